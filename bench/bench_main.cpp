@@ -1,0 +1,30 @@
+#include <benchmark/benchmark.h>
+
+#include "core/Stream.h"
+
+// Writing and reading a component-sized record: the stream sits under every file and paste.
+static void BM_StreamRoundTrip(benchmark::State& state) {
+  ByteBuffer buf;
+  for (auto _ : state) {
+    buf.clear();
+    TWriter w(buf);
+    for (int i = 0; i < 64; ++i) {
+      w.Integer(i * 1000);
+      w.Float(i * 0.5L);
+      w.String("Counter");
+      w.Boolean(i & 1);
+    }
+    TReader r(buf);
+    Value sum = 0;
+    while (!r.AtEnd()) {
+      sum += r.Integer();
+      sum += r.Float();
+      sum += r.String().size();
+      sum += r.Boolean();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_StreamRoundTrip);
+
+BENCHMARK_MAIN();

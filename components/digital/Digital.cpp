@@ -1,0 +1,1 @@
+// Digital logic components register themselves with the class registry from their own files.

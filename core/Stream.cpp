@@ -1,0 +1,199 @@
+#include "core/Stream.h"
+
+#include <cfloat>
+#include <cstring>
+
+#include "platform/Ansi.h"
+
+static_assert(LDBL_MANT_DIG == 64, "Value must be the x87 80-bit extended type");
+
+StreamError::StreamError(Kind k)
+    : std::runtime_error(k == InvalidValue ? "Ung\xFCltiger Eigenschaftswert" : "Stream-Lesefehler"),
+      kind_(k) {}
+
+void EncodeExtended(Value v, std::uint8_t out[10]) {
+  std::uint8_t raw[sizeof(Value)] = {};
+  std::memcpy(raw, &v, sizeof(Value));
+  std::memcpy(out, raw, 10);
+}
+
+Value DecodeExtended(const std::uint8_t in[10]) {
+  std::uint8_t raw[sizeof(Value)] = {};
+  std::memcpy(raw, in, 10);
+  Value v;
+  std::memcpy(&v, raw, sizeof(Value));
+  return v;
+}
+
+// ---- writer ---------------------------------------------------------------
+
+void TWriter::Raw(const void* data, std::size_t n) {
+  auto* b = static_cast<const std::uint8_t*>(data);
+  out_.insert(out_.end(), b, b + n);
+}
+
+void TWriter::RawI16(std::int16_t v) {
+  std::uint16_t u = static_cast<std::uint16_t>(v);
+  std::uint8_t b[2] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8)};
+  Raw(b, 2);
+}
+
+void TWriter::RawI32(std::int32_t v) {
+  std::uint32_t u = static_cast<std::uint32_t>(v);
+  std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+                       static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
+  Raw(b, 4);
+}
+
+void TWriter::RawExtended(Value v) {
+  std::uint8_t b[10];
+  EncodeExtended(v, b);
+  Raw(b, 10);
+}
+
+void TWriter::Integer(std::int32_t v) {
+  if (v >= -128 && v <= 127) {
+    RawU8(tagInt8);
+    RawU8(static_cast<std::uint8_t>(static_cast<std::int8_t>(v)));
+  } else if (v >= -32768 && v <= 32767) {
+    RawU8(tagInt16);
+    RawI16(static_cast<std::int16_t>(v));
+  } else {
+    RawU8(tagInt32);
+    RawI32(v);
+  }
+}
+
+void TWriter::Float(Value v) {
+  RawU8(tagExtended);
+  RawExtended(v);
+}
+
+void TWriter::String(const std::string& ansi) {
+  std::string utf8 = AnsiToUtf8(ansi);
+  if (utf8 != ansi) {
+    RawU8(tagUtf8String);
+    RawU32(static_cast<std::uint32_t>(utf8.size()));
+    Raw(utf8.data(), utf8.size());
+  } else if (ansi.size() <= 255) {
+    RawU8(tagString);
+    RawU8(static_cast<std::uint8_t>(ansi.size()));
+    Raw(ansi.data(), ansi.size());
+  } else {
+    RawU8(tagLString);
+    RawU32(static_cast<std::uint32_t>(ansi.size()));
+    Raw(ansi.data(), ansi.size());
+  }
+}
+
+void TWriter::Boolean(bool b) { RawU8(b ? tagTrue : tagFalse); }
+
+void TWriter::Char(char c) { String(std::string(1, c)); }
+
+// ---- reader ---------------------------------------------------------------
+
+const std::uint8_t* TReader::Take(std::size_t n) {
+  if (n > size_ - pos_) throw StreamError(StreamError::ReadError);
+  const std::uint8_t* r = p_ + pos_;
+  pos_ += n;
+  return r;
+}
+
+void TReader::Raw(void* data, std::size_t n) {
+  const std::uint8_t* b = Take(n);
+  if (n) std::memcpy(data, b, n);
+}
+
+void TReader::Skip(std::size_t n) { Take(n); }
+
+void TReader::Seek(std::size_t pos) {
+  if (pos > size_) throw StreamError(StreamError::ReadError);
+  pos_ = pos;
+}
+
+std::uint8_t TReader::PeekTag() const {
+  if (pos_ >= size_) throw StreamError(StreamError::ReadError);
+  return p_[pos_];
+}
+
+std::uint8_t TReader::RawU8() { return *Take(1); }
+
+std::int16_t TReader::RawI16() {
+  const std::uint8_t* b = Take(2);
+  return static_cast<std::int16_t>(b[0] | (b[1] << 8));
+}
+
+std::int32_t TReader::RawI32() {
+  const std::uint8_t* b = Take(4);
+  return static_cast<std::int32_t>(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
+                                   (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
+}
+
+Value TReader::RawExtended() { return DecodeExtended(Take(10)); }
+
+std::int32_t TReader::Integer() {
+  switch (Tag()) {
+    case tagInt8: return static_cast<std::int8_t>(RawU8());
+    case tagInt16: return RawI16();
+    case tagInt32: return RawI32();
+    default: throw StreamError(StreamError::InvalidValue);
+  }
+}
+
+Value TReader::Float() {
+  switch (Tag()) {
+    case tagExtended: return RawExtended();
+    case tagDouble: {
+      double d;
+      Raw(&d, 8);
+      return d;
+    }
+    case tagInt8: return static_cast<std::int8_t>(RawU8());
+    case tagInt16: return RawI16();
+    case tagInt32: return RawI32();
+    case tagInt64: {
+      const std::uint8_t* b = Take(8);
+      std::uint64_t u = 0;
+      for (int i = 7; i >= 0; --i) u = (u << 8) | b[i];
+      return static_cast<Value>(static_cast<std::int64_t>(u));
+    }
+    default: throw StreamError(StreamError::InvalidValue);
+  }
+}
+
+std::string TReader::String() {
+  switch (Tag()) {
+    case tagString: {
+      std::size_t n = RawU8();
+      const std::uint8_t* b = Take(n);
+      return std::string(reinterpret_cast<const char*>(b), n);
+    }
+    case tagLString: {
+      std::size_t n = RawU32();
+      const std::uint8_t* b = Take(n);
+      return std::string(reinterpret_cast<const char*>(b), n);
+    }
+    case tagUtf8String: {
+      std::size_t n = RawU32();
+      const std::uint8_t* b = Take(n);
+      return Utf8ToAnsi(std::string_view(reinterpret_cast<const char*>(b), n));
+    }
+    case tagWString: {
+      std::size_t n = RawU32();
+      if (n > (size_ - pos_) / 2) throw StreamError(StreamError::ReadError);
+      const std::uint8_t* b = Take(n * 2);
+      std::u16string w(n, u'\0');
+      for (std::size_t i = 0; i < n; ++i) w[i] = static_cast<char16_t>(b[2 * i] | (b[2 * i + 1] << 8));
+      return Utf16ToAnsi(w);
+    }
+    default: throw StreamError(StreamError::InvalidValue);
+  }
+}
+
+bool TReader::Boolean() { return Tag() == tagTrue; }
+
+char TReader::Char() {
+  std::string s = String();
+  if (s.size() > 1) throw StreamError(StreamError::InvalidValue);
+  return s.empty() ? '\0' : s[0];
+}

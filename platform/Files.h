@@ -1,0 +1,53 @@
+#pragma once
+// Folders and files. Paths in memory are ANSI strings like every other text; they are turned
+// into UTF-8 only here, at the call into the OS. Windows-style names read from files
+// ("Data\Bytes.txt") are accepted with either separator.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace files {
+
+// The folder of the running executable, ending in "/". Read-only for the program.
+std::string ProgramDir();
+// The running executable's file name, without folder.
+std::string ExecutableName();
+// The per-user writable folder that stands in for the program folder's writable subfolders
+// ("Settings\", backups): $KELVANTO_HOME, else $XDG_CONFIG_HOME/kelvanto, else ~/.config/kelvanto.
+// Ends in "/"; created on first use.
+std::string UserDir();
+// UserDir() + "Settings/", created on first use.
+std::string SettingsDir();
+// A folder private to this process, made with mkdtemp on first use, ending in "/".
+std::string TempDir();
+
+// "\" -> "/".
+std::string NativeSeparators(const std::string& path);
+// The file name part after the last "\" or "/".
+std::string FileNamePart(const std::string& path);
+// The folder part including its trailing separator ("" when there is none).
+std::string FolderPart(const std::string& path);
+// Appends "/" when missing (an empty folder stays empty).
+std::string WithSlash(const std::string& folder);
+
+bool FileExists(const std::string& path);
+bool DirExists(const std::string& path);
+bool MakeDirs(const std::string& path);
+bool RemoveFile(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to);
+
+// Finds a file by name in a folder, ignoring the case of the name; nullopt when absent.
+// The exact name wins when it exists.
+std::optional<std::string> FindNoCase(const std::string& folder, const std::string& name);
+// Resolves a path with either separator; each component is matched case-insensitively when
+// the exact one is missing. Returns the path as given when nothing matches.
+std::string ResolveNoCase(const std::string& path);
+
+std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path);
+// Writes through a temporary file beside the target (mkstemp) and renames it over the target,
+// so a failed write never leaves a half-written file under the real name.
+bool WriteAllAtomic(const std::string& path, const std::vector<std::uint8_t>& data);
+bool WriteAllAtomic(const std::string& path, const std::string& data);
+
+}  // namespace files

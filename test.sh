@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every test with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs them all without a display.
+set -euo pipefail
+cd "$(dirname "$0")"
+source ./scripts_common.sh
+kel_install
+kel_ccache
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKEL_SANITIZE=ON -DKEL_TESTS=ON -DKEL_BENCH=ON >/dev/null
+cmake --build build-test
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Tests write settings into a private folder, never into the user's own.
+export KELVANTO_HOME="$(mktemp -d)"
+trap 'rm -rf "$KELVANTO_HOME"' EXIT
+ctest --test-dir build-test --output-on-failure -j "$(nproc)" --timeout 300
