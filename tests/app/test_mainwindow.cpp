@@ -13,10 +13,6 @@ TEST(MainWindow, CompiledModeFollowsTheExecutableName) {
 }
 
 TEST(MainWindow, OpensWithItsTitle) {
-  int argc = 1;
-  char arg0[] = "test";
-  char* argv[] = {arg0, nullptr};
-  QApplication app(argc, argv);
   TForm1 w(false);
   w.show();
   EXPECT_EQ(w.windowTitle(), QString("Kelvanto 4.0"));
