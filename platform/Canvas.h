@@ -229,7 +229,7 @@ class Canvas {
   // --- fills (always copy) ---------------------------------------------------------------
   // The brush over Left..Right-1, Top..Bottom-1; a clear brush draws nothing.
   virtual void FillRect(const TRect& r) = 0;
-  // A one-pixel frame in the brush colour along the rectangle's inner edge.
+  // A frame one logical unit (at least one pixel) wide in the brush, along the inner edge.
   virtual void FrameRect(const TRect& r) = 0;
   // A dotted frame that inverts the pixels it covers: drawing it twice removes it.
   virtual void DrawFocusRect(const TRect& r) = 0;
