@@ -118,6 +118,11 @@ struct TMapping {
   TPoint ViewportOrg{0, 0};
   TSize ViewportExt{1, 1};
   friend bool operator==(const TMapping&, const TMapping&) = default;
+  // device = (logical - WindowOrg) * ViewportExt / WindowExt + ViewportOrg, rounded half to even.
+  TPoint LPtoDP(TPoint p) const;
+  TPoint DPtoLP(TPoint p) const;
+  TRect LPtoDP(const TRect& r) const;
+  TRect DPtoLP(const TRect& r) const;
 };
 
 // Entries of a logical palette, addressed by PaletteIndex(i) colours.
