@@ -50,6 +50,8 @@ TBauteil& TPlatine::AddBauteil(std::unique_ptr<TBauteil> obj) {
   if (auto* c = dynamic_cast<TIOBauteil*>(&o)) {
     AddPinStubs(*c);
     RenumberClass(typeid(*c));
+    SetBoardName(boardName_);
+    RecreateDdeItems();
     c->OnPinsChanged = [this](TIOBauteil& b) { AfterPinsChange(b); };
     c->OnPinsChanging = [this](TIOBauteil& b) { BeforePinsChange(b); };
     if (auto* m = dynamic_cast<TMakro*>(c)) BindMakro(*m);
@@ -125,7 +127,9 @@ TRect TPlatine::SelectionBounds(bool selectedOnly) const {
   for (auto& o : objects_) {
     if (selectedOnly && !o->GetSelected()) continue;
     TRect r = o->Bounds();
-    u = any ? u.United(r) : r;
+    u = any ? TRect{std::min(u.Left, r.Left), std::min(u.Top, r.Top), std::max(u.Right, r.Right),
+                    std::max(u.Bottom, r.Bottom)}
+            : r;
     any = true;
   }
   return u;
