@@ -20,8 +20,14 @@ TPlatine::TPlatine() = default;
 
 TPlatine::~TPlatine() {
   Destroying = true;
-  // Last to first, through the normal deletion, so the remove event fires for each component.
-  while (!objects_.empty()) DeleteBauteil(objects_.back().get());
+  // Last to first, and the remove event fires for each component. Numbers and names no longer
+  // matter, so the objects go without the per-deletion bookkeeping (which would make freeing a
+  // large board quadratic).
+  while (!objects_.empty()) {
+    std::unique_ptr<TBauteil> last = std::move(objects_.back());
+    objects_.pop_back();
+    if (auto* c = dynamic_cast<TIOBauteil*>(last.get()); c && OnEntferneBauteil) OnEntferneBauteil(*this, *c);
+  }
 }
 
 int TPlatine::IndexOf(const TBauteil* obj) const {
