@@ -2,18 +2,13 @@
 // Panel element classes by their stored names. Each element class registers itself from its
 // own source file; designs create elements from the names stored in files.
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/Registry.h"  // EClassNotFound
+
 class QWidget;
 class TFP_Element;
-
-// The class library's "Class %s not found".
-class EClassNotFound : public std::runtime_error {
- public:
-  explicit EClassNotFound(const std::string& name) : std::runtime_error("Class " + name + " not found") {}
-};
 
 using TFPElementFactory = std::function<TFP_Element*(QWidget* owner)>;
 
