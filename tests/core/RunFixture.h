@@ -140,18 +140,21 @@ class FakePlatform : public TRunPlatform {
   ~FakePlatform() override { SetRunPlatform(nullptr); }
   void ProcessMessages(bool excludeUserInput) override {
     ++Passes;
-    if (excludeUserInput)
+    if (excludeUserInput) {
       ++GuardedPasses;
-    else
+      if (OnGuardedPass) OnGuardedPass(GuardedPasses);
+    } else {
       ++OpenPasses;
-    if (OnPass) OnPass(Passes);
+      if (OnPass) OnPass(OpenPasses);
+    }
   }
   void Sleep(int ms) override {
     ++Sleeps;
     if (Clock) Clock->AdvanceMs(ms);
   }
   int Passes = 0, GuardedPasses = 0, OpenPasses = 0, Sleeps = 0;
-  std::function<void(int)> OnPass;
+  std::function<void(int)> OnPass;         // with the number of the open pass
+  std::function<void(int)> OnGuardedPass;  // with the number of the pass without user input
   FakeClock* Clock = nullptr;
 };
 
