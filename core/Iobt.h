@@ -85,6 +85,9 @@ class TIOBauteil : public TBauteil {
   // changed, and the items that carry it are to be made again.
   virtual void BoardNameChanged(const std::string& boardName) {}
   virtual void RecreateBoardItems() {}
+  // Before another component's record is copied into this one (options for several objects):
+  // a hardware component drops its interface object, so that the record brings a new one.
+  virtual void PrepareRecordCopy() {}
 
   // Recomputes the body and every pin's end from position, counts, body width and mirroring.
   void LayoutPins();

@@ -3,8 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/BT_Makro.h"
 #include "core/Iobt.h"
+#include "core/Registry.h"
 #include "core/Segment.h"
+#include "core/Translator.h"
+#include "platform/Ansi.h"
+
+namespace {
+TProgressWindow* gProgress = nullptr;
+}
+void SetProgressWindow(TProgressWindow* w) { gProgress = w; }
+TProgressWindow* GetProgressWindow() { return gProgress; }
 
 TPlatine::TPlatine() = default;
 
@@ -20,7 +30,9 @@ int TPlatine::IndexOf(const TBauteil* obj) const {
   return -1;
 }
 
-void TPlatine::Append(std::unique_ptr<TBauteil> obj) { objects_.push_back(std::move(obj)); }
+void TPlatine::Append(std::unique_ptr<TBauteil> obj) {
+  (pending_ ? *pending_ : objects_).push_back(std::move(obj));
+}
 
 std::unique_ptr<TBauteil> TPlatine::Detach(TBauteil* obj) {
   int i = IndexOf(obj);
@@ -40,6 +52,8 @@ TBauteil& TPlatine::AddBauteil(std::unique_ptr<TBauteil> obj) {
     RenumberClass(typeid(*c));
     c->OnPinsChanged = [this](TIOBauteil& b) { AfterPinsChange(b); };
     c->OnPinsChanging = [this](TIOBauteil& b) { BeforePinsChange(b); };
+    if (auto* m = dynamic_cast<TMakro*>(c)) BindMakro(*m);
+    if (auto* p = dynamic_cast<TBTPin*>(c)) p->OnNameChanged = [this](TBTPin& b) { MakroPinRenamed(b); };
   } else if (auto* t = dynamic_cast<TText*>(&o)) {
     t->OnNeuZeichnen = [this](TBauteil& b) { InvalidateObject(b); };
   }
@@ -158,7 +172,7 @@ void TPlatine::AfterPinsChange(TIOBauteil& comp) {
   RemovePinStubs(comp);
   AddPinStubs(comp);
   TidyWires();
-  if (std::strcmp(comp.ClassName(), "TMakro") == 0)
+  if (dynamic_cast<TMakro*>(&comp))
     InvalidateObject(comp);
   else
     Repaint();
@@ -333,25 +347,36 @@ void TPlatine::TidyAllWires() {
 
 void TPlatine::RenumberClass(const std::type_info& cls) {
   int n = 0;
-  for (auto& o : objects_) {
-    auto* c = dynamic_cast<TIOBauteil*>(o.get());
-    if (!c || typeid(*c) != cls) continue;
+  ForAll([&](TBauteil* o) {
+    auto* c = dynamic_cast<TIOBauteil*>(o);
+    if (!c || typeid(*c) != cls) return;
     c->SetNumber(++n);
     InvalidateObject(*c);
+    if (auto* m = dynamic_cast<TMakro*>(c); m && m->Design())
+      m->Design()->SetCaption(m->BiboName() + " " + std::to_string(m->Number) + ": " + m->MakroName());
     if (c->FPElement && OnNumberChanged) OnNumberChanged(*c);
-  }
+  });
 }
 
 void TPlatine::SetBoardName(const std::string& name) {
   boardName_ = name;
-  for (auto& o : objects_)
-    if (auto* c = dynamic_cast<TIOBauteil*>(o.get())) c->BoardNameChanged(boardName_);
+  ForAll([&](TBauteil* o) {
+    auto* c = dynamic_cast<TIOBauteil*>(o);
+    if (!c) return;
+    if (auto* m = dynamic_cast<TMakro*>(c); m && m->InnerBoard())
+      m->InnerBoard()->SetBoardName(boardName_ + "_" + m->ShownName());
+    c->BoardNameChanged(boardName_);
+  });
 }
 
 void TPlatine::RecreateDdeItems() {
   if (Makro && boardName_ == "MAIN") return;  // a macro board not yet named after its parent
-  for (auto& o : objects_)
-    if (auto* c = dynamic_cast<TIOBauteil*>(o.get())) c->RecreateBoardItems();
+  ForAll([&](TBauteil* o) {
+    auto* c = dynamic_cast<TIOBauteil*>(o);
+    if (!c) return;
+    c->RecreateBoardItems();
+    if (auto* m = dynamic_cast<TMakro*>(c); m && m->InnerBoard()) m->InnerBoard()->RecreateDdeItems();
+  });
 }
 
 // ---- view hooks ---------------------------------------------------------------------------
