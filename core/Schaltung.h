@@ -180,7 +180,6 @@ class TPlatine {
   std::intptr_t Palette = 0;
   bool LineDisplay = false;
   bool StatusDisplay = false;
-  bool RunMode = false;  // set by the main window while a run is on
   bool PrintMode = false;
   bool Destroying = false;
   bool DeletingMakroPin = false;
@@ -230,8 +229,8 @@ class TPlatine {
   void SetStatusDisplay(bool on);
   void UpdateLineDisplay();
   void UpdateStatusDisplay();
-  void SaveDefaultSet(TIniFile& ini);
-  void LoadDefaultSet(TIniFile& ini, int flag);
+  void SaveDefaultSet(TCustomIniFile& ini);
+  void LoadDefaultSet(TCustomIniFile& ini, int flag);
   std::vector<TIOBauteil*> StepList;    // every component, macros and macro pins included
   std::vector<TBauteil*> TickList;      // every object with the ticked flag
   std::vector<class TMakro*> MakroList;

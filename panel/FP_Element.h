@@ -49,7 +49,7 @@ void ResetCascadePosition();
 constexpr const char* kParkingPanelProperty = "kelParkingPanel";
 bool IsParkingPanel(const QWidget* w);
 // Run flags of the main window that the elements read.
-extern bool Running;
+extern bool Running;        // defined with the run controller (core/RunControl.cpp)
 extern bool CompiledMode;
 extern bool SnapshotDue;
 
