@@ -39,6 +39,8 @@ class TMakroDesign {
   virtual void ReadSection(TReader& r, int fileVersion) = 0;
   // After reading: size to the elements plus 12 on each axis, shown only when not empty.
   virtual void FitToElements() = 0;
+  // Shown exactly when it holds an element (nested empty designs do not count).
+  virtual void UpdateVisible() {}
   virtual void RefreshTransparent() = 0;
   // "Makro 2: ADD" and the like.
   virtual void SetCaption(const std::string& caption) = 0;

@@ -112,6 +112,9 @@ class TPlatine {
   // error the objects read so far are removed again (their remove events fire) and the error
   // passes on; the board stays as it was.
   void readFromStream(TReader& r, int fileVersion, bool fileStream);
+  // While a section is read: whether it comes from a file (project, macro, library) rather
+  // than the copy buffer. The element reader needs it for the panel number.
+  bool ReadingFileStream() const { return readFileStream_; }
   TPrintSettings PrintSettings;
   bool NoPanelData = false;       // library files: no panel Boolean after components
   bool PasteFromLibrary = false;  // the pasted stream comes from the library strip

@@ -47,6 +47,12 @@ std::string SharedDataDir() {
   return {};
 }
 
+std::string CurrentDir() {
+  char buf[4096];
+  if (!::getcwd(buf, sizeof buf)) return "./";
+  return WithSlash(FromOs(buf));
+}
+
 std::string SettingsDir() { return EnsureDir(UserDir() + "Settings/"); }
 
 std::string TempDir() {

@@ -25,6 +25,9 @@ std::string SharedDataDir();
 // A folder private to this process, made with mkdtemp on first use, ending in "/".
 std::string TempDir();
 
+// The process's current directory, ending in "/" (read only: the program never changes it).
+std::string CurrentDir();
+
 // "\" -> "/".
 std::string NativeSeparators(const std::string& path);
 // The file name part after the last "\" or "/".

@@ -1,0 +1,700 @@
+// Project and macro files: framing, open, save, new, history, backup, macro files.
+#include "core/Project.h"
+
+#include <random>
+
+#include "core/BT_Makro.h"
+#include "core/Iobt.h"
+#include "core/Publics.h"
+#include "core/RunControl.h"
+#include "core/Schaltung.h"
+#include "core/Translator.h"
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+constexpr int kFormatVersion = 44;
+constexpr int kCompModFiller = 59;
+
+const std::string& ByLanguage(const std::string (&texts)[3]) { return texts[LanguageIndex < 3 ? LanguageIndex : 0]; }
+
+char AnsiLower(char ch) {
+  auto c = static_cast<unsigned char>(ch);
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c + 32);
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char>(c + 32);
+  switch (c) {
+    case 0x8A: return static_cast<char>(0x9A);
+    case 0x8C: return static_cast<char>(0x9C);
+    case 0x8E: return static_cast<char>(0x9E);
+    case 0x9F: return static_cast<char>(0xFF);
+    default: return ch;
+  }
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = AnsiLower(c);
+  return s;
+}
+
+std::string Extension(const std::string& path) {
+  std::string name = files::FileNamePart(path);
+  std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string WithoutExtension(const std::string& name) {
+  std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// The hourglass for the lifetime of the object.
+struct Busy {
+  Busy() { ui::Ui().SetBusyCursor(true); }
+  ~Busy() { ui::Ui().SetBusyCursor(false); }
+};
+
+const std::string kProgramTitle = "Kelvanto 4.0";
+
+std::string OpenCaption() {
+  static const std::string t[3] = {"Schaltung öffnen"_a, "Open circuit", "Open circuit"};
+  return ByLanguage(t);
+}
+
+std::string WrongFormatText() {
+  static const std::string t[3] = {"Falsches Dateiformat!", "File format mismatch!", "Format de fichier différent !"_a};
+  return ByLanguage(t);
+}
+
+std::string CannotOpenText(const std::string& path) {
+  switch (LanguageIndex) {
+    case 1: return "Cannot open file \"" + path + "\".";
+    case 2: return "Impossible d'ouvrir le fichier \""_a + path + "\".";
+    default: return "Die Datei \"" + path + "\" kann nicht geöffnet werden."_a;
+  }
+}
+
+std::string CannotWriteText(const std::string& path) {
+  switch (LanguageIndex) {
+    case 1: return "Cannot write file \"" + path + "\".";
+    case 2: return "Impossible d'écrire le fichier \""_a + path + "\".";
+    default: return "Die Datei \"" + path + "\" kann nicht geschrieben werden."_a;
+  }
+}
+
+// Walks a board and the boards of its macros.
+template <class F>
+void ForEachComponent(TPlatine& b, F f) {
+  for (const auto& o : b.Objects()) {
+    auto* c = dynamic_cast<TIOBauteil*>(o.get());
+    if (!c) continue;
+    f(*c);
+    if (auto* m = dynamic_cast<TMakro*>(c); m && m->InnerBoard()) ForEachComponent(*m->InnerBoard(), f);
+  }
+}
+
+}  // namespace
+
+TProject::TProject(TProjectPanel* panel) : panel_(panel) {
+  SettingsIniPath = files::SettingsDir() + "EXPKEL.INI";
+  main_ = CreatePlatine();
+  akt_ = main_.get();
+  boards_ = {main_.get()};
+}
+
+TProject::~TProject() {
+  // The boards go while the panel still holds their elements.
+  boards_.clear();
+  akt_ = nullptr;
+  main_.reset();
+}
+
+// ---- boards ---------------------------------------------------------------------------------
+
+std::unique_ptr<TPlatine> TProject::CreatePlatine() {
+  auto b = std::make_unique<TPlatine>();
+  b->CopyBuffer = CopyStream;
+  b->TopBoard = main_ ? main_.get() : b.get();
+  WireBoard(*b);
+  return b;
+}
+
+void TProject::WireBoard(TPlatine& b) {
+  b.OnNeuesBauteil = [this](TPlatine& s, TIOBauteil& c, int v, TReader& r) { ComponentCreated(s, c, v, r); };
+  b.OnEntferneBauteil = [this](TPlatine& s, TIOBauteil& c) { ComponentRemoved(s, c); };
+  if (!panel_) return;
+  b.OnWriteFPDaten = [this](TPlatine& s, TIOBauteil& c, TWriter& w) { panel_->WriteElement(s, c, w); };
+  b.OnNumberChanged = [this](TIOBauteil& c) { panel_->NumberChanged(c); };
+  b.MakroDesignFactory = [this](TMakro& m, TPlatine& s) { return panel_->NewMakroDesign(m, s); };
+}
+
+void TProject::BindMakro(TMakro& m) {
+  m.OnOpenBoard = [this](TMakro& mk) { MakroOpen(mk); };
+  m.OnNameChanged = [this](TMakro& mk) { MakroRenamed(mk); };
+}
+
+void TProject::ComponentCreated(TPlatine& board, TIOBauteil& c, int version, TReader& r) {
+  if (!ReadingBibo) {
+    if (panel_) {
+      panel_->ComponentCreated(board, c, version, r);
+    } else if (r.Boolean()) {
+      throw StreamError(StreamError::InvalidValue);  // element data that nothing here can read
+    }
+    UpdateMakroDesigns(board);
+  }
+  if (auto* p = dynamic_cast<TBTPin*>(&c); p && board.Makro) {
+    // The new pin is already among the board's objects.
+    TMakro& m = *board.Makro;
+    m.SetPinCount(board.CountMakroPins());
+    for (int a = 1; a <= m.PinTotal(); ++a) m.SetPinName(a, board.MakroPinName(a));
+  }
+  if (auto* m = dynamic_cast<TMakro*>(&c)) BindMakro(*m);
+}
+
+void TProject::ComponentRemoved(TPlatine& board, TIOBauteil& c) {
+  if (auto* m = dynamic_cast<TMakro*>(&c)) {
+    if (TPlatine* inner = m->InnerBoard()) {
+      RemoveBoardTabs(inner);
+      // The macro's design takes its elements with it; the inner components must not reach
+      // for them when the inner board goes afterwards.
+      ForEachComponent(*inner, [](TIOBauteil& ic) {
+        if (ic.FPElement) ic.SetFPElement(nullptr);
+      });
+    }
+  }
+  if (dynamic_cast<TBTPin*>(&c) && board.DeletingMakroPin && board.Makro) {
+    TMakro& m = *board.Makro;
+    m.SetPinCount(board.CountMakroPins() - 1);
+    for (int a = 1; a <= m.PinTotal(); ++a) m.SetPinName(a, board.MakroPinName(a));
+  }
+  if (panel_) panel_->ComponentRemoved(board, c);
+}
+
+void TProject::RemoveBoardTabs(TPlatine* inner) {
+  bool changed = false;
+  for (std::size_t i = 1; i < boards_.size();) {
+    if (boards_[i] == inner) {
+      boards_.erase(boards_.begin() + static_cast<std::ptrdiff_t>(i));
+      changed = true;
+    } else {
+      ++i;
+    }
+  }
+  if (akt_ == inner) {
+    akt_ = main_.get();
+    if (panel_) panel_->ShowDesignOf(*akt_);
+  }
+  if (changed && OnBoardsChanged) OnBoardsChanged();
+}
+
+void TProject::MakroRenamed(TMakro& m) {
+  if (m.Board) m.Board->InvalidateObject(m);
+  if (panel_) panel_->MakroRenamed(m);
+  if (OnBoardsChanged) OnBoardsChanged();  // the tab captions
+}
+
+std::string TProject::TabCaption(int i) const {
+  if (i < 0 || i >= static_cast<int>(boards_.size())) return {};
+  if (i == 0) {
+    static const std::string t[3] = {" Hauptschaltung ", " Main circuit ", " Circuit principal "};
+    return ByLanguage(t);
+  }
+  const TMakro* m = boards_[static_cast<std::size_t>(i)]->Makro;
+  return " " + (m ? m->MakroName() : std::string()) + " ";
+}
+
+int TProject::TabIndex() const {
+  for (std::size_t i = 0; i < boards_.size(); ++i)
+    if (boards_[i] == akt_) return static_cast<int>(i);
+  return 0;
+}
+
+void TProject::MakroOpen(TMakro& m) {
+  TPlatine* inner = m.InnerBoard();
+  if (!inner) return;
+  for (std::size_t i = 0; i < boards_.size(); ++i)
+    if (boards_[i] == inner) {
+      SwitchBoard(static_cast<int>(i));
+      return;
+    }
+  inner->SelectAll(false);
+  boards_.push_back(inner);
+  SwitchBoard(static_cast<int>(boards_.size()) - 1);
+}
+
+void TProject::SwitchBoard(int i) {
+  if (i < 0 || i >= static_cast<int>(boards_.size())) return;
+  akt_ = boards_[static_cast<std::size_t>(i)];
+  if (panel_) panel_->ShowDesignOf(*akt_);
+  if (OnBoardsChanged) OnBoardsChanged();
+}
+
+void TProject::NextBoard() {
+  int n = static_cast<int>(boards_.size());
+  SwitchBoard((TabIndex() + 1) % n);
+}
+
+void TProject::CloseBoardTab() {
+  int i = TabIndex();
+  if (i == 0) return;
+  int last = static_cast<int>(boards_.size()) - 1;
+  SwitchBoard(i == last ? i - 1 : i + 1);
+  boards_.erase(boards_.begin() + i);
+  if (OnBoardsChanged) OnBoardsChanged();
+}
+
+void TProject::UpdateMakroDesigns(TPlatine& board) {
+  for (TPlatine* b = &board; b && b->Makro; b = b->ParentBoard)
+    if (TMakroDesign* d = b->Makro->Design()) d->UpdateVisible();
+}
+
+// ---- name -----------------------------------------------------------------------------------
+
+void TProject::SetProjectName(const std::string& path) {
+  projectFile_ = path;
+  if (OnCaptionChanged) OnCaptionChanged();
+}
+
+std::string TProject::Caption() const {
+  if (projectFile_.empty()) return kProgramTitle;
+  return kProgramTitle + " - [" + Lower(projectFile_) + "]";
+}
+
+// ---- framing --------------------------------------------------------------------------------
+
+void TProject::WriteHeader(TWriter& w) {
+  if (CompModMode) {
+    static std::mt19937 rng{std::random_device{}()};
+    std::uniform_int_distribution<std::int32_t> d(0, 29999);
+    for (int i = 0; i < kCompModFiller; ++i) w.Integer(d(rng));
+  }
+  w.RawU8(2);
+  w.RawU16(0);
+  w.RawU16(kFormatVersion);
+}
+
+bool TProject::ReadHeader(TReader& r) {
+  try {
+    if (CompModMode)
+      for (int i = 0; i < kCompModFiller; ++i) (void)r.Integer();
+    std::uint8_t h[5];
+    r.Raw(h, sizeof h);
+    if (h[0] != 2 || h[1] != 0 || h[2] != 0 || h[4] != 0) return false;
+    if (h[3] < 1 || h[3] > kFormatVersion) return false;
+    FileVersion = h[3];
+    r.SetVersion(FileVersion);
+    return true;
+  } catch (const StreamError&) {
+    return false;
+  }
+}
+
+ByteBuffer TProject::WriteProjectStream(bool macroFile) {
+  TPlatine& board = macroFile ? *akt_ : *main_;
+  ByteBuffer out;
+  TWriter w(out);
+  if (panel_) panel_->BeforeWrite(board, macroFile);
+  struct After {
+    TProjectPanel* p;
+    ~After() {
+      if (p) p->AfterWrite();
+    }
+  } after{panel_};
+  WriteHeader(w);
+  board.writeToStream(w, false, true);
+  if (panel_) {
+    panel_->WriteDesignSection(w, board);
+    panel_->WriteWindowSection(w);
+  }
+  return out;
+}
+
+void TProject::ReadSections(TReader& r) {
+  main_->readFromStream(r, FileVersion, true);
+  if (panel_ && !ReadingBibo) {
+    panel_->ReadDesignSection(r, FileVersion);
+    panel_->ReadWindowSection(r, FileVersion);
+  }
+}
+
+bool TProject::CheckFile(const std::string& path, const std::string& caption, ByteBuffer& data) {
+  auto bytes = files::ReadAll(path);
+  if (!bytes) {
+    ShowError(CannotOpenText(path));
+    return false;
+  }
+  TReader r(*bytes);
+  if (!ReadHeader(r)) {
+    ui::Ui().MessageBox(caption, WrongFormatText(), ui::Buttons::OK, ui::Icon::Error);
+    return false;
+  }
+  data = std::move(*bytes);
+  return true;
+}
+
+void TProject::ShowError(const std::string& text) {
+  ui::Ui().MessageBox(kProgramTitle, text, ui::Buttons::OK, ui::Icon::Error);
+}
+
+// ---- save and open ----------------------------------------------------------------------------
+
+bool TProject::SaveProject(const std::string& path) {
+  std::string ext = Extension(path);
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const bool macroFile = ext == ".MAK";
+  ByteBuffer data;
+  {
+    Busy busy;
+    try {
+      data = WriteProjectStream(macroFile);
+    } catch (const std::exception& e) {
+      ShowError(e.what());
+      return false;
+    }
+    // Through a temporary file: a failed write leaves the old file as it was.
+    if (!files::WriteAllAtomic(path, data)) {
+      ShowError(CannotWriteText(path));
+      return false;
+    }
+  }
+  SetProjectName(path);
+  AddHistory(path);
+  if (macroFile) {
+    MakroFolder = files::FolderPart(path);
+    if (OnMakroFolderChanged) OnMakroFolderChanged();
+  }
+  return true;
+}
+
+bool TProject::OpenProject(const std::string& path) {
+  if (!AskSave()) return false;
+  // A name without folder is taken relative to the current directory, which stays as it is.
+  std::string full = files::FolderPart(path).empty() ? files::CurrentDir() + path : path;
+  ByteBuffer data;
+  if (!CheckFile(full, OpenCaption(), data)) return false;
+  const int version = FileVersion;
+
+  // The open project in memory, to be put back when the file fails part way.
+  const bool compMod = CompModMode;
+  CompModMode = false;
+  ByteBuffer snapshot = WriteProjectStream(false);
+  CompModMode = compMod;
+  const std::string oldName = projectFile_;
+  const std::string oldFolder = ProjectFolder;
+
+  Busy busy;
+  NewProject();
+  std::string folder = files::FolderPart(full);
+  if (folder.size() > 1) folder.pop_back();
+  if (!ReadingBibo) ProjectFolder = folder;
+  try {
+    TReader r(data);
+    ReadHeader(r);
+    FileVersion = version;
+    ReadSections(r);
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+    NewProject();
+    CompModMode = false;
+    try {
+      TReader back(snapshot);
+      ReadHeader(back);
+      ReadSections(back);
+    } catch (const std::exception&) {
+      NewProject();  // cannot happen for a stream this program wrote; an empty project then
+    }
+    CompModMode = compMod;
+    FileVersion = version;
+    ProjectFolder = oldFolder;
+    SetProjectName(oldName);
+    main_->TidyAllWires();
+    main_->SelectAll(false);
+    if (panel_) panel_->AfterRead();
+    return false;
+  }
+  SetProjectName(full);
+  main_->TidyAllWires();
+  main_->SelectAll(false);
+  if (OnZoomToObjects) OnZoomToObjects(*main_);
+  AddHistory(full);
+  if (panel_) panel_->AfterRead();
+  if (OnBoardsChanged) OnBoardsChanged();
+  return true;
+}
+
+bool TProject::AskSave() {
+  if (main_->Count() == 0 || CompiledMode) return true;
+  static const std::string t[3] = {"Möchten Sie die aktuelle Schaltung speichern?"_a, "Save changes?",
+                                   "Sauvegarder modifications ?"};
+  ui::Answer a = ui::Ui().MessageBox("Kelvanto", ByLanguage(t), ui::Buttons::YesNoCancel, ui::Icon::Question);
+  // A save that did not happen (its dialog cancelled, the file not written) cancels the
+  // command that asked, so nothing unsaved is thrown away.
+  if (a == ui::idYes) return Save();
+  return a == ui::idNo;
+}
+
+void TProject::NewProject() {
+  Busy busy;
+  akt_ = main_.get();
+  main_->SelectAll(true);
+  main_->DeleteSelected();
+  main_->Repaint();
+  boards_ = {main_.get()};
+  if (panel_) panel_->Clear();
+  SetProjectName("");
+  if (OnBoardsChanged) OnBoardsChanged();
+}
+
+void TProject::New() {
+  if (AskSave()) NewProject();
+}
+
+namespace {
+ui::FileDialogSetup ProjectOpenSetup(const std::string& folder) {
+  ui::FileDialogSetup s;
+  s.Filter = "Projektdatei|*.prj|Makro|*.mak";
+  s.FilterIndex = 1;
+  s.DefaultExt = "prj";
+  s.FileName = "*.prj";
+  s.InitialDir = folder;
+  return s;
+}
+}  // namespace
+
+bool TProject::Open() {
+  auto path = ui::Ui().OpenFileDialog(ProjectOpenSetup(ProjectFolder));
+  return path && OpenProject(*path);
+}
+
+bool TProject::Examples() {
+  static const std::string t[3] = {"Beispiele", "Examples", "Exemples"};
+  auto path = ui::Ui().OpenFileDialog(ProjectOpenSetup(ProgramFolder + ByLanguage(t)));
+  return path && OpenProject(*path);
+}
+
+bool TProject::Save() {
+  if (!projectFile_.empty()) return SaveProject(projectFile_);
+  return SaveAs();
+}
+
+bool TProject::SaveAs() {
+  ui::FileDialogSetup s;
+  s.Title = "Projekt speichern";
+  s.Filter = "Projektdatei|*.prj";
+  s.FilterIndex = 1;
+  s.DefaultExt = "prj";
+  s.FileName = "*.prj";
+  s.InitialDir = ProjectFolder;
+  s.OverwritePrompt = s.HideReadOnly = s.PathMustExist = true;
+  auto path = ui::Ui().SaveFileDialog(s);
+  if (!path || !SaveProject(*path)) return false;
+  ProjectFolder = files::FolderPart(*path);
+  try {
+    if (panel_ && panel_->AutoSave()) panel_->SaveDefaultSet(*path);
+    TMemIniFile ini(TRunController::DefaultSetFile(*path, files::UserDir()));
+    main_->SaveDefaultSet(ini);
+    ini.UpdateFile();
+  } catch (const std::exception& e) {
+    ShowError(e.what());  // the project itself is saved
+  }
+  return true;
+}
+
+void TProject::OpenHistory(int index) {
+  if (index < 1 || index > 4) return;
+  std::string path = history_[static_cast<std::size_t>(index - 1)];
+  if (path.size() > 1) OpenProject(path);
+}
+
+// ---- macros -----------------------------------------------------------------------------------
+
+void TProject::MacroRefusal(const std::string& text) {
+  static const std::string t[3] = {"Als Makro speichern (", "Save as macro (", "Sauvegarder comme une macro ("};
+  ui::Ui().MessageBox(ByLanguage(t) + TabCaption(TabIndex()) + ")", text, ui::Buttons::OK, ui::Icon::Information);
+}
+
+bool TProject::SaveAsMacro() {
+  if (akt_->CountMakroPins() == 0) {
+    static const std::string t[3] = {
+        "Diese Schaltung hat keine Pins für Makros definiert.\rWechseln Sie evt. in das Innenleben eines "
+        "Makros\rum dieses zu ändern und zu speichern."_a,
+        "Missing macro pins!\rActivate a macro circuit or add macro pins\rbefore saving as macro.",
+        "Aucune broche macro n´est présente !\rActivez un circuit macro ou ajoutez des broches macro\ravant de "
+        "sauvegarder comme une macro."_a};
+    MacroRefusal(ByLanguage(t));
+    return false;
+  }
+  bool onePanel = !panel_ || panel_->ShowsMakroDesign() || panel_->PanelCount() < 2;
+  if (!onePanel) {
+    static const std::string t[3] = {
+        "Diese Schaltung verwendet mehr als eine Frontplatte.\rDies ist für Makros nicht erlaubt. Setzen Sie "
+        "alle Bedienungs-\relemente des Makros nur auf eine Frontplatte."_a,
+        "This circuit contains more than one front panel.\rMove all macro controls to a single front panel\rbefore "
+        "saving as macro.",
+        "Ce circuit dispose de plusieurs panneaux de contrôle.\rDéplacez toutes les commandes de macro sur un seul "
+        "panneau de contrôle\ravant de sauvegarder comme une macro."_a};
+    MacroRefusal(ByLanguage(t));
+    return false;
+  }
+  ui::FileDialogSetup s;
+  s.Title = "Makro speichern";
+  s.Filter = "Makro|*.mak";
+  s.FilterIndex = 1;
+  s.DefaultExt = "mak";
+  s.FileName = "*.mak";
+  s.InitialDir = MakroFolder;
+  s.OverwritePrompt = s.HideReadOnly = s.PathMustExist = true;
+  auto path = ui::Ui().SaveFileDialog(s);
+  return path && SaveProject(*path);
+}
+
+bool TProject::ImportMacro() {
+  ui::FileDialogSetup s = ProjectOpenSetup(MakroFolder);
+  s.FilterIndex = 2;
+  s.DefaultExt = "mak";
+  s.FileName = "*.mak";
+  auto path = ui::Ui().OpenFileDialog(s);
+  return path && ImportMakro(*path, true, *akt_) != nullptr;
+}
+
+TMakro* TProject::ReadMakro(TReader& r, const std::string& path, int version, TPlatine& board) {
+  auto made = std::make_unique<TMakro>();
+  TMakro& m = *made;
+  if (!path.empty()) m.SetMakroName(WithoutExtension(files::FileNamePart(path)).substr(0, 10));
+  m.Palette = board.Palette;
+  if (panel_) m.SetDesign(panel_->NewMakroDesign(m, board));
+  auto innerBoard = std::make_unique<TPlatine>();
+  TPlatine& inner = *innerBoard;
+  inner.ParentBoard = &board;
+  inner.TopBoard = board.TopBoard;
+  inner.Palette = board.Palette;
+  inner.CopyBuffer = CopyStream;
+  WireBoard(inner);
+  m.SetInnerBoard(std::move(innerBoard));
+  try {
+    inner.readFromStream(r, version, true);
+    if (TMakroDesign* d = m.Design()) {
+      d->ReadSection(r, version);
+      d->FitToElements();
+    }
+  } catch (...) {
+    ComponentRemoved(board, m);  // its design goes from the board's design
+    throw;
+  }
+  inner.TidyAllWires();
+  m.SetPinCount(inner.CountMakroPins());
+  for (int a = 1; a <= m.PinTotal(); ++a) m.SetPinName(a, inner.MakroPinName(a));
+  board.AddBauteil(std::move(made));
+  m.Board = &inner;  // as for a macro read from a circuit section
+  BindMakro(m);
+  if (TMakroDesign* d = m.Design()) d->UpdateVisible();
+  return &m;
+}
+
+TMakro* TProject::ImportMakro(const std::string& path, bool placeAtMouse, TPlatine& board) {
+  ByteBuffer data;
+  if (!CheckFile(path, OpenCaption(), data)) return nullptr;
+  TMakro* m = nullptr;
+  try {
+    Busy busy;
+    TReader r(data);
+    ReadHeader(r);
+    m = ReadMakro(r, path, FileVersion, board);
+    board.SelectAll(false);
+    board.Select(m, true);
+    if (placeAtMouse) {
+      // Cut and pasted again so that it follows the mouse, through a stream of its own: the
+      // user's copy buffer keeps what it holds.
+      ByteBuffer own;
+      TWriter w(own);
+      board.writeToStream(w, true, false);
+      board.DeleteSelected();
+      m = nullptr;
+      FileVersion = kFormatVersion;
+      board.PasteFromStream(own, kFormatVersion);
+      if (board.Count() > 0) m = dynamic_cast<TMakro*>(board.Object(board.Count() - 1));
+    }
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+    return nullptr;
+  }
+  if (placeAtMouse && m && OnPlaceAtMouse) OnPlaceAtMouse(board);
+  if (panel_) panel_->RefreshTransparent();
+  if (board.OnAktTools) board.OnAktTools(board);
+  return m;
+}
+
+// ---- backup and "comp.mod" ----------------------------------------------------------------------
+
+std::string TProject::BackupFile() { return files::UserDir() + "Backup.prj"; }
+
+void TProject::SaveBackup() {
+  const std::string remembered = projectFile_;
+  SaveProject(BackupFile());
+  SetProjectName(remembered);
+}
+
+bool TProject::SaveCompMod(const std::string& path) {
+  CompModMode = true;
+  ByteBuffer data;
+  try {
+    data = WriteProjectStream(false);
+  } catch (const std::exception& e) {
+    CompModMode = false;
+    ShowError(e.what());
+    return false;
+  }
+  CompModMode = false;
+  if (!files::WriteAllAtomic(path, data)) {
+    ShowError(CannotWriteText(path));
+    return false;
+  }
+  return true;
+}
+
+bool TProject::LoadCompMod(const std::string& path) {
+  CompModMode = true;
+  bool ok = OpenProject(path);
+  CompModMode = false;
+  return ok;
+}
+
+// ---- history ------------------------------------------------------------------------------------
+
+void TProject::AddHistory(const std::string& path) {
+  if (Lower(Extension(path)) != ".prj" || CompiledMode) return;
+  const std::string key = Lower(path);
+  for (const std::string& h : history_)
+    if (Lower(h) == key) return;
+  for (std::size_t i = history_.size() - 1; i > 0; --i) history_[i] = history_[i - 1];
+  history_[0] = path;
+  WriteHistory();
+  if (OnHistoryChanged) OnHistoryChanged();
+}
+
+void TProject::WriteHistory() {
+  if (CompiledMode) return;
+  try {
+    TIniFile ini(SettingsIniPath);
+    for (std::size_t i = 0; i < history_.size(); ++i)
+      ini.WriteString("History", "D" + std::to_string(i + 1), history_[i]);
+  } catch (const EIniFileException&) {
+    // The menu still shows the entries; they are only not remembered for the next start.
+  }
+}
+
+void TProject::ReadHistory() {
+  TIniFile ini(SettingsIniPath);
+  for (std::size_t i = 0; i < history_.size(); ++i)
+    history_[i] = ini.ReadString("History", "D" + std::to_string(i + 1), "");
+  if (OnHistoryChanged) OnHistoryChanged();
+}
+
+std::string TProject::HistoryCaption(int index) const {
+  if (index < 1 || index > 4) return {};
+  const std::string& p = history_[static_cast<std::size_t>(index - 1)];
+  if (p.size() <= 1) return {};
+  return "&" + std::to_string(index) + " " + Lower(p);
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The user-interface services that model code calls without knowing the toolkit: message
+// boxes with the system's buttons and icons, the open and save file dialogs, and the busy
+// cursor. The application registers the real ones at start-up; tests register TScriptedUi,
+// which answers from a script and records what was asked. Without a registration every box
+// takes its default answer silently (OK, or Cancel where there is one) and every file dialog
+// is cancelled, so a headless program never blocks on a question.
+//
+// All texts are ANSI (Windows-1252), like every other text in memory.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// The button sets of the system's message box.
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
+enum class Icon { None, Information, Warning, Error, Question };
+// The answers, with the system's numbers (IDOK 1, IDCANCEL 2, IDYES 6, IDNO 7).
+enum Answer : int { idOK = 1, idCancel = 2, idYes = 6, idNo = 7 };
+
+// What a file dialog is set up with. The filter is the system's "Text|pattern|Text|pattern"
+// form; FilterIndex counts from 1.
+struct FileDialogSetup {
+  std::string Title;           // empty: the system's default title
+  std::string Filter;
+  int FilterIndex = 1;
+  std::string DefaultExt;      // without the dot; appended to a name typed without extension
+  std::string FileName;        // the name shown at first ("*.prj")
+  std::string InitialDir;
+  bool OverwritePrompt = false;
+  bool PathMustExist = false;
+  bool HideReadOnly = false;
+};
+
+class UiServices {
+ public:
+  virtual ~UiServices() = default;
+  // A modal message box; returns the button chosen.
+  virtual Answer MessageBox(const std::string& caption, const std::string& text, Buttons buttons, Icon icon) = 0;
+  // The chosen file's path, or nullopt when the dialog was cancelled.
+  virtual std::optional<std::string> OpenFileDialog(const FileDialogSetup& setup) = 0;
+  virtual std::optional<std::string> SaveFileDialog(const FileDialogSetup& setup) = 0;
+  // The hourglass while a long operation runs (nested calls count).
+  virtual void SetBusyCursor(bool busy) {}
+};
+
+// The process-wide services (the silent ones unless others were registered).
+UiServices& Ui();
+// Registers services (nullptr goes back to the silent ones). The caller keeps ownership.
+void SetUi(UiServices* services);
+
+// Appends the default extension to a chosen name that has none, as the system's dialogs do.
+std::string WithDefaultExt(const std::string& path, const std::string& defaultExt);
+
+// Scripted answers for tests. Each call takes the next answer of its kind; when the script of
+// that kind is empty, the silent default answers. Every call is recorded.
+class TScriptedUi : public UiServices {
+ public:
+  struct Box {
+    std::string Caption, Text;
+    Buttons ButtonSet;
+    Icon IconKind;
+  };
+  struct Dialog {
+    bool Save;
+    FileDialogSetup Setup;
+  };
+
+  Answer MessageBox(const std::string& caption, const std::string& text, Buttons buttons, Icon icon) override;
+  std::optional<std::string> OpenFileDialog(const FileDialogSetup& setup) override;
+  std::optional<std::string> SaveFileDialog(const FileDialogSetup& setup) override;
+  void SetBusyCursor(bool busy) override { BusyDepth += busy ? 1 : -1; }
+
+  std::deque<Answer> Answers;
+  std::deque<std::optional<std::string>> Files;  // nullopt: the dialog is cancelled
+  std::vector<Box> Boxes;
+  std::vector<Dialog> Dialogs;
+  int BusyDepth = 0;
+};
+
+// Registers scripted services for the lifetime of the object and restores the previous ones.
+class ScopedScriptedUi : public TScriptedUi {
+ public:
+  ScopedScriptedUi() : previous_(&Ui()) { SetUi(this); }
+  ~ScopedScriptedUi() override { SetUi(previous_); }
+  ScopedScriptedUi(const ScopedScriptedUi&) = delete;
+  ScopedScriptedUi& operator=(const ScopedScriptedUi&) = delete;
+
+ private:
+  UiServices* previous_;
+};
+
+}  // namespace ui

@@ -1,0 +1,27 @@
+#pragma once
+// The user-interface services on Qt: message boxes, file dialogs and the busy cursor.
+#include <QString>
+
+#include "platform/UiServices.h"
+
+class QWidget;
+
+class QtUiServices : public ui::UiServices {
+ public:
+  // Boxes and dialogs are modal to the parent (nullptr: to the application).
+  explicit QtUiServices(QWidget* parent = nullptr) : parent_(parent) {}
+  void SetParent(QWidget* parent) { parent_ = parent; }
+
+  ui::Answer MessageBox(const std::string& caption, const std::string& text, ui::Buttons buttons,
+                        ui::Icon icon) override;
+  std::optional<std::string> OpenFileDialog(const ui::FileDialogSetup& setup) override;
+  std::optional<std::string> SaveFileDialog(const ui::FileDialogSetup& setup) override;
+  void SetBusyCursor(bool busy) override;
+
+  // "Projektdatei|*.prj|Makro|*.mak" -> "Projektdatei (*.prj);;Makro (*.mak)", one entry each.
+  static QStringList FilterList(const std::string& filter);
+
+ private:
+  std::optional<std::string> RunFileDialog(const ui::FileDialogSetup& setup, bool save);
+  QWidget* parent_;
+};
