@@ -1,7 +1,5 @@
 #include "core/RunControl.h"
 
-#include <clocale>
-#include <cstdio>
 
 #include "core/Iobt.h"
 #include "core/RunSeams.h"
@@ -9,6 +7,7 @@
 #include "core/Segment.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/Locale.h"
 
 bool Running = false;
 bool FastMode = true;
@@ -198,39 +197,29 @@ std::string TRunController::DefaultSetFile(const std::string& projectFile, const
 }
 
 void TRunController::SaveDefaultSet(const std::string& projectFile) {
-  TIniFile ini(DefaultSetFile(projectFile, host_.UnsavedFolder()));
+  // Read once, written once: the panel's sections in the same file stay as they are.
+  TMemIniFile ini(DefaultSetFile(projectFile, host_.UnsavedFolder()));
   main_.SaveDefaultSet(ini);
   ini.UpdateFile();
 }
 
 void TRunController::LoadDefaultSet(const std::string& projectFile) {
-  TIniFile ini(DefaultSetFile(projectFile, host_.UnsavedFolder()));
+  TMemIniFile ini(DefaultSetFile(projectFile, host_.UnsavedFolder()));
   main_.LoadDefaultSet(ini, 0);
 }
 
 std::string TRunController::RateText(int rate) {
-  char buf[64];
-  if (rate < 10000) {
-    std::snprintf(buf, sizeof buf, "%d Hz", rate);
-    return buf;
-  }
-  std::snprintf(buf, sizeof buf, "%.1f kHz", static_cast<double>(rate) / 1000.0);
-  std::string s = buf;
-  // snprintf already follows the numeric locale; make sure of a one-byte separator.
-  const char* dp = std::localeconv()->decimal_point;
-  const char sep = (dp && dp[0] && !dp[1]) ? dp[0] : '.';
-  for (char& c : s)
-    if (c == '.' || c == ',') {
-      c = sep;
-      break;
-    }
-  return s;
+  if (rate < 10000) return std::to_string(rate) + " Hz";
+  // Tenths of a kHz, halves to the even neighbour.
+  long long tenths = rate / 100, rest = rate % 100;
+  if (rest > 50 || (rest == 50 && tenths % 2 != 0)) ++tenths;
+  return std::to_string(tenths / 10) + Locale().DecimalSeparator() + std::to_string(tenths % 10) + " kHz";
 }
 
-TBauteilPin* TRunController::FindHoverPin(const TPlatine& board, const TPoint& devicePt, const TMapping& map) {
+TBauteilPin* TRunController::FindHoverPin(const TPlatine& board, const TPoint& devicePt, const Canvas& canvas) {
   TBauteilPin* found = nullptr;
   for (const auto& up : board.Objects())
-    if (auto* s = dynamic_cast<TSegment*>(up.get()); s && s->Driver && s->HitTest(devicePt, map))
+    if (auto* s = dynamic_cast<TSegment*>(up.get()); s && s->Driver && s->HitTest(devicePt, canvas))
       found = s->Driver;
   return found;
 }

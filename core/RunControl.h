@@ -8,8 +8,9 @@
 // panel do around a run; tests drive it with fake timers and a fake clock.
 #include <string>
 
-#include "core/Geometry.h"
+#include "platform/Graphics.h"
 
+class Canvas;
 class TBauteilPin;
 class TPlatine;
 
@@ -111,9 +112,9 @@ class TRunController {
   // "537 Hz", "12.3 kHz" (with the locale's decimal separator).
   static std::string RateText(int rate);
 
-  // Board view during a run: the driving output of the last wire under the mouse (device
-  // point under the board's mapping), or nullptr; the 50 ms tick shows it as a hint.
-  static TBauteilPin* FindHoverPin(const TPlatine& board, const TPoint& devicePt, const TMapping& map);
+  // Board view during a run: the driving output of the last wire under the mouse (a device
+  // point of the board's canvas), or nullptr; the 50 ms tick shows it as a hint.
+  static TBauteilPin* FindHoverPin(const TPlatine& board, const TPoint& devicePt, const Canvas& canvas);
   // "name = value" of a pin (its text for a string pin).
   static std::string PinHintText(const TBauteilPin& pin);
   TBauteilPin* HoverPin = nullptr;

@@ -103,7 +103,7 @@ void TPlatine::SimStop() {
   }
 }
 
-void TPlatine::SaveDefaultSet(TIniFile& ini) {
+void TPlatine::SaveDefaultSet(TCustomIniFile& ini) {
   for (const auto& up : objects_) {
     if (auto* m = dynamic_cast<TMakro*>(up.get())) {
       if (TPlatine* inner = m->InnerBoard()) inner->SaveDefaultSet(ini);
@@ -113,7 +113,7 @@ void TPlatine::SaveDefaultSet(TIniFile& ini) {
   }
 }
 
-void TPlatine::LoadDefaultSet(TIniFile& ini, int flag) {
+void TPlatine::LoadDefaultSet(TCustomIniFile& ini, int flag) {
   for (const auto& up : objects_) {
     if (auto* m = dynamic_cast<TMakro*>(up.get())) {
       if (TPlatine* inner = m->InnerBoard()) inner->LoadDefaultSet(ini, flag);

@@ -229,8 +229,8 @@ class TPlatine {
   void SetStatusDisplay(bool on);
   void UpdateLineDisplay();
   void UpdateStatusDisplay();
-  void SaveDefaultSet(TIniFile& ini);
-  void LoadDefaultSet(TIniFile& ini, int flag);
+  void SaveDefaultSet(TCustomIniFile& ini);
+  void LoadDefaultSet(TCustomIniFile& ini, int flag);
   std::vector<TIOBauteil*> StepList;    // every component, macros and macro pins included
   std::vector<TBauteil*> TickList;      // every object with the ticked flag
   std::vector<class TMakro*> MakroList;

@@ -84,11 +84,11 @@ class TRunCounter : public TGrundBT {
     Count = 0;
     RunLog().push_back("start " + Name());
   }
-  void SaveDefaultSet(TIniFile& ini, const std::string& section) override {
+  void SaveDefaultSet(TCustomIniFile& ini, const std::string& section) override {
     ini.WriteInteger(section + "." + ShownName(), "State", Count);
     RunLog().push_back("save " + section + "." + ShownName());
   }
-  void LoadDefaultSet(TIniFile& ini, const std::string& section, int flag) override {
+  void LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) override {
     Count = ini.ReadInteger(section + "." + ShownName(), "State", Count);
     RunLog().push_back("load " + section + "." + ShownName());
   }

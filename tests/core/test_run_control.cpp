@@ -2,15 +2,16 @@
 // the run-time value file, re-entry through the message queue.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "MapOnlyCanvas.h"
 #include "RunFixture.h"
 #include "core/Iobt.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "platform/Locale.h"
 
 namespace {
 
@@ -332,7 +333,6 @@ TEST_F(RunFixture, SlowTimer) {
 }
 
 TEST_F(RunFixture, TickTimerTakesTheRateOnceASecond) {
-  std::setlocale(LC_NUMERIC, "C");
   ctl.StartSimulation();
   main.StepCounter = 537;
   for (int i = 0; i < 19; ++i) ctl.TickTimerTimer();
@@ -381,13 +381,17 @@ TEST_F(RunFixture, NetServersFollowTheRun) {
 }
 
 TEST(RunControl, RateText) {
-  std::setlocale(LC_NUMERIC, "C");
+  FixedLocale c("."), german(",");
+  ScopedLocale scope(c);
   struct {
     int rate;
     const char* text;
   } cases[] = {{0, "0 Hz"}, {537, "537 Hz"}, {9999, "9999 Hz"}, {10000, "10.0 kHz"}, {12345, "12.3 kHz"},
-               {12350, "12.3 kHz"}, {999999, "1000.0 kHz"}};
-  for (auto& c : cases) EXPECT_EQ(TRunController::RateText(c.rate), c.text) << c.rate;
+               {12350, "12.4 kHz"}, {12450, "12.4 kHz"},
+               {12451, "12.5 kHz"}, {999999, "1000.0 kHz"}};
+  for (auto& k : cases) EXPECT_EQ(TRunController::RateText(k.rate), k.text) << k.rate;
+  SetLocaleService(&german);
+  EXPECT_EQ(TRunController::RateText(12345), "12,3 kHz");
 }
 
 TEST(RunControl, DefaultSetFile) {
@@ -409,10 +413,10 @@ TEST(RunControl, HoverPinIsTheDriverOfTheLastWireUnderTheMouse) {
   TRunProbe& p = Place<TRunProbe>(main, 3000, 1000);
   TSegment& w = Link(main, s.Output(0), p.Input(0));
   main.SimStart();
-  TMapping identity;
+  MapOnlyCanvas canvas;  // identity mapping
   TPoint onWire{(w.P1.X + w.P2.X) / 2, w.P1.Y};
-  EXPECT_EQ(TRunController::FindHoverPin(main, onWire, identity), &s.Output(0));
-  EXPECT_EQ(TRunController::FindHoverPin(main, {10, 10}, identity), nullptr);
+  EXPECT_EQ(TRunController::FindHoverPin(main, onWire, canvas), &s.Output(0));
+  EXPECT_EQ(TRunController::FindHoverPin(main, {10, 10}, canvas), nullptr);
   s.Output(0).SetName("$T");
   s.Output(0).Text = "Hallo";
   EXPECT_EQ(TRunController::PinHintText(s.Output(0)), "$T = Hallo");
