@@ -12,22 +12,6 @@
 
 namespace {
 
-class AppEnvironment : public ::testing::Environment {
- public:
-  void TearDown() override { app_.reset(); }
-  void Ensure() {
-    static int argc = 1;
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc, argv);
-  }
-
- private:
-  std::unique_ptr<QApplication> app_;
-};
-AppEnvironment* const g_env =
-    static_cast<AppEnvironment*>(::testing::AddGlobalTestEnvironment(new AppEnvironment));
-
 // Counts its steps and stops the run on its third 50 ms tick.
 class StopOnTick : public TGrundBT {
   KEL_CLASS(StopOnTick)
@@ -50,7 +34,6 @@ struct Host : TRunHost {
 }  // namespace
 
 TEST(QtRunLoop, FastAndSlowRunsServeTheirTimersAndStopFromATick) {
-  g_env->Ensure();
   TPlatine main;
   auto& c = static_cast<StopOnTick&>(main.AddBauteil(std::make_unique<StopOnTick>()));
   Host host;
