@@ -2,24 +2,346 @@
 
 #include <vector>
 
-// Placeholder until the dictionary lands: an empty list, so every key reads "???".
-std::uint8_t LanguageIndex = 0;
-static std::vector<TTranslation> g_dict;
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
 
-void InitTranslator() { g_dict.clear(); }
-void AddTranslation(const std::string& g, const std::string& e, const std::string& f) { g_dict.emplace_back(g, e, f); }
-std::string Translate(const std::string& key) {
+std::uint8_t LanguageIndex = 0;
+
+namespace {
+std::vector<TTranslation> g_dict;
+
+struct Triple {
+  const char* german;
+  const char* english;
+  const char* french;
+};
+
+// German key, English, French; the order is the lookup order, so a repeated German text is
+// found at its first place only. Written in UTF-8 here, kept as ANSI.
+constexpr Triple kEntries[] = {
+    {"Abfolgen", "Sequences", "Séquences"},
+    {"Bearbeiten", "Edit", "Editer"},
+    {"Eingänge", "Inputs", "Entrées"},
+    {"Ausgänge", "Outputs", "Sorties"},
+    {"Relais", "Relays", "Relais"},
+    {"Adressbereich", "Address range", "Plage d'adresses"},
+    {"Kanäle", "Channels", "Canaux"},
+    {"Verzögerung", "Delay", "Retard"},
+    {"Intervall", "Interval", "Intervalle"},
+    {"Frequenz", "Frequency", "Fréquence"},
+    {"Dauer", "Duration", "Durée"},
+    {"Einschaltverzögerung", "Switch-on delay", "Retard à l'enclenchement"},
+    {"Ausschaltverzögerung", "Switch-off delay", "Retard au déclenchement"},
+    {"Auflösung", "Resolution", "Résolution"},
+    {"Bereich", "Range", "Gamme"},
+    {"Schwelle", "Threshold", "Seuil"},
+    {"Wert", "Value", "Valeur"},
+    {"Abtastrate", "Sample rate", "Fréquence d'échantillonnage"},
+    {"Anzahl der Messwerte zur Bildung des Mittelwertes", "Number of samples to average", "Nombre de mesures pour la moyenne"},
+    {"Formel", "Formula", "Formule"},
+    {"Zeitbasis", "Time base", "Base de temps"},
+    {"Bezeichnung", "Label", "Désignation"},
+    {"Systemtakte", "System cycles", "Cycles système"},
+    {"Ausgang", "Output", "Sortie"},
+    {"Eingang", "Input", "Entrée"},
+    {"Analog", "Analogue", "Analogique"},
+    {"Digital", "Digital", "Numérique"},
+    {"Datei", "File", "Fichier"},
+    {"Parameter", "Parameter", "Paramètre"},
+    {"Fenster", "Window", "Fenêtre"},
+    {"Aktion", "Action", "Action"},
+    {"Normal", "Normal", "Normal"},
+    {"Maximiert", "Maximised", "Agrandi"},
+    {"Minimiert", "Minimised", "Réduit"},
+    {"Datei überschreiben", "Overwrite file", "Ré-écriture fichier"},
+    {"Zeit aufzeichnen", "Record time", "Enregistrer l'heure"},
+    {"Zeit", "Time", "Temps"},
+    {"Datum aufzeichnen", "Record date", "Enregistrer la date"},
+    {"Dateipräfix", "File prefix", "Préfixe de fichier"},
+    {"Datei überschreiben", "Overwrite file", "Fichier recouvrir"},
+    {"Funktion", "Function", "Fonction"},
+    {"Wiedergabeschleife", "Playback loop", "Lecture en boucle"},
+    {"Aufzeichnung in Datei", "Record to file", "Enregistrement dans un fichier"},
+    {"Frontplatte", "Front panel", "Panneau de contrôle"},
+    {"Titel", "Title", "Titre"},
+    {"Schriftart", "Font", "Police"},
+    {"Stil", "Style", "Style"},
+    {"Text", "Text", "Texte"},
+    {"Farbe", "Colour", "Couleur"},
+    {"Fett", "Bold", "Gras"},
+    {"Kursiv", "Italic", "Italique"},
+    {"Durchgestrichen", "Strikeout", "Barré"},
+    {"Unterstrichen", "Underline", "Souligné"},
+    {"Links", "Left", "Gauche"},
+    {"Mitte", "Centre", "Centre"},
+    {"Rechts", "Right", "Droite"},
+    {"Oben", "Top", "Haut"},
+    {"Unten", "Bottom", "Bas"},
+    {"Ausrichtung", "Alignment", "Alignement"},
+    {"Zur Laufzeit einstellbar", "Editable at run-time", "Modifiable en mode-RUN"},
+    {"Hinweistext", "Hint", "Commentaire"},
+    {"Stellen", "Digits", "Chiffres"},
+    {"Vorgabe", "Default", "Défaut"},
+    {"Hintergrund", "Background", "Fond"},
+    {"Server", "Server", "Serveur"},
+    {"Thema", "Topic", "Sujet"},
+    {"Objekt", "Item", "Objet"},
+    {"Kreis", "Circle", "Cercle"},
+    {"Ellipse", "Ellipse", "Ellipse"},
+    {"Dreieck", "Triangle", "Triangle"},
+    {"Rechteck", "Rectangle", "Rectangle"},
+    {"Rechteck, abgerundet", "Rectangle, rounded", "Rectangle, arrondi"},
+    {"Quadrat", "Square", "Carré"},
+    {"Quadrat, abgerundet", "Square, rounded", "Carré, arrondi"},
+    {"Halbkreis", "Semicircle", "Demi-cercle"},
+    {"Trapez", "Trapezium", "Trapèze"},
+    {"Raute", "Diamond", "Losange"},
+    {"Stiftbreite", "Pen width", "Epaisseur du crayon"},
+    {"Stiftfarbe", "Pen colour", "Couleur du crayon"},
+    {"Füllfarbe", "Fill colour", "Couleur de remplissage"},
+    {"Fläche", "Area", "Surface"},
+    {"Mittelstellung einrastend", "Snap to centre", "Crantage au centre"},
+    {"Automatische Rückstellung", "Automatic return", "Retour automatique"},
+    {"Rund", "Round", "Rond"},
+    {"Eckig", "Angular", "Angulaire"},
+    {"Dreieck oben", "Triangle up", "Triangle en haut"},
+    {"Dreieck unten", "Triangle down", "Triangle en bas"},
+    {"Dreieck links", "Triangle left", "Triangle à gauche"},
+    {"Dreieck rechts", "Triangle right", "Triangle à droite"},
+    {"Leuchttext", "Illuminated text", "Texte lumineux"},
+    {"Optionen", "Options", "Options"},
+    {"Blau", "Blue", "Bleu"},
+    {"Grün", "Green", "Vert"},
+    {"Gelb", "Yellow", "Jaune"},
+    {"Rot", "Red", "Rouge"},
+    {"Silber", "Silver", "Argent"},
+    {"Grau", "Grey", "Gris"},
+    {"Anzahl", "Count", "Nombre"},
+    {"Abstand", "Spacing", "Espacement"},
+    {"Auf", "Up", "Haut"},
+    {"Ab", "Down", "Bas"},
+    {"Form", "Shape", "Forme"},
+    {"Orientierung", "Orientation", "Orientation"},
+    {"Modus", "Mode", "Mode"},
+    {"Balken", "Bar", "Barre"},
+    {"Punkt", "Dot", "Point"},
+    {"Anstiegszeit", "Rise time", "Temps de montée"},
+    {"Abfallzeit", "Fall time", "Temps de descente"},
+    {"Grenze", "Limit", "Limite"},
+    {"Waagerecht", "Horizontal", "Horizontal"},
+    {"Senkrecht", "Vertical", "Vertical"},
+    {"Horizontal", "Horizontal", "Horizontal"},
+    {"Vertikal", "Vertical", "Vertical"},
+    {"Rad", "Wheel", "Roue"},
+    {"Rändelung", "Knurling", "Moletage"},
+    {"Teilungen", "Divisions", "Graduations"},
+    {"Start", "Start", "Début"},
+    {"Skale", "Scale", "Echelle"},
+    {"Charakteristik", "Characteristic", "Caractéristique"},
+    {"Linear", "Linear", "Linéaire"},
+    {"Logarithmisch", "Logarithmic", "Logarithmique"},
+    {"Kein", "None", "Aucun"},
+    {"Keine", "None", "Aucun"},
+    {"Knopf", "Knob", "Bouton"},
+    {"Zeiger", "Pointer", "Aiguille"},
+    {"Metallisch", "Metallic", "Métallique"},
+    {"Plastik", "Plastic", "Plastique"},
+    {"Ganze Werte", "Integer values", "Valeurs entières"},
+    {"Einheit", "Unit", "Unité"},
+    {"Kartesisch", "Cartesian", "Cartésien"},
+    {"Polar", "Polar", "Polaire"},
+    {"Raster", "Grid", "Grille"},
+    {"Raster im Vordergrund", "Grid in front", "Grille au premier plan"},
+    {"Mittellinie", "Centre line", "Ligne médiane"},
+    {"Nulllinien", "Zero lines", "Lignes zéro"},
+    {"Export", "Export", "Exporter"},
+    {"Import", "Import", "Importer"},
+    {"Format", "Format", "Format"},
+    {"Druckgrösse", "Print size", "Taille d'impression"},
+    {"Zeitbasis", "Time base", "Base de temps"},
+    {"Kanal", "Channel", "Canal"},
+    {"Dauer", "Duration", "Durée"},
+    {"Überschrift", "Heading", "Titre"},
+    {"Spalte", "Column", "Colonne"},
+    {"Höhe", "Height", "Hauteur"},
+    {"Breite", "Width", "Largeur"},
+    {"Fest", "Fixed", "Fixe"},
+    {"Fliesskomma", "Float", "Flottante"},
+    {"Hexadezimal", "Hexadecimal", "Hexadécimaux"},
+    {"Binär", "Binary", "Binairement"},
+    {"Exponentiell", "Exponential", "Exponentiel"},
+    {"Erzeugen", "Create", "Créer"},
+    {"Vorlagen", "Templates", "Modèles"},
+    {"Name", "Name", "Nom"},
+    {"Dicke", "Thickness", "Epaisseur"},
+    {"Anzeige", "Display", "Affichage"},
+    {"Inaktive Segmente", "Inactive segments", "Segments inactifs"},
+    {"Drehung", "Rotation", "Rotation"},
+    {"Rand", "Border", "Bord"},
+    {"Erhöhung", "Raised", "Relief"},
+    {"Vertiefung", "Lowered", "Creux"},
+    {"Spannung", "Voltage", "Tension"},
+    {"Messwerk", "Meter movement", "Cadre de mesure"},
+    {"Charakteristik", "Characteristic", "Caractéristique"},
+    {"Spiegel", "Mirror", "Miroir"},
+    {"Trägheit", "Inertia", "Inertie"},
+    {"Typ", "Type", "Type"},
+    {"Alarm", "Alarm", "Alarme"},
+    {"Täglich", "Daily", "Quotidien"},
+    {"Montag", "Monday", "Lundi"},
+    {"Dienstag", "Tuesday", "Mardi"},
+    {"Mittwoch", "Wednesday", "Mercredi"},
+    {"Donnerstag", "Thursday", "Jeudi"},
+    {"Freitag", "Friday", "Vendredi"},
+    {"Samstag", "Saturday", "Samedi"},
+    {"Sonntag", "Sunday", "Dimanche"},
+    {"Wochentag", "Weekday", "Jour de semaine"},
+    {"Filter", "Filter", "Filtre"},
+    {"Sensorausgänge", "Sensor outputs", "Sorties capteur"},
+    {"Polarität", "Polarity", "Polarité"},
+    {"Oszillator", "Oscillator", "Oscillateur"},
+    {"Basisadresse", "Base address", "Adresse de base"},
+    {"Unipolar", "Unipolar", "Unipolaire"},
+    {"Bipolar", "Bipolar", "Bipolaire"},
+    {"Karte", "Card", "Carte"},
+    {"Karten", "Cards", "Cartes"},
+    {"Richtung", "Direction", "Direction"},
+    {"A/D", "A/D", "A/N"},
+    {"Adresse", "Address", "Adresse"},
+    {"Sensor", "Sensor", "Capteur"},
+    {"Zähler", "Counter", "Compteur"},
+    {"Gerät", "Device", "Appareil"},
+    {"Kanal deaktivieren", "Disable channel", "Désactiver le canal"},
+    {"Übertragung", "Transmission", "Transmission"},
+    {"Signal", "Signal", "Signal"},
+    {"Seriennummer", "Serial number", "Numéro de série"},
+    {"Treiber", "Driver", "Pilote"},
+    {"Unformatiert", "Unformated", "Unformated"},
+    {"Temperatur", "Temperature", "Température"},
+    {"Eigenschaften", "Properties", "Propriétés"},
+    {"Sämtliche Eigenschaften für gewählte Objekte übernehmen?", "Assign all properties to selected objects?", "Assignez toutes les propriétés aux objets choisis?"},
+    {"Linie", "Line", "Ligne"},
+    {"Rahmen", "Frame", "Cadre"},
+    {"Panel", "Panel", "Panneau"},
+    {"Grösse", "Size", "Taille"},
+    {"Trennzeichen", "Separator", "Séparateur"},
+    {"Verstärkung", "Gain", "Gain"},
+    {"Aktivieren", "Activate", "Activer"},
+    {"Drucken", "Print", "Imprimer"},
+    {"Kopieren", "Copy", "Copier"},
+    {"Kleine Titelzeile", "Small title bar", "Petite barre de titre"},
+    {"Letzte Einstellung merken", "Remember last settings", "Mémoriser les derniers réglages"},
+    {"Hinweistexte anzeigen", "Show hints", "Montrer commentaires"},
+    {"Laufzeit-Optionen", "Run-time options", "Options mode-RUN"},
+    {"Einstellungen laden", "Load settings", "Charger les réglages"},
+    {"Einstellungen speichern", "Save settings", "Sauvegarder les réglages"},
+    {"Konfiguration", "Configuration", "Configuration"},
+    {"Hinweistexte ein-/ausschaltbar", "Hints can be switched on/off", "Commentaires activables"},
+    {"Zwischenablage", "Clipboard", "Presse-papiers"},
+    {"Grösse einstellbar", "Resizable", "Taille modifiable"},
+    {"Vollbild", "Full screen", "Plein écran"},
+    {"Hilfe", "Help", "Aide"},
+    {"Werkzeugleiste", "Toolbar", "Barre d'outils"},
+    {"Werkzeug", "Tool", "Outil"},
+    {"Anwendung", "Application", "Application"},
+    {"Hardware", "Hardware", "Matériel"},
+    {"Offen", "Open", "Ouvert"},
+    {"Geschlossen", "Closed", "Fermé"},
+    {"Wiedergabe", "Playback", "Lecture"},
+    {"Hotkey", "Hotkey", "Raccourci"},
+    {"Hotkeys", "Hotkeys", "Raccourci"},
+    {"Hinzufügen", "Add", "Ajouter"},
+    {"Löschen", "Delete", "Effacer"},
+    {"String", "String", "Chaîne"},
+    {"Empfänger", "Recipient", "Destinataire"},
+    {"Zeitfenster", "Time window", "Fenêtre de temps"},
+    {"Wetter", "Weather", "Météo"},
+    {"Sprung", "Jump", "Saut"},
+    {"Ziel", "Target", "Cible"},
+    {"Knöpfe", "Buttons", "Boutons"},
+    {"Knopf", "Button", "Bouton"},
+    {"Achsen", "Axes", "Axes"},
+    {"Torzeit", "Gate time", "Temps de porte"},
+    {"Veröffentlichen", "Publish", "Publier"},
+    {"Sortierung", "Sort order", "Tri"},
+    {"Kopf", "Header", "En-tête"},
+    {"Fuss", "Footer", "Pied de page"},
+    {"Niemals", "Never", "Jamais"},
+    {"Nur zur Laufzeit", "Only at run-time", "Seulement en mode-RUN"},
+    {"Jederzeit", "Always", "Toujours"},
+    {"Absenden", "Submit", "Envoyer"},
+    {"Abmessungen", "Dimensions", "Dimensions"},
+    {"Versatz", "Offset", "Décalage"},
+    {"Bord", "Board", "Carte"},
+    {"Beschreibung", "Description", "Description"},
+    {"Kurzbezeichnung", "Short name", "Nom court"},
+    {"Erscheint in Stückliste", "Appears in components list", "Apparaît dans la liste de composants"},
+    {"Bauteil", "Component", "Composant"},
+    {"Durchmesser", "Diameter", "Diamètre"},
+    {"Lötauge", "Pad", "Pastille"},
+    {"Bohrung", "Drill hole", "Perçage"},
+    {"Stift", "Pin", "Broche"},
+    {"Füllung", "Fill", "Remplissage"},
+    {"Winkel", "Angle", "Angle"},
+    {"Im Uhrzeigersinn", "Clockwise", "Sens horaire"},
+    {"Gegen den Uhrzeigersinn", "Counter-clockwise", "Sens anti-horaire"},
+    {"Drehen", "Rotate", "Tourner"},
+    {"Kennung", "Identifier", "Identifiant"},
+    {"Erscheint in Stückliste", "Appears in components list", "Apparaît dans la liste de composants"},
+    {"Gruppe", "Group", "Groupe"},
+    {"Platine", "Circuit board", "Circuit imprimé"},
+    {"Potenzial", "Potential", "Potentiel"},
+    {"Ursprung", "Origin", "Origine"},
+    {"Kupfer", "Copper", "Cuivre"},
+    {"Ansicht", "View", "Vue"},
+    {"Einfügen", "Insert", "Insérer"},
+    {"Sonderzeichen", "Special characters", "Caractères spéciaux"},
+    {"Kacheln", "Tiles", "Mosaïque"},
+    {"Position", "Position", "Position"},
+    {"Pfad", "Path", "Chemin"},
+    {"Sichtbarkeit", "Visibility", "Visibilité"},
+    {"Auf allen Frontplatten", "On all front panels", "Sur tous les panneaux de contrôle"},
+    {"Zur Laufzeit unsichtbar", "Invisible at run-time", "Invisible en mode-RUN"},
+    {"Im Kompilat unsichtbar", "Invisible in compiled program", "Invisible dans le programme compilé"},
+};
+}  // namespace
+
+void InitTranslator() {
+  g_dict.clear();
+  g_dict.reserve(std::size(kEntries));
+  for (const auto& e : kEntries) AddTranslation(Utf8ToAnsi(e.german), Utf8ToAnsi(e.english), Utf8ToAnsi(e.french));
+}
+
+void AddTranslation(const std::string& german, const std::string& english, const std::string& french) {
+  g_dict.emplace_back(german, english, french);
+}
+
+std::string Translate(const std::string& germanKey) {
+  // A linear walk on purpose: the first entry of a German text wins over later ones.
   for (const auto& t : g_dict) {
-    if (t.German == key) {
-      switch (LanguageIndex) {
-        case 0: return t.German;
-        case 1: return t.English;
-        case 2: return t.French;
-        default: return "???";
-      }
+    if (t.German != germanKey) continue;
+    switch (LanguageIndex) {
+      case 0: return t.German;
+      case 1: return t.English;
+      case 2: return t.French;
+      default: return "???";
     }
   }
   return "???";
 }
-void FreeTranslator() { g_dict.clear(); }
-int ReadSpracheIni() { return 0; }
+
+void FreeTranslator() {
+  g_dict.clear();
+  g_dict.shrink_to_fit();
+}
+
+const std::vector<TTranslation>& TranslationList() { return g_dict; }
+
+int ReadSpracheIni(const std::string& folder) {
+  auto path = files::FindNoCase(folder, "SPRACHE.INI");
+  if (!path || !files::FileExists(*path)) return 0;
+  return TMemIniFile(*path).ReadInteger("Sprache", "Sprache", 0);
+}
+
+int ReadSpracheIni() { return ReadSpracheIni(files::ProgramDir()); }

@@ -2,6 +2,8 @@
 // The shared dictionary of German/English/French word triples, looked up by the German text.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 // 0 German, 1 English, 2 French. Set once at start-up, before any window is built.
 extern std::uint8_t LanguageIndex;
@@ -20,6 +22,10 @@ void AddTranslation(const std::string& german, const std::string& english, const
 // language index outside 0..2. Keys and results are ANSI texts.
 std::string Translate(const std::string& germanKey);
 void FreeTranslator();
-// The language index from "SPRACHE.INI" in the program folder; 0 when the file, section or key
-// is missing.
+// The entries in lookup order.
+const std::vector<TTranslation>& TranslationList();
+// The language index from "SPRACHE.INI" (name found ignoring case) in the program folder; 0
+// when the file, section or key is missing. The caller keeps the low byte.
 int ReadSpracheIni();
+// The same for "SPRACHE.INI" in another folder.
+int ReadSpracheIni(const std::string& folder);

@@ -41,6 +41,12 @@ std::string UserDir() {
   return EnsureDir(WithSlash(FromOs(home ? home : "/tmp")) + ".config/kelvanto/");
 }
 
+std::string SharedDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return WithSlash(FromOs(x));
+  if (const char* h = std::getenv("HOME"); h && *h) return WithSlash(FromOs(h)) + ".local/share/";
+  return {};
+}
+
 std::string SettingsDir() { return EnsureDir(UserDir() + "Settings/"); }
 
 std::string TempDir() {

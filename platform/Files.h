@@ -19,6 +19,9 @@ std::string ExecutableName();
 std::string UserDir();
 // UserDir() + "Settings/", created on first use.
 std::string SettingsDir();
+// The stand-in for the common application data folder that add-on programs share with us:
+// $XDG_DATA_HOME, else ~/.local/share. Ends in "/"; "" when neither is known. Not created.
+std::string SharedDataDir();
 // A folder private to this process, made with mkdtemp on first use, ending in "/".
 std::string TempDir();
 

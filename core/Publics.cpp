@@ -1,0 +1,223 @@
+#include "core/Publics.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/Files.h"
+#include "platform/Help.h"
+#include "platform/Locale.h"
+
+std::string ProgramFolder;
+std::string ProjectFolder;
+
+void InitProgramFolder() { ProgramFolder = files::ProgramDir(); }
+
+Value StrToValue(const std::string& text) { return TextToNumber(text); }
+
+std::string ValueToStr(Value v) { return LocalizeDecimal(FloatToGeneral(v, 8, 4)); }
+
+namespace {
+
+std::string FileIn(const std::string& folder, const std::string& name) {
+  auto f = files::FindNoCase(folder, name);
+  return f && files::FileExists(*f) ? *f : std::string();
+}
+
+// The program's data folder as it is spelled on disk ("Data/" when it is missing).
+std::string DataFolder() {
+  auto d = files::FindNoCase(ProgramFolder, "Data");
+  return files::WithSlash(d && files::DirExists(*d) ? *d : files::NativeSeparators(ProgramFolder) + "Data");
+}
+
+}  // namespace
+
+std::string FindDataFile(const std::string& name) {
+  const std::string part = files::FileNamePart(name);
+  std::string result = name;
+  // An empty project folder is no folder: it must not turn into the root of the file system.
+  if (!ProjectFolder.empty() && !part.empty())
+    if (auto f = FileIn(ProjectFolder, part); !f.empty()) result = f;
+  if (!part.empty())
+    if (auto f = FileIn(DataFolder(), part); !f.empty()) result = f;
+  std::string resolved = files::ResolveNoCase(result);
+  if (files::FileExists(resolved)) return resolved;
+  if (!name.empty()) return DataFolder() + part;
+  return result;
+}
+
+std::string SafeFileName(const std::string& text) {
+  std::string r = text;
+  for (char& c : r) {
+    switch (c) {
+      case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\': case '|':
+        c = '_';
+        break;
+      default:
+        break;
+    }
+  }
+  return r;
+}
+
+std::string WebServerFolder() {
+  std::string base = files::SharedDataDir();
+  if (base.empty()) base = ProgramFolder;
+  return files::WithSlash(base) + "ZEVevAruzuz10/";
+}
+
+void ShowHelpTopic(int context) {
+  HelpService& help = Help();
+  if (!help.Available()) return;
+  const char* kFile = "Kelvanto40.CHM";
+  auto f = files::FindNoCase(ProgramFolder, kFile);
+  help.ShowTopic(f ? *f : files::NativeSeparators(ProgramFolder) + kFile, context);
+}
+
+namespace {
+
+constexpr std::int64_t kMsPerDay = 86400000;
+// Beyond this (some 270,000 years) a date has no text; the class library could not write it either.
+constexpr double kMaxDays = 1e8;
+
+// Days since 1 January 1970 -> year, month (1..12), day.
+void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  y = static_cast<std::int64_t>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  if (m <= 2) ++y;
+}
+
+bool IsLeap(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// A day (days since 30 December 1899) and the milliseconds into it, as a broken-down time.
+std::tm ToTm(std::int64_t day, std::int64_t ms) {
+  std::tm t{};
+  const std::int64_t unixDay = day - 25569;
+  std::int64_t y;
+  unsigned m, d;
+  CivilFromDays(unixDay, y, m, d);
+  t.tm_year = static_cast<int>(y - 1900);
+  t.tm_mon = static_cast<int>(m) - 1;
+  t.tm_mday = static_cast<int>(d);
+  t.tm_wday = static_cast<int>(((unixDay % 7) + 7 + 4) % 7);  // 1 January 1970 was a Thursday
+  static const int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  t.tm_yday = before[m - 1] + static_cast<int>(d) - 1 + (m > 2 && IsLeap(y) ? 1 : 0);
+  t.tm_hour = static_cast<int>(ms / 3600000);
+  t.tm_min = static_cast<int>(ms / 60000 % 60);
+  t.tm_sec = static_cast<int>(ms / 1000 % 60);
+  return t;
+}
+
+// baseDate + days + ms as a broken-down time; false when it lies beyond any writable date. As
+// in the class library, the whole part of a date-time is its day and the absolute fraction its
+// time of day, to the nearest millisecond.
+bool Combine(TDateTime baseDate, std::int64_t days, std::int64_t ms, std::tm& out) {
+  if (!(std::fabs(baseDate) < kMaxDays)) return false;
+  const double whole = std::trunc(baseDate);
+  std::int64_t day = static_cast<std::int64_t>(whole) + days;
+  ms += static_cast<std::int64_t>(std::nearbyint(std::fabs(baseDate - whole) * kMsPerDay));
+  day += ms / kMsPerDay;
+  ms %= kMsPerDay;
+  if (std::llabs(day) > static_cast<std::int64_t>(2 * kMaxDays)) return false;
+  out = ToTm(day, ms);
+  return true;
+}
+
+// Whole seconds of a non-negative time-axis value, or -1 for a negative or unwritable one.
+std::int64_t WholeSeconds(double seconds) {
+  if (!(seconds >= 0) || !(seconds < kMaxDays * 86400)) return -1;
+  return static_cast<std::int64_t>(seconds);
+}
+
+}  // namespace
+
+std::string TimeToText(bool cutZeros, TDateTime baseDate, double seconds) {
+  const std::int64_t s = WholeSeconds(seconds);
+  if (s < 0) return {};
+  int ms = static_cast<int>(std::nearbyint((seconds - static_cast<double>(s)) * 1000));
+  int hour = static_cast<int>(s / 3600 % 24), minute = static_cast<int>(s % 3600 / 60), second = static_cast<int>(s % 60);
+  const std::int64_t dayOffset = s / 86400;
+  if (ms == 1000) {
+    // The carry stays within the day: the date of a time-axis label does not move.
+    ms = 0;
+    if (second < 59) {
+      ++second;
+    } else {
+      second = 0;
+      if (minute < 59) {
+        ++minute;
+      } else {
+        minute = 0;
+        hour = hour == 23 ? 0 : hour + 1;
+      }
+    }
+  }
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%03d", ms);
+  std::string msText = buf;
+  if (cutZeros)
+    while (!msText.empty() && msText.back() == '0') msText.pop_back();
+  std::tm t;
+  if (!Combine(baseDate, dayOffset, (hour * 3600 + minute * 60 + second) * 1000LL, t)) return {};
+  const LocaleService& loc = Locale();
+  std::string r = loc.FormatTime(loc.LongTimeFormat(), t);
+  if (!msText.empty()) r += "," + msText;
+  return r;
+}
+
+std::string DateToText(TDateTime baseDate, double seconds) {
+  const std::int64_t s = WholeSeconds(seconds);
+  if (s < 0) return {};
+  std::tm t;
+  if (!Combine(baseDate, s / 86400, s % 86400 * 1000, t)) return {};
+  const LocaleService& loc = Locale();
+  return loc.FormatTime(loc.ShortDateFormat(), t);
+}
+
+std::string DurationToText(double seconds) {
+  if (!(std::fabs(seconds) < 9e18)) return {};
+  const double whole = std::trunc(seconds);
+  std::int64_t v = std::llabs(static_cast<std::int64_t>(whole));
+  // Rounding the fraction to milliseconds may make a whole second; it carries (59.9996 is "1:00").
+  int ms = static_cast<int>(std::nearbyint(std::fabs(seconds - whole) * 1000));
+  if (ms == 1000) {
+    ms = 0;
+    ++v;
+  }
+  std::string r;
+  if (v >= 86400) {
+    r += std::to_string(v / 86400) + "d ";
+    v %= 86400;
+  }
+  if (v >= 3600) {
+    r += std::to_string(v / 3600) + "h ";
+    v %= 3600;
+  }
+  if (v >= 60) {
+    if (!r.empty() && v / 60 < 10) r += '0';
+    r += std::to_string(v / 60) + ":";
+    v %= 60;
+  }
+  if (!r.empty() && v < 10) r += '0';
+  r += std::to_string(v);
+  if (seconds < 0) r.insert(0, "-");
+  if (ms != 0) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, ".%03d", ms);
+    r += buf;
+  }
+  return r;
+}
+
+std::string ColorToHtml(std::int32_t color) {
+  if (color < 0) color = 14215660;
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  return buf;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Helpers that nearly every part of the designer uses: the program and project folders, data
+// file lookup, help topics, numbers as texts, safe file names, texts for time axes and web
+// colours. None of them shows a message.
+#include <cstdint>
+#include <string>
+
+#include "core/formats.h"
+
+// A date and time as the class library keeps it: days since 30 December 1899, the time of day as
+// the fraction.
+using TDateTime = double;
+
+// The folder of the running executable, ending in a separator; set by InitProgramFolder at
+// start-up before anything else uses it. Read-only for the program.
+extern std::string ProgramFolder;
+// The folder of the current project; it may or may not end in a separator.
+extern std::string ProjectFolder;
+// ProgramFolder := the executable's folder.
+void InitProgramFolder();
+
+// TextToNumber (any "TRUE" gives 5).
+Value StrToValue(const std::string& text);
+// 8 significant digits with the locale's decimal separator ("3,5" under a German locale).
+std::string ValueToStr(Value v);
+
+// Where a data file that a project names is found: the program's "Data" folder wins over the
+// project folder, which wins over the name as given; a name found nowhere is placed in the
+// program's "Data" folder. Only the file name part of the name counts for the two folders.
+// Names may use "\" or "/"; the folder and file names are matched without regard to case.
+std::string FindDataFile(const std::string& name);
+// The characters " * / : < > ? \ | become "_".
+std::string SafeFileName(const std::string& text);
+// The folder that the web server add-on shares with us (ends in a separator).
+std::string WebServerFolder();
+// Opens a topic of the program's help file; nothing when no help viewer is registered.
+void ShowHelpTopic(int context);
+
+// The time of day of baseDate + seconds in the locale's long time format, then "," and the
+// milliseconds when there are any (with cutZeros without trailing zeros). Empty for negative
+// seconds.
+std::string TimeToText(bool cutZeros, TDateTime baseDate, double seconds);
+// The date of baseDate + seconds in the locale's short date format; empty for negative seconds.
+std::string DateToText(TDateTime baseDate, double seconds);
+// A compact duration: "59", "1:05", "1h 02:05.250", "1d 1h 01:01", "-1:05.500".
+std::string DurationToText(double seconds);
+
+// "#RRGGBB" of a colour (red in the low byte); a system colour (negative) shows as #ECE9D8.
+std::string ColorToHtml(std::int32_t color);

@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "core/Publics.h"
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/Help.h"
+#include "platform/Locale.h"
+
+namespace {
+
+// Sets environment variables for one test and puts the old values back afterwards.
+class EnvGuard {
+ public:
+  void Set(const char* name, const char* value) {
+    Remember(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~EnvGuard() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second)
+        ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        ::unsetenv(it->first.c_str());
+    }
+  }
+
+ private:
+  void Remember(const char* name) {
+    const char* v = std::getenv(name);
+    saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+bool HasLocale(const char* name) {
+  locale_t l = ::newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
+  if (l) ::freelocale(l);
+  return l != nullptr;
+}
+
+// 1 January 2024, midnight, as the class library counts days.
+constexpr TDateTime kNewYear2024 = 45292.0;
+
+}  // namespace
+
+TEST(Publics, SafeFileNameReplacesTheNineReservedCharacters) {
+  EXPECT_EQ(SafeFileName("a:b/c?.txt"), "a_b_c_.txt");
+  EXPECT_EQ(SafeFileName("\"*/:<>?\\|"), "_________");
+  EXPECT_EQ(SafeFileName("01.02.2024 12:30:00"), "01.02.2024 12_30_00");
+  const std::string kept = "Z\xE4hler\x01\t ok";
+  EXPECT_EQ(SafeFileName(kept), kept);
+  EXPECT_EQ(SafeFileName(""), "");
+}
+
+TEST(Publics, ColorToHtml) {
+  struct Case { std::int32_t color; const char* html; } cases[] = {
+      {255, "#FF0000"},       {0xFF00, "#00FF00"},    {0xFF0000, "#0000FF"},    {0x123456, "#563412"},
+      {0, "#000000"},         {0xFFFFFF, "#FFFFFF"},  {-16777201, "#ECE9D8"},  // a system colour
+      {-1, "#ECE9D8"},
+  };
+  for (auto& c : cases) EXPECT_EQ(ColorToHtml(c.color), c.html) << c.color;
+}
+
+TEST(Publics, DurationToText) {
+  struct Case { double s; const char* text; } cases[] = {
+      {0, "0"},
+      {59, "59"},
+      {65, "1:05"},
+      {600, "10:00"},
+      {3725.25, "1h 02:05.250"},
+      {3600, "1h 00"},
+      {86405, "1d 05"},
+      {90061, "1d 1h 01:01"},
+      {-65.5, "-1:05.500"},
+      {0.5, "0.500"},
+      {-0.25, "-0.250"},
+      {1.0004, "1"},          // the fraction rounds to nothing
+      {59.9996, "1:00"},      // ... or to a whole second, which carries
+      {-59.9996, "-1:00"},
+      {1e300, ""},
+  };
+  for (auto& c : cases) EXPECT_EQ(DurationToText(c.s), c.text) << c.s;
+}
+
+TEST(Publics, TimeToText) {
+  FixedLocale loc(".", "%H:%M:%S", "%d.%m.%Y");
+  ScopedLocale scope(loc);
+  struct Case { bool cut; TDateTime base; double s; const char* text; } cases[] = {
+      {true, kNewYear2024, 3661.5, "01:01:01,5"},
+      {false, kNewYear2024, 3661.5, "01:01:01,500"},
+      {true, kNewYear2024, 3661, "01:01:01"},
+      {false, kNewYear2024, 3661, "01:01:01,000"},
+      {true, kNewYear2024, 0.25, "00:00:00,25"},
+      {true, kNewYear2024, 59.9996, "00:01:00"},
+      {false, kNewYear2024, 59.9996, "00:01:00,000"},
+      {true, kNewYear2024, 3599.9996, "01:00:00"},
+      {true, kNewYear2024, 86399.9996, "00:00:00"},  // the carry wraps within the day
+      {true, kNewYear2024, 90000, "01:00:00"},
+      {true, kNewYear2024 + 0.5, 3600, "13:00:00"},  // the base's own time of day counts
+      {true, kNewYear2024 + 0.75, 6 * 3600 + 0.125, "00:00:00,125"},
+      {true, kNewYear2024, -0.001, ""},
+      {true, kNewYear2024, 1e300, ""},
+  };
+  for (auto& c : cases) EXPECT_EQ(TimeToText(c.cut, c.base, c.s), c.text) << c.s;
+}
+
+TEST(Publics, DateToText) {
+  FixedLocale loc(".", "%H:%M:%S", "%d.%m.%Y");
+  ScopedLocale scope(loc);
+  struct Case { TDateTime base; double s; const char* text; } cases[] = {
+      {kNewYear2024, 0, "01.01.2024"},
+      {kNewYear2024, 86399.9, "01.01.2024"},
+      {kNewYear2024, 86400 * 31.0, "01.02.2024"},
+      {kNewYear2024, 86400 * 59.0, "29.02.2024"},
+      {kNewYear2024 + 0.75, 6 * 3600, "02.01.2024"},
+      {0, 0, "30.12.1899"},
+      {2, 0, "01.01.1900"},
+      {-1.5, 0, "29.12.1899"},
+      {kNewYear2024, -1, ""},
+  };
+  for (auto& c : cases) EXPECT_EQ(DateToText(c.base, c.s), c.text) << c.base << " + " << c.s;
+}
+
+TEST(Publics, DateTimeCalendarFields) {
+  // Weekday and day of the year reach formats that name them.
+  FixedLocale loc(".", "%a %j", "%A %d %B %Y");
+  ScopedLocale scope(loc);
+  EXPECT_EQ(TimeToText(true, kNewYear2024, 0), "Mon 001");
+  EXPECT_EQ(TimeToText(true, kNewYear2024, 365 * 86400.0), "Tue 366");
+  EXPECT_EQ(DateToText(kNewYear2024, 365 * 86400.0), "Tuesday 31 December 2024");
+  EXPECT_EQ(DateToText(kNewYear2024, 366 * 86400.0), "Wednesday 01 January 2025");
+}
+
+namespace {
+class LocaleEnv : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* v : {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LANG"}) env.Set(v, nullptr);
+  }
+  EnvGuard env;
+};
+}  // namespace
+
+TEST_F(LocaleEnv, GermanEnvironment) {
+  if (!HasLocale("de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not generated on this machine";
+  env.Set("LANG", "de_DE.UTF-8");
+  EnvironmentLocale de;
+  EXPECT_EQ(de.DecimalSeparator(), ",");
+  EXPECT_EQ(de.LongTimeFormat(), "%T");
+  EXPECT_EQ(de.ShortDateFormat(), "%d.%m.%Y");
+  ScopedLocale scope(de);
+  EXPECT_EQ(ValueToStr(3.5L), "3,5");
+  EXPECT_EQ(LocalizeDecimal("3.5"), "3,5");
+  EXPECT_EQ(FormatNumber({TFormatOption::Fixed}, 3, 2, 12.5L), " 012,50");
+  EXPECT_EQ(TimeToText(true, kNewYear2024, 3661.5), "01:01:01,5");
+  EXPECT_EQ(DateToText(kNewYear2024, 86400 * 60.0), "01.03.2024");
+  // Names come in the locale's own language, as ANSI text.
+  EXPECT_EQ(de.FormatTime("%B", [] { std::tm t{}; t.tm_mon = 2; return t; }()), "M\xE4rz");
+}
+
+TEST_F(LocaleEnv, EnglishEnvironment) {
+  env.Set("LANG", "en_US.UTF-8");
+  EnvironmentLocale en;
+  EXPECT_EQ(en.DecimalSeparator(), ".");
+  ScopedLocale scope(en);
+  EXPECT_EQ(ValueToStr(3.5L), "3.5");
+  EXPECT_EQ(LocalizeDecimal("3,5"), "3.5");
+  if (!HasLocale("en_US.UTF-8")) return;
+  EXPECT_EQ(TimeToText(true, kNewYear2024, 13 * 3600 + 0.5), "01:00:00 PM,5");
+  EXPECT_EQ(DateToText(kNewYear2024, 86400 * 60.0), "03/01/2024");
+}
+
+TEST_F(LocaleEnv, CategoriesFollowTheCLibrarysOrder) {
+  if (!HasLocale("de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not generated on this machine";
+  env.Set("LANG", "de_DE.UTF-8");
+  env.Set("LC_NUMERIC", "C");
+  {
+    EnvironmentLocale l;  // numbers from LC_NUMERIC, times still from LANG
+    EXPECT_EQ(l.DecimalSeparator(), ".");
+    EXPECT_EQ(l.ShortDateFormat(), "%d.%m.%Y");
+  }
+  env.Set("LC_NUMERIC", nullptr);
+  env.Set("LC_TIME", "C");
+  {
+    EnvironmentLocale l;
+    EXPECT_EQ(l.DecimalSeparator(), ",");
+    EXPECT_EQ(l.ShortDateFormat(), "%m/%d/%y");
+  }
+  env.Set("LC_ALL", "C");  // beats everything
+  {
+    EnvironmentLocale l;
+    EXPECT_EQ(l.DecimalSeparator(), ".");
+    EXPECT_EQ(l.NumericName(), "C");
+  }
+  env.Set("LC_ALL", "de_DE.UTF-8");
+  env.Set("LC_NUMERIC", "C");
+  {
+    EnvironmentLocale l;
+    EXPECT_EQ(l.DecimalSeparator(), ",");
+    EXPECT_EQ(l.TimeName(), "de_DE.UTF-8");
+  }
+}
+
+TEST_F(LocaleEnv, UnknownOrMissingLocaleMeansC) {
+  env.Set("LANG", "xx_YY.UTF-8");
+  EnvironmentLocale unknown;
+  EXPECT_EQ(unknown.NumericName(), "C");
+  EXPECT_EQ(unknown.DecimalSeparator(), ".");
+  EXPECT_EQ(unknown.LongTimeFormat(), "%H:%M:%S");
+  env.Set("LANG", nullptr);
+  EnvironmentLocale none;
+  EXPECT_EQ(none.DecimalSeparator(), ".");
+  EXPECT_EQ(none.ShortDateFormat(), "%m/%d/%y");
+}
+
+TEST_F(LocaleEnv, TheProcessLocaleIsLeftAlone) {
+  std::string before = ::setlocale(LC_ALL, nullptr);
+  env.Set("LC_ALL", "de_DE.UTF-8");
+  EnvironmentLocale l;
+  ScopedLocale scope(l);
+  (void)ValueToStr(1.5L);
+  (void)TimeToText(false, kNewYear2024, 1.5);
+  EXPECT_EQ(::setlocale(LC_ALL, nullptr), before);
+}
+
+namespace {
+// Folders of a program and a project in a private temporary tree.
+class DataFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = files::TempDir() + "datafiles-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    ASSERT_NE(::mkdtemp(buf.data()), nullptr);
+    root = std::string(buf.data()) + "/";
+    Make("prog/DATA/Pic.bmp");
+    Make("proj/pic.bmp");
+    Make("proj/only.txt");
+    Make("x/pic.bmp");
+    Make("x/mine.txt");
+    oldProgram = ProgramFolder;
+    oldProject = ProjectFolder;
+    ProgramFolder = root + "prog/";
+    ProjectFolder = root + "proj";
+  }
+  void TearDown() override {
+    ProgramFolder = oldProgram;
+    ProjectFolder = oldProject;
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  void Make(const std::string& rel) {
+    files::MakeDirs(files::FolderPart(root + rel));
+    ASSERT_TRUE(files::WriteAllAtomic(root + rel, std::string("x")));
+  }
+  std::string root, oldProgram, oldProject;
+};
+}  // namespace
+
+TEST_F(DataFiles, TheProgramsDataFolderWins) {
+  EXPECT_EQ(FindDataFile("C:\\x\\pic.bmp"), root + "prog/DATA/Pic.bmp");
+  EXPECT_EQ(FindDataFile(root + "x/pic.bmp"), root + "prog/DATA/Pic.bmp");
+  EXPECT_EQ(FindDataFile("PIC.BMP"), root + "prog/DATA/Pic.bmp");
+}
+
+TEST_F(DataFiles, ThenTheProjectFolder) {
+  EXPECT_EQ(FindDataFile("D:\\old\\only.txt"), root + "proj/only.txt");
+  ProjectFolder = root + "proj\\";  // a saved project keeps its separator
+  EXPECT_EQ(FindDataFile("only.txt"), root + "proj/only.txt");
+}
+
+TEST_F(DataFiles, ThenTheNameAsGiven) {
+  EXPECT_EQ(FindDataFile(root + "x/mine.txt"), root + "x/mine.txt");
+  EXPECT_EQ(FindDataFile(root + "x\\MINE.TXT"), root + "x/mine.txt");
+}
+
+TEST_F(DataFiles, ANameFoundNowhereGoesToTheDataFolder) {
+  EXPECT_EQ(FindDataFile("C:\\gone\\missing.txt"), root + "prog/DATA/missing.txt");
+  ProjectFolder.clear();
+  EXPECT_EQ(FindDataFile("only.txt"), root + "prog/DATA/only.txt");
+  EXPECT_EQ(FindDataFile(""), "");
+  files::RemoveFile(root + "prog/DATA/Pic.bmp");
+  ::rmdir((root + "prog/DATA").c_str());
+  EXPECT_EQ(FindDataFile("missing.txt"), root + "prog/Data/missing.txt");
+}
+
+TEST(Publics, ProgramFolderIsTheExecutablesFolder) {
+  std::string old = ProgramFolder;
+  InitProgramFolder();
+  EXPECT_EQ(ProgramFolder, files::ProgramDir());
+  ASSERT_FALSE(ProgramFolder.empty());
+  EXPECT_EQ(ProgramFolder.back(), '/');
+  ProgramFolder = old;
+}
+
+TEST(Publics, WebServerFolder) {
+  EnvGuard env;
+  std::string old = ProgramFolder;
+  ProgramFolder = "/opt/kel/";
+  env.Set("XDG_DATA_HOME", "/srv/shared");
+  EXPECT_EQ(WebServerFolder(), "/srv/shared/ZEVevAruzuz10/");
+  env.Set("XDG_DATA_HOME", nullptr);
+  env.Set("HOME", "/home/u");
+  EXPECT_EQ(WebServerFolder(), "/home/u/.local/share/ZEVevAruzuz10/");
+  env.Set("HOME", nullptr);
+  EXPECT_EQ(WebServerFolder(), "/opt/kel/ZEVevAruzuz10/");
+  ProgramFolder = old;
+}
+
+namespace {
+class RecordingHelp : public HelpService {
+ public:
+  explicit RecordingHelp(bool available) : available_(available) {}
+  bool Available() const override { return available_; }
+  void ShowTopic(const std::string& file, int context) override { calls.emplace_back(file, context); }
+  std::vector<std::pair<std::string, int>> calls;
+
+ private:
+  bool available_;
+};
+
+struct HelpFixture : DataFiles {
+  void TearDown() override {
+    SetHelpService(nullptr);
+    DataFiles::TearDown();
+  }
+};
+}  // namespace
+
+TEST_F(HelpFixture, ShowHelpTopicGoesToTheRegisteredViewer) {
+  EXPECT_FALSE(Help().Available());
+  ShowHelpTopic(5600);  // no viewer: nothing happens
+
+  RecordingHelp absent(false);
+  SetHelpService(&absent);
+  ShowHelpTopic(5600);
+  EXPECT_TRUE(absent.calls.empty());
+
+  RecordingHelp viewer(true);
+  SetHelpService(&viewer);
+  ShowHelpTopic(5600);
+  Make("prog/kelvanto40.chm");
+  ShowHelpTopic(18757);
+  ASSERT_EQ(viewer.calls.size(), 2u);
+  EXPECT_EQ(viewer.calls[0], std::make_pair(root + "prog/Kelvanto40.CHM", 5600));
+  EXPECT_EQ(viewer.calls[1], std::make_pair(root + "prog/kelvanto40.chm", 18757));
+
+  SetHelpService(nullptr);
+  EXPECT_FALSE(Help().Available());
+}
+
+TEST(Publics, NumberTextsIgnoreTheCLibrarysCurrentLocale) {
+  // Qt switches the C library to the user's locale at start-up; our readers and writers must not
+  // follow it.
+  if (!HasLocale("de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not generated on this machine";
+  locale_t de = ::newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+  locale_t old = ::uselocale(de);
+  FixedLocale dot(".");
+  ScopedLocale scope(dot);
+  EXPECT_EQ(TextToNumber("1.5"), 1.5L);
+  EXPECT_EQ(TextToNumber("2,5e3"), 2500);
+  EXPECT_EQ(ValueToStr(3.5L), "3.5");
+  EXPECT_EQ(FormatNumber({TFormatOption::Unformatted}, 3, 2, 1.25L), "1.25");
+  EXPECT_EQ(FormatNumber({TFormatOption::Float}, 3, 2, 1.25L), " 1.25");
+  ::uselocale(old);
+  ::freelocale(de);
+}

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/Translator.h"
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+
+namespace {
+
+class TranslatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = LanguageIndex;
+    InitTranslator();
+  }
+  void TearDown() override {
+    FreeTranslator();
+    LanguageIndex = saved_;
+  }
+  std::uint8_t saved_ = 0;
+};
+
+TEST_F(TranslatorTest, LooksUpTheFirstEntryCaseSensitively) {
+  struct Case { std::string key; int index; std::string expected; } cases[] = {
+      {"Knopf", 0, "Knopf"},
+      {"Knopf", 1, "Knob"},  // entry 124 wins over the later "Button"
+      {"Knopf", 2, "Bouton"},
+      {"Datei überschreiben"_a, 2, "Ré-écriture fichier"_a},  // not the later "Fichier recouvrir"
+      {"Datei überschreiben"_a, 1, "Overwrite file"},
+      {"Eingänge"_a, 2, "Entrées"_a},
+      {"Hardware", 2, "Matériel"_a},
+      {"Optionen", 1, "Options"},
+      {"Zur Laufzeit einstellbar", 2, "Modifiable en mode-RUN"},
+      {"Im Kompilat unsichtbar", 0, "Im Kompilat unsichtbar"},
+      {"knopf", 1, "???"},
+      {"Knopf ", 1, "???"},
+      {"", 0, "???"},
+      {"Datei uberschreiben", 0, "???"},
+      {"Knopf", 3, "???"},
+      {"Name", 255, "???"},
+  };
+  for (const auto& c : cases) {
+    LanguageIndex = static_cast<std::uint8_t>(c.index);
+    EXPECT_EQ(Translate(c.key), c.expected) << AnsiToUtf8(c.key) << " / " << c.index;
+  }
+}
+
+TEST_F(TranslatorTest, HoldsAllEntriesInOrderWithDuplicatesInPlace) {
+  const auto& list = TranslationList();
+  ASSERT_EQ(list.size(), 284u);
+  EXPECT_EQ(list.front().German, "Abfolgen");
+  EXPECT_EQ(list.back().German, "Im Kompilat unsichtbar");
+  // Positions counted from 1, as the list is usually quoted.
+  auto at = [&](size_t pos) { return list[pos - 1]; };
+  EXPECT_EQ(at(35).French, "Ré-écriture fichier"_a);
+  EXPECT_EQ(at(40).German, "Datei überschreiben"_a);
+  EXPECT_EQ(at(40).French, "Fichier recouvrir");
+  EXPECT_EQ(at(124).English, "Knob");
+  EXPECT_EQ(at(241).German, "Knopf");
+  EXPECT_EQ(at(241).English, "Button");
+  EXPECT_EQ(at(201).English, "Assign all properties to selected objects?");
+  for (auto [a, b] : {std::pair{21, 140}, {11, 142}, {119, 164}, {257, 269}}) {
+    EXPECT_EQ(at(a).German, at(b).German);
+    EXPECT_EQ(at(a).English, at(b).English);
+    EXPECT_EQ(at(a).French, at(b).French);
+  }
+  // Every text is in the code page (a "?" would mark a character that did not convert) and
+  // every entry has all three languages.
+  for (size_t i = 0; i < list.size(); ++i) {
+    for (const std::string* s : {&list[i].German, &list[i].English, &list[i].French}) {
+      EXPECT_FALSE(s->empty()) << i + 1;
+      if (i + 1 != 201) {
+        EXPECT_EQ(s->find('?'), std::string::npos) << i + 1 << ' ' << AnsiToUtf8(*s);
+      }
+    }
+  }
+}
+
+TEST_F(TranslatorTest, AddedEntriesComeLastAndFreeEmptiesTheList) {
+  AddTranslation("Knopf", "Other", "Autre");
+  AddTranslation("Neu", "New", "Nouveau");
+  LanguageIndex = 1;
+  EXPECT_EQ(Translate("Knopf"), "Knob");
+  EXPECT_EQ(Translate("Neu"), "New");
+  FreeTranslator();
+  EXPECT_EQ(Translate("Knopf"), "???");
+  InitTranslator();
+  InitTranslator();  // a second build does not double the list
+  EXPECT_EQ(TranslationList().size(), 284u);
+}
+
+class SpracheIniTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kel-sprache-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = std::string(tmpl) + "/";
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  std::string dir_;
+};
+
+TEST_F(SpracheIniTest, MissingFileSectionOrKeyReadsGerman) {
+  EXPECT_EQ(ReadSpracheIni(dir_), 0);
+  ASSERT_TRUE(files::WriteAllAtomic(dir_ + "SPRACHE.INI", std::string("[Other]\r\nSprache=2\r\n")));
+  EXPECT_EQ(ReadSpracheIni(dir_), 0);
+  ASSERT_TRUE(files::WriteAllAtomic(dir_ + "SPRACHE.INI", std::string("[Sprache]\r\nLanguage=2\r\n")));
+  EXPECT_EQ(ReadSpracheIni(dir_), 0);
+}
+
+TEST_F(SpracheIniTest, ReadsTheIndexFromAFileOfAnyCase) {
+  ASSERT_TRUE(files::WriteAllAtomic(dir_ + "sprache.ini", std::string("[SPRACHE]\r\nsprache=2\r\n")));
+  EXPECT_EQ(ReadSpracheIni(dir_), 2);
+  EXPECT_EQ(ReadSpracheIni(dir_.substr(0, dir_.size() - 1)), 2);  // folder without trailing "/"
+  EXPECT_EQ(ReadSpracheIni(), 0);  // the test program's own folder holds none
+}
+
+}  // namespace
