@@ -33,6 +33,7 @@ void AppendHex(std::string& line, const std::string& text) {
 QPlainTextEdit* NewHelpMemo(QWidget* parent, const QStringList& lines, int height) {
   auto* m = new QPlainTextEdit(parent);
   m->setReadOnly(true);
+  m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m->setPlainText(lines.join('\n'));
   m->setFixedHeight(height);
   return m;
