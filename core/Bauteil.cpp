@@ -1,0 +1,24 @@
+#include "core/Bauteil.h"
+
+#include "core/Registry.h"
+
+KEL_REGISTER_CLASS(TBauteil);
+namespace kel_anchor {
+extern const bool Bauteil = true;
+}
+
+namespace {
+RepaintObjectHandler gRepaint = nullptr;
+}
+
+void SetRepaintObjectHandler(RepaintObjectHandler h) { gRepaint = h; }
+void SendRepaintObject(TBauteil& obj) {
+  if (gRepaint) gRepaint(obj);
+}
+
+TBauteil::TBauteil() = default;
+TBauteil::~TBauteil() = default;
+
+void TBauteil::writeToStream(TWriter& w) { w.Integer(ClassDataVersion); }
+
+void TBauteil::readFromStream(TReader& r, int fileVersion) { ClassDataVersion = r.Integer(); }

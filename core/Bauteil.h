@@ -1,0 +1,89 @@
+#pragma once
+// TBauteil: the root of every object that lies on a board (components, wire segments, text
+// labels). Files store objects by class name, so every class carries its stored name
+// (KEL_CLASS) and registers a factory under it (KEL_REGISTER_CLASS, see Registry.h).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/Geometry.h"
+#include "core/Stream.h"
+
+class Canvas;     // the drawing surface (platform)
+class TPlatine;   // the board (Schaltung.h)
+class TIniFile;   // run-time value files (platform)
+
+// Put at the top of every class body that is stored by name. Also lets the registrar check
+// that a class did not forget it (it would otherwise be written under its parent's name).
+#define KEL_CLASS(T)                                                   \
+ public:                                                               \
+  using SelfType = T;                                                  \
+  static constexpr const char* StaticClassName() { return #T; }        \
+  const char* ClassName() const override { return #T; }                \
+                                                                       \
+ private:
+
+class TBauteil {
+ public:
+  using SelfType = TBauteil;
+  static constexpr const char* StaticClassName() { return "TBauteil"; }
+  virtual const char* ClassName() const { return "TBauteil"; }
+
+  TBauteil();
+  virtual ~TBauteil();
+  TBauteil(const TBauteil&) = delete;
+  TBauteil& operator=(const TBauteil&) = delete;
+
+  // Virtual operations, in the order every class overrides them.
+  virtual void Paint(Canvas& canvas) {}
+  virtual void SetSelected(bool on) { Selected = on; }
+  virtual bool GetSelected() const { return Selected; }
+  // Whether a point in device units (under the board's mapping) hits the object.
+  virtual bool HitTest(const TPoint& devicePt, const TMapping& map) const { return false; }
+  // The free end of a pin when a board point lies within 10 units of it (pin stubs answer).
+  virtual std::optional<TPoint> HitAnschluss(const TPoint& boardPt) const { return std::nullopt; }
+  // Whether a board point lies on a pin's inversion zone (pin stubs answer).
+  virtual bool HitInvert(const TPoint& boardPt) const { return false; }
+  virtual void MoveBy(const TPoint& delta) {}
+  // Bounding rectangle in board units; the base leaves r as it is.
+  virtual void GetBounds(TRect& r) const {}
+  virtual void writeToStream(TWriter& w);
+  // fileVersion is the version of the stream being read (44 now), not the class data version.
+  virtual void readFromStream(TReader& r, int fileVersion);
+  virtual void TimerTick() {}
+  // Shows the options dialog; returns its modal result (0 when there is none).
+  virtual int Eigenschaften() { return 0; }
+  virtual std::string GetHinweistext() const { return {}; }
+  virtual void SaveDefaultSet(TIniFile& ini, const std::string& section) {}
+  virtual void LoadDefaultSet(TIniFile& ini, const std::string& section, int flag) {}
+
+  TRect Bounds() const {
+    TRect r;
+    GetBounds(r);
+    return r;
+  }
+
+  // Fields.
+  int X = 0;
+  int Y = 0;
+  TPlatine* Board = nullptr;  // owner board; for a macro, later its own inner board
+  bool Selected = false;
+  std::int32_t ClassDataVersion = 0;
+  int PinPitch = 20;
+  bool Ticked = false;        // gets TimerTick every 50 ms of a run
+  bool HasOptions = false;    // the board opens Eigenschaften only for such objects
+  std::intptr_t Palette = 0;  // the board's palette handle, copied in when read or created
+  bool LineDisplay = false;
+  bool StatusDisplay = false;
+  bool PinLevelsDirty = false;
+  bool StatusDirty = false;
+  bool PrintMode = false;     // painting for a black-and-white printout
+  int HelpContext = 0;
+  void* TreeNode = nullptr;   // the node of the object tree window that shows the object
+};
+
+// Sent to the main window (it repaints the object on the shown board). Components send it
+// for their pin stubs when selected. Nothing happens while no handler is installed.
+using RepaintObjectHandler = void (*)(TBauteil& obj);
+void SetRepaintObjectHandler(RepaintObjectHandler h);
+void SendRepaintObject(TBauteil& obj);

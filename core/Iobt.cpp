@@ -1,0 +1,198 @@
+#include "core/Iobt.h"
+
+#include <cmath>
+
+#include "core/Registry.h"
+#include "core/Segment.h"
+
+KEL_REGISTER_CLASS(TIOBauteil);
+namespace kel_anchor {
+extern const bool Iobt = true;
+}
+
+bool ReadingBibo = false;
+
+// The shared text helpers; see PinText.cpp.
+Value StrToValue(const std::string& s);
+std::string ValueToStr(Value v);
+
+Value PinTextToValue(const std::string& s) { return StrToValue(s); }
+std::string PinValueToText(Value v) { return ValueToStr(v); }
+
+void TBauteilPin::SetName(std::string_view name) {
+  name_.assign(name.substr(0, 10));
+  stringPin_ = !name_.empty() && name_[0] == '$';
+}
+
+TIOBauteil::TIOBauteil() {
+  X = 300;
+  Y = 300;
+  LayoutPins();
+  HelpContext = 1000;
+}
+
+TIOBauteil::~TIOBauteil() = default;
+
+void TIOBauteil::SetPinCount(std::vector<TBauteilPin>& pins, int n, char letter) {
+  if (OnPinsChanging) OnPinsChanging(*this);
+  if (n < 0) n = 0;
+  if (static_cast<std::size_t>(n) == pins.size()) return;
+  pins.clear();
+  pins.resize(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) pins[static_cast<std::size_t>(k)].SetName(letter + std::to_string(k));
+  if (&pins == &inputs_)
+    NameInputs();
+  else
+    NameOutputs();
+  LayoutPins();
+  if (OnPinsChanged) OnPinsChanged(*this);
+}
+
+void TIOBauteil::SetInputCount(int n) { SetPinCount(inputs_, n, 'E'); }
+void TIOBauteil::SetOutputCount(int n) { SetPinCount(outputs_, n, 'A'); }
+
+int TIOBauteil::GetBodyWidth() const {
+  int m = std::max(InputCount(), OutputCount());
+  if (m <= 4) return 100;
+  if (m <= 8) return 140;
+  return 160;
+}
+
+void TIOBauteil::LayoutPins() {
+  int m = std::max(InputCount(), OutputCount());
+  if (m == 0) m = 1;
+  Body = {X, Y, X + GetBodyWidth(), Y + 40 * (m + 1)};
+  // Pins of one side are spread over the body height; halves round to even (2.5 gives 2).
+  auto place = [&](std::vector<TBauteilPin>& pins, int x, bool topFirst) {
+    int n = static_cast<int>(pins.size());
+    if (n == 0) return;
+    int step = static_cast<int>(std::nearbyint((2.0 * m + 2.0) / (n + 1))) * PinPitch;
+    for (int k = 0; k < n; ++k) {
+      TBauteilPin& p = pins[static_cast<std::size_t>(topFirst ? k : n - 1 - k)];
+      p.X = x;
+      p.Y = Y + step + 40 * k;
+      p.StubLength = 40;
+    }
+  };
+  if (!mirrored_) {
+    place(inputs_, Body.Left - 40, true);
+    place(outputs_, Body.Right + 40, false);
+  } else {
+    place(inputs_, Body.Right + 40, false);
+    place(outputs_, Body.Left - 40, true);
+  }
+}
+
+void TIOBauteil::SetMirrored(bool on) {
+  mirrored_ = on;
+  LayoutPins();
+}
+
+void TIOBauteil::GetBounds(TRect& r) const {
+  r = Body.Inflated(8);
+  int& inSide = mirrored_ ? r.Right : r.Left;
+  int& outSide = mirrored_ ? r.Left : r.Right;
+  if (!inputs_.empty()) inSide += mirrored_ ? 60 : -60;
+  if (!outputs_.empty()) outSide += mirrored_ ? -60 : 60;
+  if (inputs_.empty() && outputs_.empty()) r.Left -= 60;
+}
+
+bool TIOBauteil::HitTest(const TPoint& devicePt, const TMapping& map) const {
+  return map.LPtoDP(Bounds()).Contains(devicePt);
+}
+
+void TIOBauteil::MoveBy(const TPoint& delta) {
+  X += delta.X;
+  Y += delta.Y;
+  LayoutPins();
+}
+
+void TIOBauteil::SetSelected(bool on) {
+  Selected = on;
+  for (auto* pins : {&inputs_, &outputs_})
+    for (TBauteilPin& p : *pins)
+      if (p.Stub) {
+        p.Stub->Selected = on;
+        SendRepaintObject(*p.Stub);
+      }
+}
+
+std::string TIOBauteil::GetLabel() const { return labelSet_ ? label_ : BiboName(); }
+
+void TIOBauteil::SetLabel(const std::string& s) {
+  label_ = s;
+  for (char& c : label_)
+    if (c == '\r') c = ' ';
+  labelSet_ = true;
+}
+
+std::string TIOBauteil::GetHinweistext() const {
+  std::string h;
+  if (!Prefix.empty()) h = Prefix + " " + std::to_string(Number) + "\r";
+  std::string label = GetLabel(), bibo = BiboName();
+  if (label != bibo) h += label + "\r";
+  return h + bibo;
+}
+
+void TIOBauteil::writeToStream(TWriter& w) {
+  TBauteil::writeToStream(w);
+  w.Integer(X);
+  w.Integer(Y);
+  w.Integer(InputCount());
+  w.Integer(OutputCount());
+  w.Boolean(mirrored_);
+  for (const TBauteilPin& p : inputs_) w.Boolean(p.Inverted);
+  for (const TBauteilPin& p : outputs_) w.Boolean(p.Inverted);
+  w.Boolean(RuntimeAdjustable);
+  w.String(GetLabel());
+}
+
+void TIOBauteil::readFromStream(TReader& r, int fileVersion) {
+  TBauteil::readFromStream(r, fileVersion);
+  X = r.Integer();
+  Y = r.Integer();
+  int nIn = r.Integer();
+  int nOut = r.Integer();
+  // A damaged count would otherwise make thousands of millions of pins.
+  if (nIn < 0 || nIn > kMaxPinCount || nOut < 0 || nOut > kMaxPinCount)
+    throw StreamError(StreamError::InvalidValue);
+  SetInputCount(nIn);
+  SetOutputCount(nOut);
+  SetMirrored(r.Boolean());
+  if (fileVersion >= 3) {
+    for (TBauteilPin& p : inputs_) p.Inverted = r.Boolean();
+    for (TBauteilPin& p : outputs_) p.Inverted = r.Boolean();
+  } else {
+    for (TBauteilPin& p : inputs_) p.Inverted = false;
+    for (TBauteilPin& p : outputs_) p.Inverted = false;
+  }
+  if (fileVersion >= 40) {
+    RuntimeAdjustable = r.Boolean();
+    std::string label = r.String();
+    if (!ReadingBibo) SetLabel(label);
+  } else {
+    RuntimeAdjustable = false;
+    labelSet_ = false;
+  }
+  LayoutPins();
+}
+
+int TIOBauteil::GetInputWord(int i) const {
+  Value v = GetInputValue(i);
+  if (v > 65535.0L) v = 65535.0L;
+  if (!(v >= 0.0L)) v = 0.0L;  // below 0, or not a number
+  return static_cast<int>(std::nearbyint(v));
+}
+
+std::string TIOBauteil::GetInputString(int i) const {
+  const TBauteilPin& p = Input(i);
+  if (!p.Source) return {};
+  if (p.Source->IsStringPin()) return p.Source->Text;
+  return PinValueToText(p.Source->Val);
+}
+
+void TIOBauteil::SetOutputString(int i, const std::string& s) {
+  TBauteilPin& p = Output(i);
+  p.Text = s;
+  p.Val = PinTextToValue(s);
+}

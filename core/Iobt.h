@@ -1,0 +1,185 @@
+#pragma once
+// TIOBauteil: a component with input and output pins, and the pin record TBauteilPin.
+// The pin value operations are the inner loop of every run: they read the input's source pin
+// directly, allocate nothing (except for string pins) and walk the partner list only when a
+// net has more than one output.
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Bauteil.h"
+
+class TSegment;
+class TFP_Element;  // a front panel element (panel layer)
+
+// Set by the main window while it reads the entries of a library file: labels read from
+// records are dropped, so library entries keep their library names.
+extern bool ReadingBibo;
+
+// Pin text <-> value, as the shared helpers define them ("TRUE" reads 5; 8 significant digits).
+Value PinTextToValue(const std::string& s);
+std::string PinValueToText(Value v);
+
+class TBauteilPin {
+ public:
+  std::string Text;  // the value of a string pin (name beginning with "$")
+  int X = 0;         // the free end of the pin, board units
+  int Y = 0;
+  bool Connected = false;            // a wire meets the pin's end
+  TSegment* Stub = nullptr;          // the zero-length segment that stands for the pin
+  std::vector<TBauteilPin*> Partners;  // outputs: every output on the same net, itself included
+  Value Contribution = 0;            // outputs: own share while the net has several outputs
+  TBauteilPin* Source = nullptr;     // inputs: the output that drives the net, or none
+  bool Inverted = false;
+  Value Val = 0;                     // the pin's current value
+  int StubLength = 40;
+
+  const std::string& Name() const { return name_; }
+  // At most 10 characters; "$" first marks a string pin, "/" and "|" are drawing marks.
+  void SetName(std::string_view name);
+  bool IsStringPin() const { return stringPin_; }
+
+  // The value an input reads from this pin when it is the input's source.
+  Value SourceValue() const { return stringPin_ ? PinTextToValue(Text) : Val; }
+
+ private:
+  std::string name_;
+  bool stringPin_ = false;
+};
+
+class TIOBauteil : public TBauteil {
+  KEL_CLASS(TIOBauteil)
+
+ public:
+  TIOBauteil();
+  ~TIOBauteil() override;
+
+  // Overrides of TBauteil.
+  void SetSelected(bool on) override;
+  bool HitTest(const TPoint& devicePt, const TMapping& map) const override;
+  void MoveBy(const TPoint& delta) override;
+  void GetBounds(TRect& r) const override;
+  void writeToStream(TWriter& w) override;
+  void readFromStream(TReader& r, int fileVersion) override;
+  std::string GetHinweistext() const override;
+
+  // Virtual operations that components add, in their slot order.
+  virtual void Calculate() {}
+  virtual void SimStart() {}
+  virtual void SetInputCount(int n);
+  virtual void SetOutputCount(int n);
+  virtual void NameInputs() {}
+  virtual void NameOutputs() {}
+  virtual void SimStop() { SimStart(); }  // a component without its own stop shows its start state
+  virtual void SimPrepare() {}
+  virtual int GetBodyWidth() const;
+  virtual void SetNumber(int n) { Number = n; }
+  virtual std::string BiboName() const { return {}; }
+  virtual std::string GetLabel() const;
+  virtual void SetLabel(const std::string& s);
+  virtual void SetFPElement(TFP_Element* e) { FPElement = e; }
+
+  // Hooks for components that publish the board's name (DDE servers): the board's name
+  // changed, and the items that carry it are to be made again.
+  virtual void BoardNameChanged(const std::string& boardName) {}
+  virtual void RecreateBoardItems() {}
+
+  // Recomputes the body and every pin's end from position, counts, body width and mirroring.
+  void LayoutPins();
+  void SetMirrored(bool on);
+  bool Mirrored() const { return mirrored_; }
+
+  int InputCount() const { return static_cast<int>(inputs_.size()); }
+  int OutputCount() const { return static_cast<int>(outputs_.size()); }
+  TBauteilPin& Input(int i) { return inputs_.at(static_cast<std::size_t>(i)); }
+  TBauteilPin& Output(int i) { return outputs_.at(static_cast<std::size_t>(i)); }
+  const TBauteilPin& Input(int i) const { return inputs_.at(static_cast<std::size_t>(i)); }
+  const TBauteilPin& Output(int i) const { return outputs_.at(static_cast<std::size_t>(i)); }
+  std::vector<TBauteilPin>& Inputs() { return inputs_; }
+  std::vector<TBauteilPin>& Outputs() { return outputs_; }
+  // Shown name: prefix + number.
+  std::string ShownName() const { return Prefix + std::to_string(Number); }
+
+  // Pin value operations (index 0-based; an index outside the list throws std::out_of_range).
+  bool GetInputBool(int i) const {
+    const TBauteilPin& p = Input(i);
+    if (!p.Source) return !p.Inverted;  // an open input reads high
+    return (p.Source->SourceValue() >= 2.5L) != p.Inverted;
+  }
+  Value GetInputValue(int i) const {
+    const TBauteilPin& p = Input(i);
+    if (!p.Source) return 0.0L;
+    Value v = p.Source->SourceValue();
+    return p.Inverted ? -v : v;
+  }
+  int GetInputWord(int i) const;
+  Value GetInputLevel(int i) const {
+    const TBauteilPin& p = Input(i);
+    if (!p.Source) return p.Inverted ? 0.0L : 5.0L;
+    Value v = p.Source->SourceValue();
+    if (!p.Inverted) return v;
+    return v > 2.5L ? 0.0L : 5.0L;  // here exactly 2.5 counts as low
+  }
+  std::string GetInputString(int i) const;
+  void SetOutputBool(int i, bool b) {
+    TBauteilPin& p = Output(i);
+    Value level = (b != p.Inverted) ? 5.0L : 0.0L;
+    if (p.Partners.size() <= 1) {
+      p.Val = level;
+      return;
+    }
+    p.Contribution = level;
+    Value net = 0.0L;
+    for (const TBauteilPin* q : p.Partners)
+      if (q->Contribution > 2.5L) {
+        net = 5.0L;
+        break;
+      }
+    for (TBauteilPin* q : p.Partners) q->Val = net;  // wired OR
+  }
+  void SetOutputValue(int i, Value x) {
+    TBauteilPin& p = Output(i);
+    WriteSum(p, p.Inverted ? -x : x);
+  }
+  void SetOutputLevel(int i, Value x) {
+    TBauteilPin& p = Output(i);
+    if (p.Inverted) x = (x == 5.0L) ? 0.0L : (x == 0.0L) ? 5.0L : -x;
+    WriteSum(p, x);
+  }
+  void SetOutputString(int i, const std::string& s);
+
+  // Fields.
+  TFP_Element* FPElement = nullptr;
+  TRect Body;
+  std::string FPElementClass;  // the panel element class the main window creates, or empty
+  std::string Prefix;          // name prefix of the class ("MCR", "Pin", ...), or empty
+  int Number = 0;              // instance number within the class on its board, 1-based
+  bool RuntimeAdjustable = false;
+  // Set by the owning board: fired before (always) and after (on a real change) pin counts change.
+  std::function<void(TIOBauteil&)> OnPinsChanging;
+  std::function<void(TIOBauteil&)> OnPinsChanged;
+
+ private:
+  static void WriteSum(TBauteilPin& p, Value x) {
+    if (p.Partners.size() <= 1) {
+      p.Val = x;
+      return;
+    }
+    p.Contribution = x;
+    Value sum = 0.0L;
+    for (const TBauteilPin* q : p.Partners) sum += q->Contribution;
+    for (TBauteilPin* q : p.Partners) q->Val = sum;
+  }
+  void SetPinCount(std::vector<TBauteilPin>& pins, int n, char letter);
+
+  std::vector<TBauteilPin> inputs_;
+  std::vector<TBauteilPin> outputs_;
+  bool mirrored_ = false;
+  bool labelSet_ = false;  // until then the label is the class's library name
+  std::string label_;
+};
+
+// The largest pin count a record may ask for; anything above is a damaged stream.
+constexpr int kMaxPinCount = 1024;
