@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/FontAccess.h"
+#include "platform/Canvas.h"
 
 void DayTimeToHMS(double dateTime, int& hours, int& minutes, int& seconds) {
   double frac = std::fabs(dateTime - std::trunc(dateTime));
@@ -130,8 +130,13 @@ void ScriptedRow::WriteBack() {
     case TPropKind::Combo:
     case TPropKind::ImageCombo:
     case TPropKind::Spin: *static_cast<std::int32_t*>(target_) = Value; break;
-    case TPropKind::FontName: font_access::SetNameAndSize(*static_cast<TFont*>(target_), FontName, FontSize); break;
-    case TPropKind::FontStyle: font_access::SetStyle(*static_cast<TFont*>(target_), FontStyle); break;
+    case TPropKind::FontName: {
+      auto* f = static_cast<TFont*>(target_);
+      f->SetName(FontName);
+      f->SetSize(FontSize);
+      break;
+    }
+    case TPropKind::FontStyle: static_cast<TFont*>(target_)->SetStyle(FontStyle); break;
     case TPropKind::Hotkey:
       if (pendingHotkey_) pendingHotkey_();
       break;
@@ -230,14 +235,14 @@ TPropRow& ScriptedOptionsDialog::AddColorProp(const std::string& name, std::int3
 
 TPropRow& ScriptedOptionsDialog::AddFontNameProp(const std::string& name, TFont& font) {
   auto& r = Add(TPropKind::FontName, name, &font);
-  r.FontName = font_access::Name(font);
-  r.FontSize = font_access::Size(font);
+  r.FontName = font.Name();
+  r.FontSize = font.Size();
   return r;
 }
 
 TPropRow& ScriptedOptionsDialog::AddFontStyleProp(const std::string& name, TFont& font) {
   auto& r = Add(TPropKind::FontStyle, name, &font);
-  r.FontStyle = font_access::Style(font);
+  r.FontStyle = static_cast<std::uint8_t>(font.Style() & 15);
   return r;
 }
 

@@ -37,7 +37,7 @@ class ScriptedRow : public TPropRow {
   int Hours = 0, Minutes = 0, Seconds = 0;
   std::string FontName;
   int FontSize = 0;
-  std::uint8_t FontStyle = 0;  // bits of TFontStyle: 1 bold, 2 italic, 4 underline, 8 struck out
+  std::uint8_t FontStyle = 0;  // TFontStyle bits: 1 bold, 2 italic, 4 underline, 8 struck out
   bool Folded = false;         // header rows
   std::int32_t FontColor = 0;
   // What the label of a format, sync, frame or dialog row shows.

@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QPalette>
 #include <strings.h>
 
 #include <cctype>
 #include <cstdio>
 
 #include "platform/Files.h"
+#include "platform/Graphics.h"
 
 namespace {
 TColorChooser g_chooser;
@@ -26,23 +26,8 @@ constexpr std::size_t kMaxFile = 64 * 1024;
 }  // namespace
 
 QColor TColorToQColor(std::int32_t c) {
-  if (c < 0) {
-    QPalette p = QApplication::palette();
-    switch (c & 0xFF) {
-      case 5: return p.color(QPalette::Base);            // window background
-      case 8: return p.color(QPalette::Text);            // window text
-      case 15: return p.color(QPalette::Button);         // button face
-      case 16: return p.color(QPalette::Dark);           // button shadow
-      case 18: return p.color(QPalette::ButtonText);     // button text
-      case 20: return p.color(QPalette::Light);          // button highlight
-      case 13: return p.color(QPalette::Highlight);      // selection
-      case 14: return p.color(QPalette::HighlightedText);
-      case 23: return p.color(QPalette::ToolTipText);    // info text
-      case 24: return p.color(QPalette::ToolTipBase);    // info background
-      default: return p.color(QPalette::Window);
-    }
-  }
-  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  TColor rgb = ColorToRGB(c);
+  return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
 std::int32_t QColorToTColor(const QColor& q) {

@@ -25,6 +25,8 @@
 #include "app/dialogs/Dlg_Default.h"
 #include "app/dialogs/Props.h"
 #include "core/ScriptedOptionsDialog.h"
+#include "panel/Hotkeys.h"
+#include "platform/Canvas.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
@@ -629,4 +631,64 @@ TEST_F(OptionsDialogTest, ColourRowPicksThroughTheColourButton) {
     d.OKBtn->click();
   });
   EXPECT_EQ(colour, 0xFF0000);
+}
+
+// ---- font and hotkey rows -------------------------------------------------------------------
+
+TEST_F(OptionsDialogTest, FontAndHotkeyRows) {
+  TFont font;
+  font.SetName("Arial");
+  font.SetSize(10);
+  font.SetStyle(fsBold | fsUnderline);
+  THotkey first, second;
+  first.Key = 'B';
+  first.Shift = ssCtrl;
+  first.Action = 2;
+  second.Action = 3;
+  std::vector<std::string> actions{" ---", "= MIN", "= MAX", "= CTR"};
+  TDefault_Dlg d;
+  d.Rows().AddFontNameProp("Name", font);
+  d.Rows().AddFontStyleProp("Stil", font);
+  d.Rows().AddHotkeyProp("Hotkey 1", first, &actions);
+  d.Rows().AddHotkeyProp("Hotkey 2", second, nullptr);
+  TPropScrollbox& box = *d.Box;
+  RunModal(d, [&] {
+    QComboBox* names = Control<QComboBox>(box, "Name", 0);
+    QComboBox* sizes = Control<QComboBox>(box, "Name", 1);
+    EXPECT_EQ(names->currentText(), "Arial");
+    EXPECT_EQ(sizes->currentText(), "10");
+    auto styles = box.FindProp("Stil")->Editor->PropPanel->findChildren<QToolButton*>();
+    ASSERT_EQ(styles.size(), 4);
+    EXPECT_EQ(styles[0]->text(), "BOLD");
+    EXPECT_TRUE(styles[0]->isChecked());
+    EXPECT_FALSE(styles[1]->isChecked());
+    EXPECT_TRUE(styles[3]->isChecked()) << "UNDER";
+    QComboBox* keys = Control<QComboBox>(box, "Hotkey 1", 0);
+    QComboBox* acts = Control<QComboBox>(box, "Hotkey 1", 1);
+    EXPECT_EQ(keys->count(), 38);
+    EXPECT_EQ(keys->currentIndex(), HotkeyKeyToIndex('B'));
+    EXPECT_EQ(acts->currentText(), "= MAX");
+    auto mods = box.FindProp("Hotkey 1")->Editor->PropPanel->findChildren<QToolButton*>();
+    ASSERT_EQ(mods.size(), 3);
+    EXPECT_EQ(mods[0]->text(), "Ctrl");
+    EXPECT_TRUE(mods[0]->isChecked());
+    EXPECT_TRUE(Control<QComboBox>(box, "Hotkey 2", 1)->isHidden()) << "no actions: no action box";
+
+    sizes->setCurrentText("14");
+    styles[0]->setChecked(false);
+    styles[1]->setChecked(true);
+    keys->setCurrentIndex(1);
+    mods[0]->setChecked(false);
+    mods[2]->setChecked(true);
+    acts->setCurrentIndex(3);
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(font.Name(), "Arial");
+  EXPECT_EQ(font.Size(), 14);
+  EXPECT_EQ(font.Style(), unsigned(fsItalic | fsUnderline));
+  EXPECT_EQ(first.Key, '0');
+  EXPECT_EQ(first.Shift, ssShift);
+  EXPECT_EQ(first.Action, 3);
+  EXPECT_EQ(second.Action, 3) << "a row without actions leaves the action alone";
+  EXPECT_EQ(second.Key, 0);
 }
