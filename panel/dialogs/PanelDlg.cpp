@@ -84,6 +84,9 @@ TPanelDlg::TPanelDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(Pick3(lang, "Rahmen & Hintergrund", "Frame & Background", "Cadre & Fond"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, !CompiledMode);
   setFixedSize(471, 250);
+  QFont small = font();
+  small.setPixelSize(11);  // the forms' small dialog font
+  setFont(small);
 
   GroupBox1 = new QGroupBox(Pick3(lang, "Rand", "Frame", "Bordure"), this);
   GroupBox1->setGeometry(8, 8, 225, 128);
@@ -111,13 +114,13 @@ TPanelDlg::TPanelDlg(QWidget* parent) : QDialog(parent) {
   se_Bevel->setRange(0, 100);
 
   GroupBox2 = new QGroupBox(Pick3(lang, "Randfarbe", "Frame colour", "Couleur bordure"), this);
-  GroupBox2->setGeometry(8, 142, 225, 66);
+  GroupBox2->setGeometry(8, 142, 225, 68);
   rb_Individuell = new QRadioButton(Pick3(lang, "&individuelle Farbe:", "&individual colour:", "&couleur individuellement:"), GroupBox2);
-  rb_Individuell->setGeometry(10, 18, 170, 20);
+  rb_Individuell->setGeometry(8, 18, 176, 20);
   ColorShape = new TColorSwatch(GroupBox2);
-  ColorShape->setGeometry(185, 19, 28, 18);
+  ColorShape->setGeometry(188, 19, 28, 18);
   rb_Anpassen = new QRadioButton(Pick3(lang, "an &Frontplatte anpassen", "&match with frontpanel", "a&dapter avant panneau de contrôle"), GroupBox2);
-  rb_Anpassen->setGeometry(10, 40, 210, 20);
+  rb_Anpassen->setGeometry(8, 40, 214, 20);
 
   GroupBox3 = new QGroupBox(Pick3(lang, "Vorschau", "Preview", "Prévision"), this);
   GroupBox3->setGeometry(240, 8, 223, 128);
@@ -128,22 +131,22 @@ TPanelDlg::TPanelDlg(QWidget* parent) : QDialog(parent) {
   VorschauShape->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   cb_Transparent = new QCheckBox(Pick3(lang, "&transparent (Rahmen unsichtbar)", "transparent (invisible frame)", "&transparent"), this);
-  cb_Transparent->setGeometry(244, 140, 220, 20);
+  cb_Transparent->setGeometry(244, 139, 220, 20);
 
   GroupBox4 = new QGroupBox(Pick3(lang, "Hintergrundfarbe", "Background colour", "Couleur fond"), this);
-  GroupBox4->setGeometry(240, 162, 223, 66 - 10);
+  GroupBox4->setGeometry(240, 160, 223, 52);
   rb_BK_Individuell = new QRadioButton(Pick3(lang, "i&ndividuelle Farbe:", "&individual colour:", "c&ouleur individuellement:"), GroupBox4);
-  rb_BK_Individuell->setGeometry(10, 16, 170, 18);
+  rb_BK_Individuell->setGeometry(8, 14, 176, 18);
   BK_Shape = new TColorSwatch(GroupBox4);
-  BK_Shape->setGeometry(185, 16, 28, 16);
+  BK_Shape->setGeometry(188, 15, 28, 16);
   rb_BK_Anpassen = new QRadioButton(Pick3(lang, "an F&rontplatte anpassen", "&match with frontpanel", "ada&pter avant panneau de contrôle"), GroupBox4);
-  rb_BK_Anpassen->setGeometry(10, 35, 210, 18);
+  rb_BK_Anpassen->setGeometry(8, 32, 214, 18);
 
   OKBtn = new QPushButton("&OK", this);
   OKBtn->setDefault(true);
-  OKBtn->setGeometry(8, 218, 75, 25);
+  OKBtn->setGeometry(306, 218, 75, 25);
   CancelBtn = new QPushButton(Pick3(lang, "&Abbrechen", "&Cancel", "&Annuler"), this);
-  CancelBtn->setGeometry(90, 218, 75, 25);
+  CancelBtn->setGeometry(388, 218, 75, 25);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
