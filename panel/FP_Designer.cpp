@@ -39,7 +39,7 @@ bool TDesign::IsDecoration(const TFP_Element* e) {
 
 TFP_Element* TDesign::AddElement(const std::string& className) {
   const TFPElementFactory* f = FindElementClass(className);
-  if (!f) throw EClassNotFound(className);
+  if (!f) ThrowElementClassNotFound(className);
   TFP_Element* e = (*f)(this);
   elements_.push_back(e);
   e->setParent(this);

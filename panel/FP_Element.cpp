@@ -3,6 +3,8 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include "core/Stream.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Paint.h"
+#include "platform/qt/QtCanvas.h"
 
 TColor PanelColor = kDefaultPanelColor;
 int GridStep = 16;
@@ -77,20 +80,41 @@ static TBevelCut ToBevel(int v) { return (v == 1 || v == 2) ? static_cast<TBevel
 
 void TFP_Element::SetBevelInner(TBevelCut v) {
   bevelInner_ = ToBevel(v);
+  LayoutClientChildren();
   update();
 }
 void TFP_Element::SetBevelOuter(TBevelCut v) {
   bevelOuter_ = ToBevel(v);
+  LayoutClientChildren();
   update();
 }
 void TFP_Element::SetBevelWidth(int v) {
   // The class library refuses widths below 1.
   bevelWidth_ = v < 1 ? 1 : v;
+  LayoutClientChildren();
   update();
 }
 void TFP_Element::SetBorderWidth(int v) {
   borderWidth_ = v < 0 ? 0 : v;
+  LayoutClientChildren();
   update();
+}
+
+void TFP_Element::AlignToClient(QWidget* child) {
+  clientAligned_.push_back(child);
+  LayoutClientChildren();
+}
+
+void TFP_Element::LayoutClientChildren() {
+  const int f = FrameWidth();
+  const QRect r(f, f, std::max(width() - 2 * f, 0), std::max(height() - 2 * f, 0));
+  for (auto& c : clientAligned_)
+    if (c && c->geometry() != r) c->setGeometry(r);
+}
+
+void TFP_Element::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  LayoutClientChildren();
 }
 
 int TFP_Element::FrameWidth() const {
@@ -255,15 +279,14 @@ void TFP_Element::focusOutEvent(QFocusEvent* e) {
 // ---- transparency and painting ----------------------------------------------------------
 
 void TFP_Element::GrabBackground() {
+  BackgroundSnapshot = TBitmap(width(), height());
   QWidget* p = parentWidget();
-  if (!p) {
-    BackgroundSnapshot = QImage(size(), QImage::Format_RGB32);
-    BackgroundSnapshot.fill(Qt::white);
-    return;
-  }
+  if (!p || width() <= 0 || height() <= 0) return;
   // What lies under the element: the parent with its other children, rendered off screen, so
   // the snapshot does not depend on the window being on screen or uncovered.
-  BackgroundSnapshot = p->grab(geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+  QImage under = p->grab(geometry()).toImage();
+  QtCanvas c(BackgroundSnapshot);
+  if (QPainter* painter = c.Painter()) painter->drawImage(QRect(0, 0, width(), height()), under);
 }
 
 QImage TFP_Element::RenderToImage() {

@@ -3,6 +3,7 @@
 // frame and background settings, its transparency snapshot, its hotkeys and web settings, and
 // writes and reads the element record that starts every element's stream data.
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "panel/Hotkeys.h"
+#include "platform/Bitmap.h"
+#include "platform/Graphics.h"
 
 class Canvas;
 class TDesign;
@@ -18,8 +21,6 @@ class TIOBauteil;
 class TCustomIniFile;
 class TWriter;
 class TReader;
-
-using TColor = std::int32_t;
 
 // Panel bevels as stored: 0 none, 1 lowered, 2 raised.
 enum TBevelCut : std::int32_t { bvNone = 0, bvLowered = 1, bvRaised = 2 };
@@ -133,7 +134,7 @@ class TFP_Element : public QWidget {
   bool userEdit = false;
   std::string ElementName;
   int ZIndex = 0;
-  QImage BackgroundSnapshot;
+  TBitmap BackgroundSnapshot;
   TDesign* OwnerDesign = nullptr;
   bool RahmenWieFrontplatte = true;
   bool HintergrundWieFrontplatte = false;
@@ -153,12 +154,18 @@ class TFP_Element : public QWidget {
   // Renders the element with its child controls into an image of its size.
   QImage RenderToImage();
 
+  // Child controls that fill the inner area (the client rectangle inside the frame), as
+  // client-aligned controls of a panel do.
+  void AlignToClient(QWidget* child);
+  void LayoutClientChildren();
+
  protected:
   void paintEvent(QPaintEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   // Adds one hotkey with no key; the element's handlers are bound by the caller.
   THotkey& AddHotkey();
 
@@ -171,4 +178,5 @@ class TFP_Element : public QWidget {
   TBevelCut bevelOuter_ = bvNone;
   int bevelWidth_ = 1;
   int borderWidth_ = 0;
+  std::vector<QPointer<QWidget>> clientAligned_;
 };

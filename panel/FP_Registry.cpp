@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "core/Registry.h"
+
 namespace {
 struct NoCaseLess {
   bool operator()(const std::string& a, const std::string& b) const {
@@ -46,3 +48,5 @@ std::vector<std::string> RegisteredElementClasses() {
   for (auto& [k, e] : Table()) v.push_back(e.name);
   return v;
 }
+
+void ThrowElementClassNotFound(const std::string& name) { throw EClassNotFound(name); }

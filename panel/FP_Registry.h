@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Registry.h"  // EClassNotFound
 
 class QWidget;
 class TFP_Element;
+
+// Throws the class library's class-not-found error (EClassNotFound of the class registry).
+[[noreturn]] void ThrowElementClassNotFound(const std::string& name);
 
 using TFPElementFactory = std::function<TFP_Element*(QWidget* owner)>;
 
