@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/MainWindow.h"
+#include "app/dialogs/Dialogs.h"
 #include "platform/Files.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,9 @@ int main(int argc, char** argv) {
   bool compiled = IsCompiledModeName(files::ExecutableName());
   if (compiled) std::fprintf(stderr, "kelvanto: running in compiled mode\n");
   TForm1 w(compiled);
+  CreateDialogForms();
   w.show();
-  return app.exec();
+  int rc = app.exec();
+  FreeDialogForms();
+  return rc;
 }

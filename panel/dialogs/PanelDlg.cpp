@@ -246,7 +246,10 @@ bool TPanelDlg::event(QEvent* e) {
 
 void InstallPanelDlg(TPanelDlg* dialog) {
   g_dialog = dialog;
-  TFP_Element::FrameDialogHook = [](TFP_Element& e) { return EditElementFrame(e); };
+  if (dialog)
+    TFP_Element::FrameDialogHook = [](TFP_Element& e) { return EditElementFrame(e); };
+  else
+    TFP_Element::FrameDialogHook = nullptr;
 }
 
 TPanelDlg& PanelDlg() {

@@ -92,8 +92,8 @@ class TPanelDlg : public QDialog {
 // The frame dialog for an element (its EditFrame): fills the shared dialog from the element,
 // shows it and, on OK, applies it; the caption is restored either way. Returns the result.
 int EditElementFrame(TFP_Element& element);
-// The dialog created at start-up; EditElementFrame creates one on demand without it. Also makes
-// the elements' frame editing use it.
+// The dialog created at start-up (nullptr: none); EditElementFrame creates one on demand
+// without it. Makes the elements' frame editing use it (or nothing, with nullptr).
 void InstallPanelDlg(TPanelDlg* dialog);
 TPanelDlg& PanelDlg();
 // Tests replace the modal run (the dialog is filled and shown; the result is 1 for OK).

@@ -22,7 +22,9 @@
 #include "app/dialogs/DLG_Format.h"
 #include "app/dialogs/DLG_Fram.h"
 #include "app/dialogs/DLG_Sync.h"
+#include "app/dialogs/Dialogs.h"
 #include "app/dialogs/Dlg_Default.h"
+#include "panel/FP_Schalter.h"
 #include "app/dialogs/Props.h"
 #include "core/ScriptedOptionsDialog.h"
 #include "panel/Hotkeys.h"
@@ -691,4 +693,14 @@ TEST_F(OptionsDialogTest, FontAndHotkeyRows) {
   EXPECT_EQ(first.Action, 3);
   EXPECT_EQ(second.Action, 3) << "a row without actions leaves the action alone";
   EXPECT_EQ(second.Key, 0);
+}
+
+TEST_F(OptionsDialogTest, StartUpCreatesAndInstallsTheDialogForms) {
+  CreateDialogForms();
+  EXPECT_NE(dynamic_cast<TDefault_Dlg*>(&OptionsDialog()), nullptr);
+  EXPECT_TRUE(TFP_Element::FrameDialogHook);
+  EXPECT_TRUE(TSchalter::SettingsDialogHook);
+  FreeDialogForms();
+  EXPECT_EQ(dynamic_cast<TDefault_Dlg*>(&OptionsDialog()), nullptr);
+  EXPECT_FALSE(TFP_Element::FrameDialogHook);
 }
