@@ -46,8 +46,7 @@ void TScrollBoxEx::wheelEvent(QWheelEvent* e) {
     e->accept();
     return;
   }
-  QScrollArea::wheelEvent(e);
-  if (OnScroll) OnScroll(*this, e->angleDelta().y() > 0 ? LineUp : LineDown, false);
+  QScrollArea::wheelEvent(e);  // the scroll bar reports the scroll through its action
 }
 
 bool TScrollBoxEx::event(QEvent* e) {
