@@ -2,7 +2,7 @@
 // The gradient fill of component bodies, panel elements and the library strip.
 #include <cstdint>
 
-#include "core/Geometry.h"
+#include "platform/Graphics.h"
 
 class Canvas;
 

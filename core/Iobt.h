@@ -58,7 +58,7 @@ class TIOBauteil : public TBauteil {
 
   // Overrides of TBauteil.
   void SetSelected(bool on) override;
-  bool HitTest(const TPoint& devicePt, const TMapping& map) const override;
+  bool HitTest(const TPoint& devicePt, const Canvas& canvas) const override;
   void MoveBy(const TPoint& delta) override;
   void GetBounds(TRect& r) const override;
   void writeToStream(TWriter& w) override;

@@ -20,8 +20,14 @@ TPlatine::TPlatine() = default;
 
 TPlatine::~TPlatine() {
   Destroying = true;
-  // Last to first, through the normal deletion, so the remove event fires for each component.
-  while (!objects_.empty()) DeleteBauteil(objects_.back().get());
+  // Last to first, and the remove event fires for each component. Numbers and names no longer
+  // matter, so the objects go without the per-deletion bookkeeping (which would make freeing a
+  // large board quadratic).
+  while (!objects_.empty()) {
+    std::unique_ptr<TBauteil> last = std::move(objects_.back());
+    objects_.pop_back();
+    if (auto* c = dynamic_cast<TIOBauteil*>(last.get()); c && OnEntferneBauteil) OnEntferneBauteil(*this, *c);
+  }
 }
 
 int TPlatine::IndexOf(const TBauteil* obj) const {
@@ -50,6 +56,8 @@ TBauteil& TPlatine::AddBauteil(std::unique_ptr<TBauteil> obj) {
   if (auto* c = dynamic_cast<TIOBauteil*>(&o)) {
     AddPinStubs(*c);
     RenumberClass(typeid(*c));
+    SetBoardName(boardName_);
+    RecreateDdeItems();
     c->OnPinsChanged = [this](TIOBauteil& b) { AfterPinsChange(b); };
     c->OnPinsChanging = [this](TIOBauteil& b) { BeforePinsChange(b); };
     if (auto* m = dynamic_cast<TMakro*>(c)) BindMakro(*m);
@@ -125,7 +133,9 @@ TRect TPlatine::SelectionBounds(bool selectedOnly) const {
   for (auto& o : objects_) {
     if (selectedOnly && !o->GetSelected()) continue;
     TRect r = o->Bounds();
-    u = any ? u.United(r) : r;
+    u = any ? TRect{std::min(u.Left, r.Left), std::min(u.Top, r.Top), std::max(u.Right, r.Right),
+                    std::max(u.Bottom, r.Bottom)}
+            : r;
     any = true;
   }
   return u;

@@ -53,14 +53,14 @@ void TBTJKFF::Calculate() {
   PrevClock = c;
 }
 
-void TBTJKFF::SaveDefaultSet(TIniFile& ini, const std::string& section) {
+void TBTJKFF::SaveDefaultSet(TCustomIniFile& ini, const std::string& section) {
   std::string sec = digital::ValueSection(section, *this);
   ini.WriteBool(sec, "Q", Q);
   ini.WriteBool(sec, "J1internal", JLatch);
   ini.WriteBool(sec, "K1internal", KLatch);
 }
 
-void TBTJKFF::LoadDefaultSet(TIniFile& ini, const std::string& section, int flag) {
+void TBTJKFF::LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) {
   std::string sec = digital::ValueSection(section, *this);
   Q = ini.ReadBool(sec, "Q", true);
   JLatch = ini.ReadBool(sec, "J1internal", false);

@@ -44,13 +44,13 @@ void TBTDFFF::Calculate() {
   PrevClock = c;
 }
 
-void TBTDFFF::SaveDefaultSet(TIniFile& ini, const std::string& section) {
+void TBTDFFF::SaveDefaultSet(TCustomIniFile& ini, const std::string& section) {
   std::string sec = digital::ValueSection(section, *this);
   ini.WriteBool(sec, "Q", Q);
   ini.WriteBool(sec, "Qinternal", Master);
 }
 
-void TBTDFFF::LoadDefaultSet(TIniFile& ini, const std::string& section, int flag) {
+void TBTDFFF::LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) {
   std::string sec = digital::ValueSection(section, *this);
   Q = ini.ReadBool(sec, "Q", false);
   Master = ini.ReadBool(sec, "Qinternal", false);

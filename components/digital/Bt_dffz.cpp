@@ -35,11 +35,11 @@ void TBTDFFZ::Calculate() {
   digital::WriteQ(*this, Q);
 }
 
-void TBTDFFZ::SaveDefaultSet(TIniFile& ini, const std::string& section) {
+void TBTDFFZ::SaveDefaultSet(TCustomIniFile& ini, const std::string& section) {
   ini.WriteBool(digital::ValueSection(section, *this), "Q", Q);
 }
 
 // The outputs follow with the next step.
-void TBTDFFZ::LoadDefaultSet(TIniFile& ini, const std::string& section, int flag) {
+void TBTDFFZ::LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) {
   Q = ini.ReadBool(digital::ValueSection(section, *this), "Q", true);
 }

@@ -34,10 +34,10 @@ void TBTRSFF::Calculate() {
   digital::WriteQ(*this, Q);
 }
 
-void TBTRSFF::SaveDefaultSet(TIniFile& ini, const std::string& section) {
+void TBTRSFF::SaveDefaultSet(TCustomIniFile& ini, const std::string& section) {
   ini.WriteBool(digital::ValueSection(section, *this), "Q", Q);
 }
 
-void TBTRSFF::LoadDefaultSet(TIniFile& ini, const std::string& section, int flag) {
+void TBTRSFF::LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) {
   Q = ini.ReadBool(digital::ValueSection(section, *this), "Q", false);
 }

@@ -54,13 +54,13 @@ void TBTRSFFF::Calculate() {
   PrevClock = c;
 }
 
-void TBTRSFFF::SaveDefaultSet(TIniFile& ini, const std::string& section) {
+void TBTRSFFF::SaveDefaultSet(TCustomIniFile& ini, const std::string& section) {
   std::string sec = digital::ValueSection(section, *this);
   ini.WriteBool(sec, "Q", Q);
   ini.WriteBool(sec, "Qinternal", Master);
 }
 
-void TBTRSFFF::LoadDefaultSet(TIniFile& ini, const std::string& section, int flag) {
+void TBTRSFFF::LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) {
   std::string sec = digital::ValueSection(section, *this);
   Q = ini.ReadBool(sec, "Q", true);
   Master = ini.ReadBool(sec, "Qinternal", true);

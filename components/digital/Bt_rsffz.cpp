@@ -39,10 +39,10 @@ void TBTRSFFZ::Calculate() {
   digital::WriteQ(*this, Q);
 }
 
-void TBTRSFFZ::SaveDefaultSet(TIniFile& ini, const std::string& section) {
+void TBTRSFFZ::SaveDefaultSet(TCustomIniFile& ini, const std::string& section) {
   ini.WriteBool(digital::ValueSection(section, *this), "Q", Q);
 }
 
-void TBTRSFFZ::LoadDefaultSet(TIniFile& ini, const std::string& section, int flag) {
+void TBTRSFFZ::LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) {
   Q = ini.ReadBool(digital::ValueSection(section, *this), "Q", true);
 }

@@ -15,8 +15,8 @@ class TBTDFFF : public TGrundBT {
   TBTDFFF();
   void Paint(Canvas& c) override;
   void readFromStream(TReader& r, int fileVersion) override;
-  void SaveDefaultSet(TIniFile& ini, const std::string& section) override;
-  void LoadDefaultSet(TIniFile& ini, const std::string& section, int flag) override;
+  void SaveDefaultSet(TCustomIniFile& ini, const std::string& section) override;
+  void LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) override;
   void Calculate() override;
   void SimStart() override;
   void NameInputs() override;
@@ -35,8 +35,8 @@ class TBTDFFZ : public TGrundBT {
  public:
   TBTDFFZ();
   void readFromStream(TReader& r, int fileVersion) override;
-  void SaveDefaultSet(TIniFile& ini, const std::string& section) override;
-  void LoadDefaultSet(TIniFile& ini, const std::string& section, int flag) override;
+  void SaveDefaultSet(TCustomIniFile& ini, const std::string& section) override;
+  void LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) override;
   void Calculate() override;
   void SimStart() override;
   void NameInputs() override;
@@ -54,8 +54,8 @@ class TBTJKFF : public TGrundBT {
   TBTJKFF();
   void Paint(Canvas& c) override;
   void readFromStream(TReader& r, int fileVersion) override;
-  void SaveDefaultSet(TIniFile& ini, const std::string& section) override;
-  void LoadDefaultSet(TIniFile& ini, const std::string& section, int flag) override;
+  void SaveDefaultSet(TCustomIniFile& ini, const std::string& section) override;
+  void LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) override;
   void Calculate() override;
   void SimStart() override;
   void NameInputs() override;
@@ -76,8 +76,8 @@ class TBTRSFFF : public TGrundBT {
   TBTRSFFF();
   void Paint(Canvas& c) override;
   void readFromStream(TReader& r, int fileVersion) override;
-  void SaveDefaultSet(TIniFile& ini, const std::string& section) override;
-  void LoadDefaultSet(TIniFile& ini, const std::string& section, int flag) override;
+  void SaveDefaultSet(TCustomIniFile& ini, const std::string& section) override;
+  void LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) override;
   void Calculate() override;
   void SimStart() override;
   void NameInputs() override;
@@ -96,8 +96,8 @@ class TBTRSFFZ : public TGrundBT {
  public:
   TBTRSFFZ();
   void readFromStream(TReader& r, int fileVersion) override;
-  void SaveDefaultSet(TIniFile& ini, const std::string& section) override;
-  void LoadDefaultSet(TIniFile& ini, const std::string& section, int flag) override;
+  void SaveDefaultSet(TCustomIniFile& ini, const std::string& section) override;
+  void LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) override;
   void Calculate() override;
   void SimStart() override;
   void NameInputs() override;
@@ -114,8 +114,8 @@ class TBTRSFF : public TGrundBT {
  public:
   TBTRSFF();
   void readFromStream(TReader& r, int fileVersion) override;
-  void SaveDefaultSet(TIniFile& ini, const std::string& section) override;
-  void LoadDefaultSet(TIniFile& ini, const std::string& section, int flag) override;
+  void SaveDefaultSet(TCustomIniFile& ini, const std::string& section) override;
+  void LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) override;
   void Calculate() override;
   void SimStart() override;
   void NameInputs() override;
