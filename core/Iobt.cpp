@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "core/Registry.h"
+#include "core/Publics.h"
 #include "core/Segment.h"
+#include "platform/Canvas.h"
 
 KEL_REGISTER_CLASS(TIOBauteil);
 namespace kel_anchor {
@@ -11,10 +13,6 @@ extern const bool Iobt = true;
 }
 
 bool ReadingBibo = false;
-
-// The shared text helpers; see PinText.cpp.
-Value StrToValue(const std::string& s);
-std::string ValueToStr(Value v);
 
 Value PinTextToValue(const std::string& s) { return StrToValue(s); }
 std::string PinValueToText(Value v) { return ValueToStr(v); }
@@ -89,7 +87,8 @@ void TIOBauteil::SetMirrored(bool on) {
 }
 
 void TIOBauteil::GetBounds(TRect& r) const {
-  r = Body.Inflated(8);
+  r = Body;
+  InflateRect(r, 8, 8);
   int& inSide = mirrored_ ? r.Right : r.Left;
   int& outSide = mirrored_ ? r.Left : r.Right;
   if (!inputs_.empty()) inSide += mirrored_ ? 60 : -60;
@@ -97,8 +96,8 @@ void TIOBauteil::GetBounds(TRect& r) const {
   if (inputs_.empty() && outputs_.empty()) r.Left -= 60;
 }
 
-bool TIOBauteil::HitTest(const TPoint& devicePt, const TMapping& map) const {
-  return map.LPtoDP(Bounds()).Contains(devicePt);
+bool TIOBauteil::HitTest(const TPoint& devicePt, const Canvas& canvas) const {
+  return PtInRect(canvas.LPtoDP(Bounds()), devicePt);
 }
 
 void TIOBauteil::MoveBy(const TPoint& delta) {
@@ -117,7 +116,18 @@ void TIOBauteil::SetSelected(bool on) {
       }
 }
 
-std::string TIOBauteil::GetLabel() const { return labelSet_ ? label_ : BiboName(); }
+namespace {
+// A label never holds a carriage return: it is stored as a blank, so that a record reads
+// back as it was written.
+std::string NoBreaks(std::string s) {
+  for (char& c : s)
+    if (c == '\r') c = ' ';
+  return s;
+}
+}  // namespace
+
+// Until the user names the component, the label is its library name, on one line.
+std::string TIOBauteil::GetLabel() const { return labelSet_ ? label_ : NoBreaks(BiboName()); }
 
 void TIOBauteil::SetLabel(const std::string& s) {
   label_ = s;
@@ -130,7 +140,7 @@ std::string TIOBauteil::GetHinweistext() const {
   std::string h;
   if (!Prefix.empty()) h = Prefix + " " + std::to_string(Number) + "\r";
   std::string label = GetLabel(), bibo = BiboName();
-  if (label != bibo) h += label + "\r";
+  if (label != NoBreaks(bibo)) h += label + "\r";
   return h + bibo;
 }
 
