@@ -165,6 +165,22 @@ TEST_F(GateDialog, CancelOrSameCountKeepsThePins) {
 }  // namespace
 
 namespace {
+TEST_F(GateDialog, EveryGateOpensItsInputCountRow) {
+  for (const char* cls : {"TBTAnd", "TBTNand", "TBTOr", "TBTNor", "TBTExor"}) {
+    auto g = Make(cls);
+    ASSERT_NE(g, nullptr) << cls;
+    g->SetInputCount(2);
+    dlg.OnShow = [](ScriptedOptionsDialog& d) {
+      d.RowNamed(Translate("Eingänge"_a)).SetItemIndex(14);  // "16"
+      return int(mrOK);
+    };
+    EXPECT_EQ(g->Eigenschaften(), mrOK) << cls;
+    EXPECT_EQ(dlg.Last().Caption, g->BiboName()) << cls;
+    EXPECT_EQ(dlg.Last().HelpContext, g->HelpContext) << cls;
+    EXPECT_EQ(g->InputCount(), 16) << cls;
+  }
+}
+
 TEST_F(GateDialog, InverterHasNoDialog) {
   auto inv = Make("TBTInverter");
   EXPECT_EQ(inv->Eigenschaften(), 0);
