@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "core/Geometry.h"
 #include "core/Stream.h"
+#include "platform/Graphics.h"
 
-class Canvas;     // the drawing surface (platform)
-class TPlatine;   // the board (Schaltung.h)
-class TIniFile;   // run-time value files (platform)
+class Canvas;          // the drawing surface (platform/Canvas.h)
+class TPlatine;        // the board (Schaltung.h)
+class TCustomIniFile;  // run-time value files (platform/IniFile.h)
 
 // Put at the top of every class body that is stored by name. Also lets the registrar check
 // that a class did not forget it (it would otherwise be written under its parent's name).
@@ -38,8 +38,8 @@ class TBauteil {
   virtual void Paint(Canvas& canvas) {}
   virtual void SetSelected(bool on) { Selected = on; }
   virtual bool GetSelected() const { return Selected; }
-  // Whether a point in device units (under the board's mapping) hits the object.
-  virtual bool HitTest(const TPoint& devicePt, const TMapping& map) const { return false; }
+  // Whether a point in device units hits the object, under the canvas's current mapping.
+  virtual bool HitTest(const TPoint& devicePt, const Canvas& canvas) const { return false; }
   // The free end of a pin when a board point lies within 10 units of it (pin stubs answer).
   virtual std::optional<TPoint> HitAnschluss(const TPoint& boardPt) const { return std::nullopt; }
   // Whether a board point lies on a pin's inversion zone (pin stubs answer).
@@ -54,8 +54,8 @@ class TBauteil {
   // Shows the options dialog; returns its modal result (0 when there is none).
   virtual int Eigenschaften() { return 0; }
   virtual std::string GetHinweistext() const { return {}; }
-  virtual void SaveDefaultSet(TIniFile& ini, const std::string& section) {}
-  virtual void LoadDefaultSet(TIniFile& ini, const std::string& section, int flag) {}
+  virtual void SaveDefaultSet(TCustomIniFile& ini, const std::string& section) {}
+  virtual void LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) {}
 
   TRect Bounds() const {
     TRect r;

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "core/Registry.h"
+#include "core/Publics.h"
 #include "core/Segment.h"
+#include "platform/Canvas.h"
 
 KEL_REGISTER_CLASS(TIOBauteil);
 namespace kel_anchor {
@@ -11,10 +13,6 @@ extern const bool Iobt = true;
 }
 
 bool ReadingBibo = false;
-
-// The shared text helpers; see PinText.cpp.
-Value StrToValue(const std::string& s);
-std::string ValueToStr(Value v);
 
 Value PinTextToValue(const std::string& s) { return StrToValue(s); }
 std::string PinValueToText(Value v) { return ValueToStr(v); }
@@ -89,7 +87,8 @@ void TIOBauteil::SetMirrored(bool on) {
 }
 
 void TIOBauteil::GetBounds(TRect& r) const {
-  r = Body.Inflated(8);
+  r = Body;
+  InflateRect(r, 8, 8);
   int& inSide = mirrored_ ? r.Right : r.Left;
   int& outSide = mirrored_ ? r.Left : r.Right;
   if (!inputs_.empty()) inSide += mirrored_ ? 60 : -60;
@@ -97,8 +96,8 @@ void TIOBauteil::GetBounds(TRect& r) const {
   if (inputs_.empty() && outputs_.empty()) r.Left -= 60;
 }
 
-bool TIOBauteil::HitTest(const TPoint& devicePt, const TMapping& map) const {
-  return map.LPtoDP(Bounds()).Contains(devicePt);
+bool TIOBauteil::HitTest(const TPoint& devicePt, const Canvas& canvas) const {
+  return PtInRect(canvas.LPtoDP(Bounds()), devicePt);
 }
 
 void TIOBauteil::MoveBy(const TPoint& delta) {

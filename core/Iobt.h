@@ -58,7 +58,7 @@ class TIOBauteil : public TBauteil {
 
   // Overrides of TBauteil.
   void SetSelected(bool on) override;
-  bool HitTest(const TPoint& devicePt, const TMapping& map) const override;
+  bool HitTest(const TPoint& devicePt, const Canvas& canvas) const override;
   void MoveBy(const TPoint& delta) override;
   void GetBounds(TRect& r) const override;
   void writeToStream(TWriter& w) override;
@@ -85,6 +85,9 @@ class TIOBauteil : public TBauteil {
   // changed, and the items that carry it are to be made again.
   virtual void BoardNameChanged(const std::string& boardName) {}
   virtual void RecreateBoardItems() {}
+  // Before another component's record is copied into this one (options for several objects):
+  // a hardware component drops its interface object, so that the record brings a new one.
+  virtual void PrepareRecordCopy() {}
 
   // Recomputes the body and every pin's end from position, counts, body width and mirroring.
   void LayoutPins();

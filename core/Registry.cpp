@@ -30,11 +30,11 @@ HardwareResolver gHardware = nullptr;
 // The core classes live in a static library: without a reference from here, the linker would
 // drop the files whose only job at start-up is to register their classes.
 namespace kel_anchor {
-extern const bool Bauteil, Iobt, GrundBT, Segment;
+extern const bool Bauteil, Iobt, GrundBT, Segment, BT_Makro;
 }
 static void AnchorCoreClasses() {
   static volatile bool sink = kel_anchor::Bauteil && kel_anchor::Iobt && kel_anchor::GrundBT &&
-                              kel_anchor::Segment;
+                              kel_anchor::Segment && kel_anchor::BT_Makro;
   (void)sink;
 }
 

@@ -3,15 +3,31 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/BT_Makro.h"
 #include "core/Iobt.h"
+#include "core/Registry.h"
 #include "core/Segment.h"
+#include "core/Translator.h"
+#include "platform/Ansi.h"
+
+namespace {
+TProgressWindow* gProgress = nullptr;
+}
+void SetProgressWindow(TProgressWindow* w) { gProgress = w; }
+TProgressWindow* GetProgressWindow() { return gProgress; }
 
 TPlatine::TPlatine() = default;
 
 TPlatine::~TPlatine() {
   Destroying = true;
-  // Last to first, through the normal deletion, so the remove event fires for each component.
-  while (!objects_.empty()) DeleteBauteil(objects_.back().get());
+  // Last to first, and the remove event fires for each component. Numbers and names no longer
+  // matter, so the objects go without the per-deletion bookkeeping (which would make freeing a
+  // large board quadratic).
+  while (!objects_.empty()) {
+    std::unique_ptr<TBauteil> last = std::move(objects_.back());
+    objects_.pop_back();
+    if (auto* c = dynamic_cast<TIOBauteil*>(last.get()); c && OnEntferneBauteil) OnEntferneBauteil(*this, *c);
+  }
 }
 
 int TPlatine::IndexOf(const TBauteil* obj) const {
@@ -20,7 +36,9 @@ int TPlatine::IndexOf(const TBauteil* obj) const {
   return -1;
 }
 
-void TPlatine::Append(std::unique_ptr<TBauteil> obj) { objects_.push_back(std::move(obj)); }
+void TPlatine::Append(std::unique_ptr<TBauteil> obj) {
+  (pending_ ? *pending_ : objects_).push_back(std::move(obj));
+}
 
 std::unique_ptr<TBauteil> TPlatine::Detach(TBauteil* obj) {
   int i = IndexOf(obj);
@@ -38,8 +56,12 @@ TBauteil& TPlatine::AddBauteil(std::unique_ptr<TBauteil> obj) {
   if (auto* c = dynamic_cast<TIOBauteil*>(&o)) {
     AddPinStubs(*c);
     RenumberClass(typeid(*c));
+    SetBoardName(boardName_);
+    RecreateDdeItems();
     c->OnPinsChanged = [this](TIOBauteil& b) { AfterPinsChange(b); };
     c->OnPinsChanging = [this](TIOBauteil& b) { BeforePinsChange(b); };
+    if (auto* m = dynamic_cast<TMakro*>(c)) BindMakro(*m);
+    if (auto* p = dynamic_cast<TBTPin*>(c)) p->OnNameChanged = [this](TBTPin& b) { MakroPinRenamed(b); };
   } else if (auto* t = dynamic_cast<TText*>(&o)) {
     t->OnNeuZeichnen = [this](TBauteil& b) { InvalidateObject(b); };
   }
@@ -111,7 +133,9 @@ TRect TPlatine::SelectionBounds(bool selectedOnly) const {
   for (auto& o : objects_) {
     if (selectedOnly && !o->GetSelected()) continue;
     TRect r = o->Bounds();
-    u = any ? u.United(r) : r;
+    u = any ? TRect{std::min(u.Left, r.Left), std::min(u.Top, r.Top), std::max(u.Right, r.Right),
+                    std::max(u.Bottom, r.Bottom)}
+            : r;
     any = true;
   }
   return u;
@@ -158,7 +182,7 @@ void TPlatine::AfterPinsChange(TIOBauteil& comp) {
   RemovePinStubs(comp);
   AddPinStubs(comp);
   TidyWires();
-  if (std::strcmp(comp.ClassName(), "TMakro") == 0)
+  if (dynamic_cast<TMakro*>(&comp))
     InvalidateObject(comp);
   else
     Repaint();
@@ -333,25 +357,36 @@ void TPlatine::TidyAllWires() {
 
 void TPlatine::RenumberClass(const std::type_info& cls) {
   int n = 0;
-  for (auto& o : objects_) {
-    auto* c = dynamic_cast<TIOBauteil*>(o.get());
-    if (!c || typeid(*c) != cls) continue;
+  ForAll([&](TBauteil* o) {
+    auto* c = dynamic_cast<TIOBauteil*>(o);
+    if (!c || typeid(*c) != cls) return;
     c->SetNumber(++n);
     InvalidateObject(*c);
+    if (auto* m = dynamic_cast<TMakro*>(c); m && m->Design())
+      m->Design()->SetCaption(m->BiboName() + " " + std::to_string(m->Number) + ": " + m->MakroName());
     if (c->FPElement && OnNumberChanged) OnNumberChanged(*c);
-  }
+  });
 }
 
 void TPlatine::SetBoardName(const std::string& name) {
   boardName_ = name;
-  for (auto& o : objects_)
-    if (auto* c = dynamic_cast<TIOBauteil*>(o.get())) c->BoardNameChanged(boardName_);
+  ForAll([&](TBauteil* o) {
+    auto* c = dynamic_cast<TIOBauteil*>(o);
+    if (!c) return;
+    if (auto* m = dynamic_cast<TMakro*>(c); m && m->InnerBoard())
+      m->InnerBoard()->SetBoardName(boardName_ + "_" + m->ShownName());
+    c->BoardNameChanged(boardName_);
+  });
 }
 
 void TPlatine::RecreateDdeItems() {
   if (Makro && boardName_ == "MAIN") return;  // a macro board not yet named after its parent
-  for (auto& o : objects_)
-    if (auto* c = dynamic_cast<TIOBauteil*>(o.get())) c->RecreateBoardItems();
+  ForAll([&](TBauteil* o) {
+    auto* c = dynamic_cast<TIOBauteil*>(o);
+    if (!c) return;
+    c->RecreateBoardItems();
+    if (auto* m = dynamic_cast<TMakro*>(c); m && m->InnerBoard()) m->InnerBoard()->RecreateDdeItems();
+  });
 }
 
 // ---- view hooks ---------------------------------------------------------------------------

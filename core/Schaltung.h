@@ -13,6 +13,55 @@
 class TIOBauteil;
 class TSegment;
 class TText;
+class TMakro;
+class TMakroDesign;
+class TBTPin;
+class TFP_Element;
+
+// Print settings of a board, stored after its circuit in files.
+struct TPrintSettings {
+  TPoint Origin{0, 0};      // board offset used when printing on paper
+  TPoint PreviewPos{0, 0};  // position of the circuit in the print preview
+  int Size = 120;           // the preview's zoom position
+  Value Scale = 0.5L;
+  std::string Headline;
+  bool BlackWhite = true;
+  bool Centered = true;
+  bool Background = false;
+  int PrinterIndex = -1;    // the default printer
+  int Orientation = 0;
+  std::vector<std::string> TextLines;  // printed with the circuit
+  friend bool operator==(const TPrintSettings&, const TPrintSettings&) = default;
+};
+
+// One node of the object tree (the configuration window shows these).
+struct TObjectTreeNode {
+  std::string Caption;
+  TBauteil* Component = nullptr;   // the component whose options the node opens, or none
+  TFP_Element* Element = nullptr;  // the panel element whose settings the node opens, or none
+  bool RuntimeAdjustable = false;  // drawn bold and green while no run is on
+  std::vector<std::unique_ptr<TObjectTreeNode>> Children;
+};
+
+// What the tree needs to know of a panel element (the panel layer answers).
+struct TElementInfo {
+  bool RuntimeAdjustable = false;
+  std::string PanelCaption;  // caption of the element's panel tab
+  std::string Hint;
+};
+
+// The progress window shared by reading and run preparation.
+class TProgressWindow {
+ public:
+  virtual ~TProgressWindow() = default;
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual void SetPosition(int percent) = 0;  // 0..100
+  virtual void Show() = 0;
+  virtual void Close() = 0;
+};
+// nullptr (the default) shows nothing.
+void SetProgressWindow(TProgressWindow* w);
+TProgressWindow* GetProgressWindow();
 
 class TPlatine {
  public:
@@ -55,9 +104,67 @@ class TPlatine {
   // After a macro's inner board was read: every segment.
   void TidyAllWires();
 
+  // ---- circuit section ------------------------------------------------------------------
+  // A count, then class name and record per object (pin stubs never); a file stream (project,
+  // macro and library files) then carries the print settings.
+  void writeToStream(TWriter& w, bool selectedOnly, bool fileStream);
+  // Reads a section and appends its objects, all selected. The stream is untrusted: on any
+  // error the objects read so far are removed again (their remove events fire) and the error
+  // passes on; the board stays as it was.
+  void readFromStream(TReader& r, int fileVersion, bool fileStream);
+  TPrintSettings PrintSettings;
+  bool NoPanelData = false;       // library files: no panel Boolean after components
+  bool PasteFromLibrary = false;  // the pasted stream comes from the library strip
+  // Shared by all boards of the main window, so copies cross boards.
+  std::shared_ptr<ByteBuffer> CopyBuffer = std::make_shared<ByteBuffer>();
+  void CopySelection();
+  bool CanPaste() const { return CopyBuffer && !CopyBuffer->empty(); }
+  // Reads a section (copy buffer or library drag stream) as new, selected objects; the view
+  // then lets them follow the mouse. False when nothing was read (fewer than 3 bytes).
+  bool PasteFromStream(const ByteBuffer& stream, int fileVersion);
+  // Undo is present only as inert operations.
+  void TakeSnapshot() {}
+  bool CanUndo() const { return false; }
+  bool CanRedo() const { return false; }
+  void Undo() {}
+  void Redo() {}
+
+  // ---- macros ---------------------------------------------------------------------------
+  // The macro's items after its name: marker, design placement, inner circuit, design section.
+  void ReadMakro(TMakro& m, TReader& r);
+  void WriteMakro(TMakro& m, TWriter& w);
+  // What the main window does for a macro record: inner board and design made and read, wires
+  // tidied, pins counted and named. Used when no OnNeuesMakro handler is installed.
+  void LoadMakro(TMakro& m, TReader& r);
+  void MakroPinRenamed(TBTPin& pin);
+  int CountMakroPins() const;
+  std::string MakroPinName(int number) const;
+  TBTPin* FindMakroPin(int number) const;
+  // The macro that owns this board (nullptr on the main board).
+  TMakro* Makro = nullptr;
+
+  // ---- commands on the selection ------------------------------------------------------------
+  void DeleteSelected();
+  void BringToFront();
+  void SendToBack();
+  void Tauschen();  // mirror the first selected component
+  // Options of the selection; copies the first one's settings into the others on request.
+  void Eigenschaften();
+  bool CanShowOptions() const;
+  // Tidy-up: zero-length wires go; dangling wires are selected one by one.
+  void DeleteEmptySegments();
+  bool SelectDanglingWire();
+  // The object tree: components (and their panel elements) of the given kind, macros as
+  // branches; during a run only run-time adjustable ones. Sorted alphabetically.
+  void FillObjectTree(std::vector<std::unique_ptr<TObjectTreeNode>>& into, bool running,
+                      const std::function<bool(const TBauteil&)>& ofKind);
+  // The board's jump components, in list order.
+  const std::vector<TIOBauteil*>& CollectJumps();
+
   // ---- numbering and names -----------------------------------------------------------------
   // The components of exactly that class get the numbers 1, 2, 3 ... in list order.
   void RenumberClass(const std::type_info& cls);
+  // Stores the name; every macro's inner board is named name + "_" + prefix + number.
   void SetBoardName(const std::string& name);
   const std::string& BoardName() const { return boardName_; }
   void RecreateDdeItems();
@@ -70,7 +177,6 @@ class TPlatine {
   // ---- identity and flags -----------------------------------------------------------------
   TPlatine* TopBoard = this;         // the main board; the main board refers to itself
   TPlatine* ParentBoard = nullptr;   // on a macro's inner board: the board that holds the macro
-  TIOBauteil* Makro = nullptr;       // on a macro's inner board: the macro that owns it
   std::intptr_t Palette = 0;
   bool LineDisplay = false;
   bool StatusDisplay = false;
@@ -88,6 +194,21 @@ class TPlatine {
   std::function<void()> OnModified;
   // Renumbering gave a component with a panel element a new number (its element takes the name).
   std::function<void(TIOBauteil&)> OnNumberChanged;
+  // After each component read from a stream: reads the panel Boolean and the element data.
+  // Without a handler the Boolean is read here (an element then cannot be read).
+  std::function<void(TPlatine&, TIOBauteil&, int fileVersion, TReader&)> OnNeuesBauteil;
+  // For each component with a panel element while a section is written: the element data.
+  std::function<void(TPlatine&, TIOBauteil&, TWriter&)> OnWriteFPDaten;
+  // A macro record is read: makes and reads the inner board and design (default LoadMakro).
+  std::function<void(TMakro&, TReader&, TPlatine&)> OnNeuesMakro;
+  // Makes the inner panel design of a macro being read (the panel layer); none headless.
+  std::function<std::unique_ptr<TMakroDesign>(TMakro&, TPlatine&)> MakroDesignFactory;
+  // Tool buttons follow the selection and the copy buffer.
+  std::function<void(TPlatine&)> OnAktTools;
+  // A yes/no question to the user (caption, text); false without a handler.
+  std::function<bool(const std::string&, const std::string&)> OnQuestion;
+  // For the object tree: a panel element's flags and texts.
+  std::function<TElementInfo(TFP_Element*)> OnElementInfo;
 
   // ---- run (preparation, step, tick, stop) --------------------------------------------------
 
@@ -104,6 +225,24 @@ class TPlatine {
   void Append(std::unique_ptr<TBauteil> obj);
   std::unique_ptr<TBauteil> Detach(TBauteil* obj);
 
+  // While a section is read, new objects collect here and join the list only when the whole
+  // section was read. Walks over "the board's objects" see both, in this order.
+  template <class F>
+  void ForAll(F f) const {
+    for (auto& o : objects_) f(o.get());
+    if (pending_)
+      for (auto& o : *pending_) f(o.get());
+  }
+  void BindMakro(TMakro& m);
+  void WritePrintSettings(TWriter& w) const;
+  static TPrintSettings ReadPrintSettings(TReader& r);
+
   std::vector<std::unique_ptr<TBauteil>> objects_;
+  std::vector<std::unique_ptr<TBauteil>>* pending_ = nullptr;
+  std::unique_ptr<TBauteil>* reading_ = nullptr;  // the object whose record is being read
+  int readVersion_ = 44;
+  bool readFileStream_ = false;
+  bool writeFileStream_ = false;
+  std::vector<TIOBauteil*> jumps_;
   std::string boardName_ = "MAIN";
 };

@@ -5,6 +5,7 @@
 
 #include "core/Iobt.h"
 #include "core/Registry.h"
+#include "platform/Canvas.h"
 
 KEL_REGISTER_CLASS(TSegment);
 KEL_REGISTER_CLASS(TText);
@@ -50,12 +51,12 @@ void TSegment::GetBounds(TRect& r) const {
   r = {P1.X - d, P1.Y - d, P2.X + d, P2.Y + d};
 }
 
-bool TSegment::HitTest(const TPoint& devicePt, const TMapping& map) const {
-  return map.LPtoDP(Bounds()).Contains(devicePt);
+bool TSegment::HitTest(const TPoint& devicePt, const Canvas& canvas) const {
+  return PtInRect(canvas.LPtoDP(Bounds()), devicePt);
 }
 
 static bool InSquare(const TPoint& centre, const TPoint& p) {
-  return TRect{centre.X - 10, centre.Y - 10, centre.X + 10, centre.Y + 10}.Contains(p);
+  return PtInRect(TRect{centre.X - 10, centre.Y - 10, centre.X + 10, centre.Y + 10}, p);
 }
 
 std::optional<TPoint> TSegment::HitAnschluss(const TPoint& boardPt) const {
@@ -106,8 +107,8 @@ TText::TText() {
 
 void TText::GetBounds(TRect& r) const { r = {X, Y, X + Width, Y + Height}; }
 
-bool TText::HitTest(const TPoint& devicePt, const TMapping& map) const {
-  return map.LPtoDP(Bounds()).Contains(devicePt);
+bool TText::HitTest(const TPoint& devicePt, const Canvas& canvas) const {
+  return PtInRect(canvas.LPtoDP(Bounds()), devicePt);
 }
 
 void TText::MoveBy(const TPoint& delta) {

@@ -23,7 +23,7 @@ class TSegment : public TBauteil {
   }
 
   void Paint(Canvas& canvas) override;
-  bool HitTest(const TPoint& devicePt, const TMapping& map) const override;
+  bool HitTest(const TPoint& devicePt, const Canvas& canvas) const override;
   std::optional<TPoint> HitAnschluss(const TPoint& boardPt) const override;
   bool HitInvert(const TPoint& boardPt) const override;
   void MoveBy(const TPoint& delta) override;
@@ -70,7 +70,7 @@ class TText : public TBauteil {
  public:
   TText();
 
-  bool HitTest(const TPoint& devicePt, const TMapping& map) const override;
+  bool HitTest(const TPoint& devicePt, const Canvas& canvas) const override;
   std::optional<TPoint> HitAnschluss(const TPoint& boardPt) const override { return std::nullopt; }
   void MoveBy(const TPoint& delta) override;
   void GetBounds(TRect& r) const override;

@@ -1,5 +1,6 @@
 #include "core/formats.h"
 
+#include <cctype>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -188,8 +189,11 @@ Value TextToNumber(const std::string& text) {
   auto first = std::find_if(s.begin(), s.end(), IsDigit);
   if (first == s.end()) return 0;
   std::size_t start = static_cast<std::size_t>(first - s.begin());
-  // A point right before the first digit belongs to the number: ".5" is a half, not 5.
-  if (start > 0 && s[start - 1] == '.') --start;
+  // A point right before the first digit belongs to the number (".5" is a half, not 5), unless
+  // it ends a word: "Nr.5" is number 5.
+  if (start > 0 && s[start - 1] == '.' &&
+      (start == 1 || !std::isalnum(static_cast<unsigned char>(s[start - 2]))))
+    --start;
   std::size_t end = start;
   while (end < s.size() && InNumberRun(s[end])) ++end;
   // The longest well-formed number at the start of the run counts ("1.2.3" is 1.2, "1e" is 1).

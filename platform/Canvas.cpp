@@ -108,31 +108,34 @@ void Canvas::SetWindowExt(int cx, int cy) { map_.WindowExt = {SafeExt(cx), SafeE
 void Canvas::SetViewportOrg(int x, int y) { map_.ViewportOrg = {x, y}; }
 void Canvas::SetViewportExt(int cx, int cy) { map_.ViewportExt = {SafeExt(cx), SafeExt(cy)}; }
 
-TPoint Canvas::LPtoDP(TPoint p) const {
-  const TMapping& m = map_;
-  long long x = DivRound(static_cast<long long>(p.X - m.WindowOrg.X) * m.ViewportExt.cx, m.WindowExt.cx);
-  long long y = DivRound(static_cast<long long>(p.Y - m.WindowOrg.Y) * m.ViewportExt.cy, m.WindowExt.cy);
-  return {Clamp32(x + m.ViewportOrg.X), Clamp32(y + m.ViewportOrg.Y)};
+TPoint TMapping::LPtoDP(TPoint p) const {
+  long long x = DivRound(static_cast<long long>(p.X - WindowOrg.X) * ViewportExt.cx, SafeExt(WindowExt.cx));
+  long long y = DivRound(static_cast<long long>(p.Y - WindowOrg.Y) * ViewportExt.cy, SafeExt(WindowExt.cy));
+  return {Clamp32(x + ViewportOrg.X), Clamp32(y + ViewportOrg.Y)};
 }
 
-TPoint Canvas::DPtoLP(TPoint p) const {
-  const TMapping& m = map_;
-  long long x = DivRound(static_cast<long long>(p.X - m.ViewportOrg.X) * m.WindowExt.cx, m.ViewportExt.cx);
-  long long y = DivRound(static_cast<long long>(p.Y - m.ViewportOrg.Y) * m.WindowExt.cy, m.ViewportExt.cy);
-  return {Clamp32(x + m.WindowOrg.X), Clamp32(y + m.WindowOrg.Y)};
+TPoint TMapping::DPtoLP(TPoint p) const {
+  long long x = DivRound(static_cast<long long>(p.X - ViewportOrg.X) * WindowExt.cx, SafeExt(ViewportExt.cx));
+  long long y = DivRound(static_cast<long long>(p.Y - ViewportOrg.Y) * WindowExt.cy, SafeExt(ViewportExt.cy));
+  return {Clamp32(x + WindowOrg.X), Clamp32(y + WindowOrg.Y)};
 }
 
-TRect Canvas::LPtoDP(const TRect& r) const {
+TRect TMapping::LPtoDP(const TRect& r) const {
   TPoint a = LPtoDP(TPoint{r.Left, r.Top});
   TPoint b = LPtoDP(TPoint{r.Right, r.Bottom});
   return {a.X, a.Y, b.X, b.Y};
 }
 
-TRect Canvas::DPtoLP(const TRect& r) const {
+TRect TMapping::DPtoLP(const TRect& r) const {
   TPoint a = DPtoLP(TPoint{r.Left, r.Top});
   TPoint b = DPtoLP(TPoint{r.Right, r.Bottom});
   return {a.X, a.Y, b.X, b.Y};
 }
+
+TPoint Canvas::LPtoDP(TPoint p) const { return map_.LPtoDP(p); }
+TPoint Canvas::DPtoLP(TPoint p) const { return map_.DPtoLP(p); }
+TRect Canvas::LPtoDP(const TRect& r) const { return map_.LPtoDP(r); }
+TRect Canvas::DPtoLP(const TRect& r) const { return map_.DPtoLP(r); }
 
 int Canvas::LPtoDPX(int length) const {
   return Clamp32(std::llabs(DivRound(static_cast<long long>(length) * map_.ViewportExt.cx, map_.WindowExt.cx)));

@@ -118,6 +118,11 @@ struct TMapping {
   TPoint ViewportOrg{0, 0};
   TSize ViewportExt{1, 1};
   friend bool operator==(const TMapping&, const TMapping&) = default;
+  // device = (logical - WindowOrg) * ViewportExt / WindowExt + ViewportOrg, rounded half to even.
+  TPoint LPtoDP(TPoint p) const;
+  TPoint DPtoLP(TPoint p) const;
+  TRect LPtoDP(const TRect& r) const;
+  TRect DPtoLP(const TRect& r) const;
 };
 
 // Entries of a logical palette, addressed by PaletteIndex(i) colours.
@@ -229,7 +234,7 @@ class Canvas {
   // --- fills (always copy) ---------------------------------------------------------------
   // The brush over Left..Right-1, Top..Bottom-1; a clear brush draws nothing.
   virtual void FillRect(const TRect& r) = 0;
-  // A one-pixel frame in the brush colour along the rectangle's inner edge.
+  // A frame one logical unit (at least one pixel) wide in the brush, along the inner edge.
   virtual void FrameRect(const TRect& r) = 0;
   // A dotted frame that inverts the pixels it covers: drawing it twice removes it.
   virtual void DrawFocusRect(const TRect& r) = 0;

@@ -116,6 +116,14 @@ struct TRect {
   TRect Normalized() const {
     return {std::min(Left, Right), std::min(Top, Bottom), std::max(Left, Right), std::max(Top, Bottom)};
   }
+  bool Contains(const TPoint& p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
+  bool Intersects(const TRect& o) const { return Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom; }
+  TRect Inflated(int d) const { return {Left - d, Top - d, Right + d, Bottom + d}; }
+  TRect Offset(const TPoint& d) const { return {Left + d.X, Top + d.Y, Right + d.X, Bottom + d.Y}; }
+  // The smallest rectangle holding both, empty ones included (unlike UnionRect).
+  TRect United(const TRect& o) const {
+    return {std::min(Left, o.Left), std::min(Top, o.Top), std::max(Right, o.Right), std::max(Bottom, o.Bottom)};
+  }
 };
 constexpr TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
 constexpr TRect Bounds(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }

@@ -81,8 +81,8 @@ Qt::BrushStyle HatchOf(TBrushStyle s) {
   switch (s) {
     case bsHorizontal: return Qt::HorPattern;
     case bsVertical: return Qt::VerPattern;
-    case bsFDiagonal: return Qt::BDiagPattern;  // "\" in Qt's naming is forward in ours
-    case bsBDiagonal: return Qt::FDiagPattern;
+    case bsFDiagonal: return Qt::FDiagPattern;  // lines falling from left to right
+    case bsBDiagonal: return Qt::BDiagPattern;
     case bsCross: return Qt::CrossPattern;
     case bsDiagCross: return Qt::DiagCrossPattern;
     default: return Qt::SolidPattern;

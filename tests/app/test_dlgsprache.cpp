@@ -4,32 +4,12 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
-#include <memory>
 
 #include "app/dialogs/DlgSprache.h"
 
 namespace {
 
-// One application object for the test program, gone before the program's statics are.
-class AppEnvironment : public ::testing::Environment {
- public:
-  void TearDown() override { app_.reset(); }
-  void Ensure() {
-    static int argc = 1;
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc, argv);
-  }
-
- private:
-  std::unique_ptr<QApplication> app_;
-};
-AppEnvironment* const g_env =
-    static_cast<AppEnvironment*>(::testing::AddGlobalTestEnvironment(new AppEnvironment));
-void EnsureApp() { g_env->Ensure(); }
-
 TEST(DlgSprache, HasItsThreeLanguagesAndTwoButtons) {
-  EnsureApp();
   TDlgSprache dlg;
   EXPECT_EQ(dlg.windowTitle(), "Sprache");
   auto* combo = dlg.findChild<QComboBox*>("SpracheCombo");

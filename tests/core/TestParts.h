@@ -41,3 +41,30 @@ class TTestBlock : public TGrundBT {
   }
   int Extra = 7;
 };
+
+// A component with an options dialog that "changes" its own field when shown.
+class TTestOptions : public TGrundBT {
+  KEL_CLASS(TTestOptions)
+
+ public:
+  TTestOptions() {
+    SetInputCount(1);
+    SetOutputCount(1);
+    HasOptions = true;
+    Prefix = "OPT";
+  }
+  std::string BiboName() const override { return "Optionen"; }
+  int Eigenschaften() override {
+    Extra = 42;
+    return 1;
+  }
+  void writeToStream(TWriter& w) override {
+    TGrundBT::writeToStream(w);
+    w.Integer(Extra);
+  }
+  void readFromStream(TReader& r, int v) override {
+    TGrundBT::readFromStream(r, v);
+    Extra = r.Integer();
+  }
+  int Extra = 0;
+};

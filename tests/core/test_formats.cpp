@@ -64,7 +64,7 @@ TEST(TextToNumber, ReadsWhatUsersType) {
 
 TEST(TextToNumber, APointBeforeTheFirstDigitIsADecimalPoint) {
   struct Case { const char* text; Value v; } cases[] = {
-      {".5", 0.5L}, {"-.5", -0.5L}, {",5", 0.5L}, {"- ,25 V", -0.25L}, {"x=.75", 0.75L}, {"+.5", 0.5L},
+      {".5", 0.5L}, {"-.5", -0.5L}, {",5", 0.5L}, {"- ,25 V", -0.25L}, {"x=.75", 0.75L}, {"+.5", 0.5L}, {"Nr.5", 5}, {"U3.5", 3.5L},
   };
   for (auto& c : cases) EXPECT_EQ(TextToNumber(c.text), c.v) << '"' << c.text << '"';
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "MapOnlyCanvas.h"
 #include "TestParts.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
@@ -261,4 +262,26 @@ TEST(TextLabel, DefaultsHintAndDamagedLengths) {
   TReader shortR(buf.data(), buf.size() - 1);
   TText cut;
   EXPECT_THROW(cut.readFromStream(shortR, 44), StreamError);
+}
+
+TEST(HitTest, BoundsUnderTheBoardMapping) {
+  // Zoom 5 as the board maps it: 254 board units are 80 pixels; the view scrolled by (100, 50).
+  MapOnlyCanvas canvas;
+  canvas.SetMapping(TMapping{{0, 0}, {254, 254}, {-100, -50}, {80, 80}});
+  TTestAnd g;  // body (300, 300)-(400, 420); bounds (232, 292)-(468, 428)
+  TSegment wire({1000, 1000}, {1254, 1000});
+  TText label;
+  label.X = 2540;
+  label.Y = 2540;
+  struct Case { const TBauteil* obj; TPoint device; bool hit; } cases[] = {
+      {&g, {-100 + 232 * 80 / 254 + 1, -50 + 300 * 80 / 254}, true},
+      {&g, {-100 + 232 * 80 / 254 - 2, -50 + 300 * 80 / 254}, false},
+      {&g, {-100 + 468 * 80 / 254 - 1, -50 + 427 * 80 / 254}, true},
+      {&wire, {-100 + 315, -50 + 315}, true},  // the middle of the wire
+      {&wire, {-100 + 315, -50 + 315 + 4}, false},
+      {&label, {-100 + 800 + 1, -50 + 800 + 1}, true},
+      {&label, {-100 + 800 - 1, -50 + 800}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.obj->HitTest(c.device, canvas), c.hit) << c.obj->ClassName() << " " << c.device.X << "," << c.device.Y;
 }

@@ -148,6 +148,24 @@ TEST_F(CanvasTest, FillRectAndFrameRect) {
   EXPECT_EQ(Count(img, clRed), 0);
 }
 
+TEST_F(CanvasTest, HatchBrushesLeaveTheirGapsAlone) {
+  QImage img = Image(16, 8, clYellow);
+  {
+    QtCanvas c(&img);
+    c.Brush.SetColor(clBlue);
+    c.Brush.SetStyle(bsFDiagonal);
+    c.FillRect(Rect(0, 0, 8, 8));
+    c.Brush.SetStyle(bsBDiagonal);
+    c.FillRect(Rect(8, 0, 16, 8));
+  }
+  // Eight-pixel patterns: "\" on the left, "/" on the right.
+  EXPECT_EQ(Count(img, clBlue), 16);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(Px(img, i, i), clBlue) << i;
+    EXPECT_EQ(Px(img, 15 - i, i), clBlue) << i;
+  }
+}
+
 TEST_F(CanvasTest, LineToLeavesOutItsEndPixel) {
   struct Case {
     TPoint from, to;

@@ -1,0 +1,320 @@
+// The board's circuit section (write, read, copy, paste) and its macro records.
+#include <cmath>
+
+#include "core/BT_Makro.h"
+#include "core/Registry.h"
+#include "core/Schaltung.h"
+#include "core/Segment.h"
+#include "core/Translator.h"
+#include "platform/Ansi.h"
+
+namespace {
+
+bool IsPinStub(const TBauteil* o) {
+  auto* s = dynamic_cast<const TSegment*>(o);
+  return s && s->IsPinStub();
+}
+
+std::string ReadingCaption() {
+  switch (LanguageIndex) {
+    case 1: return "Reading... ";
+    case 2: return "Lecture... ";
+    default: return "\xD6" "ffnen... ";
+  }
+}
+
+}  // namespace
+
+void TPlatine::BindMakro(TMakro& m) {
+  m.OnReadMakro = [this](TMakro& mk, TReader& r) { ReadMakro(mk, r); };
+  m.OnWriteMakro = [this](TMakro& mk, TWriter& w) { WriteMakro(mk, w); };
+}
+
+// ---- print settings ------------------------------------------------------------------------
+
+void TPlatine::WritePrintSettings(TWriter& w) const {
+  const TPrintSettings& p = PrintSettings;
+  w.Integer(p.Origin.X);
+  w.Integer(p.Origin.Y);
+  w.Integer(p.PreviewPos.X);
+  w.Integer(p.PreviewPos.Y);
+  w.Integer(p.Size);
+  w.Float(p.Scale);
+  w.String(p.Headline);
+  w.Boolean(p.BlackWhite);
+  w.Boolean(p.Centered);
+  w.Boolean(p.Background);
+  w.Integer(p.PrinterIndex);
+  w.Integer(p.Orientation);
+  w.Integer(static_cast<std::int32_t>(p.TextLines.size()));
+  for (const std::string& line : p.TextLines) w.String(line);
+}
+
+TPrintSettings TPlatine::ReadPrintSettings(TReader& r) {
+  TPrintSettings p;
+  p.Origin.X = r.Integer();
+  p.Origin.Y = r.Integer();
+  p.PreviewPos.X = r.Integer();
+  p.PreviewPos.Y = r.Integer();
+  p.Size = r.Integer();
+  p.Scale = r.Float();
+  p.Headline = r.String();
+  p.BlackWhite = r.Boolean();
+  p.Centered = r.Boolean();
+  p.Background = r.Boolean();
+  p.PrinterIndex = r.Integer();
+  p.Orientation = r.Integer();
+  int m = r.Integer();
+  for (int i = 0; i < m; ++i) p.TextLines.push_back(r.String());  // ends at the stream's end
+  return p;
+}
+
+// ---- circuit section -----------------------------------------------------------------------
+
+void TPlatine::writeToStream(TWriter& w, bool selectedOnly, bool fileStream) {
+  bool saved = writeFileStream_;
+  writeFileStream_ = fileStream;  // a macro's inner circuit follows its outer stream's kind
+  std::vector<TBauteil*> list;
+  for (auto& o : objects_)
+    if (!IsPinStub(o.get()) && (!selectedOnly || o->GetSelected())) list.push_back(o.get());
+  w.Integer(static_cast<std::int32_t>(list.size()));
+  for (TBauteil* o : list) {
+    w.String(o->ClassName());
+    if (auto* m = dynamic_cast<TMakro*>(o)) BindMakro(*m);
+    o->writeToStream(w);
+    auto* c = dynamic_cast<TIOBauteil*>(o);
+    if (!c || NoPanelData) continue;
+    // The element's data can only follow when someone writes it.
+    if (c->FPElement && OnWriteFPDaten) {
+      w.Boolean(true);
+      OnWriteFPDaten(*this, *c, w);
+    } else {
+      w.Boolean(false);
+    }
+  }
+  if (fileStream) WritePrintSettings(w);
+  writeFileStream_ = saved;
+}
+
+void TPlatine::readFromStream(TReader& r, int fileVersion, bool fileStream) {
+  TProgressWindow* pw = GetProgressWindow();
+  bool macroBoard = Makro != nullptr;
+  if (pw) {
+    if (macroBoard) {
+      pw->SetCaption(ReadingCaption() + Makro->MakroName());
+    } else {
+      pw->SetPosition(0);
+      pw->SetCaption(ReadingCaption());
+      if (fileStream) pw->Show();
+    }
+  }
+
+  // New objects collect in a list of their own and join the board only when the whole
+  // section was read, so a damaged stream leaves no half-read objects behind.
+  std::vector<std::unique_ptr<TBauteil>> pending;
+  auto* savedPending = pending_;
+  int savedVersion = readVersion_;
+  bool savedFileStream = readFileStream_;
+  pending_ = &pending;
+  readVersion_ = fileVersion;
+  readFileStream_ = fileStream;
+  TPrintSettings print = PrintSettings;
+  std::unique_ptr<TBauteil> current;
+  auto restore = [&] {
+    pending_ = savedPending;
+    readVersion_ = savedVersion;
+    readFileStream_ = savedFileStream;
+  };
+
+  try {
+    if (r.Size() >= 2) {
+      int n = r.Integer();
+      for (int i = 1; i <= n; ++i) {
+        if (!macroBoard && pw) pw->SetPosition(static_cast<int>(std::nearbyint(i * 100.0 / n)));
+        current = CreateBauteil(r.String());
+        current->Board = this;
+        current->Palette = Palette;
+        if (auto* m = dynamic_cast<TMakro*>(current.get())) BindMakro(*m);
+        current->readFromStream(r, fileVersion);
+        TBauteil* o = current.get();
+        pending.push_back(std::move(current));
+        if (auto* c = dynamic_cast<TIOBauteil*>(o)) {
+          AddPinStubs(*c);
+          RenumberClass(typeid(*c));
+          SetBoardName(boardName_);
+          RecreateDdeItems();
+          if (OnNeuesBauteil) {
+            OnNeuesBauteil(*this, *c, fileVersion, r);
+          } else if (!ReadingBibo && r.Boolean()) {
+            throw StreamError(StreamError::InvalidValue);  // panel data nobody here can read
+          }
+          c->OnPinsChanged = [this](TIOBauteil& b) { AfterPinsChange(b); };
+          c->OnPinsChanging = [this](TIOBauteil& b) { BeforePinsChange(b); };
+          if (auto* p = dynamic_cast<TBTPin*>(c))
+            p->OnNameChanged = [this](TBTPin& b) { MakroPinRenamed(b); };
+          if (auto* m = dynamic_cast<TMakro*>(c)) {
+            BindMakro(*m);
+            if (m->Design())
+              m->Design()->SetCaption("Makro " + std::to_string(m->Number) + ": " + m->MakroName());
+          }
+        } else if (auto* t = dynamic_cast<TText*>(o)) {
+          t->OnNeuZeichnen = [this](TBauteil& b) { InvalidateObject(b); };
+        }
+        o->SetSelected(true);
+      }
+    }
+    if (fileVersion > 39 && fileStream) print = ReadPrintSettings(r);
+  } catch (...) {
+    // A macro whose record broke after its inner board or design was made must give them
+    // back like a deleted one.
+    if (auto* m = dynamic_cast<TMakro*>(current.get()); m && (m->Design() || m->InnerBoard()) && OnEntferneBauteil)
+      OnEntferneBauteil(*this, *m);
+    current.reset();
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it)
+      if (auto* c = dynamic_cast<TIOBauteil*>(it->get()); c && OnEntferneBauteil) OnEntferneBauteil(*this, *c);
+    restore();
+    pending.clear();
+    SetBoardName(boardName_);
+    RecreateDdeItems();
+    if (!macroBoard && pw) pw->Close();
+    throw;
+  }
+  restore();
+  for (auto& o : pending) objects_.push_back(std::move(o));
+  PrintSettings = print;
+  if (!macroBoard && pw) pw->Close();
+}
+
+void TPlatine::CopySelection() {
+  if (!CopyBuffer) CopyBuffer = std::make_shared<ByteBuffer>();
+  CopyBuffer->clear();
+  TWriter w(*CopyBuffer);
+  writeToStream(w, true, false);
+  if (OnAktTools) OnAktTools(*this);
+}
+
+bool TPlatine::PasteFromStream(const ByteBuffer& stream, int fileVersion) {
+  if (stream.size() < 3) return false;
+  MarkModified();
+  TakeSnapshot();
+  int before = Count();
+  // Read first: a damaged buffer then leaves even the selection as it was.
+  TReader r(stream, fileVersion);
+  readFromStream(r, fileVersion, false);
+  for (int i = 0; i < before; ++i) Select(Object(i), false);
+  return true;
+}
+
+// ---- macros --------------------------------------------------------------------------------
+
+void TPlatine::ReadMakro(TMakro& m, TReader& r) {
+  int marker = r.Integer();
+  bool hasMarker = marker == -2 || marker == -1;
+  int z = 0, panel = 0;
+  bool transparent = false;
+  int left = marker;
+  if (hasMarker) {
+    z = r.Integer();
+    transparent = r.Boolean();
+    left = r.Integer();
+  }
+  int top = r.Integer();
+  int width = r.Integer();
+  int height = r.Integer();
+  if (marker == -2) panel = r.Integer();
+
+  if (OnNeuesMakro)
+    OnNeuesMakro(m, r, *this);
+  else
+    LoadMakro(m, r);
+
+  if (TMakroDesign* d = m.Design()) {
+    if (hasMarker) {
+      d->SetZIndex(z);
+      d->RestoreParentStacking();
+      d->SetTransparent(transparent);
+      if (readFileStream_) d->SetPanelNumber(panel);
+    }
+    d->SetPlacement({left, top, left + width, top + height});
+    d->RefreshTransparent();
+  }
+}
+
+void TPlatine::LoadMakro(TMakro& m, TReader& r) {
+  int version = readFileStream_ ? readVersion_ : 44;  // the copy buffer is always current
+  if (!m.Design() && MakroDesignFactory) m.SetDesign(MakroDesignFactory(m, *this));
+  auto inner = std::make_unique<TPlatine>();
+  inner->ParentBoard = this;
+  inner->TopBoard = TopBoard;
+  inner->Palette = Palette;
+  inner->CopyBuffer = CopyBuffer;
+  inner->OnEntferneBauteil = OnEntferneBauteil;
+  inner->OnNeuesBauteil = OnNeuesBauteil;
+  inner->OnWriteFPDaten = OnWriteFPDaten;
+  inner->OnNeuesMakro = OnNeuesMakro;
+  inner->MakroDesignFactory = MakroDesignFactory;
+  inner->OnAktTools = OnAktTools;
+  inner->OnQuestion = OnQuestion;
+  inner->OnElementInfo = OnElementInfo;
+  inner->OnNumberChanged = OnNumberChanged;
+  inner->OnModified = OnModified;
+  TPlatine& in = *inner;
+  m.SetInnerBoard(std::move(inner));
+  in.readFromStream(r, version, readFileStream_);
+  if (TMakroDesign* d = m.Design()) {
+    d->ReadSection(r, version);
+    d->FitToElements();
+  }
+  in.TidyAllWires();
+  m.SetPinCount(in.CountMakroPins());
+  for (int a = 1; a <= m.PinTotal(); ++a) m.SetPinName(a, in.MakroPinName(a));
+}
+
+void TPlatine::WriteMakro(TMakro& m, TWriter& w) {
+  TMakroDesign* d = m.Design();
+  if (d && !d->InParentDesign()) return;
+  if (d) d->PrepareWrite();
+  TRect place = d ? d->Placement() : TRect{};
+  w.Integer(-2);
+  w.Integer(d ? d->ZIndex() : 0);
+  w.Boolean(d ? d->Transparent() : false);
+  w.Integer(place.Left);
+  w.Integer(place.Top);
+  w.Integer(place.Width());
+  w.Integer(place.Height());
+  w.Integer(d ? d->PanelNumber() : 0);
+  if (TPlatine* in = m.InnerBoard()) {
+    in->writeToStream(w, false, writeFileStream_);
+  } else {
+    TPlatine empty;
+    empty.writeToStream(w, false, writeFileStream_);
+  }
+  if (d) d->WriteSection(w);
+}
+
+void TPlatine::MakroPinRenamed(TBTPin& pin) {
+  InvalidateObject(pin);
+  if (Makro) Makro->SetPinName(pin.Number, pin.PinName());
+}
+
+int TPlatine::CountMakroPins() const {
+  int n = 0;
+  ForAll([&](TBauteil* o) {
+    if (dynamic_cast<TBTPin*>(o)) ++n;
+  });
+  return n;
+}
+
+TBTPin* TPlatine::FindMakroPin(int number) const {
+  TBTPin* found = nullptr;
+  ForAll([&](TBauteil* o) {
+    auto* p = dynamic_cast<TBTPin*>(o);
+    if (p && !found && p->Number == number) found = p;
+  });
+  return found;
+}
+
+std::string TPlatine::MakroPinName(int number) const {
+  TBTPin* p = FindMakroPin(number);
+  return p ? p->PinName() : std::string();
+}
