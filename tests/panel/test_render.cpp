@@ -2,6 +2,7 @@
 // KEL_RENDER_DIR=/some/folder keeps the pictures as PNG files.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPainter>
 
 #include "RenderUtil.h"
@@ -39,7 +40,9 @@ TEST(Render, BuiltInSwitchPictures) {
       ASSERT_FALSE(off.Empty());
       EXPECT_EQ(off.Width(), on.Width());
       EXPECT_FALSE(off == on) << "colour " << c << " type " << t;  // the two states differ
-      if (t == 0 || t == 4 || t == 10) EXPECT_EQ(off.Pixel(0, 0), SwitchPictureBackground());
+      if (t == 0 || t == 4 || t == 10) {
+        EXPECT_EQ(off.Pixel(0, 0), SwitchPictureBackground());
+      }
     }
   }
   EXPECT_TRUE(SwitchPictureResource(kSwitchPictureBase + 2 * 11).Empty());
@@ -95,13 +98,20 @@ TEST(Render, SwitchInItsFourLooks) {
 
 TEST(Render, SwitchFocusMarkAndTransparency) {
   TSchalter s;
-  s.show();
-  s.setEnabled(true);
+  QWidget host;
+  host.resize(80, 80);
+  s.setParent(&host);
+  host.show();
+  QApplication::setActiveWindow(&host);
   s.setFocus();
-  s.activateWindow();
+  ASSERT_TRUE(s.hasFocus());
   QImage img = s.RenderToImage();
-  if (s.hasFocus()) EXPECT_EQ(PixelAt(img, 3, 1), clRed);
-  s.hide();
+  EXPECT_EQ(PixelAt(img, 3, 1), clRed);
+  EXPECT_EQ(PixelAt(img, 0, 3), clRed);
+  s.clearFocus();
+  img = s.RenderToImage();
+  EXPECT_NE(PixelAt(img, 3, 1), clRed);
+  s.setParent(nullptr);
 }
 
 TEST(Render, GradientButtonPatterns) {
