@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "core/Stream.h"
+#include "platform/Locale.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Paint.h"
 #include "platform/qt/QtCanvas.h"
@@ -306,7 +307,9 @@ void TFP_Element::DrawFocusMark(Canvas& c) { PaintFocusMark(c); }
 
 std::string TFP_Element::FloatToText(double x) {
   // General format with 8 significant digits: fixed notation unless the number needs more
-  // than 8 integer digits or is below 0.00001, then scientific with at least 4 exponent digits.
+  // than 8 integer digits or is below 0.00001, then scientific with at least 4 exponent digits;
+  // the locale's decimal separator.
+  const std::string sep = Locale().DecimalSeparator();
   if (x == 0 || !std::isfinite(x)) {
     if (std::isnan(x)) return "NAN";
     if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
@@ -326,13 +329,13 @@ std::string TFP_Element::FloatToText(double x) {
   std::string out = neg ? "-" : "";
   if (exp >= 8 || std::fabs(x) < 0.00001) {
     out += digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) out += sep + digits.substr(1);
     char e[16];
     std::snprintf(e, sizeof e, "E%c%04d", exp < 0 ? '-' : '+', std::abs(exp));
     return out + e;
   }
   if (exp < 0) {
-    out += "0.";
+    out += "0" + sep;
     out += std::string(static_cast<size_t>(-exp - 1), '0');
     out += digits;
     return out;
@@ -341,7 +344,7 @@ std::string TFP_Element::FloatToText(double x) {
   if (digits.size() <= intDigits) {
     out += digits + std::string(intDigits - digits.size(), '0');
   } else {
-    out += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+    out += digits.substr(0, intDigits) + sep + digits.substr(intDigits);
   }
   return out;
 }

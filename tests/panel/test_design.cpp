@@ -378,3 +378,32 @@ TEST(Render, Decorations) {
   EXPECT_EQ(PixelAt(img, 16, 5), GridColor);
   EXPECT_EQ(PixelAt(img, 17, 5), kDefaultPanelColor);
 }
+
+TEST(Design, TransparentElementsShowWhatLiesUnderThem) {
+  PanelColor = kDefaultPanelColor;
+  TDesign d;
+  d.resize(200, 100);
+  d.HintergrundWieFrontplatte = false;
+  d.SetHintergrundFarbe(RGB(0, 200, 0));
+  auto* shape = static_cast<TFlaeche*>(d.AddElement("TFlaeche"));
+  shape->setGeometry(0, 0, 100, 100);
+  shape->ShapeControl()->Brush.SetColor(RGB(0, 0, 255));
+  auto* label = static_cast<TBeschriftung*>(d.AddElement("TBeschriftung"));
+  label->setGeometry(50, 40, 100, 20);
+  label->SetText("");
+  label->SetBisteTransparent(true);
+  d.show();
+  d.RefreshTransparent();
+  EXPECT_TRUE(label->isVisible());
+  QImage img = label->RenderToImage();
+  SaveRender(d.RenderToImage(), "design_transparent_label");
+  EXPECT_EQ(PixelAt(img, 10, 10), RGB(0, 0, 255));   // over the shape
+  EXPECT_EQ(PixelAt(img, 90, 10), RGB(0, 200, 0));   // over the design
+  // Parked on another panel it paints as an ordinary element.
+  label->SetFrontplattenNR(1);
+  d.SetAktiveFrontplatte(0);
+  ASSERT_TRUE(label->OnHiddenPanel());
+  img = label->RenderToImage();
+  EXPECT_EQ(PixelAt(img, 90, 10), kDefaultPanelColor);
+  d.hide();
+}
