@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/Props.h"
 #include "core/Stream.h"
+#include "core/Translator.h"
+#include "platform/Ansi.h"
 #include "platform/Locale.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Paint.h"
@@ -240,6 +243,26 @@ void TFP_Element::HotkeyUp(std::uint16_t key, TShiftState) {
 }
 
 // ---- dialogs and events -------------------------------------------------------------------
+
+void TFP_Element::AddWebProperties() {
+  TOptionsDialog& d = OptionsDialog();
+  d.SetCaption(Hint);
+  TPropRows& rows = d.Rows();
+  rows.AddCaptionProp("Web");
+  rows.AddCheckProp(Translate("Veröffentlichen"_a), WebPublish);
+  rows.AddCheckProp(Translate("Titel"), WebTitle);
+  rows.AddSpinProp(Translate("Sortierung"), WebSortOrder, 60, 10000, -1);
+  rows.AddMemoProp("HTML (" + Translate("Kopf") + ")", HtmlHead, 150, 250);
+  rows.AddMemoProp("HTML (" + Translate("Fuss") + ")", HtmlFoot, 150, 250);
+}
+
+int TFP_Element::ShowPropertyDialog() {
+  TOptionsDialog& d = OptionsDialog();
+  d.SetHelpContext(48100);
+  const int result = d.ShowModal();
+  if (result == mrOK) ApplyProperties();
+  return result;
+}
 
 void TFP_Element::EditFrame() {
   if (FrameDialogHook) FrameDialogHook(*this);
