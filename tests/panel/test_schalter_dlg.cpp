@@ -37,6 +37,7 @@ class SchalterDlgTest : public ::testing::Test {
     SetSchalterDlgRunner(nullptr);
     TSchalterDlg::PictureFileChooser = nullptr;
     TSchalterDlg::PictureError = nullptr;
+    TSchalter::SettingsDialogHook = nullptr;
   }
   std::uint8_t saved_ = 0;
 };
