@@ -37,7 +37,7 @@ void ScriptedRow::SetItemIndex(int index) {
 void ScriptedRow::SetItems(const std::vector<std::string>& items, const std::vector<std::int32_t>& codes) {
   items_ = items;
   codes_ = codes;
-  if (Value >= static_cast<int>(items_.size())) Value = -1;
+  if (kind_ == TPropKind::Combo || kind_ == TPropKind::ImageCombo) Value = -1;  // new items, nothing chosen
 }
 
 std::int32_t ScriptedRow::ItemCode(int index) const {
@@ -284,7 +284,9 @@ TPropRow& ScriptedOptionsDialog::AddEditProp(const std::string& name, std::strin
   auto& r = Add(TPropKind::Edit, name, &text);
   r.Width = width;
   r.MaxLength = maxLength;
-  r.Text1 = text;  // a longer text shows in full; only typing is limited
+  r.Text1 = text;
+  // The edit holds at most maxLength characters, also of the text it is loaded with.
+  if (maxLength > 0 && static_cast<int>(r.Text1.size()) > maxLength) r.Text1.resize(static_cast<std::size_t>(maxLength));
   return r;
 }
 
@@ -310,6 +312,7 @@ TPropRow& ScriptedOptionsDialog::AddFileProp(const std::string& name, std::strin
   r.Width = width;
   r.MaxLength = maxLength;
   r.Text1 = fileName;
+  if (maxLength > 0 && static_cast<int>(r.Text1.size()) > maxLength) r.Text1.resize(static_cast<std::size_t>(maxLength));
   return r;
 }
 
