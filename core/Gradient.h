@@ -2,7 +2,6 @@
 // The gradient fill of component bodies, panel elements and the library strip.
 #include <cstdint>
 
-#include "platform/Canvas.h"
 #include "platform/Graphics.h"
 
 class Canvas;

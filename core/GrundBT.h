@@ -43,7 +43,7 @@ class TGrundBT : public TIOBauteil {
   // Whether a run is on (the top board's run mode).
   bool RunOn() const;
   // The output an input shows its level from: its source; a macro pin shows its shown source.
-  virtual const TBauteilPin* ShownSource(int input) const;
+  virtual const TBauteilPin* LevelSource(int input) const;
   // Whether an input without a source shows high (a macro pin's shows low).
   virtual bool OpenInputShowsHigh() const { return true; }
   // The levels the live displays show.
@@ -70,3 +70,8 @@ class TBTFront : public TGrundBT {
 // Writes a text turned by angle degrees (counter-clockwise) at (x, y) in "Arial" of the canvas
 // font's height and colour, upright weight.
 void TextOutRotated(Canvas& c, int x, const std::string& text, int angle, int y);
+
+// The live displays of any component, as the board's view redraws them: a TGrundBT draws its
+// pin levels or status markers, a macro its pin lines or pin markers, anything else nothing.
+void DrawLivePinLevels(Canvas& c, TIOBauteil& comp);
+void DrawLiveStatus(Canvas& c, TIOBauteil& comp);

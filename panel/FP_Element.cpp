@@ -10,7 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/Props.h"
 #include "core/Stream.h"
+#include "core/Translator.h"
+#include "platform/Ansi.h"
+#include "platform/Locale.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Paint.h"
 #include "platform/qt/QtCanvas.h"
@@ -24,6 +28,7 @@ int WebClientNo = 0;
 std::string WebBaseFolder;
 QWidget* HiddenPanel = nullptr;
 TCascadePoint NewElementPos;
+// Running is defined with the run control (core/RunControl.cpp).
 bool CompiledMode = false;
 bool SnapshotDue = false;
 
@@ -239,6 +244,26 @@ void TFP_Element::HotkeyUp(std::uint16_t key, TShiftState) {
 
 // ---- dialogs and events -------------------------------------------------------------------
 
+void TFP_Element::AddWebProperties() {
+  TOptionsDialog& d = OptionsDialog();
+  d.SetCaption(Hint);
+  TPropRows& rows = d.Rows();
+  rows.AddCaptionProp("Web");
+  rows.AddCheckProp(Translate("Veröffentlichen"_a), WebPublish);
+  rows.AddCheckProp(Translate("Titel"), WebTitle);
+  rows.AddSpinProp(Translate("Sortierung"), WebSortOrder, 60, 10000, -1);
+  rows.AddMemoProp("HTML (" + Translate("Kopf") + ")", HtmlHead, 150, 250);
+  rows.AddMemoProp("HTML (" + Translate("Fuss") + ")", HtmlFoot, 150, 250);
+}
+
+int TFP_Element::ShowPropertyDialog() {
+  TOptionsDialog& d = OptionsDialog();
+  d.SetHelpContext(48100);
+  const int result = d.ShowModal();
+  if (result == mrOK) ApplyProperties();
+  return result;
+}
+
 void TFP_Element::EditFrame() {
   if (FrameDialogHook) FrameDialogHook(*this);
   update();
@@ -305,7 +330,9 @@ void TFP_Element::DrawFocusMark(Canvas& c) { PaintFocusMark(c); }
 
 std::string TFP_Element::FloatToText(double x) {
   // General format with 8 significant digits: fixed notation unless the number needs more
-  // than 8 integer digits or is below 0.00001, then scientific with at least 4 exponent digits.
+  // than 8 integer digits or is below 0.00001, then scientific with at least 4 exponent digits;
+  // the locale's decimal separator.
+  const std::string sep = Locale().DecimalSeparator();
   if (x == 0 || !std::isfinite(x)) {
     if (std::isnan(x)) return "NAN";
     if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
@@ -325,13 +352,13 @@ std::string TFP_Element::FloatToText(double x) {
   std::string out = neg ? "-" : "";
   if (exp >= 8 || std::fabs(x) < 0.00001) {
     out += digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) out += sep + digits.substr(1);
     char e[16];
     std::snprintf(e, sizeof e, "E%c%04d", exp < 0 ? '-' : '+', std::abs(exp));
     return out + e;
   }
   if (exp < 0) {
-    out += "0.";
+    out += "0" + sep;
     out += std::string(static_cast<size_t>(-exp - 1), '0');
     out += digits;
     return out;
@@ -340,7 +367,7 @@ std::string TFP_Element::FloatToText(double x) {
   if (digits.size() <= intDigits) {
     out += digits + std::string(intDigits - digits.size(), '0');
   } else {
-    out += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+    out += digits.substr(0, intDigits) + sep + digits.substr(intDigits);
   }
   return out;
 }

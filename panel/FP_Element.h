@@ -79,6 +79,12 @@ class TFP_Element : public QWidget {
   virtual void EditFrame();
   static std::function<int(TFP_Element&)> FrameDialogHook;
 
+  // Adds the web rows to the shared options dialog; ShowPropertyDialog shows it and calls
+  // ApplyProperties after OK.
+  virtual void AddWebProperties();
+  virtual int ShowPropertyDialog();
+  virtual void ApplyProperties() {}
+
   // ---- transparency ------------------------------------------------------------------
   virtual void GrabBackground();
   virtual void SetBisteTransparent(bool value);

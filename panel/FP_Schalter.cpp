@@ -137,6 +137,12 @@ void TSchalter::SetClicksound(bool value) {
 
 void TSchalter::SetDarstellung(std::int16_t value) {
   darstellung_ = value;
+  // The button and the lamp show the present state from the start.
+  if (value == dsButton) knopf_->SetSwitchState(state_);
+  if (value == dsLamp) {
+    lampe_->SetLedOn(state_);
+    lampe_->SetOuterBorderStyle(state_ ? iablsDown : iablsUp);
+  }
   ShowChildren();
   update();
 }

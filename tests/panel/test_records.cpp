@@ -3,6 +3,7 @@
 
 #include "core/Stream.h"
 #include "platform/Ansi.h"
+#include "platform/Locale.h"
 #include "panel/FP_Element.h"
 #include "panel/Hotkeys.h"
 
@@ -261,6 +262,8 @@ TEST(ElementBase, FrameWidth) {
 }
 
 TEST(ElementBase, NumberTexts) {
+  FixedLocale point(".");
+  ScopedLocale use(point);
   EXPECT_EQ(TFP_Element::FloatToText(0), "0");
   EXPECT_EQ(TFP_Element::FloatToText(1.5), "1.5");
   EXPECT_EQ(TFP_Element::FloatToText(-12345678), "-12345678");
@@ -272,4 +275,9 @@ TEST(ElementBase, NumberTexts) {
   EXPECT_DOUBLE_EQ(TFP_Element::TextToFloat(" -2.25 "), -2.25);
   EXPECT_DOUBLE_EQ(TFP_Element::TextToFloat("abc"), 0);
   EXPECT_DOUBLE_EQ(TFP_Element::TextToFloat(""), 0);
+  FixedLocale comma(",");
+  SetLocaleService(&comma);
+  EXPECT_EQ(TFP_Element::FloatToText(-2.5), "-2,5");
+  EXPECT_EQ(TFP_Element::FloatToText(2.5e-7), "2,5E-0007");
+  SetLocaleService(&point);
 }
