@@ -28,7 +28,6 @@ int WebClientNo = 0;
 std::string WebBaseFolder;
 QWidget* HiddenPanel = nullptr;
 TCascadePoint NewElementPos;
-bool Running = false;
 bool CompiledMode = false;
 bool SnapshotDue = false;
 
