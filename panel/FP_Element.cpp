@@ -28,6 +28,7 @@ int WebClientNo = 0;
 std::string WebBaseFolder;
 QWidget* HiddenPanel = nullptr;
 TCascadePoint NewElementPos;
+// Running is defined with the run control (core/RunControl.cpp).
 bool CompiledMode = false;
 bool SnapshotDue = false;
 
