@@ -4,19 +4,11 @@
 #include "panel/FP_Schalter.h"
 #include "platform/Canvas.h"
 
-KEL_REGISTER_CLASS(TBTFrontStandIn);
-
-TBTFrontStandIn::TBTFrontStandIn() {
-  GradientColor1 = 0xEAEAEA;
-  GradientColor2 = 0xCAA0A0;
-  HelpContext = 17900;
-}
-
-std::string TBTFrontStandIn::GetHinweistext() const {
-  std::string h = TIOBauteil::GetHinweistext();
-  if (FPElement && !FPElement->Hint.empty()) h += "\r\"" + FPElement->Hint + "\"";
-  return h;
-}
+// Components owning an element show the element's hint below their own.
+static const bool g_hintProvider = [] {
+  SetFPElementHintProvider([](const TFP_Element& e) { return e.Hint; });
+  return true;
+}();
 
 TSwitchComponent::TSwitchComponent(int helpContext, const char* const prefixes[3]) {
   FPElementClass = "TSchalter";

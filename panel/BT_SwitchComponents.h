@@ -10,19 +10,7 @@ class Canvas;
 class TFP_Element;
 class TSchalter;
 
-// The base of components that own a panel element (colours, help context, the element's hint
-// below the component's own). Stands in for the designer core's TBTFront until that is part
-// of the tree; the switch components name it only through TSwitchComponentBase.
-class TBTFrontStandIn : public TGrundBT {
-  KEL_CLASS(TBTFrontStandIn)
-
- public:
-  TBTFrontStandIn();
-  std::string GetHinweistext() const override;
-  // The live drawing while the status display is on.
-  virtual void DrawStatus(Canvas& c) {}
-};
-using TSwitchComponentBase = TBTFrontStandIn;
+using TSwitchComponentBase = TBTFront;
 
 // What the six classes share: the element link and the contact drawing.
 class TSwitchComponent : public TSwitchComponentBase {

@@ -241,7 +241,7 @@ void TDesign::ParkOtherPanels(int n) {
   for (int i = ElementCount() - 1; i >= 0; --i) {
     TFP_Element* e = elements_[static_cast<size_t>(i)];
     if (e->FrontplattenNR() != n && e->parentWidget() != park) {
-      if (TSizer* s = SizerOf(e)) DeselectElement(e), (void)s;
+      if (IsSelected(e)) DeselectElement(e);
       e->setParent(park);
       e->show();
     }

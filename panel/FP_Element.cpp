@@ -308,9 +308,11 @@ void TFP_Element::GrabBackground() {
   if (!p || width() <= 0 || height() <= 0) return;
   // What lies under the element: the parent with its other children, rendered off screen, so
   // the snapshot does not depend on the window being on screen or uncovered.
-  QImage under = p->grab(geometry()).toImage();
+  // The whole parent is drawn and the part cut out: the canvas loses outline pixels of
+  // children drawn into a part of a widget at an offset.
+  QImage under = p->grab().toImage();
   QtCanvas c(BackgroundSnapshot);
-  if (QPainter* painter = c.Painter()) painter->drawImage(QRect(0, 0, width(), height()), under);
+  if (QPainter* painter = c.Painter()) painter->drawImage(QPoint(0, 0), under, geometry());
 }
 
 QImage TFP_Element::RenderToImage() {

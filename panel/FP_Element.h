@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RunControl.h"
 #include "panel/Hotkeys.h"
 #include "platform/Bitmap.h"
 #include "platform/Graphics.h"
@@ -48,8 +49,7 @@ void ResetCascadePosition();
 // The hidden panel, or the stand-in parking panel a design makes while there is no window.
 constexpr const char* kParkingPanelProperty = "kelParkingPanel";
 bool IsParkingPanel(const QWidget* w);
-// Run flags of the main window that the elements read.
-extern bool Running;        // defined with the run controller (core/RunControl.cpp)
+// Run flags of the main window that the elements read (Running: core/RunControl.h).
 extern bool CompiledMode;
 extern bool SnapshotDue;
 

@@ -390,6 +390,13 @@ void TSchalter::mouseReleaseEvent(QMouseEvent* e) {
   e->accept();
 }
 
+void TSchalter::mouseDoubleClickEvent(QMouseEvent* e) {
+  // The second press of a double-click is a press like any other, after the double-click.
+  OpenSettingsOnDblClick();
+  HandleMouseDown(e->button());
+  e->accept();
+}
+
 static bool IsSwitchKey(std::uint16_t k) { return k >= 32 && k <= 36 && k != 0; }
 
 void TSchalter::keyPressEvent(QKeyEvent* e) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Publics.h"
+#include "core/RunControl.h"
 #include "core/Translator.h"
 #include "panel/FP_Designer.h"
 #include "platform/Ansi.h"
@@ -229,8 +230,8 @@ void TPanelOptions::ReadWindowSettings(TCustomIniFile& ini, bool keepPlacement) 
 // ---- settings files -------------------------------------------------------------------
 
 std::string DefaultSetFileName(const std::string& projectPath) {
-  std::string p = projectPath.empty() ? files::UserDir() + "UNSAVED.PRJ" : projectPath;
-  return files::FolderPart(p) + TDesign::ProjectBaseName(p) + "_Default.set";
+  // The same file the run controller keeps the components' values in.
+  return TRunController::DefaultSetFile(projectPath, files::UserDir());
 }
 
 void SaveEstFile(const std::string& path, const std::string& projectPath, TDesign& mainDesign,

@@ -399,6 +399,7 @@ TEST(Design, TransparentElementsShowWhatLiesUnderThem) {
   SaveRender(d.RenderToImage(), "design_transparent_label");
   EXPECT_EQ(PixelAt(img, 10, 10), RGB(0, 0, 255));   // over the shape
   EXPECT_EQ(PixelAt(img, 90, 10), RGB(0, 200, 0));   // over the design
+  EXPECT_EQ(PixelAt(img, 49, 10), clBlack);          // the shape's outline
   // Parked on another panel it paints as an ordinary element.
   label->SetFrontplattenNR(1);
   d.SetAktiveFrontplatte(0);

@@ -265,6 +265,11 @@ TEST(Schalter, MouseTogglesASwitchAndHoldsAPushButton) {
   EXPECT_TRUE(s.Eingeschaltet());
   QTest::mouseClick(&s, Qt::LeftButton);
   EXPECT_FALSE(s.Eingeschaltet());
+  // A double-click (press, release, double-click, release) is two presses.
+  QTest::mouseClick(&s, Qt::LeftButton);
+  QTest::mouseDClick(&s, Qt::LeftButton);
+  QTest::mouseRelease(&s, Qt::LeftButton);
+  EXPECT_FALSE(s.Eingeschaltet());
 
   TSchalter p;
   p.SetTaster(true);
