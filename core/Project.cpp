@@ -614,7 +614,9 @@ TMakro* TProject::ImportMakro(const std::string& path, bool placeAtMouse, TPlati
       m = nullptr;
       FileVersion = kFormatVersion;
       board.PasteFromStream(own, kFormatVersion);
-      if (board.Count() > 0) m = dynamic_cast<TMakro*>(board.Object(board.Count() - 1));
+      // The pasted objects are the selected ones (the macro and its pin stubs).
+      for (const auto& o : board.Objects())
+        if (auto* pm = dynamic_cast<TMakro*>(o.get()); pm && pm->GetSelected()) m = pm;
     }
   } catch (const std::exception& e) {
     ShowError(e.what());

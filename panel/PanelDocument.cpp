@@ -6,6 +6,7 @@
 #include "core/GrundBT.h"
 #include "core/Iobt.h"
 #include "core/Schaltung.h"
+#include "panel/BT_SwitchComponents.h"
 #include "panel/FP_Designer.h"
 #include "platform/qt/QtStrings.h"
 
@@ -176,6 +177,8 @@ void TPanelDocument::ComponentCreated(TPlatine& board, TIOBauteil& c, int versio
     e->OwnerDesign = design;
     c.SetFPElement(e);
     e->OwnerComponent = &c;
+    // Push buttons spring back, before the record could say otherwise.
+    PreparePanelElement(c, *e);
   }
   if (r.Boolean()) {
     // Element data without an element to read it into would leave the stream out of step.
