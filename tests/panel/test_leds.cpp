@@ -1,0 +1,364 @@
+// Panel LEDs and the LED components: colours, record, painting, the sensor, the steps.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+
+#include "core/Registry.h"
+#include "core/ScriptedOptionsDialog.h"
+#include "core/Stream.h"
+#include "core/Translator.h"
+#include "panel/displays/BT_LEDs.h"
+#include "panel/displays/FP_PanelLED.h"
+#include "panel/FP_Registry.h"
+#include "platform/Ansi.h"
+
+namespace {
+
+// An output pin that stands in for a net's driver.
+struct Source {
+  TBauteilPin pin;
+  void Drive(TIOBauteil& c, int input, Value v) {
+    pin.Val = v;
+    c.Input(input).Source = &pin;
+  }
+};
+
+template <class T>
+std::unique_ptr<T> Make(const char* cls) {
+  std::unique_ptr<TBauteil> b = CreateBauteil(cls);
+  auto* t = dynamic_cast<T*>(b.get());
+  if (t) b.release();
+  return std::unique_ptr<T>(t);
+}
+
+QRgb Rgb(TColor c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+int CountColour(const QImage& img, TColor c) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if ((img.pixel(x, y) & 0xFFFFFF) == (Rgb(c) & 0xFFFFFF)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(PanelLed, CurrentColourFollowsKindStateAndStatus) {
+  TPLED plain;
+  EXPECT_EQ(plain.ClassName(), "TPLED");
+  EXPECT_EQ(plain.width(), 16);
+  EXPECT_EQ(plain.height(), 16);
+  EXPECT_EQ(plain.Hint, "LED");
+  EXPECT_TRUE(plain.GetBisteTransparent());
+  EXPECT_EQ(plain.CurrentColor(), 0x808080);
+  plain.SetEingeschaltet(true);
+  EXPECT_EQ(plain.CurrentColor(), 0x00FF00);
+
+  TDuoLED duo;
+  EXPECT_EQ(duo.Hint, "Duo-LED");
+  const struct {
+    int status;
+    TColor colour;
+    bool on;
+  } table[] = {{0, 0x808080, false}, {1, 0x00FF00, true}, {2, 0x0000FF, true}, {3, 0x00FFFF, true}, {7, 0x808080, false}};
+  for (const auto& t : table) {
+    duo.SetDuoLEDStatus(t.status);
+    EXPECT_EQ(duo.CurrentColor(), t.colour) << t.status;
+    EXPECT_EQ(duo.Eingeschaltet(), t.on) << t.status;
+  }
+  EXPECT_EQ(duo.DuoLEDStatus(), 0);
+
+  // An RGB LED shows its colour whether on or not, black included.
+  TRGBLED rgb;
+  EXPECT_EQ(rgb.CurrentColor(), 0);
+  rgb.SetRGBFarbe(0x8000FF);
+  EXPECT_EQ(rgb.CurrentColor(), 0x8000FF);
+
+  // The element class is found whatever the letter case.
+  ASSERT_NE(FindElementClass("TPLed"), nullptr);
+  EXPECT_EQ(RegisteredElementName("tpled"), "TPLED");
+
+  // The round shape keeps its proportions, the others do not.
+  EXPECT_EQ(plain.GetAspectRatio(), 1.0);
+  plain.SetShape(lsDreieckOben);
+  EXPECT_EQ(plain.GetAspectRatio(), 0.0);
+}
+
+TEST(PanelLed, RecordRoundTripsAndOlderVersionsReadTheirFields) {
+  TPLED a;
+  a.SetShape(lsEckig);
+  a.LED1Color = 0x010203;
+  a.LED2Color = 0x040506;
+  a.LED12Color = 0x070809;
+  a.Text = "Öl"_a;
+  a.Font.SetName("Arial");
+  a.Font.SetHeight(-13);
+  a.Font.SetStyle(fsBold | fsStrikeOut);
+  a.Font.SetColor(0x0A0B0C);
+  ByteBuffer out;
+  TWriter w(out);
+  a.writeToStream(w);
+
+  // The LED's own fields after the element record.
+  ByteBuffer base;
+  TWriter bw(base);
+  a.TFP_Element::writeToStream(bw);
+  ByteBuffer own(out.begin() + static_cast<std::ptrdiff_t>(base.size()), out.end());
+  ByteBuffer expected;
+  TWriter ew(expected);
+  ew.RawI32(0x010203);
+  ew.RawI32(a.Color());
+  ew.RawU8(1);
+  ew.RawI16(0);
+  ew.RawI32(0x040506);
+  ew.RawI32(0x070809);
+  ew.String("Öl"_a);
+  ew.String("Arial");
+  ew.Integer(-13);
+  ew.Boolean(true);
+  ew.Boolean(false);
+  ew.Boolean(false);
+  ew.Boolean(true);
+  ew.Integer(0x0A0B0C);
+  EXPECT_EQ(own, expected);
+
+  TPLED b;
+  TReader r(out);
+  b.readFromStream(r, 44);
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_EQ(b.Shape(), lsEckig);
+  EXPECT_EQ(b.LED2Color, 0x040506);
+  EXPECT_EQ(b.Text, "Öl"_a);
+  EXPECT_EQ(b.Font.Style(), fsBold | fsStrikeOut);
+  EXPECT_EQ(b.Font.Color(), 0x0A0B0C);
+
+  // Version 2: no second colours, no text; version 39: the legacy size shapes the element.
+  auto old = [](int version, int shape, int size, TColor frame) {
+    ByteBuffer buf;
+    TWriter ow(buf);
+    ow.Integer(3);       // z-index
+    ow.Boolean(true);    // transparent
+    if (version > 2) {
+      ow.Integer(0);     // panel
+      ow.String("alt");  // hint
+      ow.Boolean(false);
+    }
+    ow.RawI32(0x00FF00);
+    ow.RawI32(frame);
+    ow.RawU8(static_cast<std::uint8_t>(shape));
+    ow.RawI16(static_cast<std::int16_t>(size));
+    if (version >= 3) {
+      ow.RawI32(0x111111);
+      ow.RawI32(0x222222);
+    }
+    return buf;
+  };
+  TPLED v2;
+  const TColor frameBefore = v2.Color();
+  ByteBuffer b2 = old(2, 0, 24, -5);
+  TReader r2(b2, 2);
+  v2.readFromStream(r2, 2);
+  EXPECT_TRUE(r2.AtEnd());
+  EXPECT_EQ(v2.LED2Color, 0x0000FF);
+  EXPECT_EQ(v2.LED12Color, 0x00FFFF);
+  EXPECT_EQ(v2.Text, "");
+  EXPECT_EQ(v2.Color(), frameBefore);  // a negative frame colour is ignored
+  EXPECT_EQ(v2.size(), QSize(24, 24));
+
+  TPLED v39;
+  ByteBuffer b39 = old(39, 2, 20, 0x123456);
+  TReader r39(b39, 39);
+  v39.readFromStream(r39, 39);
+  EXPECT_TRUE(r39.AtEnd());
+  EXPECT_EQ(v39.size(), QSize(10, 20));
+  EXPECT_EQ(v39.Shape(), lsEckig);
+  EXPECT_EQ(v39.LED2Color, 0x111111);
+  EXPECT_EQ(v39.Color(), 0x123456);
+}
+
+TEST(PanelLed, PaintsItsShapeInTheCurrentColour) {
+  TPLED led;
+  led.SetBisteTransparent(false);
+  led.resize(20, 20);
+  QImage dark = led.RenderToImage();
+  EXPECT_EQ(dark.pixel(10, 10) & 0xFFFFFF, Rgb(0x808080) & 0xFFFFFF);
+  led.SetEingeschaltet(true);
+  QImage lit = led.RenderToImage();
+  EXPECT_EQ(lit.pixel(10, 10) & 0xFFFFFF, Rgb(0x00FF00) & 0xFFFFFF);
+  // Round: the corners inside the frame stay background.
+  EXPECT_NE(lit.pixel(2, 2) & 0xFFFFFF, Rgb(0x00FF00) & 0xFFFFFF);
+  led.SetShape(lsEckig);
+  EXPECT_EQ(led.RenderToImage().pixel(2, 2) & 0xFFFFFF, Rgb(0x00FF00) & 0xFFFFFF);
+
+  // The text shape: nothing without a text; the text in the LED's colour with one.
+  led.SetShape(lsLeuchttext);
+  led.resize(60, 30);
+  EXPECT_EQ(CountColour(led.RenderToImage(), 0x00FF00), 0);
+  EXPECT_EQ(CountColour(led.RenderToImage(), 0xC0C0C0), 0);
+  led.Text = "WWW";
+  led.Font.SetName("Arial");
+  led.Font.SetHeight(-20);
+  led.Font.SetStyle(fsBold);
+  EXPECT_GT(CountColour(led.RenderToImage(), 0x00FF00), 10);
+  led.SetEingeschaltet(false);
+  QImage off = led.RenderToImage();
+  EXPECT_EQ(CountColour(off, 0x00FF00), 0);
+  EXPECT_GT(CountColour(off, 0x808080), 10);
+}
+
+TEST(LedComponents, LedLightsFromItsInputAndStartsDark) {
+  auto c = Make<TBTLed>("TBTLed");
+  ASSERT_NE(c, nullptr);
+  TPLED led;
+  c->SetFPElement(&led);
+  EXPECT_EQ(c->Prefix, "LED");
+  EXPECT_EQ(c->InputCount(), 1);
+  EXPECT_EQ(c->OutputCount(), 0);
+  EXPECT_EQ(c->Input(0).Name(), "");
+  led.SetEingeschaltet(true);
+  c->SimStart();
+  EXPECT_FALSE(led.Eingeschaltet());
+  // An open input reads high: lit at the first step.
+  c->Calculate();
+  EXPECT_TRUE(led.Eingeschaltet());
+  Source s;
+  s.Drive(*c, 0, 0.0L);
+  c->Calculate();
+  EXPECT_FALSE(led.Eingeschaltet());
+  s.pin.Val = 2.5L;
+  c->Calculate();
+  EXPECT_TRUE(led.Eingeschaltet());
+  // The stop shows the start state again.
+  c->SimStop();
+  EXPECT_FALSE(led.Eingeschaltet());
+}
+
+TEST(LedComponents, DuoAndRgbMixTheirInputs) {
+  auto duo = Make<TBTDuoLED>("TBTDuoLED");
+  TDuoLED de;
+  duo->SetFPElement(&de);
+  EXPECT_EQ(duo->Input(0).Name(), "L1");
+  EXPECT_EQ(duo->Input(1).Name(), "L2");
+  EXPECT_EQ(duo->Prefix, "DLED");
+  Source l1, l2;
+  duo->SimStart();
+  l1.Drive(*duo, 0, 5.0L);
+  l2.Drive(*duo, 1, 5.0L);
+  duo->Calculate();
+  EXPECT_EQ(de.DuoLEDStatus(), 3);
+  EXPECT_EQ(de.CurrentColor(), 0x00FFFF);
+  l1.pin.Val = l2.pin.Val = 0;
+  duo->Calculate();
+  EXPECT_EQ(de.DuoLEDStatus(), 0);
+  EXPECT_EQ(de.CurrentColor(), 0x808080);
+
+  auto rgb = Make<TBTRGB_LED>("TBTRGB_LED");
+  TRGBLED re;
+  rgb->SetFPElement(&re);
+  EXPECT_EQ(rgb->Input(2).Name(), "B");
+  Source r, g, b;
+  r.Drive(*rgb, 0, 5.0L);
+  g.Drive(*rgb, 1, 0.0L);
+  b.Drive(*rgb, 2, 2.5L);  // 127.5 goes to the even 128
+  rgb->Calculate();
+  EXPECT_EQ(re.RGBFarbe(), 0x8000FF);
+  r.pin.Val = -1;
+  g.pin.Val = 12;
+  b.pin.Val = 0;
+  rgb->Calculate();
+  EXPECT_EQ(re.RGBFarbe(), 0x00FF00);
+  // All inputs at 0 V: black, not grey.
+  g.pin.Val = 0;
+  rgb->Calculate();
+  EXPECT_EQ(re.CurrentColor(), 0);
+  EXPECT_EQ(RgbFromInputs(0.5L, 0.5L, 0.5L), 0x1A1A1A);  // 25.5 goes to 26
+}
+
+TEST(LedComponents, SensorOutputsReportTheMouseOnTheLed) {
+  InitTranslator();
+  LanguageIndex = 0;
+  ScopedScriptedOptionsDialog dlg;
+  auto c = Make<TBTLed>("TBTLed");
+  TPLED led;
+  c->SetFPElement(&led);
+
+  // Cancelled: the count stays; ticked and OK: three outputs S, R, L.
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
+    d.RowNamed("Sensorausgänge"_a).SetChecked(true);
+    return static_cast<int>(mrCancel);
+  };
+  c->Eigenschaften();
+  EXPECT_EQ(c->OutputCount(), 0);
+  EXPECT_EQ(dlg.Last().Caption, "LED");
+  EXPECT_EQ(dlg.Last().HelpContext, 18005);
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
+    d.RowNamed("Sensorausgänge"_a).SetChecked(true);
+    return static_cast<int>(mrOK);
+  };
+  c->Eigenschaften();
+  ASSERT_EQ(c->OutputCount(), 3);
+  EXPECT_EQ(c->Output(0).Name(), "S");
+  EXPECT_EQ(c->Output(1).Name(), "R");
+  EXPECT_EQ(c->Output(2).Name(), "L");
+
+  auto levels = [&] {
+    c->Calculate();
+    return std::string{c->Output(0).Val >= 2.5L ? 'S' : '-', c->Output(1).Val >= 2.5L ? 'R' : '-',
+                       c->Output(2).Val >= 2.5L ? 'L' : '-'};
+  };
+  EXPECT_EQ(levels(), "---");
+  led.MouseMove(5, 5);
+  EXPECT_EQ(levels(), "S--");
+  led.MouseDown(Qt::LeftButton);
+  EXPECT_EQ(levels(), "S-L");
+  // Held while the pointer leaves: still pressed.
+  led.MouseMove(40, 5);
+  EXPECT_EQ(levels(), "--L");
+  led.MouseUp(Qt::LeftButton);
+  EXPECT_EQ(levels(), "---");
+  led.MouseMove(3, 3);
+  led.MouseDown(Qt::RightButton);
+  led.MouseDown(Qt::MiddleButton);
+  EXPECT_EQ(levels(), "SR-");
+  led.MouseUp(Qt::RightButton);
+  led.MouseMove(-1, 3);
+  EXPECT_EQ(levels(), "---");
+
+  // Unticked again: no outputs.
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
+    d.RowNamed("Sensorausgänge"_a).SetChecked(false);
+    return static_cast<int>(mrOK);
+  };
+  c->Eigenschaften();
+  EXPECT_EQ(c->OutputCount(), 0);
+
+  // A record that gives the LED other pins is refused.
+  auto other = Make<TBTLed>("TBTLed");
+  other->SetOutputCount(2);
+  ByteBuffer buf;
+  TWriter w(buf);
+  other->writeToStream(w);
+  TReader r(buf);
+  EXPECT_THROW(c->readFromStream(r, 44), StreamError);
+}
+
+TEST(PanelLed, SettingsDialogRowsAndShape) {
+  InitTranslator();
+  LanguageIndex = 0;
+  ScopedScriptedOptionsDialog dlg;
+  TDuoLED duo;
+  duo.userEdit = true;
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
+    EXPECT_NE(d.FindRow("Farbe [LED1]"), nullptr);
+    EXPECT_NE(d.FindRow("Farbe [LED1 + LED2]"), nullptr);
+    EXPECT_EQ(d.FindRow("Hintergrund"), nullptr);  // transparent
+    EXPECT_NE(d.FindRow("Zur Laufzeit einstellbar"), nullptr);
+    d.RowNamed("Stil").SetItemIndex(5);
+    return static_cast<int>(mrOK);
+  };
+  EXPECT_EQ(duo.Eigenschaften(), mrOK);
+  EXPECT_EQ(dlg.Last().HelpContext, 18010);
+  EXPECT_EQ(dlg.Last().Caption, "Duo-LED");
+  EXPECT_EQ(duo.Shape(), lsDreieckRechts);
+}

@@ -1,0 +1,216 @@
+// Projects with their front panel: components get their elements when they are placed or
+// read and lose them when deleted, macros get nested designs, and a whole project with gates,
+// switches, LEDs, a macro and two panels reads back into the same bytes.
+#include <gtest/gtest.h>
+
+#include <QTabBar>
+#include <algorithm>
+
+#include "ProjectRig.h"
+#include "core/BT_Makro.h"
+#include "core/Translator.h"
+#include "panel/FP_Schalter.h"
+#include "panel/displays/BT_LEDs.h"
+#include "panel/displays/FP_PanelLED.h"
+#include "platform/Ansi.h"
+
+namespace {
+
+TFP_Element* ElementNamed(TDesign* d, const std::string& name) {
+  for (TFP_Element* e : d->Elements())
+    if (e->ElementName == name) return e;
+  return nullptr;
+}
+
+// A macro file: a macro pin feeding an LED, and a label.
+std::string WriteMacroFile(ProjectRig& rig) {
+  TPlatine& b = rig.project.MainPlatine();
+  TIOBauteil& pin = rig.Drop(b, "TBTPin", 200, 300);
+  static_cast<TBTPin&>(pin).SetPinName("An");
+  TIOBauteil& led = rig.Drop(b, "TBTLed", 700, 300);
+  rig.Connect(b, pin.Input(0), led.Input(0));
+  static_cast<TPLED*>(led.FPElement)->Text = "M";
+  const std::string path = rig.dir + "Anzeige.mak";
+  EXPECT_TRUE(rig.project.SaveProject(path));
+  rig.project.NewProject();
+  return path;
+}
+
+}  // namespace
+
+TEST(ProjectPanel, PlacedComponentsGetTheirElementsAndLoseThemWithThem) {
+  ProjectRig rig;
+  TPlatine& b = rig.project.MainPlatine();
+  TDesign* d = rig.panel.MainDesign();
+  TIOBauteil& led1 = rig.Drop(b, "TBTLed", 300, 300);
+  TIOBauteil& led2 = rig.Drop(b, "TBTLed", 300, 700);
+  TIOBauteil& push = rig.Drop(b, "TBTTaster", 300, 1100);
+  rig.Drop(b, "TBTAnd", 800, 300);  // no element
+
+  ASSERT_EQ(d->ElementCount(), 3);
+  // "TPLed" as the component stores it finds the element class TPLED.
+  EXPECT_EQ(led1.FPElementClass, "TPLed");
+  EXPECT_EQ(d->Element(0)->ClassName(), "TPLED");
+  EXPECT_EQ(d->Element(0)->ElementName, "LED1");
+  EXPECT_EQ(d->Element(1)->ElementName, "LED2");
+  EXPECT_EQ(led1.FPElement, d->Element(0));
+  EXPECT_EQ(d->Element(0)->OwnerComponent, &led1);
+  EXPECT_EQ(d->Element(0)->OwnerDesign, d);
+  // A push button's switch springs back.
+  auto* s = qobject_cast<TSchalter*>(push.FPElement);
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->Taster());
+
+  // Deleting the first LED takes its element; the second LED becomes LED1 and so does its element.
+  b.Select(&led1, true);
+  b.DeleteSelected();
+  ASSERT_EQ(d->ElementCount(), 2);
+  EXPECT_EQ(d->Element(0), led2.FPElement);
+  EXPECT_EQ(led2.Number, 1);
+  EXPECT_EQ(led2.FPElement->ElementName, "LED1");
+
+  // Copy and paste makes a second element on the panel shown.
+  rig.NewPanel();
+  b.Select(&led2, true);
+  b.CopySelection();
+  b.SelectAll(false);
+  ASSERT_TRUE(b.PasteFromStream(*rig.project.CopyStream, 44));
+  ASSERT_EQ(d->ElementCount(), 3);
+  ASSERT_NE(ElementNamed(d, "LED2"), nullptr);
+  EXPECT_EQ(ElementNamed(d, "LED2")->FrontplattenNR(), 1);
+  EXPECT_EQ(led2.FPElement->FrontplattenNR(), 0);  // the elements already there stay on their panel
+
+  // A new project empties the panel.
+  rig.project.NewProject();
+  EXPECT_EQ(d->ElementCount(), 0);
+  EXPECT_EQ(rig.panel.PanelCount(), 1);
+}
+
+TEST(ProjectPanel, MacrosGetNestedDesignsThatGoWithThem) {
+  ProjectRig rig;
+  const std::string mak = WriteMacroFile(rig);
+  TPlatine& b = rig.project.MainPlatine();
+  TMakro* m = rig.project.ImportMakro(mak, false, b);
+  ASSERT_NE(m, nullptr);
+  TDesign* main = rig.panel.MainDesign();
+  ASSERT_EQ(main->ElementCount(), 1);
+  auto* nested = qobject_cast<TDesign*>(main->Element(0));
+  ASSERT_NE(nested, nullptr);
+  EXPECT_EQ(nested->ElementName, "Anzeige");
+  // The macro's LED lives on the macro's design, with its name inside the macro.
+  ASSERT_EQ(nested->ElementCount(), 1);
+  EXPECT_EQ(nested->Element(0)->ElementName, "LED1");
+  EXPECT_EQ(nested->Element(0)->OwnerDesign, nested);
+  EXPECT_EQ(static_cast<TPLED*>(nested->Element(0))->Text, "M");
+  EXPECT_FALSE(nested->isHidden());
+
+  // Components pasted into the macro's board put their elements on its design.
+  rig.project.MakroOpen(*m);
+  EXPECT_TRUE(rig.panel.ShowsMakroDesign());
+  rig.Drop(*m->InnerBoard(), "TBTDuoLED", 700, 800);
+  EXPECT_EQ(nested->ElementCount(), 2);
+  EXPECT_EQ(main->ElementCount(), 1);
+  rig.project.SwitchBoard(0);
+  EXPECT_FALSE(rig.panel.ShowsMakroDesign());
+
+  // Deleting the macro takes its design, its elements and its tab.
+  rig.project.MakroOpen(*m);
+  rig.project.SwitchBoard(0);
+  b.SelectAll(true);
+  b.DeleteSelected();
+  EXPECT_EQ(main->ElementCount(), 0);
+  EXPECT_EQ(rig.project.PlatineList().size(), 1u);
+}
+
+TEST(ProjectPanel, SaveOpenSaveOfAFullProjectIsByteIdentical) {
+  ProjectRig rig;
+  const std::string mak = WriteMacroFile(rig);
+  TPlatine& b = rig.project.MainPlatine();
+
+  TIOBauteil& sw = rig.Drop(b, "TBTSchalter", 200, 300);
+  TIOBauteil& push = rig.Drop(b, "TBTTaster", 200, 700);
+  TIOBauteil& gate = rig.Drop(b, "TBTAnd", 700, 300);
+  TIOBauteil& led = rig.Drop(b, "TBTLed", 1300, 300);
+  TIOBauteil& duo = rig.Drop(b, "TBTDuoLED", 1300, 700);
+  rig.Connect(b, sw.Output(0), gate.Input(0), 450);
+  rig.Connect(b, push.Output(0), gate.Input(1), 500);
+  rig.Connect(b, gate.Output(0), led.Input(0));
+  rig.Connect(b, gate.Output(0), duo.Input(1), 1100);
+  ASSERT_NE(rig.project.ImportMakro(mak, false, b), nullptr);
+
+  // Panel 2: an RGB LED and a label.
+  rig.NewPanel();
+  TIOBauteil& rgb = rig.Drop(b, "TBTRGB_LED", 1300, 1200);
+  TFP_Element* label = rig.panel.MainDesign()->AddElement("TBeschriftung");
+  label->move(40, 50);
+  auto* l = static_cast<TPLED*>(led.FPElement);
+  l->SetShape(lsEckig);
+  l->Text = "Ein";
+  l->LED1Color = 0x123456;
+  l->move(100, 60);
+  rgb.FPElement->move(20, 30);
+  rig.panel.Options.PanelTitle = "Prüfstand"_a;
+
+  ASSERT_TRUE(rig.project.SaveProject(rig.dir + "first.prj"));
+  const ByteBuffer first = rig.Read("first.prj");
+
+  rig.project.NewProject();
+  ASSERT_EQ(rig.panel.MainDesign()->ElementCount(), 0);
+  ASSERT_TRUE(rig.project.OpenProject(rig.dir + "first.prj"));
+  ASSERT_TRUE(rig.ui.Boxes.empty()) << rig.ui.Boxes[0].Text;
+  ASSERT_TRUE(rig.project.SaveProject(rig.dir + "second.prj"));
+  EXPECT_EQ(rig.Read("second.prj"), first);
+
+  // What came back: two panels, elements on their panels with their names and settings.
+  TDesign* d = rig.panel.MainDesign();
+  EXPECT_EQ(rig.panel.PanelCount(), 2);
+  EXPECT_EQ(rig.panel.Options.PanelTitle, "Prüfstand"_a);
+  EXPECT_EQ(d->ElementName, "Prüfstand"_a);
+  auto* led2 = static_cast<TPLED*>(ElementNamed(d, "LED1"));
+  ASSERT_NE(led2, nullptr);
+  EXPECT_EQ(led2->Shape(), lsEckig);
+  EXPECT_EQ(led2->Text, "Ein");
+  EXPECT_EQ(led2->LED1Color, 0x123456);
+  EXPECT_EQ(led2->pos(), QPoint(100, 60));
+  EXPECT_EQ(led2->FrontplattenNR(), 0);
+  ASSERT_NE(ElementNamed(d, "RGB1"), nullptr);
+  EXPECT_EQ(ElementNamed(d, "RGB1")->FrontplattenNR(), 1);
+  EXPECT_EQ(ElementNamed(d, "RGB1")->pos(), QPoint(20, 30));
+  ASSERT_NE(ElementNamed(d, "Anzeige"), nullptr);
+  auto* push2 = qobject_cast<TSchalter*>(ElementNamed(d, "T1"));
+  ASSERT_NE(push2, nullptr);
+  EXPECT_TRUE(push2->Taster());
+  // The components found their elements again.
+  for (const auto& o : rig.project.MainPlatine().Objects())
+    if (auto* c = dynamic_cast<TIOBauteil*>(o.get()); c && !c->FPElementClass.empty()) {
+      ASSERT_NE(c->FPElement, nullptr) << c->ClassName();
+      EXPECT_EQ(c->FPElement->OwnerComponent, c);
+    }
+}
+
+TEST(ProjectPanel, AFileWithAnUnknownElementClassLeavesTheProjectAsItWas) {
+  ProjectRig rig;
+  TPlatine& b = rig.project.MainPlatine();
+  rig.Drop(b, "TBTLed", 300, 300);
+  rig.panel.MainDesign()->AddElement("TBeschriftung");
+  ASSERT_TRUE(rig.project.SaveProject(rig.dir + "good.prj"));
+  const ByteBuffer good = rig.Read("good.prj");
+
+  // The decoration's stored class name made unknown.
+  ByteBuffer bad = good;
+  const std::string from = "TBeschriftung";
+  auto it = std::search(bad.begin(), bad.end(), from.begin(), from.end());
+  ASSERT_NE(it, bad.end());
+  *(it + static_cast<std::ptrdiff_t>(from.size()) - 1) = 'X';
+  ASSERT_TRUE(files::WriteAllAtomic(rig.dir + "bad.prj", bad));
+
+  rig.ui.Answers = {ui::idNo};
+  EXPECT_FALSE(rig.project.OpenProject(rig.dir + "bad.prj"));
+  ASSERT_EQ(rig.ui.Boxes.size(), 2u);
+  EXPECT_EQ(rig.ui.Boxes[1].Text, EClassNotFound("TBeschriftunX").what());
+  EXPECT_EQ(rig.ui.Boxes[1].IconKind, ui::Icon::Error);
+  EXPECT_EQ(rig.project.ProjectFile(), rig.dir + "good.prj");
+  EXPECT_EQ(rig.panel.MainDesign()->ElementCount(), 2);
+  ASSERT_TRUE(rig.project.SaveProject(rig.dir + "again.prj"));
+  EXPECT_EQ(rig.Read("again.prj"), good);
+}
