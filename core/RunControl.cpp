@@ -1,6 +1,5 @@
 #include "core/RunControl.h"
 
-
 #include "core/Iobt.h"
 #include "core/RunSeams.h"
 #include "core/Schaltung.h"
