@@ -128,7 +128,9 @@ class TIOBauteil : public TBauteil {
   std::string GetInputString(int i) const;
   void SetOutputBool(int i, bool b) {
     TBauteilPin& p = Output(i);
-    Value level = (b != p.Inverted) ? 5.0L : 0.0L;
+    // A table, not a branch: the level of a busy net is as unpredictable as a coin.
+    static constexpr Value kLevels[2] = {0.0L, 5.0L};
+    Value level = kLevels[b != p.Inverted];
     if (p.Partners.size() <= 1) {
       p.Val = level;
       return;

@@ -1,6 +1,5 @@
 #include "core/RunControl.h"
 
-
 #include "core/Iobt.h"
 #include "core/RunSeams.h"
 #include "core/Schaltung.h"
@@ -37,6 +36,21 @@ void Pump(int times) {
 }  // namespace
 
 std::string TRunHost::UnsavedFolder() const { return files::UserDir(); }
+void TRunHost::SaveSpeed(bool fast) { WriteFastModeSetting(fast); }
+
+bool ReadFastModeSetting() {
+  TIniFile ini(files::SettingsDir() + "SPEED.INI");
+  return ini.ReadBool("Speed", "Fast", true);
+}
+
+void WriteFastModeSetting(bool fast) {
+  try {
+    TIniFile ini(files::SettingsDir() + "SPEED.INI");
+    ini.WriteBool("Speed", "Fast", fast);
+  } catch (const EIniFileException&) {
+    // The choice holds for this session; a settings folder that cannot be written loses only it.
+  }
+}
 
 TRunController::TRunController(TPlatine& mainBoard, TRunTimer& tickTimer, TRunTimer& simTimer, TRunHost& host)
     : main_(mainBoard), tick_(tickTimer), sim_(simTimer), host_(host) {}

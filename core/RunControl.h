@@ -19,6 +19,11 @@ extern bool Running;   // a run is going on
 extern bool FastMode;  // the speed box shows "Fast"
 extern int StepRate;   // steps of the main board in the last second; 0 in a run's first second
 
+// The run mode chosen in the speed box, kept in "Settings\SPEED.INI" [Speed] Fast (default
+// fast).
+bool ReadFastModeSetting();
+void WriteFastModeSetting(bool fast);
+
 // A timer that delivers its events in the GUI thread; the owner routes each event to the
 // controller's handler.
 class TRunTimer {
@@ -75,8 +80,8 @@ class TRunHost {
   virtual void PanelToFront() {}
   // While a close waits for the run to end, both run timers do nothing.
   virtual bool CloseTimerEnabled() const { return false; }
-  // The speed choice is stored ("Settings\SPEED.INI" [Speed] Fast).
-  virtual void SaveSpeed(bool fast) {}
+  // The speed choice is stored (by default in "Settings\SPEED.INI").
+  virtual void SaveSpeed(bool fast);
   // The hover hint of the board view during a run: shown with a text, or hidden.
   virtual void ShowHoverHint(const std::string& text) {}
   virtual void HideHoverHint() {}

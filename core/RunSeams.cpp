@@ -36,6 +36,14 @@ void TWaitCallback::operator()() const {
 void TWaitPort::Wait(double ms) {
   const bool nested = Waiting;
   Waiting = true;
+  // The outer wait of a nested pair clears the flag, also when a step inside it throws.
+  struct Clear {
+    TWaitPort& port;
+    bool nested;
+    ~Clear() {
+      if (!nested) port.Waiting = false;
+    }
+  } clear{*this, nested};
   const std::int64_t freq = PerformanceFrequency();
   const std::int64_t start = PerformanceCounter();
   const double limit = std::fabs(ms);
@@ -49,8 +57,6 @@ void TWaitPort::Wait(double ms) {
     }
     if (!WaitNoSleep) RunPlatform().Sleep(1);
   }
-  // The outer wait of a nested pair clears the flag, not the inner one.
-  if (!nested) Waiting = false;
 }
 
 // ---- TCP pools --------------------------------------------------------------------------------

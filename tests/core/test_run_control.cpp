@@ -421,3 +421,14 @@ TEST(RunControl, HoverPinIsTheDriverOfTheLastWireUnderTheMouse) {
   s.Output(0).Text = "Hallo";
   EXPECT_EQ(TRunController::PinHintText(s.Output(0)), "$T = Hallo");
 }
+
+TEST(RunControl, SpeedSettingKeepsTheRunMode) {
+  files::RemoveFile(files::SettingsDir() + "SPEED.INI");
+  EXPECT_TRUE(ReadFastModeSetting()) << "fast unless chosen otherwise";
+  TRunHost host;
+  host.SaveSpeed(false);
+  EXPECT_FALSE(ReadFastModeSetting());
+  EXPECT_NE(ReadText(files::SettingsDir() + "SPEED.INI").find("[Speed]\r\nFast=0"), std::string::npos);
+  host.SaveSpeed(true);
+  EXPECT_TRUE(ReadFastModeSetting());
+}
