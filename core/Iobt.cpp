@@ -116,7 +116,18 @@ void TIOBauteil::SetSelected(bool on) {
       }
 }
 
-std::string TIOBauteil::GetLabel() const { return labelSet_ ? label_ : BiboName(); }
+namespace {
+// A label never holds a carriage return: it is stored as a blank, so that a record reads
+// back as it was written.
+std::string NoBreaks(std::string s) {
+  for (char& c : s)
+    if (c == '\r') c = ' ';
+  return s;
+}
+}  // namespace
+
+// Until the user names the component, the label is its library name, on one line.
+std::string TIOBauteil::GetLabel() const { return labelSet_ ? label_ : NoBreaks(BiboName()); }
 
 void TIOBauteil::SetLabel(const std::string& s) {
   label_ = s;
@@ -129,7 +140,7 @@ std::string TIOBauteil::GetHinweistext() const {
   std::string h;
   if (!Prefix.empty()) h = Prefix + " " + std::to_string(Number) + "\r";
   std::string label = GetLabel(), bibo = BiboName();
-  if (label != bibo) h += label + "\r";
+  if (label != NoBreaks(bibo)) h += label + "\r";
   return h + bibo;
 }
 

@@ -153,6 +153,10 @@ class TIOBauteil : public TBauteil {
   }
   void SetOutputString(int i, const std::string& s);
 
+  // A text turned by 90 degrees in the middle of the body, reading upwards; it shrinks to fit
+  // the body's height and is left out when it still does not fit.
+  void DrawSymbolText(Canvas& c, const std::string& text, std::int32_t color) const;
+
   // Fields.
   TFP_Element* FPElement = nullptr;
   TRect Body;

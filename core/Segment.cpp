@@ -20,10 +20,6 @@ static bool IsMakro(const TBauteil* b) { return std::strcmp(b->ClassName(), "TMa
 
 TSegment::TSegment() = default;
 
-void TSegment::Paint(Canvas& canvas) {
-  // Wires are drawn with the symbol drawing; pin stubs never draw (their component does).
-}
-
 void TSegment::Normalize() {
   bool horizontal = P1.Y == P2.Y && P1.X != P2.X;
   if ((horizontal && P2.X < P1.X) || (IsVertical() && P2.Y < P1.Y)) std::swap(P1, P2);

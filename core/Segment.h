@@ -70,6 +70,7 @@ class TText : public TBauteil {
  public:
   TText();
 
+  void Paint(Canvas& canvas) override;
   bool HitTest(const TPoint& devicePt, const Canvas& canvas) const override;
   std::optional<TPoint> HitAnschluss(const TPoint& boardPt) const override { return std::nullopt; }
   void MoveBy(const TPoint& delta) override;

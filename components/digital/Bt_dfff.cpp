@@ -1,0 +1,64 @@
+#include "components/digital/DigitalCommon.h"
+#include "components/digital/FlipFlops.h"
+#include "core/Registry.h"
+#include "platform/IniFile.h"
+
+KEL_REGISTER_CLASS(TBTDFFF);
+
+TBTDFFF::TBTDFFF() {
+  SetInputCount(4);
+  SetOutputCount(2);
+  Prefix = digital::ByLanguage("DF", "D-MS", "D-MS");
+  HelpContext = 18325;
+}
+
+std::string TBTDFFF::BiboName() const {
+  return digital::ByLanguage("D-FF\r(flankengest.)", "D-FF\r(master-slave)", "D-FF\r(maître-esclave)");
+}
+
+void TBTDFFF::NameInputs() { digital::NamePins(Inputs(), {"/S", "1D", "|C1", "/R"}); }
+void TBTDFFF::NameOutputs() { digital::NamePins(Outputs(), {"/Q", "Q"}); }
+
+void TBTDFFF::readFromStream(TReader& r, int fileVersion) {
+  TGrundBT::readFromStream(r, fileVersion);
+  digital::CheckPinCounts(*this, 4, 2);
+}
+
+void TBTDFFF::SimStart() {
+  Q = false;
+  Master = false;
+  digital::WriteQ(*this, Q);
+}
+
+void TBTDFFF::Calculate() {
+  bool s = GetInputBool(0), d = GetInputBool(1), c = GetInputBool(2), r = GetInputBool(3);
+  bool next = !r ? false : !s ? true : Q;  // reset wins over set
+  if (s && r) {
+    if (!c && PrevClock) next = Master;  // falling edge: the slave takes the master
+    if (c && !PrevClock) Master = d;     // rising edge: the master takes D
+  }
+  if (next != Q) {
+    Q = next;
+    digital::WriteQ(*this, next);
+  }
+  PrevClock = c;
+}
+
+void TBTDFFF::SaveDefaultSet(TCustomIniFile& ini, const std::string& section) {
+  std::string sec = digital::ValueSection(section, *this);
+  ini.WriteBool(sec, "Q", Q);
+  ini.WriteBool(sec, "Qinternal", Master);
+}
+
+void TBTDFFF::LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) {
+  std::string sec = digital::ValueSection(section, *this);
+  Q = ini.ReadBool(sec, "Q", false);
+  Master = ini.ReadBool(sec, "Qinternal", false);
+  digital::WriteQ(*this, Q);
+}
+
+// The clock wedge marks the edge-triggered clock input.
+void TBTDFFF::Paint(Canvas& c) {
+  TGrundBT::Paint(c);
+  DrawClockMark(c, 2);
+}

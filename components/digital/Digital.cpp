@@ -1,1 +1,0 @@
-// Digital logic components register themselves with the class registry from their own files.

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Rig.h"
+#include "components/digital/Gates.h"
+#include "core/Props.h"
+#include "core/Translator.h"
+#include "platform/Ansi.h"
+
+namespace {
+
+// Inputs: 1 high, 0 low, -1 open, 2 open with the inversion circle set.
+struct GateCase {
+  const char* cls;
+  std::vector<int> inputs;
+  bool expected;
+};
+
+class GateTable : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(GateTable, OutputFollowsTheTruthTable) {
+  const GateCase& c = GetParam();
+  auto g = Make(c.cls);
+  ASSERT_TRUE(g);
+  if (std::string(c.cls) != "TBTInverter") g->SetInputCount(static_cast<int>(c.inputs.size()));
+  ASSERT_EQ(g->InputCount(), static_cast<int>(c.inputs.size()));
+  Rig rig;
+  for (int i = 0; i < static_cast<int>(c.inputs.size()); ++i) {
+    int v = c.inputs[static_cast<std::size_t>(i)];
+    g->Input(i).Inverted = v == 2;
+    rig.Set(*g, i, v == 2 ? -1 : v);
+  }
+  g->Calculate();
+  EXPECT_EQ(High(*g, 0), c.expected);
+  EXPECT_TRUE(g->Output(0).Val == 5.0L || g->Output(0).Val == 0.0L);
+}
+
+std::vector<int> Many(int n, int v) { return std::vector<int>(static_cast<std::size_t>(n), v); }
+std::vector<int> ManyWith(int n, int v, int at, int other) {
+  auto r = Many(n, v);
+  r[static_cast<std::size_t>(at)] = other;
+  return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GateTable,
+    ::testing::Values(
+        // Open inputs read high.
+        GateCase{"TBTAnd", {-1, -1}, true}, GateCase{"TBTNand", {-1, -1}, false},
+        GateCase{"TBTOr", {-1, -1}, true}, GateCase{"TBTNor", {-1, -1}, false},
+        GateCase{"TBTExor", {-1, -1}, false}, GateCase{"TBTInverter", {-1}, false},
+        // An open input with its inversion circle reads low.
+        GateCase{"TBTAnd", {2, -1}, false}, GateCase{"TBTNor", {2, 2}, true},
+        GateCase{"TBTInverter", {2}, true},
+        // Driven levels.
+        GateCase{"TBTAnd", {1, 0}, false}, GateCase{"TBTAnd", {1, 1}, true},
+        GateCase{"TBTNand", {1, 0}, true}, GateCase{"TBTOr", {0, 0}, false},
+        GateCase{"TBTOr", {0, 1}, true}, GateCase{"TBTNor", {0, 0}, true},
+        GateCase{"TBTInverter", {0}, true}, GateCase{"TBTInverter", {1}, false},
+        // EXOR is parity, not "exactly one".
+        GateCase{"TBTExor", {1, 1, 1}, true}, GateCase{"TBTExor", {1, 1, 1, 1}, false},
+        GateCase{"TBTExor", {1, 0, 0}, true}, GateCase{"TBTExor", {1, 1, 0}, false},
+        // 16 inputs: one differing input anywhere decides.
+        GateCase{"TBTAnd", Many(16, 1), true}, GateCase{"TBTAnd", ManyWith(16, 1, 15, 0), false},
+        GateCase{"TBTOr", ManyWith(16, 0, 15, 1), true}, GateCase{"TBTNor", Many(16, 0), true},
+        GateCase{"TBTNand", ManyWith(16, 1, 0, 0), true}, GateCase{"TBTExor", Many(16, 1), false},
+        GateCase{"TBTExor", ManyWith(16, 1, 7, 0), true}),
+    [](const ::testing::TestParamInfo<GateCase>& i) { return std::string(i.param.cls) + "_" + std::to_string(i.index); });
+
+TEST(Gates, ConstructionAsTheFamilyGivesIt) {
+  struct Row {
+    const char* cls;
+    const char* prefix;
+    int help;
+    bool options;
+    int inputs;
+  };
+  for (const Row& r : {Row{"TBTAnd", "AND", 18235, true, 2}, Row{"TBTNand", "NAND", 18240, true, 2},
+                       Row{"TBTOr", "OR", 18245, true, 2}, Row{"TBTNor", "NOR", 18250, true, 2},
+                       Row{"TBTExor", "EXOR", 18255, true, 2}, Row{"TBTInverter", "INV", 18230, false, 1}}) {
+    auto g = Make(r.cls);
+    EXPECT_EQ(g->Prefix, r.prefix) << r.cls;
+    EXPECT_EQ(g->HelpContext, r.help) << r.cls;
+    EXPECT_EQ(g->HasOptions, r.options) << r.cls;
+    EXPECT_EQ(g->InputCount(), r.inputs) << r.cls;
+    EXPECT_EQ(g->OutputCount(), 1) << r.cls;
+    EXPECT_FALSE(g->Ticked);
+    EXPECT_TRUE(g->FPElementClass.empty());
+    for (const TBauteilPin& p : g->Inputs()) EXPECT_EQ(p.Name(), "");
+    EXPECT_EQ(g->Output(0).Name(), "");
+  }
+  LanguageIndex = 2;
+  EXPECT_EQ(Make("TBTInverter")->BiboName(), "Inverseur");
+  LanguageIndex = 0;
+}
+
+// Plays the options dialog: remembers the rows and answers as told.
+class ScriptedDialog : public TOptionsDialog, public TPropRows {
+ public:
+  std::string caption;
+  int help = -1;
+  std::string comboName;
+  std::vector<std::string> comboItems;
+  std::int32_t* comboIndex = nullptr;
+  int pick = -1;  // the index the user picks (-1: leave it)
+  int answer = mrOK;
+
+  void SetCaption(const std::string& c) override { caption = c; }
+  void SetHelpContext(int c) override { help = c; }
+  void ShowPinButton(bool) override {}
+  TPropRows& Rows() override { return *this; }
+  int ShowModal() override {
+    if (answer == mrOK && comboIndex && pick >= 0) *comboIndex = pick;
+    comboIndex = nullptr;
+    return answer;
+  }
+  void AddComboProp(const std::string& name, std::int32_t& index, int width, const std::vector<std::string>& items) override {
+    comboName = name;
+    comboItems = items;
+    comboIndex = &index;
+    EXPECT_EQ(width, 64);
+  }
+  void AddColorProp(const std::string&, std::int32_t&) override { ADD_FAILURE(); }
+  void AddFontNameProp(const std::string&, TFont&) override { ADD_FAILURE(); }
+  void AddFontStyleProp(const std::string&, TFont&) override { ADD_FAILURE(); }
+  void AddHotkeyProp(const std::string&, THotkey&, const std::vector<std::string>*) override { ADD_FAILURE(); }
+  void AddImageComboProp(const std::string&, std::int32_t&, const std::string&, int, const std::vector<std::string>&) override { ADD_FAILURE(); }
+  void AddEditComboProp(const std::string&, std::string&, int, const std::vector<std::string>&) override { ADD_FAILURE(); }
+  void AddCaptionProp(const std::string&) override { ADD_FAILURE(); }
+  void AddEditProp(const std::string&, std::string&, int, int) override { ADD_FAILURE(); }
+  void AddMemoProp(const std::string&, std::vector<std::string>&, int, int) override { ADD_FAILURE(); }
+  void AddCheckProp(const std::string&, bool&) override { ADD_FAILURE(); }
+  void AddFileProp(const std::string&, std::string&, const std::string&, const std::string&, int, int) override { ADD_FAILURE(); }
+  void AddSaveFileProp(const std::string&, std::string&, const std::string&, const std::string&, int, int) override { ADD_FAILURE(); }
+  void AddSpinProp(const std::string&, std::int32_t&, int, int, int) override { ADD_FAILURE(); }
+  void AddRangeProp(const std::string&, std::string&, int, std::string&) override { ADD_FAILURE(); }
+  void AddDayTimeProp(const std::string&, double&) override { ADD_FAILURE(); }
+  void AddFormatProp(const std::string&, TFormat&) override { ADD_FAILURE(); }
+  void AddSyncProp(const std::string&, std::string&) override { ADD_FAILURE(); }
+  void AddFrameProp(const std::string&, std::string&, std::string&) override { ADD_FAILURE(); }
+  void AddDialogProp(const std::string&, std::int32_t&, std::function<int()>) override { ADD_FAILURE(); }
+  int RowCount() const override { return comboIndex ? 1 : 0; }
+};
+
+class GateDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitTranslator();
+    SetOptionsDialog(&dlg);
+  }
+  void TearDown() override {
+    SetOptionsDialog(nullptr);
+    LanguageIndex = 0;
+  }
+  ScriptedDialog dlg;
+};
+
+TEST_F(GateDialog, InputCountRowOfTwoToSixteen) {
+  LanguageIndex = 1;
+  auto g = Make("TBTNor");
+  g->SetInputCount(5);
+  g->Input(1).Inverted = true;
+  dlg.pick = 1;  // "3"
+  EXPECT_EQ(g->Eigenschaften(), mrOK);
+  EXPECT_EQ(dlg.caption, "NOR");
+  EXPECT_EQ(dlg.help, 18250);
+  EXPECT_EQ(dlg.comboName, "Inputs");
+  ASSERT_EQ(dlg.comboItems.size(), 15u);
+  EXPECT_EQ(dlg.comboItems.front(), "2");
+  EXPECT_EQ(dlg.comboItems.back(), "16");
+  ASSERT_EQ(g->InputCount(), 3);
+  for (const TBauteilPin& p : g->Inputs()) {
+    EXPECT_FALSE(p.Inverted);  // fresh pins
+    EXPECT_EQ(p.Name(), "");
+  }
+}
+
+TEST_F(GateDialog, CancelOrSameCountKeepsThePins) {
+  auto g = Make("TBTAnd");
+  g->SetInputCount(3);
+  g->Input(2).Inverted = true;
+  int changing = 0;
+  g->OnPinsChanging = [&](TIOBauteil&) { ++changing; };
+  dlg.answer = mrCancel;
+  dlg.pick = 10;
+  EXPECT_EQ(g->Eigenschaften(), mrCancel);
+  EXPECT_EQ(g->InputCount(), 3);
+  EXPECT_TRUE(g->Input(2).Inverted);
+  dlg.answer = mrOK;
+  dlg.pick = 1;  // 3 again
+  EXPECT_EQ(g->Eigenschaften(), mrOK);
+  EXPECT_TRUE(g->Input(2).Inverted);
+  EXPECT_EQ(changing, 2);  // the count is set again either way, which announces the change
+  EXPECT_EQ(dlg.comboName, "Eingänge"_a);
+}
+
+}  // namespace
+
+namespace {
+TEST_F(GateDialog, InverterHasNoDialog) {
+  auto inv = Make("TBTInverter");
+  EXPECT_EQ(inv->Eigenschaften(), 0);
+  EXPECT_EQ(dlg.caption, "");
+}
+}  // namespace
