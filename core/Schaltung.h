@@ -212,6 +212,36 @@ class TPlatine {
   std::function<TElementInfo(TFP_Element*)> OnElementInfo;
 
   // ---- run (preparation, step, tick, stop) --------------------------------------------------
+  // Built before every run in object list order and left alone during it (RunPrepare.cpp,
+  // RunStep.cpp). SimStart is called on the main board; it prepares every macro board too.
+  void SimStart();
+  void PrepareRun();      // run lists of this board and its macro boards, component preparation
+  void NumberNets();      // net numbers across all boards, 1, 2, 3 ... in order of discovery
+  class TBauteilPin* FindDriver(int net) const;  // the driving output of a net, or nullptr
+  void FindDrivers();     // wire drivers and input sources of this board and its macro boards
+  void ConnectDdeClients();
+  void ClearFanOut();
+  void BuildFanOut();     // every output learns the outputs on its net
+  void StartBauteile();
+  void Step();            // also the wait callback of hardware: may run inside another step
+  void Tick();
+  void SimStop();
+  void SetLineDisplay(bool on);
+  void SetStatusDisplay(bool on);
+  void UpdateLineDisplay();
+  void UpdateStatusDisplay();
+  void SaveDefaultSet(TCustomIniFile& ini);
+  void LoadDefaultSet(TCustomIniFile& ini, int flag);
+  std::vector<TIOBauteil*> StepList;    // every component, macros and macro pins included
+  std::vector<TBauteil*> TickList;      // every object with the ticked flag
+  std::vector<class TMakro*> MakroList;
+  std::vector<TPlatine*> MakroBoards;   // the inner boards of MakroList, in the same order
+  std::vector<TSegment*> WireList;      // every segment, pin stubs included
+  std::vector<class TBauteilPin*> NetDrivers;  // top board: driver by net number
+  int StepCounter = 0;                  // top board: steps since the rate was last taken
+  bool Visible = false;                 // the board's view is shown
+  bool RunMode = false;                 // a run is on (the view paints the run background)
+  class TRunView* RunView = nullptr;    // live displays; nullptr draws nothing
 
  private:
   using WorkList = std::vector<TSegment*>;

@@ -1,0 +1,36 @@
+#include "app/ProgressWindow.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "platform/qt/QtStrings.h"
+
+TProgressWindowForm::TProgressWindowForm(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), bar_(new QProgressBar(this)) {
+  setObjectName("ProgressWindow");
+  bar_->setObjectName("Progress");
+  bar_->setRange(0, 100);
+  bar_->setTextVisible(false);
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->addWidget(bar_);
+  setFixedSize(444, 8);
+}
+
+void TProgressWindowForm::SetCaption(const std::string& caption) {
+  setWindowTitle(ToQ(caption));
+}
+
+void TProgressWindowForm::SetPosition(int percent) { bar_->setValue(percent); }
+
+void TProgressWindowForm::Show() {
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    QRect g = s->availableGeometry();
+    move(g.center() - QPoint(width() / 2, height() / 2));
+  }
+  show();
+  repaint();
+}
+
+void TProgressWindowForm::Close() { hide(); }

@@ -1,0 +1,39 @@
+#include "app/QtRunLoop.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+void QtRunPlatform::ProcessMessages(bool excludeUserInput) {
+  QCoreApplication::processEvents(excludeUserInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+}
+
+void QtRunPlatform::Sleep(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
+
+QtRunTimer::QtRunTimer(int intervalMs, std::function<void()> handler) : handler_(std::move(handler)) {
+  timer_.setTimerType(Qt::PreciseTimer);
+  timer_.setInterval(intervalMs);
+  QObject::connect(&timer_, &QTimer::timeout, [this] {
+    if (handler_) handler_();
+  });
+}
+
+void QtRunTimer::SetEnabled(bool on) {
+  if (on && !timer_.isActive())
+    timer_.start();
+  else if (!on)
+    timer_.stop();
+}
+
+bool QtRunTimer::Enabled() const { return timer_.isActive(); }
+
+QtRunLoop::QtRunLoop(TPlatine& mainBoard, TRunHost& host)
+    : tick_(50, [this] { controller_->TickTimerTimer(); }), sim_(1, [this] { controller_->SimTimerTimer(); }) {
+  controller_ = std::make_unique<TRunController>(mainBoard, tick_, sim_, host);
+  SetRunPlatform(&platform_);
+}
+
+QtRunLoop::~QtRunLoop() {
+  tick_.SetEnabled(false);
+  sim_.SetEnabled(false);
+  SetRunPlatform(nullptr);
+}

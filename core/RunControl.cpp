@@ -1,0 +1,229 @@
+#include "core/RunControl.h"
+
+
+#include "core/Iobt.h"
+#include "core/RunSeams.h"
+#include "core/Schaltung.h"
+#include "core/Segment.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/Locale.h"
+
+bool Running = false;
+bool FastMode = true;
+int StepRate = 0;
+
+namespace {
+
+// Windows-1252 upper case (the file name part of the run-time value file).
+char AnsiUpper(char ch) {
+  auto c = static_cast<unsigned char>(ch);
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 32);
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char>(c - 32);
+  switch (c) {
+    case 0x9A: return static_cast<char>(0x8A);  // š
+    case 0x9C: return static_cast<char>(0x8C);  // œ
+    case 0x9E: return static_cast<char>(0x8E);  // ž
+    case 0xFF: return static_cast<char>(0x9F);  // ÿ
+    default: return ch;
+  }
+}
+
+// One message pass per call, as often as asked.
+void Pump(int times) {
+  for (int i = 0; i < times; ++i) RunPlatform().ProcessMessages(false);
+}
+
+}  // namespace
+
+std::string TRunHost::UnsavedFolder() const { return files::UserDir(); }
+
+TRunController::TRunController(TPlatine& mainBoard, TRunTimer& tickTimer, TRunTimer& simTimer, TRunHost& host)
+    : main_(mainBoard), tick_(tickTimer), sim_(simTimer), host_(host) {}
+
+void TRunController::StartSimulation() {
+  // A start from a message pass of the preparation itself would build the lists twice at once.
+  if (preparing_) return;
+  host_.StoreEditBounds();
+  if (!host_.CompiledMode())
+    host_.SaveBackup();
+  else
+    host_.LoadHardwareSettings();
+  host_.ClearStartRequest();
+  if (Running) return;
+
+  // Editing is off before the lists are built, not after: the preparation lets the message
+  // queue run, and an edit then would leave the lists pointing at changed or freed objects.
+  preparing_ = true;
+  host_.EnableEditing(true);
+  host_.ShowStatus("Start...");
+  host_.SetBusyCursor(true);
+  try {
+    main_.SimStart();
+  } catch (...) {
+    preparing_ = false;
+    host_.SetBusyCursor(false);
+    host_.ShowStatus("---");
+    host_.EnableEditing(false);
+    throw;
+  }
+  StepRate = 0;
+  host_.SetBusyCursor(false);
+  preparing_ = false;
+
+  host_.EnterRunMode();
+  main_.StepCounter = 0;
+  tickCounter_ = 0;
+  tick_.SetEnabled(true);
+  Running = true;
+  sim_.SetEnabled(true);
+  main_.RunMode = true;
+  host_.RepaintBoard();
+
+  if (host_.PanelAutoSave())
+    host_.LoadPanelDefaultSet(host_.ProjectFile());
+  else
+    host_.ResetPanel();
+  host_.ShowPanel();
+  LoadDefaultSet(host_.ProjectFile());
+  host_.RefreshPanel();
+
+  ActivateNetServers();
+  host_.ConnectWebLink();
+
+  if (FastMode) RunFast();
+}
+
+void TRunController::StopSimulation() {
+  sim_.SetEnabled(false);
+  if (!Running) return;
+  tick_.SetEnabled(false);
+  Running = false;
+
+  // The values after the last step, before any stop operation resets them.
+  // A file that cannot be written must not leave the run half stopped: the stop goes on and
+  // the failure is shown at its end.
+  std::string failure;
+  try {
+    if (host_.PanelAutoSave()) host_.SavePanelDefaultSet(host_.ProjectFile());
+    SaveDefaultSet(host_.ProjectFile());
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+
+  host_.LeaveRunMode();
+  if (!host_.CompiledMode()) host_.EnableEditing(false);
+  host_.ShowStatus("---");
+  host_.AfterRunTools();
+  if (main_.LineDisplay) main_.SetLineDisplay(false);  // the option itself stays for the next run
+
+  main_.SimStop();
+  main_.RunMode = false;
+  host_.RepaintBoard();
+  host_.ShowDesign();
+
+  ClearNetPools();
+  host_.ApplyWebPublishMode();
+  if (!host_.PanelAutoSave()) host_.ResetPanel();
+  host_.PanelToFront();
+  HoverPin = nullptr;
+  if (!failure.empty()) host_.ShowError(failure);
+}
+
+void TRunController::RunFast() {
+  // One loop at a time: a start or a switch to fast made from a message pass of a running
+  // loop leaves the stepping to that loop, which re-reads the state after every step.
+  if (inFastLoop_) return;
+  inFastLoop_ = true;
+  struct Leave {
+    bool& flag;
+    ~Leave() { flag = false; }
+  } leave{inFastLoop_};
+  while (Running && FastMode) {
+    main_.Step();
+    if (main_.StepCounter % 17 == 0) RunPlatform().ProcessMessages(false);
+  }
+}
+
+void TRunController::SetFastMode(bool fast) {
+  FastMode = fast;
+  host_.SaveSpeed(fast);
+  if (FastMode)
+    RunFast();
+  else
+    sim_.SetEnabled(Running);
+}
+
+void TRunController::SimTimerTimer() {
+  if (simTimerBusy_ || host_.CloseTimerEnabled()) return;
+  simTimerBusy_ = true;
+  sim_.SetEnabled(false);
+  struct Leave {
+    TRunController& c;
+    ~Leave() {
+      c.simTimerBusy_ = false;
+      if (Running) c.sim_.SetEnabled(true);
+    }
+  } leave{*this};
+  Pump(100);
+  if (Running && !FastMode) {
+    main_.Step();
+    Pump(100);
+  }
+}
+
+void TRunController::TickTimerTimer() {
+  if (host_.CloseTimerEnabled() || !Running) return;
+  if (++tickCounter_ >= 20) {
+    StepRate = main_.StepCounter;
+    host_.ShowStatus(RateText(StepRate));
+    tickCounter_ = 0;
+    main_.StepCounter = 0;
+  }
+  main_.Tick();
+  if (HoverPin)
+    host_.ShowHoverHint(PinHintText(*HoverPin));
+  else
+    host_.HideHoverHint();
+}
+
+std::string TRunController::DefaultSetFile(const std::string& projectFile, const std::string& unsavedFolder) {
+  std::string path = projectFile.empty() ? files::WithSlash(unsavedFolder) + "UNSAVED.PRJ" : projectFile;
+  std::string folder = files::FolderPart(path);
+  std::string name = files::FileNamePart(path);
+  if (auto dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+  for (char& c : name) c = AnsiUpper(c);
+  return folder + name + "_Default.set";
+}
+
+void TRunController::SaveDefaultSet(const std::string& projectFile) {
+  // Read once, written once: the panel's sections in the same file stay as they are.
+  TMemIniFile ini(DefaultSetFile(projectFile, host_.UnsavedFolder()));
+  main_.SaveDefaultSet(ini);
+  ini.UpdateFile();
+}
+
+void TRunController::LoadDefaultSet(const std::string& projectFile) {
+  TMemIniFile ini(DefaultSetFile(projectFile, host_.UnsavedFolder()));
+  main_.LoadDefaultSet(ini, 0);
+}
+
+std::string TRunController::RateText(int rate) {
+  if (rate < 10000) return std::to_string(rate) + " Hz";
+  // Tenths of a kHz, halves to the even neighbour.
+  long long tenths = rate / 100, rest = rate % 100;
+  if (rest > 50 || (rest == 50 && tenths % 2 != 0)) ++tenths;
+  return std::to_string(tenths / 10) + Locale().DecimalSeparator() + std::to_string(tenths % 10) + " kHz";
+}
+
+TBauteilPin* TRunController::FindHoverPin(const TPlatine& board, const TPoint& devicePt, const Canvas& canvas) {
+  TBauteilPin* found = nullptr;
+  for (const auto& up : board.Objects())
+    if (auto* s = dynamic_cast<TSegment*>(up.get()); s && s->Driver && s->HitTest(devicePt, canvas))
+      found = s->Driver;
+  return found;
+}
+
+std::string TRunController::PinHintText(const TBauteilPin& pin) {
+  return pin.Name() + " = " + (pin.IsStringPin() ? pin.Text : PinValueToText(pin.Val));
+}

@@ -1,0 +1,366 @@
+// Run preparation: run lists, net numbers across macro boundaries, drivers, input sources,
+// partner lists, DDE bindings, hardware wait callbacks, component start.
+//
+// Nets are numbered with one union-find over all boards instead of a recursive flood that
+// rescans the segment list at every segment, and drivers come from one walk over all
+// components instead of one walk per input and wire. The results are the same: a flood
+// always covers the whole connected network (across macro pins in both directions), so a
+// net's number is the rank of its first segment in the order the flood would have met them,
+// and a net's driver is the first output on it in the walk order.
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+#include "core/BT_Makro.h"
+#include "core/Iobt.h"
+#include "core/RunSeams.h"
+#include "core/Schaltung.h"
+#include "core/Segment.h"
+#include "core/Translator.h"
+#include "platform/Ansi.h"
+
+namespace {
+
+// Preparation lets the progress window paint; mouse and keys stay out until the lists stand.
+void Pump() { RunPlatform().ProcessMessages(true); }
+
+// Every component in the order the drivers are searched: the board's object list, descending
+// into a macro's inner board where the macro stands. Macros and macro pins are not visited
+// themselves: they never drive a net.
+template <class F>
+void ForEachComponent(const TPlatine& board, F&& f) {
+  for (const auto& up : board.Objects()) {
+    TBauteil* o = up.get();
+    if (auto* m = dynamic_cast<TMakro*>(o)) {
+      if (TPlatine* inner = m->InnerBoard()) ForEachComponent(*inner, f);
+    } else if (auto* c = dynamic_cast<TIOBauteil*>(o)) {
+      if (!dynamic_cast<TBTPin*>(c)) f(*c);
+    }
+  }
+}
+
+// The boards in the order the numbering visits them: the board, then each macro's inner
+// board (object list order), depth first.
+void CollectBoards(TPlatine& board, std::vector<TPlatine*>& out) {
+  out.push_back(&board);
+  for (const auto& up : board.Objects())
+    if (auto* m = dynamic_cast<TMakro*>(up.get()))
+      if (TPlatine* inner = m->InnerBoard()) CollectBoards(*inner, out);
+}
+
+class UnionFind {
+ public:
+  explicit UnionFind(std::size_t n) : parent_(n) {
+    for (std::size_t i = 0; i < n; ++i) parent_[i] = static_cast<int>(i);
+  }
+  int Find(int x) {
+    while (parent_[static_cast<std::size_t>(x)] != x) {
+      int& p = parent_[static_cast<std::size_t>(x)];
+      p = parent_[static_cast<std::size_t>(p)];
+      x = p;
+    }
+    return x;
+  }
+  void Join(int a, int b) {
+    a = Find(a);
+    b = Find(b);
+    if (a != b) parent_[static_cast<std::size_t>(b)] = a;
+  }
+
+ private:
+  std::vector<int> parent_;
+};
+
+std::uint64_t PointKey(const TPoint& p) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.X)) << 32) |
+         static_cast<std::uint32_t>(p.Y);
+}
+
+TSegment* StubOf(TIOBauteil& c, bool input, int i) {
+  auto& pins = input ? c.Inputs() : c.Outputs();
+  if (i < 0 || static_cast<std::size_t>(i) >= pins.size()) return nullptr;
+  return pins[static_cast<std::size_t>(i)].Stub;
+}
+
+std::string PreparingCaption() {
+  switch (LanguageIndex) {
+    case 1: return "Preparing... ";
+    case 2: return "Préparation... "_a;
+    default: return "Schaltung vorbereiten... ";
+  }
+}
+
+bool connectingDde = false;
+
+}  // namespace
+
+void TPlatine::SimStart() {
+  TProgressWindow* pw = GetProgressWindow();
+  struct CloseProgress {
+    TProgressWindow* w;
+    ~CloseProgress() {
+      if (w) w->Close();
+    }
+  } closer{pw};
+  if (pw) {
+    pw->SetCaption("Start...");
+    pw->SetPosition(0);
+    pw->Show();
+  }
+  Pump();
+  SelectAll(false);
+  PrepareRun();
+  NumberNets();
+  FindDrivers();
+  ConnectDdeClients();
+  ClearFanOut();
+  BuildFanOut();
+  StartBauteile();
+}
+
+void TPlatine::PrepareRun() {
+  for (const auto& up : objects_)
+    if (auto* s = dynamic_cast<TSegment*>(up.get())) s->Net = 0;
+  StepList.clear();
+  TickList.clear();
+  MakroList.clear();
+  MakroBoards.clear();
+  WireList.clear();
+  TPlatine* top = TopBoard;
+  std::vector<TWaitInterface*> interfaces;
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    Pump();
+    TBauteil* o = objects_[i].get();
+    if (auto* hw = dynamic_cast<THardwareComponent*>(o)) {
+      if (TWaitInterface* itf = hw->HardwareInterface()) {
+        itf->OnWait.Set(top);
+        for (TWaitPort* p : itf->WaitPorts())
+          if (p) p->OnWait.Set(top);
+        interfaces.push_back(itf);
+      }
+    }
+    if (auto* c = dynamic_cast<TIOBauteil*>(o)) {
+      StepList.push_back(c);
+      c->SimPrepare();
+    }
+    if (auto* pin = dynamic_cast<TBTPin*>(o)) pin->ShownSource = nullptr;
+    if (o->Ticked) TickList.push_back(o);
+    if (auto* m = dynamic_cast<TMakro*>(o)) {
+      MakroList.push_back(m);
+      m->InputSources.assign(static_cast<std::size_t>(m->InputCount()), nullptr);
+      m->OutputSources.assign(static_cast<std::size_t>(m->OutputCount()), nullptr);
+      if (TPlatine* inner = m->InnerBoard()) {
+        // The inner board belongs to this run's tree whatever its creator set.
+        inner->TopBoard = top;
+        inner->ParentBoard = this;
+        MakroBoards.push_back(inner);
+      }
+    }
+    if (auto* s = dynamic_cast<TSegment*>(o)) {
+      WireList.push_back(s);
+      s->Driver = nullptr;
+    }
+    o->LineDisplay = top->LineDisplay;
+    o->PinLevelsDirty = false;
+  }
+  for (TWaitInterface* itf : interfaces) itf->SimPrepare();
+  for (TPlatine* inner : MakroBoards) inner->PrepareRun();
+}
+
+void TPlatine::NumberNets() {
+  TProgressWindow* pw = GetProgressWindow();
+  std::vector<TPlatine*> boards;
+  CollectBoards(*this, boards);
+
+  // Every segment of every board gets an index; the index (plus one) sits in its net number
+  // until the real numbers are known.
+  std::vector<TSegment*> segs;
+  for (TPlatine* b : boards)
+    for (const auto& up : b->Objects())
+      if (auto* s = dynamic_cast<TSegment*>(up.get())) {
+        segs.push_back(s);
+        s->Net = static_cast<int>(segs.size());
+      }
+  UnionFind uf(segs.size());
+  auto idx = [](const TSegment* s) { return s->Net - 1; };
+  auto known = [&](const TSegment* s) {
+    return s && s->Net >= 1 && static_cast<std::size_t>(s->Net) <= segs.size() && segs[static_cast<std::size_t>(s->Net - 1)] == s;
+  };
+
+  // Segments of one board join where they share an end point. Only end points count: a wire
+  // that ends on the inside of another has split it there when it was drawn.
+  std::unordered_map<std::uint64_t, int> at;
+  for (TPlatine* b : boards) {
+    if (pw && b->Makro) pw->SetCaption(b->Makro->MakroName());
+    at.clear();
+    for (const auto& up : b->Objects()) {
+      auto* s = dynamic_cast<TSegment*>(up.get());
+      if (!s) continue;
+      Pump();
+      for (const TPoint& p : {s->P1, s->P2}) {
+        auto [it, fresh] = at.emplace(PointKey(p), idx(s));
+        if (!fresh) uf.Join(it->second, idx(s));
+      }
+    }
+  }
+
+  // A macro pin's stub outside joins the input stub of the macro pin component of the same
+  // number inside: input i is number i + 1, output j number (input count + j + 1). A macro
+  // pin without its component inside ends the net at the macro.
+  for (TPlatine* b : boards)
+    for (const auto& up : b->Objects()) {
+      auto* m = dynamic_cast<TMakro*>(up.get());
+      if (!m) continue;
+      TPlatine* inner = m->InnerBoard();
+      if (!inner) continue;
+      auto cross = [&](TSegment* outer, int number) {
+        TBTPin* pin = inner->FindMakroPin(number);
+        if (!pin || pin->InputCount() < 1) return;
+        TSegment* t = pin->Input(0).Stub;
+        if (known(outer) && known(t)) uf.Join(idx(outer), idx(t));
+      };
+      for (int i = 0; i < m->InputCount(); ++i) cross(StubOf(*m, true, i), i + 1);
+      for (int j = 0; j < m->OutputCount(); ++j)
+        cross(StubOf(*m, false, j), m->InputCount() + j + 1);
+    }
+
+  // Numbers in order of discovery: the first segment of a net in board order names it.
+  std::vector<int> number(segs.size(), 0);
+  int counter = 0;
+  std::vector<int> root(segs.size());
+  for (std::size_t k = 0; k < segs.size(); ++k) root[k] = uf.Find(static_cast<int>(k));
+  for (std::size_t k = 0; k < segs.size(); ++k) {
+    int& n = number[static_cast<std::size_t>(root[k])];
+    if (n == 0) n = ++counter;
+    segs[k]->Net = n;
+  }
+
+  // The driver of every net: the first output on it in component walk order.
+  TPlatine* top = TopBoard;
+  top->NetDrivers.assign(static_cast<std::size_t>(counter) + 1, nullptr);
+  ForEachComponent(*top, [&](TIOBauteil& c) {
+    for (TBauteilPin& q : c.Outputs()) {
+      if (!q.Stub) continue;
+      auto n = static_cast<std::size_t>(q.Stub->Net);
+      if (n < top->NetDrivers.size() && !top->NetDrivers[n]) top->NetDrivers[n] = &q;
+    }
+  });
+}
+
+TBauteilPin* TPlatine::FindDriver(int net) const {
+  const auto& d = TopBoard->NetDrivers;
+  if (net <= 0 || static_cast<std::size_t>(net) >= d.size()) return nullptr;
+  return d[static_cast<std::size_t>(net)];
+}
+
+void TPlatine::FindDrivers() {
+  if (TProgressWindow* pw = GetProgressWindow())
+    pw->SetCaption(PreparingCaption() + (Makro ? Makro->MakroName() : std::string()));
+  auto driverOf = [this](TSegment* stub) { return stub ? FindDriver(stub->Net) : nullptr; };
+
+  // Inputs read their net's driving output directly; a macro keeps the drivers of its pins
+  // for drawing; macro pin components get no source.
+  for (const auto& up : objects_) {
+    TBauteil* o = up.get();
+    if (auto* m = dynamic_cast<TMakro*>(o)) {
+      for (int i = 0; i < m->InputCount(); ++i)
+        m->InputSources[static_cast<std::size_t>(i)] = driverOf(StubOf(*m, true, i));
+      for (int j = 0; j < m->OutputCount(); ++j)
+        m->OutputSources[static_cast<std::size_t>(j)] = driverOf(StubOf(*m, false, j));
+    } else if (auto* c = dynamic_cast<TIOBauteil*>(o)) {
+      if (dynamic_cast<TBTPin*>(c)) continue;
+      for (TBauteilPin& p : c->Inputs()) p.Source = driverOf(p.Stub);
+    }
+  }
+
+  TProgressWindow* pw = GetProgressWindow();
+  const std::size_t m = WireList.size();
+  int shown = -1;
+  for (std::size_t k = 0; k < m; ++k) {
+    int pos = static_cast<int>(std::nearbyint(static_cast<double>(k) / static_cast<double>(m) * 100.0));
+    if (pw && pos != shown) pw->SetPosition(shown = pos);
+    Pump();
+    WireList[k]->Driver = FindDriver(WireList[k]->Net);
+  }
+  for (TPlatine* inner : MakroBoards) inner->FindDrivers();
+}
+
+void TPlatine::ClearFanOut() {
+  for (const auto& up : objects_) {
+    TBauteil* o = up.get();
+    if (auto* m = dynamic_cast<TMakro*>(o))
+      if (TPlatine* inner = m->InnerBoard()) inner->ClearFanOut();
+    auto* c = dynamic_cast<TIOBauteil*>(o);
+    if (!c || dynamic_cast<TBTPin*>(c)) continue;
+    for (TBauteilPin& q : c->Outputs()) q.Partners.clear();
+  }
+}
+
+void TPlatine::BuildFanOut() {
+  // Outputs by net, in walk order; every output of a net gets the whole list (itself included).
+  std::unordered_map<int, std::vector<TBauteilPin*>> byNet;
+  ForEachComponent(*this, [&](TIOBauteil& c) {
+    for (TBauteilPin& q : c.Outputs())
+      if (q.Stub) byNet[q.Stub->Net].push_back(&q);
+  });
+  ForEachComponent(*this, [&](TIOBauteil& c) {
+    for (TBauteilPin& q : c.Outputs())
+      if (q.Stub) q.Partners = byNet[q.Stub->Net];
+  });
+}
+
+void TPlatine::ConnectDdeClients() {
+  struct Guard {
+    bool old = connectingDde;
+    Guard() { connectingDde = true; }
+    ~Guard() { connectingDde = old; }
+  } guard;
+  auto& convs = DdeClientConversations();
+  TPlatine* top = TopBoard;
+  for (const auto& up : objects_) {
+    auto* client = dynamic_cast<TDdeClient*>(up.get());
+    auto* comp = dynamic_cast<TIOBauteil*>(up.get());
+    if (!client || !comp) continue;
+    if (client->DdeConversation) client->DdeConversation->DetachClient(*comp);
+    client->DdeConversation = nullptr;
+    const std::string service = client->DdeService(), topic = client->DdeTopic();
+    TDdeConversation* conv = nullptr;
+    for (auto& c : convs)
+      if (c->Service == service && c->Topic == topic) {
+        conv = c.get();
+        break;
+      }
+    if (!conv && GetDdeConversationFactory()) {
+      if (auto made = GetDdeConversationFactory()()) {
+        made->Service = service;
+        made->Topic = topic;
+        // Every client bound to a closed conversation loses its link, on whichever board.
+        made->OnClose = [top](TDdeConversation& closed) {
+          if (connectingDde) return;
+          std::vector<TPlatine*> boards;
+          CollectBoards(*top, boards);
+          for (TPlatine* b : boards)
+            for (const auto& o : b->Objects())
+              if (auto* cl = dynamic_cast<TDdeClient*>(o.get()); cl && cl->DdeConversation == &closed)
+                cl->DdeLinked = false;
+        };
+        conv = made.get();
+        convs.push_back(std::move(made));
+      }
+    }
+    if (!conv) {
+      client->DdeLinked = false;
+      continue;
+    }
+    client->DdeLinked = conv->OpenLink(service, topic);
+    client->DdeConversation = conv;
+    conv->AttachClient(*comp);
+  }
+  for (TPlatine* inner : MakroBoards) inner->ConnectDdeClients();
+}
+
+void TPlatine::StartBauteile() {
+  for (std::size_t i = 0; i < objects_.size(); ++i)
+    if (auto* c = dynamic_cast<TIOBauteil*>(objects_[i].get())) c->SimStart();
+  for (TPlatine* inner : MakroBoards) inner->StartBauteile();
+}

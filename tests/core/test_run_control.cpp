@@ -1,0 +1,423 @@
+// Run control: start and stop sequences, fast and slow mode, the 50 ms tick with the step rate,
+// the run-time value file, re-entry through the message queue.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "MapOnlyCanvas.h"
+#include "RunFixture.h"
+#include "core/Iobt.h"
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/Locale.h"
+
+namespace {
+
+std::string MakeTempDir() {
+  std::string tmpl = files::TempDir() + "runXXXXXX";
+  char* d = mkdtemp(tmpl.data());
+  return d ? std::string(d) + "/" : std::string();
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// The main window and panel side: every hook leaves a line in the run log.
+struct FakeHost : TRunHost {
+  std::string project;
+  bool compiled = false, autoSave = false, closing = false;
+  int backups = 0;
+  std::string lastStatus, hint, error;
+  void Log(const std::string& s) { RunLog().push_back(s); }
+  bool CompiledMode() const override { return compiled; }
+  std::string ProjectFile() const override { return project; }
+  void StoreEditBounds() override { Log("edit bounds"); }
+  void SaveBackup() override {
+    ++backups;
+    Log("backup");
+  }
+  void LoadHardwareSettings() override { Log("hardware settings"); }
+  void ClearStartRequest() override { Log("start request spent"); }
+  void ShowStatus(const std::string& t) override {
+    lastStatus = t;
+    Log("status " + t);
+  }
+  void SetBusyCursor(bool b) override { Log(b ? "busy" : "idle"); }
+  void EnableEditing(bool running) override { Log(running ? "editing off" : "editing on"); }
+  void EnterRunMode() override { Log("run mode"); }
+  void RepaintBoard() override { Log("repaint"); }
+  bool PanelAutoSave() const override { return autoSave; }
+  void LoadPanelDefaultSet(const std::string&) override { Log("panel load"); }
+  void SavePanelDefaultSet(const std::string&) override { Log("panel save"); }
+  void ResetPanel() override { Log("panel reset"); }
+  void ShowPanel() override { Log("panel shown"); }
+  void RefreshPanel() override { Log("panel refreshed"); }
+  void ConnectWebLink() override { Log("web link"); }
+  void LeaveRunMode() override { Log("edit mode"); }
+  void AfterRunTools() override { Log("tools"); }
+  void ShowDesign() override { Log("design"); }
+  void ApplyWebPublishMode() override { Log("web publish"); }
+  void PanelToFront() override { Log("panel front"); }
+  bool CloseTimerEnabled() const override { return closing; }
+  void SaveSpeed(bool fast) override { Log(fast ? "speed fast" : "speed slow"); }
+  void ShowHoverHint(const std::string& t) override { hint = t; }
+  void HideHoverHint() override { hint.clear(); }
+  void ShowError(const std::string& t) override { error = t; }
+};
+
+struct FakePool : TNetPool {
+  std::string name;
+  explicit FakePool(std::string n) : name(std::move(n)) {}
+  void SetActive(bool on) override { RunLog().push_back(name + (on ? " on" : " off")); }
+  void Clear() override { RunLog().push_back(name + " cleared"); }
+};
+
+// A main board with a counter, and one inside a macro; a controller in slow mode.
+struct RunFixture : ::testing::Test {
+  FakePlatform ui;
+  FakeTimer tick, sim;
+  FakeHost host;
+  TPlatine main;
+  TRunCounter* outer;
+  TRunCounter* inner;
+  TMakro* makro;
+  TRunController ctl{main, tick, sim, host};
+  std::string dir = MakeTempDir();
+
+  RunFixture() {
+    Running = false;
+    FastMode = false;
+    StepRate = 0;
+    RunLog().clear();
+    outer = &Place<TRunCounter>(main, 1000, 1000);
+    makro = &AddMakro(main, 2000, 1000, 1, 1);
+    inner = &Place<TRunCounter>(*makro->InnerBoard(), 1000, 1000);
+    main.SetBoardName("MAIN");
+    host.project = dir + "Anlage.prj";
+  }
+  ~RunFixture() override {
+    if (Running) ctl.StopSimulation();
+    FastMode = true;
+  }
+  // Slow mode: every 1 ms event is one step.
+  void SlowSteps(int n) {
+    for (int i = 0; i < n; ++i) ctl.SimTimerTimer();
+  }
+  std::size_t At(const std::string& line) const {
+    auto& log = RunLog();
+    return static_cast<std::size_t>(std::find(log.begin(), log.end(), line) - log.begin());
+  }
+};
+
+}  // namespace
+
+TEST_F(RunFixture, StartSequence) {
+  ctl.StartSimulation();
+  EXPECT_TRUE(Running);
+  EXPECT_TRUE(tick.On);
+  EXPECT_TRUE(sim.On);
+  EXPECT_TRUE(main.RunMode);
+  EXPECT_EQ(StepRate, 0);
+  EXPECT_EQ(RunLog(), (std::vector<std::string>{
+                          "edit bounds", "backup", "start request spent",
+                          // editing goes off before the preparation lets the message queue run
+                          "editing off", "status Start...", "busy", "prepare MAIN.CNT1", "prepare MAIN_MCR1.CNT1",
+                          "start MAIN.CNT1", "start MAIN_MCR1.CNT1", "idle", "run mode", "repaint", "panel reset",
+                          "panel shown", "load MAIN.CNT1", "load MAIN_MCR1.CNT1", "panel refreshed", "web link"}));
+
+  // A second start while running only writes the backup again.
+  RunLog().clear();
+  ctl.StartSimulation();
+  EXPECT_EQ(RunLog(), (std::vector<std::string>{"edit bounds", "backup", "start request spent"}));
+}
+
+TEST_F(RunFixture, CompiledModeReadsHardwareSettingsAndKeepsEditingOff) {
+  host.compiled = true;
+  host.autoSave = true;
+  ctl.StartSimulation();
+  EXPECT_EQ(host.backups, 0);
+  EXPECT_LT(At("hardware settings"), At("editing off"));
+  EXPECT_LT(At("panel load"), At("panel shown"));
+  RunLog().clear();
+  ctl.StopSimulation();
+  EXPECT_EQ(At("editing on"), RunLog().size());
+  EXPECT_LT(At("panel save"), At("save MAIN.CNT1"));
+  EXPECT_EQ(At("panel reset"), RunLog().size()) << "the panel keeps its last settings";
+}
+
+TEST_F(RunFixture, StopSavesValuesBeforeStopOperationsAndTheNextStartRestoresThem) {
+  ctl.StartSimulation();
+  SlowSteps(5);
+  EXPECT_EQ(outer->Count, 5);
+  RunLog().clear();
+  ctl.StopSimulation();
+
+  EXPECT_FALSE(Running);
+  EXPECT_FALSE(tick.On || sim.On);
+  EXPECT_FALSE(main.RunMode);
+  EXPECT_EQ(RunLog(), (std::vector<std::string>{"save MAIN.CNT1", "save MAIN_MCR1.CNT1", "edit mode", "editing on",
+                                                "status ---", "tools", "start MAIN.CNT1", "start MAIN_MCR1.CNT1",
+                                                "repaint", "design", "web publish", "panel reset", "panel front"}));
+  EXPECT_EQ(outer->Count, 0) << "the stop operation ran after the save";
+
+  const std::string file = dir + "ANLAGE_Default.set";
+  const std::string text = ReadText(file);
+  EXPECT_NE(text.find("[MAIN.CNT1]\r\nState=5"), std::string::npos) << text;
+  EXPECT_NE(text.find("[MAIN_MCR1.CNT1]\r\nState=5"), std::string::npos) << text;
+
+  ctl.StartSimulation();
+  EXPECT_EQ(outer->Count, 5) << "restored after the start operation";
+  EXPECT_EQ(inner->Count, 5);
+  SlowSteps(1);
+  EXPECT_EQ(outer->Count, 6);
+}
+
+TEST_F(RunFixture, UnnamedProjectKeepsItsValuesInTheUnsavedFile) {
+  host.project.clear();
+  ctl.StartSimulation();
+  SlowSteps(2);
+  ctl.StopSimulation();
+  EXPECT_TRUE(files::FileExists(files::UserDir() + "UNSAVED_Default.set"));
+  files::RemoveFile(files::UserDir() + "UNSAVED_Default.set");
+}
+
+TEST_F(RunFixture, StopWhenTheValueFileCannotBeWrittenStillEndsTheRun) {
+  host.project = dir + "missing/folder/Anlage.prj";
+  ctl.StartSimulation();
+  SlowSteps(2);
+  RunLog().clear();
+  ctl.StopSimulation();
+  EXPECT_FALSE(Running);
+  EXPECT_LT(At("start MAIN.CNT1"), RunLog().size()) << "the components were stopped";
+  EXPECT_LT(At("panel front"), RunLog().size());
+  EXPECT_FALSE(host.error.empty());
+}
+
+TEST_F(RunFixture, StopWithoutRunOnlySwitchesTheSlowTimerOff) {
+  sim.On = true;
+  ctl.StopSimulation();
+  EXPECT_FALSE(sim.On);
+  EXPECT_TRUE(RunLog().empty());
+}
+
+TEST_F(RunFixture, NoStartAndNoEditsWhilePreparing) {
+  // A start that arrives from a message pass of the preparation is refused; the passes keep
+  // user input out in the first place.
+  ui.OnGuardedPass = [&](int) {
+    EXPECT_TRUE(ctl.Preparing());
+    ctl.StartSimulation();
+  };
+  ctl.StartSimulation();
+  ui.OnGuardedPass = nullptr;
+  EXPECT_EQ(host.backups, 1);
+  EXPECT_GT(ui.GuardedPasses, 0);
+  EXPECT_EQ(ui.OpenPasses, 0);
+  EXPECT_FALSE(ctl.Preparing());
+  EXPECT_EQ(std::count(RunLog().begin(), RunLog().end(), "start MAIN.CNT1"), 1);
+}
+
+TEST_F(RunFixture, FailedStartGivesEditingBack) {
+  struct Failing : TRunSource {
+    void SimStart() override { throw std::runtime_error("kaputt"); }
+  };
+  main.AddBauteil(std::make_unique<Failing>());
+  EXPECT_THROW(ctl.StartSimulation(), std::runtime_error);
+  EXPECT_FALSE(Running);
+  EXPECT_FALSE(ctl.Preparing());
+  EXPECT_EQ(RunLog().back(), "editing on");
+  EXPECT_EQ(host.lastStatus, "---");
+}
+
+TEST_F(RunFixture, FastLoopServesTheQueueEvery17Steps) {
+  FastMode = true;
+  ui.OnPass = [&](int pass) {
+    EXPECT_EQ(main.StepCounter, 17 * pass);
+    if (pass == 3) ctl.StopSimulation();
+  };
+  ctl.StartSimulation();  // returns when the run stops
+  EXPECT_FALSE(Running);
+  EXPECT_EQ(ui.OpenPasses, 3);
+  EXPECT_FALSE(ctl.InFastLoop());
+}
+
+TEST_F(RunFixture, SpeedChangesDuringARun) {
+  FastMode = true;
+  // Fast to slow inside the loop: it ends after the current step, the 1 ms timer takes over.
+  ui.OnPass = [&](int pass) {
+    if (pass == 2) ctl.SetFastMode(false);
+  };
+  ctl.StartSimulation();
+  EXPECT_TRUE(Running);
+  EXPECT_EQ(main.StepCounter, 34);
+  EXPECT_TRUE(sim.On);
+
+  // Slow to fast enters the loop from the speed box; a switch back and forth within one of its
+  // passes does not nest a second loop.
+  int nested = 0;
+  ui.OnPass = [&](int pass) {
+    if (pass == 3) {
+      ctl.SetFastMode(false);
+      ctl.SetFastMode(true);
+      ++nested;
+    }
+    if (pass == 4) ctl.StopSimulation();
+  };
+  ctl.SetFastMode(true);
+  EXPECT_EQ(nested, 1);
+  EXPECT_FALSE(Running);
+  EXPECT_EQ(main.StepCounter, 68) << "one loop stepped on through passes 3 and 4";
+  EXPECT_EQ(RunLog().back(), "panel front");
+  EXPECT_EQ(std::count(RunLog().begin(), RunLog().end(), "speed fast"), 2);
+
+  // The speed box without a run only stores the choice.
+  ctl.SetFastMode(true);
+  EXPECT_FALSE(Running);
+}
+
+TEST_F(RunFixture, StopAndStartFromAPassOfTheFastLoopKeepsOneLoop) {
+  FastMode = true;
+  ui.OnPass = [&](int pass) {
+    if (pass == 1) {
+      ctl.StopSimulation();
+      ctl.StartSimulation();  // the running loop carries the new run on
+      EXPECT_TRUE(ctl.InFastLoop());
+    }
+    if (pass == 2) ctl.StopSimulation();
+  };
+  ctl.StartSimulation();
+  EXPECT_FALSE(Running);
+  EXPECT_EQ(std::count(RunLog().begin(), RunLog().end(), "start MAIN.CNT1"), 4);  // 2 starts, 2 stops
+}
+
+TEST_F(RunFixture, SlowTimer) {
+  ctl.StartSimulation();
+  ui.Passes = ui.OpenPasses = 0;
+  ctl.SimTimerTimer();
+  EXPECT_EQ(main.StepCounter, 1);
+  EXPECT_EQ(ui.OpenPasses, 200);
+  EXPECT_TRUE(sim.On);
+
+  // The handler does not nest into itself from its own message passes.
+  ui.OnPass = [&](int) { ctl.SimTimerTimer(); };
+  ui.Passes = 0;
+  ctl.SimTimerTimer();
+  EXPECT_EQ(ui.Passes, 200);
+  EXPECT_EQ(main.StepCounter, 2);
+  ui.OnPass = nullptr;
+
+  // A close waiting for the run: nothing.
+  host.closing = true;
+  ctl.SimTimerTimer();
+  EXPECT_EQ(main.StepCounter, 2);
+  host.closing = false;
+
+  // Fast mode: the passes without a step.
+  FastMode = true;
+  ui.Passes = 0;
+  ctl.SimTimerTimer();
+  EXPECT_EQ(ui.Passes, 100);
+  EXPECT_EQ(main.StepCounter, 2);
+  FastMode = false;
+
+  // Without a run its first event switches it off.
+  ctl.StopSimulation();
+  sim.On = true;
+  ctl.SimTimerTimer();
+  EXPECT_FALSE(sim.On);
+}
+
+TEST_F(RunFixture, TickTimerTakesTheRateOnceASecond) {
+  ctl.StartSimulation();
+  main.StepCounter = 537;
+  for (int i = 0; i < 19; ++i) ctl.TickTimerTimer();
+  EXPECT_EQ(StepRate, 0);
+  EXPECT_EQ(outer->Ticks, 19);
+  EXPECT_EQ(inner->Ticks, 19);
+  ctl.TickTimerTimer();
+  EXPECT_EQ(StepRate, 537);
+  EXPECT_EQ(host.lastStatus, "537 Hz");
+  EXPECT_EQ(main.StepCounter, 0);
+  EXPECT_EQ(ctl.TickCounter(), 0);
+
+  // The hover hint shows the pin under the mouse.
+  ctl.HoverPin = &outer->Output(0);
+  outer->Output(0).Val = 2.5L;
+  ctl.TickTimerTimer();
+  EXPECT_EQ(host.hint, "A0 = 2.5");
+  ctl.HoverPin = nullptr;
+  ctl.TickTimerTimer();
+  EXPECT_EQ(host.hint, "");
+
+  // Without a run, or while a close waits, the tick does nothing.
+  host.closing = true;
+  ctl.TickTimerTimer();
+  EXPECT_EQ(ctl.TickCounter(), 2);
+  host.closing = false;
+  ctl.StopSimulation();
+  ctl.TickTimerTimer();
+  EXPECT_EQ(ctl.TickCounter(), 2);
+}
+
+TEST_F(RunFixture, NetServersFollowTheRun) {
+  FakePool clients("clients"), servers("servers"), pureClients("raw clients"), pureServers("raw servers");
+  NetPools() = {&clients, &servers, &pureClients, &pureServers};
+  ctl.StartSimulation();
+  EXPECT_LT(At("servers on"), At("raw servers on"));
+  EXPECT_LT(At("load MAIN.CNT1"), At("servers on"));
+  RunLog().clear();
+  ctl.StopSimulation();
+  std::vector<std::string> net;
+  for (auto& l : RunLog())
+    if (l.find("servers") != std::string::npos || l.find("clients") != std::string::npos) net.push_back(l);
+  EXPECT_EQ(net, (std::vector<std::string>{"raw servers off", "raw servers cleared", "raw clients cleared", "servers off",
+                                           "servers cleared", "clients cleared"}));
+  NetPools() = {};
+}
+
+TEST(RunControl, RateText) {
+  FixedLocale c("."), german(",");
+  ScopedLocale scope(c);
+  struct {
+    int rate;
+    const char* text;
+  } cases[] = {{0, "0 Hz"}, {537, "537 Hz"}, {9999, "9999 Hz"}, {10000, "10.0 kHz"}, {12345, "12.3 kHz"},
+               {12350, "12.4 kHz"}, {12450, "12.4 kHz"},
+               {12451, "12.5 kHz"}, {999999, "1000.0 kHz"}};
+  for (auto& k : cases) EXPECT_EQ(TRunController::RateText(k.rate), k.text) << k.rate;
+  SetLocaleService(&german);
+  EXPECT_EQ(TRunController::RateText(12345), "12,3 kHz");
+}
+
+TEST(RunControl, DefaultSetFile) {
+  struct {
+    std::string project, file;
+  } cases[] = {
+      {"/home/u/Projekte/Anlage.prj", "/home/u/Projekte/ANLAGE_Default.set"},
+      {"/home/u/p.v2/Mixer.PRJ", "/home/u/p.v2/MIXER_Default.set"},
+      {"/home/u/Z\xE4hler.prj", "/home/u/Z\xC4HLER_Default.set"},
+      {"/home/u/noext", "/home/u/NOEXT_Default.set"},
+      {"", "/prog/UNSAVED_Default.set"},
+  };
+  for (auto& c : cases) EXPECT_EQ(TRunController::DefaultSetFile(c.project, "/prog"), c.file) << c.project;
+}
+
+TEST(RunControl, HoverPinIsTheDriverOfTheLastWireUnderTheMouse) {
+  TPlatine main;
+  TRunSource& s = Place<TRunSource>(main, 1000, 1000);
+  TRunProbe& p = Place<TRunProbe>(main, 3000, 1000);
+  TSegment& w = Link(main, s.Output(0), p.Input(0));
+  main.SimStart();
+  MapOnlyCanvas canvas;  // identity mapping
+  TPoint onWire{(w.P1.X + w.P2.X) / 2, w.P1.Y};
+  EXPECT_EQ(TRunController::FindHoverPin(main, onWire, canvas), &s.Output(0));
+  EXPECT_EQ(TRunController::FindHoverPin(main, {10, 10}, canvas), nullptr);
+  s.Output(0).SetName("$T");
+  s.Output(0).Text = "Hallo";
+  EXPECT_EQ(TRunController::PinHintText(s.Output(0)), "$T = Hallo");
+}
