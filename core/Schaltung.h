@@ -180,7 +180,6 @@ class TPlatine {
   std::intptr_t Palette = 0;
   bool LineDisplay = false;
   bool StatusDisplay = false;
-  bool RunMode = false;  // set by the main window while a run is on
   bool PrintMode = false;
   bool Destroying = false;
   bool DeletingMakroPin = false;
