@@ -51,10 +51,16 @@ class TMakro : public TIOBauteil {
   TMakro();
   ~TMakro() override;
 
+  void Paint(Canvas& c) override;
   std::string BiboName() const override;
   std::string GetHinweistext() const override;
   void writeToStream(TWriter& w) override;
   void readFromStream(TReader& r, int fileVersion) override;
+
+  // Live pin levels from the source lists (a pin without a source shows high).
+  void DrawPinLevels(Canvas& c);
+  // The status display's triangles at the body edge.
+  void DrawPinMarkers(Canvas& c);
 
   // Rounded up to an even total; half inputs, half outputs.
   void SetPinCount(int n);
@@ -94,6 +100,8 @@ class TBTPin : public TGrundBT {
  public:
   TBTPin();
 
+  void Paint(Canvas& c) override;
+  void DrawStatus(Canvas& c) override {}
   std::string BiboName() const override;
   void NameInputs() override;
   std::string GetHinweistext() const override;
@@ -106,6 +114,11 @@ class TBTPin : public TGrundBT {
 
   std::function<void(TBTPin&)> OnNameChanged;  // the board renames the macro's pin
   TBauteilPin* ShownSource = nullptr;           // cleared at every run preparation
+
+ protected:
+  // The live level shows the shown source; without one the pin shows low.
+  const TBauteilPin* LevelSource(int input) const override { return ShownSource; }
+  bool OpenInputShowsHigh() const override { return false; }
 
  private:
   std::string pinName_;

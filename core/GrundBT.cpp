@@ -21,11 +21,11 @@ void SetFPElementHintProvider(FPElementHintFn fn) { gElementHint = fn; }
 
 bool TGrundBT::RunOn() const { return Board && Board->TopBoard && Board->TopBoard->RunMode; }
 
-const TBauteilPin* TGrundBT::ShownSource(int input) const { return Input(input).Source; }
+const TBauteilPin* TGrundBT::LevelSource(int input) const { return Input(input).Source; }
 
 bool TGrundBT::InputShownHigh(int i) const {
   if (!RunOn()) return false;
-  const TBauteilPin* src = ShownSource(i);
+  const TBauteilPin* src = LevelSource(i);
   return src ? src->Val >= 2.5L : OpenInputShowsHigh();
 }
 

@@ -43,7 +43,7 @@ class TGrundBT : public TIOBauteil {
   // Whether a run is on (the top board's run mode).
   bool RunOn() const;
   // The output an input shows its level from: its source; a macro pin shows its shown source.
-  virtual const TBauteilPin* ShownSource(int input) const;
+  virtual const TBauteilPin* LevelSource(int input) const;
   // Whether an input without a source shows high (a macro pin's shows low).
   virtual bool OpenInputShowsHigh() const { return true; }
   // The levels the live displays show.

@@ -225,15 +225,16 @@ class RunValues : public ::testing::Test {
     files::RemoveFile(path);
     LanguageIndex = 0;
   }
+  // As the run does: the file is read once and written in one go.
   void Stop(TIOBauteil& b) {
-    TIniFile ini(path);
+    TMemIniFile ini(path);
     b.SaveDefaultSet(ini, "MAIN");
     ini.UpdateFile();
     b.SimStop();
   }
   void Start(TIOBauteil& b) {
     b.SimStart();
-    TIniFile ini(path);
+    TMemIniFile ini(path);
     b.LoadDefaultSet(ini, "MAIN", 0);
   }
   Rig rig;
