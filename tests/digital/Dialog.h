@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Props.h"
@@ -13,6 +14,8 @@
 class RecordingDialog : public TOptionsDialog, public TPropRows {
  public:
   struct Row {
+    Row(std::string k, std::string n, int w = 0, int mx = 0, int mn = 0)
+        : kind(std::move(k)), name(std::move(n)), width(w), maximum(mx), minimum(mn) {}
     std::string kind, name;
     int width = 0, maximum = 0, minimum = 0, maxLength = 0;
     std::vector<std::string> items;
