@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/MainWindow.h"
+#include "app/dialogs/Dialogs.h"
 #include "core/Publics.h"
 #include "core/Translator.h"
 #include "platform/Files.h"
@@ -18,8 +19,10 @@ int main(int argc, char** argv) {
   bool compiled = IsCompiledModeName(files::ExecutableName());
   if (compiled) std::fprintf(stderr, "kelvanto: running in compiled mode\n");
   TForm1 w(compiled);
+  CreateDialogForms();
   w.show();
   int rc = app.exec();
+  FreeDialogForms();
   FreeTranslator();
   return rc;
 }

@@ -112,3 +112,17 @@ void TBTPin::Paint(Canvas& c) {
   int w = c.TextWidth(PinName());
   c.TextOut(Body.Left + (Body.Right - Body.Left - w) / 2, (Body.Top + Body.Bottom) / 2 - 24, PinName());
 }
+
+void DrawLivePinLevels(Canvas& c, TIOBauteil& comp) {
+  if (auto* g = dynamic_cast<TGrundBT*>(&comp))
+    g->DrawPinLevels(c);
+  else if (auto* m = dynamic_cast<TMakro*>(&comp))
+    m->DrawPinLevels(c);
+}
+
+void DrawLiveStatus(Canvas& c, TIOBauteil& comp) {
+  if (auto* g = dynamic_cast<TGrundBT*>(&comp))
+    g->DrawStatus(c);
+  else if (auto* m = dynamic_cast<TMakro*>(&comp))
+    m->DrawPinMarkers(c);
+}

@@ -70,3 +70,8 @@ class TBTFront : public TGrundBT {
 // Writes a text turned by angle degrees (counter-clockwise) at (x, y) in "Arial" of the canvas
 // font's height and colour, upright weight.
 void TextOutRotated(Canvas& c, int x, const std::string& text, int angle, int y);
+
+// The live displays of any component, as the board's view redraws them: a TGrundBT draws its
+// pin levels or status markers, a macro its pin lines or pin markers, anything else nothing.
+void DrawLivePinLevels(Canvas& c, TIOBauteil& comp);
+void DrawLiveStatus(Canvas& c, TIOBauteil& comp);

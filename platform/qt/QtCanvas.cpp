@@ -253,8 +253,14 @@ TRect QtCanvas::DeviceBounds() const { return FromQRect(deviceRect_); }
 TRect QtCanvas::PaintArea() const {
   QRect area = deviceRect_;
   if (active() && painter_->paintEngine()) {
+    // The system clip is in the coordinates of the whole paint device (a window's backing
+    // store, or the target of a render at an offset); bring it back into this canvas' pixels.
     QRegion sys = painter_->paintEngine()->systemClip();
-    if (!sys.isEmpty()) area &= sys.boundingRect();
+    if (!sys.isEmpty()) {
+      bool invertible = false;
+      QTransform toCanvas = painter_->deviceTransform().inverted(&invertible);
+      area &= invertible ? toCanvas.mapRect(sys.boundingRect()) : sys.boundingRect();
+    }
   }
   if (baseClip_) area &= baseClip_->boundingRect();
   return FromQRect(area);

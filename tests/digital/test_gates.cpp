@@ -5,6 +5,7 @@
 #include "Rig.h"
 #include "components/digital/Gates.h"
 #include "core/Props.h"
+#include "core/ScriptedOptionsDialog.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 
@@ -95,54 +96,6 @@ TEST(Gates, ConstructionAsTheFamilyGivesIt) {
   LanguageIndex = 0;
 }
 
-// Plays the options dialog: remembers the rows and answers as told.
-class ScriptedDialog : public TOptionsDialog, public TPropRows {
- public:
-  std::string caption;
-  int help = -1;
-  std::string comboName;
-  std::vector<std::string> comboItems;
-  std::int32_t* comboIndex = nullptr;
-  int pick = -1;  // the index the user picks (-1: leave it)
-  int answer = mrOK;
-
-  void SetCaption(const std::string& c) override { caption = c; }
-  void SetHelpContext(int c) override { help = c; }
-  void ShowPinButton(bool) override {}
-  TPropRows& Rows() override { return *this; }
-  int ShowModal() override {
-    if (answer == mrOK && comboIndex && pick >= 0) *comboIndex = pick;
-    comboIndex = nullptr;
-    return answer;
-  }
-  void AddComboProp(const std::string& name, std::int32_t& index, int width, const std::vector<std::string>& items) override {
-    comboName = name;
-    comboItems = items;
-    comboIndex = &index;
-    EXPECT_EQ(width, 64);
-  }
-  void AddColorProp(const std::string&, std::int32_t&) override { ADD_FAILURE(); }
-  void AddFontNameProp(const std::string&, TFont&) override { ADD_FAILURE(); }
-  void AddFontStyleProp(const std::string&, TFont&) override { ADD_FAILURE(); }
-  void AddHotkeyProp(const std::string&, THotkey&, const std::vector<std::string>*) override { ADD_FAILURE(); }
-  void AddImageComboProp(const std::string&, std::int32_t&, const std::string&, int, const std::vector<std::string>&) override { ADD_FAILURE(); }
-  void AddEditComboProp(const std::string&, std::string&, int, const std::vector<std::string>&) override { ADD_FAILURE(); }
-  void AddCaptionProp(const std::string&) override { ADD_FAILURE(); }
-  void AddEditProp(const std::string&, std::string&, int, int) override { ADD_FAILURE(); }
-  void AddMemoProp(const std::string&, std::vector<std::string>&, int, int) override { ADD_FAILURE(); }
-  void AddCheckProp(const std::string&, bool&) override { ADD_FAILURE(); }
-  void AddFileProp(const std::string&, std::string&, const std::string&, const std::string&, int, int) override { ADD_FAILURE(); }
-  void AddSaveFileProp(const std::string&, std::string&, const std::string&, const std::string&, int, int) override { ADD_FAILURE(); }
-  void AddSpinProp(const std::string&, std::int32_t&, int, int, int) override { ADD_FAILURE(); }
-  void AddRangeProp(const std::string&, std::string&, int, std::string&) override { ADD_FAILURE(); }
-  void AddDayTimeProp(const std::string&, double&) override { ADD_FAILURE(); }
-  void AddFormatProp(const std::string&, TFormat&) override { ADD_FAILURE(); }
-  void AddSyncProp(const std::string&, std::string&) override { ADD_FAILURE(); }
-  void AddFrameProp(const std::string&, std::string&, std::string&) override { ADD_FAILURE(); }
-  void AddDialogProp(const std::string&, std::int32_t&, std::function<int()>) override { ADD_FAILURE(); }
-  int RowCount() const override { return comboIndex ? 1 : 0; }
-};
-
 class GateDialog : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -153,7 +106,7 @@ class GateDialog : public ::testing::Test {
     SetOptionsDialog(nullptr);
     LanguageIndex = 0;
   }
-  ScriptedDialog dlg;
+  ScriptedOptionsDialog dlg;
 };
 
 TEST_F(GateDialog, InputCountRowOfTwoToSixteen) {
@@ -161,14 +114,24 @@ TEST_F(GateDialog, InputCountRowOfTwoToSixteen) {
   auto g = Make("TBTNor");
   g->SetInputCount(5);
   g->Input(1).Inverted = true;
-  dlg.pick = 1;  // "3"
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
+    EXPECT_EQ(d.RowCount(), 1);
+    ScriptedRow& row = d.RowAt(0);
+    EXPECT_EQ(row.Kind(), TPropKind::Combo);
+    EXPECT_EQ(row.Width, 64);
+    EXPECT_EQ(row.ItemIndex(), 3) << "5 inputs";
+    row.SetItemIndex(1);  // "3"
+    return int(mrOK);
+  };
   EXPECT_EQ(g->Eigenschaften(), mrOK);
-  EXPECT_EQ(dlg.caption, "NOR");
-  EXPECT_EQ(dlg.help, 18250);
-  EXPECT_EQ(dlg.comboName, "Inputs");
-  ASSERT_EQ(dlg.comboItems.size(), 15u);
-  EXPECT_EQ(dlg.comboItems.front(), "2");
-  EXPECT_EQ(dlg.comboItems.back(), "16");
+  EXPECT_EQ(dlg.Last().Caption, "NOR");
+  EXPECT_EQ(dlg.Last().HelpContext, 18250);
+  ASSERT_EQ(dlg.Last().Rows.size(), 1u);
+  const ScriptedRow& row = *dlg.Last().Rows[0];
+  EXPECT_EQ(row.Name(), "Inputs");
+  ASSERT_EQ(row.Items().size(), 15u);
+  EXPECT_EQ(row.Items().front(), "2");
+  EXPECT_EQ(row.Items().back(), "16");
   ASSERT_EQ(g->InputCount(), 3);
   for (const TBauteilPin& p : g->Inputs()) {
     EXPECT_FALSE(p.Inverted);  // fresh pins
@@ -182,25 +145,45 @@ TEST_F(GateDialog, CancelOrSameCountKeepsThePins) {
   g->Input(2).Inverted = true;
   int changing = 0;
   g->OnPinsChanging = [&](TIOBauteil&) { ++changing; };
-  dlg.answer = mrCancel;
-  dlg.pick = 10;
+  int pick = 10;
+  int answer = mrCancel;
+  dlg.OnShow = [&](ScriptedOptionsDialog& d) {
+    d.RowAt(0).SetItemIndex(pick);
+    return answer;
+  };
   EXPECT_EQ(g->Eigenschaften(), mrCancel);
   EXPECT_EQ(g->InputCount(), 3);
   EXPECT_TRUE(g->Input(2).Inverted);
-  dlg.answer = mrOK;
-  dlg.pick = 1;  // 3 again
+  answer = mrOK;
+  pick = 1;  // 3 again
   EXPECT_EQ(g->Eigenschaften(), mrOK);
   EXPECT_TRUE(g->Input(2).Inverted);
   EXPECT_EQ(changing, 2);  // the count is set again either way, which announces the change
-  EXPECT_EQ(dlg.comboName, "Eingänge"_a);
+  EXPECT_EQ(dlg.Last().Rows[0]->Name(), "Eingänge"_a);
 }
 
 }  // namespace
 
 namespace {
+TEST_F(GateDialog, EveryGateOpensItsInputCountRow) {
+  for (const char* cls : {"TBTAnd", "TBTNand", "TBTOr", "TBTNor", "TBTExor"}) {
+    auto g = Make(cls);
+    ASSERT_NE(g, nullptr) << cls;
+    g->SetInputCount(2);
+    dlg.OnShow = [](ScriptedOptionsDialog& d) {
+      d.RowNamed(Translate("Eingänge"_a)).SetItemIndex(14);  // "16"
+      return int(mrOK);
+    };
+    EXPECT_EQ(g->Eigenschaften(), mrOK) << cls;
+    EXPECT_EQ(dlg.Last().Caption, g->BiboName()) << cls;
+    EXPECT_EQ(dlg.Last().HelpContext, g->HelpContext) << cls;
+    EXPECT_EQ(g->InputCount(), 16) << cls;
+  }
+}
+
 TEST_F(GateDialog, InverterHasNoDialog) {
   auto inv = Make("TBTInverter");
   EXPECT_EQ(inv->Eigenschaften(), 0);
-  EXPECT_EQ(dlg.caption, "");
+  EXPECT_EQ(dlg.ShowCount(), 0);
 }
 }  // namespace

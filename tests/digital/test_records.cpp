@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Rig.h"
+#include "core/Gradient.h"
 #include "core/GrundBT.h"
 #include "core/Registry.h"
 #include "core/Stream.h"
@@ -78,6 +79,37 @@ TEST(Records, FixedShapeRejectsOtherPinCounts) {
     TReader rd(bad, 44);
     EXPECT_THROW(b->readFromStream(rd, 44), StreamError) << n;
   }
+}
+
+TEST(FrontComponents, ColoursAndHintWithTheElementHint) {
+  TBTFront f;
+  EXPECT_EQ(f.GradientColor1, 0xEAEAEA);
+  EXPECT_EQ(f.GradientColor2, 0xCAA0A0);
+  EXPECT_EQ(f.HelpContext, 17900);
+  f.Prefix = "SW";
+  f.Number = 3;
+  f.SetLabel("Pumpe");
+  EXPECT_EQ(f.GetHinweistext(), "SW 3\rPumpe\r");
+  static int element = 0;
+  f.SetFPElement(reinterpret_cast<TFP_Element*>(&element));
+  SetFPElementHintProvider([](const TFP_Element& e) -> std::string {
+    return reinterpret_cast<const int*>(&e) == &element ? "Hauptschalter" : "";
+  });
+  EXPECT_EQ(f.GetHinweistext(), "SW 3\rPumpe\r\r\"Hauptschalter\"");
+  SetFPElementHintProvider([](const TFP_Element&) { return std::string(); });
+  EXPECT_EQ(f.GetHinweistext(), "SW 3\rPumpe\r");  // an empty element hint adds nothing
+  SetFPElementHintProvider(nullptr);
+}
+
+TEST(Gradient, ScaleColorRoundsHalvesToEvenAndClamps) {
+  struct Row {
+    std::int32_t in;
+    double f;
+    std::int32_t out;
+  };
+  for (const Row& r : {Row{0x808080, 1.5, 0xC0C0C0}, Row{0x102030, 0.5, 0x081018}, Row{0xC0C0C0, 2.0, 0xFFFFFF},
+                       Row{0x050705, 0.5, 0x020402}, Row{0x123456, 0.0, 0}, Row{0x123456, -1.0, 0}})
+    EXPECT_EQ(ScaleColor(r.in, r.f), r.out) << std::hex << r.in << " x " << r.f;
 }
 
 }  // namespace

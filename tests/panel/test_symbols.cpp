@@ -360,6 +360,17 @@ TEST(Macros, NotchedBodyNamesAndMarkers) {
   }
   EXPECT_EQ(Px(markers, m.Body.Left - 2, m.Input(0).Y), clLime);
   EXPECT_EQ(Px(markers, m.Body.Right - 2, m.Output(0).Y), clSilver);
+  // The view's redraw of live displays reaches the macro's own drawing.
+  QImage live(420, 420, QImage::Format_RGB32);
+  live.fill(Qt::white);
+  {
+    QtCanvas c(&live);
+    c.SetWindowOrg(kOrgX, kOrgY);
+    DrawLiveStatus(c, m);
+    DrawLivePinLevels(c, m);
+  }
+  EXPECT_EQ(Px(live, m.Body.Left - 4, m.Input(0).Y - 3), clLime);
+  EXPECT_EQ(Px(live, m.Input(0).X + 20, m.Input(0).Y), clRed);  // no source: shown high
   m.Board = nullptr;
   m.SetMirrored(true);
   QImage mir = Render(m);

@@ -719,3 +719,31 @@ TEST_F(CanvasTest, DrawsOnAWidgetDuringItsPaintEvent) {
 }
 
 }  // namespace
+
+namespace {
+// A widget whose whole outline is one rectangle drawn through the canvas.
+class OutlineWidget : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QtCanvas c(this);
+    c.Pen.SetColor(clBlack);
+    c.Brush.SetColor(clWhite);
+    c.Rectangle(0, 0, width(), height());
+  }
+};
+}  // namespace
+
+// A widget rendered at an offset inside a larger target keeps every edge of its outline:
+// the target's clip must be taken in the widget's own pixels.
+TEST(QtCanvasTarget, WidgetRenderedAtAnOffsetKeepsItsOutline) {
+  EnsureQtApp();
+  OutlineWidget w;
+  w.resize(40, 30);
+  QImage img(100, 100, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  w.render(&img, QPoint(20, 25));
+  EXPECT_EQ(img.pixel(20, 25), qRgb(0, 0, 0));
+  EXPECT_EQ(img.pixel(59, 54), qRgb(0, 0, 0));
+  EXPECT_EQ(img.pixel(40, 40), qRgb(255, 255, 255));
+  EXPECT_EQ(img.pixel(19, 25), qRgb(255, 0, 0));
+}

@@ -1,0 +1,47 @@
+#include "app/dialogs/Dialogs.h"
+
+#include <memory>
+
+#include "app/dialogs/DLG_Format.h"
+#include "app/dialogs/DLG_Fram.h"
+#include "app/dialogs/DLG_Sync.h"
+#include "app/dialogs/Dlg_Default.h"
+#include "panel/FP_Element.h"
+#include "panel/dialogs/DLG_Schalter_Taster.h"
+#include "panel/dialogs/PanelDlg.h"
+
+namespace {
+struct Forms {
+  std::unique_ptr<TPanelDlg> panelDlg;
+  std::unique_ptr<TDefault_Dlg> defaultDlg;
+  std::unique_ptr<TFormatDlg> formatDlg;
+  // Created with the others, as the program always did; the rows open fresh ones.
+  std::unique_ptr<TSync_Dlg> syncDlg;
+  std::unique_ptr<TFrame_Dlg> frameDlg;
+  std::unique_ptr<TFormat_Dlg> format_Dlg;
+};
+Forms* g_forms = nullptr;
+}  // namespace
+
+void CreateDialogForms() {
+  if (g_forms) return;
+  g_forms = new Forms;
+  g_forms->panelDlg = std::make_unique<TPanelDlg>();
+  g_forms->defaultDlg = std::make_unique<TDefault_Dlg>();
+  g_forms->formatDlg = std::make_unique<TFormatDlg>();
+  g_forms->syncDlg = std::make_unique<TSync_Dlg>();
+  g_forms->frameDlg = std::make_unique<TFrame_Dlg>();
+  g_forms->format_Dlg = std::make_unique<TFormat_Dlg>();
+  TDefault_Dlg::CompiledMode = [] { return CompiledMode; };
+  InstallOptionsDialog(g_forms->defaultDlg.get());
+  InstallPanelDlg(g_forms->panelDlg.get());
+  InstallSchalterDlg();
+}
+
+void FreeDialogForms() {
+  if (!g_forms) return;
+  InstallOptionsDialog(nullptr);
+  InstallPanelDlg(nullptr);
+  delete g_forms;
+  g_forms = nullptr;
+}

@@ -1,0 +1,200 @@
+#include "app/dialogs/Dlg_Default.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QWhatsThis>
+#include <cmath>
+
+#include "app/dialogs/Props.h"
+#include "core/Publics.h"
+#include "core/Translator.h"
+#include "platform/qt/LangText.h"
+#include "platform/qt/QtStrings.h"
+
+std::function<void(const std::string&)> TDefault_Dlg::PinDialog;
+std::function<bool()> TDefault_Dlg::CompiledMode;
+
+TDefault_Dlg::TDefault_Dlg(QWidget* parent) : QDialog(parent) {
+  setObjectName("Default_Dlg");
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  setMinimumWidth(kMinWidth);
+  setMaximumHeight(400);
+  Box = new TPropScrollbox(this);
+  Box->OnRowsChanged = [this] { RowsChanged(); };
+  Panel1 = new QWidget(this);
+  PinBtn = new QToolButton(Panel1);
+  PinBtn->setGeometry(5, 19, 24, 24);
+  PinBtn->setAutoRaise(true);
+  PinBtn->setText("...");
+  PinBtn->hide();
+  OKBtn = new QPushButton("&OK", Panel1);
+  OKBtn->setDefault(true);
+  OKBtn->setAutoDefault(true);
+  CancelBtn = new QPushButton("&Abbrechen", Panel1);
+  CancelBtn->setAutoDefault(false);
+  connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(PinBtn, &QToolButton::clicked, this, [this] {
+    if (PinDialog) PinDialog(caption_);
+  });
+  Localize();
+  resize(kMinWidth, kPanelHeight);
+}
+
+TDefault_Dlg::~TDefault_Dlg() { Box->Clear(); }
+
+void TDefault_Dlg::Localize() {
+  int lang = LanguageIndex;
+  CancelBtn->setText(Pick3(lang, "&Abbrechen", "&Cancel", "&Annuler"));
+  PinBtn->setToolTip(Pick3(lang, "Anschlüsse...", "Pins connections...", "Raccordements..."));
+}
+
+void TDefault_Dlg::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  int w = width(), h = height();
+  Box->setGeometry(0, 0, w, std::max(0, h - kPanelHeight));
+  Panel1->setGeometry(0, h - kPanelHeight, w, kPanelHeight);
+  // In a 192 wide panel OK stands at 35 and Cancel at 113, both anchored to the right edge.
+  OKBtn->setGeometry(w - 157, 18, 75, 25);
+  CancelBtn->setGeometry(w - 79, 18, 75, 25);
+}
+
+void TDefault_Dlg::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  setWindowTitle(ToQ(caption));
+}
+
+void TDefault_Dlg::ShowPinButton(bool show) { PinBtn->setVisible(show); }
+
+TPropRows& TDefault_Dlg::Rows() { return *Box; }
+
+void TDefault_Dlg::FitToRows() {
+  Box->ArrangeRows();
+  Box->FitNameColumn();
+  Box->FitWidth();
+  int w = width();
+  if (!Box->Rows.empty()) w = Box->Rows.front()->Editor->width();
+  w = std::max(w, kMinWidth);
+  int h = std::min(Box->TotalHeight + kPanelHeight, maximumHeight());
+  setMaximumWidth(QWIDGETSIZE_MAX);
+  resize(w, h);
+  if (h - kPanelHeight < Box->TotalHeight) resize(w + kScrollBarWidth, h);
+}
+
+void TDefault_Dlg::RowsChanged() {
+  FitToRows();
+  FitToRows();
+}
+
+void TDefault_Dlg::FocusFirstEditor() {
+  for (auto& r : Box->Rows) {
+    if (!r->Visible()) continue;
+    for (QWidget* w : r->Editor->PropPanel->findChildren<QWidget*>()) {
+      if (w->isHidden() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+      w->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+}
+
+bool TDefault_Dlg::HelpButtonShown() const { return help_ != 0 && !(CompiledMode && CompiledMode()); }
+
+void TDefault_Dlg::FormShow() {
+  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  int sh = screen ? screen->geometry().height() : 768;
+  setMaximumHeight(sh - sh / 4);
+  QString title = ToQ(caption_);
+  int cr = title.indexOf('\r');
+  if (cr >= 0) title[cr] = ' ';
+  setWindowTitle(title);
+  setWindowFlag(Qt::WindowContextHelpButtonHint, HelpButtonShown());
+  FitToRows();
+  Box->Prepare();
+  if (screen) {
+    QRect a = screen->availableGeometry();
+    move(a.center() - QPoint(width() / 2, height() / 2));
+  }
+  FocusFirstEditor();
+}
+
+bool TDefault_Dlg::event(QEvent* e) {
+  if (e->type() == QEvent::EnterWhatsThisMode) {
+    QWhatsThis::leaveWhatsThisMode();
+    if (help_ != 0) ShowHelpTopic(help_);
+    return true;
+  }
+  return QDialog::event(e);
+}
+
+void TDefault_Dlg::OKBtnClick() {
+  Box->WriteBack();
+  accept();
+}
+
+void TDefault_Dlg::FormClose() {
+  Box->Clear();
+  PinBtn->hide();
+}
+
+int TDefault_Dlg::ShowModal() {
+  FormShow();
+  int r = exec() == QDialog::Accepted ? mrOK : mrCancel;
+  FormClose();
+  return r;
+}
+
+// ---- pictures and installation -----------------------------------------------------------
+
+namespace {
+// Eight meter faces: the scale arc, its ticks and the pointer differ from picture to picture.
+QPixmap MeterPicture(int kind) {
+  const int w = 40, h = 30;
+  QPixmap pm(w, h);
+  pm.fill(Qt::white);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::gray, 1));
+  p.drawRect(0, 0, w - 1, h - 1);
+  const double spans[8] = {90, 120, 180, 240, 270, 90, 120, 180};
+  double span = spans[kind];
+  bool rising = kind >= 5;
+  QPointF c(w / 2.0, kind < 2 || kind >= 5 ? h - 4.0 : h / 2.0 + 2);
+  double r = kind < 2 || kind >= 5 ? h - 9.0 : h / 2.0 - 4;
+  double start = 90 + span / 2;
+  p.setPen(QPen(Qt::black, 1));
+  for (int i = 0; i <= 10; ++i) {
+    double a = (start - span * i / 10) * M_PI / 180;
+    double len = i % 5 == 0 ? 4 : 2;
+    QPointF o(c.x() + r * std::cos(a), c.y() - r * std::sin(a));
+    QPointF in(c.x() + (r - len) * std::cos(a), c.y() - (r - len) * std::sin(a));
+    p.drawLine(in, o);
+  }
+  if (rising) p.fillRect(QRectF(w - 8, 4, 4, h - 8), QColor(200, 0, 0));
+  double a = (start - span * 0.3) * M_PI / 180;
+  p.setPen(QPen(QColor(200, 0, 0), 1.5));
+  p.drawLine(c, QPointF(c.x() + (r - 2) * std::cos(a), c.y() - (r - 2) * std::sin(a)));
+  return pm;
+}
+}  // namespace
+
+void RegisterOptionsDialogPictures() {
+  std::vector<QPixmap> meters;
+  for (int i = 0; i < 8; ++i) meters.push_back(MeterPicture(i));
+  RegisterPropImageList("MeterBitmaps", std::move(meters));
+  RegisterPropImageList("ImageList1", {});
+}
+
+void InstallOptionsDialog(TDefault_Dlg* dialog) {
+  RegisterOptionsDialogPictures();
+  SetOptionsDialog(dialog);
+  if (dialog)
+    SetOptionsDialogFactory([] { return std::make_unique<TDefault_Dlg>(); });
+  else
+    SetOptionsDialogFactory(nullptr);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Fixed-length short strings of element records: a length byte and `capacity` character bytes
+// (the bytes after the text are filler, written as zeros and ignored when read).
+#include <string>
+
+#include "core/Stream.h"
+
+void WriteShortString(TWriter& w, const std::string& s, std::size_t capacity);
+// A length byte beyond the capacity (damaged data) is cut to the capacity.
+std::string ReadShortString(TReader& r, std::size_t capacity);

@@ -1,0 +1,93 @@
+// Every dialog of the options framework shows its own texts in German, English and French,
+// never the dictionary's "???".
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/dialogs/DLG_Format.h"
+#include "app/dialogs/DLG_Fram.h"
+#include "app/dialogs/DLG_Sync.h"
+#include "app/dialogs/Dlg_Default.h"
+#include "app/dialogs/Props.h"
+#include "core/Translator.h"
+#include "panel/FP_Schalter.h"
+#include "panel/dialogs/DLG_Schalter_Taster.h"
+#include "panel/dialogs/PanelDlg.h"
+
+namespace {
+QStringList Texts(QWidget& w) {
+  QStringList t{w.windowTitle()};
+  for (auto* l : w.findChildren<QLabel*>()) t << l->text() << l->toolTip();
+  for (auto* b : w.findChildren<QAbstractButton*>()) t << b->text() << b->toolTip();
+  for (auto* g : w.findChildren<QGroupBox*>()) t << g->title();
+  for (auto* c : w.findChildren<QComboBox*>())
+    for (int i = 0; i < c->count(); ++i) t << c->itemText(i);
+  for (auto* m : w.findChildren<QPlainTextEdit*>()) t << m->toPlainText();
+  return t;
+}
+
+void ExpectNoMissingTexts(QWidget& w, int lang) {
+  for (const QString& s : Texts(w)) EXPECT_FALSE(s.contains("???")) << w.objectName().toStdString() << " language " << lang << ": " << s.toStdString();
+}
+
+class DialogTexts : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    InitTranslator();
+    saved_ = LanguageIndex;
+    LanguageIndex = static_cast<std::uint8_t>(GetParam());
+  }
+  void TearDown() override { LanguageIndex = saved_; }
+  std::uint8_t saved_ = 0;
+};
+}  // namespace
+
+TEST_P(DialogTexts, NoMissingTexts) {
+  const int lang = GetParam();
+  {
+    TDefault_Dlg d;
+    std::int32_t r = 0;
+    TFormat f;
+    d.Rows().AddDialogProp("Dialog", r, [] { return 1; });
+    d.Rows().AddFormatProp("Format", f);
+    QTimer::singleShot(0, &d, [&] {
+      ExpectNoMissingTexts(d, lang);
+      EXPECT_EQ(d.CancelBtn->text(), QString::fromUtf8(lang == 1 ? "&Cancel" : lang == 2 ? "&Annuler" : "&Abbrechen"));
+      EXPECT_EQ(d.PinBtn->toolTip(),
+                QString::fromUtf8(lang == 1 ? "Pins connections..." : lang == 2 ? "Raccordements..." : "Anschlüsse..."));
+      d.reject();
+    });
+    d.ShowModal();
+  }
+  TFrame_Dlg frame;
+  ExpectNoMissingTexts(frame, lang);
+  EXPECT_EQ(frame.windowTitle(), QString::fromUtf8(lang == 1 ? "Frame parameters" : lang == 2 ? "Paramètres trame" : "Übertragung einrahmen"));
+  TSync_Dlg sync;
+  ExpectNoMissingTexts(sync, lang);
+  EXPECT_EQ(sync.windowTitle(), QString::fromUtf8(lang == 1 ? "Define sync. bytes" : lang == 2 ? "Definir octets sync." : "Synchronzeichen definieren"));
+  TFormatDlg format;
+  ExpectNoMissingTexts(format, lang);
+  EXPECT_EQ(format.FixedBtn->text(), QString::fromUtf8(lang == 1 ? "&Fixed:" : lang == 2 ? "&Fixe:" : "Komma &fest:"));
+  TPanelDlg panel;
+  ExpectNoMissingTexts(panel, lang);
+  EXPECT_EQ(panel.windowTitle(), QString::fromUtf8(lang == 1 ? "Frame & Background" : lang == 2 ? "Cadre & Fond" : "Rahmen & Hintergrund"));
+  EXPECT_EQ(panel.cb_Outer->itemText(2), QString::fromUtf8(lang == 1 ? "Raised" : lang == 2 ? "Surélevé" : "Erhöhung"));
+  TSchalter element;
+  TSchalterDlg sw;
+  ExpectNoMissingTexts(sw, lang);
+  sw.Fill(element);
+  ExpectNoMissingTexts(sw, lang);
+  EXPECT_EQ(sw.HotBtn->text(), QString::fromUtf8(lang == 2 ? "&Raccourcis..." : "&Hotkeys..."));
+  EXPECT_EQ(sw.cbFontFX->itemText(1), QString::fromUtf8(lang == 1 ? "Raised" : lang == 2 ? "Relief" : "Erhöhung"));
+  EXPECT_EQ(sw.TypCombo->itemText(1), QString::fromUtf8(lang == 1 ? "Active area" : lang == 2 ? "Zone active" : "Schaltfläche"));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, DialogTexts, ::testing::Values(0, 1, 2));
