@@ -183,7 +183,7 @@ struct ClockDialogs : ::testing::Test {
     Running = false;
     LanguageIndex = 0;
   }
-  RecordingDialog dlg;
+  ScopedScriptedOptionsDialog dlg;
 };
 
 TEST_F(ClockDialogs, OneSpinRowThenTheOptionsAtDesignTime) {
@@ -195,25 +195,25 @@ TEST_F(ClockDialogs, OneSpinRowThenTheOptionsAtDesignTime) {
   for (const Case& c : cases) {
     auto g = Make(c.cls);
     EXPECT_TRUE(g->HasOptions);
-    dlg.user = [](RecordingDialog& d) {
-      *d.rows[0].number = 7;
+    dlg.OnShow = [](ScriptedOptionsDialog& d) {
+      d.RowAt(0).SetIntValue(7);
       return int{mrOK};
     };
     EXPECT_EQ(g->Eigenschaften(), mrOK);
-    EXPECT_EQ(dlg.caption, g->GetLabel());
-    EXPECT_EQ(dlg.help, c.help);
-    EXPECT_EQ(dlg.Kinds(), (std::vector<std::string>{"spin", "caption", "edit", "check"}));
-    EXPECT_EQ(dlg.rows[0].name, c.row);
-    EXPECT_EQ(dlg.rows[0].width, 64);
-    EXPECT_EQ(dlg.rows[0].maximum, c.max);
-    EXPECT_EQ(dlg.rows[0].minimum, 1);
-    EXPECT_EQ(dlg.rows[1].name, "Optionen");
-    EXPECT_EQ(dlg.rows[3].name, "Zur Laufzeit einstellbar");
+    EXPECT_EQ(dlg.Last().Caption, g->GetLabel());
+    EXPECT_EQ(dlg.Last().HelpContext, c.help);
+    EXPECT_EQ(Kinds(dlg), (std::vector<std::string>{"spin", "caption", "edit", "check"}));
+    EXPECT_EQ(dlg.Last().Rows[0]->Name(), c.row);
+    EXPECT_EQ(dlg.Last().Rows[0]->Width, 64);
+    EXPECT_EQ(dlg.Last().Rows[0]->Maximum, c.max);
+    EXPECT_EQ(dlg.Last().Rows[0]->Minimum, 1);
+    EXPECT_EQ(dlg.Last().Rows[1]->Name(), "Optionen");
+    EXPECT_EQ(dlg.Last().Rows[3]->Name(), "Zur Laufzeit einstellbar");
     EXPECT_TRUE(g->GetHinweistext().find(c.help == 18270 ? "T = 700 ms" : "f = 7 Hz") != std::string::npos);
     // During a run: the first row only.
     Running = true;
     g->Eigenschaften();
-    EXPECT_EQ(dlg.Kinds(), (std::vector<std::string>{"spin"}));
+    EXPECT_EQ(Kinds(dlg), (std::vector<std::string>{"spin"}));
     Running = false;
   }
   EXPECT_FALSE(Make("TBTVCO")->HasOptions);
@@ -221,7 +221,7 @@ TEST_F(ClockDialogs, OneSpinRowThenTheOptionsAtDesignTime) {
   LanguageIndex = 1;
   auto g = Make("TBTTaktgeber");
   g->Eigenschaften();
-  EXPECT_EQ(dlg.rows[0].name, "Interval [x100ms]");
+  EXPECT_EQ(dlg.Last().Rows[0]->Name(), "Interval [x100ms]");
   EXPECT_EQ(g->BiboName(), "Pulse generator\r0,1s...1000s");
 }
 

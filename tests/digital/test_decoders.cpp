@@ -87,7 +87,7 @@ struct AddressDecoder : ::testing::Test {
     CompiledMode = false;
     LanguageIndex = 0;
   }
-  RecordingDialog dlg;
+  ScopedScriptedOptionsDialog dlg;
   std::unique_ptr<TBTAdressdekoder> d = Make<TBTAdressdekoder>("TBTAdressdekoder");
 };
 
@@ -95,20 +95,19 @@ TEST_F(AddressDecoder, RangeFromTheDialogSelectsItsAddresses) {
   ASSERT_EQ(d->InputCount(), 8);
   EXPECT_EQ(d->Input(7).Name(), "A7");
   EXPECT_EQ(d->Output(0).Name(), "CS");
-  dlg.user = [](RecordingDialog& g) {
-    *g.rows[1].text = "10";
-    *g.rows[1].text2 = "1f";
+  dlg.OnShow = [](ScriptedOptionsDialog& g) {
+    g.RowAt(1).SetRange("10", "1f");
     return int{mrOK};
   };
   EXPECT_EQ(d->Eigenschaften(), mrOK);
-  EXPECT_EQ(dlg.caption, "Adressdekoder");
-  EXPECT_EQ(dlg.help, 18365);
-  EXPECT_EQ(dlg.Kinds(), (std::vector<std::string>{"combo", "range", "caption", "edit", "check"}));
-  EXPECT_EQ(dlg.rows[0].name, "Eing\xE4nge");
-  EXPECT_EQ(dlg.rows[0].items, (std::vector<std::string>{"2", "4", "8", "16"}));
-  EXPECT_EQ(dlg.rows[0].width, 64);
-  EXPECT_EQ(dlg.rows[1].name, "Adressbereich [hex]");
-  EXPECT_EQ(dlg.rows[3].width, 120);
+  EXPECT_EQ(dlg.Last().Caption, "Adressdekoder");
+  EXPECT_EQ(dlg.Last().HelpContext, 18365);
+  EXPECT_EQ(Kinds(dlg), (std::vector<std::string>{"combo", "range", "caption", "edit", "check"}));
+  EXPECT_EQ(dlg.Last().Rows[0]->Name(), "Eing\xE4nge");
+  EXPECT_EQ(dlg.Last().Rows[0]->Items(), (std::vector<std::string>{"2", "4", "8", "16"}));
+  EXPECT_EQ(dlg.Last().Rows[0]->Width, 64);
+  EXPECT_EQ(dlg.Last().Rows[1]->Name(), "Adressbereich [hex]");
+  EXPECT_EQ(dlg.Last().Rows[3]->Width, 120);
   EXPECT_EQ(d->RangeStart, 16);
   EXPECT_EQ(d->RangeEnd, 31);
   EXPECT_EQ(d->GetHinweistext().substr(d->GetHinweistext().rfind('\r')), "\rh0010 - h001F");
@@ -131,10 +130,10 @@ TEST_F(AddressDecoder, DialogRowsAndSizes) {
   d->RangeStart = 0xab;
   d->RangeEnd = 0x1234;
   std::string from, to;
-  dlg.user = [&](RecordingDialog& g) {
-    from = *g.rows[1].text;
-    to = *g.rows[1].text2;
-    *g.rows[0].number = 3;
+  dlg.OnShow = [&](ScriptedOptionsDialog& g) {
+    from = g.RowAt(1).Text1;
+    to = g.RowAt(1).Text2;
+    g.RowAt(0).SetItemIndex(3);
     return int{mrOK};
   };
   d->Eigenschaften();
@@ -152,18 +151,18 @@ TEST_F(AddressDecoder, DialogRowsAndSizes) {
 
   // During a run only the range can change.
   Running = true;
-  dlg.user = [](RecordingDialog& g) {
-    *g.rows[0].text = "0001";
+  dlg.OnShow = [](ScriptedOptionsDialog& g) {
+    g.RowAt(0).SetRange("0001", g.RowAt(0).Text2);
     return int{mrOK};
   };
   d->Eigenschaften();
-  EXPECT_EQ(dlg.Kinds(), (std::vector<std::string>{"range"}));
+  EXPECT_EQ(Kinds(dlg), (std::vector<std::string>{"range"}));
   EXPECT_EQ(d->InputCount(), 16);
   EXPECT_EQ(d->RangeStart, 1);
 
   // Cancelled: the texts come back as they were, so nothing changes.
   Running = false;
-  dlg.user = [](RecordingDialog&) { return int{mrCancel}; };
+  dlg.OnShow = [](ScriptedOptionsDialog&) { return int{mrCancel}; };
   d->Eigenschaften();
   EXPECT_EQ(d->RangeStart, 1);
   EXPECT_EQ(d->RangeEnd, 0xFFFF);
@@ -171,27 +170,29 @@ TEST_F(AddressDecoder, DialogRowsAndSizes) {
 
   // In a compiled program: no size row and no section "Optionen" either.
   CompiledMode = true;
-  dlg.user = nullptr;
+  dlg.OnShow = nullptr;
+  dlg.Answer = mrOK;
   d->Eigenschaften();
-  EXPECT_EQ(dlg.Kinds(), (std::vector<std::string>{"range"}));
+  EXPECT_EQ(Kinds(dlg), (std::vector<std::string>{"range"}));
 }
 
 TEST_F(AddressDecoder, OptionsSectionNamesTheComponent) {
   LanguageIndex = 1;
-  dlg.user = [](RecordingDialog& g) {
-    *g.Find("Name")->text = "Port A";
-    *g.Find("Editable at run-time")->flag = true;
+  dlg.OnShow = [](ScriptedOptionsDialog& g) {
+    g.RowNamed("Name").SetText("Port A");
+    g.RowNamed("Editable at run-time").SetChecked(true);
     return int{mrOK};
   };
   d->Eigenschaften();
-  EXPECT_EQ(dlg.caption, "Address decoder");
-  EXPECT_EQ(dlg.rows[2].name, "Options");
+  EXPECT_EQ(dlg.Last().Caption, "Address decoder");
+  EXPECT_EQ(dlg.Last().Rows[2]->Name(), "Options");
   EXPECT_EQ(d->GetLabel(), "Port A");
   EXPECT_TRUE(d->RuntimeAdjustable);
   // The caption is the label from now on.
-  dlg.user = nullptr;
+  dlg.OnShow = nullptr;
+  dlg.Answer = mrOK;
   d->Eigenschaften();
-  EXPECT_EQ(dlg.caption, "Port A");
+  EXPECT_EQ(dlg.Last().Caption, "Port A");
 }
 
 // The range follows the base record as two raw little-endian 32-bit integers, no tags.
@@ -256,17 +257,17 @@ TEST(BusDriver, PassesWhileEnabledAndReleasesOtherwise) {
 
 TEST(BusDriver, ChannelsFromTheDialogKeepEnLast) {
   InitTranslator();
-  RecordingDialog dlg;
+  ScopedScriptedOptionsDialog dlg;
   auto b = Make<TBTBustreiber>("TBTBustreiber");
-  dlg.user = [](RecordingDialog& g) {
-    *g.rows[0].number = 1;
+  dlg.OnShow = [](ScriptedOptionsDialog& g) {
+    g.RowAt(0).SetItemIndex(1);
     return int{mrOK};
   };
   EXPECT_EQ(b->Eigenschaften(), mrOK);
-  EXPECT_EQ(dlg.caption, "Bustreiber\rdigital");
-  EXPECT_EQ(dlg.help, 18360);
-  EXPECT_EQ(dlg.Kinds(), (std::vector<std::string>{"combo"}));
-  EXPECT_EQ(dlg.rows[0].name, "Kan\xE4le");
+  EXPECT_EQ(dlg.Last().Caption, "Bustreiber\rdigital");
+  EXPECT_EQ(dlg.Last().HelpContext, 18360);
+  EXPECT_EQ(Kinds(dlg), (std::vector<std::string>{"combo"}));
+  EXPECT_EQ(dlg.Last().Rows[0]->Name(), "Kan\xE4le");
   ASSERT_EQ(b->InputCount(), 5);
   ASSERT_EQ(b->OutputCount(), 4);
   EXPECT_EQ(b->Input(4).Name(), "EN");

@@ -122,19 +122,19 @@ TEST(SwitchDelay, OnDelayInTicksAndOffAtOnce) {
 
 TEST(SwitchDelay, DialogAndRecord) {
   InitTranslator();
-  RecordingDialog dlg;
+  ScopedScriptedOptionsDialog dlg;
   auto s = Make<TBTOnOffDelay>("TBTOnOffDelay");
-  dlg.user = [](RecordingDialog& d) {
-    *d.rows[0].number = 12;
-    *d.rows[1].number = 34;
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
+    d.RowAt(0).SetIntValue(12);
+    d.RowAt(1).SetIntValue(34);
     return int{mrOK};
   };
   EXPECT_EQ(s->Eigenschaften(), mrOK);
-  EXPECT_EQ(dlg.help, 18295);
-  EXPECT_EQ(dlg.rows[0].name, Translate("Einschaltverz\xF6gerung") + " [x 50ms]");
-  EXPECT_EQ(dlg.rows[1].name, Translate("Ausschaltverz\xF6gerung") + " [x 50ms]");
-  EXPECT_EQ(dlg.rows[0].minimum, 0);
-  EXPECT_EQ(dlg.rows[0].maximum, 9999);
+  EXPECT_EQ(dlg.Last().HelpContext, 18295);
+  EXPECT_EQ(dlg.Last().Rows[0]->Name(), Translate("Einschaltverz\xF6gerung") + " [x 50ms]");
+  EXPECT_EQ(dlg.Last().Rows[1]->Name(), Translate("Ausschaltverz\xF6gerung") + " [x 50ms]");
+  EXPECT_EQ(dlg.Last().Rows[0]->Minimum, 0);
+  EXPECT_EQ(dlg.Last().Rows[0]->Maximum, 9999);
   ByteBuffer rec = Record(*s);
   auto e = Make<TBTOnOffDelay>("TBTOnOffDelay");
   TReader r(rec, 44);
@@ -251,35 +251,36 @@ TEST(Monoflop, OldRecordHoldsTheDurationInTicks) {
 
 TEST(Monoflop, DialogsAndHint) {
   InitTranslator();
-  RecordingDialog dlg;
+  ScopedScriptedOptionsDialog dlg;
   auto m = Make<TBTMonoFlop>("TBTMonoFlop");
   EXPECT_EQ(m->GetHinweistext().substr(m->GetHinweistext().rfind('\r')), "\r1 s");
-  dlg.user = [](RecordingDialog& d) {
-    EXPECT_EQ(*d.rows[0].text, "1");
-    *d.rows[0].text = "2,5 s";
-    *d.rows[1].flag = false;
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
+    EXPECT_EQ(d.RowAt(0).Text(), "1");
+    d.RowAt(0).SetText("2,5 s");
+    d.RowAt(1).SetChecked(false);
     return int{mrOK};
   };
   EXPECT_EQ(m->Eigenschaften(), mrOK);
-  EXPECT_EQ(dlg.Kinds(), (std::vector<std::string>{"edit", "check", "caption", "edit", "check"}));
-  EXPECT_EQ(dlg.rows[0].name, "Dauer [s]");
-  EXPECT_EQ(dlg.rows[0].maxLength, 0);
-  EXPECT_EQ(dlg.rows[1].name, "Retrigger");
+  EXPECT_EQ(Kinds(dlg), (std::vector<std::string>{"edit", "check", "caption", "edit", "check"}));
+  EXPECT_EQ(dlg.Last().Rows[0]->Name(), "Dauer [s]");
+  EXPECT_EQ(dlg.Last().Rows[0]->MaxLength, 0);
+  EXPECT_EQ(dlg.Last().Rows[1]->Name(), "Retrigger");
   EXPECT_EQ(m->Duration, 2.5L);
   EXPECT_FALSE(m->Retrigger);
   // Cancelled: the duration stays, even with another text in the row.
-  dlg.user = [](RecordingDialog& d) {
-    *d.rows[0].text = "9";
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
+    d.RowAt(0).SetText("9");
     return int{mrCancel};
   };
   m->Eigenschaften();
   EXPECT_EQ(m->Duration, 2.5L);
 
   auto md = Make("TBTMonoFlopDyn");
-  dlg.user = nullptr;
+  dlg.OnShow = nullptr;
+  dlg.Answer = mrOK;
   md->Eigenschaften();
-  EXPECT_EQ(dlg.Kinds(), (std::vector<std::string>{"check", "caption", "edit", "check"}));
-  EXPECT_EQ(dlg.help, 18281);
+  EXPECT_EQ(Kinds(dlg), (std::vector<std::string>{"check", "caption", "edit", "check"}));
+  EXPECT_EQ(dlg.Last().HelpContext, 18281);
 }
 
 // A pulse running at the stop runs again in full after the start.
