@@ -8,6 +8,7 @@
 #include "core/Schaltung.h"
 #include "panel/BT_SwitchComponents.h"
 #include "panel/FP_Designer.h"
+#include "platform/IniFile.h"
 #include "platform/qt/QtStrings.h"
 
 namespace {
@@ -109,6 +110,19 @@ void TPanelDocument::Clear() {
   ResetToNewProject();
 }
 
+namespace {
+void SetDesignEditing(TDesign* d, bool editing) {
+  d->SetIsEditing(editing);
+  for (TFP_Element* e : d->Elements())
+    if (auto* nested = qobject_cast<TDesign*>(e)) SetDesignEditing(nested, editing);
+}
+}  // namespace
+
+void TPanelDocument::SetRunMode(bool run) {
+  runMode_ = run;
+  SetDesignEditing(main_, !run);
+}
+
 void TPanelDocument::RefreshTransparent() { ActiveDesign()->RefreshTransparent(); }
 
 // ---- files --------------------------------------------------------------------------------------
@@ -162,7 +176,16 @@ void TPanelDocument::AfterRead() {
 
 void TPanelDocument::SaveDefaultSet(const std::string& projectFile) { ::SaveDefaultSet(projectFile, *main_, Options); }
 
-void TPanelDocument::LoadDefaultSet(const std::string& projectFile) { ::LoadDefaultSet(projectFile, *main_, Options); }
+void TPanelDocument::LoadDefaultSet(const std::string& projectFile) {
+  // Before a project's first run there is no file yet: its window keys would all read their
+  // defaults and switch off the options the project was saved with ("keep last settings"
+  // among them). Only the elements take their values then.
+  TMemIniFile ini(DefaultSetFileName(projectFile));
+  if (ini.SectionExists("Kelvanto"))
+    ::LoadDefaultSet(projectFile, *main_, Options);
+  else
+    main_->EinstellungenLaden(ini, "MainModul", false);
+}
 
 void TPanelDocument::ResetElements() { main_->SetzeVorgabe(); }
 

@@ -41,6 +41,10 @@ class TPanelDocument : public TProjectPanel {
   // The shown tab's panel comes forward, the others are parked.
   void TabChanged();
   void ClearElements();
+  // Run mode: every design (nested ones too) leaves editing, so the elements take the mouse;
+  // edit mode: back to editing.
+  void SetRunMode(bool run);
+  bool RunMode() const { return runMode_; }
   // The new-project state of the panel (also what Clear does after removing the elements).
   void ResetToNewProject();
 
@@ -79,6 +83,7 @@ class TPanelDocument : public TProjectPanel {
   QTabBar* tabs_;
   QPointer<TDesign> active_;
   QPointer<TDesign> shownBeforeWrite_;
+  bool runMode_ = false;
 };
 
 // A macro's design: a design nested as an element in the design of the macro's board.

@@ -1,0 +1,33 @@
+#include "panel/ProjectRunHost.h"
+
+#include "core/Project.h"
+#include "core/Schaltung.h"
+#include "panel/FP_Designer.h"
+#include "panel/PanelDocument.h"
+
+bool TProjectRunHost::CompiledMode() const { return project_.CompiledMode; }
+
+std::string TProjectRunHost::ProjectFile() const { return project_.ProjectFile(); }
+
+void TProjectRunHost::SaveBackup() { project_.SaveBackup(); }
+
+bool TProjectRunHost::PanelAutoSave() const { return panel_.AutoSave(); }
+
+void TProjectRunHost::LoadPanelDefaultSet(const std::string& projectFile) { panel_.LoadDefaultSet(projectFile); }
+
+void TProjectRunHost::SavePanelDefaultSet(const std::string& projectFile) { panel_.SaveDefaultSet(projectFile); }
+
+void TProjectRunHost::ResetPanel() { panel_.ResetElements(); }
+
+void TProjectRunHost::EnterRunMode() {
+  TDesign* shown = panel_.DesignOf(*project_.AktPlatine());
+  shown->Deselect(-1);
+  shown->RestoreZOrder();
+  panel_.SetRunMode(true);
+}
+
+void TProjectRunHost::RefreshPanel() { panel_.RefreshTransparent(); }
+
+void TProjectRunHost::LeaveRunMode() { panel_.SetRunMode(false); }
+
+void TProjectRunHost::ShowDesign() { panel_.ShowDesign(panel_.DesignOf(*project_.AktPlatine())); }

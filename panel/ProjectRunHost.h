@@ -1,0 +1,31 @@
+#pragma once
+// What a run asks of the project and its front panel: the backup before the start, the
+// project's name for the run-time value file, the panel's part of that file (with "keep last
+// settings") or the reset of its elements, and the panel's run and edit modes. The main window
+// derives from it for what it shows itself (status, cursors, tool buttons, timers).
+#include "core/RunControl.h"
+
+class TProject;
+class TPanelDocument;
+
+class TProjectRunHost : public TRunHost {
+ public:
+  TProjectRunHost(TProject& project, TPanelDocument& panel) : project_(project), panel_(panel) {}
+
+  bool CompiledMode() const override;
+  std::string ProjectFile() const override;
+  void SaveBackup() override;
+  bool PanelAutoSave() const override;
+  void LoadPanelDefaultSet(const std::string& projectFile) override;
+  void SavePanelDefaultSet(const std::string& projectFile) override;
+  void ResetPanel() override;
+  // The design of the board shown is deselected and restacked; every design leaves editing.
+  void EnterRunMode() override;
+  void RefreshPanel() override;
+  void LeaveRunMode() override;
+  void ShowDesign() override;
+
+ protected:
+  TProject& project_;
+  TPanelDocument& panel_;
+};
