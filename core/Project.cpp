@@ -453,8 +453,10 @@ void TProject::New() {
 
 namespace {
 ui::FileDialogSetup ProjectOpenSetup(const std::string& folder) {
+  static const std::string filter[3] = {"Projektdatei|*.prj|Makro|*.mak", "Project|*.prj|Macro|*.mak",
+                                        "Projet|*.prj|Macro|*.mak"};
   ui::FileDialogSetup s;
-  s.Filter = "Projektdatei|*.prj|Makro|*.mak";
+  s.Filter = ByLanguage(filter);
   s.FilterIndex = 1;
   s.DefaultExt = "prj";
   s.FileName = "*.prj";
@@ -480,9 +482,11 @@ bool TProject::Save() {
 }
 
 bool TProject::SaveAs() {
+  static const std::string title[3] = {"Projekt speichern", "Save project", "Sauvegarder projet"};
+  static const std::string filter[3] = {"Projektdatei|*.prj", "Project|*.prj", "Projet|*.prj"};
   ui::FileDialogSetup s;
-  s.Title = "Projekt speichern";
-  s.Filter = "Projektdatei|*.prj";
+  s.Title = ByLanguage(title);
+  s.Filter = ByLanguage(filter);
   s.FilterIndex = 1;
   s.DefaultExt = "prj";
   s.FileName = "*.prj";
@@ -538,9 +542,11 @@ bool TProject::SaveAsMacro() {
     MacroRefusal(ByLanguage(t));
     return false;
   }
+  static const std::string title[3] = {"Makro speichern", "Save macro", "Sauvegarder macro"};
+  static const std::string filter[3] = {"Makro|*.mak", "Macro|*.mak", "Macro|*.mak"};
   ui::FileDialogSetup s;
-  s.Title = "Makro speichern";
-  s.Filter = "Makro|*.mak";
+  s.Title = ByLanguage(title);
+  s.Filter = ByLanguage(filter);
   s.FilterIndex = 1;
   s.DefaultExt = "mak";
   s.FileName = "*.mak";

@@ -167,6 +167,7 @@ void TPanelDocument::ReadWindowSection(TReader& r, int version) {
   SetTabs(Options.TabCaptions, Options.TabIndex);
   TabChanged();
   ShowDesign(ActiveDesign());
+  if (OnOptionsRead) OnOptionsRead();
 }
 
 void TPanelDocument::AfterRead() {

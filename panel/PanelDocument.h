@@ -12,11 +12,11 @@
 
 #include "core/BT_Makro.h"
 #include "core/Project.h"
+#include "panel/FP_Designer.h"
 #include "panel/FP_Settings.h"
 
 class QTabBar;
 class QWidget;
-class TDesign;
 class TFP_Element;
 
 class TPanelDocument : public TProjectPanel {
@@ -50,6 +50,8 @@ class TPanelDocument : public TProjectPanel {
 
   // The window follows the shown design (caption, tool panel).
   std::function<void(TDesign*)> OnShowDesign;
+  // A window section was read: the window takes its placement.
+  std::function<void()> OnOptionsRead;
 
   // ---- TProjectPanel ----------------------------------------------------------------------
   void BeforeWrite(TPlatine& board, bool macroFile) override;

@@ -1,0 +1,83 @@
+// The main window's file menu: new, save as, open through a history entry, and the caption.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/MainWindow.h"
+#include "app/PanelView.h"
+#include "core/Project.h"
+#include "core/Registry.h"
+#include "core/Schaltung.h"
+#include "core/Translator.h"
+#include "panel/PanelDocument.h"
+#include "platform/Files.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+QAction* Item(TForm1& w, const char* name) { return w.findChild<QAction*>(name); }
+
+void Drop(TPlatine& board, const std::string& cls) {
+  std::unique_ptr<TBauteil> obj = CreateBauteil(cls);
+  ByteBuffer stream;
+  TWriter wr(stream);
+  wr.Integer(1);
+  wr.String(cls);
+  obj->writeToStream(wr);
+  wr.Boolean(false);
+  board.PasteFromStream(stream, 44);
+  board.SelectAll(false);
+}
+
+}  // namespace
+
+TEST(MainWindowFiles, FileMenuSavesOpensAndKeepsItsHistory) {
+  LanguageIndex = 0;
+  ui::ScopedScriptedUi ui;
+  const std::string dir = files::TempDir() + "mainwindow/";
+  files::MakeDirs(dir);
+  TForm1 w(false);
+  w.Project().SettingsIniPath = dir + "EXPKEL.INI";
+  w.Project().ReadHistory();
+  ASSERT_NE(Item(w, "DateiNeuBtn"), nullptr);
+  EXPECT_EQ(Item(w, "DateiNeuBtn")->text(), "&Neu");
+  EXPECT_FALSE(Item(w, "History1")->isVisible());
+  EXPECT_FALSE(w.HistorySeparator()->isVisible());
+
+  Drop(w.Project().MainPlatine(), "TBTLed");
+  ASSERT_EQ(w.Panel().MainDesign()->ElementCount(), 1);
+  ui.Files = {dir + "Lampe"};
+  Item(w, "Speichernals1")->trigger();
+  const QString shown = QString::fromStdString(dir + "lampe.prj").toLower();
+  EXPECT_EQ(w.windowTitle(), "Kelvanto 4.0 - [" + shown + "]");
+  EXPECT_TRUE(files::FileExists(dir + "Lampe.prj"));
+  EXPECT_EQ(Item(w, "History1")->text(), "&1 " + shown);
+  w.show();
+  EXPECT_TRUE(Item(w, "History1")->isVisible());
+  EXPECT_TRUE(w.HistorySeparator()->isVisible());
+
+  ui.Answers = {ui::idNo};
+  Item(w, "DateiNeuBtn")->trigger();
+  EXPECT_EQ(w.Panel().MainDesign()->ElementCount(), 0);
+  EXPECT_EQ(w.windowTitle(), "Kelvanto 4.0");
+
+  Item(w, "History1")->trigger();
+  EXPECT_EQ(w.Panel().MainDesign()->ElementCount(), 1);
+  EXPECT_EQ(w.Project().ProjectFile(), dir + "Lampe.prj");
+  EXPECT_TRUE(ui.Boxes.size() == 1u);  // only the question before the new project
+}
+
+TEST(MainWindowFiles, CancellingTheSaveQuestionKeepsTheWindowOpen) {
+  ui::ScopedScriptedUi ui;
+  TForm1 w(false);
+  w.show();
+  Drop(w.Project().MainPlatine(), "TBTLed");
+  ui.Answers = {ui::idYes};
+  ui.Files = {std::nullopt};  // save as cancelled
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  ui.Answers = {ui::idNo};
+  EXPECT_TRUE(w.close());
+}
