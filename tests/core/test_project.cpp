@@ -392,7 +392,7 @@ TEST_F(ProjectTest, MacroImportMakesAMacroAndLeavesTheCopyBufferAlone) {
   p1.SetPinName("In");
   p2.SetPinName("Out");
   Wire(main, End(p1.Input(0)), End(g.Input(0)));
-  const std::string file = dir + "Vierzehnzeich.mak";  // 13 characters before the extension
+  const std::string file = dir + "Vierzehnzeiche.mak";  // 14 characters before the extension
   ASSERT_TRUE(project.SaveProject(file));
   project.NewProject();
 
@@ -437,6 +437,14 @@ TEST_F(ProjectTest, MacroImportMakesAMacroAndLeavesTheCopyBufferAlone) {
   EXPECT_EQ(project.PlatineList().size(), 2u);
   EXPECT_EQ(project.TabCaption(1), " Vierzehnze ");
   EXPECT_EQ(project.AktPlatine(), m->InnerBoard());
+
+  // ".MaK" in any case writes the board shown, not the main board.
+  ASSERT_TRUE(project.SaveProject(dir + "Innen.MaK"));
+  TMakro* again = project.ImportMakro(dir + "Innen.MaK", false, *m->InnerBoard());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->MakroName(), "Innen");
+  EXPECT_EQ(again->InnerBoard()->CountMakroPins(), 2);
+  EXPECT_EQ(again->InnerBoard()->Count(), m->InnerBoard()->Count() - again->PinTotal() - 1);
   project.SwitchBoard(0);
   main.SelectAll(false);
   main.Select(m, true);

@@ -12,6 +12,7 @@
 #include "panel/displays/FP_PanelLED.h"
 #include "panel/FP_Registry.h"
 #include "platform/Ansi.h"
+#include "platform/qt/QtCanvas.h"
 
 namespace {
 
@@ -361,4 +362,28 @@ TEST(PanelLed, SettingsDialogRowsAndShape) {
   EXPECT_EQ(dlg.Last().HelpContext, 18010);
   EXPECT_EQ(dlg.Last().Caption, "Duo-LED");
   EXPECT_EQ(duo.Shape(), lsDreieckRechts);
+}
+
+TEST(LedComponents, BoardSymbolShowsTheLampWhileTheStatusDisplayIsOn) {
+  auto c = Make<TBTLed>("TBTLed");
+  TPLED led;
+  c->SetFPElement(&led);
+  led.SetEingeschaltet(true);
+  auto lamp = [&](TIOBauteil& comp) {
+    const TRect& b = comp.Body;
+    const int x = b.Left + (b.Right - b.Left) / 2, y = b.Top + (b.Bottom - b.Top) / 2 - 12;
+    QImage img(b.Right + 60, b.Bottom + 60, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QtCanvas canvas(&img);
+    comp.Paint(canvas);
+    QRgb p = img.pixel(x, y);
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+  };
+  EXPECT_EQ(lamp(*c), 0x808080);
+  c->StatusDisplay = true;
+  EXPECT_EQ(lamp(*c), 0x00FF00);
+  // The RGB LED's lamp is always dark red.
+  auto rgb = Make<TBTRGB_LED>("TBTRGB_LED");
+  rgb->StatusDisplay = true;
+  EXPECT_EQ(lamp(*rgb), 0x000080);
 }
