@@ -3,8 +3,8 @@
 // every 17 steps and keeps its 50 ms and 1 ms timers running.
 //
 // The networks are made of the digital gates and inverters, built through the board's own
-// operations (components with pin stubs, wire segments between pin ends) and prepared by SimStart, so the step runs on the same lists,
-// links and partner lists as in the program. Every benchmark reports steps_per_s and
+// operations (components with pin stubs, wire segments between pin ends) and prepared by
+// SimStart, so the step runs on the same lists, links and partner lists as in the program. Every benchmark reports steps_per_s and
 // ns_per_eval (nanoseconds per component evaluation); the headless one also checks that a step
 // allocates nothing.
 #include <benchmark/benchmark.h>
