@@ -2,9 +2,9 @@
 // the fast-mode run loop with a live Qt event loop (offscreen), which serves the message queue
 // every 17 steps and keeps its 50 ms and 1 ms timers running.
 //
-// The boards are built through the board's own operations (components with pin stubs, wire
-// segments between pin ends) and prepared by SimStart, so the step runs on the same lists,
-// links and partner lists as in the program. Every benchmark reports steps_per_s and
+// The networks are made of the digital gates and inverters, built through the board's own
+// operations (components with pin stubs, wire segments between pin ends) and prepared by
+// SimStart, so the step runs on the same lists, links and partner lists as in the program. Every benchmark reports steps_per_s and
 // ns_per_eval (nanoseconds per component evaluation); the headless one also checks that a step
 // allocates nothing.
 #include <benchmark/benchmark.h>
@@ -19,6 +19,7 @@
 #include <new>
 
 #include "app/QtRunLoop.h"
+#include "components/digital/Gates.h"
 #include "core/Iobt.h"
 #include "core/RunControl.h"
 #include "core/Schaltung.h"
@@ -47,36 +48,6 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-// ---- bench-only gates: the pin operations of the digital gates -----------------------------
-
-// A two-input gate (AND, NAND, OR or EXOR) that reads its inputs and writes its output with the
-// pin operations every digital component uses; its logic is a truth table.
-class RunBenchGate : public TIOBauteil {
- public:
-  explicit RunBenchGate(unsigned truth) : truth_(truth) {
-    SetInputCount(2);
-    SetOutputCount(1);
-  }
-  void Calculate() override {
-    unsigned k = (static_cast<unsigned>(GetInputBool(0)) << 1) | static_cast<unsigned>(GetInputBool(1));
-    SetOutputBool(0, (truth_ >> k) & 1u);
-  }
-
- private:
-  unsigned truth_;  // bit k: the output for inputs (E0, E1) = (k >> 1, k & 1)
-};
-
-class RunBenchInverter : public TIOBauteil {
- public:
-  RunBenchInverter() {
-    SetInputCount(1);
-    SetOutputCount(1);
-  }
-  void Calculate() override { SetOutputBool(0, !GetInputBool(0)); }
-};
-
-constexpr unsigned kTruthTables[] = {0b1000 /* AND */, 0b0111 /* NAND */, 0b1110 /* OR */, 0b0110 /* EXOR */};
-
 // Ends a fast-loop measurement after a set number of steps by switching the loop's mode, so the
 // run itself goes on between measurements.
 class RunBenchStopper : public TIOBauteil {
@@ -101,7 +72,8 @@ struct XorShift {
 
 TPoint End(const TBauteilPin& p) { return {p.X, p.Y}; }
 
-// n gates and inverters on a grid of 200-unit cells (100 per row); every input is wired to the
+// n components on a grid of 200-unit cells (100 per row), a quarter inverters and the rest
+// two-input AND, NAND, OR, NOR and EXOR gates in random order; every input is wired to the
 // output of a randomly chosen component (earlier or later in the step order), so most nets
 // have one driver and several readers.
 struct Network {
@@ -114,10 +86,17 @@ struct Network {
     gates.reserve(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
       std::unique_ptr<TIOBauteil> g;
-      if (rng.Below(4) == 0)
-        g = std::make_unique<RunBenchInverter>();
-      else
-        g = std::make_unique<RunBenchGate>(kTruthTables[rng.Below(4)]);
+      if (rng.Below(4) == 0) {
+        g = std::make_unique<TBTInverter>();
+      } else {
+        switch (rng.Below(5)) {
+          case 0: g = std::make_unique<TBTAnd>(); break;
+          case 1: g = std::make_unique<TBTNand>(); break;
+          case 2: g = std::make_unique<TBTOr>(); break;
+          case 3: g = std::make_unique<TBTNor>(); break;
+          default: g = std::make_unique<TBTExor>(); break;
+        }
+      }
       g->MoveBy({60 + (k % 100) * 200 - g->X, 40 + (k / 100) * 200 - g->Y});
       gates.push_back(static_cast<TIOBauteil*>(&board.AddBauteil(std::move(g))));
     }
@@ -161,7 +140,7 @@ void BM_StepHeadless(benchmark::State& state) {
   state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(steps);
   if (allocs != 0) state.SkipWithError("the step allocated");
 }
-BENCHMARK(BM_StepHeadless)->Arg(1000)->Arg(10000)->UseRealTime();
+BENCHMARK(BM_StepHeadless)->Arg(1000)->Arg(10000);
 
 // ---- through the fast-mode run loop --------------------------------------------------------
 
@@ -208,6 +187,6 @@ void BM_StepFastLoop(benchmark::State& state) {
   FastMode = true;
   Report(state, steps, n, seconds);
 }
-BENCHMARK(BM_StepFastLoop)->Arg(1000)->Arg(10000)->UseRealTime();
+BENCHMARK(BM_StepFastLoop)->Arg(1000)->Arg(10000);
 
 }  // namespace
