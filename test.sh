@@ -11,7 +11,10 @@ cmake --build build-test
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Tests write settings into a private folder, never into the user's own.
-export KELVANTO_HOME="$(mktemp -d)"
-trap 'rm -rf "$KELVANTO_HOME"' EXIT
+# Tests write settings and temporary files into a private folder, never into the user's own,
+# and leave nothing behind.
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+export KELVANTO_HOME="$scratch/home" TMPDIR="$scratch/tmp"
+mkdir -p "$KELVANTO_HOME" "$TMPDIR"
 ctest --test-dir build-test --output-on-failure -j "$(nproc)" --timeout 300
