@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/MainFlags.h"
+
 bool IsCompiledModeName(const std::string& executableName) {
   std::string n = executableName;
   std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -12,6 +14,7 @@ bool IsCompiledModeName(const std::string& executableName) {
 }
 
 TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compiledMode_(compiledMode) {
+  ::CompiledMode = compiledMode;  // read by the options dialogs of components
   setWindowTitle("Kelvanto 4.0");
   resize(1024, 700);
   auto* status = new QLabel(compiledMode ? "compiled mode" : "---", this);

@@ -28,8 +28,8 @@ int WebClientNo = 0;
 std::string WebBaseFolder;
 QWidget* HiddenPanel = nullptr;
 TCascadePoint NewElementPos;
-// Running is defined with the run control (core/RunControl.cpp).
-bool CompiledMode = false;
+// Running is defined with the run control (core/RunControl.cpp), CompiledMode with the main
+// window's flags (core/MainFlags.cpp).
 bool SnapshotDue = false;
 
 std::function<int(TFP_Element&)> TFP_Element::FrameDialogHook;

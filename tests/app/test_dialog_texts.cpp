@@ -86,7 +86,7 @@ TEST_P(DialogTexts, NoMissingTexts) {
   sw.Fill(element);
   ExpectNoMissingTexts(sw, lang);
   EXPECT_EQ(sw.HotBtn->text(), QString::fromUtf8(lang == 2 ? "&Raccourcis..." : "&Hotkeys..."));
-  EXPECT_EQ(sw.cbFontFX->itemText(1), QString::fromUtf8(lang == 1 ? "Raised" : lang == 2 ? "Relief" : "Erhöhung"));
+  EXPECT_EQ(sw.cbFontFX->itemText(1), QString::fromUtf8(lang == 1 ? "Raised" : lang == 2 ? "Surélevée" : "Erhöhung"));
   EXPECT_EQ(sw.TypCombo->itemText(1), QString::fromUtf8(lang == 1 ? "Active area" : lang == 2 ? "Zone active" : "Schaltfläche"));
 }
 

@@ -1,0 +1,3 @@
+#include "core/MainFlags.h"
+
+bool CompiledMode = false;
