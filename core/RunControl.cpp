@@ -1,6 +1,7 @@
 #include "core/RunControl.h"
 
 #include "core/Iobt.h"
+#include "core/MainFlags.h"
 #include "core/RunSeams.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
@@ -35,6 +36,7 @@ void Pump(int times) {
 
 }  // namespace
 
+bool TRunHost::CompiledMode() const { return ::CompiledMode; }
 std::string TRunHost::UnsavedFolder() const { return files::UserDir(); }
 void TRunHost::SaveSpeed(bool fast) { WriteFastModeSetting(fast); }
 

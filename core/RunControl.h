@@ -38,7 +38,8 @@ class TRunTimer {
 class TRunHost {
  public:
   virtual ~TRunHost() = default;
-  virtual bool CompiledMode() const { return false; }
+  // The global CompiledMode flag unless overridden.
+  virtual bool CompiledMode() const;
   // The project file ("" for an unnamed project).
   virtual std::string ProjectFile() const { return {}; }
   // Where an unnamed project keeps its run-time values (the program folder's stand-in).

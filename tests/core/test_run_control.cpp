@@ -152,6 +152,8 @@ TEST_F(RunFixture, CompiledModeReadsHardwareSettingsAndKeepsEditingOff) {
 }
 
 TEST_F(RunFixture, StopSavesValuesBeforeStopOperationsAndTheNextStartRestoresThem) {
+  const std::string file = dir + "ANLAGE_Default.set";
+  ASSERT_TRUE(files::WriteAllAtomic(file, std::string("[MainModul.Panel.LED1]\r\nState=1\r\n")));
   ctl.StartSimulation();
   SlowSteps(5);
   EXPECT_EQ(outer->Count, 5);
@@ -166,8 +168,8 @@ TEST_F(RunFixture, StopSavesValuesBeforeStopOperationsAndTheNextStartRestoresThe
                                                 "repaint", "design", "web publish", "panel reset", "panel front"}));
   EXPECT_EQ(outer->Count, 0) << "the stop operation ran after the save";
 
-  const std::string file = dir + "ANLAGE_Default.set";
   const std::string text = ReadText(file);
+  EXPECT_EQ(text.find("[MainModul.Panel.LED1]\r\nState=1"), 0u) << "the panel's part stays";
   EXPECT_NE(text.find("[MAIN.CNT1]\r\nState=5"), std::string::npos) << text;
   EXPECT_NE(text.find("[MAIN_MCR1.CNT1]\r\nState=5"), std::string::npos) << text;
 
