@@ -24,17 +24,13 @@ std::string PinValueToText(Value v);
 
 class TBauteilPin {
  public:
-  std::string Text;  // the value of a string pin (name beginning with "$")
-  int X = 0;         // the free end of the pin, board units
-  int Y = 0;
-  bool Connected = false;            // a wire meets the pin's end
-  TSegment* Stub = nullptr;          // the zero-length segment that stands for the pin
+  // The fields a step touches come first, so that reading a source or writing an output
+  // costs one cache line.
+  Value Val = 0;                       // the pin's current value
+  TBauteilPin* Source = nullptr;       // inputs: the output that drives the net, or none
   std::vector<TBauteilPin*> Partners;  // outputs: every output on the same net, itself included
-  Value Contribution = 0;            // outputs: own share while the net has several outputs
-  TBauteilPin* Source = nullptr;     // inputs: the output that drives the net, or none
   bool Inverted = false;
-  Value Val = 0;                     // the pin's current value
-  int StubLength = 40;
+  bool Connected = false;              // a wire meets the pin's end
 
   const std::string& Name() const { return name_; }
   // At most 10 characters; "$" first marks a string pin, "/" and "|" are drawing marks.
@@ -45,12 +41,26 @@ class TBauteilPin {
   Value SourceValue() const { return stringPin_ ? PinTextToValue(Text) : Val; }
 
  private:
-  std::string name_;
   bool stringPin_ = false;
+
+ public:
+  int X = 0;  // the free end of the pin, board units
+  int Y = 0;
+  Value Contribution = 0;    // outputs: own share while the net has several outputs
+  TSegment* Stub = nullptr;  // the zero-length segment that stands for the pin
+  int StubLength = 40;
+  std::string Text;  // the value of a string pin (name beginning with "$")
+
+ private:
+  std::string name_;
 };
 
 class TIOBauteil : public TBauteil {
   KEL_CLASS(TIOBauteil)
+
+  // First, so that a step finds the pin lists on the cache line after the object's start.
+  std::vector<TBauteilPin> inputs_;
+  std::vector<TBauteilPin> outputs_;
 
  public:
   TIOBauteil();
@@ -183,8 +193,6 @@ class TIOBauteil : public TBauteil {
   }
   void SetPinCount(std::vector<TBauteilPin>& pins, int n, char letter);
 
-  std::vector<TBauteilPin> inputs_;
-  std::vector<TBauteilPin> outputs_;
   bool mirrored_ = false;
   bool labelSet_ = false;  // until then the label is the class's library name
   std::string label_;
