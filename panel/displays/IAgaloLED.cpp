@@ -16,7 +16,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 int Clamp255(long long v) { return v < 0 ? 0 : v > 255 ? 255 : static_cast<int>(v); }
 
-// A small generator for the plastic's grain; seeded per image so renders repeat exactly.
+// A small generator for the plastic's grain; started afresh per image so renders repeat exactly.
 struct Grain {
   std::uint32_t s;
   std::uint32_t Next(std::uint32_t range) {

@@ -24,10 +24,10 @@ ByteBuffer Record(TSchalter& s) {
   return b;
 }
 
-TDibPicture Picture(int w, int h, int seed) {
+TDibPicture Picture(int w, int h, int salt) {
   TBitmap bmp(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) bmp.SetPixel(x, y, RGB((x * 37 + seed) & 0xFF, (y * 53 + seed) & 0xFF, (x * y + seed) & 0xFF));
+    for (int x = 0; x < w; ++x) bmp.SetPixel(x, y, RGB((x * 37 + salt) & 0xFF, (y * 53 + salt) & 0xFF, (x * y + salt) & 0xFF));
   TDibPicture d;
   d.Assign(bmp);
   return d;
