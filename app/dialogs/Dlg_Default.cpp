@@ -41,7 +41,7 @@ TDefault_Dlg::TDefault_Dlg(QWidget* parent) : QDialog(parent) {
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(PinBtn, &QToolButton::clicked, this, [this] {
-    if (PinDialog) PinDialog(caption_);
+    if (PinDialog) PinDialog(FromQ(windowTitle()));  // as shown, its first CR a blank
   });
   Localize();
   resize(kMinWidth, kPanelHeight);

@@ -355,7 +355,7 @@ class TCaptionProp : public TProp {
     label_->setText(WideName);
   }
   void Layout() { label_->setGeometry(0, 0, Editor->PropPanel->width(), Editor->PropPanel->height()); }
-  int CaptionWidth() const { return QFontMetrics(label_->font()).horizontalAdvance(WideName) + 8; }
+  int CaptionWidth() const { return QFontMetrics(label_->font()).horizontalAdvance(WideName); }
   QLabel* label_;
 };
 

@@ -19,7 +19,10 @@ void TScrollBoxEx::SetSmoothScrolling(bool on) {
 }
 
 void TScrollBoxEx::Connect(QScrollBar* bar, bool horz) {
-  connect(bar, &QAbstractSlider::actionTriggered, this, [this, horz](int action) {
+  connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, horz](int action) {
+    // The slider announces an action before it moves; listeners expect the scroll done, so
+    // take the new position now (a drag without tracking still waits for the release).
+    if (action != QAbstractSlider::SliderMove || bar->hasTracking()) bar->setValue(bar->sliderPosition());
     int code = EndScroll;
     switch (action) {
       case QAbstractSlider::SliderSingleStepSub: code = LineUp; break;

@@ -325,6 +325,25 @@ TEST_F(OptionsDialogTest, SizeRules) {
     });
   }
   {
+    SCOPED_TRACE("a long header caption sets the editor extent: its text width + 4");
+    TDefault_Dlg d;
+    bool f = false;
+    const char* caption = "Ein sehr langer Abschnittskopf mit vielen Worten";
+    d.Rows().AddCaptionProp(caption);
+    d.Rows().AddCheckProp("ab", f);
+    RunModal(d, [&] {
+      QFont bold("Arial");
+      bold.setPixelSize(12);
+      bold.setBold(true);
+      int extent = QFontMetrics(bold).horizontalAdvance(caption) + 4;
+      ASSERT_GT(extent, 100);
+      TPropEditor* e = d.Box->Rows[1]->Editor;
+      EXPECT_EQ(e->width(), e->NameWidth() + extent);
+      EXPECT_EQ(d.Box->Rows[0]->Editor->width(), e->width());
+      d.CancelBtn->click();
+    });
+  }
+  {
     SCOPED_TRACE("more rows than three quarters of the screen: scrolls, 18 wider");
     TDefault_Dlg d;
     std::vector<std::int32_t> values(40);
@@ -361,7 +380,7 @@ TEST_F(OptionsDialogTest, CaptionHelpButtonPinButtonAndFocus) {
     d.OKBtn->click();
   });
   TDefault_Dlg::PinDialog = nullptr;
-  EXPECT_EQ(pinCaption, "Zähler\r4 Bit\rvorwärts"_a);
+  EXPECT_EQ(pinCaption, "Zähler 4 Bit\rvorwärts"_a) << "the pin dialog gets the caption as shown";
   EXPECT_TRUE(d.PinBtn->isHidden()) << "closing hides the pin button";
   d.SetHelpContext(5200);
   EXPECT_TRUE(d.HelpButtonShown());

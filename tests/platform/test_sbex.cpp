@@ -25,8 +25,10 @@ TEST(ScrollBoxEx, ReportsScrollsAndZoomsInZoomMode) {
   EXPECT_TRUE(box.SmoothScrolling());
   EXPECT_TRUE(box.verticalScrollBar()->hasTracking());
   int scrolls = 0, ups = 0, downs = 0;
-  box.OnScroll = [&](TScrollBoxEx&, int, bool horz) {
+  int seen = -1;
+  box.OnScroll = [&](TScrollBoxEx& b, int, bool horz) {
     EXPECT_FALSE(horz);
+    seen = b.verticalScrollBar()->value();
     ++scrolls;
   };
   box.OnZoomUp = [&](TScrollBoxEx&) { ++ups; };
@@ -36,6 +38,7 @@ TEST(ScrollBoxEx, ReportsScrollsAndZoomsInZoomMode) {
   EXPECT_EQ(scrolls, 1);
   int before = box.verticalScrollBar()->value();
   EXPECT_GT(before, 0);
+  EXPECT_EQ(seen, before) << "the scroll is done before it is reported";
 
   box.WillsteZoom = true;
   Wheel(box.viewport(), -120);
