@@ -415,8 +415,7 @@ bool TLogo::LoadPicture(const std::string& name) {
 void TLogo::writeToStream(TWriter& w) {
   TFP_Element::writeToStream(w);
   WriteShortString(w, fileName_, 255);
-  w.RawI16(static_cast<std::int16_t>(image_->Picture.Width()));
-  w.RawI16(static_cast<std::int16_t>(image_->Picture.Height()));
+  WriteSize(w, *this);
 }
 
 void TLogo::readFromStream(TReader& r, int version) {

@@ -322,6 +322,17 @@ TEST(Decorations, DefaultsAndTheirRecords) {
   logo.LoadPicture("gibt_es_nicht.bmp");
   EXPECT_EQ(logo.Picture().Pixel(20, 20), clBlack);  // on the diagonals
   EXPECT_EQ(logo.Picture().Pixel(20, 5), clWhite);
+  // The record ends with the element's size, not the picture's.
+  logo.resize(90, 70);
+  ByteBuffer lb;
+  {
+    TWriter w(lb);
+    logo.writeToStream(w);
+  }
+  ASSERT_GE(lb.size(), 4u);
+  const size_t n = lb.size();
+  EXPECT_EQ(lb[n - 4] | (lb[n - 3] << 8), 90);
+  EXPECT_EQ(lb[n - 2] | (lb[n - 1] << 8), 70);
 }
 
 TEST(Decorations, DialogListsMapToStoredCodes) {
