@@ -451,3 +451,44 @@ TEST_F(ProjectTest, MacroImportMakesAMacroAndLeavesTheCopyBufferAlone) {
   main.DeleteSelected();
   EXPECT_EQ(project.PlatineList().size(), 1u);
 }
+
+TEST_F(ProjectTest, MacroTabsAndPinsFollowTheBoardEvents) {
+  TPlatine& main = project.MainPlatine();
+  Place<TBTPin>(main, 200, 400);
+  const std::string file = dir + "Teil.mak";
+  ASSERT_TRUE(project.SaveProject(file));
+  project.NewProject();
+  TMakro* a = project.ImportMakro(file, false, main);
+  TMakro* c = project.ImportMakro(file, false, main);
+  ASSERT_TRUE(a && c);
+  project.MakroOpen(*a);
+  TMakro* b = project.ImportMakro(file, false, *a->InnerBoard());
+  ASSERT_NE(b, nullptr);
+  project.MakroOpen(*b);
+  project.MakroOpen(*c);
+  ASSERT_EQ(project.PlatineList().size(), 4u);
+
+  // Closing the last tab shows the one before it; the next tab after the last is the first.
+  project.CloseBoardTab();
+  EXPECT_EQ(project.AktPlatine(), b->InnerBoard());
+  EXPECT_NE(c->InnerBoard(), nullptr) << "the board stays with its macro";
+  project.NextBoard();
+  EXPECT_EQ(project.AktPlatine(), &main);
+  project.CloseBoardTab();
+  EXPECT_EQ(project.PlatineList().size(), 3u) << "the main tab does not close";
+
+  // The only macro pin deleted: the macro has no pins left.
+  TPlatine& inner = *b->InnerBoard();
+  EXPECT_EQ(b->PinTotal(), 2);
+  inner.SelectAll(true);
+  inner.DeleteSelected();
+  EXPECT_EQ(b->PinTotal(), 0);
+
+  // Deleting a macro closes its tab and the tabs of the macros inside it.
+  project.SwitchBoard(2);
+  main.SelectAll(false);
+  main.Select(a, true);
+  main.DeleteSelected();
+  EXPECT_EQ(project.PlatineList().size(), 1u);
+  EXPECT_EQ(project.AktPlatine(), &main);
+}
