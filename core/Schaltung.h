@@ -161,6 +161,9 @@ class TPlatine {
   // branches; during a run only run-time adjustable ones. Sorted alphabetically.
   void FillObjectTree(std::vector<std::unique_ptr<TObjectTreeNode>>& into, bool running,
                       const std::function<bool(const TBauteil&)>& ofKind);
+  // On a mouse move in select mode: with component hints on, the first object hit at the
+  // device point shows its hint text; with hints off or nothing hit the hint is hidden.
+  void ShowBauteilHint(const TPoint& devicePt, const Canvas& canvas, bool hintsOn);
   // The board's jump components, in list order.
   const std::vector<TIOBauteil*>& CollectJumps();
 
@@ -210,6 +213,8 @@ class TPlatine {
   std::function<void(TPlatine&)> OnAktTools;
   // A yes/no question to the user (caption, text); false without a handler.
   std::function<bool(const std::string&, const std::string&)> OnQuestion;
+  // Shows a component hint in the main window; an empty text hides it.
+  std::function<void(const std::string&)> OnShowHint;
   // For the object tree: a panel element's flags and texts.
   std::function<TElementInfo(TFP_Element*)> OnElementInfo;
 

@@ -129,6 +129,17 @@ void TPlatine::Eigenschaften() {
   MarkModified();
 }
 
+void TPlatine::ShowBauteilHint(const TPoint& devicePt, const Canvas& canvas, bool hintsOn) {
+  std::string hint;
+  if (hintsOn)
+    for (auto& o : objects_)
+      if (o->HitTest(devicePt, canvas)) {
+        hint = o->GetHinweistext();
+        break;
+      }
+  if (OnShowHint) OnShowHint(hint);
+}
+
 void TPlatine::DeleteEmptySegments() {
   std::vector<TBauteil*> empty;
   for (auto& o : objects_) {

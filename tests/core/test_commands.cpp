@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
+#include "MapOnlyCanvas.h"
 
 namespace {
 
@@ -214,4 +215,17 @@ TEST(Commands, ObjectTree) {
   captions.clear();
   for (auto& n : running) captions.push_back(n->Caption);
   EXPECT_EQ(captions, (std::vector<std::string>{"Anzeige (OPT2) (Frontplatte 1->Schalter)", "Regler (OPT1)"}));
+}
+
+TEST(Commands, ComponentHintFollowsTheMouse) {
+  TPlatine b;
+  std::vector<std::string> shown;
+  b.OnShowHint = [&](const std::string& h) { shown.push_back(h); };
+  Place<TTestAnd>(b, 100, 100);
+  Place<TTestAnd>(b, 100, 100);  // underneath in list order: the first one hit wins
+  MapOnlyCanvas c;
+  b.ShowBauteilHint({150, 150}, c, true);
+  b.ShowBauteilHint({5000, 5000}, c, true);  // nothing there: hidden
+  b.ShowBauteilHint({150, 150}, c, false);   // hints off: hidden
+  EXPECT_EQ(shown, (std::vector<std::string>{"AND 1\rTest-UND", "", ""}));
 }
