@@ -1,5 +1,6 @@
 #include "core/BT_Makro.h"
 
+#include "core/Props.h"
 #include "core/Registry.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
@@ -33,6 +34,17 @@ TMakro::~TMakro() = default;
 std::string TMakro::BiboName() const {
   if (!name_.empty()) return name_;
   return ByLanguage("Makro", "Macro", "Macro");
+}
+
+int TMakro::Eigenschaften() {
+  TOptionsDialog& d = OptionsDialog();
+  d.SetCaption(BiboName());
+  d.SetHelpContext(HelpContext);
+  std::string name = name_;
+  d.Rows().AddEditProp(Translate("Bezeichnung"), name, 64, 10);
+  int result = d.ShowModal();
+  SetMakroName(name);
+  return result;
 }
 
 std::string TMakro::GetHinweistext() const {
@@ -96,6 +108,17 @@ std::string TBTPin::BiboName() const {
 
 void TBTPin::NameInputs() {
   for (TBauteilPin& p : Inputs()) p.SetName("");
+}
+
+int TBTPin::Eigenschaften() {
+  TOptionsDialog& d = OptionsDialog();
+  d.SetCaption(BiboName());
+  d.SetHelpContext(18520);
+  std::string name = pinName_;
+  d.Rows().AddEditProp(Translate("Bezeichnung"), name, 64, 5);
+  int result = d.ShowModal();
+  SetPinName(name);
+  return result;
 }
 
 std::string TBTPin::GetHinweistext() const {

@@ -55,6 +55,7 @@ class TMakro : public TIOBauteil {
 
   void Paint(Canvas& c) override;
   std::string BiboName() const override;
+  int Eigenschaften() override;
   std::string GetHinweistext() const override;
   void writeToStream(TWriter& w) override;
   void readFromStream(TReader& r, int fileVersion) override;
@@ -106,6 +107,7 @@ class TBTPin : public TGrundBT {
   void DrawStatus(Canvas& c) override {}
   std::string BiboName() const override;
   void NameInputs() override;
+  int Eigenschaften() override;
   std::string GetHinweistext() const override;
   void writeToStream(TWriter& w) override;
   void readFromStream(TReader& r, int fileVersion) override;

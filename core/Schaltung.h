@@ -121,6 +121,9 @@ class TPlatine {
   // Shared by all boards of the main window, so copies cross boards.
   std::shared_ptr<ByteBuffer> CopyBuffer = std::make_shared<ByteBuffer>();
   void CopySelection();
+  // A picture of the selection for the clipboard, as drawn on the board, 20 x its bounds in
+  // units of 0.01 mm. Nothing happens without an OnCopyPicture handler.
+  void CopyPicture();
   bool CanPaste() const { return CopyBuffer && !CopyBuffer->empty(); }
   // Reads a section (copy buffer or library drag stream) as new, selected objects; the view
   // then lets them follow the mouse. False when nothing was read (fewer than 3 bytes).
@@ -161,6 +164,9 @@ class TPlatine {
   // branches; during a run only run-time adjustable ones. Sorted alphabetically.
   void FillObjectTree(std::vector<std::unique_ptr<TObjectTreeNode>>& into, bool running,
                       const std::function<bool(const TBauteil&)>& ofKind);
+  // On a mouse move in select mode: with component hints on, the first object hit at the
+  // device point shows its hint text; with hints off or nothing hit the hint is hidden.
+  void ShowBauteilHint(const TPoint& devicePt, const Canvas& canvas, bool hintsOn);
   // The board's jump components, in list order.
   const std::vector<TIOBauteil*>& CollectJumps();
 
@@ -210,6 +216,11 @@ class TPlatine {
   std::function<void(TPlatine&)> OnAktTools;
   // A yes/no question to the user (caption, text); false without a handler.
   std::function<bool(const std::string&, const std::string&)> OnQuestion;
+  // Makes a picture of sizeHundredthsMm (units of 0.01 mm), lets `draw` paint it in board
+  // units through the canvas, and puts it on the clipboard.
+  std::function<void(const TSize& sizeHundredthsMm, const std::function<void(Canvas&)>& draw)> OnCopyPicture;
+  // Shows a component hint in the main window; an empty text hides it.
+  std::function<void(const std::string&)> OnShowHint;
   // For the object tree: a panel element's flags and texts.
   std::function<TElementInfo(TFP_Element*)> OnElementInfo;
 

@@ -8,6 +8,7 @@
 #include "core/Segment.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
+#include "platform/Canvas.h"
 
 namespace {
 bool IsStub(const TBauteil* o) {
@@ -127,6 +128,37 @@ void TPlatine::Eigenschaften() {
   }
   TidyWires();
   MarkModified();
+}
+
+void TPlatine::CopyPicture() {
+  if (!OnCopyPicture) return;
+  TRect bounds = SelectionBounds(true);
+  TSize size{20 * bounds.Width(), 20 * bounds.Height()};
+  OnCopyPicture(size, [&](Canvas& c) {
+    // Board units one to one, the selection's top-left corner at the picture's origin.
+    TMapping m;
+    m.WindowOrg = {bounds.Left, bounds.Top};
+    m.WindowExt = {10000, 10000};
+    m.ViewportExt = {10000, 10000};
+    c.SetMapping(m);
+    for (auto& o : objects_) {
+      if (!o->GetSelected()) continue;
+      o->SetSelected(false);  // drawn as on the board, without the selection colour
+      o->Paint(c);
+      o->SetSelected(true);
+    }
+  });
+}
+
+void TPlatine::ShowBauteilHint(const TPoint& devicePt, const Canvas& canvas, bool hintsOn) {
+  std::string hint;
+  if (hintsOn)
+    for (auto& o : objects_)
+      if (o->HitTest(devicePt, canvas)) {
+        hint = o->GetHinweistext();
+        break;
+      }
+  if (OnShowHint) OnShowHint(hint);
 }
 
 void TPlatine::DeleteEmptySegments() {

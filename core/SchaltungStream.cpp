@@ -190,6 +190,7 @@ void TPlatine::CopySelection() {
   CopyBuffer->clear();
   TWriter w(*CopyBuffer);
   writeToStream(w, true, false);
+  CopyPicture();
   if (OnAktTools) OnAktTools(*this);
 }
 

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "core/Iobt.h"
+#include "core/Props.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
 #include "platform/Canvas.h"
 
 KEL_REGISTER_CLASS(TSegment);
@@ -110,6 +112,34 @@ bool TText::HitTest(const TPoint& devicePt, const Canvas& canvas) const {
 void TText::MoveBy(const TPoint& delta) {
   X += delta.X;
   Y += delta.Y;
+}
+
+int TText::Eigenschaften() {
+  TOptionsDialog& d = OptionsDialog();
+  d.SetCaption(Translate("Text"));
+  d.SetHelpContext(0);
+  std::string text = text_;
+  TFont font;
+  font.SetName(Font.Name);
+  font.SetHeight(Font.Height);
+  font.SetStyle(Font.Style);
+  // The dialog edits the size; it is loaded with the height's magnitude and the height is
+  // taken back from the size afterwards, so a label's height ends up positive.
+  font.SetSize(Font.Height < 0 ? -Font.Height : Font.Height);
+  std::int32_t colour = static_cast<std::int32_t>(Font.Color);
+  d.Rows().AddEditProp(Translate("Text"), text, 190, 50);
+  d.Rows().AddCaptionProp(Translate("Schriftart"));
+  d.Rows().AddFontNameProp(Translate("Name"), font);
+  d.Rows().AddFontStyleProp(Translate("Stil"), font);
+  d.Rows().AddColorProp(Translate("Farbe"), colour);
+  int result = d.ShowModal();
+  Font.Name = font.Name().substr(0, 31);
+  Font.Height = static_cast<std::int16_t>(font.Size());
+  Font.Style = static_cast<std::uint8_t>(font.Style());
+  Font.Color = static_cast<std::uint32_t>(colour);
+  SetText(text);
+  if (OnNeuZeichnen) OnNeuZeichnen(*this);
+  return result;
 }
 
 std::string TText::GetHinweistext() const {

@@ -77,6 +77,7 @@ class TText : public TBauteil {
   void GetBounds(TRect& r) const override;
   void writeToStream(TWriter& w) override;
   void readFromStream(TReader& r, int fileVersion) override;
+  int Eigenschaften() override;
   std::string GetHinweistext() const override;
 
   const std::string& Text() const { return text_; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
+#include "MapOnlyCanvas.h"
 
 namespace {
 
@@ -214,4 +215,58 @@ TEST(Commands, ObjectTree) {
   captions.clear();
   for (auto& n : running) captions.push_back(n->Caption);
   EXPECT_EQ(captions, (std::vector<std::string>{"Anzeige (OPT2) (Frontplatte 1->Schalter)", "Regler (OPT1)"}));
+}
+
+TEST(Commands, ComponentHintFollowsTheMouse) {
+  TPlatine b;
+  std::vector<std::string> shown;
+  b.OnShowHint = [&](const std::string& h) { shown.push_back(h); };
+  Place<TTestAnd>(b, 100, 100);
+  Place<TTestAnd>(b, 100, 100);  // underneath in list order: the first one hit wins
+  MapOnlyCanvas c;
+  b.ShowBauteilHint({150, 150}, c, true);
+  b.ShowBauteilHint({5000, 5000}, c, true);  // nothing there: hidden
+  b.ShowBauteilHint({150, 150}, c, false);   // hints off: hidden
+  EXPECT_EQ(shown, (std::vector<std::string>{"AND 1\rTest-UND", "", ""}));
+}
+
+namespace {
+// Remembers how it was painted.
+class TPaintProbe : public TIOBauteil {
+  KEL_CLASS(TPaintProbe)
+
+ public:
+  void Paint(Canvas& c) override {
+    ++Paints;
+    PaintedSelected = Selected;
+    Map = c.Mapping();
+  }
+  int Paints = 0;
+  bool PaintedSelected = true;
+  TMapping Map;
+};
+}  // namespace
+
+TEST(Commands, CopyPutsAPictureOfTheSelectionOnTheClipboard) {
+  TPlatine b;
+  TPaintProbe& p = Place<TPaintProbe>(b, 300, 400);
+  TPaintProbe& q = Place<TPaintProbe>(b, 2000, 2000);
+  b.SelectAll(false);
+  b.Select(&p, true);
+  TSize size{};
+  MapOnlyCanvas c;
+  b.OnCopyPicture = [&](const TSize& s, const std::function<void(Canvas&)>& draw) {
+    size = s;
+    draw(c);
+  };
+  b.CopySelection();
+  TRect r = p.Bounds();
+  EXPECT_EQ(size.cx, 20 * r.Width());
+  EXPECT_EQ(size.cy, 20 * r.Height());
+  EXPECT_EQ(p.Paints, 1);
+  EXPECT_FALSE(p.PaintedSelected);
+  EXPECT_TRUE(p.Selected);
+  EXPECT_EQ(q.Paints, 0);
+  EXPECT_EQ(p.Map.LPtoDP(TPoint{r.Left, r.Top}), (TPoint{0, 0}));
+  EXPECT_EQ(p.Map.LPtoDP(TPoint{r.Right, r.Bottom}), (TPoint{r.Width(), r.Height()}));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
+#include "core/ScriptedOptionsDialog.h"
 #include "core/Translator.h"
 
 namespace {
@@ -173,4 +174,47 @@ TEST(Makro, WithoutPanelLayerTheInnerCircuitStillRoundTrips) {
   TWriter w2(second);
   back.writeToStream(w2, false, true);
   EXPECT_EQ(second, first);
+}
+
+TEST(Makro, OptionsDialogsRenameMacroAndPin) {
+  InitTranslator();
+  TPlatine board;
+  TMakro& m = AddMakro(board, MakeMakro("ADD", {"A", "B"}));
+  int renamed = 0;
+  m.OnNameChanged = [&](TMakro&) { ++renamed; };
+  ScopedScriptedOptionsDialog dlg;
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
+    ScriptedRow& row = d.RowNamed("Bezeichnung");
+    EXPECT_EQ(row.Width, 64);
+    EXPECT_EQ(row.MaxLength, 10);
+    row.SetText("SUMMIERER12");
+    return int{mrOK};
+  };
+  EXPECT_EQ(m.Eigenschaften(), mrOK);
+  EXPECT_EQ(dlg.Last().Caption, "ADD");
+  EXPECT_EQ(dlg.Last().HelpContext, 13010);
+  EXPECT_EQ(m.MakroName(), "SUMMIERER1");
+  EXPECT_EQ(renamed, 1);
+
+  // The macro pin's dialog renames the macro's pin through the inner board at once.
+  TBTPin* p1 = m.InnerBoard()->FindMakroPin(1);
+  ASSERT_NE(p1, nullptr);
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
+    EXPECT_EQ(d.RowNamed("Bezeichnung").MaxLength, 5);
+    d.RowNamed("Bezeichnung").SetText("TAKT");
+    return int{mrOK};
+  };
+  EXPECT_EQ(p1->Eigenschaften(), mrOK);
+  EXPECT_EQ(dlg.Last().Caption, "Pin (Makros)");
+  EXPECT_EQ(dlg.Last().HelpContext, 18520);
+  EXPECT_EQ(p1->PinName(), "TAKT");
+  EXPECT_EQ(m.Input(0).Name(), "TAKT");
+
+  // Cancel keeps the names.
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
+    d.RowNamed("Bezeichnung").SetText("X");
+    return int{mrCancel};
+  };
+  EXPECT_EQ(p1->Eigenschaften(), mrCancel);
+  EXPECT_EQ(p1->PinName(), "TAKT");
 }

@@ -5,8 +5,10 @@
 
 #include "MapOnlyCanvas.h"
 #include "TestParts.h"
+#include "core/ScriptedOptionsDialog.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
+#include "core/Translator.h"
 #include "platform/Ansi.h"
 
 namespace {
@@ -262,6 +264,41 @@ TEST(TextLabel, DefaultsHintAndDamagedLengths) {
   TReader shortR(buf.data(), buf.size() - 1);
   TText cut;
   EXPECT_THROW(cut.readFromStream(shortR, 44), StreamError);
+}
+
+TEST(TextLabel, OptionsDialog) {
+  InitTranslator();
+  TText t;
+  int repaints = 0;
+  t.OnNeuZeichnen = [&](TBauteil&) { ++repaints; };
+  ScopedScriptedOptionsDialog dlg;
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
+    EXPECT_EQ(d.RowAt(0).Kind(), TPropKind::Edit);
+    EXPECT_EQ(d.RowAt(0).Width, 190);
+    EXPECT_EQ(d.RowAt(0).MaxLength, 50);
+    EXPECT_EQ(d.RowAt(1).Kind(), TPropKind::Caption);
+    EXPECT_EQ(d.RowAt(1).Name(), "Schriftart");
+    EXPECT_EQ(d.RowNamed("Name").Kind(), TPropKind::FontName);
+    EXPECT_EQ(d.RowNamed("Name").FontSize, 27);  // the height's magnitude
+    EXPECT_EQ(d.RowNamed("Stil").Kind(), TPropKind::FontStyle);
+    EXPECT_EQ(d.RowNamed("Farbe").Kind(), TPropKind::Color);
+    d.RowAt(0).SetText("Pumpe");
+    d.RowNamed("Farbe").Value = 255;
+    return int{mrOK};
+  };
+  EXPECT_EQ(t.Eigenschaften(), mrOK);
+  EXPECT_EQ(dlg.Last().Caption, "Text");
+  EXPECT_EQ(dlg.Last().HelpContext, 0);
+  EXPECT_EQ(t.Text(), "Pumpe");
+  EXPECT_EQ(t.Font.Color, 255u);
+  EXPECT_EQ(t.Font.Height, 27);  // taken back from the size: positive
+  EXPECT_EQ(t.Font.Name, "Arial");
+  EXPECT_EQ(repaints, 1);
+  // A second round keeps the height stable.
+  dlg.OnShow = [](ScriptedOptionsDialog&) { return int{mrCancel}; };
+  EXPECT_EQ(t.Eigenschaften(), mrCancel);
+  EXPECT_EQ(t.Font.Height, 27);
+  EXPECT_EQ(t.Text(), "Pumpe");
 }
 
 TEST(HitTest, BoundsUnderTheBoardMapping) {
