@@ -22,15 +22,69 @@ extern bool ReadingBibo;
 Value PinTextToValue(const std::string& s);
 std::string PinValueToText(Value v);
 
+// An output's value. During a run the board keeps a copy of every output's value in one
+// compact store (see TPlatine::AttachValueStore), which the inputs read instead of the scattered
+// pins; every write goes to both, so the pin's own value is always current and code outside the
+// step reads and writes it as a plain number.
+class PinValue {
+ public:
+  PinValue() = default;
+  // A copied pin is a new pin: it is not in any run's store.
+  PinValue(const PinValue& o) : v_(o.v_) {}
+  PinValue& operator=(const PinValue& o) { return *this = o.v_; }
+  PinValue& operator=(Value x) {
+    v_ = x;
+    if (slot_) *slot_ = x;
+    return *this;
+  }
+  operator Value() const { return v_; }
+  Value* Slot() const { return slot_; }
+  // Points the value at a store slot (which takes the current value), or back at nothing.
+  void Attach(Value* slot) {
+    slot_ = slot;
+    if (slot_) *slot_ = v_;
+  }
+
+ private:
+  Value v_ = 0;
+  Value* slot_ = nullptr;
+};
+
+class TBauteilPin;
+
+// An input's source pin. The run's linking also leaves here where the source's value sits in
+// the run's store (numeric sources only), so that reading an input does not touch the source
+// pin; any new assignment forgets that until the next linking.
+class PinLink {
+ public:
+  PinLink() = default;
+  PinLink(TBauteilPin* p) : pin_(p) {}  // NOLINT: stands for a plain pointer
+  PinLink(const PinLink& o) : pin_(o.pin_) {}
+  PinLink& operator=(const PinLink& o) { return *this = o.pin_; }
+  PinLink& operator=(TBauteilPin* p) {
+    pin_ = p;
+    val_ = nullptr;
+    return *this;
+  }
+  operator TBauteilPin*() const { return pin_; }
+  TBauteilPin* operator->() const { return pin_; }
+  const Value* Slot() const { return val_; }
+  void SetSlot(const Value* v) { val_ = v; }
+
+ private:
+  const Value* val_ = nullptr;
+  TBauteilPin* pin_ = nullptr;
+};
+
 class TBauteilPin {
  public:
-  // The fields a step touches come first, so that reading a source or writing an output
-  // costs one cache line.
-  Value Val = 0;                       // the pin's current value
-  TBauteilPin* Source = nullptr;       // inputs: the output that drives the net, or none
-  std::vector<TBauteilPin*> Partners;  // outputs: every output on the same net, itself included
+  // The fields a step touches come first, so that reading an input's source or writing an
+  // output costs one cache line.
+  [[no_unique_address]] PinValue Val;  // the pin's current value
   bool Inverted = false;
   bool Connected = false;              // a wire meets the pin's end
+  std::vector<TBauteilPin*> Partners;  // outputs: every output on the same net, itself included
+  PinLink Source;                      // inputs: the output that drives the net, or none
 
   const std::string& Name() const { return name_; }
   // At most 10 characters; "$" first marks a string pin, "/" and "|" are drawing marks.
@@ -38,7 +92,7 @@ class TBauteilPin {
   bool IsStringPin() const { return stringPin_; }
 
   // The value an input reads from this pin when it is the input's source.
-  Value SourceValue() const { return stringPin_ ? PinTextToValue(Text) : Val; }
+  Value SourceValue() const { return stringPin_ ? PinTextToValue(Text) : static_cast<Value>(Val); }
 
  private:
   bool stringPin_ = false;
@@ -118,11 +172,13 @@ class TIOBauteil : public TBauteil {
   // Pin value operations (index 0-based; an index outside the list throws std::out_of_range).
   bool GetInputBool(int i) const {
     const TBauteilPin& p = Input(i);
+    if (const Value* v = p.Source.Slot()) return (*v >= 2.5L) != p.Inverted;
     if (!p.Source) return !p.Inverted;  // an open input reads high
     return (p.Source->SourceValue() >= 2.5L) != p.Inverted;
   }
   Value GetInputValue(int i) const {
     const TBauteilPin& p = Input(i);
+    if (const Value* s = p.Source.Slot()) return p.Inverted ? -*s : *s;
     if (!p.Source) return 0.0L;
     Value v = p.Source->SourceValue();
     return p.Inverted ? -v : v;
@@ -130,8 +186,9 @@ class TIOBauteil : public TBauteil {
   int GetInputWord(int i) const;
   Value GetInputLevel(int i) const {
     const TBauteilPin& p = Input(i);
-    if (!p.Source) return p.Inverted ? 0.0L : 5.0L;
-    Value v = p.Source->SourceValue();
+    const Value* s = p.Source.Slot();
+    if (!s && !p.Source) return p.Inverted ? 0.0L : 5.0L;
+    Value v = s ? *s : p.Source->SourceValue();
     if (!p.Inverted) return v;
     return v > 2.5L ? 0.0L : 5.0L;  // here exactly 2.5 counts as low
   }

@@ -115,7 +115,36 @@ void TPlatine::SimStart() {
   ConnectDdeClients();
   ClearFanOut();
   BuildFanOut();
+  if (TopBoard == this) AttachValueStore();
   StartBauteile();
+}
+
+void TPlatine::AttachValueStore() {
+  // Pins from an earlier attach that are not visited now must not keep pointing into a store
+  // that is about to move.
+  DetachValueStore();
+  std::size_t n = 0;
+  ForEachComponent(*this, [&](TIOBauteil& c) { n += c.Outputs().size(); });
+  ValueStore.assign(n, 0.0L);
+  std::size_t k = 0;
+  ForEachComponent(*this, [&](TIOBauteil& c) {
+    for (TBauteilPin& q : c.Outputs()) q.Val.Attach(&ValueStore[k++]);
+  });
+  // Only outputs of the walk drive nets, so every numeric source now has a slot; a string
+  // source is read through its pin.
+  ForEachComponent(*this, [&](TIOBauteil& c) {
+    for (TBauteilPin& p : c.Inputs())
+      p.Source.SetSlot(p.Source && !p.Source->IsStringPin() ? p.Source->Val.Slot() : nullptr);
+  });
+}
+
+void TPlatine::DetachValueStore() {
+  if (ValueStore.empty()) return;
+  ForEachComponent(*this, [&](TIOBauteil& c) {
+    for (TBauteilPin& q : c.Outputs()) q.Val.Attach(nullptr);
+    for (TBauteilPin& p : c.Inputs()) p.Source.SetSlot(nullptr);
+  });
+  ValueStore.clear();
 }
 
 void TPlatine::PrepareRun() {

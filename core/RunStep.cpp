@@ -101,6 +101,7 @@ void TPlatine::SimStop() {
       }
     if (TopBoard == this) convs.clear();
   }
+  if (TopBoard == this) DetachValueStore();
 }
 
 void TPlatine::SaveDefaultSet(TCustomIniFile& ini) {
