@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Bauteil.h"
+#include "core/RunData.h"
 
 class TSegment;
 class TFP_Element;  // a front panel element (panel layer)
@@ -22,25 +23,27 @@ extern bool ReadingBibo;
 Value PinTextToValue(const std::string& s);
 std::string PinValueToText(Value v);
 
-// An output's value. During a run the board keeps a copy of every output's value in one
-// compact store (see TPlatine::AttachValueStore), which the inputs read instead of the scattered
-// pins; every write goes to both, so the pin's own value is always current and code outside the
-// step reads and writes it as a plain number.
+// During a run the board keeps every output's value in one compact store, and every
+// component finds the run data of its pins in two compact lists in step order (see
+// TPlatine::AttachValueStore), so that a step reads and writes neither the scattered pins nor
+// their sources. The pins' fields below forward to that data while it exists, so code outside
+// the step reads and writes them as plain fields all the same.
+// A pin's value: its own, or during a run its store slot.
 class PinValue {
  public:
   PinValue() = default;
   // A copied pin is a new pin: it is not in any run's store.
-  PinValue(const PinValue& o) : v_(o.v_) {}
-  PinValue& operator=(const PinValue& o) { return *this = o.v_; }
+  PinValue(const PinValue& o) : v_(static_cast<Value>(o)) {}
+  PinValue& operator=(const PinValue& o) { return *this = static_cast<Value>(o); }
   PinValue& operator=(Value x) {
-    v_ = x;
-    if (slot_) *slot_ = x;
+    (slot_ ? *slot_ : v_) = x;
     return *this;
   }
-  operator Value() const { return v_; }
+  operator Value() const { return slot_ ? *slot_ : v_; }
   Value* Slot() const { return slot_; }
-  // Points the value at a store slot (which takes the current value), or back at nothing.
+  // Moves the value into a store slot, or (nullptr) back into the pin.
   void Attach(Value* slot) {
+    if (slot_) v_ = *slot_;
     slot_ = slot;
     if (slot_) *slot_ = v_;
   }
@@ -50,11 +53,31 @@ class PinValue {
   Value* slot_ = nullptr;
 };
 
+// A pin flag that keeps a copy in the run data up to date.
+class PinFlag {
+ public:
+  PinFlag() = default;
+  PinFlag(const PinFlag& o) : v_(o.v_) {}
+  PinFlag& operator=(const PinFlag& o) { return *this = o.v_; }
+  PinFlag& operator=(bool b) {
+    v_ = b;
+    if (mirror_) *mirror_ = b;
+    return *this;
+  }
+  operator bool() const { return v_; }
+  void Mirror(bool* m) {
+    mirror_ = m;
+    if (mirror_) *mirror_ = v_;
+  }
+
+ private:
+  bool v_ = false;
+  bool* mirror_ = nullptr;
+};
+
 class TBauteilPin;
 
-// An input's source pin. The run's linking also leaves here where the source's value sits in
-// the run's store (numeric sources only), so that reading an input does not touch the source
-// pin; any new assignment forgets that until the next linking.
+// An input's source pin; a new assignment makes the run read the input through the pin.
 class PinLink {
  public:
   PinLink() = default;
@@ -63,25 +86,24 @@ class PinLink {
   PinLink& operator=(const PinLink& o) { return *this = o.pin_; }
   PinLink& operator=(TBauteilPin* p) {
     pin_ = p;
-    val_ = nullptr;
+    if (run_) run_->slot = nullptr;
     return *this;
   }
   operator TBauteilPin*() const { return pin_; }
   TBauteilPin* operator->() const { return pin_; }
-  const Value* Slot() const { return val_; }
-  void SetSlot(const Value* v) { val_ = v; }
+  void SetRun(RunInput* r) { run_ = r; }
 
  private:
-  const Value* val_ = nullptr;
   TBauteilPin* pin_ = nullptr;
+  RunInput* run_ = nullptr;
 };
 
 class TBauteilPin {
  public:
   // The fields a step touches come first, so that reading an input's source or writing an
   // output costs one cache line.
-  [[no_unique_address]] PinValue Val;  // the pin's current value
-  bool Inverted = false;
+  PinValue Val;                        // the pin's current value
+  PinFlag Inverted;
   bool Connected = false;              // a wire meets the pin's end
   std::vector<TBauteilPin*> Partners;  // outputs: every output on the same net, itself included
   PinLink Source;                      // inputs: the output that drives the net, or none
@@ -112,7 +134,9 @@ class TBauteilPin {
 class TIOBauteil : public TBauteil {
   KEL_CLASS(TIOBauteil)
 
-  // First, so that a step finds the pin lists on the cache line after the object's start.
+  // First, so that a step finds its run data on the cache line after the object's start.
+  const RunInput* runIn_ = nullptr;  // during a run: one per input, or none
+  RunOutput* runOut_ = nullptr;      // during a run: one per output, or none
   std::vector<TBauteilPin> inputs_;
   std::vector<TBauteilPin> outputs_;
 
@@ -166,37 +190,50 @@ class TIOBauteil : public TBauteil {
   const TBauteilPin& Output(int i) const { return outputs_.at(static_cast<std::size_t>(i)); }
   std::vector<TBauteilPin>& Inputs() { return inputs_; }
   std::vector<TBauteilPin>& Outputs() { return outputs_; }
+  // Set by the top board for a run, cleared after it (and whenever the pin counts change).
+  void SetRunData(const RunInput* in, RunOutput* out) {
+    runIn_ = in;
+    runOut_ = out;
+  }
   // Shown name: prefix + number.
   std::string ShownName() const { return Prefix + std::to_string(Number); }
 
   // Pin value operations (index 0-based; an index outside the list throws std::out_of_range).
   bool GetInputBool(int i) const {
+    if (const RunInput* r = RunIn(i)) return (*r->slot >= 2.5L) != r->inverted;
     const TBauteilPin& p = Input(i);
-    if (const Value* v = p.Source.Slot()) return (*v >= 2.5L) != p.Inverted;
     if (!p.Source) return !p.Inverted;  // an open input reads high
     return (p.Source->SourceValue() >= 2.5L) != p.Inverted;
   }
   Value GetInputValue(int i) const {
+    if (const RunInput* r = RunIn(i)) return r->inverted ? -*r->slot : *r->slot;
     const TBauteilPin& p = Input(i);
-    if (const Value* s = p.Source.Slot()) return p.Inverted ? -*s : *s;
     if (!p.Source) return 0.0L;
     Value v = p.Source->SourceValue();
     return p.Inverted ? -v : v;
   }
   int GetInputWord(int i) const;
   Value GetInputLevel(int i) const {
+    if (const RunInput* r = RunIn(i)) {
+      Value v = *r->slot;
+      if (!r->inverted) return v;
+      return v > 2.5L ? 0.0L : 5.0L;
+    }
     const TBauteilPin& p = Input(i);
-    const Value* s = p.Source.Slot();
-    if (!s && !p.Source) return p.Inverted ? 0.0L : 5.0L;
-    Value v = s ? *s : p.Source->SourceValue();
+    if (!p.Source) return p.Inverted ? 0.0L : 5.0L;
+    Value v = p.Source->SourceValue();
     if (!p.Inverted) return v;
     return v > 2.5L ? 0.0L : 5.0L;  // here exactly 2.5 counts as low
   }
   std::string GetInputString(int i) const;
   void SetOutputBool(int i, bool b) {
-    TBauteilPin& p = Output(i);
     // A table, not a branch: the level of a busy net is as unpredictable as a coin.
     static constexpr Value kLevels[2] = {0.0L, 5.0L};
+    if (RunOutput* r = RunOut(i)) {
+      *r->slot = kLevels[b != r->inverted];
+      return;
+    }
+    TBauteilPin& p = Output(i);
     Value level = kLevels[b != p.Inverted];
     if (p.Partners.size() <= 1) {
       p.Val = level;
@@ -212,13 +249,22 @@ class TIOBauteil : public TBauteil {
     for (TBauteilPin* q : p.Partners) q->Val = net;  // wired OR
   }
   void SetOutputValue(int i, Value x) {
+    if (RunOutput* r = RunOut(i)) {
+      *r->slot = r->inverted ? -x : x;
+      return;
+    }
     TBauteilPin& p = Output(i);
     WriteSum(p, p.Inverted ? -x : x);
   }
   void SetOutputLevel(int i, Value x) {
-    TBauteilPin& p = Output(i);
-    if (p.Inverted) x = (x == 5.0L) ? 0.0L : (x == 0.0L) ? 5.0L : -x;
-    WriteSum(p, x);
+    RunOutput* r = RunOut(i);
+    if (r ? r->inverted : static_cast<bool>(Output(i).Inverted))
+      x = (x == 5.0L) ? 0.0L : (x == 0.0L) ? 5.0L : -x;
+    if (r) {
+      *r->slot = x;
+      return;
+    }
+    WriteSum(Output(i), x);
   }
   void SetOutputString(int i, const std::string& s);
 
@@ -238,6 +284,17 @@ class TIOBauteil : public TBauteil {
   std::function<void(TIOBauteil&)> OnPinsChanged;
 
  private:
+  // The run data of an input with a numeric source, or of an output alone on its net.
+  const RunInput* RunIn(int i) const {
+    if (!runIn_ || static_cast<std::size_t>(i) >= inputs_.size()) return nullptr;
+    const RunInput* r = runIn_ + i;
+    return r->slot ? r : nullptr;
+  }
+  RunOutput* RunOut(int i) const {
+    if (!runOut_ || static_cast<std::size_t>(i) >= outputs_.size()) return nullptr;
+    RunOutput* r = runOut_ + i;
+    return r->single ? r : nullptr;
+  }
   static void WriteSum(TBauteilPin& p, Value x) {
     if (p.Partners.size() <= 1) {
       p.Val = x;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Bauteil.h"
+#include "core/RunData.h"
 
 class TIOBauteil;
 class TSegment;
@@ -245,6 +246,8 @@ class TPlatine {
   std::vector<TSegment*> WireList;      // every segment, pin stubs included
   std::vector<class TBauteilPin*> NetDrivers;  // top board: driver by net number
   std::vector<Value> ValueStore;        // top board, during a run: the outputs' values
+  std::vector<RunOutput> RunOutputs;    // top board, during a run: per output, in walk order
+  std::vector<RunInput> RunInputs;      // top board, during a run: per input, in walk order
   int StepCounter = 0;                  // top board: steps since the rate was last taken
   bool Visible = false;                 // the board's view is shown
   bool RunMode = false;                 // a run is on (the view paints the run background)
