@@ -1,8 +1,8 @@
 #pragma once
 // TIOBauteil: a component with input and output pins, and the pin record TBauteilPin.
-// The pin value operations are the inner loop of every run: they read the input's source pin
-// directly, allocate nothing (except for string pins) and walk the partner list only when a
-// net has more than one output.
+// The pin value operations are the inner loop of every run: during a run they read and write
+// the board's compact run data instead of the pins, allocate nothing (except for string pins)
+// and walk the partner list only when a net has more than one output.
 #include <functional>
 #include <stdexcept>
 #include <string>
