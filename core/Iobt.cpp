@@ -35,6 +35,8 @@ void TIOBauteil::SetPinCount(std::vector<TBauteilPin>& pins, int n, char letter)
   if (OnPinsChanging) OnPinsChanging(*this);
   if (n < 0) n = 0;
   if (static_cast<std::size_t>(n) == pins.size()) return;
+  // The run data, if any, was laid out for the old pins.
+  SetRunData(nullptr, nullptr);
   pins.clear();
   pins.resize(static_cast<std::size_t>(n));
   for (int k = 0; k < n; ++k) pins[static_cast<std::size_t>(k)].SetName(letter + std::to_string(k));

@@ -1,8 +1,8 @@
 #pragma once
 // TIOBauteil: a component with input and output pins, and the pin record TBauteilPin.
-// The pin value operations are the inner loop of every run: they read the input's source pin
-// directly, allocate nothing (except for string pins) and walk the partner list only when a
-// net has more than one output.
+// The pin value operations are the inner loop of every run: during a run they read and write
+// the board's compact run data instead of the pins, allocate nothing (except for string pins)
+// and walk the partner list only when a net has more than one output.
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Bauteil.h"
+#include "core/RunData.h"
 
 class TSegment;
 class TFP_Element;  // a front panel element (panel layer)
@@ -22,15 +23,90 @@ extern bool ReadingBibo;
 Value PinTextToValue(const std::string& s);
 std::string PinValueToText(Value v);
 
+// During a run the board keeps every output's value in one compact store, and every
+// component finds the run data of its pins in two compact lists in step order (see
+// TPlatine::AttachValueStore), so that a step reads and writes neither the scattered pins nor
+// their sources. The pins' fields below forward to that data while it exists, so code outside
+// the step reads and writes them as plain fields all the same.
+// A pin's value: its own, or during a run its store slot.
+class PinValue {
+ public:
+  PinValue() = default;
+  // A copied pin is a new pin: it is not in any run's store.
+  PinValue(const PinValue& o) : v_(static_cast<Value>(o)) {}
+  PinValue& operator=(const PinValue& o) { return *this = static_cast<Value>(o); }
+  PinValue& operator=(Value x) {
+    (slot_ ? *slot_ : v_) = x;
+    return *this;
+  }
+  operator Value() const { return slot_ ? *slot_ : v_; }
+  Value* Slot() const { return slot_; }
+  // Moves the value into a store slot, or (nullptr) back into the pin.
+  void Attach(Value* slot) {
+    if (slot_) v_ = *slot_;
+    slot_ = slot;
+    if (slot_) *slot_ = v_;
+  }
+
+ private:
+  Value v_ = 0;
+  Value* slot_ = nullptr;
+};
+
+// A pin flag that keeps a copy in the run data up to date.
+class PinFlag {
+ public:
+  PinFlag() = default;
+  PinFlag(const PinFlag& o) : v_(o.v_) {}
+  PinFlag& operator=(const PinFlag& o) { return *this = o.v_; }
+  PinFlag& operator=(bool b) {
+    v_ = b;
+    if (mirror_) *mirror_ = b;
+    return *this;
+  }
+  operator bool() const { return v_; }
+  void Mirror(bool* m) {
+    mirror_ = m;
+    if (mirror_) *mirror_ = v_;
+  }
+
+ private:
+  bool v_ = false;
+  bool* mirror_ = nullptr;
+};
+
+class TBauteilPin;
+
+// An input's source pin; a new assignment makes the run read the input through the pin.
+class PinLink {
+ public:
+  PinLink() = default;
+  PinLink(TBauteilPin* p) : pin_(p) {}  // NOLINT: stands for a plain pointer
+  PinLink(const PinLink& o) : pin_(o.pin_) {}
+  PinLink& operator=(const PinLink& o) { return *this = o.pin_; }
+  PinLink& operator=(TBauteilPin* p) {
+    pin_ = p;
+    if (run_) run_->slot = nullptr;
+    return *this;
+  }
+  operator TBauteilPin*() const { return pin_; }
+  TBauteilPin* operator->() const { return pin_; }
+  void SetRun(RunInput* r) { run_ = r; }
+
+ private:
+  TBauteilPin* pin_ = nullptr;
+  RunInput* run_ = nullptr;
+};
+
 class TBauteilPin {
  public:
-  // The fields a step touches come first, so that reading a source or writing an output
-  // costs one cache line.
-  Value Val = 0;                       // the pin's current value
-  TBauteilPin* Source = nullptr;       // inputs: the output that drives the net, or none
-  std::vector<TBauteilPin*> Partners;  // outputs: every output on the same net, itself included
-  bool Inverted = false;
+  // The fields a step touches come first, so that reading an input's source or writing an
+  // output costs one cache line.
+  PinValue Val;                        // the pin's current value
+  PinFlag Inverted;
   bool Connected = false;              // a wire meets the pin's end
+  std::vector<TBauteilPin*> Partners;  // outputs: every output on the same net, itself included
+  PinLink Source;                      // inputs: the output that drives the net, or none
 
   const std::string& Name() const { return name_; }
   // At most 10 characters; "$" first marks a string pin, "/" and "|" are drawing marks.
@@ -38,7 +114,7 @@ class TBauteilPin {
   bool IsStringPin() const { return stringPin_; }
 
   // The value an input reads from this pin when it is the input's source.
-  Value SourceValue() const { return stringPin_ ? PinTextToValue(Text) : Val; }
+  Value SourceValue() const { return stringPin_ ? PinTextToValue(Text) : static_cast<Value>(Val); }
 
  private:
   bool stringPin_ = false;
@@ -58,7 +134,9 @@ class TBauteilPin {
 class TIOBauteil : public TBauteil {
   KEL_CLASS(TIOBauteil)
 
-  // First, so that a step finds the pin lists on the cache line after the object's start.
+  // First, so that a step finds its run data on the cache line after the object's start.
+  const RunInput* runIn_ = nullptr;  // during a run: one per input, or none
+  RunOutput* runOut_ = nullptr;      // during a run: one per output, or none
   std::vector<TBauteilPin> inputs_;
   std::vector<TBauteilPin> outputs_;
 
@@ -112,16 +190,23 @@ class TIOBauteil : public TBauteil {
   const TBauteilPin& Output(int i) const { return outputs_.at(static_cast<std::size_t>(i)); }
   std::vector<TBauteilPin>& Inputs() { return inputs_; }
   std::vector<TBauteilPin>& Outputs() { return outputs_; }
+  // Set by the top board for a run, cleared after it (and whenever the pin counts change).
+  void SetRunData(const RunInput* in, RunOutput* out) {
+    runIn_ = in;
+    runOut_ = out;
+  }
   // Shown name: prefix + number.
   std::string ShownName() const { return Prefix + std::to_string(Number); }
 
   // Pin value operations (index 0-based; an index outside the list throws std::out_of_range).
   bool GetInputBool(int i) const {
+    if (const RunInput* r = RunIn(i)) return (*r->slot >= 2.5L) != r->inverted;
     const TBauteilPin& p = Input(i);
     if (!p.Source) return !p.Inverted;  // an open input reads high
     return (p.Source->SourceValue() >= 2.5L) != p.Inverted;
   }
   Value GetInputValue(int i) const {
+    if (const RunInput* r = RunIn(i)) return r->inverted ? -*r->slot : *r->slot;
     const TBauteilPin& p = Input(i);
     if (!p.Source) return 0.0L;
     Value v = p.Source->SourceValue();
@@ -129,6 +214,11 @@ class TIOBauteil : public TBauteil {
   }
   int GetInputWord(int i) const;
   Value GetInputLevel(int i) const {
+    if (const RunInput* r = RunIn(i)) {
+      Value v = *r->slot;
+      if (!r->inverted) return v;
+      return v > 2.5L ? 0.0L : 5.0L;
+    }
     const TBauteilPin& p = Input(i);
     if (!p.Source) return p.Inverted ? 0.0L : 5.0L;
     Value v = p.Source->SourceValue();
@@ -137,9 +227,13 @@ class TIOBauteil : public TBauteil {
   }
   std::string GetInputString(int i) const;
   void SetOutputBool(int i, bool b) {
-    TBauteilPin& p = Output(i);
     // A table, not a branch: the level of a busy net is as unpredictable as a coin.
     static constexpr Value kLevels[2] = {0.0L, 5.0L};
+    if (RunOutput* r = RunOut(i)) {
+      *r->slot = kLevels[b != r->inverted];
+      return;
+    }
+    TBauteilPin& p = Output(i);
     Value level = kLevels[b != p.Inverted];
     if (p.Partners.size() <= 1) {
       p.Val = level;
@@ -155,13 +249,22 @@ class TIOBauteil : public TBauteil {
     for (TBauteilPin* q : p.Partners) q->Val = net;  // wired OR
   }
   void SetOutputValue(int i, Value x) {
+    if (RunOutput* r = RunOut(i)) {
+      *r->slot = r->inverted ? -x : x;
+      return;
+    }
     TBauteilPin& p = Output(i);
     WriteSum(p, p.Inverted ? -x : x);
   }
   void SetOutputLevel(int i, Value x) {
-    TBauteilPin& p = Output(i);
-    if (p.Inverted) x = (x == 5.0L) ? 0.0L : (x == 0.0L) ? 5.0L : -x;
-    WriteSum(p, x);
+    RunOutput* r = RunOut(i);
+    if (r ? r->inverted : static_cast<bool>(Output(i).Inverted))
+      x = (x == 5.0L) ? 0.0L : (x == 0.0L) ? 5.0L : -x;
+    if (r) {
+      *r->slot = x;
+      return;
+    }
+    WriteSum(Output(i), x);
   }
   void SetOutputString(int i, const std::string& s);
 
@@ -181,6 +284,17 @@ class TIOBauteil : public TBauteil {
   std::function<void(TIOBauteil&)> OnPinsChanged;
 
  private:
+  // The run data of an input with a numeric source, or of an output alone on its net.
+  const RunInput* RunIn(int i) const {
+    if (!runIn_ || static_cast<std::size_t>(i) >= inputs_.size()) return nullptr;
+    const RunInput* r = runIn_ + i;
+    return r->slot ? r : nullptr;
+  }
+  RunOutput* RunOut(int i) const {
+    if (!runOut_ || static_cast<std::size_t>(i) >= outputs_.size()) return nullptr;
+    RunOutput* r = runOut_ + i;
+    return r->single ? r : nullptr;
+  }
   static void WriteSum(TBauteilPin& p, Value x) {
     if (p.Partners.size() <= 1) {
       p.Val = x;

@@ -115,7 +115,66 @@ void TPlatine::SimStart() {
   ConnectDdeClients();
   ClearFanOut();
   BuildFanOut();
+  if (TopBoard == this) AttachValueStore();
   StartBauteile();
+}
+
+void TPlatine::AttachValueStore() {
+  // Pins from an earlier attach that are not visited now must not keep pointing into lists
+  // that are about to move.
+  DetachValueStore();
+  std::size_t nIn = 0, nOut = 0;
+  ForEachComponent(*this, [&](TIOBauteil& c) {
+    nIn += c.Inputs().size();
+    nOut += c.Outputs().size();
+  });
+  ValueStore.assign(nOut, 0.0L);
+  RunOutputs.assign(nOut, RunOutput{});
+  RunInputs.assign(nIn, RunInput{});
+  std::size_t k = 0;
+  ForEachComponent(*this, [&](TIOBauteil& c) {
+    for (TBauteilPin& q : c.Outputs()) {
+      RunOutput& r = RunOutputs[k];
+      r.slot = &ValueStore[k];
+      r.single = q.Partners.size() <= 1;
+      q.Val.Attach(r.slot);
+      q.Inverted.Mirror(&r.inverted);
+      ++k;
+    }
+  });
+  // Only outputs of the walk drive nets, so every numeric source now has a slot; a string
+  // source is read through its pin.
+  std::size_t i = 0;
+  k = 0;
+  ForEachComponent(*this, [&](TIOBauteil& c) {
+    c.SetRunData(c.Inputs().empty() ? nullptr : &RunInputs[i],
+                 c.Outputs().empty() ? nullptr : &RunOutputs[k]);
+    k += c.Outputs().size();
+    for (TBauteilPin& p : c.Inputs()) {
+      RunInput& r = RunInputs[i++];
+      r.slot = p.Source && !p.Source->IsStringPin() ? p.Source->Val.Slot() : nullptr;
+      p.Inverted.Mirror(&r.inverted);
+      p.Source.SetRun(&r);
+    }
+  });
+}
+
+void TPlatine::DetachValueStore() {
+  if (ValueStore.empty() && RunInputs.empty()) return;
+  ForEachComponent(*this, [&](TIOBauteil& c) {
+    c.SetRunData(nullptr, nullptr);
+    for (TBauteilPin& q : c.Outputs()) {
+      q.Val.Attach(nullptr);
+      q.Inverted.Mirror(nullptr);
+    }
+    for (TBauteilPin& p : c.Inputs()) {
+      p.Inverted.Mirror(nullptr);
+      p.Source.SetRun(nullptr);
+    }
+  });
+  ValueStore.clear();
+  RunOutputs.clear();
+  RunInputs.clear();
 }
 
 void TPlatine::PrepareRun() {

@@ -13,7 +13,17 @@
 
 void TPlatine::Step() {
   if (TopBoard == this) ++StepCounter;
-  for (std::size_t i = 0; i < StepList.size(); ++i) StepList[i]->Calculate();
+  // The components lie scattered over the heap: their first lines are fetched a few
+  // components ahead, while the current ones compute.
+  constexpr std::size_t kAhead = 6;
+  for (std::size_t i = 0; i < StepList.size(); ++i) {
+    if (i + kAhead < StepList.size()) {
+      const char* next = reinterpret_cast<const char*>(StepList[i + kAhead]);
+      __builtin_prefetch(next);
+      __builtin_prefetch(next + 64);
+    }
+    StepList[i]->Calculate();
+  }
   for (std::size_t i = 0; i < MakroBoards.size(); ++i) MakroBoards[i]->Step();
   // Above 60 steps a second the displays are redrawn about 57 times a second at most; below
   // that only the tick redraws them.
@@ -101,6 +111,7 @@ void TPlatine::SimStop() {
       }
     if (TopBoard == this) convs.clear();
   }
+  if (TopBoard == this) DetachValueStore();
 }
 
 void TPlatine::SaveDefaultSet(TCustomIniFile& ini) {

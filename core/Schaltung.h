@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Bauteil.h"
+#include "core/RunData.h"
 
 class TIOBauteil;
 class TSegment;
@@ -236,6 +237,10 @@ class TPlatine {
   void ClearFanOut();
   void BuildFanOut();     // every output learns the outputs on its net
   void StartBauteile();
+  // Top board: every output's value gets a slot in ValueStore and every input linked to a
+  // numeric output reads that slot; Detach points them all back at their pins.
+  void AttachValueStore();
+  void DetachValueStore();
   void Step();            // also the wait callback of hardware: may run inside another step
   void Tick();
   void SimStop();
@@ -251,6 +256,9 @@ class TPlatine {
   std::vector<TPlatine*> MakroBoards;   // the inner boards of MakroList, in the same order
   std::vector<TSegment*> WireList;      // every segment, pin stubs included
   std::vector<class TBauteilPin*> NetDrivers;  // top board: driver by net number
+  std::vector<Value> ValueStore;        // top board, during a run: the outputs' values
+  std::vector<RunOutput> RunOutputs;    // top board, during a run: per output, in walk order
+  std::vector<RunInput> RunInputs;      // top board, during a run: per input, in walk order
   int StepCounter = 0;                  // top board: steps since the rate was last taken
   bool Visible = false;                 // the board's view is shown
   bool RunMode = false;                 // a run is on (the view paints the run background)

@@ -68,6 +68,43 @@ TEST(Nets, WiredOrOfTwoGates) {
   board.SimStop();
 }
 
+// During a run the values live in the board's store: a pin's fields still read and write the
+// current value from outside the step, a source set by hand is honoured, and the values stay
+// in the pins after the stop.
+TEST(Nets, PinFieldsStayLiveDuringARun) {
+  TPlatine board;
+  auto& x = Place<TBTInverter>(board, 1000, 1000);
+  auto& y = Place<TBTInverter>(board, 1600, 1000);
+  auto& z = Place<TBTInverter>(board, 1000, 1600);
+  TPoint out = End(x.Output(0)), in = End(y.Input(0));
+  Wire(board, {out, {1400, out.Y}, {1400, in.Y}, in});
+  board.SimStart();
+  board.Step();
+  EXPECT_NE(High(x.Output(0)), High(y.Output(0)));
+  for (Value v : {0.0L, 5.0L, 2.5L, 1.0L}) {
+    x.Output(0).Val = v;
+    y.Calculate();
+    EXPECT_EQ(High(y.Output(0)), v < 2.5L) << static_cast<double>(v);
+    EXPECT_EQ(y.GetInputValue(0), v);
+  }
+  y.Input(0).Inverted = true;
+  y.Calculate();
+  EXPECT_FALSE(High(y.Output(0)));  // reads 1.0 inverted: high
+  y.Output(0).Inverted = true;
+  y.Calculate();
+  EXPECT_TRUE(High(y.Output(0)));
+  y.Input(0).Source = &z.Output(0);
+  z.Output(0).Val = 4.0L;
+  EXPECT_EQ(y.GetInputValue(0), -4.0L);
+  y.SetOutputValue(0, 3.0L);
+  EXPECT_EQ(y.Output(0).Val, -3.0L);
+  board.SimStop();
+  EXPECT_EQ(y.Output(0).Val, -3.0L);
+  EXPECT_EQ(z.Output(0).Val, 4.0L);
+  z.Output(0).Val = 1.25L;
+  EXPECT_EQ(y.GetInputValue(0), -1.25L);
+}
+
 // An inverter fed back onto itself changes every step; it clocks a JK flip-flop whose J and K
 // are open (high), which then toggles at every second step, on the clock's falling edge.
 TEST(Nets, JKTogglesOnARealClockAndResumesAfterStop) {
