@@ -8,6 +8,7 @@
 #include "core/Translator.h"
 #include "panel/FP_Paint.h"
 #include "panel/FP_Registry.h"
+#include "panel/FP_Stream.h"
 
 static TFPElementRegistrar<TDesign> g_reg("TDesign");
 
@@ -342,17 +343,6 @@ void TDesign::readElement(TFP_Element* e, TReader& r, int version, bool fileStre
   e->move(l, t);
   e->readFromStream(r, version);
   if (!fileStream) e->SetFrontplattenNR(FrontplattenNR());
-}
-
-static void WriteLines(TWriter& w, const std::vector<std::string>& lines) {
-  w.Integer(static_cast<std::int32_t>(lines.size()));
-  for (const auto& l : lines) w.String(l);
-}
-
-static void ReadLines(TReader& r, std::vector<std::string>& lines) {
-  lines.clear();
-  std::int32_t n = r.Integer();
-  for (std::int32_t i = 0; i < n; ++i) lines.push_back(r.String());
 }
 
 void TDesign::writeDesign(TWriter& w) {

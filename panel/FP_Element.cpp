@@ -18,6 +18,7 @@
 #include "panel/FP_Designer.h"
 #include "panel/FP_Paint.h"
 #include "platform/qt/QtCanvas.h"
+#include "panel/FP_Stream.h"
 
 TColor PanelColor = kDefaultPanelColor;
 int GridStep = 16;
@@ -145,19 +146,6 @@ bool IsParkingPanel(const QWidget* w) {
 bool TFP_Element::OnHiddenPanel() const { return IsParkingPanel(parentWidget()); }
 
 // ---- record -------------------------------------------------------------------------------
-
-static void WriteLines(TWriter& w, const std::vector<std::string>& lines) {
-  w.Integer(static_cast<std::int32_t>(lines.size()));
-  for (const auto& l : lines) w.String(l);
-}
-
-static void ReadLines(TReader& r, std::vector<std::string>& lines) {
-  lines.clear();
-  std::int32_t n = r.Integer();
-  // Each line costs at least two bytes, so a damaged count fails at the stream's end
-  // instead of growing the list without bound.
-  for (std::int32_t i = 0; i < n; ++i) lines.push_back(r.String());
-}
 
 void TFP_Element::writeToStream(TWriter& w) {
   w.Integer(ZIndex);

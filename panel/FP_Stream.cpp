@@ -17,3 +17,14 @@ std::string ReadShortString(TReader& r, std::size_t capacity) {
   const std::size_t n = std::min<std::size_t>(b[0], capacity);
   return std::string(reinterpret_cast<const char*>(b.data() + 1), n);
 }
+
+void WriteLines(TWriter& w, const std::vector<std::string>& lines) {
+  w.Integer(static_cast<std::int32_t>(lines.size()));
+  for (const auto& l : lines) w.String(l);
+}
+
+void ReadLines(TReader& r, std::vector<std::string>& lines) {
+  lines.clear();
+  std::int32_t n = r.Integer();
+  for (std::int32_t i = 0; i < n; ++i) lines.push_back(r.String());
+}

@@ -31,6 +31,7 @@
 #include "platform/Files.h"
 #include "platform/qt/PickColor.h"
 #include "platform/qt/QtStrings.h"
+#include "platform/qt/QtUiServices.h"
 
 namespace {
 constexpr int kRowHeight = 25;
@@ -436,17 +437,6 @@ class TCheckProp : public TProp {
   bool& target_;
 };
 
-// "Bitmaps (*.bmp)|*.bmp|All|*.*" as the file dialogs of Qt write it.
-QString QtFilter(const std::string& filter) {
-  QStringList parts = ToQ(filter).split('|');
-  QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(';', ' ');
-    out << parts[i] + " (" + patterns + ")";
-  }
-  return out.join(";;");
-}
 
 class TFileProp : public TProp {
  public:
@@ -465,7 +455,7 @@ class TFileProp : public TProp {
   }
   void Browse() {
     QFileDialog dlg(Editor, QString(), ToQ(files::FolderPart(files::NativeSeparators(FromQ(edit_->text())))));
-    dlg.setNameFilter(QtFilter(filter_));
+    dlg.setNameFilter(QtUiServices::FilterList(filter_).join(";;"));
     dlg.setDefaultSuffix(ToQ(defaultExt_));
     if (Kind() == TPropKind::SaveFile) {
       dlg.setAcceptMode(QFileDialog::AcceptSave);

@@ -6,14 +6,11 @@
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
 #include "platform/qt/QtCanvas.h"
-#include "QtTestApp.h"
 
 namespace {
 
 class CanvasTest : public ::testing::Test {
  protected:
-  void SetUp() override { EnsureQtApp(); }
-
   static QImage Image(int w, int h, TColor bg = clWhite) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(QColor(GetRValue(bg), GetGValue(bg), GetBValue(bg)));
@@ -736,7 +733,6 @@ class OutlineWidget : public QWidget {
 // A widget rendered at an offset inside a larger target keeps every edge of its outline:
 // the target's clip must be taken in the widget's own pixels.
 TEST(QtCanvasTarget, WidgetRenderedAtAnOffsetKeepsItsOutline) {
-  EnsureQtApp();
   OutlineWidget w;
   w.resize(40, 30);
   QImage img(100, 100, QImage::Format_RGB32);

@@ -1,10 +1,10 @@
 // The shared scroll box: scrolls are reported, zoom mode turns wheel steps into zoom steps.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "QtTestApp.h"
 #include "platform/qt/SBEx.h"
 
 namespace {
@@ -15,7 +15,6 @@ void Wheel(QWidget* w, int dy, Qt::MouseButtons buttons = Qt::NoButton) {
 }  // namespace
 
 TEST(ScrollBoxEx, ReportsScrollsAndZoomsInZoomMode) {
-  EnsureQtApp();
   TScrollBoxEx box;
   box.resize(100, 100);
   auto* content = new QWidget;
