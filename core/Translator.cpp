@@ -304,6 +304,13 @@ constexpr Triple kEntries[] = {
     {"Auf allen Frontplatten", "On all front panels", "Sur tous les panneaux de contrôle"},
     {"Zur Laufzeit unsichtbar", "Invisible at run-time", "Invisible en mode-RUN"},
     {"Im Kompilat unsichtbar", "Invisible in compiled program", "Invisible dans le programme compilé"},
+    // Sliders and potentiometers: a refused range in their settings.
+    {"Bereich und Vorgabe müssen ganze Zahlen von -32768 bis 32767 sein, die Grenzen verschieden.",
+     "Range and preset must be whole numbers from -32768 to 32767, the limits different.",
+     "La plage et la valeur par défaut doivent être des nombres entiers de -32768 à 32767, les limites différentes."},
+    {"Bereich und Vorgabe müssen Zahlen sein, die Grenzen verschieden.",
+     "Range and preset must be numbers, the limits different.",
+     "La plage et la valeur par défaut doivent être des nombres, les limites différentes."},
 };
 }  // namespace
 

@@ -87,8 +87,9 @@ TEST_F(TranslatorTest, AddedEntriesComeLastAndFreeEmptiesTheList) {
   FreeTranslator();
   EXPECT_EQ(Translate("Knopf"), "???");
   InitTranslator();
+  const size_t entries = TranslationList().size();
   InitTranslator();  // a second build does not double the list
-  EXPECT_EQ(TranslationList().size(), 284u);
+  EXPECT_EQ(TranslationList().size(), entries);
 }
 
 class SpracheIniTest : public ::testing::Test {
