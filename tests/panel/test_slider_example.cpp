@@ -1,0 +1,276 @@
+// The slider and potentiometer example project, built through the model as a user builds it
+// (components dropped, wires drawn, elements set up and arranged), saved by the project writer,
+// opened again and run: the sliders and knobs are dragged with the mouse in run mode and the
+// LEDs follow; the stop keeps their positions for the next run.
+//
+// KEL_EXAMPLES_OUT=<folder> also saves the project there as "Einsteller.prj" (the shipped example
+// is made so). With KEL_RENDER_DIR set, the panel is saved as a picture at each stage; under
+// xvfb-run with QT_QPA_PLATFORM=xcb the screen is grabbed as well.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <cstdlib>
+
+#include "ProjectRig.h"
+#include "RenderUtil.h"
+#include "core/RunControl.h"
+#include "panel/FP_Poti.h"
+#include "panel/FP_Slider.h"
+#include "panel/ProjectRunHost.h"
+#include "panel/displays/FP_PanelLED.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+
+namespace {
+
+struct FakeTimer : TRunTimer {
+  void SetEnabled(bool on) override { enabled = on; }
+  bool Enabled() const override { return enabled; }
+  bool enabled = false;
+};
+
+template <class T>
+T* Find(TPlatine& b, const std::string& shownName) {
+  for (const auto& o : b.Objects())
+    if (auto* c = dynamic_cast<T*>(o.get()); c && c->ShownName() == shownName) return c;
+  return nullptr;
+}
+
+template <class E>
+E* ElementOf(TPlatine& b, const std::string& shownName) {
+  auto* c = Find<TIOBauteil>(b, shownName);
+  return c ? qobject_cast<E*>(c->FPElement) : nullptr;
+}
+
+// A byte shown on eight LEDs: LED j + 1 shows bit j (output 7 - j of the byte component).
+struct ByteLeds {
+  TPLED* led[8] = {};
+  int Shown() const {
+    int b = 0;
+    for (int j = 0; j < 8; ++j) b |= led[j] && led[j]->Eingeschaltet() ? 1 << j : 0;
+    return b;
+  }
+};
+
+// The byte component at (x, y) and its LEDs to the right, wired so that no wire crosses another:
+// the output nearest the top goes to the topmost LED over the rightmost vertical leg.
+void DropByte(ProjectRig& rig, TPlatine& b, const std::string& cls, int y, int panelX, int panelY) {
+  TIOBauteil& src = rig.Drop(b, cls, 200, y);
+  for (int j = 0; j < 8; ++j) {
+    const int k = 7 - j;  // output k is the j-th from the top
+    const int outY = src.Output(k).Y;
+    TIOBauteil& led = rig.Drop(b, "TBTLed", 1100, outY - 40 + 110 * j);
+    rig.Connect(b, src.Output(k), led.Input(0), 900 - 40 * j);
+    // On the panel the LEDs stand in a row, D7 at the left.
+    led.FPElement->setGeometry(panelX + 24 * k, panelY, 16, 16);
+  }
+}
+
+void Snapshot(TDesign& design, const std::string& name) {
+  QApplication::processEvents();
+  SaveRender(design.grab().toImage(), name);
+  const char* dir = std::getenv("KEL_RENDER_DIR");
+  if (dir && *dir && QGuiApplication::platformName() == "xcb" && QGuiApplication::primaryScreen())
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(dir) + "/screen_" + name + ".png"));
+}
+
+}  // namespace
+
+TEST(SliderExample, BuiltSavedOpenedDraggedInARunAndRestored) {
+  ProjectRig rig;
+  const std::string path = rig.dir + "Einsteller.prj";
+  {
+    TPlatine& b = rig.project.MainPlatine();
+    // Digital slider and its byte, LEDs in the order of the components (LED1..8, LED9..16).
+    DropByte(rig, b, "TBTDSlider", 200, 72, 150);
+    DropByte(rig, b, "TBTDPoti", 1700, 296, 150);
+    // The two analog ones mix the red and green of an RGB LED.
+    TIOBauteil& slider = rig.Drop(b, "TBTSlider", 200, 3200);
+    TIOBauteil& poti = rig.Drop(b, "TBTPoti", 200, 3300);
+    TIOBauteil& rgb = rig.Drop(b, "TBTRGB_LED", 1100, slider.Output(0).Y - 40);
+    rig.Connect(b, slider.Output(0), rgb.Input(0));
+    rig.Connect(b, poti.Output(0), rgb.Input(1), 700);
+
+    auto* ds = qobject_cast<TSlider*>(Find<TIOBauteil>(b, "DSR1")->FPElement);
+    auto* dp = qobject_cast<TPoti*>(Find<TIOBauteil>(b, "DPT1")->FPElement);
+    auto* sr = qobject_cast<TSlider*>(slider.FPElement);
+    auto* pt = qobject_cast<TPoti*>(poti.FPElement);
+    ASSERT_TRUE(ds && dp && sr && pt);
+    EXPECT_TRUE(ds->BisteDigital());
+    EXPECT_TRUE(dp->Digital);
+    // 300 high, so that every byte has a knob position.
+    ds->setGeometry(16, 16, 40, 300);
+    ds->Relayout();
+    ds->Vorgabe = 165;
+    ds->SetzeVorgabe();
+    dp->setGeometry(296, 24, 96, 96);
+    dp->KnopfStil = 6;
+    dp->Vorgabe = 90;
+    dp->SetzeVorgabe();
+    // The analog slider runs 0 .. 5 V without whole numbers, lying; the knob from 0 to 5 V.
+    sr->SetMinWert(0);
+    sr->SetMaxWert(5);
+    sr->GanzWert = false;
+    sr->SetSenkrecht(false);
+    sr->setGeometry(72, 200, 200, 40);
+    sr->Relayout();
+    sr->SkalenTeilungen = 10;
+    sr->Hint = "Rot";
+    pt->SetBereichBis(5);
+    pt->setGeometry(296, 184, 72, 72);
+    pt->KnopfStil = 4;
+    pt->MittelstellungEinrasten = true;
+    pt->Hint = "Gr\xFCn";
+    rgb.FPElement->setGeometry(392, 200, 40, 40);
+    ASSERT_TRUE(rig.ui.Boxes.empty());
+
+    if (const char* out = std::getenv("KEL_EXAMPLES_OUT"); out && *out)
+      ASSERT_TRUE(rig.project.SaveProject(std::string(out) + "/Einsteller.prj"));
+    ASSERT_TRUE(rig.project.SaveProject(path));
+    rig.project.NewProject();
+  }
+
+  ASSERT_TRUE(rig.project.OpenProject(path));
+  ASSERT_TRUE(rig.ui.Boxes.empty());
+  TPlatine& b = rig.project.MainPlatine();
+  auto* ds = ElementOf<TSlider>(b, "DSR1");
+  auto* dp = ElementOf<TPoti>(b, "DPT1");
+  auto* sr = ElementOf<TSlider>(b, "SR1");
+  auto* pt = ElementOf<TPoti>(b, "PT1");
+  auto* rgb = ElementOf<TPLED>(b, "RGB1");
+  ASSERT_TRUE(ds && dp && sr && pt && rgb);
+  ByteLeds sliderByte, potiByte;
+  for (int j = 0; j < 8; ++j) {
+    sliderByte.led[j] = ElementOf<TPLED>(b, "LED" + std::to_string(j + 1));
+    potiByte.led[j] = ElementOf<TPLED>(b, "LED" + std::to_string(j + 9));
+    ASSERT_TRUE(sliderByte.led[j] && potiByte.led[j]) << j;
+  }
+  // The elements came back as they were set up.
+  EXPECT_TRUE(ds->BisteDigital());
+  EXPECT_EQ(ds->size(), QSize(40, 300));
+  EXPECT_EQ(ds->GetWert(), 165);
+  EXPECT_EQ(dp->GetValue(), 90);
+  EXPECT_EQ(dp->KnopfStil, 6);
+  EXPECT_FALSE(sr->Senkrecht());
+  EXPECT_EQ(sr->MaxWert(), 5);
+  EXPECT_EQ(pt->BereichBis, 5);
+
+  TDesign& design = *rig.panel.MainDesign();
+  design.resize(480, 330);
+  design.show();
+  ScopedFakeClock time;
+  FakeTimer tick, sim;
+  TProjectRunHost host(rig.project, rig.panel);
+  TRunController run(b, tick, sim, host);
+  FastMode = false;
+  run.StartSimulation();
+  ASSERT_TRUE(Running);
+  ASSERT_TRUE(ds->isEnabled());
+  auto steps = [&](int n) {
+    for (int i = 0; i < n; ++i, time.AdvanceMs(1)) b.Step();
+  };
+  steps(3);
+  // The presets: 165 and 90 on the LED rows.
+  EXPECT_EQ(sliderByte.Shown(), 165);
+  EXPECT_EQ(potiByte.Shown(), 90);
+  Snapshot(design, "example_run_start");
+
+  // Drag the digital slider's knob to the top: 255.
+  QWidget* knob = ds->Knob();
+  QTest::mousePress(knob, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+  for (int y = 100; y >= 0; y -= 20) QTest::mouseMove(knob, knob->mapFrom(ds, QPoint(20, y)));
+  QTest::mouseRelease(knob, Qt::LeftButton);
+  steps(2);
+  EXPECT_EQ(ds->GetWert(), 255);
+  EXPECT_EQ(sliderByte.Shown(), 255);
+  // Half way down: whatever value the knob shows, the LEDs show the same byte.
+  QTest::mousePress(knob, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+  QTest::mouseMove(knob, knob->mapFrom(ds, QPoint(20, 200)));
+  QTest::mouseRelease(knob, Qt::LeftButton);
+  steps(2);
+  EXPECT_GT(ds->GetWert(), 0);
+  EXPECT_LT(ds->GetWert(), 255);
+  EXPECT_EQ(sliderByte.Shown(), static_cast<int>(ds->GetWert()));
+
+  // Turn the digital potentiometer: 40 pixels to the right and 20 up are 60 steps more.
+  QTest::mousePress(dp, Qt::LeftButton, Qt::NoModifier, QPoint(48, 48));
+  QTest::mouseMove(dp, QPoint(68, 48));
+  QTest::mouseMove(dp, QPoint(88, 28));
+  QTest::mouseRelease(dp, Qt::LeftButton, Qt::NoModifier, QPoint(88, 28));
+  steps(2);
+  EXPECT_EQ(dp->GetValue(), 150);
+  EXPECT_EQ(potiByte.Shown(), 150);
+
+  // The analog slider to its right end: full red; the knob half way: green near 2.5 V.
+  QWidget* sknob = sr->Knob();
+  QTest::mousePress(sknob, Qt::LeftButton, Qt::NoModifier, QPoint(5, 13));
+  QTest::mouseMove(sknob, sknob->mapFrom(sr, QPoint(199, 20)));
+  QTest::mouseRelease(sknob, Qt::LeftButton);
+  pt->WebAction(105);
+  steps(2);
+  EXPECT_EQ(sr->GetWert(), 5);
+  EXPECT_EQ(GetRValue(rgb->RGBFarbe()), 255);
+  EXPECT_EQ(GetGValue(rgb->RGBFarbe()), 128);  // 2.5 / 5 x 255 = 127.5, halves to even
+  EXPECT_EQ(GetBValue(rgb->RGBFarbe()), 0);
+  Snapshot(design, "example_run_dragged");
+
+  // The stop keeps every position in the run-time value file; the next start restores them.
+  const double slider = ds->GetWert(), knobValue = dp->GetValue(), red = sr->GetWert();
+  run.StopSimulation();
+  ASSERT_FALSE(Running);
+  TMemIniFile set(rig.dir + "EINSTELLER_Default.set");
+  EXPECT_DOUBLE_EQ(set.ReadFloat("MainModul.Frontplatte.DSR1", "Value", -1), slider);
+  EXPECT_DOUBLE_EQ(set.ReadFloat("MainModul.Frontplatte.DPT1", "Value", -1), 150);
+  ds->SetzeVorgabe();
+  dp->SetzeVorgabe();
+  sr->SetzeVorgabe();
+  EXPECT_EQ(dp->GetValue(), 90);
+  run.StartSimulation();
+  EXPECT_EQ(ds->GetWert(), slider);
+  EXPECT_EQ(dp->GetValue(), knobValue);
+  EXPECT_EQ(sr->GetWert(), red);
+  steps(2);
+  EXPECT_EQ(potiByte.Shown(), 150);
+  run.StopSimulation();
+  design.hide();
+}
+
+// The shipped example (examples/Einsteller.prj, written by the test above) opens and runs.
+TEST(SliderExample, ShippedExampleOpensAndRuns) {
+  const char* data = std::getenv("KEL_TEST_DATA");
+  ASSERT_NE(data, nullptr);
+  // The data folder lies in the tests folder of the source tree, the examples beside that.
+  const std::string tests = std::string(data).substr(0, std::string(data).rfind('/'));
+  const auto bytes = files::ReadAll(tests + "/../examples/Einsteller.prj");
+  if (!bytes) GTEST_SKIP() << "no shipped example";
+  ProjectRig rig;
+  // A copy, so that the run's value file lands beside it and not in the source tree.
+  const std::string path = rig.dir + "Einsteller.prj";
+  ASSERT_TRUE(files::WriteAllAtomic(path, *bytes));
+  ASSERT_TRUE(rig.project.OpenProject(path));
+  ASSERT_TRUE(rig.ui.Boxes.empty());
+  TPlatine& b = rig.project.MainPlatine();
+  ScopedFakeClock time;
+  FakeTimer tick, sim;
+  TProjectRunHost host(rig.project, rig.panel);
+  TRunController run(b, tick, sim, host);
+  FastMode = false;
+  run.StartSimulation();
+  ASSERT_TRUE(Running);
+  for (int i = 0; i < 3; ++i, time.AdvanceMs(1)) b.Step();
+  ByteLeds sliderByte, potiByte;
+  for (int j = 0; j < 8; ++j) {
+    sliderByte.led[j] = ElementOf<TPLED>(b, "LED" + std::to_string(j + 1));
+    potiByte.led[j] = ElementOf<TPLED>(b, "LED" + std::to_string(j + 9));
+  }
+  EXPECT_EQ(sliderByte.Shown(), 165);
+  EXPECT_EQ(potiByte.Shown(), 90);
+  auto* dp = ElementOf<TPoti>(b, "DPT1");
+  ASSERT_NE(dp, nullptr);
+  dp->KeyDown(35);  // End: the last step
+  b.Step();
+  EXPECT_EQ(potiByte.Shown(), 255);
+  run.StopSimulation();
+}
