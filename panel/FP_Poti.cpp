@@ -428,6 +428,14 @@ void TPoti::mousePressEvent(QMouseEvent* e) {
   e->accept();
 }
 
+void TPoti::mouseDoubleClickEvent(QMouseEvent* e) {
+  // The second press of a double-click: the settings first, then the press, which the dialog
+  // (when it was shown) tells to pass.
+  OpenSettingsOnDblClick();
+  MouseDown(e->button(), e->position().toPoint());
+  e->accept();
+}
+
 void TPoti::mouseMoveEvent(QMouseEvent* e) {
   MouseMove(e->position().toPoint());
   e->accept();

@@ -79,7 +79,12 @@ void TSliderKnob::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void TSliderKnob::mouseDoubleClickEvent(QMouseEvent* e) {
-  slider_->OpenSettingsOnDblClick();
+  // The second press of a double-click opens the settings where they may be changed; the
+  // dialog takes its release, so it starts no drag then. Elsewhere it is a press like any other.
+  if (slider_->userEdit || slider_->Einstellbar)
+    slider_->OpenSettingsOnDblClick();
+  else
+    slider_->KnobMouseDown(e->button());
   e->accept();
 }
 

@@ -49,11 +49,12 @@ TEST_F(TranslatorTest, LooksUpTheFirstEntryCaseSensitively) {
 
 TEST_F(TranslatorTest, HoldsAllEntriesInOrderWithDuplicatesInPlace) {
   const auto& list = TranslationList();
-  ASSERT_EQ(list.size(), 284u);
-  EXPECT_EQ(list.front().German, "Abfolgen");
-  EXPECT_EQ(list.back().German, "Im Kompilat unsichtbar");
+  // The system's own 284 entries come first; the program's additions follow them.
+  ASSERT_GE(list.size(), 284u);
   // Positions counted from 1, as the list is usually quoted.
   auto at = [&](size_t pos) { return list[pos - 1]; };
+  EXPECT_EQ(list.front().German, "Abfolgen");
+  EXPECT_EQ(at(284).German, "Im Kompilat unsichtbar");
   EXPECT_EQ(at(35).French, "Ré-écriture fichier"_a);
   EXPECT_EQ(at(40).German, "Datei überschreiben"_a);
   EXPECT_EQ(at(40).French, "Fichier recouvrir");

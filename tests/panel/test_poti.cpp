@@ -471,3 +471,25 @@ TEST(Poti, SettingsRowsAndRefusedRanges) {
   EXPECT_EQ(dlg.Last().HelpContext, 18110);
   EXPECT_EQ(d.Aufloesung, 255);
 }
+
+TEST(Poti, DoubleClickOpensTheSettingsWhereAllowedAndStartsNoTurn) {
+  ScopedScriptedOptionsDialog dlg;
+  dlg.OnShow = [](ScriptedOptionsDialog&) { return static_cast<int>(mrCancel); };
+  TPoti p;
+  p.show();
+  // In a run, not adjustable: a double-click is two presses; the settings stay closed.
+  // (The test driver sends no release after the double-click; a real mouse does.)
+  QTest::mouseDClick(&p, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  QTest::mouseRelease(&p, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  EXPECT_EQ(dlg.ShowCount(), 0);
+  EXPECT_FALSE(p.Dragging);
+  p.Einstellbar = true;
+  QTest::mouseDClick(&p, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  QTest::mouseRelease(&p, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  EXPECT_EQ(dlg.ShowCount(), 1);
+  EXPECT_FALSE(p.Dragging);
+  EXPECT_FALSE(p.IgnoreNextClick);  // the double-click's own press was the one to pass
+  QTest::mousePress(&p, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  EXPECT_TRUE(p.Dragging);
+  QTest::mouseRelease(&p, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+}

@@ -493,3 +493,20 @@ TEST(Slider, HintAndDialogTextsInEveryLanguage) {
   }
   LanguageIndex = 0;
 }
+
+TEST(Slider, DoubleClickOnTheKnobOpensTheSettingsWhereAllowed) {
+  ScopedScriptedOptionsDialog dlg;
+  dlg.OnShow = [](ScriptedOptionsDialog&) { return static_cast<int>(mrCancel); };
+  TSlider s;
+  s.show();
+  // (The test driver sends no release after the double-click; a real mouse does.)
+  QTest::mouseDClick(s.Knob(), Qt::LeftButton);
+  QTest::mouseRelease(s.Knob(), Qt::LeftButton);
+  EXPECT_EQ(dlg.ShowCount(), 0);
+  EXPECT_FALSE(s.Dragging);
+  s.Einstellbar = true;
+  QTest::mouseDClick(s.Knob(), Qt::LeftButton);
+  QTest::mouseRelease(s.Knob(), Qt::LeftButton);
+  EXPECT_EQ(dlg.ShowCount(), 1);
+  EXPECT_FALSE(s.Dragging);
+}

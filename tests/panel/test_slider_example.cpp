@@ -239,11 +239,16 @@ TEST(SliderExample, BuiltSavedOpenedDraggedInARunAndRestored) {
 
 // The shipped example (examples/Einsteller.prj, written by the test above) opens and runs.
 TEST(SliderExample, ShippedExampleOpensAndRuns) {
-  const char* data = std::getenv("KEL_TEST_DATA");
-  ASSERT_NE(data, nullptr);
-  // The data folder lies in the tests folder of the source tree, the examples beside that.
-  const std::string tests = std::string(data).substr(0, std::string(data).rfind('/'));
-  const auto bytes = files::ReadAll(tests + "/../examples/Einsteller.prj");
+  // The examples folder beside the tests folder of the source tree; this file's name is
+  // relative to the build folder, the test runs in a folder below that.
+  std::optional<std::vector<std::uint8_t>> bytes;
+  for (const char* up : {"", "../", "../../"}) {
+    const std::string self = std::string(up) + __FILE__;
+    if (!files::FileExists(self)) continue;
+    const std::string tests = self.substr(0, self.rfind("/panel/"));
+    bytes = files::ReadAll(tests + "/../examples/Einsteller.prj");
+    break;
+  }
   if (!bytes) GTEST_SKIP() << "no shipped example";
   ProjectRig rig;
   // A copy, so that the run's value file lands beside it and not in the source tree.
