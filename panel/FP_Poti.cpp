@@ -469,6 +469,11 @@ int TPoti::Eigenschaften() {
   std::int32_t aufloesung = Aufloesung, charakteristik = Charakteristik, stil = KnopfStil;
   std::int32_t skala = SkalenCharakteristik, teilungen = SkalenTeilungen, abstand = SkalenAbstand, start = SkalenStart;
   std::int32_t zeiger = ZeigerFarbe, farbe = PotiSkalenFarbe, hintergrund = HintergrundFarbe();
+  bool einrasten = MittelstellungEinrasten, einstellbar = Einstellbar;
+  std::string hint = Hint;
+  // The rows edit copies: nothing reaches the potentiometer before the whole dialog is accepted.
+  std::vector<THotkey> hotkeys;
+  for (auto& h : Hotkeys) hotkeys.push_back(*h);
   if (!Digital) rows.AddRangeProp(Translate("Bereich"), vonText, 0, bisText);
   rows.AddEditProp(Translate("Vorgabe"), vorgabeText, 64, 0);
   if (!Digital) rows.AddSpinProp(Translate("Auflösung"_a), aufloesung, 64, 1000, 10);
@@ -476,7 +481,7 @@ int TPoti::Eigenschaften() {
   rows.AddCaptionProp(Translate("Knopf"));
   rows.AddComboProp(Translate("Knopf"), stil, 120, knobs);
   rows.AddColorProp(Translate("Zeiger"), zeiger);
-  rows.AddCheckProp(Translate("Mittelstellung einrastend"), MittelstellungEinrasten);
+  rows.AddCheckProp(Translate("Mittelstellung einrastend"), einrasten);
   rows.AddCaptionProp(Translate("Skale"));
   rows.AddColorProp(Translate("Farbe"), farbe);
   rows.AddSpinProp(Translate("Teilungen"), teilungen, 64, 100, 1);
@@ -485,11 +490,11 @@ int TPoti::Eigenschaften() {
   rows.AddComboProp(Translate("Charakteristik"), skala, 120, scales);
   rows.AddCaptionProp(Translate("Hotkeys"));
   int n = 1;
-  for (auto& h : Hotkeys) rows.AddHotkeyProp(Translate("Hotkey") + " " + std::to_string(n++), *h, ActionNames.get());
+  for (auto& h : hotkeys) rows.AddHotkeyProp(Translate("Hotkey") + " " + std::to_string(n++), h, ActionNames.get());
   rows.AddCaptionProp(Translate("Optionen"));
   if (!HintergrundWieFrontplatte && !GetBisteTransparent()) rows.AddColorProp(Translate("Hintergrund"), hintergrund);
-  rows.AddEditProp(Translate("Hinweistext"), Hint, 190, 0);
-  if (userEdit) rows.AddCheckProp(Translate("Zur Laufzeit einstellbar"), Einstellbar);
+  rows.AddEditProp(Translate("Hinweistext"), hint, 190, 0);
+  if (userEdit) rows.AddCheckProp(Translate("Zur Laufzeit einstellbar"), einstellbar);
   const int result = dlg.ShowModal();
 
   // Every text is checked before anything is applied: a refused range changes nothing at all.
@@ -500,6 +505,10 @@ int TPoti::Eigenschaften() {
     if (result == mrOK) ReportRangeRefused(Hint, false);
     return result == mrOK ? mrCancel : result;
   }
+  MittelstellungEinrasten = einrasten;
+  Einstellbar = einstellbar;
+  Hint = hint;
+  ApplyHotkeys(*this, hotkeys);
   BereichVon = von;
   BereichBis = bis;
   Vorgabe = vorgabe;

@@ -504,6 +504,14 @@ bool ParseFloatText(const std::string& text, double& out) {
   return true;
 }
 
+void ApplyHotkeys(TFP_Element& e, const std::vector<THotkey>& edited) {
+  for (size_t i = 0; i < e.Hotkeys.size() && i < edited.size(); ++i) {
+    e.Hotkeys[i]->Key = edited[i].Key;
+    e.Hotkeys[i]->Shift = edited[i].Shift;
+    e.Hotkeys[i]->Action = edited[i].Action;
+  }
+}
+
 void ReportRangeRefused(const std::string& caption, bool wholeNumbers) {
   const char* key = wholeNumbers
                         ? "Bereich und Vorgabe müssen ganze Zahlen von -32768 bis 32767 sein, die Grenzen verschieden."
@@ -525,16 +533,20 @@ int TSlider::Eigenschaften() {
   std::string vorgabeText = FloatToText(Vorgabe);
   std::int32_t charakteristik = Charakteristik, skala = SkalenCharakteristik;
   std::int32_t teilungen = SkalenTeilungen, abstand = SkalenAbstand, start = SkalenStart;
-  bool senkrecht = senkrecht_;
+  bool senkrecht = senkrecht_, ganzWert = GanzWert, einrasten = MittelstellungEinrasten, einstellbar = Einstellbar;
+  std::string hint = Hint;
+  // The rows edit copies: nothing reaches the slider before the whole dialog is accepted.
+  std::vector<THotkey> hotkeys;
+  for (auto& h : Hotkeys) hotkeys.push_back(*h);
   std::int32_t farbe = skalenFarbe_;
   std::int32_t hintergrund = HintergrundFarbe();
   if (!bisteDigital_) rows.AddRangeProp(Translate("Bereich"), minText, 0, maxText);
-  rows.AddCheckProp(Translate("Ganze Werte"), GanzWert);
+  rows.AddCheckProp(Translate("Ganze Werte"), ganzWert);
   rows.AddEditProp(Translate("Vorgabe"), vorgabeText, 64, 0);
   rows.AddComboProp(Translate("Charakteristik"), charakteristik, 120, characteristics);
   rows.AddCheckProp(Translate("Senkrecht"), senkrecht);
   rows.AddCaptionProp(Translate("Knopf"));
-  rows.AddCheckProp(Translate("Mittelstellung einrastend"), MittelstellungEinrasten);
+  rows.AddCheckProp(Translate("Mittelstellung einrastend"), einrasten);
   rows.AddCaptionProp(Translate("Skale"));
   rows.AddColorProp(Translate("Farbe"), farbe);
   rows.AddSpinProp(Translate("Teilungen"), teilungen, 64, 100, 1);
@@ -543,11 +555,11 @@ int TSlider::Eigenschaften() {
   rows.AddComboProp(Translate("Charakteristik"), skala, 120, scales);
   rows.AddCaptionProp(Translate("Hotkeys"));
   int n = 1;
-  for (auto& h : Hotkeys) rows.AddHotkeyProp(Translate("Hotkey") + " " + std::to_string(n++), *h, ActionNames.get());
+  for (auto& h : hotkeys) rows.AddHotkeyProp(Translate("Hotkey") + " " + std::to_string(n++), h, ActionNames.get());
   rows.AddCaptionProp(Translate("Optionen"));
   if (!HintergrundWieFrontplatte && !GetBisteTransparent()) rows.AddColorProp(Translate("Hintergrund"), hintergrund);
-  rows.AddEditProp(Translate("Hinweistext"), Hint, 190, 0);
-  if (userEdit) rows.AddCheckProp(Translate("Zur Laufzeit einstellbar"), Einstellbar);
+  rows.AddEditProp(Translate("Hinweistext"), hint, 190, 0);
+  if (userEdit) rows.AddCheckProp(Translate("Zur Laufzeit einstellbar"), einstellbar);
   const int result = dlg.ShowModal();
 
   // Every text is checked before anything is applied: a refused range changes nothing at all.
@@ -558,6 +570,11 @@ int TSlider::Eigenschaften() {
     if (result == mrOK) ReportRangeRefused(Hint, true);
     return result == mrOK ? mrCancel : result;
   }
+  GanzWert = ganzWert;
+  MittelstellungEinrasten = einrasten;
+  Einstellbar = einstellbar;
+  Hint = hint;
+  ApplyHotkeys(*this, hotkeys);
   Charakteristik = static_cast<std::uint8_t>(std::clamp(charakteristik, 0, 2));
   SkalenCharakteristik = static_cast<std::uint8_t>(std::clamp(skala, 0, 3));
   SetMinWert(minW);

@@ -151,5 +151,7 @@ class TDSlider : public TSlider {
 // anything of the dialog is applied. Integers must lie within -32768..32767.
 bool ParseIntegerText(const std::string& text, std::int16_t& out);
 bool ParseFloatText(const std::string& text, double& out);
+// Copies the key, shift state and action of hotkeys edited in a dialog back to the element's.
+void ApplyHotkeys(TFP_Element& e, const std::vector<THotkey>& edited);
 // Tells the user that the dialog's range or preset was refused.
 void ReportRangeRefused(const std::string& caption, bool wholeNumbers);

@@ -12,6 +12,7 @@
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "panel/FP_Poti.h"
+#include "panel/Hotkeys.h"
 #include "panel/PotiBitmaps.h"
 #include "platform/Ansi.h"
 #include "platform/IniFile.h"
@@ -450,6 +451,9 @@ TEST(Poti, SettingsRowsAndRefusedRanges) {
       d.RowNamed("Bereich").SetRange(b.from, b.to);
       d.RowNamed("Auflösung"_a).SetIntValue(500);
       d.RowAt(5).SetItemIndex(9);
+      d.RowNamed("Mittelstellung einrastend").SetChecked(true);
+      d.RowNamed("Hinweistext").SetText("anders");
+      d.RowNamed("Hotkey 2").SetHotkey<THotkey>('B', 0, 2);
       return static_cast<int>(mrOK);
     };
     EXPECT_EQ(p.Eigenschaften(), mrCancel) << b.from << " " << b.to;
@@ -457,6 +461,9 @@ TEST(Poti, SettingsRowsAndRefusedRanges) {
     EXPECT_EQ(p.BereichBis, 1.5);
     EXPECT_EQ(p.Aufloesung, 30);
     EXPECT_EQ(p.KnopfStil, 4);
+    EXPECT_FALSE(p.MittelstellungEinrasten);
+    EXPECT_EQ(p.Hint, "Potentiometer");
+    EXPECT_EQ(p.Hotkeys[1]->Key, 0);
   }
   EXPECT_EQ(uiScript.Boxes.size(), 5u);
   EXPECT_EQ(uiScript.Boxes[0].Text, "Bereich und Vorgabe müssen Zahlen sein, die Grenzen verschieden."_a);

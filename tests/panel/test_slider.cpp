@@ -10,6 +10,7 @@
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "panel/FP_Slider.h"
+#include "panel/Hotkeys.h"
 #include "platform/Ansi.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
@@ -423,9 +424,16 @@ TEST(Slider, SettingsRowsAndApplying) {
     d.RowNamed("Charakteristik").SetItemIndex(1);
     d.RowNamed("Senkrecht").SetChecked(false);
     d.RowNamed("Teilungen").SetIntValue(10);
+    d.RowNamed("Hotkey 3").SetHotkey<THotkey>('K', ssCtrl, 4);
+    d.RowNamed("Hinweistext").SetText("Lautstärke"_a);
     return static_cast<int>(mrOK);
   };
   EXPECT_EQ(s.Eigenschaften(), mrOK);
+  EXPECT_EQ(s.Hotkeys[2]->Key, 'K');
+  EXPECT_EQ(s.Hotkeys[2]->Shift, ssCtrl);
+  EXPECT_EQ(s.Hotkeys[2]->Action, 4);
+  EXPECT_EQ(s.Hint, "Lautstärke"_a);
+  s.Hint = "Einsteller";
   EXPECT_EQ(dlg.Last().Caption, "Einsteller");
   EXPECT_EQ(dlg.Last().HelpContext, 18155);
   EXPECT_EQ(s.MinWert(), -50);
@@ -449,6 +457,10 @@ TEST(Slider, SettingsRowsAndApplying) {
       d.RowNamed("Vorgabe").SetText(b.preset);
       d.RowNamed("Charakteristik").SetItemIndex(2);
       d.RowNamed("Senkrecht").SetChecked(true);
+      d.RowNamed("Ganze Werte").SetChecked(false);
+      d.RowNamed("Mittelstellung einrastend").SetChecked(true);
+      d.RowNamed("Hinweistext").SetText("anders");
+      d.RowNamed("Hotkey 1").SetHotkey<THotkey>('A', 0, 1);
       return static_cast<int>(mrOK);
     };
     const size_t boxes = uiScript.Boxes.size();
@@ -458,6 +470,10 @@ TEST(Slider, SettingsRowsAndApplying) {
     EXPECT_EQ(s.MaxWert(), 50);
     EXPECT_EQ(s.Charakteristik, chLogAuf);
     EXPECT_FALSE(s.Senkrecht());
+    EXPECT_TRUE(s.GanzWert);
+    EXPECT_FALSE(s.MittelstellungEinrasten);
+    EXPECT_EQ(s.Hint, "Einsteller");
+    EXPECT_EQ(s.Hotkeys[0]->Key, 0);
   }
   EXPECT_EQ(uiScript.Boxes.back().IconKind, ui::Icon::Error);
 

@@ -8,6 +8,7 @@
 // xvfb-run with QT_QPA_PLATFORM=xcb the screen is grabbed as well.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -240,10 +241,11 @@ TEST(SliderExample, BuiltSavedOpenedDraggedInARunAndRestored) {
 // The shipped example (examples/Einsteller.prj, written by the test above) opens and runs.
 TEST(SliderExample, ShippedExampleOpensAndRuns) {
   // The examples folder beside the tests folder of the source tree; this file's name is
-  // relative to the build folder, the test runs in a folder below that.
+  // absolute or relative to the build folder, the test program lies in a folder below that.
   std::optional<std::vector<std::uint8_t>> bytes;
-  for (const char* up : {"", "../", "../../"}) {
-    const std::string self = std::string(up) + __FILE__;
+  const std::string program = QCoreApplication::applicationDirPath().toStdString() + "/";
+  for (const std::string& up : {std::string(), program + "../", program}) {
+    const std::string self = up + __FILE__;
     if (!files::FileExists(self)) continue;
     const std::string tests = self.substr(0, self.rfind("/panel/"));
     bytes = files::ReadAll(tests + "/../examples/Einsteller.prj");
