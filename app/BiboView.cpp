@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "core/BT_Makro.h"
 #include "core/Iobt.h"
@@ -67,6 +68,23 @@ std::vector<std::string> MakroFiles(const std::string& folder) {
   std::sort(out.begin(), out.end(), LessNoCase);
   return out;
 }
+
+// Puts the file's name in front of every message shown while it is read, so that the user
+// learns which macro file was left out.
+class FileNamedUi : public ui::UiServices {
+ public:
+  FileNamedUi(ui::UiServices& inner, std::string file) : inner_(inner), file_(std::move(file)) {}
+  ui::Answer MessageBox(const std::string& caption, const std::string& text, ui::Buttons b, ui::Icon i) override {
+    return inner_.MessageBox(caption, "\"" + file_ + "\":\r" + text, b, i);
+  }
+  std::optional<std::string> OpenFileDialog(const ui::FileDialogSetup& s) override { return inner_.OpenFileDialog(s); }
+  std::optional<std::string> SaveFileDialog(const ui::FileDialogSetup& s) override { return inner_.SaveFileDialog(s); }
+  void SetBusyCursor(bool busy) override { inner_.SetBusyCursor(busy); }
+
+ private:
+  ui::UiServices& inner_;
+  std::string file_;
+};
 
 std::string WithoutExtension(const std::string& name) {
   std::size_t dot = name.rfind('.');
@@ -473,8 +491,19 @@ void TBiboPanel::MakroClick() {
   std::vector<std::string> shownNames;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string path = folder + names[i];
-    // A file that cannot be read is reported by the import and left out.
-    if (TMakro* m = project_.ImportMakro(path, false, *temp)) {
+    // A file that cannot be read is reported by the import, under its name, and left out.
+    ui::UiServices& outer = ui::Ui();
+    FileNamedUi named(outer, path);
+    ui::SetUi(&named);
+    TMakro* m = nullptr;
+    try {
+      m = project_.ImportMakro(path, false, *temp);
+    } catch (...) {
+      ui::SetUi(&outer);
+      throw;
+    }
+    ui::SetUi(&outer);
+    if (m) {
       m->OnReadMakro = nullptr;
       m->OnWriteMakro = nullptr;
       makros.push_back(m);
