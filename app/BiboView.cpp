@@ -120,7 +120,8 @@ void TBiboView::mousePressEvent(QMouseEvent* e) {
 TBiboPanel::TBiboPanel(TProject& project, bool compiledMode, QWidget* parent)
     : QWidget(parent), project_(project), compiledMode_(compiledMode), bibo_(std::make_unique<TBibo>()) {
   setObjectName("P_Bibo");
-  BiboFolder = ProgramFolder + "EXP_BIBO/";
+  // Beside the executable (also before the program folder is known, as in tests).
+  BiboFolder = (ProgramFolder.empty() ? files::ProgramDir() : ProgramFolder) + "EXP_BIBO/";
   kategorien_ = FillKategorien(LanguageIndex);
 
   auto* top = new QVBoxLayout(this);
@@ -381,6 +382,7 @@ void TBiboPanel::BiboDropBauteil(const ByteBuffer& stream) {
     return;
   }
   board->Repaint();
+  if (OnAfterDrop) OnAfterDrop();
   if (project_.OnPlaceAtMouse) {
     project_.OnPlaceAtMouse(*board);  // the view lets it follow the mouse and ends the drop
   } else {

@@ -89,6 +89,9 @@ class TBiboPanel : public QWidget {
   // Library callbacks: a component entry / a macro entry was clicked.
   void BiboDropBauteil(const ByteBuffer& stream);
   void BiboDropMakro();
+  // After a drop: the shown panel design brings its selected elements (the new component's)
+  // to the front.
+  std::function<void()> OnAfterDrop;
   void SetRunning(bool running);
   void CB_NurTextClick();
 

@@ -20,6 +20,7 @@
 #include "platform/Files.h"
 #include "platform/UiServices.h"
 #include "core/Translator.h"
+#include "panel/FP_Designer.h"
 #include "panel/PanelDocument.h"
 #include "platform/Ansi.h"
 #include "platform/qt/QtStrings.h"
@@ -68,6 +69,9 @@ void TForm1::BuildLibrary() {
   addDockWidget(Qt::LeftDockWidgetArea, dock);
   menuBar()->addMenu(bibo_->PopupBibo());
   project_->OnMakroFolderChanged = [this] { bibo_->MakroClick(); };
+  bibo_->OnAfterDrop = [this] {
+    if (TDesign* d = panel_->ActiveDesign()) d->NachVorneHolen();
+  };
 
   QMenu* option = menuBar()->findChild<QMenu*>("Option");
   if (!option) {
@@ -140,7 +144,11 @@ bool TForm1::SaveBibo(const std::string& path) {
   }
   board->NoPanelData = false;
   if (!files::WriteAllAtomic(path, out)) {
-    ui::Ui().MessageBox("Kelvanto", "\"" + path + "\"", ui::Buttons::OK, ui::Icon::Error);
+    ui::Ui().MessageBox("Kelvanto",
+                        LanguageIndex == 1   ? "Cannot write file \"" + path + "\"."
+                        : LanguageIndex == 2 ? Utf8ToAnsi("Impossible d'écrire le fichier \"") + path + "\"."
+                                             : "Die Datei \"" + path + "\" kann nicht geschrieben werden.",
+                        ui::Buttons::OK, ui::Icon::Error);
     return false;
   }
   return true;

@@ -31,6 +31,7 @@
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/UiServices.h"
+#include "platform/qt/QtCanvas.h"
 
 namespace {
 
@@ -318,4 +319,68 @@ TEST(Library, HiddenDeveloperCommandsWriteAndReadALibraryFile) {
   ASSERT_TRUE(win.w.LoadBibo(dir + "eigene.bib"));
   EXPECT_EQ(win.Components(), 2);
   EXPECT_TRUE(win.w.Project().ProjectFile().empty());
+}
+
+namespace {
+// Shows a board read-only, a quarter of its size, for the screenshots of the tour below.
+class BoardPicture : public QWidget {
+ public:
+  BoardPicture(TPlatine& b, QWidget* parent) : QWidget(parent), board_(b) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QtCanvas c(this);
+    c.Brush.SetColor(clWhite);
+    c.FillRect({0, 0, width(), height()});
+    c.SetMapping(TMapping{{0, 0}, {4, 4}, {0, 0}, {1, 1}});
+    for (auto& o : board_.Objects()) o->Paint(c);
+  }
+
+ private:
+  TPlatine& board_;
+};
+}  // namespace
+
+// Not a check but a walk for the eye: with KEL_SHOT_DIR set (run it under xvfb-run), every
+// category is shown, a search is typed, and the first component of every category that has
+// one is placed on the board by a click on the strip; the window is saved as pictures.
+TEST(Library, TourForScreenshots) {
+  const char* out = std::getenv("KEL_SHOT_DIR");
+  if (!out) GTEST_SKIP() << "set KEL_SHOT_DIR to take the pictures";
+  const QString dir(out);
+  LanguageIndex = 0;
+  Window win;
+  auto* picture = new BoardPicture(win.board(), &win.w);
+  win.w.setCentralWidget(picture);
+  win.w.resize(1280, 980);
+  win.w.show();
+  QApplication::processEvents();
+  int placed = 0;
+  for (int g = 0; g < 5; ++g)
+    for (int k : BiboMenu()[static_cast<std::size_t>(g)]) {
+      if (k == kSeparatorTag) continue;
+      win.bibo().LoadKategorie(k);
+      QApplication::processEvents();
+      win.w.grab().save(dir + QString("/cat_%1.png").arg(k, 2, 10, QChar('0')));
+      if (win.bibo().Bibo().Count() == 0) continue;
+      win.ClickEntry(0);
+      TPlatine& b = win.board();
+      // Lay the new component out in a grid, so that every one can be seen.
+      const TPoint to{200 + (placed % 6) * 600, 200 + (placed / 6) * 700};
+      for (auto& o : b.Objects())
+        if (o->GetSelected()) o->MoveBy(to);
+      b.SelectAll(false);
+      ++placed;
+      picture->update();
+    }
+  win.bibo().SearchBtnClick();
+  win.bibo().BuildSearchIndex();
+  win.bibo().SetSearchText("bit z\xE4hler");
+  win.bibo().LoadKategorie(2);
+  QApplication::processEvents();
+  win.w.grab().save(dir + "/board.png");
+  win.bibo().cb_NurText->click();
+  QApplication::processEvents();
+  win.w.grab().save(dir + "/textonly.png");
+  EXPECT_EQ(placed, 14);
 }
