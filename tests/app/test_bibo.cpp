@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPrinter>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
@@ -302,6 +304,64 @@ TEST(Library, PartsListCountsGatesByInputsSavesAndPrints) {
   EXPECT_NE(text.find("/Font"), std::string::npos);
   EXPECT_NE(text.find("/Type /Page"), std::string::npos);
   if (const char* out = std::getenv("KEL_SHOT_DIR")) files::WriteAllAtomic(std::string(out) + "/liste.pdf", *pdf);
+
+  // A long list goes on over several pages.
+  std::vector<std::string> many(400, "\tx");
+  list.SetLines(many);
+  printer.setOutputFileName(QString::fromStdString(dir + "lang.pdf"));
+  list.PrintTo(printer);
+  pdf = files::ReadAll(dir + "lang.pdf");
+  ASSERT_TRUE(pdf);
+  text.assign(pdf->begin(), pdf->end());
+  int pages = 0;
+  for (std::size_t at = 0; (at = text.find("/Type /Page\n", at)) != std::string::npos; ++at) ++pages;
+  if (pages == 0)
+    for (std::size_t at = 0; (at = text.find("/Type /Page", at)) != std::string::npos; ++at)
+      pages += text.compare(at, 12, "/Type /Pages") != 0;
+  EXPECT_GT(pages, 1);
+}
+
+TEST(Library, PartsListBreaksDownMacrosWhenAsked) {
+  LanguageIndex = 0;
+  Window win;
+  const std::string dir = Folder("partsmacros");
+  WriteMacro(win.w, dir + "Zwei.mak", 2);
+  TPlatine& board = win.board();
+  ASSERT_NE(win.w.Project().ImportMakro(dir + "Zwei.mak", false, board), nullptr);
+  ASSERT_NE(win.w.Project().ImportMakro(dir + "Zwei.mak", false, board), nullptr);
+  TSList& list = win.w.SList();
+  win.w.SB_SListClick();
+  EXPECT_EQ(list.Lines(), (std::vector<std::string>{"St\xFC" "ckliste", "", "2x Zwei"}));
+  list.CB_Makros->click();
+  list.CB_Gruppen->click();
+  const std::string pin = TBibo::EntryText(*CreateBauteil("TBTPin"));
+  EXPECT_EQ(list.Lines(), (std::vector<std::string>{"St\xFC" "ckliste", "", "", "--- Makros ---", "2x Zwei", "",
+                                                    "   --- Diverses ---", "   2x " + pin, ""}))
+      << "the inner board's empty macro heading goes again";
+}
+
+TEST(Library, MouseWheelStepsCategoriesWithTheMiddleButtonAndScrollsWithout) {
+  LanguageIndex = 0;
+  Window win;
+  win.w.show();
+  win.bibo().LoadKategorie(2);
+  QApplication::processEvents();
+  QWidget* box = win.bibo().SB_Bibliothek->viewport();
+  auto wheel = [&](int dy, Qt::MouseButtons buttons) {
+    QWheelEvent e(QPointF(20, 20), box->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, dy), buttons, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &e);
+  };
+  wheel(-120, Qt::MiddleButton);
+  EXPECT_EQ(win.bibo().Tag(), NextKategorie(2));
+  wheel(120, Qt::MiddleButton);
+  EXPECT_EQ(win.bibo().Tag(), 2);
+  win.w.resize(900, 300);
+  QApplication::processEvents();
+  QScrollBar* sb = win.bibo().SB_Bibliothek->verticalScrollBar();
+  ASSERT_GT(sb->maximum(), 0);
+  wheel(-120, Qt::NoButton);
+  EXPECT_EQ(sb->value(), std::max(1, sb->maximum() / 10));
 }
 
 TEST(Library, HiddenDeveloperCommandsWriteAndReadALibraryFile) {
