@@ -336,19 +336,20 @@ void StuecklisteReport(TPlatine& board, int indent, TBibo& strip, const std::str
     lines.push_back(prefix + (language == 0 ? "--- Makros ---" : "--- Macros ---"));
     remembered = lines.size();
   }
-  std::vector<bool> listed(makros.size(), false);
-  for (std::size_t i = 0; i < makros.size(); ++i) {
-    if (listed[i]) continue;
-    listed[i] = true;
-    int count = 1;
-    for (std::size_t j = i + 1; j < makros.size(); ++j)
-      if (!listed[j] && makros[j]->MakroName() == makros[i]->MakroName()) {
-        listed[j] = true;
-        ++count;
-      }
-    lines.push_back(prefix + std::to_string(count) + "x " + makros[i]->MakroName());
-    if (opt.Makros && makros[i]->InnerBoard()) {
-      StuecklisteReport(*makros[i]->InnerBoard(), indent + 3, strip, folder, opt, lines, onError);
+  // Macros of one name are counted together and listed where the first of them stands.
+  std::map<std::string, std::size_t> firstOfName;
+  std::vector<std::pair<TMakro*, int>> groups;
+  for (TMakro* m : makros) {
+    auto [it, fresh] = firstOfName.emplace(m->MakroName(), groups.size());
+    if (fresh)
+      groups.emplace_back(m, 1);
+    else
+      ++groups[it->second].second;
+  }
+  for (auto& [m, count] : groups) {
+    lines.push_back(prefix + std::to_string(count) + "x " + m->MakroName());
+    if (opt.Makros && m->InnerBoard()) {
+      StuecklisteReport(*m->InnerBoard(), indent + 3, strip, folder, opt, lines, onError);
       lines.emplace_back();
     }
   }

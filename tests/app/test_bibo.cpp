@@ -442,5 +442,22 @@ TEST(Library, TourForScreenshots) {
   win.bibo().cb_NurText->click();
   QApplication::processEvents();
   win.w.grab().save(dir + "/textonly.png");
+  win.bibo().cb_NurText->click();
+  win.w.SList().CB_Gruppen->setChecked(true);
+  win.w.SB_SListClick();
+  QApplication::processEvents();
+  win.w.SList().grab().save(dir + "/slist.png");
+  const std::string macros = Folder("tourmacros");
+  auto* design = win.w.Panel().MainDesign();
+  const int elements = design->ElementCount();
+  TForm1 scratch(false);
+  WriteMacro(scratch, macros + "Addierer.mak", 2);
+  WriteMacro(scratch, macros + "Lauflichtsteuerung.mak", 4);
+  WriteMacro(scratch, macros + "Zaehler.mak", 2);
+  win.w.Project().MakroFolder = macros;
+  win.bibo().MakroClick();
+  QApplication::processEvents();
+  win.w.grab().save(dir + "/macros.png");
+  EXPECT_EQ(design->ElementCount(), elements);
   EXPECT_EQ(placed, 14);
 }
