@@ -321,3 +321,28 @@ TEST(BiboSearch, IndexListsEachNameOnceAndSkipsMissingAndDamagedFiles) {
   EXPECT_EQ(FindSearchName(idx, "Optionen"), 2);
   EXPECT_FALSE(strip.NoPaint);
 }
+
+TEST(BiboStrip, InformationBoxOfHardwareOpensTheManufacturerDialog) {
+  static int shown = 0;
+  shown = 0;
+  ScopedHardware hw({TestHardware, nullptr, [](TBauteil&) { ++shown; }});
+  auto plain = Make("TTestBlock");  // hardware with an information box
+  auto last = Make("TTestBlock");   // listed last: no information box
+  static_cast<TTestBlock*>(last.get())->SetInputCount(3);
+  auto gate = Make("TTestAnd");     // not hardware: the box area places the entry
+  TBibo bibo;
+  bibo.SetWidthPx(160);
+  bibo.ReadFromStream(WriteBiboFile({plain.get(), last.get(), gate.get()}));
+  int drops = 0;
+  bibo.OnDropBauteil = [&](TBibo&, const ByteBuffer&) { ++drops; };
+  auto px = [](int lu) { return lu * 80 / 254; };
+  auto infoY = [&](int i) { return px(bibo.EntryBottoms[static_cast<std::size_t>(i)] + 4 - 70); };
+  EXPECT_EQ(bibo.HitTest(px(20), infoY(0)).area, TBibo::Area::Info);
+  bibo.MouseDown(TBibo::Button::Left, px(20), infoY(0));
+  EXPECT_EQ(shown, 1);
+  bibo.MouseDown(TBibo::Button::Left, px(20), infoY(1));
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(drops, 0);
+  bibo.MouseDown(TBibo::Button::Left, px(20), infoY(2));
+  EXPECT_EQ(drops, 1);
+}
