@@ -67,6 +67,13 @@ void TForm1::BuildLibrary() {
   bibo_ = new TBiboPanel(*project_, compiledMode_, dock);
   dock->setWidget(bibo_);
   addDockWidget(Qt::LeftDockWidgetArea, dock);
+  // The board area takes the rest of the window (until the board view lives there).
+  if (!centralWidget()) {
+    auto* area = new QWidget(this);
+    area->setObjectName("Panel4");
+    setCentralWidget(area);
+  }
+  resizeDocks({dock}, {200}, Qt::Horizontal);
   menuBar()->addMenu(bibo_->PopupBibo());
   project_->OnMakroFolderChanged = [this] { bibo_->MakroClick(); };
   bibo_->OnAfterDrop = [this] {
