@@ -400,10 +400,15 @@ void TBiboPanel::BiboDropMakro() {
 bool TBiboPanel::PlaceClass(const std::string& classText) {
   std::unique_ptr<TBauteil> obj;
   try {
+    const auto createFor = BiboHardwareHooks().CreateFor;
     if (classText.rfind("Hardware", 0) == 0) {
-      if (BiboHardwareHooks().CreateFor) obj = BiboHardwareHooks().CreateFor(classText.substr(8, 100));
-    } else {
+      if (createFor) obj = createFor(classText.substr(8, 100));
+    } else if (FindBauteilClass(classText) || !createFor) {
       obj = CreateBauteil(classText);
+    } else {
+      // A device interface's class name: the interface wrapped in its hardware component.
+      obj = createFor(classText);
+      if (!obj) obj = CreateBauteil(classText);
     }
   } catch (const std::exception& e) {
     ShowError(e.what());

@@ -33,8 +33,9 @@ std::string ByLanguage(const std::string& de, const std::string& en, const std::
 // Sets a flag for the lifetime of the object, also when a read throws.
 struct FlagScope {
   bool& flag;
-  explicit FlagScope(bool& f) : flag(f) { flag = true; }
-  ~FlagScope() { flag = false; }
+  bool before;
+  explicit FlagScope(bool& f) : flag(f), before(f) { flag = true; }
+  ~FlagScope() { flag = before; }
 };
 
 std::string DamagedText(const std::string& file, const std::string& why) {

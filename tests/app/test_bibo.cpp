@@ -401,13 +401,15 @@ class BoardPicture : public QWidget {
 };
 }  // namespace
 
-// Not a check but a walk for the eye: with KEL_SHOT_DIR set (run it under xvfb-run), every
-// category is shown, a search is typed, and the first component of every category that has
-// one is placed on the board by a click on the strip; the window is saved as pictures.
-TEST(Library, TourForScreenshots) {
+// A walk through the library as a user takes it: every category is shown, a search is typed,
+// and the first component of every category that has one is placed on the board by a click on
+// the strip. With KEL_SHOT_DIR set (run it under xvfb-run) the window is saved as pictures.
+TEST(Library, TourPlacesOneComponentOfEveryCategory) {
   const char* out = std::getenv("KEL_SHOT_DIR");
-  if (!out) GTEST_SKIP() << "set KEL_SHOT_DIR to take the pictures";
-  const QString dir(out);
+  const QString dir(out ? out : "");
+  auto save = [&](QWidget& w, const QString& name) {
+    if (out) w.grab().save(dir + name);
+  };
   LanguageIndex = 0;
   Window win;
   auto* picture = new BoardPicture(win.board(), &win.w);
@@ -421,7 +423,7 @@ TEST(Library, TourForScreenshots) {
       if (k == kSeparatorTag) continue;
       win.bibo().LoadKategorie(k);
       QApplication::processEvents();
-      win.w.grab().save(dir + QString("/cat_%1.png").arg(k, 2, 10, QChar('0')));
+      save(win.w, QString("/cat_%1.png").arg(k, 2, 10, QChar('0')));
       if (win.bibo().Bibo().Count() == 0) continue;
       win.ClickEntry(0);
       TPlatine& b = win.board();
@@ -438,15 +440,15 @@ TEST(Library, TourForScreenshots) {
   win.bibo().SetSearchText("bit z\xE4hler");
   win.bibo().LoadKategorie(2);
   QApplication::processEvents();
-  win.w.grab().save(dir + "/board.png");
+  save(win.w, "/board.png");
   win.bibo().cb_NurText->click();
   QApplication::processEvents();
-  win.w.grab().save(dir + "/textonly.png");
+  save(win.w, "/textonly.png");
   win.bibo().cb_NurText->click();
   win.w.SList().CB_Gruppen->setChecked(true);
   win.w.SB_SListClick();
   QApplication::processEvents();
-  win.w.SList().grab().save(dir + "/slist.png");
+  save(win.w.SList(), "/slist.png");
   const std::string macros = Folder("tourmacros");
   auto* design = win.w.Panel().MainDesign();
   const int elements = design->ElementCount();
@@ -457,7 +459,11 @@ TEST(Library, TourForScreenshots) {
   win.w.Project().MakroFolder = macros;
   win.bibo().MakroClick();
   QApplication::processEvents();
-  win.w.grab().save(dir + "/macros.png");
+  save(win.w, "/macros.png");
   EXPECT_EQ(design->ElementCount(), elements);
   EXPECT_EQ(placed, 14);
+  EXPECT_EQ(win.bibo().Bibo().Count(), 3);
+  int components = 0;
+  for (auto& o : win.board().Objects()) components += dynamic_cast<TIOBauteil*>(o.get()) != nullptr;
+  EXPECT_EQ(components, 14);
 }
