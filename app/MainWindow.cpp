@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -8,10 +9,18 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/BiboView.h"
 #include "app/PanelView.h"
+#include "app/SList.h"
 #include "core/MainFlags.h"
+#include "core/Bibo.h"
+#include "core/Iobt.h"
 #include "core/Project.h"
+#include "core/Schaltung.h"
+#include "platform/Files.h"
+#include "platform/UiServices.h"
 #include "core/Translator.h"
+#include "panel/FP_Designer.h"
 #include "panel/PanelDocument.h"
 #include "platform/Ansi.h"
 #include "platform/qt/QtStrings.h"
@@ -46,6 +55,119 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   project_->OnHistoryChanged = [this] { UpdateHistoryMenu(); };
   BuildFileMenu();
   project_->ReadHistory();
+  BuildLibrary();
+}
+
+// The library strip on the left, its menu, and the parts list that reads the library.
+void TForm1::BuildLibrary() {
+  auto* dock = new QDockWidget(this);
+  dock->setObjectName("BiboDock");
+  dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  dock->setTitleBarWidget(new QWidget(dock));
+  bibo_ = new TBiboPanel(*project_, compiledMode_, dock);
+  dock->setWidget(bibo_);
+  addDockWidget(Qt::LeftDockWidgetArea, dock);
+  // The board area takes the rest of the window (until the board view lives there).
+  if (!centralWidget()) {
+    auto* area = new QWidget(this);
+    area->setObjectName("Panel4");
+    setCentralWidget(area);
+  }
+  resizeDocks({dock}, {200}, Qt::Horizontal);
+  menuBar()->addMenu(bibo_->PopupBibo());
+  project_->OnMakroFolderChanged = [this] { bibo_->MakroClick(); };
+  bibo_->OnAfterDrop = [this] {
+    if (TDesign* d = panel_->ActiveDesign()) d->NachVorneHolen();
+  };
+
+  QMenu* option = menuBar()->findChild<QMenu*>("Option");
+  if (!option) {
+    option = menuBar()->addMenu(ByLanguage("&Optionen", "&Options", "&Options"));
+    option->setObjectName("Option");
+  }
+  QAction* parts = option->addAction(ByLanguage("&Stückliste erstellen...", "&Components list...", "&Liste de composants..."));
+  parts->setObjectName("Stueckliste");
+  connect(parts, &QAction::triggered, this, [this] { SB_SListClick(); });
+  slist_ = new TSList(this);
+  slist_->setWindowFlag(Qt::Window);
+  slist_->Aktualisieren = [this](TSList&) { SB_SListClick(); };
+
+  // Hidden developer commands.
+  QMenu* file = menuBar()->findChild<QMenu*>("Datei1");
+  if (file) {
+    QAction* save = file->addAction("SaveBibo");
+    save->setObjectName("SaveBibo1");
+    save->setVisible(false);
+    connect(save, &QAction::triggered, this, [this] {
+      ui::FileDialogSetup s;
+      s.FileName = "*.bib";
+      s.DefaultExt = "bib";
+      if (auto p = ui::Ui().SaveFileDialog(s)) SaveBibo(*p);
+    });
+    QAction* load = file->addAction("LoadBibo");
+    load->setObjectName("LoadBibo1");
+    load->setVisible(false);
+    connect(load, &QAction::triggered, this, [this] {
+      ui::FileDialogSetup s;
+      s.FileName = "*.bib";
+      if (auto p = ui::Ui().OpenFileDialog(s)) LoadBibo(*p);
+    });
+  }
+  bibo_->LoadKategorie(kStartKategorie);
+}
+
+void TForm1::SB_SListClick() {
+  ui::Ui().SetBusyCursor(true);
+  slist_->show();
+  slist_->raise();
+  slist_->Clear();
+  slist_->AddLine(Utf8ToAnsi(LanguageIndex == 1 ? "Components list" : LanguageIndex == 2 ? "Liste de composants" : "Stückliste"));
+  slist_->AddLine("");
+  TPartsListOptions opt;
+  opt.Gruppen = slist_->Gruppen();
+  opt.Makros = slist_->Makros();
+  for (const std::string& l : bibo_->PartsList(opt)) slist_->AddLine(l);
+  slist_->ScrollToTop();
+  ui::Ui().SetBusyCursor(false);
+}
+
+bool TForm1::CreateByName(const std::string& className) { return bibo_->PlaceClass(className); }
+
+bool TForm1::SaveBibo(const std::string& path) {
+  // The shown board's circuit section without panel data: a library file. The project keeps
+  // its name, so a later save does not write the project into the library.
+  TPlatine* board = project_->AktPlatine();
+  if (!board) return false;
+  ByteBuffer out;
+  TWriter w(out);
+  WriteBiboHeader(w);
+  board->NoPanelData = true;
+  try {
+    board->writeToStream(w, false, true);
+  } catch (const std::exception& e) {
+    board->NoPanelData = false;
+    ui::Ui().MessageBox("Kelvanto", e.what(), ui::Buttons::OK, ui::Icon::Error);
+    return false;
+  }
+  board->NoPanelData = false;
+  if (!files::WriteAllAtomic(path, out)) {
+    ui::Ui().MessageBox("Kelvanto",
+                        LanguageIndex == 1   ? "Cannot write file \"" + path + "\"."
+                        : LanguageIndex == 2 ? Utf8ToAnsi("Impossible d'écrire le fichier \"") + path + "\"."
+                                             : "Die Datei \"" + path + "\" kann nicht geschrieben werden.",
+                        ui::Buttons::OK, ui::Icon::Error);
+    return false;
+  }
+  return true;
+}
+
+bool TForm1::LoadBibo(const std::string& path) {
+  ReadingBibo = true;
+  bool ok = project_->OpenProject(path);
+  ReadingBibo = false;
+  // A library is no project file: saving must ask for a project name again.
+  if (ok) project_->SetProjectName("");
+  return ok;
 }
 
 TForm1::~TForm1() {
