@@ -365,8 +365,9 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
     // Where a user looks for each component. A new class must be added here, or the
     // library test fails.
     std::map<std::string, std::vector<std::string>> byFile = {
-        {"bedien_d.bib", {"TBTSchalter", "TBTTaster"}},
-        {"bedien_a.bib", {"TBTAnalogSchalter", "TBTAnalogSchalter2", "TBTAnalogTaster", "TBTAnalogTaster2"}},
+        {"bedien_d.bib", {"TBTSchalter", "TBTTaster", "TBTDSlider", "TBTDPoti"}},
+        {"bedien_a.bib",
+         {"TBTAnalogSchalter", "TBTAnalogSchalter2", "TBTAnalogTaster", "TBTAnalogTaster2", "TBTSlider", "TBTPoti"}},
         {"anzeigen.bib", {"TBTLed", "TBTDuoLED", "TBTRGB_LED"}},
         {"gatter.bib", {"TBTAnd", "TBTNand", "TBTOr", "TBTNor", "TBTExor", "TBTInverter", "TBTBustreiber"}},
         {"flipflop.bib", {"TBTRSFF", "TBTRSFFZ", "TBTRSFFF", "TBTDFFZ", "TBTDFFF", "TBTJKFF"}},
