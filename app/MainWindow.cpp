@@ -12,6 +12,7 @@
 #include "core/MainFlags.h"
 #include "core/Project.h"
 #include "core/Translator.h"
+#include "panel/FP_Setliste.h"
 #include "panel/PanelDocument.h"
 #include "platform/Ansi.h"
 #include "platform/qt/QtStrings.h"
@@ -40,6 +41,7 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   panelView_ = std::make_unique<TPanelView>();
   panel_ = std::make_unique<TPanelDocument>(panelView_->Host());
   panelView_->Attach(*panel_);
+  BindSettingsLoad(*panel_);  // the set list loads its settings files into this panel
   project_ = std::make_unique<TProject>(panel_.get());
   project_->CompiledMode = compiledMode;
   project_->OnCaptionChanged = [this] { setWindowTitle(ToQ(project_->Caption())); };
@@ -49,6 +51,7 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
 }
 
 TForm1::~TForm1() {
+  LoadSettingsCallback = nullptr;
   project_.reset();
   panel_.reset();
   panelView_.reset();
