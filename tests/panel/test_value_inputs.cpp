@@ -149,6 +149,8 @@ TEST(NumericInput, SettingsDialogRowsAndDefault) {
     d.RowNamed("Vorgabe").SetText("0,123456789");
     d.RowNamed("Farbe").SetIntValue(0x0000FF);
     EXPECT_NE(d.FindRow("Hotkey 5"), nullptr);
+    const std::vector<std::string>* actions = d.RowNamed("Hotkey 1").Actions;
+    EXPECT_TRUE(actions && *actions == (std::vector<std::string>{" ---", "= NUL", "= RST"}));
     EXPECT_EQ(d.FindRow("Hotkey 6"), nullptr);
     EXPECT_NE(d.FindRow("Zur Laufzeit einstellbar"), nullptr);
     EXPECT_NE(d.FindRow("Hintergrund"), nullptr);
@@ -157,10 +159,6 @@ TEST(NumericInput, SettingsDialogRowsAndDefault) {
   EXPECT_EQ(e.Eigenschaften(), mrOK);
   EXPECT_DOUBLE_EQ(e.Vorgabe, 0.123456789);
   EXPECT_EQ(e.ZeichenFarbe(), 0x0000FFu);
-  const auto* hk = dlg.Last().Find("Hotkey 1");
-  ASSERT_NE(hk, nullptr);
-  ASSERT_NE(hk->Actions, nullptr);
-  EXPECT_EQ(*hk->Actions, (std::vector<std::string>{" ---", "= NUL", "= RST"}));
 }
 
 TEST(HexSelector, StepsWrapInBothRanges) {
