@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "RenderUtil.h"
+#include "core/Registry.h"
 #include "core/Stream.h"
+#include "platform/qt/QtCanvas.h"
+#include "panel/BT_InputComponents.h"
 #include "panel/FP_NumEingabe.h"
 #include "panel/FP_Raendel.h"
 #include "panel/FP_Registry.h"
@@ -259,5 +262,33 @@ TEST(InputRender, EachElementShowsItsFace) {
       EXPECT_LT(end & 0xFF, mid & 0xFF) << std::hex << end << " " << mid;
       (void)r;
     }
+  }
+}
+
+TEST(InputRender, ComponentSymbols) {
+  // One image per symbol, with the body where the board puts it; the probes look at the marks
+  // that tell the classes apart.
+  for (const char* cls : {"TBTNumEingabe", "TBTStrEdit", "TBTHexInput", "TBTSetliste", "TBTAuswahlliste",
+                          "TBTRaendel", "TBTJoyst", "TBTTastatur"}) {
+    auto obj = CreateBauteil(cls);
+    auto* c = dynamic_cast<TIOBauteil*>(obj.get());
+    ASSERT_NE(c, nullptr);
+    c->MoveBy({200 - c->X, 200 - c->Y});
+    TRect r = c->Bounds();
+    QImage img(r.Right - r.Left + 20, r.Bottom - r.Top + 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+      QtCanvas canvas(&img);
+      canvas.SetWindowOrg(r.Left - 10, r.Top - 10);
+      c->Paint(canvas);
+    }
+    SaveRender(img, std::string("symbol_") + cls);
+    const int cx = (c->Body.Left + c->Body.Right) / 2 - (r.Left - 10);
+    const int cy = (c->Body.Top + c->Body.Bottom) / 2 - (r.Top - 10);
+    const std::string name = cls;
+    if (name == "TBTNumEingabe") EXPECT_EQ(PixelAt(img, cx - 34, cy), 0) << name;            // black field
+    if (name == "TBTHexInput") EXPECT_EQ(PixelAt(img, cx - 14, cy + 20), 0x800000) << name;  // blue box
+    if (name == "TBTRaendel" || name == "TBTJoyst") EXPECT_EQ(PixelAt(img, cx - 5, cy - 20), 0xFFFFFF) << name;
+    if (name == "TBTAuswahlliste") EXPECT_EQ(PixelAt(img, cx, cy - 30), 0) << name;  // the triangle
   }
 }
