@@ -97,6 +97,8 @@ void TSetliste::SetFontColor(TColor c) {
 }
 
 void TSetliste::SetHintergrundFarbe(TColor value) {
+  // The base paint sets the colour on every paint; only a change reaches the list.
+  if (value == HintergrundFarbe()) return;
   TFP_Element::SetHintergrundFarbe(value);
   Colors();
 }
@@ -257,6 +259,7 @@ void TAuswahlliste::SetZeichenFarbe(TColor c) {
 }
 
 void TAuswahlliste::SetHintergrundFarbe(TColor value) {
+  if (value == HintergrundFarbe()) return;
   TFP_Element::SetHintergrundFarbe(value);
   Colors();
 }

@@ -91,6 +91,8 @@ void TTastatur::ApplyFont() {
 }
 
 void TTastatur::SetHintergrundFarbe(TColor value) {
+  // The base paint sets the colour on every paint; only a change reaches the field.
+  if (value == HintergrundFarbe()) return;
   TFP_Element::SetHintergrundFarbe(value);
   ApplyFont();
 }
