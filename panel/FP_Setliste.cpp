@@ -1,6 +1,7 @@
 #include "panel/FP_Setliste.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <algorithm>
 #include <charconv>
 #include <dirent.h>
@@ -77,6 +78,12 @@ TSetliste::TSetliste(QWidget* owner) : TFP_Element(owner) {
   list_->installEventFilter(this);
   AlignToClient(list_);
   connect(list_, &QListWidget::itemClicked, this, [this] { LoadSelected(); });
+  // Choosing with the arrow keys loads like a click.
+  connect(list_, &QListWidget::currentRowChanged, this, [this](int) {
+    if (!keyChoice_) return;
+    keyChoice_ = false;
+    LoadSelected();
+  });
   SetHintergrundFarbe(0);
   static const std::string hints[3] = {"Setliste", "Setlist", "Liste de réglages"_a};
   Hint = ByLanguage(hints);
@@ -158,6 +165,12 @@ void TSetliste::LoadSelected() {
 
 bool TSetliste::eventFilter(QObject* o, QEvent* e) {
   if (o == list_ && e->type() == QEvent::FocusOut) Select(-1);
+  if (o == list_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
+    const int k = static_cast<QKeyEvent*>(e)->key();
+    const bool nav = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Home || k == Qt::Key_End ||
+                     k == Qt::Key_PageUp || k == Qt::Key_PageDown;
+    keyChoice_ = nav && e->type() == QEvent::KeyPress;
+  }
   return TFP_Element::eventFilter(o, e);
 }
 

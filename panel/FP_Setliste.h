@@ -61,6 +61,7 @@ class TSetliste : public TFP_Element {
   void Colors();
   QListWidget* list_;
   TColor fontColor_ = 0x00FF00;
+  bool keyChoice_ = false;  // a navigation key is down in the list
 };
 
 class TAuswahlliste : public TFP_Element {

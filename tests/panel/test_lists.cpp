@@ -110,6 +110,13 @@ TEST(SetList, ListsTheProjectFoldersSettingsFilesAndLoadsOnlyAChosenOne) {
   s.element.WebSetValue("7");  // no such entry: nothing chosen, nothing loaded
   EXPECT_EQ(s.element.SelectedIndex(), -1);
   EXPECT_EQ(loaded.size(), 6u);
+  // The arrow keys choose and load as a click does.
+  s.element.Select(0);
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(s.element.SelectedIndex(), 1);
+  EXPECT_EQ(loaded.size(), 7u);
+  QTest::keyClick(list, Qt::Key_Down);  // no entry below: nothing loaded
+  EXPECT_EQ(loaded.size(), 7u);
 
   // Losing the focus leaves no entry chosen, and "Index" -1 is what a settings file keeps.
   s.element.Select(0);
@@ -125,7 +132,7 @@ TEST(SetList, ListsTheProjectFoldersSettingsFilesAndLoadsOnlyAChosenOne) {
   ini.WriteInteger("P.SL1", "Index", 5);
   s.element.EinstellungenLaden(ini, "P", false);
   EXPECT_EQ(s.element.SelectedIndex(), 1);
-  EXPECT_EQ(loaded.size(), 6u);  // reading the index loads nothing
+  EXPECT_EQ(loaded.size(), 7u);  // reading the index loads nothing
 }
 
 TEST(SetList, ChoosingASetLoadsItIntoThePanelWithoutMovingTheWindow) {

@@ -55,7 +55,10 @@ TEST(NumericInput, TypedNumberIsCommittedShownAndClearedByTheNextKey) {
   Type(e.EditField(), "1,5");
   EXPECT_EQ(e.FieldText(), "1,5");  // the first key replaced the number shown
   EXPECT_EQ(fired, 0);
+  // Until the commit the field shows the complement of its cyan text colour: red.
+  EXPECT_EQ(e.EditField()->palette().color(QPalette::Base), QColor(255, 0, 0));
   Enter(e.EditField());
+  EXPECT_EQ(e.EditField()->palette().color(QPalette::Base), QColor(0, 0, 0));
   EXPECT_DOUBLE_EQ(e.Wert, 1.5);
   EXPECT_EQ(e.FieldText(), " 1.5");
   EXPECT_EQ(fired, 1);
