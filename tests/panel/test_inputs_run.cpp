@@ -82,6 +82,8 @@ TEST(InputsExample, BuiltSavedOpenedAndEveryElementOperatedInARun) {
   if (const char* ex = std::getenv("KEL_EXAMPLES_DIR"); ex && *ex) {
     ASSERT_TRUE(rig.project.SaveProject(files::WithSlash(ex) + "Eingabeelemente.prj"));
     ASSERT_TRUE(rig.project.SaveProject(path));
+    // The example is the very file this test opens and runs.
+    EXPECT_EQ(files::ReadAll(files::WithSlash(ex) + "Eingabeelemente.prj"), files::ReadAll(path));
   }
   rig.project.NewProject();
   ASSERT_TRUE(rig.project.OpenProject(path));
