@@ -37,20 +37,6 @@ class TBTNumEingabe : public TBTFront {
   std::string drawn_;  // the field text the symbol shows
 };
 
-class TBTStrEdit : public TBTFront {
-  KEL_CLASS(TBTStrEdit)
- public:
-  TBTStrEdit();
-  std::string BiboName() const override;
-  void NameOutputs() override;
-  void SetFPElement(TFP_Element* e) override;
-  void SimStart() override;
-  void Paint(Canvas& c) override;
-
- private:
-  TFP_Str_Edit* element_ = nullptr;
-};
-
 class TBTHexInput : public TBTFront {
   KEL_CLASS(TBTHexInput)
  public:

@@ -1,4 +1,4 @@
-// The components of the numeric input, the text input and the hex selector.
+// The components of the numeric input and the hex selector.
 #include <cstdio>
 
 #include "core/Registry.h"
@@ -10,7 +10,6 @@
 #include "platform/Canvas.h"
 
 KEL_REGISTER_CLASS(TBTNumEingabe);
-KEL_REGISTER_CLASS(TBTStrEdit);
 KEL_REGISTER_CLASS(TBTHexInput);
 
 namespace {
@@ -80,47 +79,6 @@ void TBTNumEingabe::Paint(Canvas& c) {
     c.Font.SetColor(0xC0C0C0);
     c.TextOut(cx - 32, cy - 30, "1.234");
   }
-  c.Brush.SetStyle(bsSolid);
-}
-
-// ---- text input -------------------------------------------------------------------------------
-
-TBTStrEdit::TBTStrEdit() {
-  FPElementClass = "TFP_Str_Edit";
-  Prefix = "$EDT";
-  HelpContext = 18180;
-  SetInputCount(0);
-  SetOutputCount(1);
-}
-
-std::string TBTStrEdit::BiboName() const {
-  static const std::string names[3] = {"$Eingabe", "$Edit", "$Entrée"_a};
-  return ByLanguage(names);
-}
-
-void TBTStrEdit::NameOutputs() { Output(0).SetName("$"); }
-
-void TBTStrEdit::SetFPElement(TFP_Element* e) {
-  TBTFront::SetFPElement(e);
-  element_ = qobject_cast<TFP_Str_Edit*>(e);
-}
-
-void TBTStrEdit::SimStart() {
-  if (!element_) return;
-  element_->OnSetWert = [this](TValueEdit&) {
-    if (element_) SetOutputString(0, element_->Wert);
-  };
-  element_->SetWert();
-}
-
-void TBTStrEdit::Paint(Canvas& c) {
-  TBTFront::Paint(c);
-  c.Font.SetName("ARIAL");
-  c.Font.SetHeight(35);
-  c.Font.SetStyle(0);
-  c.Font.SetColor(Selected ? clRed : clBlack);
-  c.Brush.SetStyle(bsClear);
-  c.TextOut(CentreX(*this) - 35, CentreY(*this) - 24, "$EDT");
   c.Brush.SetStyle(bsSolid);
 }
 

@@ -264,12 +264,19 @@ TEST(ValueInputComponents, NumericAndTextOutputsFollowCommitsOnly) {
     EXPECT_EQ(n.comp.Output(0).Val, 9.0L);
   }
   {
-    Linked<TBTStrEdit, TFP_Str_Edit> s;
-    EXPECT_EQ(s.comp.Prefix, "$EDT");
-    EXPECT_EQ(s.comp.Output(0).Name(), "$");
-    s.element.SetFieldText("Hallo");
-    s.comp.SimStart();
-    EXPECT_EQ(s.comp.Output(0).Text, "Hallo");
+    // The text input component, found by its stored name.
+    auto obj = CreateBauteil("TBTStrEdit");
+    auto* c = dynamic_cast<TIOBauteil*>(obj.get());
+    ASSERT_NE(c, nullptr);
+    TFP_Str_Edit element;
+    c->SetFPElement(&element);
+    EXPECT_EQ(c->Prefix, "$EDT");
+    EXPECT_EQ(c->FPElementClass, "TFP_Str_Edit");
+    EXPECT_EQ(c->Output(0).Name(), "$");
+    element.SetFieldText("Hallo");
+    c->SimStart();
+    EXPECT_EQ(c->Output(0).Text, "Hallo");
+    c->SetFPElement(nullptr);
   }
   LanguageIndex = 0;
   for (const char* cls : {"TBTNumEingabe", "TBTHexInput", "TBTStrEdit"}) {
