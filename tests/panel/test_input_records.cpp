@@ -242,6 +242,10 @@ TEST(InputRender, EachElementShowsItsFace) {
     e->show();
     const QImage img = e->RenderToImage();
     SaveRender(img, std::string("input_") + cls);
+    // In the designer the elements are disabled; they keep their face.
+    e->setEnabled(false);
+    SaveRender(e->RenderToImage(), std::string("input_design_") + cls);
+    e->setEnabled(true);
     ASSERT_EQ(img.size(), e->size()) << cls;
     if (auto* h = qobject_cast<THexInput*>(e.get())) {
       // The digit in green on black, above the buttons.
