@@ -21,6 +21,7 @@
 #include "platform/UiServices.h"
 #include "core/Translator.h"
 #include "panel/FP_Designer.h"
+#include "panel/FP_Setliste.h"
 #include "panel/PanelDocument.h"
 #include "platform/Ansi.h"
 #include "platform/qt/QtStrings.h"
@@ -49,6 +50,7 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   panelView_ = std::make_unique<TPanelView>();
   panel_ = std::make_unique<TPanelDocument>(panelView_->Host());
   panelView_->Attach(*panel_);
+  BindSettingsLoad(*panel_);  // the set list loads its settings files into this panel
   project_ = std::make_unique<TProject>(panel_.get());
   project_->CompiledMode = compiledMode;
   project_->OnCaptionChanged = [this] { setWindowTitle(ToQ(project_->Caption())); };
@@ -171,6 +173,7 @@ bool TForm1::LoadBibo(const std::string& path) {
 }
 
 TForm1::~TForm1() {
+  LoadSettingsCallback = nullptr;
   project_.reset();
   panel_.reset();
   panelView_.reset();

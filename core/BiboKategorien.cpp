@@ -365,9 +365,12 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
     // Where a user looks for each component. A new class must be added here, or the
     // library test fails.
     std::map<std::string, std::vector<std::string>> byFile = {
-        {"bedien_d.bib", {"TBTSchalter", "TBTTaster", "TBTDSlider", "TBTDPoti"}},
+        {"bedien_d.bib",
+         {"TBTSchalter", "TBTTaster", "TBTDSlider", "TBTDPoti", "TBTHexInput", "TBTAuswahlliste", "TBTRaendel",
+          "TBTTastatur"}},
         {"bedien_a.bib",
-         {"TBTAnalogSchalter", "TBTAnalogSchalter2", "TBTAnalogTaster", "TBTAnalogTaster2", "TBTSlider", "TBTPoti"}},
+         {"TBTAnalogSchalter", "TBTAnalogSchalter2", "TBTAnalogTaster", "TBTAnalogTaster2", "TBTSlider", "TBTPoti",
+          "TBTNumEingabe", "TBTJoyst"}},
         {"anzeigen.bib", {"TBTLed", "TBTDuoLED", "TBTRGB_LED"}},
         {"gatter.bib", {"TBTAnd", "TBTNand", "TBTOr", "TBTNor", "TBTExor", "TBTInverter", "TBTBustreiber"}},
         {"flipflop.bib", {"TBTRSFF", "TBTRSFFZ", "TBTRSFFF", "TBTDFFZ", "TBTDFFF", "TBTJKFF"}},
@@ -384,7 +387,8 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
           "TBTVerzoegerung", "TBTOnOffDelay", "TBTPowerOnReset"}},
         {"dekoder.bib", {"TBTSeg7Decoder", "TBTBCDDekoder", "TBTAdressdekoder"}},
         {"Masse.bib", {"TBTMasse"}},
-        {"diverses.bib", {"TBTPin"}},
+        {"diverses.bib", {"TBTPin", "TBTSetliste"}},
+        {"Strings.bib", {"TBTStrEdit"}},
     };
     std::vector<std::pair<std::string, std::vector<std::string>>> out;
     std::set<std::string> files;

@@ -1,0 +1,23 @@
+#include "panel/InputCommon.h"
+
+#include <algorithm>
+
+#include "core/Props.h"
+#include "core/Translator.h"
+#include "panel/FP_Element.h"
+
+const std::string& ByLanguage(const std::string (&texts)[3]) { return texts[LanguageIndex < 3 ? LanguageIndex : 0]; }
+
+int ClampRecordSize(int v) { return std::clamp(v, 0, 32767); }
+
+void AddHotkeyRows(TFP_Element& e, TPropRows& rows) {
+  rows.AddCaptionProp(Translate("Hotkeys"));
+  for (std::size_t i = 0; i < e.Hotkeys.size(); ++i)
+    rows.AddHotkeyProp(Translate("Hotkey") + " " + std::to_string(i + 1), *e.Hotkeys[i], e.ActionNames.get());
+}
+
+void AddOptionRows(TFP_Element& e, TPropRows& rows) {
+  rows.AddCaptionProp(Translate("Optionen"));
+  rows.AddEditProp(Translate("Hinweistext"), e.Hint, 190, 0);
+  if (e.userEdit) rows.AddCheckProp(Translate("Zur Laufzeit einstellbar"), e.Einstellbar);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// What the operating elements of the value inputs, lists, wheel, joystick and keyboard share:
+// texts by language, sizes from records, and the hotkey and option rows of their dialogs.
+#include <string>
+
+class TFP_Element;
+class TPropRows;
+
+// The text of the current language out of German, English, French.
+const std::string& ByLanguage(const std::string (&texts)[3]);
+// A width or height from an element record: negative sizes are 0, and a damaged record cannot
+// make the element (and every image of it) larger than a 16-bit size.
+int ClampRecordSize(int v);
+// Header "Hotkeys" and one row per hotkey of the element ("Hotkey 1", ...) with its actions.
+void AddHotkeyRows(TFP_Element& e, TPropRows& rows);
+// Header "Optionen", the hint text and, while the panel is being edited, "Zur Laufzeit
+// einstellbar".
+void AddOptionRows(TFP_Element& e, TPropRows& rows);

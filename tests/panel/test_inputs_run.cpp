@@ -1,0 +1,202 @@
+// A project with every value input, list, thumbwheel, joystick and keyboard: built through the
+// model, saved and opened again with the project files, then run, each element operated as a
+// user would, and the panel shown. With KEL_EXAMPLES_DIR set, the project is also saved there
+// as the example of the family; with KEL_RENDER_DIR, the panel is saved as pictures.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <cstdlib>
+
+#include "ProjectRig.h"
+#include "RenderUtil.h"
+#include "core/Publics.h"
+#include "core/RunControl.h"
+#include "core/Translator.h"
+#include "panel/BT_InputComponents.h"
+#include "panel/FP_NumEingabe.h"
+#include "panel/FP_Raendel.h"
+#include "panel/FP_Settings.h"
+#include "panel/FP_Setliste.h"
+#include "panel/ProjectRunHost.h"
+#include "platform/Clock.h"
+#include "platform/Locale.h"
+
+namespace {
+
+struct FakeTimer : TRunTimer {
+  void SetEnabled(bool on) override { enabled = on; }
+  bool Enabled() const override { return enabled; }
+  bool enabled = false;
+};
+
+TIOBauteil* Find(TPlatine& b, const std::string& shownName) {
+  for (const auto& o : b.Objects())
+    if (auto* c = dynamic_cast<TIOBauteil*>(o.get()); c && c->ShownName() == shownName) return c;
+  return nullptr;
+}
+
+template <class E>
+E* ElementOf(TPlatine& b, const std::string& shownName) {
+  TIOBauteil* c = Find(b, shownName);
+  return c ? qobject_cast<E*>(c->FPElement) : nullptr;
+}
+
+// The board and panel of the example: one component of each class, their elements laid out in
+// two rows.
+void BuildInputsBoard(ProjectRig& rig) {
+  TPlatine& b = rig.project.MainPlatine();
+  struct Place {
+    const char* cls;
+    int bx, by, px, py;
+  };
+  for (const Place& p : {Place{"TBTNumEingabe", 200, 200, 16, 16}, Place{"TBTStrEdit", 200, 500, 128, 16},
+                         Place{"TBTHexInput", 200, 800, 304, 16}, Place{"TBTAuswahlliste", 700, 200, 16, 64},
+                         Place{"TBTSetliste", 700, 600, 128, 64}, Place{"TBTRaendel", 1200, 200, 240, 64},
+                         Place{"TBTJoyst", 1200, 600, 272, 64}, Place{"TBTTastatur", 1700, 200, 16, 176}}) {
+    TIOBauteil& c = rig.Drop(b, p.cls, p.bx, p.by);
+    if (c.FPElement) c.FPElement->move(p.px, p.py);
+  }
+  auto* list = ElementOf<TAuswahlliste>(b, "LI1");
+  list->SetEntries({"Aus", "Langsam", "Mittel", "Schnell", "Maximum"});
+  list->OnListChanged();
+  ElementOf<TNumEingabe>(b, "NE1")->Vorgabe = 1.25;
+  ElementOf<TFP_Str_Edit>(b, "$EDT1")->Vorgabe = "Kelvanto";
+  ElementOf<THexInput>(b, "HI1")->Vorgabe = 10;
+  ElementOf<TFPJoystick>(b, "JST1")->AutoRueckstellung = true;
+}
+
+void Shot(TDesign& d, const std::string& name) { SaveRender(d.grab().toImage(), name); }
+
+}  // namespace
+
+TEST(InputsExample, BuiltSavedOpenedAndEveryElementOperatedInARun) {
+  FixedLocale point(".");
+  ScopedLocale use(point);
+  LanguageIndex = 0;
+  ProjectRig rig;
+  const std::string path = rig.dir + "Eingabeelemente.prj";
+  BuildInputsBoard(rig);
+  // Every run starts from the elements' defaults.
+  rig.panel.Options.AutoSave = false;
+  ASSERT_TRUE(rig.project.SaveProject(path));
+  if (const char* ex = std::getenv("KEL_EXAMPLES_DIR"); ex && *ex) {
+    ASSERT_TRUE(rig.project.SaveProject(files::WithSlash(ex) + "Eingabeelemente.prj"));
+    ASSERT_TRUE(rig.project.SaveProject(path));
+    // The example is the very file this test opens and runs.
+    EXPECT_EQ(files::ReadAll(files::WithSlash(ex) + "Eingabeelemente.prj"), files::ReadAll(path));
+  }
+  rig.project.NewProject();
+  ASSERT_TRUE(rig.project.OpenProject(path));
+  ASSERT_TRUE(rig.ui.Boxes.empty());
+  ASSERT_EQ(files::WithSlash(ProjectFolder), files::WithSlash(files::FolderPart(path)));
+
+  TPlatine& b = rig.project.MainPlatine();
+  auto* num = ElementOf<TNumEingabe>(b, "NE1");
+  auto* str = ElementOf<TFP_Str_Edit>(b, "$EDT1");
+  auto* hex = ElementOf<THexInput>(b, "HI1");
+  auto* sel = ElementOf<TAuswahlliste>(b, "LI1");
+  auto* set = ElementOf<TSetliste>(b, "SL1");
+  auto* wheel = ElementOf<TFPRaendel>(b, "RDL1");
+  auto* joy = ElementOf<TFPJoystick>(b, "JST1");
+  auto* keys = ElementOf<TTastatur>(b, "KB1");
+  ASSERT_TRUE(num && str && hex && sel && set && wheel && joy && keys);
+  EXPECT_EQ(sel->Count(), 5);
+  EXPECT_EQ(Find(b, "LI1")->OutputCount(), 4);  // five entries: "$", "D2", "D1", "D0"
+  EXPECT_DOUBLE_EQ(num->Vorgabe, 1.25);
+  EXPECT_TRUE(joy->AutoRueckstellung);
+
+  TDesign& design = *rig.panel.MainDesign();
+  design.resize(400, 260);
+  design.show();
+  BindSettingsLoad(rig.panel);
+  ScopedFakeClock time;
+  FakeTimer tick, sim;
+  TProjectRunHost host(rig.project, rig.panel);
+  TRunController run(b, tick, sim, host);
+  FastMode = false;
+  run.StartSimulation();
+  ASSERT_TRUE(Running);
+  auto steps = [&](int n) {
+    for (int i = 0; i < n; ++i, time.AdvanceMs(1)) b.Step();
+  };
+  steps(2);
+  // Every element starts at its default.
+  EXPECT_EQ(Find(b, "NE1")->Output(0).Val, 1.25L);
+  EXPECT_EQ(Find(b, "$EDT1")->Output(0).Text, "Kelvanto");
+  EXPECT_EQ(Find(b, "HI1")->Output(4).Text, "A");
+  Shot(design, "run_start");
+
+  // Numeric and text input: typed and entered.
+  QTest::keyClicks(num->EditField(), "2,5");
+  QTest::keyClick(num->EditField(), Qt::Key_Return);
+  QTest::keyClicks(str->EditField(), " 4.0");
+  QTest::keyClick(str->EditField(), Qt::Key_Return);
+  // Hex selector: "+" clicked twice.
+  QTest::mouseClick(hex->PlusButton(), Qt::LeftButton);
+  QTest::mouseClick(hex->PlusButton(), Qt::LeftButton);
+  // Selection list: its third entry chosen.
+  sel->Combo()->setCurrentIndex(2);
+  // Thumbwheel: one step up.
+  QTest::keyClick(wheel, Qt::Key_PageUp);
+  // Joystick: dragged to the top right.
+  joy->KnobPress(Qt::LeftButton);
+  joy->KnobMove(QPoint(joy->width(), 0));
+  // Keyboard: "K" typed and held.
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::ShiftModifier, QStringLiteral("K"));
+  QApplication::sendEvent(keys->Memo(), &press);
+  steps(1);
+  Shot(design, "run_operated");
+
+  EXPECT_EQ(Find(b, "NE1")->Output(0).Val, 2.5L);
+  EXPECT_EQ(Find(b, "$EDT1")->Output(0).Text, "Kelvanto 4.0");
+  EXPECT_EQ(Find(b, "HI1")->Output(4).Text, "C");
+  TIOBauteil* li = Find(b, "LI1");
+  EXPECT_EQ(li->Output(0).Text, "Mittel");
+  EXPECT_EQ(li->Output(1).Val, 0.0L);  // D2
+  EXPECT_EQ(li->Output(2).Val, 5.0L);  // D1
+  EXPECT_EQ(li->Output(3).Val, 0.0L);  // D0
+  TIOBauteil* rdl = Find(b, "RDL1");
+  EXPECT_EQ(rdl->Output(0).Val, 5.0L);
+  EXPECT_EQ(rdl->Output(1).Val, 5.0L);
+  TIOBauteil* jst = Find(b, "JST1");
+  EXPECT_EQ(jst->Output(0).Val, 5.0L);
+  EXPECT_EQ(jst->Output(1).Val, 100.0L);
+  EXPECT_EQ(jst->Output(2).Val, 100.0L);
+  TIOBauteil* kb = Find(b, "KB1");
+  EXPECT_EQ(kb->Output(0).Val, 5.0L);
+  EXPECT_EQ(kb->Output(8).Val, 5.0L);  // "K" = 75 = 0100 1011
+  EXPECT_EQ(kb->Output(7).Val, 5.0L);
+  EXPECT_EQ(kb->Output(6).Val, 0.0L);
+
+  // The joystick returns on release; the wheel's pulse ends after six steps.
+  joy->KnobRelease(Qt::LeftButton);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_K, Qt::ShiftModifier, QStringLiteral("K"));
+  QApplication::sendEvent(keys->Memo(), &release);
+  steps(6);
+  EXPECT_EQ(jst->Output(2).Val, 0.0L);
+  EXPECT_EQ(rdl->Output(0).Val, 0.0L);
+  EXPECT_EQ(kb->Output(0).Val, 0.0L);
+
+  // The set list: a set saved now, listed at the next load, and loaded by a click.
+  SaveEstFile(rig.dir + "Heute.EST", path, design, rig.panel.Options);
+  set->RefreshList();
+  ASSERT_EQ(set->Count(), 1);
+  QTest::keyClicks(num->EditField(), "9");
+  QTest::keyClick(num->EditField(), Qt::Key_Return);
+  hex->SetStand(0);
+  steps(1);
+  EXPECT_EQ(Find(b, "NE1")->Output(0).Val, 9.0L);
+  QListWidget* list = set->List();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+  steps(1);
+  EXPECT_TRUE(rig.ui.Boxes.empty());
+  EXPECT_EQ(Find(b, "NE1")->Output(0).Val, 2.5L);
+  EXPECT_EQ(hex->Stand(), 12);
+  EXPECT_EQ(Find(b, "SL1")->Output(0).Text, "Heute");
+  EXPECT_EQ(Find(b, "SL1")->Output(1).Val, 0.0L);
+  Shot(design, "run_set_loaded");
+
+  run.StopSimulation();
+  EXPECT_FALSE(Running);
+  LoadSettingsCallback = nullptr;
+}
