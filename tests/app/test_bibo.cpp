@@ -461,9 +461,12 @@ TEST(Library, TourPlacesOneComponentOfEveryCategory) {
   QApplication::processEvents();
   save(win.w, "/macros.png");
   EXPECT_EQ(design->ElementCount(), elements);
-  EXPECT_EQ(placed, 14);
+  // One component of every category that holds any.
+  int filled = 0;
+  for (const auto& [file, classes] : BiboFileContents()) filled += !classes.empty();
+  EXPECT_EQ(placed, filled);
   EXPECT_EQ(win.bibo().Bibo().Count(), 3);
   int components = 0;
   for (auto& o : win.board().Objects()) components += dynamic_cast<TIOBauteil*>(o.get()) != nullptr;
-  EXPECT_EQ(components, 14);
+  EXPECT_EQ(components, filled);
 }
