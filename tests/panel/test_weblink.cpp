@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -304,7 +305,19 @@ TEST(WebLink, ModesAndTheServerProgramSetting) {
   rig.doc.Options.WebServerPath = "/bin/touch";
   TIniFile ini(files::SettingsDir() + "WebServer.ini");
   EXPECT_EQ(WebServerProgram(), "");
-  ini.WriteString("WebServer", "Program", "/opt/web server;rm -rf x");
-  EXPECT_EQ(WebServerProgram(), "/opt/web server;rm -rf x");
+  // The program is run as it is named, without a shell: blanks and ";" stay in its path.
+  const std::string dir = files::TempDir() + "web srv;touch pwned/";
+  files::MakeDirs(dir);
+  const std::string program = dir + "start server";
+  files::WriteAllAtomic(program, std::string("#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n"));
+  ::chmod(program.c_str(), 0755);
+  ini.WriteString("WebServer", "Program", program);
+  EXPECT_EQ(WebServerProgram(), program);
+  link.StartWaitMs = 0;
+  link.SetWebPublishMode(2);
+  EXPECT_TRUE(link.LinkOpen());
+  EXPECT_TRUE(PumpUntil([&] { return files::FileExists(dir + "started"); }, 5000));
+  EXPECT_FALSE(files::FileExists(files::TempDir() + "web srv") || files::FileExists("pwned"));
+  link.DisconnectWebServer();
   ini.DeleteKey("WebServer", "Program");
 }
