@@ -1,6 +1,7 @@
 #include "panel/FP_Web.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/RunControl.h"
 #include "panel/FP_Designer.h"
@@ -185,4 +186,27 @@ bool CanPublish(TFP_Element& e) {
   const bool r = e.IsPublished();
   e.WebPublish = keep;
   return r;
+}
+
+int WebDialogClick(TDesign& design, TFP_Element& e) {
+  const double ratio = e.GetAspectRatio();
+  if (ratio > 0) {
+    const int f = e.FrameWidth();
+    e.resize(static_cast<int>(std::nearbyint((e.height() - 2 * f) * ratio)) + 2 * f, e.height());
+  }
+  e.update();
+  e.AddWebProperties();
+  const int result = e.ShowPropertyDialog();
+  if (result == 1) {
+    for (TFP_Element* o : design.Elements())
+      if (o != &e && o->WebSortOrder >= e.WebSortOrder) ++o->WebSortOrder;
+    std::vector<TFP_Element*> sorted = design.Elements();
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const TFP_Element* a, const TFP_Element* b) { return a->WebSortOrder < b->WebSortOrder; });
+    int n = 0;
+    for (TFP_Element* o : sorted)
+      if (o->IsPublished()) o->WebSortOrder = ++n;
+  }
+  design.Deselect(-1);
+  return result;
 }

@@ -47,3 +47,9 @@ void DispatchWebData(TDesign& design, const std::string& encoded, int code);
 
 // Whether the element may be published: asked with its publish flag set for the moment.
 bool CanPublish(TFP_Element& e);
+
+// The "Web..." entry of the design's popup for its one selected element: the element's web
+// settings in the options dialog; after OK the published elements are numbered 1, 2, 3, ...
+// in web order with the edited one before the element that had its number. Returns the
+// dialog's result.
+int WebDialogClick(TDesign& design, TFP_Element& element);

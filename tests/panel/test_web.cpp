@@ -6,6 +6,8 @@
 
 #include "WebRig.h"
 #include "core/Publics.h"
+#include "core/ScriptedOptionsDialog.h"
+#include "core/Translator.h"
 #include "panel/WebLink.h"
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
@@ -277,4 +279,31 @@ TEST(WebAction, PaintingEndsAWebPressOfAPushButton) {
   clock.AdvanceMs(60);
   (void)rig.sw->RenderToImage();
   EXPECT_FALSE(rig.sw->Eingeschaltet());
+}
+
+TEST(WebDialog, SortOrderIsRenumberedWithoutGaps) {
+  InitTranslator();
+  LanguageIndex = 0;
+  WebRig rig;
+  ScopedScriptedOptionsDialog dlg;
+  // Orders now: S1 1, R1 2, P1 3, L1 4, M1 5, N1 6. N1 goes to 3.
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
+    EXPECT_EQ(d.RowAt(0).Name(), "Web");
+    d.RowNamed("Sortierung").Value = 3;
+    return mrOK;
+  };
+  EXPECT_EQ(WebDialogClick(*rig.doc.MainDesign(), *rig.num), mrOK);
+  EXPECT_EQ(rig.sw->WebSortOrder, 1);
+  EXPECT_EQ(rig.slider->WebSortOrder, 2);
+  EXPECT_EQ(rig.num->WebSortOrder, 3);
+  EXPECT_EQ(rig.poti->WebSortOrder, 4);
+  EXPECT_EQ(rig.led->WebSortOrder, 5);
+  EXPECT_EQ(rig.inner->WebSortOrder, 6);
+  // Cancel changes nothing.
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
+    d.RowNamed("Sortierung").Value = 1;
+    return mrCancel;
+  };
+  EXPECT_EQ(WebDialogClick(*rig.doc.MainDesign(), *rig.num), mrCancel);
+  EXPECT_EQ(rig.num->WebSortOrder, 3);
 }
