@@ -237,6 +237,8 @@ void TWebServerLink::ConnectWebServer() {
       QThread::msleep(static_cast<unsigned long>(StartWaitMs));
   }
   DisconnectWebServer();
+  // Pictures go into our own folder from the first page on, whatever the server names.
+  WebBaseFolder = WebPublishFolder();
   thread_ = std::make_unique<TWebThread>(*this, Port);
   thread_->start(QThread::HighestPriority);
 }
