@@ -321,3 +321,24 @@ TEST(WebLink, ModesAndTheServerProgramSetting) {
   link.DisconnectWebServer();
   ini.DeleteKey("WebServer", "Program");
 }
+
+TEST(WebLink, HelpFileIsCopiedOnceAndLinked) {
+  WebRig rig;
+  TWebServerLink link(rig.doc);
+  const std::string src = files::TempDir() + "Anleitung.txt";
+  files::WriteAllAtomic(src, std::string("eins"));
+  rig.doc.Options.ShowHelpBtn = true;
+  rig.doc.Options.HelpFile = src;
+  const std::string target = WebPublishFolder() + "TempFiles/Anleitung.txt";
+  files::RemoveFile(target);
+  link.CopyHelpFile();
+  files::WriteAllAtomic(src, std::string("zwei"));
+  link.CopyHelpFile();
+  const auto copied = files::ReadAll(target);
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(std::string(copied->begin(), copied->end()), "eins");
+  std::vector<std::string> links;
+  link.WriteHtmlPanelLinks(0, links);
+  ASSERT_EQ(links.size(), 6u);
+  EXPECT_EQ(links[4], "<a href=\"\\TempFiles\\Anleitung.txt\">Help</a>");
+}
