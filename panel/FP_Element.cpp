@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/Iobt.h"
 #include "core/Props.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
@@ -19,6 +20,9 @@
 #include "panel/FP_Paint.h"
 #include "platform/qt/QtCanvas.h"
 #include "panel/FP_Stream.h"
+#include "panel/FP_Web.h"
+#include "platform/Files.h"
+#include "platform/qt/JpegFile.h"
 
 TColor PanelColor = kDefaultPanelColor;
 int GridStep = 16;
@@ -374,4 +378,167 @@ double TFP_Element::TextToFloat(const std::string& s) {
   auto res = std::from_chars(t.data() + b, t.data() + e, v);
   if (res.ec != std::errc() || res.ptr != t.data() + e) return 0;
   return v;
+}
+
+// ---- web ----------------------------------------------------------------------------------
+
+std::string TFP_Element::GetWebName() const {
+  if (MainDesignName.empty()) return FullPath;
+  const std::string cut = MainDesignName + ".";
+  std::string out;
+  size_t i = 0;
+  while (i < FullPath.size()) {
+    if (FullPath.compare(i, cut.size(), cut) == 0) {
+      i += cut.size();
+    } else {
+      out += FullPath[i];
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string TFP_Element::WebFileName() const { return WebSafeFileName(GetWebName()); }
+
+std::string TFP_Element::WebSnapshotPath() const {
+  if (WebBaseFolder.empty()) return {};
+  return files::WithSlash(WebBaseFolder) + "TempFiles/" + WebFileName() + ".jpg";
+}
+
+bool TFP_Element::SaveWebSnapshot() {
+  const std::string path = WebSnapshotPath();
+  if (path.empty()) return false;
+  files::MakeDirs(files::FolderPart(path));
+  return SaveElementJpeg(path, *this);
+}
+
+bool TFP_Element::SaveElementJpeg(const std::string& fileName, TFP_Element& element) {
+  if (element.width() <= 0 || element.height() <= 0) return false;
+  QImage img(element.width(), element.height(), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  element.PaintToBitmap(img);
+  return SaveJpegFile(img, fileName);
+}
+
+void TFP_Element::PaintToBitmap(QImage& image) {
+  render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+void TFP_Element::WebAction(int code) {
+  if (code == 1) SaveWebSnapshot();
+}
+
+std::string TFP_Element::WebQuery(int code) const {
+  return "ClientNo=" + std::to_string(WebClientNo) + "&FPLNo=" + std::to_string(FrontplattenNR()) +
+         "&Control=" + UrlEncode(GetWebName()) + "&Action=" + std::to_string(code);
+}
+
+std::string TFP_Element::WebHref(int code) const {
+  // The query's values are URL-encoded, so it holds nothing that HTML would read.
+  return "HREF=\"/Details?" + WebQuery(code) + "\"";
+}
+
+std::string TFP_Element::WebImageLink(const std::string& imageFile, const std::string& altText, int code) const {
+  return "<A " + WebHref(code) + "><IMG BORDER=\"0\" SRC=\"" + HtmlEscape(imageFile) + "\" Alt=\"" +
+         HtmlEscape(altText) + "\"></A> ";
+}
+
+std::string TFP_Element::HtmlAreaRect(int code, const TRect& r, const std::string& text) const {
+  const std::string t = HtmlEscape(text);
+  return "<area shape=\"rect\" coords=\"" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," +
+         std::to_string(r.Right) + "," + std::to_string(r.Bottom) + "\" " + WebHref(code) + "alt=\"" + t +
+         "\" title=\"" + t + "\">";
+}
+
+std::string TFP_Element::HtmlAreaPoly(int code, const TPoint (&points)[3], const std::string& text) const {
+  const std::string t = HtmlEscape(text);
+  std::string coords;
+  for (int i = 0; i < 3; ++i) {
+    if (i) coords += ",";
+    coords += std::to_string(points[i].X) + "," + std::to_string(points[i].Y);
+  }
+  return "<area shape=\"poly\" coords=\"" + coords + "\" " + WebHref(code) + "alt=\"" + t + "\" title=\"" + t +
+         "\">";
+}
+
+TRect TFP_Element::ChildRect(const QWidget* child) const {
+  if (!child) return {};
+  const QPoint tl = child->mapTo(this, QPoint(0, 0));
+  return TRect{tl.x(), tl.y(), tl.x() + child->width(), tl.y() + child->height()};
+}
+
+std::string TFP_Element::WebFieldName() const {
+  return "Client" + std::to_string(WebClientNo) + ".FPL" + std::to_string(FrontplattenNR()) + "." + GetWebName();
+}
+
+static int RoundHalfEven(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+void TFP_Element::WriteHtmlSelect(std::vector<std::string>& lines, int width, const std::vector<std::string>& items,
+                                  int selected, const std::string& hint, char prefix) const {
+  lines.push_back("<select style=\"width:" + std::to_string(RoundHalfEven(1.5 * width)) + "px;\" name=\"" +
+                  HtmlEscape(WebFieldName()) + "\">");
+  const std::string p = HtmlEscape(std::string(1, prefix));
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string v = p + std::to_string(i);
+    if (static_cast<int>(i) == selected)
+      lines.push_back("<option VALUE=\"" + v + "\"selected>" + HtmlEscape(items[i]));
+    else
+      lines.push_back("<option VALUE=\"" + v + "\">" + HtmlEscape(items[i]));
+  }
+  lines.push_back("</select> " + HtmlEscape(hint) + "</BR>");
+}
+
+void TFP_Element::WriteHtmlMapImage(std::vector<std::string>& lines) const {
+  const std::string n = HtmlEscape(WebFileName());
+  lines.push_back("<img src=\"\\TempFiles\\" + n + ".jpg\" border=\"0\" alt=\"" + HtmlEscape(Hint) +
+                  "\" usemap=\"#" + n + "\">");
+  lines.push_back("<map name=\"" + n + "\">");
+}
+
+void TFP_Element::WriteHtmlTitle(std::vector<std::string>& lines) {
+  if (auto* d = dynamic_cast<TDesign*>(this)) {
+    WriteDesignHtmlTitle(*d, lines);
+    return;
+  }
+  static const char* kOpen =
+      "</BR><table border=\"0\" width=\"100%\" bgcolor=#CCCCCC><colgroup><col width=\"40\"><col "
+      "width=\"100\"><col width=\"150\"></colgroup><tr>";
+  auto cell = [](const std::string& text) {
+    return "<th><div align=\"left\"><FONT SIZE=\"2\">" + HtmlEscape(text) + "</div></th>";
+  };
+  lines.push_back(kOpen);
+  if (Running) {
+    lines.push_back(cell(""));
+    lines.push_back(cell(""));
+  } else {
+    lines.push_back(cell(ElementName));
+    if (OwnerComponent) lines.push_back(cell(OwnerComponent->GetLabel()));
+  }
+  lines.push_back(cell(Hint));
+  lines.push_back("</tr></table></BR>");
+}
+
+void TFP_Element::WriteHtmlBlock(std::vector<std::string>& lines) {
+  if (WebTitle) WriteHtmlTitle(lines);
+  lines.insert(lines.end(), HtmlHead.begin(), HtmlHead.end());
+  WriteHtmlBody(lines);
+  lines.insert(lines.end(), HtmlFoot.begin(), HtmlFoot.end());
+}
+
+void TFP_Element::WriteHtmlBody(std::vector<std::string>& lines) {
+  SaveWebSnapshot();
+  lines.push_back(WebImageLink("\\TempFiles\\" + WebFileName() + ".jpg", Hint, 1));
+  WriteHtmlMap(lines);
+}
+
+void TFP_Element::WriteHtmlPage(std::vector<std::string>& lines) {
+  WriteHtmlTitle(lines);
+  lines.insert(lines.end(), HtmlHead.begin(), HtmlHead.end());
+  SaveWebSnapshot();
+  lines.push_back("<meta http-equiv=\"refresh\" content=\"3\"><img src=\"/TempFiles/" + HtmlEscape(WebFileName()) +
+                  ".jpg\" Alt=\"" + HtmlEscape(Hint) + "\"> ");
+  WriteHtmlMap(lines);
+  lines.insert(lines.end(), HtmlFoot.begin(), HtmlFoot.end());
+  // A design's page goes on with the blocks of all its elements.
+  if (auto* d = dynamic_cast<TDesign*>(this)) WriteElementsHtml(*d, -1, "", lines);
 }

@@ -100,9 +100,53 @@ class TFP_Element : public QWidget {
   virtual void HotkeyUp(std::uint16_t key, TShiftState shift);
 
   // ---- web -----------------------------------------------------------------------------
-  virtual void WebAction(int code) {}
+  // Every element is published as its snapshot picture unless it overrides these. Texts of
+  // ours go into the lines escaped (HtmlEscape); HtmlHead and HtmlFoot are the designer's own
+  // HTML and go in as they are.
+  // The block on a panel page: title (when WebTitle), head lines, body, foot lines.
+  virtual void WriteHtmlBlock(std::vector<std::string>& lines);
+  // The element's own page when it is addressed by name.
+  virtual void WriteHtmlPage(std::vector<std::string>& lines);
+  // Refreshes the snapshot and writes it as an image link with action 1, then WriteHtmlMap.
+  virtual void WriteHtmlBody(std::vector<std::string>& lines);
+  virtual void WriteHtmlTitle(std::vector<std::string>& lines);
+  // Extra HTML after the element's picture (image-map areas); nothing in the base.
+  virtual void WriteHtmlMap(std::vector<std::string>& lines) {}
+  // A click on one of the element's links or areas; the base refreshes the snapshot on code 1.
+  virtual void WebAction(int code);
+  // A value submitted in a form for the element; nothing in the base.
   virtual void WebSetValue(const std::string& text) {}
+  // Paints the element with its children into the image (of the element's size) at (0, 0).
+  virtual void PaintToBitmap(QImage& image);
   virtual bool IsPublished() const { return WebPublish; }
+
+  // FullPath without the panel title: "MainModul.X" for an element X of the top design.
+  std::string GetWebName() const;
+  // The web name as snapshot file name (WebSafeFileName), without extension.
+  std::string WebFileName() const;
+  // WebBaseFolder + "TempFiles/" + WebFileName() + ".jpg"; empty while there is no folder.
+  std::string WebSnapshotPath() const;
+  // Writes the snapshot file; false when there is no folder or the write failed.
+  bool SaveWebSnapshot();
+  static bool SaveElementJpeg(const std::string& fileName, TFP_Element& element);
+  // "ClientNo=..&FPLNo=..&Control=..&Action=.." with the web name URL-encoded.
+  std::string WebQuery(int code) const;
+  // HREF="/Details?" + WebQuery + "
+  std::string WebHref(int code) const;
+  std::string WebImageLink(const std::string& imageFile, const std::string& altText, int code) const;
+  std::string HtmlAreaRect(int code, const TRect& r, const std::string& text) const;
+  std::string HtmlAreaPoly(int code, const TPoint (&points)[3], const std::string& text) const;
+  // A child control's client rectangle in the element's coordinates.
+  TRect ChildRect(const QWidget* child) const;
+  // The name of the element's form fields: "Client<no>.FPL<panel>.<web name>".
+  std::string WebFieldName() const;
+  // A drop-down list as an HTML select: width round(1.5 x width) px, one option per item with
+  // the value prefix + index, the selected one marked; then "</select> " + hint + "</BR>".
+  void WriteHtmlSelect(std::vector<std::string>& lines, int width, const std::vector<std::string>& items,
+                       int selected, const std::string& hint, char prefix) const;
+  // The picture line and the opening of the image map of elements with clickable areas:
+  // <img src="\TempFiles\N.jpg" border="0" alt="hint" usemap="#N"> and <map name="N">.
+  void WriteHtmlMapImage(std::vector<std::string>& lines) const;
 
   // ---- panel number and colours ----------------------------------------------------------
   int FrontplattenNR() const { return frontplattenNR_; }

@@ -317,6 +317,23 @@ std::vector<TWebPolyArea> TPoti::WebAreas() const {
   return out;
 }
 
+void TPoti::WriteHtmlPage(std::vector<std::string>& lines) {
+  WriteHtmlTitle(lines);
+  lines.insert(lines.end(), HtmlHead.begin(), HtmlHead.end());
+  lines.push_back("<meta http-equiv=\"refresh\" content=\"3\">");
+  WriteHtmlMap(lines);
+  lines.insert(lines.end(), HtmlFoot.begin(), HtmlFoot.end());
+}
+
+void TPoti::WriteHtmlBody(std::vector<std::string>& lines) { WriteHtmlMap(lines); }
+
+void TPoti::WriteHtmlMap(std::vector<std::string>& lines) {
+  SaveWebSnapshot();
+  WriteHtmlMapImage(lines);
+  for (const TWebPolyArea& a : WebAreas()) lines.push_back(HtmlAreaPoly(a.Code, a.Points, a.Text));
+  lines.push_back("</map>");
+}
+
 void TPoti::WebAction(int code) {
   const int s = RoundInt(Aufloesung * (code * 10.0 - 1000) / 100);
   Schritt = static_cast<std::int16_t>(std::clamp(s, 0, static_cast<int>(Aufloesung)));

@@ -91,6 +91,9 @@ class TPoti : public TFP_Element {
   void EinstellungenSpeichern(TCustomIniFile& ini, const std::string& prefix) override;
   bool EinstellungenLaden(TCustomIniFile& ini, const std::string& prefix, bool checkOnly) override;
   double GetAspectRatio() const override { return 1; }
+  void WriteHtmlPage(std::vector<std::string>& lines) override;
+  void WriteHtmlBody(std::vector<std::string>& lines) override;
+  void WriteHtmlMap(std::vector<std::string>& lines) override;
   void WebAction(int code) override;
 
  protected:

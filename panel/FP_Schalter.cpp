@@ -218,7 +218,9 @@ void TSchalter::Paint(Canvas& c) {
   const int f = FrameWidth();
   const TRect inner = Rect(f, f, width() - f, height() - f);
   TFP_Element::Paint(c);
-  const TSwitchPicture& pic = state_ ? OnBitmap : OffBitmap;
+  // Through the getter, so that painting also ends a web press of a push button that no
+  // component polls.
+  const TSwitchPicture& pic = GetEingeschaltet() ? OnBitmap : OffBitmap;
   switch (darstellung_) {
     case dsBuiltIn:
       if (!pic.Bmp.Empty()) {
@@ -349,6 +351,11 @@ bool TSchalter::EinstellungenLaden(TCustomIniFile& ini, const std::string& prefi
   if (checkOnly) return ini.ValueExists(section, "Status");
   SetEingeschaltet(ini.ReadBool(section, "Status", Vorgabe));
   return true;
+}
+
+void TSchalter::WriteHtmlBody(std::vector<std::string>& lines) {
+  SaveWebSnapshot();
+  lines.push_back(WebImageLink("/TempFiles/" + WebFileName() + ".jpg", Hint, 2));
 }
 
 void TSchalter::WebAction(int code) {

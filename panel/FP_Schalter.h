@@ -81,6 +81,7 @@ class TSchalter : public TFP_Element {
   bool GetBisteVSkalierbar() const override;
   void EinstellungenSpeichern(TCustomIniFile& ini, const std::string& prefix) override;
   bool EinstellungenLaden(TCustomIniFile& ini, const std::string& prefix, bool checkOnly) override;
+  void WriteHtmlBody(std::vector<std::string>& lines) override;
   void WebAction(int code) override;
 
   // Mouse buttons as the element handles them (also those forwarded from the button).

@@ -381,6 +381,23 @@ std::vector<TWebRectArea> TSlider::WebAreas() const {
   return out;
 }
 
+void TSlider::WriteHtmlPage(std::vector<std::string>& lines) {
+  WriteHtmlTitle(lines);
+  lines.insert(lines.end(), HtmlHead.begin(), HtmlHead.end());
+  lines.push_back("<meta http-equiv=\"refresh\" content=\"3\">");
+  WriteHtmlMap(lines);
+  lines.insert(lines.end(), HtmlFoot.begin(), HtmlFoot.end());
+}
+
+void TSlider::WriteHtmlBody(std::vector<std::string>& lines) { WriteHtmlMap(lines); }
+
+void TSlider::WriteHtmlMap(std::vector<std::string>& lines) {
+  SaveWebSnapshot();
+  WriteHtmlMapImage(lines);
+  for (const TWebRectArea& a : WebAreas()) lines.push_back(HtmlAreaRect(a.Code, a.Rect, a.Text));
+  lines.push_back("</map>");
+}
+
 void TSlider::WebAction(int code) {
   SetStellung(RoundInt((TravelEnd - TravelStart) / 20.0 * (code - 100) + TravelStart));
 }

@@ -120,6 +120,9 @@ class TSlider : public TFP_Element {
   bool GetBisteVSkalierbar() const override { return true; }
   void EinstellungenSpeichern(TCustomIniFile& ini, const std::string& prefix) override;
   bool EinstellungenLaden(TCustomIniFile& ini, const std::string& prefix, bool checkOnly) override;
+  void WriteHtmlPage(std::vector<std::string>& lines) override;
+  void WriteHtmlBody(std::vector<std::string>& lines) override;
+  void WriteHtmlMap(std::vector<std::string>& lines) override;
   void WebAction(int code) override;
 
  protected:

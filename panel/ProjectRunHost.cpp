@@ -4,6 +4,7 @@
 #include "core/Schaltung.h"
 #include "panel/FP_Designer.h"
 #include "panel/PanelDocument.h"
+#include "panel/WebLink.h"
 
 bool TProjectRunHost::CompiledMode() const { return project_.CompiledMode; }
 
@@ -24,10 +25,22 @@ void TProjectRunHost::EnterRunMode() {
   shown->Deselect(-1);
   shown->RestoreZOrder();
   panel_.SetRunMode(true);
+  if (WebLink) WebLink->ResetAckBudget();
 }
 
 void TProjectRunHost::RefreshPanel() { panel_.RefreshTransparent(); }
 
-void TProjectRunHost::LeaveRunMode() { panel_.SetRunMode(false); }
+void TProjectRunHost::LeaveRunMode() {
+  panel_.SetRunMode(false);
+  if (WebLink) WebLink->ResetAckBudget();
+}
+
+void TProjectRunHost::ConnectWebLink() {
+  if (WebLink) WebLink->ConnectWebServer();
+}
+
+void TProjectRunHost::ApplyWebPublishMode() {
+  if (WebLink) WebLink->SetWebPublishMode(WebLink->WebPublishMode());
+}
 
 void TProjectRunHost::ShowDesign() { panel_.ShowDesign(panel_.DesignOf(*project_.AktPlatine())); }

@@ -7,6 +7,7 @@
 
 class TProject;
 class TPanelDocument;
+class TWebServerLink;
 
 class TProjectRunHost : public TRunHost {
  public:
@@ -24,6 +25,13 @@ class TProjectRunHost : public TRunHost {
   void RefreshPanel() override;
   void LeaveRunMode() override;
   void ShowDesign() override;
+  // The web link follows the run: opened at the start, the publish mode applied at the stop,
+  // the acknowledge budget renewed at every mode switch.
+  void ConnectWebLink() override;
+  void ApplyWebPublishMode() override;
+
+  // The panel's web server link; set by the window that owns it (none: nothing is published).
+  TWebServerLink* WebLink = nullptr;
 
  protected:
   TProject& project_;
