@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/dialogs/DLG_RAM_ROM.h"
@@ -86,7 +87,9 @@ TEST(HexEditor, TypedCellsAreCheckedWhenTheCellIsLeft) {
   ui::ScopedScriptedUi ui;
   THexEditor e;
   e.show();
+  e.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+  (void)QTest::qWaitForWindowActive(&e);
   EXPECT_EQ(e.CellText(1, 1), "00");
   EXPECT_EQ(e.HexGrid->model()->rowCount(), 128);  // 1 KB, eight bytes a row
   EXPECT_EQ(e.HexGrid->model()->headerData(1, Qt::Vertical).toString(), "$0008");
@@ -154,6 +157,7 @@ TEST(HexEditor, ViewsShowTheSameBytes) {
   e.show();
   e.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+  (void)QTest::qWaitForWindowActive(&e);
   e.SelectCell(1, 1);
   e.RB_Bin->click();
   EXPECT_EQ(e.DisplayMode, 1);
@@ -314,6 +318,7 @@ TEST(I2CDialog, ButtonsBuildTheProgram) {
   d.ButtonOfTag(11)->click();
   EXPECT_EQ(d.Steps, (std::vector<std::int32_t>{0, 2, 7, 3, 7, 5}));
   EXPECT_EQ(d.lbProgramm->currentRow(), 3);
+  if (const char* out = std::getenv("KEL_SHOTS_OUT")) d.grab().save(QString::fromUtf8(out) + "/i2c_dlg.png");
   d.lbProgramm->setCurrentRow(5);
   d.ButtonOfTag(13)->click();  // the last one stays
   d.ButtonOfTag(11)->click();

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "app/dialogs/DLG_RAM_ROM.h"
@@ -234,6 +235,9 @@ TEST(MemoryExamples, ShippedI2CExampleOpensAndRuns) {
 TEST(MemoryExamples, RamEditedInTheEditorShowsItsBytesOnLeds) {
   InitTranslator();
   ProjectRig rig;
+  // No run-time values of an earlier run: the count starts at 0.
+  std::filesystem::remove_all(rig.dir);
+  files::MakeDirs(rig.dir);
   TPlatine& b = rig.project.MainPlatine();
   auto& ram = static_cast<TBTRAM&>(MemoryChain(rig, b, "TBTRAM", 400, 20));
   auto* counter = Find<TBTCNT8>(b, "Z8BIN1");
@@ -272,6 +276,8 @@ TEST(MemoryExamples, RamEditedInTheEditorShowsItsBytesOnLeds) {
   ASSERT_EQ(ram.Eigenschaften(), mrOK);
   SetHexEditorForm(nullptr);
   for (std::size_t i = 0; i < typed.size(); ++i) ASSERT_EQ(ram.Contents[i], typed[i]) << i;
+  // Saved, so that the run keeps its values beside the project.
+  ASSERT_TRUE(rig.project.SaveProject(rig.dir + "Lauflicht.prj"));
 
   BoardRun run(rig);
   run.Steps(1, b);
@@ -288,4 +294,30 @@ TEST(MemoryExamples, RamEditedInTheEditorShowsItsBytesOnLeds) {
     }
   }
   EXPECT_EQ(seen, std::vector<int>(typed.begin(), typed.end()));
+}
+
+// A ROM's contents go through a project file and back unchanged, at every size; the file
+// written again is the same file.
+TEST(MemoryExamples, RomContentsRoundTripInTheProjectAtEverySize) {
+  ProjectRig rig;
+  for (int k = 8; k <= 16; ++k) {
+    const std::string first = rig.dir + "rom" + std::to_string(k) + ".prj", second = rig.dir + "again.prj";
+    {
+      rig.project.NewProject();
+      auto& rom = static_cast<TBTMemory&>(rig.Drop(rig.project.MainPlatine(), "TBTROM", 300, 300));
+      rom.SetAddressBits(k);
+      for (int i = 0; i < rom.Size(); ++i) rom.Contents[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * 131 + k) >> 2);
+      ASSERT_TRUE(rig.project.SaveProject(first));
+    }
+    rig.project.NewProject();
+    ASSERT_TRUE(rig.project.OpenProject(first)) << k;
+    auto* rom = Find<TBTROM>(rig.project.MainPlatine(), "ROM1");
+    ASSERT_NE(rom, nullptr);
+    ASSERT_EQ(rom->AddressBits(), k);
+    for (int i = 0; i < rom->Size(); ++i)
+      ASSERT_EQ(rom->Contents[static_cast<std::size_t>(i)], static_cast<std::uint8_t>((i * 131 + k) >> 2)) << k << " " << i;
+    ASSERT_TRUE(rig.project.SaveProject(second));
+    EXPECT_EQ(rig.Read("rom" + std::to_string(k) + ".prj"), rig.Read("again.prj")) << k;
+  }
+  EXPECT_TRUE(rig.ui.Boxes.empty());
 }
