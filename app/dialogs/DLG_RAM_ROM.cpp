@@ -440,7 +440,10 @@ namespace {
 std::string AllFilesFilter() { return FromQ(Pick3(LanguageIndex, "Alle Dateien|*.*", "All files|*.*", "Tous fichiers|*.*")); }
 }  // namespace
 
-int THexEditor::LoadFromFile(const std::string& name) { return memtext::LoadFile(name, Contents.data(), Size); }
+int THexEditor::LoadFromFile(const std::string& name) {
+  // A file that cannot be read must not cost the user the bytes in the editor.
+  return memtext::TryLoadFile(name, Contents.data(), Size).value_or(0);
+}
 
 bool THexEditor::SaveToFile(const std::string& name) { return memtext::SaveFile(name, Contents.data(), Size); }
 

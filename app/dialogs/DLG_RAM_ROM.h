@@ -41,6 +41,7 @@ class THexEditor : public QDialog {
   QString CellText(int column, int row) const;
   // The user's text in a cell, not checked yet (as the grid's editor leaves it).
   void SetCellText(int column, int row, const QString& text);
+  // The number of bytes taken; a file that cannot be read gives 0 and keeps the contents.
   int LoadFromFile(const std::string& name);
   bool SaveToFile(const std::string& name);
 

@@ -62,6 +62,13 @@ int LoadFile(const std::string& name, std::uint8_t* dest, int size) {
   return Parse(reinterpret_cast<const char*>(bytes->data()), bytes->size(), dest, size);
 }
 
+std::optional<int> TryLoadFile(const std::string& name, std::uint8_t* dest, int size) {
+  if (name.empty()) return std::nullopt;
+  auto bytes = files::ReadAll(FindDataFile(name));
+  if (!bytes) return std::nullopt;
+  return Parse(reinterpret_cast<const char*>(bytes->data()), bytes->size(), dest, size);
+}
+
 bool SaveFile(const std::string& path, const std::uint8_t* data, int size) {
   return files::WriteAllAtomic(path, Write(data, size));
 }

@@ -5,6 +5,7 @@
 // one byte, everything else is skipped, and a pair never spans two lines.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace memtext {
@@ -19,6 +20,10 @@ int Parse(const char* text, std::size_t length, std::uint8_t* dest, int size);
 // Resolves the name as a project's data file (FindDataFile) and reads it as Parse does. A file
 // that cannot be found or read (an empty name included) leaves the bytes all zero and gives 0.
 int LoadFile(const std::string& name, std::uint8_t* dest, int size);
+
+// The same for the memory editor, which must not lose what the user has in it: a file that
+// cannot be found or read leaves the bytes as they are and gives nothing.
+std::optional<int> TryLoadFile(const std::string& name, std::uint8_t* dest, int size);
 
 // Writes the text of Write to the path (through a temporary file); false when that failed.
 bool SaveFile(const std::string& path, const std::uint8_t* data, int size);

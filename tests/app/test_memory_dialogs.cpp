@@ -219,11 +219,19 @@ TEST(HexEditor, FillLoadSaveAndTheirMessages) {
   EXPECT_EQ(ui.Boxes.back().Caption, "Kelvanto");
   EXPECT_EQ(ui.Boxes.back().Text, "256 bytes imported.");
 
-  // A file that cannot be read: zeros and the count 0. A save that fails says so.
+  // A file that cannot be read: the count 0, and the bytes in the editor are kept. A file that
+  // holds fewer bytes fills the rest with zeros. A save that fails says so.
   ui.Files = {dir.path + "missing.txt"};
   e.Button3Click();
-  EXPECT_EQ(e.Contents[7], 0);
+  EXPECT_EQ(e.Contents[7], 0x3C);
   EXPECT_EQ(ui.Boxes.back().Text, "0 bytes imported.");
+  ASSERT_TRUE(files::WriteAllAtomic(dir.path + "short.txt", std::string("01 02\r\n03\r\n")));
+  ui.Files = {dir.path + "short.txt"};
+  e.Button3Click();
+  EXPECT_EQ(e.Contents[2], 3);
+  EXPECT_EQ(e.Contents[3], 0);
+  EXPECT_EQ(e.Contents[7], 0);
+  EXPECT_EQ(ui.Boxes.back().Text, "3 bytes imported.");
   const std::size_t boxes = ui.Boxes.size();
   ui.Files = {dir.path + "no/such/folder.txt"};
   e.Button4Click();

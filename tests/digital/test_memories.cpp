@@ -154,6 +154,11 @@ TEST(MemText, FilesLoadAndUnreadableFilesGiveZeros) {
     EXPECT_EQ(ram->Contents[1], 0) << name;
   }
   EXPECT_FALSE(memtext::SaveFile(dir.path + "nix/da.txt", data.data(), 16));
+  // The editor's way: nothing readable, nothing changed.
+  ram->Contents[1] = 9;
+  EXPECT_FALSE(memtext::TryLoadFile(dir.path + "fehlt.txt", ram->Contents.data(), 256));
+  EXPECT_EQ(ram->Contents[1], 9);
+  EXPECT_EQ(memtext::TryLoadFile(rom->FileName, ram->Contents.data(), 256), 256);
 }
 
 TEST(Memories, RomShowsTheAddressedByte) {
