@@ -387,7 +387,8 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
           "TBTVerzoegerung", "TBTOnOffDelay", "TBTPowerOnReset"}},
         {"dekoder.bib", {"TBTSeg7Decoder", "TBTBCDDekoder", "TBTAdressdekoder"}},
         {"Masse.bib", {"TBTMasse"}},
-        {"diverses.bib", {"TBTPin", "TBTSetliste"}},
+        {"diverses.bib", {"TBTPin", "TBTSetliste", "TBT_I2C_Master"}},
+        {"ramrom.bib", {"TBTROM", "TBTRAM"}},
         {"Strings.bib", {"TBTStrEdit"}},
     };
     std::vector<std::pair<std::string, std::vector<std::string>>> out;

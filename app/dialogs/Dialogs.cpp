@@ -4,8 +4,10 @@
 
 #include "app/dialogs/DLG_Format.h"
 #include "app/dialogs/DLG_Fram.h"
+#include "app/dialogs/DLG_RAM_ROM.h"
 #include "app/dialogs/DLG_Sync.h"
 #include "app/dialogs/Dlg_Default.h"
+#include "app/dialogs/Dlg_I2C_Programm.h"
 #include "panel/FP_Element.h"
 #include "panel/dialogs/DLG_Schalter_Taster.h"
 #include "panel/dialogs/PanelDlg.h"
@@ -19,6 +21,8 @@ struct Forms {
   std::unique_ptr<TSync_Dlg> syncDlg;
   std::unique_ptr<TFrame_Dlg> frameDlg;
   std::unique_ptr<TFormat_Dlg> format_Dlg;
+  // Made at start as always; each I2C master opens a fresh one.
+  std::unique_ptr<TI2C_Dlg> i2cDlg;
 };
 Forms* g_forms = nullptr;
 }  // namespace
@@ -32,16 +36,21 @@ void CreateDialogForms() {
   g_forms->syncDlg = std::make_unique<TSync_Dlg>();
   g_forms->frameDlg = std::make_unique<TFrame_Dlg>();
   g_forms->format_Dlg = std::make_unique<TFormat_Dlg>();
+  g_forms->i2cDlg = std::make_unique<TI2C_Dlg>();
   TDefault_Dlg::CompiledMode = [] { return CompiledMode; };
   InstallOptionsDialog(g_forms->defaultDlg.get());
   InstallPanelDlg(g_forms->panelDlg.get());
   InstallSchalterDlg();
+  InstallHexEditor();
+  InstallI2CDialog();
 }
 
 void FreeDialogForms() {
   if (!g_forms) return;
   InstallOptionsDialog(nullptr);
   InstallPanelDlg(nullptr);
+  SetHexEditorForm(nullptr);
+  SetI2CProgramForm(nullptr);
   delete g_forms;
   g_forms = nullptr;
 }

@@ -1,0 +1,323 @@
+// The example projects of the memories and the I2C master, and a RAM edited in its editor and
+// read by a counter-driven address bus onto LEDs.
+//
+// The shipped files in examples/ are made by the program's own writers: run this test program
+// with KEL_EXAMPLES_OUT=<folder> and the example boards below are built through the model and
+// saved there with TProject::SaveProject. With KEL_SHOTS_OUT=<folder> the RAM test leaves
+// pictures of the editor and the lit panel there.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "app/dialogs/DLG_RAM_ROM.h"
+#include "components/digital/Clocks.h"
+#include "components/digital/Counters.h"
+#include "components/digital/I2CMaster.h"
+#include "components/digital/Memories.h"
+#include "core/Props.h"
+#include "core/RunControl.h"
+#include "core/Translator.h"
+#include "panel/FP_Designer.h"
+#include "panel/FP_Element.h"
+#include "panel/ProjectRig.h"
+#include "panel/ProjectRunHost.h"
+#include "panel/displays/FP_PanelLED.h"
+#include "platform/Clock.h"
+
+namespace {
+
+struct FakeTimer : TRunTimer {
+  void SetEnabled(bool on) override { enabled = on; }
+  bool Enabled() const override { return enabled; }
+  bool enabled = false;
+};
+
+template <class T = TIOBauteil>
+T* Find(TPlatine& b, const std::string& shown) {
+  for (const auto& o : b.Objects())
+    if (auto* c = dynamic_cast<T*>(o.get()); c && c->ShownName() == shown) return c;
+  return nullptr;
+}
+
+// The source tree: the first folder above the test program that holds the examples.
+std::string SourceDir() {
+  std::string dir = files::ProgramDir();
+  for (int up = 0; up < 6 && !dir.empty(); ++up) {
+    if (files::FileExists(dir + "examples/Speicher_Lauflicht.prj")) return dir;
+    dir = files::FolderPart(dir.substr(0, dir.size() - 1));
+    dir = files::WithSlash(dir);
+  }
+  return {};
+}
+
+// Eight LEDs in a row on the panel, LED k showing bit k of the byte on a memory's outputs
+// ("D7" is output 0).
+void LedRow(ProjectRig& rig, TPlatine& b, TIOBauteil& mem, int x, int y, int panelY) {
+  for (int k = 0; k < 8; ++k) {
+    TIOBauteil& led = rig.Drop(b, "TBTLed", x + 600, y + 90 * k);
+    rig.Connect(b, mem.Output(7 - k), led.Input(0), x + 200 + 20 * k);
+    if (auto* e = led.FPElement) e->move(20 + 40 * (7 - k), panelY);
+  }
+}
+
+// A clock, an 8-bit counter on the memory's address inputs, the memory, eight LEDs.
+TIOBauteil& MemoryChain(ProjectRig& rig, TPlatine& b, const std::string& cls, int y, int panelY) {
+  TIOBauteil& clock = rig.Drop(b, "TBTHiTakt", 200, y);
+  static_cast<TBTHiTakt&>(clock).Frequency = 10;
+  TIOBauteil& counter = rig.Drop(b, "TBTCNT8", 600, y);
+  rig.Connect(b, clock.Output(0), counter.Input(0), 450);
+  TIOBauteil& mem = rig.Drop(b, cls, 1300, y + 600);
+  static_cast<TBTMemory&>(mem).SetAddressBits(8);
+  // Q0 .. Q7 are outputs 8 .. 1.
+  for (int i = 0; i < 8; ++i) rig.Connect(b, counter.Output(8 - i), mem.Input(i), 1000 + 20 * i);
+  LedRow(rig, b, mem, 1500, y - 300, panelY);
+  return mem;
+}
+
+std::uint8_t RomPattern(int i) { return static_cast<std::uint8_t>(i % 16 < 8 ? 1 << (i % 8) : 0x80 >> (i % 8)); }
+std::uint8_t RamPattern(int i) { return static_cast<std::uint8_t>(i ^ (i >> 1)); }
+
+void BuildMemoryExample(ProjectRig& rig) {
+  TPlatine& b = rig.project.MainPlatine();
+  auto& ram = static_cast<TBTMemory&>(MemoryChain(rig, b, "TBTRAM", 400, 20));
+  auto& rom = static_cast<TBTMemory&>(MemoryChain(rig, b, "TBTROM", 2400, 80));
+  for (int i = 0; i < 256; ++i) {
+    ram.Contents[static_cast<std::size_t>(i)] = RamPattern(i);
+    rom.Contents[static_cast<std::size_t>(i)] = RomPattern(i);
+  }
+}
+
+void BuildI2CExample(ProjectRig& rig) {
+  TPlatine& b = rig.project.MainPlatine();
+  TIOBauteil& start = rig.Drop(b, "TBTHiTakt", 200, 200);
+  static_cast<TBTHiTakt&>(start).Frequency = 2;
+  TIOBauteil& ground = rig.Drop(b, "TBTMasse", 200, 700);
+  auto& m = static_cast<TBT_I2C_Master&>(rig.Drop(b, "TBT_I2C_Master", 900, 400));
+  m.Program = {i2cStart, i2cSendWriteAddress, i2cWaitAcknowledge, i2cSendData, i2cWaitAcknowledge, i2cStop};
+  // A slave that always answers: SDA held low.
+  rig.Connect(b, start.Output(0), m.Input(5), 500);
+  rig.Connect(b, ground.Output(0), m.Input(0), 600);
+  const int shown[] = {0, 1, 3, 4};  // ERR, BSY, /SCL, /SDA
+  for (int k = 0; k < 4; ++k) {
+    TIOBauteil& led = rig.Drop(b, "TBTLed", 1800, 100 + 200 * k);
+    rig.Connect(b, m.Output(shown[k]), led.Input(0), 1400 + 30 * k);
+    if (auto* e = led.FPElement) e->move(20 + 40 * k, 20);
+  }
+}
+
+// A run on a fake clock in slow mode; every Step is one board step 10 ms later.
+struct BoardRun {
+  BoardRun(ProjectRig& rig) : host(rig.project, rig.panel), ctl(rig.project.MainPlatine(), tick, sim, host) {
+    FastMode = false;
+    ctl.StartSimulation();
+  }
+  ~BoardRun() {
+    if (Running) ctl.StopSimulation();
+  }
+  void Steps(int n, TPlatine& b) {
+    for (int i = 0; i < n; ++i, time.AdvanceMs(10)) b.Step();
+  }
+  ScopedFakeClock time;
+  FakeTimer tick, sim;
+  TProjectRunHost host;
+  TRunController ctl;
+};
+
+int LedByte(TPlatine& b, int firstLed) {
+  int v = 0;
+  for (int k = 0; k < 8; ++k) {
+    auto* c = Find(b, "LED" + std::to_string(firstLed + k));
+    auto* led = c ? qobject_cast<TPLED*>(c->FPElement) : nullptr;
+    if (led && led->Eingeschaltet()) v |= 1 << k;
+  }
+  return v;
+}
+
+template <class D>
+void WhenShown(std::function<void(D&)> f) {
+  QTimer::singleShot(0, [f] {
+    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    f(*d);
+  });
+}
+
+void Shot(QWidget& w, const char* name) {
+  const char* out = std::getenv("KEL_SHOTS_OUT");
+  if (!out) return;
+  w.grab().save(QString::fromUtf8(out) + "/" + name);
+}
+
+}  // namespace
+
+TEST(MemoryExamples, WrittenByTheProgramsOwnWriters) {
+  const char* out = std::getenv("KEL_EXAMPLES_OUT");
+  if (!out) GTEST_SKIP() << "KEL_EXAMPLES_OUT not set";
+  {
+    ProjectRig rig;
+    BuildMemoryExample(rig);
+    ASSERT_TRUE(rig.project.SaveProject(std::string(out) + "/Speicher_Lauflicht.prj"));
+  }
+  {
+    ProjectRig rig;
+    BuildI2CExample(rig);
+    ASSERT_TRUE(rig.project.SaveProject(std::string(out) + "/I2C_Master.prj"));
+  }
+}
+
+TEST(MemoryExamples, ShippedMemoryExampleOpensAndRuns) {
+  ProjectRig rig;
+  // A copy, so that the run's files stay out of the source tree.
+  auto bytes = files::ReadAll(SourceDir() + "examples/Speicher_Lauflicht.prj");
+  ASSERT_TRUE(bytes) << "examples/Speicher_Lauflicht.prj";
+  ASSERT_TRUE(files::WriteAllAtomic(rig.dir + "Speicher_Lauflicht.prj", *bytes));
+  ASSERT_TRUE(rig.project.OpenProject(rig.dir + "Speicher_Lauflicht.prj"));
+  EXPECT_TRUE(rig.ui.Boxes.empty());
+  TPlatine& b = rig.project.MainPlatine();
+  auto* ram = Find<TBTRAM>(b, "RAM1");
+  auto* rom = Find<TBTROM>(b, "ROM1");
+  auto* counter = Find<TBTCNT8>(b, "Z8BIN1");
+  ASSERT_TRUE(ram && rom && counter);
+  EXPECT_EQ(ram->Contents[5], RamPattern(5));
+  EXPECT_EQ(rom->Contents[12], RomPattern(12));
+
+  BoardRun run(rig);
+  ASSERT_TRUE(Running);
+  for (int i = 0; i < 40; ++i) {
+    run.Steps(10, b);
+    const int count = counter->Count & 255;
+    EXPECT_EQ(LedByte(b, 1), RamPattern(count)) << count;
+    EXPECT_EQ(LedByte(b, 9), RomPattern(count)) << count;
+  }
+  EXPECT_GE(counter->Count, 30);
+}
+
+TEST(MemoryExamples, ShippedI2CExampleOpensAndRuns) {
+  ProjectRig rig;
+  auto bytes = files::ReadAll(SourceDir() + "examples/I2C_Master.prj");
+  ASSERT_TRUE(bytes) << "examples/I2C_Master.prj";
+  ASSERT_TRUE(files::WriteAllAtomic(rig.dir + "I2C_Master.prj", *bytes));
+  ASSERT_TRUE(rig.project.OpenProject(rig.dir + "I2C_Master.prj"));
+  TPlatine& b = rig.project.MainPlatine();
+  auto* m = Find<TBT_I2C_Master>(b, "I2CM1");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->Program.size(), 6u);
+
+  BoardRun run(rig);
+  int busySteps = 0, transfers = 0;
+  bool wasBusy = false;
+  for (int i = 0; i < 300; ++i) {
+    run.Steps(1, b);
+    const bool busy = m->Output(1).Val >= 2.5L;
+    busySteps += busy;
+    if (wasBusy && !busy) ++transfers;
+    wasBusy = busy;
+    EXPECT_LT(m->Output(0).Val, 2.5L);  // the slave answers: no ERR
+  }
+  // 2 Hz starts over 3 s: a transfer of 35 phases each time (no data on "$WR").
+  EXPECT_GE(transfers, 5);
+  EXPECT_GE(busySteps, 5 * 35);
+  EXPECT_FALSE(TBT_I2C_Master::BusBusy() && m->Phases.empty());
+}
+
+// A RAM whose bytes the user types into the memory editor, read by a counter on its address
+// inputs: the LEDs show the typed bytes one after the other.
+TEST(MemoryExamples, RamEditedInTheEditorShowsItsBytesOnLeds) {
+  InitTranslator();
+  ProjectRig rig;
+  // No run-time values of an earlier run: the count starts at 0.
+  std::filesystem::remove_all(rig.dir);
+  files::MakeDirs(rig.dir);
+  TPlatine& b = rig.project.MainPlatine();
+  auto& ram = static_cast<TBTRAM&>(MemoryChain(rig, b, "TBTRAM", 400, 20));
+  auto* counter = Find<TBTCNT8>(b, "Z8BIN1");
+  ASSERT_NE(counter, nullptr);
+  const std::vector<std::uint8_t> typed = {0x81, 0x42, 0x24, 0x18, 0xFF, 0x00, 0xAA, 0x55};
+
+  InstallHexEditor();
+  WhenShown<THexEditor>([&](THexEditor& e) {
+    e.cb_Groesse->setCurrentIndex(0);
+    e.show();
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    e.SelectCell(1, 1);
+    e.HexGrid->setFocus();
+    for (std::uint8_t v : typed) {
+      char text[3];
+      std::snprintf(text, sizeof text, "%02X", v);
+      // The first key opens the cell; after the tab key the next cell is open already, its
+      // text selected.
+      QWidget* ed = QApplication::focusWidget();
+      if (ed == e.HexGrid) {
+        QTest::keyClick(e.HexGrid, text[0]);
+        ed = QApplication::focusWidget();
+        ASSERT_NE(ed, nullptr);
+        QTest::keyClick(ed, text[1]);
+      } else {
+        ASSERT_NE(ed, nullptr);
+        QTest::keyClicks(ed, text);
+      }
+      QTest::keyClick(ed, Qt::Key_Tab);
+      QApplication::processEvents();
+    }
+    Shot(e, "hexeditor.png");
+    e.Button1->click();
+  });
+  ASSERT_EQ(ram.Eigenschaften(), mrOK);
+  SetHexEditorForm(nullptr);
+  for (std::size_t i = 0; i < typed.size(); ++i) ASSERT_EQ(ram.Contents[i], typed[i]) << i;
+  // Saved, so that the run keeps its values beside the project.
+  ASSERT_TRUE(rig.project.SaveProject(rig.dir + "Lauflicht.prj"));
+
+  BoardRun run(rig);
+  run.Steps(1, b);
+  std::vector<int> seen;
+  for (int i = 0; i < 100 && seen.size() < typed.size(); ++i) {
+    run.Steps(1, b);
+    const int count = counter->Count;
+    if (count < static_cast<int>(typed.size()) && static_cast<int>(seen.size()) == count) {
+      seen.push_back(LedByte(b, 1));
+      if (count == 6) {
+        rig.panel.MainDesign()->resize(360, 80);
+        Shot(*rig.panel.MainDesign(), "ram_leds.png");
+      }
+    }
+  }
+  EXPECT_EQ(seen, std::vector<int>(typed.begin(), typed.end()));
+}
+
+// A ROM's contents go through a project file and back unchanged, at every size; the file
+// written again is the same file.
+TEST(MemoryExamples, RomContentsRoundTripInTheProjectAtEverySize) {
+  ProjectRig rig;
+  for (int k = 8; k <= 16; ++k) {
+    const std::string first = rig.dir + "rom" + std::to_string(k) + ".prj", second = rig.dir + "again.prj";
+    {
+      rig.project.NewProject();
+      auto& rom = static_cast<TBTMemory&>(rig.Drop(rig.project.MainPlatine(), "TBTROM", 300, 300));
+      rom.SetAddressBits(k);
+      for (int i = 0; i < rom.Size(); ++i) rom.Contents[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * 131 + k) >> 2);
+      ASSERT_TRUE(rig.project.SaveProject(first));
+    }
+    rig.project.NewProject();
+    ASSERT_TRUE(rig.project.OpenProject(first)) << k;
+    auto* rom = Find<TBTROM>(rig.project.MainPlatine(), "ROM1");
+    ASSERT_NE(rom, nullptr);
+    ASSERT_EQ(rom->AddressBits(), k);
+    for (int i = 0; i < rom->Size(); ++i)
+      ASSERT_EQ(rom->Contents[static_cast<std::size_t>(i)], static_cast<std::uint8_t>((i * 131 + k) >> 2)) << k << " " << i;
+    ASSERT_TRUE(rig.project.SaveProject(second));
+    EXPECT_EQ(rig.Read("rom" + std::to_string(k) + ".prj"), rig.Read("again.prj")) << k;
+  }
+  EXPECT_TRUE(rig.ui.Boxes.empty());
+}
