@@ -241,6 +241,9 @@ class TPlatine {
   // numeric output reads that slot; Detach points them all back at their pins.
   void AttachValueStore();
   void DetachValueStore();
+  // Compiles the step plan of this board and its macro boards (StepPlan.h), or drops them
+  // when the run has no value store.
+  void CompilePlans();
   void Step();            // also the wait callback of hardware: may run inside another step
   void Tick();
   void SimStop();
@@ -259,6 +262,8 @@ class TPlatine {
   std::vector<Value> ValueStore;        // top board, during a run: the outputs' values
   std::vector<RunOutput> RunOutputs;    // top board, during a run: per output, in walk order
   std::vector<RunInput> RunInputs;      // top board, during a run: per input, in walk order
+  std::vector<std::uint8_t> LevelStore; // top board, during a run: per output 1 while high
+  std::shared_ptr<class TStepPlan> Plan;  // during a run: the step list compiled
   int StepCounter = 0;                  // top board: steps since the rate was last taken
   bool Visible = false;                 // the board's view is shown
   bool RunMode = false;                 // a run is on (the view paints the run background)

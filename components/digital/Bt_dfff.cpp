@@ -1,5 +1,8 @@
+#include <typeinfo>
+
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/FlipFlops.h"
+#include "core/StepPlan.h"
 #include "core/Registry.h"
 #include "platform/IniFile.h"
 
@@ -30,8 +33,9 @@ void TBTDFFF::SimStart() {
   digital::WriteQ(*this, Q);
 }
 
-void TBTDFFF::Calculate() {
-  bool s = GetInputBool(0), d = GetInputBool(1), c = GetInputBool(2), r = GetInputBool(3);
+template <class P>
+void TBTDFFF::Eval(const P& p) {
+  bool s = p.GetInputBool(0), d = p.GetInputBool(1), c = p.GetInputBool(2), r = p.GetInputBool(3);
   bool next = !r ? false : !s ? true : Q;  // reset wins over set
   if (s && r) {
     if (!c && PrevClock) next = Master;  // falling edge: the slave takes the master
@@ -39,9 +43,18 @@ void TBTDFFF::Calculate() {
   }
   if (next != Q) {
     Q = next;
-    digital::WriteQ(*this, next);
+    digital::WriteQ(p, next);
   }
   PrevClock = c;
+}
+
+void TBTDFFF::Calculate() { Eval(TCalcPins{*this}); }
+
+bool TBTDFFF::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTDFFF)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTDFFF&>(self).Eval(pins); };
+  return true;
 }
 
 void TBTDFFF::SaveDefaultSet(TCustomIniFile& ini, const std::string& section) {

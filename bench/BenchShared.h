@@ -1,0 +1,3 @@
+#pragma once
+// Frees the generated boards and the Qt application of the run benchmarks.
+void ReleaseBenchResources();
