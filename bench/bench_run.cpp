@@ -255,6 +255,14 @@ void BM_StepFastLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_StepFastLoop)->ArgsProduct({{1000, 10000}, {0, 1}})->ArgNames({"n", "clocked"});
 
+// One pass of the message queue with nothing pending, as the fast loop makes one every 17 steps
+// and the 1 ms timer makes 100 of them in every tick, also in fast mode.
+void BM_MessagePass(benchmark::State& state) {
+  App();
+  for (auto _ : state) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+BENCHMARK(BM_MessagePass);
+
 }  // namespace
 
 void ReleaseBenchResources() {

@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Bauteil.h"
@@ -52,6 +54,10 @@ struct TElementInfo {
 };
 
 // The progress window shared by reading and run preparation.
+// The tidy-up searches hashed end points before it compares segments pairwise (on unless a
+// test compares the two).
+extern bool TidyFastPaths;
+
 class TProgressWindow {
  public:
   virtual ~TProgressWindow() = default;
@@ -174,6 +180,10 @@ class TPlatine {
   // ---- numbering and names -----------------------------------------------------------------
   // The components of exactly that class get the numbers 1, 2, 3 ... in list order.
   void RenumberClass(const std::type_info& cls);
+  // A component just appended (placed, pasted or read) gets its number, name and items. While
+  // its class is numbered 1..k in list order, it becomes k + 1 and nobody else changes, which
+  // is what renumbering the class would give; otherwise the class is renumbered.
+  void NumberAppended(TIOBauteil& c);
   // Stores the name; every macro's inner board is named name + "_" + prefix + number.
   void SetBoardName(const std::string& name);
   const std::string& BoardName() const { return boardName_; }
@@ -279,6 +289,8 @@ class TPlatine {
   void Dots(WorkList& wl);
   void ConnectedOn(WorkList& wl);
   void ConnectedOff(WorkList& wl);
+  template <class F>
+  void ForSelectedTouching(F f);
   void Append(std::unique_ptr<TBauteil> obj);
   std::unique_ptr<TBauteil> Detach(TBauteil* obj);
 
@@ -291,6 +303,7 @@ class TPlatine {
       for (auto& o : *pending_) f(o.get());
   }
   void BindMakro(TMakro& m);
+  void GiveNumber(TIOBauteil& c, int n);
   void WritePrintSettings(TWriter& w) const;
   static TPrintSettings ReadPrintSettings(TReader& r);
 
@@ -301,5 +314,8 @@ class TPlatine {
   bool readFileStream_ = false;
   bool writeFileStream_ = false;
   std::vector<TIOBauteil*> jumps_;
+  // Per class: k when its components are numbered 1..k in list order (see NumberAppended).
+  // Anything that reorders the list or removes from it without renumbering clears it.
+  std::unordered_map<std::type_index, int> numbered_;
   std::string boardName_ = "MAIN";
 };
