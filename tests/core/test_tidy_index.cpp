@@ -8,6 +8,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "TestParts.h"
 #include "core/Schaltung.h"
@@ -70,6 +72,7 @@ std::string Tidied(std::uint64_t seed, int kind, bool fast) {
   TPlatine b;
   Build(b, seed);
   switch (kind) {
+    case 3: b.SelectAll(true); [[fallthrough]];  // as after reading: everything selected
     case 0: b.TidyAllWires(); break;
     case 1: b.TidyWires(); break;
     default: b.LoosenSelection(); break;
@@ -83,7 +86,7 @@ std::string Tidied(std::uint64_t seed, int kind, bool fast) {
 TEST(TidyIndex, SameBoardsAsThePairwiseRules) {
   int changed = 0;
   for (std::uint64_t seed = 1; seed <= 400; ++seed)
-    for (int kind = 0; kind < 3; ++kind) {
+    for (int kind = 0; kind < 4; ++kind) {
       const std::uint64_t s = seed * 0x9E3779B97F4A7C15ull;
       const std::string fast = Tidied(s, kind, true);
       ASSERT_EQ(fast, Tidied(s, kind, false)) << "seed " << seed << ", kind " << kind;
@@ -91,5 +94,44 @@ TEST(TidyIndex, SameBoardsAsThePairwiseRules) {
       Build(untouched, s);
       if (fast != State(untouched)) ++changed;
     }
-  EXPECT_GT(changed, 300) << "the boards should give the rules work to do";
+  EXPECT_GT(changed, 400) << "the boards should give the rules work to do";
+}
+
+// Placing, pasting and reading number a new component after the others of its class without a
+// walk over the board; the numbers must be those a renumbering in list order gives, also after
+// the list was reordered.
+TEST(TidyIndex, AppendedComponentsAreNumberedAsARenumberingWould) {
+  TPlatine b;
+  std::vector<TTestAnd*> gates;
+  auto place = [&] {
+    gates.push_back(static_cast<TTestAnd*>(&b.AddBauteil(std::make_unique<TTestAnd>())));
+    b.SelectAll(false);
+  };
+  auto numbers = [&] {
+    std::vector<int> n;
+    for (auto& o : b.Objects())
+      if (auto* g = dynamic_cast<TTestAnd*>(o.get())) n.push_back(g->Number);
+    return n;
+  };
+  auto asRenumbered = [&] {
+    std::vector<int> before = numbers();
+    b.RenumberClass(typeid(TTestAnd));
+    return before == numbers();
+  };
+  for (int k = 0; k < 3; ++k) place();
+  EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3}));
+  b.Select(gates[0], true);
+  b.BringToFront();  // numbers 2, 3, 1 in list order now
+  b.SelectAll(false);
+  place();
+  EXPECT_TRUE(asRenumbered());
+  b.Select(gates[1], true);
+  b.CopySelection();
+  b.SelectAll(false);
+  ASSERT_TRUE(b.PasteFromStream(*b.CopyBuffer, 44));
+  EXPECT_TRUE(asRenumbered());
+  b.DeleteBauteil(gates[2]);
+  place();
+  EXPECT_TRUE(asRenumbered());
+  EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3, 4, 5}));
 }
