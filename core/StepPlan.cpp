@@ -10,11 +10,6 @@ TStepPlan::TStepPlan(const std::vector<TIOBauteil*>& steps, Value* values, std::
   ops_.reserve(steps.size());
   std::vector<std::uint32_t> ins, outs;
   for (TIOBauteil* c : steps) {
-    Entry e{};
-    e.op = Calc;
-    e.obj = static_cast<std::uint32_t>(objs_.size());
-    objs_.push_back(c);
-    fns_.push_back(nullptr);
     TStepKernel k;
     const int nIn = c->InputCount(), nOut = c->OutputCount();
     bool ok = UseStepPlan && c->StepKernel(k) && k.kind != TStepKernel::None &&
@@ -39,32 +34,33 @@ TStepPlan::TStepPlan(const std::vector<TIOBauteil*>& steps, Value* values, std::
         outs.push_back(static_cast<std::uint32_t>(r.slot - values) << 1 | (r.inverted ? 1u : 0u));
       }
     }
-    if (ok && k.kind == TStepKernel::Gate) {
-      if (nOut != 1 || nIn > 31) {
-        ok = false;
-      } else if (nIn <= 2) {
-        e.op = Gate2;
-        e.a = nIn > 0 ? ins[0] : low << 1;
-        e.b = nIn > 1 ? ins[1] : low << 1;
-        e.table = k.truthTable;
-        e.out = outs[0];
-      } else {
-        e.op = GateN;
-        e.count = static_cast<std::uint16_t>(nIn);
-        e.a = static_cast<std::uint32_t>(codes_.size());
-        codes_.insert(codes_.end(), ins.begin(), ins.end());
-        e.table = k.truthTable;
-        e.out = outs[0];
-      }
+    Entry e{};
+    if (ok && k.kind == TStepKernel::Gate && nOut == 1 && nIn <= 2) {
+      e.op = Gate2;
+      e.a = nIn > 0 ? ins[0] : low << 1;
+      e.b = nIn > 1 ? ins[1] : low << 1;
+      e.table = static_cast<std::uint8_t>(k.truthTable & 7u);
+      e.out = outs[0];
+    } else if (ok && k.kind == TStepKernel::Gate && nOut == 1 && nIn <= 31) {
+      e.op = GateN;
+      e.count = static_cast<std::uint16_t>(nIn);
+      e.a = static_cast<std::uint32_t>(codes_.size());
+      codes_.insert(codes_.end(), ins.begin(), ins.end());
+      e.b = k.truthTable;
+      e.out = outs[0];
     } else if (ok && k.kind == TStepKernel::Call && k.fn) {
       e.op = Call;
       e.a = static_cast<std::uint32_t>(codes_.size());
       codes_.insert(codes_.end(), ins.begin(), ins.end());
       e.out = static_cast<std::uint32_t>(codes_.size());
       codes_.insert(codes_.end(), outs.begin(), outs.end());
-      fns_.back() = k.fn;
+      e.b = static_cast<std::uint32_t>(calls_.size());
+      calls_.push_back({k.fn, c, k.hot});
     } else {
       ok = false;
+      e.op = Calc;
+      e.b = static_cast<std::uint32_t>(calcs_.size());
+      calcs_.push_back(c);
     }
     if (ok) ++kernels_;
     ops_.push_back(e);
@@ -75,31 +71,35 @@ std::size_t TStepPlan::Run(std::size_t i) const {
   const Entry* ops = ops_.data();
   const std::size_t n = ops_.size();
   const std::uint32_t* codes = codes_.data();
+  const CallEntry* calls = calls_.data();
+  const std::size_t nCalls = calls_.size();
   std::uint8_t* lv = levels_;
   Value* vals = values_;
-  auto read = [lv](std::uint32_t c) { return static_cast<std::uint32_t>(lv[c >> 1]) ^ (c & 1u); };
-  auto write = [lv, vals](std::uint32_t c, std::uint32_t b) {
-    const std::uint32_t high = b ^ (c & 1u);
-    lv[c >> 1] = static_cast<std::uint8_t>(high);
-    std::memcpy(vals + (c >> 1), &TPlanPins::kLevelImages[high], sizeof(Value));
-  };
+  // The state of the components behind call kernels lies scattered over the heap: a few calls
+  // ahead it is fetched while the entries between compute.
+  constexpr std::size_t kAhead = 4;
   for (; i < n; ++i) {
     const Entry& e = ops[i];
     switch (e.op) {
-      case Gate2:
-        write(e.out, (e.table >> (read(e.a) + read(e.b))) & 1u);
-        break;
-      case GateN: {
-        std::uint32_t count = 0;
-        for (std::uint32_t k = 0; k < e.count; ++k) count += read(codes[e.a + k]);
-        write(e.out, (e.table >> count) & 1u);
+      case Gate2: {
+        const std::uint32_t high = TPlanPins::Read(lv, e.a) + TPlanPins::Read(lv, e.b);
+        TPlanPins::Write(lv, vals, e.out, (e.table >> high) & 1u);
         break;
       }
-      case Call:
-        fns_[e.obj](*objs_[e.obj], TPlanPins{codes + e.a, codes + e.out, lv, vals});
+      case GateN: {
+        std::uint32_t high = 0;
+        for (std::uint32_t k = 0; k < e.count; ++k) high += TPlanPins::Read(lv, codes[e.a + k]);
+        TPlanPins::Write(lv, vals, e.out, (e.b >> high) & 1u);
         break;
+      }
+      case Call: {
+        if (e.b + kAhead < nCalls) __builtin_prefetch(calls[e.b + kAhead].hot);
+        const CallEntry& c = calls[e.b];
+        c.fn(*c.obj, TPlanPins{codes + e.a, codes + e.out, lv, vals});
+        break;
+      }
       case Calc:
-        objs_[e.obj]->Calculate();
+        calcs_[e.b]->Calculate();
         if (RunLinkEdits != edits_) return i + 1;
         break;
     }

@@ -22,8 +22,8 @@
 extern bool UseStepPlan;
 
 // A component's pins as the plan sees them: per pin a code, the slot times two plus the
-// pin's inverted flag, into the run's level bytes and exact values. Open inputs read a slot
-// that is always high, so an open input reads high unless it is inverted.
+// pin's inverted flag, into the run's level bytes (1 while high) and exact values. Open inputs
+// read a slot that is always high, so an open input reads high unless it is inverted.
 struct TPlanPins {
   const std::uint32_t* in;
   const std::uint32_t* out;
@@ -31,17 +31,17 @@ struct TPlanPins {
   Value* values;
 
   static const Value kLevelImages[2];  // 0.0 and 5.0
-  bool GetInputBool(int i) const {
-    const std::uint32_t c = in[i];
-    return (levels[c >> 1] ^ (c & 1u)) != 0;
-  }
-  // Writes the exact level by copying its bytes: no x87 arithmetic on the hot path.
-  void SetOutputBool(int i, bool b) const {
-    const std::uint32_t c = out[i];
-    const std::uint32_t high = static_cast<std::uint32_t>(b) ^ (c & 1u);
+  static std::uint32_t Read(const std::uint8_t* levels, std::uint32_t c) { return (levels[c >> 1] ^ c) & 1u; }
+  // Writes the level byte and the exact level, the latter by copying its bytes: no x87
+  // arithmetic and no branch on the hot path. (Skipping the copy when the level stays costs
+  // more in compares than it saves.)
+  static void Write(std::uint8_t* levels, Value* values, std::uint32_t c, std::uint32_t b) {
+    const std::uint32_t high = (b ^ c) & 1u;
     levels[c >> 1] = static_cast<std::uint8_t>(high);
     std::memcpy(values + (c >> 1), &kLevelImages[high], sizeof(Value));
   }
+  bool GetInputBool(int i) const { return Read(levels, in[i]) != 0; }
+  void SetOutputBool(int i, bool b) const { Write(levels, values, out[i], b ? 1u : 0u); }
 };
 
 // The same two operations on the component's own pins, for Calculate.
@@ -58,6 +58,7 @@ struct TStepKernel {
   Kind kind = None;
   std::uint32_t truthTable = 0;  // Gate: bit n is the output when n inputs read high
   TKernelFn fn = nullptr;        // Call
+  const void* hot = nullptr;     // Call: the state the kernel reads first, fetched ahead
 };
 
 // Truth tables of the gates over the count of high inputs (n inputs).
@@ -85,19 +86,25 @@ class TStepPlan {
 
  private:
   enum Op : std::uint8_t { Gate2, GateN, Call, Calc };
+  // 16 bytes. Gate2: a, b input codes, out the output code, table the truth table over 0 to 2
+  // high inputs. GateN: a the first input code in codes_, count inputs, b the truth table, out
+  // the output code. Call: a the first input code, out the first output code in codes_, b
+  // the index into calls_. Calc: b the index into calcs_.
   struct Entry {
     Op op;
-    std::uint8_t pad = 0;
-    std::uint16_t count = 0;    // GateN: inputs
-    std::uint32_t table = 0;    // Gate: truth table
-    std::uint32_t a = 0, b = 0; // Gate2: input codes; GateN, Call: first input code in codes_
-    std::uint32_t out = 0;      // Gate: output code; Call: first output code in codes_
-    std::uint32_t obj = 0;      // Call, Calc: index into objs_
+    std::uint8_t table = 0;
+    std::uint16_t count = 0;
+    std::uint32_t a = 0, b = 0, out = 0;
+  };
+  struct CallEntry {
+    TKernelFn fn;
+    TIOBauteil* obj;
+    const void* hot;
   };
   std::vector<Entry> ops_;
   std::vector<std::uint32_t> codes_;
-  std::vector<TIOBauteil*> objs_;
-  std::vector<TKernelFn> fns_;
+  std::vector<CallEntry> calls_;
+  std::vector<TIOBauteil*> calcs_;
   Value* values_;
   std::uint8_t* levels_;
   std::size_t kernels_ = 0;

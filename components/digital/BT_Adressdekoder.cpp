@@ -105,6 +105,7 @@ void TBTAdressdekoder::Calculate() { Eval(TCalcPins{*this}); }
 bool TBTAdressdekoder::StepKernel(TStepKernel& k) const {
   if (typeid(*this) != typeid(TBTAdressdekoder)) return false;  // a subclass may calculate otherwise
   k.kind = TStepKernel::Call;
+  k.hot = &RangeStart;
   k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTAdressdekoder&>(self).Eval(pins); };
   return true;
 }

@@ -24,6 +24,7 @@ void TBTDMUX16::Calculate() { digital::DemuxCalculate(*this, OutputCount(), 4, L
 bool TBTDMUX16::StepKernel(TStepKernel& k) const {
   if (typeid(*this) != typeid(TBTDMUX16)) return false;  // a subclass may calculate otherwise
   k.kind = TStepKernel::Call;
+  k.hot = &LastSelection;
   k.fn = [](TIOBauteil& self, const TPlanPins& pins) {
     auto& d = static_cast<TBTDMUX16&>(self);
     digital::DemuxCalculate(pins, d.OutputCount(), 4, d.LastSelection);

@@ -62,6 +62,7 @@ void TBTJKFF::Calculate() { Eval(TCalcPins{*this}); }
 bool TBTJKFF::StepKernel(TStepKernel& k) const {
   if (typeid(*this) != typeid(TBTJKFF)) return false;  // a subclass may calculate otherwise
   k.kind = TStepKernel::Call;
+  k.hot = &PrevClock;
   k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTJKFF&>(self).Eval(pins); };
   return true;
 }

@@ -53,6 +53,7 @@ void TBTDFFF::Calculate() { Eval(TCalcPins{*this}); }
 bool TBTDFFF::StepKernel(TStepKernel& k) const {
   if (typeid(*this) != typeid(TBTDFFF)) return false;  // a subclass may calculate otherwise
   k.kind = TStepKernel::Call;
+  k.hot = &Master;
   k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTDFFF&>(self).Eval(pins); };
   return true;
 }

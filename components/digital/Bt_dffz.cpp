@@ -44,6 +44,7 @@ void TBTDFFZ::Calculate() { Eval(TCalcPins{*this}); }
 bool TBTDFFZ::StepKernel(TStepKernel& k) const {
   if (typeid(*this) != typeid(TBTDFFZ)) return false;  // a subclass may calculate otherwise
   k.kind = TStepKernel::Call;
+  k.hot = &Q;
   k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTDFFZ&>(self).Eval(pins); };
   return true;
 }

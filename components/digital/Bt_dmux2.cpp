@@ -24,6 +24,7 @@ void TBTDMUX2::Calculate() { digital::DemuxCalculate(*this, OutputCount(), 1, La
 bool TBTDMUX2::StepKernel(TStepKernel& k) const {
   if (typeid(*this) != typeid(TBTDMUX2)) return false;  // a subclass may calculate otherwise
   k.kind = TStepKernel::Call;
+  k.hot = &LastSelection;
   k.fn = [](TIOBauteil& self, const TPlanPins& pins) {
     auto& d = static_cast<TBTDMUX2&>(self);
     digital::DemuxCalculate(pins, d.OutputCount(), 1, d.LastSelection);

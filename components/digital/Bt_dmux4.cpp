@@ -24,6 +24,7 @@ void TBTDMUX4::Calculate() { digital::DemuxCalculate(*this, OutputCount(), 2, La
 bool TBTDMUX4::StepKernel(TStepKernel& k) const {
   if (typeid(*this) != typeid(TBTDMUX4)) return false;  // a subclass may calculate otherwise
   k.kind = TStepKernel::Call;
+  k.hot = &LastSelection;
   k.fn = [](TIOBauteil& self, const TPlanPins& pins) {
     auto& d = static_cast<TBTDMUX4&>(self);
     digital::DemuxCalculate(pins, d.OutputCount(), 2, d.LastSelection);

@@ -24,6 +24,7 @@ void TBTDMUX8::Calculate() { digital::DemuxCalculate(*this, OutputCount(), 3, La
 bool TBTDMUX8::StepKernel(TStepKernel& k) const {
   if (typeid(*this) != typeid(TBTDMUX8)) return false;  // a subclass may calculate otherwise
   k.kind = TStepKernel::Call;
+  k.hot = &LastSelection;
   k.fn = [](TIOBauteil& self, const TPlanPins& pins) {
     auto& d = static_cast<TBTDMUX8&>(self);
     digital::DemuxCalculate(pins, d.OutputCount(), 3, d.LastSelection);

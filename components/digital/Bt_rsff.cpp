@@ -43,6 +43,7 @@ void TBTRSFF::Calculate() { Eval(TCalcPins{*this}); }
 bool TBTRSFF::StepKernel(TStepKernel& k) const {
   if (typeid(*this) != typeid(TBTRSFF)) return false;  // a subclass may calculate otherwise
   k.kind = TStepKernel::Call;
+  k.hot = &Q;
   k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTRSFF&>(self).Eval(pins); };
   return true;
 }

@@ -63,6 +63,7 @@ void TBTRSFFF::Calculate() { Eval(TCalcPins{*this}); }
 bool TBTRSFFF::StepKernel(TStepKernel& k) const {
   if (typeid(*this) != typeid(TBTRSFFF)) return false;  // a subclass may calculate otherwise
   k.kind = TStepKernel::Call;
+  k.hot = &PrevClock;
   k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTRSFFF&>(self).Eval(pins); };
   return true;
 }

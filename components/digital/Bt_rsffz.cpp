@@ -48,6 +48,7 @@ void TBTRSFFZ::Calculate() { Eval(TCalcPins{*this}); }
 bool TBTRSFFZ::StepKernel(TStepKernel& k) const {
   if (typeid(*this) != typeid(TBTRSFFZ)) return false;  // a subclass may calculate otherwise
   k.kind = TStepKernel::Call;
+  k.hot = &Q;
   k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTRSFFZ&>(self).Eval(pins); };
   return true;
 }

@@ -62,6 +62,7 @@ void TBTCounterBase::Calculate() { Eval(TCalcPins{*this}); }
 
 bool TBTCounterBase::StepKernel(TStepKernel& k) const {
   k.kind = TStepKernel::Call;
+  k.hot = &PrevClock;
   k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTCounterBase&>(self).Eval(pins); };
   return true;
 }

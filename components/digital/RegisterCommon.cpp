@@ -49,6 +49,7 @@ void TBTLatchBase::Calculate() { Eval(TCalcPins{*this}); }
 
 bool TBTLatchBase::StepKernel(TStepKernel& k) const {
   k.kind = TStepKernel::Call;
+  k.hot = &State;
   k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTLatchBase&>(self).Eval(pins); };
   return true;
 }
@@ -107,6 +108,7 @@ void TBTRegisterBase::Calculate() { Eval(TCalcPins{*this}); }
 
 bool TBTRegisterBase::StepKernel(TStepKernel& k) const {
   k.kind = TStepKernel::Call;
+  k.hot = &PrevClock;
   k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTRegisterBase&>(self).Eval(pins); };
   return true;
 }

@@ -58,6 +58,7 @@ void TBTShiftBase::Calculate() { Eval(TCalcPins{*this}); }
 
 bool TBTShiftBase::StepKernel(TStepKernel& k) const {
   k.kind = TStepKernel::Call;
+  k.hot = &PrevClock;
   k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTShiftBase&>(self).Eval(pins); };
   return true;
 }
