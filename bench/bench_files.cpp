@@ -1,4 +1,5 @@
-// Opening and saving projects of 1,000 and 10,000 components (ms_per_open, ms_per_save).
+// Opening and saving projects of 1,000 and 10,000 components (ms_per_open, ms_per_save), with
+// their front panel as the program holds it.
 //
 // The boards are laid out as a person wires them: rows of gates and D flip-flops, each
 // component's inputs wired to the output of its left neighbour through a short vertical run in
@@ -9,23 +10,31 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "bench/BenchShared.h"
 #include "components/digital/FlipFlops.h"
 #include "components/digital/Gates.h"
 #include "core/Iobt.h"
 #include "core/Project.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
+#include "panel/PanelDocument.h"
 
 namespace {
 
+// KEL_BENCH_KEEP names a folder where the generated projects stay (to open them in the
+// program); otherwise they go into a temporary folder that goes with the program.
+bool Keep() { return std::getenv("KEL_BENCH_KEEP") != nullptr; }
+
 std::string BenchFolder() {
   static std::string dir = [] {
+    if (Keep()) return std::string(std::getenv("KEL_BENCH_KEEP")) + "/";
     char tmpl[] = "/tmp/kelbenchfilesXXXXXX";
     return std::string(mkdtemp(tmpl)) + "/";
   }();
@@ -84,7 +93,9 @@ std::string ProjectOf(int n) {
   static std::map<int, std::string> made;
   auto& path = made[n];
   if (path.empty()) {
-    TProject p;
+    BenchApp();
+    TPanelDocument panel;
+    TProject p{&panel};
     p.SettingsIniPath = BenchFolder() + "EXPKEL.INI";
     Fill(p.MainPlatine(), n);
     path = BenchFolder() + "board" + std::to_string(n) + ".prj";
@@ -104,7 +115,8 @@ void BM_OpenProject(benchmark::State& state) {
   std::int64_t opens = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto p = std::make_unique<TProject>();
+    auto panel = std::make_unique<TPanelDocument>();
+    auto p = std::make_unique<TProject>(panel.get());
     p->SettingsIniPath = BenchFolder() + "EXPKEL.INI";
     state.ResumeTiming();
     auto t0 = std::chrono::steady_clock::now();
@@ -114,6 +126,7 @@ void BM_OpenProject(benchmark::State& state) {
     state.PauseTiming();
     if (!ok || p->MainPlatine().Count() < n) state.SkipWithError("the project did not open");
     p.reset();
+    panel.reset();
     state.ResumeTiming();
   }
   state.counters["ms_per_open"] = seconds * 1e3 / static_cast<double>(opens);
@@ -123,7 +136,8 @@ BENCHMARK(BM_OpenProject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)-
 void BM_SaveProject(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::string path = ProjectOf(n);
-  TProject p;
+  TPanelDocument panel;
+  TProject p{&panel};
   p.SettingsIniPath = BenchFolder() + "EXPKEL.INI";
   if (path.empty() || !p.OpenProject(path)) {
     state.SkipWithError("the project did not open");
@@ -146,6 +160,7 @@ BENCHMARK(BM_SaveProject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 struct RemoveFolder {
   RemoveFolder() { BenchFolder(); }  // made first, so it is still there when this one goes
   ~RemoveFolder() {
+    if (Keep()) return;
     std::error_code ec;
     std::filesystem::remove_all(BenchFolder(), ec);
   }

@@ -265,6 +265,8 @@ BENCHMARK(BM_MessagePass);
 
 }  // namespace
 
+QApplication& BenchApp() { return App(); }
+
 void ReleaseBenchResources() {
   Networks().clear();
   AppHolder().reset();
