@@ -63,8 +63,9 @@ struct TStepKernel {
 
 // Truth tables of the gates over the count of high inputs (n inputs).
 namespace gate_table {
-constexpr std::uint32_t And(int n) { return 1u << n; }
-constexpr std::uint32_t Nand(int n) { return ~(1u << n); }
+// Beyond 31 inputs the plan calls Calculate; the tables are then never read.
+constexpr std::uint32_t And(int n) { return n >= 0 && n < 32 ? 1u << n : 0u; }
+constexpr std::uint32_t Nand(int n) { return ~And(n); }
 constexpr std::uint32_t Or() { return ~1u; }
 constexpr std::uint32_t Nor() { return 1u; }
 constexpr std::uint32_t Exor() { return 0xAAAAAAAAu; }

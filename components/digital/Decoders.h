@@ -25,6 +25,9 @@ class TBTSeg7Decoder : public TGrundBT {
   void Paint(Canvas& c) override;
   void readFromStream(TReader& r, int fileVersion) override;
   void Calculate() override;
+  bool StepKernel(TStepKernel& k) const override;
+  template <class P>
+  void Eval(const P& p);
   void SimStart() override;
   void NameInputs() override;
   void NameOutputs() override;
