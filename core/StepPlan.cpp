@@ -48,6 +48,13 @@ TStepPlan::TStepPlan(const std::vector<TIOBauteil*>& steps, Value* values, std::
       codes_.insert(codes_.end(), ins.begin(), ins.end());
       e.b = k.truthTable;
       e.out = outs[0];
+    } else if (ok && k.kind == TStepKernel::EdgeD && nIn == 4 && nOut == 2 && k.state[0] && k.state[1] && k.state[2]) {
+      e.op = EdgeD;
+      e.a = static_cast<std::uint32_t>(codes_.size());
+      codes_.insert(codes_.end(), ins.begin(), ins.end());
+      codes_.insert(codes_.end(), outs.begin(), outs.end());
+      e.b = static_cast<std::uint32_t>(flipFlops_.size());
+      flipFlops_.push_back({k.state[0], k.state[1], k.state[2]});
     } else if (ok && k.kind == TStepKernel::Call && k.fn) {
       e.op = Call;
       e.a = static_cast<std::uint32_t>(codes_.size());
@@ -96,6 +103,28 @@ std::size_t TStepPlan::Run(std::size_t i) const {
         if (e.b + kAhead < nCalls) __builtin_prefetch(calls[e.b + kAhead].hot);
         const CallEntry& c = calls[e.b];
         c.fn(*c.obj, TPlanPins{codes + e.a, codes + e.out, lv, vals});
+        break;
+      }
+      case EdgeD: {
+        // As TBTDFFF::Calculate: reset wins over set; the master takes D on the rising edge,
+        // Q takes the master on the falling one.
+        if (e.b + kAhead < flipFlops_.size()) __builtin_prefetch(flipFlops_[e.b + kAhead].q);
+        const FlipFlop& f = flipFlops_[e.b];
+        const std::uint32_t* io = codes + e.a;
+        const bool s = TPlanPins::Read(lv, io[0]), d = TPlanPins::Read(lv, io[1]), c = TPlanPins::Read(lv, io[2]),
+                   r = TPlanPins::Read(lv, io[3]);
+        const bool q = *f.q;
+        bool next = !r ? false : !s ? true : q;
+        if (s && r) {
+          if (!c && *f.prevClock) next = *f.master;
+          if (c && !*f.prevClock) *f.master = d;
+        }
+        if (next != q) {
+          *f.q = next;
+          TPlanPins::Write(lv, vals, io[5], next);
+          TPlanPins::Write(lv, vals, io[4], !next);
+        }
+        *f.prevClock = c;
         break;
       }
       case Calc:

@@ -54,8 +54,11 @@ struct TCalcPins {
 using TKernelFn = void (*)(TIOBauteil& self, const TPlanPins& pins);
 
 struct TStepKernel {
-  enum Kind : std::uint8_t { None, Gate, Call };
+  enum Kind : std::uint8_t { None, Gate, Call, EdgeD };
   Kind kind = None;
+  // EdgeD: the edge-triggered D flip-flop (inputs /S, D, C, /R; outputs /Q, Q), run in the
+  // loop itself; its master, previous clock and Q live in the component.
+  bool* state[3] = {nullptr, nullptr, nullptr};
   std::uint32_t truthTable = 0;  // Gate: bit n is the output when n inputs read high
   TKernelFn fn = nullptr;        // Call
   const void* hot = nullptr;     // Call: the state the kernel reads first, fetched ahead
@@ -86,7 +89,7 @@ class TStepPlan {
   std::uint64_t Edits() const { return edits_; }
 
  private:
-  enum Op : std::uint8_t { Gate2, GateN, Call, Calc };
+  enum Op : std::uint8_t { Gate2, GateN, Call, Calc, EdgeD };
   // 16 bytes. Gate2: a, b input codes, out the output code, table the truth table over 0 to 2
   // high inputs. GateN: a the first input code in codes_, count inputs, b the truth table, out
   // the output code. Call: a the first input code, out the first output code in codes_, b
@@ -105,6 +108,12 @@ class TStepPlan {
   std::vector<Entry> ops_;
   std::vector<std::uint32_t> codes_;
   std::vector<CallEntry> calls_;
+  struct FlipFlop {
+    bool* master;
+    bool* prevClock;
+    bool* q;
+  };
+  std::vector<FlipFlop> flipFlops_;
   std::vector<TIOBauteil*> calcs_;
   Value* values_;
   std::uint8_t* levels_;

@@ -50,11 +50,15 @@ void TBTDFFF::Eval(const P& p) {
 
 void TBTDFFF::Calculate() { Eval(TCalcPins{*this}); }
 
+// The plan runs this class in its own loop (core/StepPlan.cpp, EdgeD), on the same fields;
+// the differential test holds the two to the same results.
 bool TBTDFFF::StepKernel(TStepKernel& k) const {
   if (typeid(*this) != typeid(TBTDFFF)) return false;  // a subclass may calculate otherwise
-  k.kind = TStepKernel::Call;
-  k.hot = &Master;
-  k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTDFFF&>(self).Eval(pins); };
+  auto* self = const_cast<TBTDFFF*>(this);
+  k.kind = TStepKernel::EdgeD;
+  k.state[0] = &self->Master;
+  k.state[1] = &self->PrevClock;
+  k.state[2] = &self->Q;
   return true;
 }
 

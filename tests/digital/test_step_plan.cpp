@@ -109,13 +109,20 @@ std::vector<TIOBauteil*> Populate(TPlatine& b, XorShift& rng, const std::vector<
 }
 
 // Wires inputs to random outputs of `from` (some left open) and joins some outputs pairwise
-// into wired-OR or sum nets.
-void WireUp(TPlatine& b, XorShift& rng, const std::vector<TIOBauteil*>& comps, const std::vector<TBauteilPin*>& from) {
+// into wired-OR or sum nets. Clock inputs ("C1", "|C1", "CK", "|CK") mostly take `clock`, so
+// that the sequential components see edges in every other step.
+void WireUp(TPlatine& b, XorShift& rng, const std::vector<TIOBauteil*>& comps, const std::vector<TBauteilPin*>& from,
+            const TBauteilPin* clock) {
   if (from.empty()) return;
   auto any = [&]() -> TBauteilPin& { return *from[static_cast<std::size_t>(rng.Below(static_cast<int>(from.size())))]; };
+  auto isClock = [](const std::string& n) { return n == "C1" || n == "|C1" || n == "CK" || n == "|CK"; };
   for (TIOBauteil* c : comps)
-    for (TBauteilPin& in : c->Inputs())
-      if (rng.Below(7) != 0) Link(b, any(), in);
+    for (TBauteilPin& in : c->Inputs()) {
+      if (clock && isClock(in.Name()) && rng.Below(4) != 0)
+        Link(b, *clock, in);
+      else if (rng.Below(7) != 0)
+        Link(b, any(), in);
+    }
   for (int k = 0; k < static_cast<int>(from.size()) / 12; ++k) {
     TBauteilPin& a = any();
     TBauteilPin& z = any();
@@ -140,6 +147,11 @@ struct RandomBoard {
   RandomBoard(std::uint64_t seed, const std::vector<std::string>& classes) {
     XorShift rng{seed};
     int slot = 0;
+    // The clock: an inverter fed back onto itself, high and low in turn.
+    std::unique_ptr<TBauteil> inv = CreateBauteil("TBTInverter");
+    inv->MoveBy({100 - inv->X, 100 - inv->Y});
+    auto* clock = static_cast<TIOBauteil*>(&board.AddBauteil(std::move(inv)));
+    Link(board, clock->Output(0), clock->Input(0));
     std::vector<TIOBauteil*> outer = Populate(board, rng, classes, 30 + rng.Below(30), slot);
 
     auto m = std::make_unique<TMakro>();
@@ -158,7 +170,7 @@ struct RandomBoard {
     std::vector<TBauteilPin*> innerFrom = OutputsOf(inner);
     innerFrom.push_back(&pins[0]->Input(0));  // macro inputs 1 and 2 act as sources inside
     innerFrom.push_back(&pins[1]->Input(0));
-    WireUp(in, rng, inner, innerFrom);
+    WireUp(in, rng, inner, innerFrom, nullptr);
     std::vector<TBauteilPin*> innerOuts = OutputsOf(inner);
     if (!innerOuts.empty()) {
       Link(in, *innerOuts[static_cast<std::size_t>(rng.Below(static_cast<int>(innerOuts.size())))], pins[2]->Input(0));
@@ -172,7 +184,7 @@ struct RandomBoard {
     for (TBauteilPin& p : makro->Outputs()) from.push_back(&p);
     std::vector<TIOBauteil*> readers = outer;
     readers.push_back(makro);
-    WireUp(board, rng, readers, from);
+    WireUp(board, rng, readers, from, &clock->Output(0));
     all = outer;
     all.insert(all.end(), inner.begin(), inner.end());
   }
@@ -203,12 +215,12 @@ std::vector<std::vector<std::uint8_t>> StepTrace(std::uint64_t seed, const std::
   rb.board.SimStart();
   if (kernels) *kernels = rb.board.Plan ? rb.board.Plan->KernelCount() : 0;
   std::vector<std::vector<std::uint8_t>> trace;
-  for (int step = 0; step < 24; ++step) {
-    if (step == 10 && !rb.all.empty()) {
+  for (int step = 0; step < 40; ++step) {
+    if (step == 17 && !rb.all.empty()) {
       TIOBauteil* c = rb.all[seed % rb.all.size()];
       if (c->InputCount() > 0) c->Input(0).Inverted = !c->Input(0).Inverted;
     }
-    if (step == 16 && rb.all.size() > 1) {
+    if (step == 26 && rb.all.size() > 1) {
       TIOBauteil* c = rb.all[(seed / 7) % rb.all.size()];
       TIOBauteil* d = rb.all[(seed / 3) % rb.all.size()];
       if (c->InputCount() > 0 && d->OutputCount() > 0) c->Input(0).Source = &d->Output(0);
