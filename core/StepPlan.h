@@ -6,6 +6,7 @@
 // A class opts in by answering StepKernel (Iobt.h) with a kind:
 // - Gate: the output is bit `count` of a truth table, where `count` is the number of inputs
 //   that read high (AND, NAND, OR, NOR, EXOR and the inverter are all of this form);
+// - EdgeD: the edge-triggered D flip-flop, run in the loop itself on its own state fields;
 // - Call: a function that runs the class's own evaluation on TPlanPins instead of the pins.
 // The plan gives a component a kernel only when every input reads a numeric source's slot or
 // is open, and every output is alone on its net; otherwise, and for every class without a
