@@ -1,10 +1,16 @@
 #include "app/QtRunLoop.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThread>
 
 void QtRunPlatform::ProcessMessages(bool excludeUserInput) {
   QCoreApplication::processEvents(excludeUserInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+}
+
+bool QtRunPlatform::ProcessPendingMessages() {
+  QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+  return d && d->processEvents(QEventLoop::AllEvents);
 }
 
 void QtRunPlatform::Sleep(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }

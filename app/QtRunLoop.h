@@ -12,6 +12,7 @@ class QtRunPlatform : public TRunPlatform {
  public:
   // One pass over the pending events, timers included; user input stays queued when asked.
   void ProcessMessages(bool excludeUserInput) override;
+  bool ProcessPendingMessages() override;
   void Sleep(int ms) override;
 };
 

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchShared.h"
 #include "core/Stream.h"
 
 // Writing and reading a component-sized record: the stream sits under every file and paste.
@@ -27,4 +28,13 @@ static void BM_StreamRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamRoundTrip);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // The boards and the Qt application go while main still runs: left to the destructors of
+  // statics, the application would be torn down after the Qt state it needs.
+  ReleaseBenchResources();
+  return 0;
+}

@@ -1,12 +1,15 @@
-// Steps per second of generated gate networks: headless (the board's step alone) and through
-// the fast-mode run loop with a live Qt event loop (offscreen), which serves the message queue
+// Steps per second of generated boards: headless (the board's step alone) and through the
+// fast-mode run loop with a live Qt event loop (offscreen), which serves the message queue
 // every 17 steps and keeps its 50 ms and 1 ms timers running.
 //
-// The networks are made of the digital gates and inverters, built through the board's own
+// Two kinds of board, at 1,000 and 10,000 components: random gate networks (a quarter
+// inverters, the rest two-input gates), and clocked boards (one tenth edge-triggered D
+// flip-flops and nine tenths AND, OR, EXOR and NOT gates wired pseudo-randomly, the flip-flops
+// clocked by an inverter fed back onto itself). They are built through the board's own
 // operations (components with pin stubs, wire segments between pin ends) and prepared by
-// SimStart, so the step runs on the same lists, links and partner lists as in the program. Every benchmark reports steps_per_s and
-// ns_per_eval (nanoseconds per component evaluation); the headless one also checks that a step
-// allocates nothing.
+// SimStart, so the step runs on the same lists, links and plan as in the program. Every
+// benchmark reports steps_per_s and ns_per_eval (nanoseconds per component evaluation); the
+// headless one also checks that a step allocates nothing.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,16 +17,20 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <new>
 
 #include "app/QtRunLoop.h"
+#include "bench/BenchShared.h"
+#include "components/digital/FlipFlops.h"
 #include "components/digital/Gates.h"
 #include "core/Iobt.h"
 #include "core/RunControl.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
+#include "core/StepPlan.h"
 
 // ---- allocation counter -------------------------------------------------------------------
 
@@ -81,7 +88,57 @@ struct Network {
   std::vector<TIOBauteil*> gates;
   RunBenchStopper* stopper = nullptr;
 
-  explicit Network(int n) {
+  void Put(std::unique_ptr<TIOBauteil> g, int k) {
+    g->MoveBy({60 + (k % 100) * 200 - g->X, 40 + (k / 100) * 200 - g->Y});
+    gates.push_back(static_cast<TIOBauteil*>(&board.AddBauteil(std::move(g))));
+  }
+  void Link(const TBauteilPin& out, const TBauteilPin& in) {
+    board.AddBauteil(std::make_unique<TSegment>(End(out), End(in)));
+  }
+
+  // The clocked board: component 0 is the clock, an inverter whose output is wired to its own
+  // input; every tenth component a D flip-flop clocked by it, with D from a random output
+  // and /S, /R open; the rest AND, OR, EXOR and NOT gates whose inputs come from random
+  // outputs (a flip-flop's Q or /Q).
+  Network(int n, bool clocked) {
+    if (!clocked) {
+      Random(n);
+      return;
+    }
+    XorShift rng{0xD1B54A32D192ED03ull ^ static_cast<std::uint64_t>(n)};
+    gates.reserve(static_cast<std::size_t>(n));
+    Put(std::make_unique<TBTInverter>(), 0);
+    for (int k = 1; k < n; ++k) {
+      if (k % 10 == 5) {
+        Put(std::make_unique<TBTDFFF>(), k);
+        continue;
+      }
+      switch (rng.Below(4)) {
+        case 0: Put(std::make_unique<TBTAnd>(), k); break;
+        case 1: Put(std::make_unique<TBTOr>(), k); break;
+        case 2: Put(std::make_unique<TBTExor>(), k); break;
+        default: Put(std::make_unique<TBTInverter>(), k); break;
+      }
+    }
+    TIOBauteil* clock = gates[0];
+    Link(clock->Output(0), clock->Input(0));
+    auto anyOutput = [&]() -> const TBauteilPin& {
+      TIOBauteil* g = gates[static_cast<std::size_t>(rng.Below(n))];
+      return g->Output(rng.Below(g->OutputCount()));
+    };
+    for (std::size_t k = 1; k < gates.size(); ++k) {
+      TIOBauteil* g = gates[k];
+      if (auto* ff = dynamic_cast<TBTDFFF*>(g)) {
+        Link(clock->Output(0), ff->Input(2));
+        Link(anyOutput(), ff->Input(1));
+        continue;
+      }
+      for (TBauteilPin& in : g->Inputs()) Link(anyOutput(), in);
+    }
+    stopper = static_cast<RunBenchStopper*>(&board.AddBauteil(std::make_unique<RunBenchStopper>()));
+  }
+
+  void Random(int n) {
     XorShift rng{0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(n)};
     gates.reserve(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
@@ -97,22 +154,22 @@ struct Network {
           default: g = std::make_unique<TBTExor>(); break;
         }
       }
-      g->MoveBy({60 + (k % 100) * 200 - g->X, 40 + (k / 100) * 200 - g->Y});
-      gates.push_back(static_cast<TIOBauteil*>(&board.AddBauteil(std::move(g))));
+      Put(std::move(g), k);
     }
     for (TIOBauteil* g : gates)
-      for (TBauteilPin& in : g->Inputs()) {
-        const TBauteilPin& out = gates[static_cast<std::size_t>(rng.Below(n))]->Output(0);
-        board.AddBauteil(std::make_unique<TSegment>(End(out), End(in)));
-      }
+      for (TBauteilPin& in : g->Inputs()) Link(gates[static_cast<std::size_t>(rng.Below(n))]->Output(0), in);
     stopper = static_cast<RunBenchStopper*>(&board.AddBauteil(std::make_unique<RunBenchStopper>()));
   }
 };
 
-Network& NetworkOf(int n) {
-  static std::map<int, std::unique_ptr<Network>> cache;
-  auto& p = cache[n];
-  if (!p) p = std::make_unique<Network>(n);
+std::map<std::pair<int, bool>, std::unique_ptr<Network>>& Networks() {
+  static std::map<std::pair<int, bool>, std::unique_ptr<Network>> cache;
+  return cache;
+}
+
+Network& NetworkOf(int n, bool clocked) {
+  auto& p = Networks()[{n, clocked}];
+  if (!p) p = std::make_unique<Network>(n, clocked);
   return *p;
 }
 
@@ -121,9 +178,10 @@ void Report(benchmark::State& state, std::int64_t steps, int n, double seconds) 
   state.counters["ns_per_eval"] = seconds * 1e9 / (static_cast<double>(steps) * n);
 }
 
+// range(0): components; range(1): 1 for the clocked board, 0 for the random gate network.
 void BM_StepHeadless(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  Network& net = NetworkOf(n);
+  Network& net = NetworkOf(n, state.range(1) != 0);
   net.board.SimStart();
   net.stopper->Remaining = -1;  // never reaches 0 here
   std::int64_t steps = 0;
@@ -135,20 +193,27 @@ void BM_StepHeadless(benchmark::State& state) {
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::uint64_t allocs = g_allocs.load() - allocsBefore;
+  const std::size_t kernels = net.board.Plan ? net.board.Plan->KernelCount() : 0;
   net.board.SimStop();
   Report(state, steps, n, seconds);
   state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(steps);
+  state.counters["kernels"] = static_cast<double>(kernels);
   if (allocs != 0) state.SkipWithError("the step allocated");
 }
-BENCHMARK(BM_StepHeadless)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_StepHeadless)->ArgsProduct({{1000, 10000}, {0, 1}})->ArgNames({"n", "clocked"});
 
 // ---- through the fast-mode run loop --------------------------------------------------------
+
+std::unique_ptr<QApplication>& AppHolder() {
+  static std::unique_ptr<QApplication> app;
+  return app;
+}
 
 QApplication& App() {
   static int argc = 1;
   static char name[] = "kel_bench";
   static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QApplication> app;
+  std::unique_ptr<QApplication>& app = AppHolder();
   if (!app) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app = std::make_unique<QApplication>(argc, argv);
@@ -164,7 +229,7 @@ struct QuietHost : TRunHost {
 void BM_StepFastLoop(benchmark::State& state) {
   App();
   const int n = static_cast<int>(state.range(0));
-  Network& net = NetworkOf(n);
+  Network& net = NetworkOf(n, state.range(1) != 0);
   QuietHost host;
   char tmpl[] = "/tmp/kelbenchXXXXXX";
   host.dir = std::string(mkdtemp(tmpl)) + "/";
@@ -186,7 +251,23 @@ void BM_StepFastLoop(benchmark::State& state) {
   loop.Controller().StopSimulation();
   FastMode = true;
   Report(state, steps, n, seconds);
+  std::filesystem::remove_all(host.dir);
 }
-BENCHMARK(BM_StepFastLoop)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_StepFastLoop)->ArgsProduct({{1000, 10000}, {0, 1}})->ArgNames({"n", "clocked"});
+
+// One pass of the message queue with nothing pending, as the fast loop makes one every 17 steps
+// and the 1 ms timer makes 100 of them in every tick, also in fast mode.
+void BM_MessagePass(benchmark::State& state) {
+  App();
+  for (auto _ : state) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+BENCHMARK(BM_MessagePass);
 
 }  // namespace
+
+QApplication& BenchApp() { return App(); }
+
+void ReleaseBenchResources() {
+  Networks().clear();
+  AppHolder().reset();
+}

@@ -36,21 +36,28 @@ class PinValue {
   PinValue(const PinValue& o) : v_(static_cast<Value>(o)) {}
   PinValue& operator=(const PinValue& o) { return *this = static_cast<Value>(o); }
   PinValue& operator=(Value x) {
-    (slot_ ? *slot_ : v_) = x;
+    if (slot_) {
+      *slot_ = x;
+      *level_ = x >= 2.5L;
+    } else {
+      v_ = x;
+    }
     return *this;
   }
   operator Value() const { return slot_ ? *slot_ : v_; }
   Value* Slot() const { return slot_; }
-  // Moves the value into a store slot, or (nullptr) back into the pin.
-  void Attach(Value* slot) {
+  // Moves the value into a store slot and its high byte, or (nullptr) back into the pin.
+  void Attach(Value* slot, std::uint8_t* level = nullptr) {
     if (slot_) v_ = *slot_;
     slot_ = slot;
-    if (slot_) *slot_ = v_;
+    level_ = level;
+    if (slot_) *this = v_;
   }
 
  private:
   Value v_ = 0;
   Value* slot_ = nullptr;
+  std::uint8_t* level_ = nullptr;
 };
 
 // A pin flag that keeps a copy in the run data up to date.
@@ -61,7 +68,10 @@ class PinFlag {
   PinFlag& operator=(const PinFlag& o) { return *this = o.v_; }
   PinFlag& operator=(bool b) {
     v_ = b;
-    if (mirror_) *mirror_ = b;
+    if (mirror_ && *mirror_ != b) {
+      *mirror_ = b;
+      ++RunLinkEdits;
+    }
     return *this;
   }
   operator bool() const { return v_; }
@@ -86,7 +96,10 @@ class PinLink {
   PinLink& operator=(const PinLink& o) { return *this = o.pin_; }
   PinLink& operator=(TBauteilPin* p) {
     pin_ = p;
-    if (run_) run_->slot = nullptr;
+    if (run_) {
+      run_->slot = nullptr;
+      ++RunLinkEdits;
+    }
     return *this;
   }
   operator TBauteilPin*() const { return pin_; }
@@ -192,9 +205,16 @@ class TIOBauteil : public TBauteil {
   std::vector<TBauteilPin>& Outputs() { return outputs_; }
   // Set by the top board for a run, cleared after it (and whenever the pin counts change).
   void SetRunData(const RunInput* in, RunOutput* out) {
+    if (in != runIn_ || out != runOut_) ++RunLinkEdits;
     runIn_ = in;
     runOut_ = out;
   }
+  const RunInput* RunInputs() const { return runIn_; }
+  RunOutput* RunOutputs() const { return runOut_; }
+  // The step plan's kernel of this class (see core/StepPlan.h); false: the plan calls
+  // Calculate. A class offers one only when its Calculate reads its inputs with GetInputBool
+  // and writes its outputs with SetOutputBool alone, and the kernel does exactly that.
+  virtual bool StepKernel(struct TStepKernel& k) const { return false; }
   // Shown name: prefix + number.
   std::string ShownName() const { return Prefix + std::to_string(Number); }
 
@@ -230,7 +250,9 @@ class TIOBauteil : public TBauteil {
     // A table, not a branch: the level of a busy net is as unpredictable as a coin.
     static constexpr Value kLevels[2] = {0.0L, 5.0L};
     if (RunOutput* r = RunOut(i)) {
-      *r->slot = kLevels[b != r->inverted];
+      const bool high = b != r->inverted;
+      *r->slot = kLevels[high];
+      *r->level = high;
       return;
     }
     TBauteilPin& p = Output(i);
@@ -250,7 +272,9 @@ class TIOBauteil : public TBauteil {
   }
   void SetOutputValue(int i, Value x) {
     if (RunOutput* r = RunOut(i)) {
-      *r->slot = r->inverted ? -x : x;
+      const Value v = r->inverted ? -x : x;
+      *r->slot = v;
+      *r->level = v >= 2.5L;
       return;
     }
     TBauteilPin& p = Output(i);
@@ -262,6 +286,7 @@ class TIOBauteil : public TBauteil {
       x = (x == 5.0L) ? 0.0L : (x == 0.0L) ? 5.0L : -x;
     if (r) {
       *r->slot = x;
+      *r->level = x >= 2.5L;
       return;
     }
     WriteSum(Output(i), x);

@@ -181,6 +181,13 @@ void TRunController::SimTimerTimer() {
       if (Running) c.sim_.SetEnabled(true);
     }
   } leave{*this};
+  if (FastMode) {
+    // The fast loop does the stepping; here the passes only serve the queue, and once a pass
+    // finds nothing to do the rest would change nothing but cost the loop a fifth of its time.
+    for (int i = 0; i < 100 && RunPlatform().ProcessPendingMessages(); ++i) {
+    }
+    return;
+  }
   Pump(100);
   if (Running && !FastMode) {
     main_.Step();

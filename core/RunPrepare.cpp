@@ -16,6 +16,7 @@
 #include "core/RunSeams.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
+#include "core/StepPlan.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 
@@ -129,6 +130,9 @@ void TPlatine::AttachValueStore() {
     nOut += c.Outputs().size();
   });
   ValueStore.assign(nOut, 0.0L);
+  // Two more level bytes: one always high for open inputs, one always low.
+  LevelStore.assign(nOut + 2, 0);
+  LevelStore[nOut] = 1;
   RunOutputs.assign(nOut, RunOutput{});
   RunInputs.assign(nIn, RunInput{});
   std::size_t k = 0;
@@ -136,8 +140,9 @@ void TPlatine::AttachValueStore() {
     for (TBauteilPin& q : c.Outputs()) {
       RunOutput& r = RunOutputs[k];
       r.slot = &ValueStore[k];
+      r.level = &LevelStore[k];
       r.single = q.Partners.size() <= 1;
-      q.Val.Attach(r.slot);
+      q.Val.Attach(r.slot, r.level);
       q.Inverted.Mirror(&r.inverted);
       ++k;
     }
@@ -157,6 +162,19 @@ void TPlatine::AttachValueStore() {
       p.Source.SetRun(&r);
     }
   });
+  ++RunLinkEdits;
+  CompilePlans();
+}
+
+void TPlatine::CompilePlans() {
+  TPlatine* top = TopBoard;
+  if (top->ValueStore.empty() && top->RunInputs.empty()) {
+    Plan.reset();
+  } else {
+    const auto n = static_cast<std::uint32_t>(top->ValueStore.size());
+    Plan = std::make_shared<TStepPlan>(StepList, top->ValueStore.data(), top->LevelStore.data(), n, n + 1);
+  }
+  for (TPlatine* inner : MakroBoards) inner->CompilePlans();
 }
 
 void TPlatine::DetachValueStore() {
@@ -173,11 +191,15 @@ void TPlatine::DetachValueStore() {
     }
   });
   ValueStore.clear();
+  LevelStore.clear();
   RunOutputs.clear();
   RunInputs.clear();
+  ++RunLinkEdits;
+  CompilePlans();
 }
 
 void TPlatine::PrepareRun() {
+  Plan.reset();  // compiled for the lists about to be rebuilt
   for (const auto& up : objects_)
     if (auto* s = dynamic_cast<TSegment*>(up.get())) s->Net = 0;
   StepList.clear();

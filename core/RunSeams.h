@@ -26,6 +26,12 @@ class TRunPlatform {
   // excludeUserInput, mouse and keyboard events stay queued (run preparation: nobody may edit
   // the board or start a second run while the run lists are being built).
   virtual void ProcessMessages(bool excludeUserInput) {}
+  // One pass that tells whether it found anything to do (an event, a timer); the base makes a
+  // plain pass and answers true.
+  virtual bool ProcessPendingMessages() {
+    ProcessMessages(false);
+    return true;
+  }
   // Sleeps the calling (GUI) thread.
   virtual void Sleep(int ms);
 };

@@ -10,19 +10,21 @@
 #include "core/RunSeams.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
+#include "core/StepPlan.h"
 
 void TPlatine::Step() {
   if (TopBoard == this) ++StepCounter;
-  // The components lie scattered over the heap: their first lines are fetched a few
-  // components ahead, while the current ones compute.
-  constexpr std::size_t kAhead = 6;
-  for (std::size_t i = 0; i < StepList.size(); ++i) {
-    if (i + kAhead < StepList.size()) {
-      const char* next = reinterpret_cast<const char*>(StepList[i + kAhead]);
-      __builtin_prefetch(next);
-      __builtin_prefetch(next + 64);
+  // The compiled plan runs the step list; a Calculate that changes the run's links (or stops
+  // and restarts the run from a hardware wait) hands back, and the rest of the list goes on
+  // with the plan compiled afresh, or through Calculate when the run has no store any more.
+  for (std::size_t i = 0; i < StepList.size();) {
+    if (Plan && Plan->Edits() != RunLinkEdits) CompilePlans();
+    if (Plan && Plan->Size() == StepList.size()) {
+      const std::shared_ptr<TStepPlan> keep = Plan;  // a nested stop drops the board's plan
+      i = keep->Run(i);
+      continue;
     }
-    StepList[i]->Calculate();
+    StepList[i++]->Calculate();
   }
   for (std::size_t i = 0; i < MakroBoards.size(); ++i) MakroBoards[i]->Step();
   // Above 60 steps a second the displays are redrawn about 57 times a second at most; below

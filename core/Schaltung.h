@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Bauteil.h"
@@ -52,6 +54,10 @@ struct TElementInfo {
 };
 
 // The progress window shared by reading and run preparation.
+// The tidy-up searches hashed end points before it compares segments pairwise (on unless a
+// test compares the two).
+extern bool TidyFastPaths;
+
 class TProgressWindow {
  public:
   virtual ~TProgressWindow() = default;
@@ -174,6 +180,10 @@ class TPlatine {
   // ---- numbering and names -----------------------------------------------------------------
   // The components of exactly that class get the numbers 1, 2, 3 ... in list order.
   void RenumberClass(const std::type_info& cls);
+  // A component just appended (placed, pasted or read) gets its number, name and items. While
+  // its class is numbered 1..k in list order, it becomes k + 1 and nobody else changes, which
+  // is what renumbering the class would give; otherwise the class is renumbered.
+  void NumberAppended(TIOBauteil& c);
   // Stores the name; every macro's inner board is named name + "_" + prefix + number.
   void SetBoardName(const std::string& name);
   const std::string& BoardName() const { return boardName_; }
@@ -241,6 +251,9 @@ class TPlatine {
   // numeric output reads that slot; Detach points them all back at their pins.
   void AttachValueStore();
   void DetachValueStore();
+  // Compiles the step plan of this board and its macro boards (StepPlan.h), or drops them
+  // when the run has no value store.
+  void CompilePlans();
   void Step();            // also the wait callback of hardware: may run inside another step
   void Tick();
   void SimStop();
@@ -259,6 +272,8 @@ class TPlatine {
   std::vector<Value> ValueStore;        // top board, during a run: the outputs' values
   std::vector<RunOutput> RunOutputs;    // top board, during a run: per output, in walk order
   std::vector<RunInput> RunInputs;      // top board, during a run: per input, in walk order
+  std::vector<std::uint8_t> LevelStore; // top board, during a run: per output 1 while high
+  std::shared_ptr<class TStepPlan> Plan;  // during a run: the step list compiled
   int StepCounter = 0;                  // top board: steps since the rate was last taken
   bool Visible = false;                 // the board's view is shown
   bool RunMode = false;                 // a run is on (the view paints the run background)
@@ -274,6 +289,8 @@ class TPlatine {
   void Dots(WorkList& wl);
   void ConnectedOn(WorkList& wl);
   void ConnectedOff(WorkList& wl);
+  template <class F>
+  void ForSelectedTouching(F f);
   void Append(std::unique_ptr<TBauteil> obj);
   std::unique_ptr<TBauteil> Detach(TBauteil* obj);
 
@@ -286,6 +303,7 @@ class TPlatine {
       for (auto& o : *pending_) f(o.get());
   }
   void BindMakro(TMakro& m);
+  void GiveNumber(TIOBauteil& c, int n);
   void WritePrintSettings(TWriter& w) const;
   static TPrintSettings ReadPrintSettings(TReader& r);
 
@@ -296,5 +314,8 @@ class TPlatine {
   bool readFileStream_ = false;
   bool writeFileStream_ = false;
   std::vector<TIOBauteil*> jumps_;
+  // Per class: k when its components are numbered 1..k in list order (see NumberAppended).
+  // Anything that reorders the list or removes from it without renumbering clears it.
+  std::unordered_map<std::type_index, int> numbered_;
   std::string boardName_ = "MAIN";
 };

@@ -36,6 +36,7 @@ void TPlatine::DeleteSelected() {
 
 void TPlatine::BringToFront() {
   TakeSnapshot();
+  numbered_.clear();  // the numbers no longer follow the list order
   // The selected objects go to the end, keeping their order.
   std::stable_partition(objects_.begin(), objects_.end(),
                         [](const std::unique_ptr<TBauteil>& o) { return !o->GetSelected(); });
@@ -46,6 +47,7 @@ void TPlatine::BringToFront() {
 
 void TPlatine::SendToBack() {
   TakeSnapshot();
+  numbered_.clear();  // the numbers no longer follow the list order
   // Each selected object in turn moves to the start, so they end up first in reverse order.
   std::vector<std::unique_ptr<TBauteil>> moved, rest;
   for (auto& o : objects_) (o->GetSelected() ? moved : rest).push_back(std::move(o));

@@ -140,9 +140,7 @@ void TPlatine::readFromStream(TReader& r, int fileVersion, bool fileStream) {
         pending.push_back(std::move(current));
         if (auto* c = dynamic_cast<TIOBauteil*>(o)) {
           AddPinStubs(*c);
-          RenumberClass(typeid(*c));
-          SetBoardName(boardName_);
-          RecreateDdeItems();
+          NumberAppended(*c);
           if (OnNeuesBauteil) {
             OnNeuesBauteil(*this, *c, fileVersion, r);
           } else if (!ReadingBibo && r.Boolean()) {
@@ -174,6 +172,7 @@ void TPlatine::readFromStream(TReader& r, int fileVersion, bool fileStream) {
       if (auto* c = dynamic_cast<TIOBauteil*>(it->get()); c && OnEntferneBauteil) OnEntferneBauteil(*this, *c);
     restore();
     pending.clear();
+    numbered_.clear();  // counted with the objects just dropped
     SetBoardName(boardName_);
     RecreateDdeItems();
     if (!macroBoard && pw) pw->Close();

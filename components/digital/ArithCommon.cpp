@@ -3,14 +3,6 @@
 
 namespace digital {
 
-namespace {
-unsigned Number(const TIOBauteil& b, int first, int bits) {
-  unsigned v = 0;
-  for (int i = 0; i < bits; ++i)
-    if (b.GetInputBool(first + i)) v |= 1u << i;
-  return v;
-}
-}  // namespace
 
 void InitArith(TIOBauteil& b, int inputs, int outputs, std::string prefix, int helpContext) {
   b.SetInputCount(inputs);
@@ -24,22 +16,6 @@ void AllOutputsLow(TIOBauteil& b) {
   for (int i = 0, n = b.OutputCount(); i < n; ++i) b.SetOutputBool(i, false);
 }
 
-void ComparatorCalculate(TIOBauteil& b, int bits) {
-  enum { outEq = 0, outGt = 1, outLt = 2 };
-  unsigned a = Number(b, 0, bits), bb = Number(b, bits, bits);
-  bool lt = b.GetInputBool(2 * bits), gt = b.GetInputBool(2 * bits + 1), eq = b.GetInputBool(2 * bits + 2);
-  AllOutputsLow(b);
-  if (a < bb) b.SetOutputBool(outLt, true);
-  if (a > bb) b.SetOutputBool(outGt, true);
-  if (a != bb) return;
-  // Equal numbers: the cascade inputs of the less significant stage decide.
-  if (eq || (!gt && !lt))
-    b.SetOutputBool(outEq, true);
-  else if (gt)
-    b.SetOutputBool(outGt, true);
-  else
-    b.SetOutputBool(outLt, true);
-}
 
 void ComparatorNamePins(TIOBauteil& b, int bits, bool inputs) {
   if (inputs) {
@@ -59,12 +35,6 @@ void ComparatorNamePins(TIOBauteil& b, int bits, bool inputs) {
   }
 }
 
-void AdderCalculate(TIOBauteil& b, int bits) {
-  unsigned sum = Number(b, 0, bits) + Number(b, bits, bits) + (b.GetInputBool(2 * bits) ? 1u : 0u);
-  // Output 0 is the carry, output i >= 1 the sum bit n - i: written from S0 up to the carry.
-  for (int i = 0; i < bits; ++i) b.SetOutputBool(bits - i, (sum >> i) & 1u);
-  b.SetOutputBool(0, (sum >> bits) & 1u);
-}
 
 void AdderNamePins(TIOBauteil& b, int bits, bool inputs) {
   if (inputs) {

@@ -1,3 +1,5 @@
+#include <typeinfo>
+
 #include "components/digital/Arith.h"
 #include "components/digital/DigitalCommon.h"
 #include "core/Registry.h"
@@ -18,6 +20,12 @@ void TBTADD2::readFromStream(TReader& r, int fileVersion) {
 }
 
 void TBTADD2::Calculate() { digital::AdderCalculate(*this, 2); }
+bool TBTADD2::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTADD2)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.fn = [](TIOBauteil&, const TPlanPins& pins) { digital::AdderCalculate(pins, 2); };
+  return true;
+}
 
 // The symbol text follows the language at every paint.
 void TBTADD2::Paint(Canvas& c) {

@@ -1,3 +1,5 @@
+#include <typeinfo>
+
 #include "components/digital/Arith.h"
 #include "components/digital/DigitalCommon.h"
 #include "core/Registry.h"
@@ -18,6 +20,12 @@ void TBTADD8::readFromStream(TReader& r, int fileVersion) {
 }
 
 void TBTADD8::Calculate() { digital::AdderCalculate(*this, 8); }
+bool TBTADD8::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTADD8)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.fn = [](TIOBauteil&, const TPlanPins& pins) { digital::AdderCalculate(pins, 8); };
+  return true;
+}
 
 // The symbol text follows the language at every paint.
 void TBTADD8::Paint(Canvas& c) {

@@ -1,3 +1,5 @@
+#include <typeinfo>
+
 #include <cstdio>
 #include <vector>
 
@@ -5,6 +7,7 @@
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/Optionen.h"
 #include "core/Props.h"
+#include "core/StepPlan.h"
 #include "core/Registry.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
@@ -88,12 +91,23 @@ std::string TBTAdressdekoder::GetHinweistext() const {
   return TGrundBT::GetHinweistext() + "\rh" + digital::Hex4(RangeStart) + " - h" + digital::Hex4(RangeEnd);
 }
 
-void TBTAdressdekoder::Calculate() {
+template <class P>
+void TBTAdressdekoder::Eval(const P& p) {
   std::int32_t address = 0;
   for (int i = 0, n = InputCount(); i < n; ++i)
-    if (GetInputBool(i)) address |= 1 << i;
+    if (p.GetInputBool(i)) address |= 1 << i;
   // A range that starts above its end selects nothing.
-  SetOutputBool(0, RangeStart <= address && address <= RangeEnd);
+  p.SetOutputBool(0, RangeStart <= address && address <= RangeEnd);
+}
+
+void TBTAdressdekoder::Calculate() { Eval(TCalcPins{*this}); }
+
+bool TBTAdressdekoder::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTAdressdekoder)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.hot = &RangeStart;
+  k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTAdressdekoder&>(self).Eval(pins); };
+  return true;
 }
 
 int TBTAdressdekoder::Eigenschaften() {

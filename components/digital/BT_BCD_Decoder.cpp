@@ -1,5 +1,8 @@
+#include <typeinfo>
+
 #include "components/digital/Decoders.h"
 #include "components/digital/DigitalCommon.h"
+#include "core/StepPlan.h"
 #include "core/Registry.h"
 #include "platform/Canvas.h"
 
@@ -26,12 +29,22 @@ void TBTBCDDekoder::readFromStream(TReader& r, int fileVersion) {
   digital::CheckPinCounts(*this, 4, 10);
 }
 
-void TBTBCDDekoder::Calculate() {
+template <class P>
+void TBTBCDDekoder::Eval(const P& p) {
   int code = 0;
   for (int i = 0; i < 4; ++i)
-    if (GetInputBool(i)) code |= 1 << i;
+    if (p.GetInputBool(i)) code |= 1 << i;
   // "Di" is output 9 - i; codes above 9 select none.
-  for (int i = 0; i < 10; ++i) SetOutputBool(9 - i, code == i);
+  for (int i = 0; i < 10; ++i) p.SetOutputBool(9 - i, code == i);
+}
+
+void TBTBCDDekoder::Calculate() { Eval(TCalcPins{*this}); }
+
+bool TBTBCDDekoder::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTBCDDekoder)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTBCDDekoder&>(self).Eval(pins); };
+  return true;
 }
 
 void TBTBCDDekoder::SimStart() {

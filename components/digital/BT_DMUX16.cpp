@@ -1,3 +1,5 @@
+#include <typeinfo>
+
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/Mux.h"
 #include "core/GrundBT.h"
@@ -18,7 +20,17 @@ void TBTDMUX16::readFromStream(TReader& r, int fileVersion) {
   digital::CheckPinCounts(*this, 5, 16);
 }
 
-void TBTDMUX16::Calculate() { digital::DemuxCalculate(*this, 4, LastSelection); }
+void TBTDMUX16::Calculate() { digital::DemuxCalculate(*this, OutputCount(), 4, LastSelection); }
+bool TBTDMUX16::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTDMUX16)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.hot = &LastSelection;
+  k.fn = [](TIOBauteil& self, const TPlanPins& pins) {
+    auto& d = static_cast<TBTDMUX16&>(self);
+    digital::DemuxCalculate(pins, d.OutputCount(), 4, d.LastSelection);
+  };
+  return true;
+}
 void TBTDMUX16::SimStart() { digital::DemuxSimStart(*this, LastSelection); }
 
 void TBTDMUX16::Paint(Canvas& c) {

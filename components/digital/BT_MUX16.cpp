@@ -1,3 +1,5 @@
+#include <typeinfo>
+
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/Mux.h"
 #include "core/GrundBT.h"
@@ -19,6 +21,12 @@ void TBTMUX16::readFromStream(TReader& r, int fileVersion) {
 }
 
 void TBTMUX16::Calculate() { digital::MuxCalculate(*this, 4); }
+bool TBTMUX16::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTMUX16)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.fn = [](TIOBauteil&, const TPlanPins& pins) { digital::MuxCalculate(pins, 4); };
+  return true;
+}
 void TBTMUX16::SimStart() { digital::MuxSimStart(*this); }
 
 void TBTMUX16::Paint(Canvas& c) {

@@ -1,5 +1,8 @@
+#include <typeinfo>
+
 #include "components/digital/Decoders.h"
 #include "components/digital/DigitalCommon.h"
+#include "core/StepPlan.h"
 #include "core/Registry.h"
 #include "platform/Canvas.h"
 
@@ -34,17 +37,28 @@ void TBTSeg7Decoder::SetSegments(bool a, bool b, bool c, bool d, bool e, bool f,
   SetOutputBool(0, g);
 }
 
-void TBTSeg7Decoder::Calculate() {
+template <class P>
+void TBTSeg7Decoder::Eval(const P& p) {
   int code = 0;
   for (int i = 0; i < 4; ++i)
-    if (GetInputBool(i)) code |= 1 << i;
+    if (p.GetInputBool(i)) code |= 1 << i;
   if (code == LastCode) return;
   // Bits a (bit 6) .. g (bit 0) of the lit segments.
   static constexpr std::uint8_t kLit[10] = {0x7E, 0x30, 0x6D, 0x79, 0x33, 0x5B, 0x5F, 0x70, 0x7F, 0x7B};
   std::uint8_t lit = code < 10 ? kLit[code] : 0;
   auto on = [lit](int bit) { return (lit >> bit & 1) != 0; };
-  SetSegments(on(6), on(5), on(4), on(3), on(2), on(1), on(0));
+  for (int bit = 6; bit >= 0; --bit) p.SetOutputBool(bit, on(bit));  // a (output 6) first, g last
   LastCode = code;
+}
+
+void TBTSeg7Decoder::Calculate() { Eval(TCalcPins{*this}); }
+
+bool TBTSeg7Decoder::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTSeg7Decoder)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.hot = &LastCode;
+  k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTSeg7Decoder&>(self).Eval(pins); };
+  return true;
 }
 
 // Every segment lights until the first step writes the pattern.

@@ -1,3 +1,5 @@
+#include <typeinfo>
+
 #include "components/digital/Arith.h"
 #include "components/digital/DigitalCommon.h"
 #include "core/Registry.h"
@@ -18,6 +20,12 @@ void TBTVGL4::readFromStream(TReader& r, int fileVersion) {
 }
 
 void TBTVGL4::Calculate() { digital::ComparatorCalculate(*this, 4); }
+bool TBTVGL4::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTVGL4)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.fn = [](TIOBauteil&, const TPlanPins& pins) { digital::ComparatorCalculate(pins, 4); };
+  return true;
+}
 
 // The symbol text follows the language at every paint.
 void TBTVGL4::Paint(Canvas& c) {

@@ -1,3 +1,5 @@
+#include <typeinfo>
+
 #include "components/digital/Arith.h"
 #include "components/digital/DigitalCommon.h"
 #include "core/Registry.h"
@@ -18,6 +20,12 @@ void TBTVGL8::readFromStream(TReader& r, int fileVersion) {
 }
 
 void TBTVGL8::Calculate() { digital::ComparatorCalculate(*this, 8); }
+bool TBTVGL8::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTVGL8)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.fn = [](TIOBauteil&, const TPlanPins& pins) { digital::ComparatorCalculate(pins, 8); };
+  return true;
+}
 
 // The symbol text follows the language at every paint.
 void TBTVGL8::Paint(Canvas& c) {

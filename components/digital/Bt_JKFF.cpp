@@ -1,5 +1,8 @@
+#include <typeinfo>
+
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/FlipFlops.h"
+#include "core/StepPlan.h"
 #include "core/Registry.h"
 #include "platform/IniFile.h"
 
@@ -31,8 +34,9 @@ void TBTJKFF::SimStart() {
   digital::WriteQ(*this, Q);
 }
 
-void TBTJKFF::Calculate() {
-  bool s = GetInputBool(0), j = GetInputBool(1), c = GetInputBool(2), k = GetInputBool(3), r = GetInputBool(4);
+template <class P>
+void TBTJKFF::Eval(const P& p) {
+  bool s = p.GetInputBool(0), j = p.GetInputBool(1), c = p.GetInputBool(2), k = p.GetInputBool(3), r = p.GetInputBool(4);
   bool next = !r ? false : !s ? true : Q;
   if (s && r) {
     if (!c && PrevClock) {
@@ -48,9 +52,19 @@ void TBTJKFF::Calculate() {
       KLatch = k;
     }
   }
-  if (next != Q) digital::WriteQ(*this, next);
+  if (next != Q) digital::WriteQ(p, next);
   Q = next;
   PrevClock = c;
+}
+
+void TBTJKFF::Calculate() { Eval(TCalcPins{*this}); }
+
+bool TBTJKFF::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTJKFF)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.hot = &PrevClock;
+  k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTJKFF&>(self).Eval(pins); };
+  return true;
 }
 
 void TBTJKFF::SaveDefaultSet(TCustomIniFile& ini, const std::string& section) {

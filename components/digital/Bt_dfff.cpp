@@ -1,5 +1,8 @@
+#include <typeinfo>
+
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/FlipFlops.h"
+#include "core/StepPlan.h"
 #include "core/Registry.h"
 #include "platform/IniFile.h"
 
@@ -30,8 +33,9 @@ void TBTDFFF::SimStart() {
   digital::WriteQ(*this, Q);
 }
 
-void TBTDFFF::Calculate() {
-  bool s = GetInputBool(0), d = GetInputBool(1), c = GetInputBool(2), r = GetInputBool(3);
+template <class P>
+void TBTDFFF::Eval(const P& p) {
+  bool s = p.GetInputBool(0), d = p.GetInputBool(1), c = p.GetInputBool(2), r = p.GetInputBool(3);
   bool next = !r ? false : !s ? true : Q;  // reset wins over set
   if (s && r) {
     if (!c && PrevClock) next = Master;  // falling edge: the slave takes the master
@@ -39,9 +43,23 @@ void TBTDFFF::Calculate() {
   }
   if (next != Q) {
     Q = next;
-    digital::WriteQ(*this, next);
+    digital::WriteQ(p, next);
   }
   PrevClock = c;
+}
+
+void TBTDFFF::Calculate() { Eval(TCalcPins{*this}); }
+
+// The plan runs this class in its own loop (core/StepPlan.cpp, EdgeD), on the same fields;
+// the differential test holds the two to the same results.
+bool TBTDFFF::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTDFFF)) return false;  // a subclass may calculate otherwise
+  auto* self = const_cast<TBTDFFF*>(this);
+  k.kind = TStepKernel::EdgeD;
+  k.state[0] = &self->Master;
+  k.state[1] = &self->PrevClock;
+  k.state[2] = &self->Q;
+  return true;
 }
 
 void TBTDFFF::SaveDefaultSet(TCustomIniFile& ini, const std::string& section) {

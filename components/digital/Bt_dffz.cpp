@@ -1,5 +1,8 @@
+#include <typeinfo>
+
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/FlipFlops.h"
+#include "core/StepPlan.h"
 #include "core/Registry.h"
 #include "platform/IniFile.h"
 
@@ -29,10 +32,21 @@ void TBTDFFZ::SimStart() {
   digital::WriteQ(*this, Q);
 }
 
-void TBTDFFZ::Calculate() {
-  bool d = GetInputBool(0), c = GetInputBool(1);
+template <class P>
+void TBTDFFZ::Eval(const P& p) {
+  bool d = p.GetInputBool(0), c = p.GetInputBool(1);
   if (c) Q = d;
-  digital::WriteQ(*this, Q);
+  digital::WriteQ(p, Q);
+}
+
+void TBTDFFZ::Calculate() { Eval(TCalcPins{*this}); }
+
+bool TBTDFFZ::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTDFFZ)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.hot = &Q;
+  k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTDFFZ&>(self).Eval(pins); };
+  return true;
 }
 
 void TBTDFFZ::SaveDefaultSet(TCustomIniFile& ini, const std::string& section) {

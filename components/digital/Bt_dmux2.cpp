@@ -1,3 +1,5 @@
+#include <typeinfo>
+
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/Mux.h"
 #include "core/GrundBT.h"
@@ -18,7 +20,17 @@ void TBTDMUX2::readFromStream(TReader& r, int fileVersion) {
   digital::CheckPinCounts(*this, 2, 2);
 }
 
-void TBTDMUX2::Calculate() { digital::DemuxCalculate(*this, 1, LastSelection); }
+void TBTDMUX2::Calculate() { digital::DemuxCalculate(*this, OutputCount(), 1, LastSelection); }
+bool TBTDMUX2::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTDMUX2)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.hot = &LastSelection;
+  k.fn = [](TIOBauteil& self, const TPlanPins& pins) {
+    auto& d = static_cast<TBTDMUX2&>(self);
+    digital::DemuxCalculate(pins, d.OutputCount(), 1, d.LastSelection);
+  };
+  return true;
+}
 void TBTDMUX2::SimStart() { digital::DemuxSimStart(*this, LastSelection); }
 
 void TBTDMUX2::Paint(Canvas& c) {

@@ -1,3 +1,5 @@
+#include <typeinfo>
+
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/Mux.h"
 #include "core/GrundBT.h"
@@ -18,7 +20,17 @@ void TBTDMUX4::readFromStream(TReader& r, int fileVersion) {
   digital::CheckPinCounts(*this, 3, 4);
 }
 
-void TBTDMUX4::Calculate() { digital::DemuxCalculate(*this, 2, LastSelection); }
+void TBTDMUX4::Calculate() { digital::DemuxCalculate(*this, OutputCount(), 2, LastSelection); }
+bool TBTDMUX4::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTDMUX4)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.hot = &LastSelection;
+  k.fn = [](TIOBauteil& self, const TPlanPins& pins) {
+    auto& d = static_cast<TBTDMUX4&>(self);
+    digital::DemuxCalculate(pins, d.OutputCount(), 2, d.LastSelection);
+  };
+  return true;
+}
 void TBTDMUX4::SimStart() { digital::DemuxSimStart(*this, LastSelection); }
 
 void TBTDMUX4::Paint(Canvas& c) {

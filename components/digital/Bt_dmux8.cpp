@@ -1,3 +1,5 @@
+#include <typeinfo>
+
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/Mux.h"
 #include "core/GrundBT.h"
@@ -18,7 +20,17 @@ void TBTDMUX8::readFromStream(TReader& r, int fileVersion) {
   digital::CheckPinCounts(*this, 4, 8);
 }
 
-void TBTDMUX8::Calculate() { digital::DemuxCalculate(*this, 3, LastSelection); }
+void TBTDMUX8::Calculate() { digital::DemuxCalculate(*this, OutputCount(), 3, LastSelection); }
+bool TBTDMUX8::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTDMUX8)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.hot = &LastSelection;
+  k.fn = [](TIOBauteil& self, const TPlanPins& pins) {
+    auto& d = static_cast<TBTDMUX8&>(self);
+    digital::DemuxCalculate(pins, d.OutputCount(), 3, d.LastSelection);
+  };
+  return true;
+}
 void TBTDMUX8::SimStart() { digital::DemuxSimStart(*this, LastSelection); }
 
 void TBTDMUX8::Paint(Canvas& c) {

@@ -1,3 +1,5 @@
+#include <typeinfo>
+
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/Mux.h"
 #include "core/GrundBT.h"
@@ -19,6 +21,12 @@ void TBTMUX2::readFromStream(TReader& r, int fileVersion) {
 }
 
 void TBTMUX2::Calculate() { digital::MuxCalculate(*this, 1); }
+bool TBTMUX2::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTMUX2)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.fn = [](TIOBauteil&, const TPlanPins& pins) { digital::MuxCalculate(pins, 1); };
+  return true;
+}
 void TBTMUX2::SimStart() { digital::MuxSimStart(*this); }
 
 void TBTMUX2::Paint(Canvas& c) {

@@ -1,3 +1,5 @@
+#include <typeinfo>
+
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/Mux.h"
 #include "core/GrundBT.h"
@@ -19,6 +21,12 @@ void TBTMUX4::readFromStream(TReader& r, int fileVersion) {
 }
 
 void TBTMUX4::Calculate() { digital::MuxCalculate(*this, 2); }
+bool TBTMUX4::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTMUX4)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.fn = [](TIOBauteil&, const TPlanPins& pins) { digital::MuxCalculate(pins, 2); };
+  return true;
+}
 void TBTMUX4::SimStart() { digital::MuxSimStart(*this); }
 
 void TBTMUX4::Paint(Canvas& c) {

@@ -1,3 +1,5 @@
+#include <typeinfo>
+
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/Mux.h"
 #include "core/GrundBT.h"
@@ -19,6 +21,12 @@ void TBTMUX8::readFromStream(TReader& r, int fileVersion) {
 }
 
 void TBTMUX8::Calculate() { digital::MuxCalculate(*this, 3); }
+bool TBTMUX8::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTMUX8)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.fn = [](TIOBauteil&, const TPlanPins& pins) { digital::MuxCalculate(pins, 3); };
+  return true;
+}
 void TBTMUX8::SimStart() { digital::MuxSimStart(*this); }
 
 void TBTMUX8::Paint(Canvas& c) {

@@ -1,5 +1,8 @@
+#include <typeinfo>
+
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/FlipFlops.h"
+#include "core/StepPlan.h"
 #include "core/Registry.h"
 #include "platform/IniFile.h"
 
@@ -28,10 +31,21 @@ void TBTRSFF::SimStart() {
 }
 
 // R wins when both are high.
-void TBTRSFF::Calculate() {
-  if (GetInputBool(0)) Q = true;
-  if (GetInputBool(1)) Q = false;
-  digital::WriteQ(*this, Q);
+template <class P>
+void TBTRSFF::Eval(const P& p) {
+  if (p.GetInputBool(0)) Q = true;
+  if (p.GetInputBool(1)) Q = false;
+  digital::WriteQ(p, Q);
+}
+
+void TBTRSFF::Calculate() { Eval(TCalcPins{*this}); }
+
+bool TBTRSFF::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTRSFF)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.hot = &Q;
+  k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTRSFF&>(self).Eval(pins); };
+  return true;
 }
 
 void TBTRSFF::SaveDefaultSet(TCustomIniFile& ini, const std::string& section) {

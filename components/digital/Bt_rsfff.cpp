@@ -1,5 +1,8 @@
+#include <typeinfo>
+
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/FlipFlops.h"
+#include "core/StepPlan.h"
 #include "core/Registry.h"
 #include "platform/IniFile.h"
 
@@ -30,8 +33,9 @@ void TBTRSFFF::SimStart() {
   digital::WriteQ(*this, Q);
 }
 
-void TBTRSFFF::Calculate() {
-  bool ns = GetInputBool(0), s = GetInputBool(1), c = GetInputBool(2), r = GetInputBool(3), nr = GetInputBool(4);
+template <class P>
+void TBTRSFFF::Eval(const P& p) {
+  bool ns = p.GetInputBool(0), s = p.GetInputBool(1), c = p.GetInputBool(2), r = p.GetInputBool(3), nr = p.GetInputBool(4);
   bool next = Q;
   // The asynchronous inputs set the master too; reset wins.
   if (!ns) {
@@ -49,9 +53,19 @@ void TBTRSFFF::Calculate() {
       if (r) Master = false;
     }
   }
-  if (next != Q) digital::WriteQ(*this, next);
+  if (next != Q) digital::WriteQ(p, next);
   Q = next;
   PrevClock = c;
+}
+
+void TBTRSFFF::Calculate() { Eval(TCalcPins{*this}); }
+
+bool TBTRSFFF::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTRSFFF)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.hot = &PrevClock;
+  k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTRSFFF&>(self).Eval(pins); };
+  return true;
 }
 
 void TBTRSFFF::SaveDefaultSet(TCustomIniFile& ini, const std::string& section) {

@@ -1,5 +1,8 @@
+#include <typeinfo>
+
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/FlipFlops.h"
+#include "core/StepPlan.h"
 #include "core/Registry.h"
 #include "platform/IniFile.h"
 
@@ -30,13 +33,24 @@ void TBTRSFFZ::SimStart() {
 }
 
 // Both high or both low hold.
-void TBTRSFFZ::Calculate() {
-  bool s = GetInputBool(0), c = GetInputBool(1), r = GetInputBool(2);
+template <class P>
+void TBTRSFFZ::Eval(const P& p) {
+  bool s = p.GetInputBool(0), c = p.GetInputBool(1), r = p.GetInputBool(2);
   if (c) {
     if (s && !r) Q = true;
     if (r && !s) Q = false;
   }
-  digital::WriteQ(*this, Q);
+  digital::WriteQ(p, Q);
+}
+
+void TBTRSFFZ::Calculate() { Eval(TCalcPins{*this}); }
+
+bool TBTRSFFZ::StepKernel(TStepKernel& k) const {
+  if (typeid(*this) != typeid(TBTRSFFZ)) return false;  // a subclass may calculate otherwise
+  k.kind = TStepKernel::Call;
+  k.hot = &Q;
+  k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTRSFFZ&>(self).Eval(pins); };
+  return true;
 }
 
 void TBTRSFFZ::SaveDefaultSet(TCustomIniFile& ini, const std::string& section) {

@@ -1,3 +1,4 @@
+#include "core/StepPlan.h"
 #include "components/digital/Counters.h"
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/Sequential.h"
@@ -31,9 +32,10 @@ void TBTCounterBase::ShowCount(std::int32_t count) {
   digital::WriteBitsHighFirst(*this, 1, bits_, static_cast<std::uint32_t>(count));
 }
 
-void TBTCounterBase::Calculate() {
-  bool ck = GetInputBool(0), rst = GetInputBool(1), up = GetInputBool(2), ent = GetInputBool(3), enp = GetInputBool(4);
-  bool ld = loadable_ ? GetInputBool(5) : true;
+template <class P>
+void TBTCounterBase::Eval(const P& p) {
+  bool ck = p.GetInputBool(0), rst = p.GetInputBool(1), up = p.GetInputBool(2), ent = p.GetInputBool(3), enp = p.GetInputBool(4);
+  bool ld = loadable_ ? p.GetInputBool(5) : true;
   std::int32_t next = 0;
   if (rst) {
     next = Count;
@@ -45,15 +47,24 @@ void TBTCounterBase::Calculate() {
       if (n < 0) n = top_;
       next = static_cast<std::int32_t>(n);
     }
-    if (!ld) next = static_cast<std::int32_t>(digital::ReadBits(*this, 6, bits_));
+    if (!ld) next = static_cast<std::int32_t>(digital::ReadBits(p, 6, bits_));
   }
   if (next != Count) {
-    ShowCount(next);
+    digital::WriteBitsHighFirst(p, 1, bits_, static_cast<std::uint32_t>(next));
     Count = next;
   }
-  SetOutputBool(0, PendingCarry);
+  p.SetOutputBool(0, PendingCarry);
   PendingCarry = ent && (up ? next == top_ : next == 0);
   PrevClock = ck;
+}
+
+void TBTCounterBase::Calculate() { Eval(TCalcPins{*this}); }
+
+bool TBTCounterBase::StepKernel(TStepKernel& k) const {
+  k.kind = TStepKernel::Call;
+  k.hot = &PrevClock;
+  k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTCounterBase&>(self).Eval(pins); };
+  return true;
 }
 
 void TBTCounterBase::SimStart() {

@@ -25,6 +25,9 @@ class TBTSeg7Decoder : public TGrundBT {
   void Paint(Canvas& c) override;
   void readFromStream(TReader& r, int fileVersion) override;
   void Calculate() override;
+  bool StepKernel(TStepKernel& k) const override;
+  template <class P>
+  void Eval(const P& p);
   void SimStart() override;
   void NameInputs() override;
   void NameOutputs() override;
@@ -43,6 +46,9 @@ class TBTBCDDekoder : public TGrundBT {
   void Paint(Canvas& c) override;
   void readFromStream(TReader& r, int fileVersion) override;
   void Calculate() override;
+  bool StepKernel(TStepKernel& k) const override;
+  template <class P>
+  void Eval(const P& p);
   void SimStart() override;
   void NameInputs() override;
   void NameOutputs() override;
@@ -62,6 +68,9 @@ class TBTAdressdekoder : public TGrundBT {
   int Eigenschaften() override;
   std::string GetHinweistext() const override;
   void Calculate() override;
+  bool StepKernel(TStepKernel& k) const override;
+  template <class P>
+  void Eval(const P& p);
   void NameInputs() override;
   void NameOutputs() override;
   std::string BiboName() const override;

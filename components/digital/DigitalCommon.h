@@ -37,8 +37,10 @@ void DrawNegationStroke(Canvas& c, const TIOBauteil& b);
 }  // namespace digital
 
 namespace digital {
-// Output 1 "Q" with the state, then output 0 "/Q" with its inverse.
-inline void WriteQ(TIOBauteil& b, bool q) {
+// Output 1 "Q" with the state, then output 0 "/Q" with its inverse. P: a component, or the
+// pin access of a step kernel (core/StepPlan.h).
+template <class P>
+inline void WriteQ(P& b, bool q) {
   b.SetOutputBool(1, q);
   b.SetOutputBool(0, !q);
 }

@@ -18,6 +18,9 @@ class TBTDFFF : public TGrundBT {
   void SaveDefaultSet(TCustomIniFile& ini, const std::string& section) override;
   void LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) override;
   void Calculate() override;
+  bool StepKernel(TStepKernel& k) const override;
+  template <class P>
+  void Eval(const P& p);
   void SimStart() override;
   void NameInputs() override;
   void NameOutputs() override;
@@ -38,6 +41,9 @@ class TBTDFFZ : public TGrundBT {
   void SaveDefaultSet(TCustomIniFile& ini, const std::string& section) override;
   void LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) override;
   void Calculate() override;
+  bool StepKernel(TStepKernel& k) const override;
+  template <class P>
+  void Eval(const P& p);
   void SimStart() override;
   void NameInputs() override;
   void NameOutputs() override;
@@ -57,6 +63,9 @@ class TBTJKFF : public TGrundBT {
   void SaveDefaultSet(TCustomIniFile& ini, const std::string& section) override;
   void LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) override;
   void Calculate() override;
+  bool StepKernel(TStepKernel& k) const override;
+  template <class P>
+  void Eval(const P& p);
   void SimStart() override;
   void NameInputs() override;
   void NameOutputs() override;
@@ -79,6 +88,9 @@ class TBTRSFFF : public TGrundBT {
   void SaveDefaultSet(TCustomIniFile& ini, const std::string& section) override;
   void LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) override;
   void Calculate() override;
+  bool StepKernel(TStepKernel& k) const override;
+  template <class P>
+  void Eval(const P& p);
   void SimStart() override;
   void NameInputs() override;
   void NameOutputs() override;
@@ -99,6 +111,9 @@ class TBTRSFFZ : public TGrundBT {
   void SaveDefaultSet(TCustomIniFile& ini, const std::string& section) override;
   void LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) override;
   void Calculate() override;
+  bool StepKernel(TStepKernel& k) const override;
+  template <class P>
+  void Eval(const P& p);
   void SimStart() override;
   void NameInputs() override;
   void NameOutputs() override;
@@ -117,6 +132,9 @@ class TBTRSFF : public TGrundBT {
   void SaveDefaultSet(TCustomIniFile& ini, const std::string& section) override;
   void LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) override;
   void Calculate() override;
+  bool StepKernel(TStepKernel& k) const override;
+  template <class P>
+  void Eval(const P& p);
   void SimStart() override;
   void NameInputs() override;
   void NameOutputs() override;

@@ -3,8 +3,10 @@
 // is written in every step from the inputs read in index order (open inputs read high, an
 // inverted open input reads low).
 #include <string>
+#include <typeinfo>
 
 #include "core/GrundBT.h"
+#include "core/StepPlan.h"
 
 namespace digital {
 enum class GateSymbol { And, Nand, Or, Nor, Exor };
@@ -36,6 +38,12 @@ class TBTAnd : public TBTGateBase {
     for (int i = 0, n = InputCount(); i < n; ++i) all = GetInputBool(i) && all;
     SetOutputBool(0, all);
   }
+  bool StepKernel(TStepKernel& k) const override {
+    if (typeid(*this) != typeid(TBTAnd)) return false;  // a subclass may calculate otherwise
+    k.kind = TStepKernel::Gate;
+    k.truthTable = gate_table::And(InputCount());
+    return true;
+  }
   std::string BiboName() const override { return "AND"; }
 };
 
@@ -49,6 +57,12 @@ class TBTNand : public TBTGateBase {
     bool all = true;
     for (int i = 0, n = InputCount(); i < n; ++i) all = GetInputBool(i) && all;
     SetOutputBool(0, !all);
+  }
+  bool StepKernel(TStepKernel& k) const override {
+    if (typeid(*this) != typeid(TBTNand)) return false;  // a subclass may calculate otherwise
+    k.kind = TStepKernel::Gate;
+    k.truthTable = gate_table::Nand(InputCount());
+    return true;
   }
   std::string BiboName() const override { return "NAND"; }
 };
@@ -64,6 +78,12 @@ class TBTOr : public TBTGateBase {
     for (int i = 0, n = InputCount(); i < n; ++i) any = GetInputBool(i) || any;
     SetOutputBool(0, any);
   }
+  bool StepKernel(TStepKernel& k) const override {
+    if (typeid(*this) != typeid(TBTOr)) return false;  // a subclass may calculate otherwise
+    k.kind = TStepKernel::Gate;
+    k.truthTable = gate_table::Or();
+    return true;
+  }
   std::string BiboName() const override { return "OR"; }
 };
 
@@ -77,6 +97,12 @@ class TBTNor : public TBTGateBase {
     bool any = false;
     for (int i = 0, n = InputCount(); i < n; ++i) any = GetInputBool(i) || any;
     SetOutputBool(0, !any);
+  }
+  bool StepKernel(TStepKernel& k) const override {
+    if (typeid(*this) != typeid(TBTNor)) return false;  // a subclass may calculate otherwise
+    k.kind = TStepKernel::Gate;
+    k.truthTable = gate_table::Nor();
+    return true;
   }
   std::string BiboName() const override { return "NOR"; }
 };
@@ -93,6 +119,12 @@ class TBTExor : public TBTGateBase {
     for (int i = 0, n = InputCount(); i < n; ++i) odd ^= GetInputBool(i);
     SetOutputBool(0, odd);
   }
+  bool StepKernel(TStepKernel& k) const override {
+    if (typeid(*this) != typeid(TBTExor)) return false;  // a subclass may calculate otherwise
+    k.kind = TStepKernel::Gate;
+    k.truthTable = gate_table::Exor();
+    return true;
+  }
   std::string BiboName() const override { return "EXOR"; }
 };
 
@@ -104,6 +136,12 @@ class TBTInverter : public TGrundBT {
   void Paint(Canvas& c) override;
   void readFromStream(TReader& r, int fileVersion) override;
   void Calculate() override { SetOutputBool(0, !GetInputBool(0)); }
+  bool StepKernel(TStepKernel& k) const override {
+    if (typeid(*this) != typeid(TBTInverter)) return false;  // a subclass may calculate otherwise
+    k.kind = TStepKernel::Gate;
+    k.truthTable = gate_table::Nor();  // high while no input is
+    return InputCount() == 1;
+  }
   void NameInputs() override;
   void NameOutputs() override;
   std::string BiboName() const override;

@@ -3,14 +3,6 @@
 
 namespace digital {
 
-namespace {
-int Selection(const TIOBauteil& b, int selects) {
-  int sel = 0;
-  for (int j = 0; j < selects; ++j)
-    if (b.GetInputBool(1 + j)) sel |= 1 << j;
-  return sel;
-}
-}  // namespace
 
 void InitSelector(TIOBauteil& b, int inputs, int outputs, const char* prefix) {
   b.SetInputCount(inputs);
@@ -20,16 +12,6 @@ void InitSelector(TIOBauteil& b, int inputs, int outputs, const char* prefix) {
   b.HelpContext = 27000;
 }
 
-void DemuxCalculate(TIOBauteil& b, int selects, int& lastSelection) {
-  bool en = b.GetInputBool(0);
-  int sel = Selection(b, selects);  // read whatever EN says: all inputs are read each step
-  if (!en) sel = -1;
-  if (sel == lastSelection) return;
-  int n = b.OutputCount();
-  // Output "Qi" is output n-1-i.
-  for (int i = 0; i < n; ++i) b.SetOutputBool(n - 1 - i, sel == i);
-  lastSelection = sel;
-}
 
 void DemuxSimStart(TIOBauteil& b, int& lastSelection) {
   for (int i = 0, n = b.OutputCount(); i < n; ++i) b.SetOutputBool(i, false);
@@ -49,16 +31,6 @@ void DemuxNamePins(TIOBauteil& b, int selects, bool inputs) {
   }
 }
 
-void MuxCalculate(TIOBauteil& b, int selects) {
-  if (b.GetInputBool(0)) {
-    bool level = b.GetInputBool(1 + selects + Selection(b, selects));
-    b.SetOutputBool(1, level);
-    b.SetOutputBool(0, !level);
-  } else {
-    b.SetOutputBool(1, false);
-    b.SetOutputBool(0, true);
-  }
-}
 
 void MuxSimStart(TIOBauteil& b) {
   b.SetOutputBool(0, true);

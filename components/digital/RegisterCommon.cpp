@@ -1,3 +1,4 @@
+#include "core/StepPlan.h"
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/Registers.h"
 #include "components/digital/Sequential.h"
@@ -36,11 +37,21 @@ void TBTLatchBase::readFromStream(TReader& r, int fileVersion) {
   digital::CheckPinCounts(*this, bits_ + 2, bits_);
 }
 
-void TBTLatchBase::Calculate() {
-  bool rst = GetInputBool(0), ck = GetInputBool(1);
-  std::int32_t next = !rst ? 0 : ck ? static_cast<std::int32_t>(digital::ReadBits(*this, 2, bits_)) : State;
-  if (next != State) digital::WriteBitsHighFirst(*this, 0, bits_, static_cast<std::uint32_t>(next));
+template <class P>
+void TBTLatchBase::Eval(const P& p) {
+  bool rst = p.GetInputBool(0), ck = p.GetInputBool(1);
+  std::int32_t next = !rst ? 0 : ck ? static_cast<std::int32_t>(digital::ReadBits(p, 2, bits_)) : State;
+  if (next != State) digital::WriteBitsHighFirst(p, 0, bits_, static_cast<std::uint32_t>(next));
   State = next;
+}
+
+void TBTLatchBase::Calculate() { Eval(TCalcPins{*this}); }
+
+bool TBTLatchBase::StepKernel(TStepKernel& k) const {
+  k.kind = TStepKernel::Call;
+  k.hot = &State;
+  k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTLatchBase&>(self).Eval(pins); };
+  return true;
 }
 
 void TBTLatchBase::SimStart() {
@@ -79,17 +90,27 @@ void TBTRegisterBase::readFromStream(TReader& r, int fileVersion) {
   digital::CheckPinCounts(*this, bits_ + 2, bits_);
 }
 
-void TBTRegisterBase::Calculate() {
-  bool rst = GetInputBool(0), ck = GetInputBool(1);
+template <class P>
+void TBTRegisterBase::Eval(const P& p) {
+  bool rst = p.GetInputBool(0), ck = p.GetInputBool(1);
   std::int32_t next = 0;
   if (rst) {
-    if (ck && !PrevClock) Internal = static_cast<std::int32_t>(digital::ReadBits(*this, 2, bits_));
+    if (ck && !PrevClock) Internal = static_cast<std::int32_t>(digital::ReadBits(p, 2, bits_));
     next = (!ck && PrevClock) ? Internal : State;
   }
   // A reset leaves the master alone: what it took before shows at the next falling edge.
-  if (next != State) digital::WriteBitsHighFirst(*this, 0, bits_, static_cast<std::uint32_t>(next));
+  if (next != State) digital::WriteBitsHighFirst(p, 0, bits_, static_cast<std::uint32_t>(next));
   State = next;
   PrevClock = ck;
+}
+
+void TBTRegisterBase::Calculate() { Eval(TCalcPins{*this}); }
+
+bool TBTRegisterBase::StepKernel(TStepKernel& k) const {
+  k.kind = TStepKernel::Call;
+  k.hot = &PrevClock;
+  k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTRegisterBase&>(self).Eval(pins); };
+  return true;
 }
 
 // The remembered clock level carries over, so a clock held high across the start gives no edge.

@@ -1,3 +1,4 @@
+#include "core/StepPlan.h"
 #include "components/digital/DigitalCommon.h"
 #include "components/digital/Sequential.h"
 #include "components/digital/ShiftRegisters.h"
@@ -25,10 +26,11 @@ void TBTShiftBase::readFromStream(TReader& r, int fileVersion) {
   digital::CheckPinCounts(*this, loadable_ ? 6 + bits_ : 5, bits_);
 }
 
-void TBTShiftBase::Calculate() {
+template <class P>
+void TBTShiftBase::Eval(const P& p) {
   const std::uint32_t mask = bits_ >= 32 ? 0xFFFFFFFFu : (1u << bits_) - 1u;
-  bool ck = GetInputBool(0), rst = GetInputBool(1), left = GetInputBool(2), dl = GetInputBool(3), dr = GetInputBool(4);
-  bool ld = loadable_ ? GetInputBool(5) : true;
+  bool ck = p.GetInputBool(0), rst = p.GetInputBool(1), left = p.GetInputBool(2), dl = p.GetInputBool(3), dr = p.GetInputBool(4);
+  bool ld = loadable_ ? p.GetInputBool(5) : true;
   std::uint32_t next = 0;
   if (rst) {
     next = static_cast<std::uint32_t>(State);
@@ -36,7 +38,7 @@ void TBTShiftBase::Calculate() {
       // Not a falling edge: the data are sampled for the next one.
       SampledLeft = dl;
       SampledRight = dr;
-      if (loadable_) SampledWord = static_cast<std::int32_t>(digital::ReadBits(*this, 6, bits_));
+      if (loadable_) SampledWord = static_cast<std::int32_t>(digital::ReadBits(p, 6, bits_));
     } else if (left) {
       next = ((next << 1) & mask) | (SampledLeft ? 1u : 0u);
     } else {
@@ -46,10 +48,19 @@ void TBTShiftBase::Calculate() {
   // After the reset test, so a low load wins over a low reset.
   if (!ld) next = static_cast<std::uint32_t>(SampledWord);
   if (static_cast<std::int32_t>(next) != State) {
-    digital::WriteBitsHighFirst(*this, 0, bits_, next);
+    digital::WriteBitsHighFirst(p, 0, bits_, next);
     State = static_cast<std::int32_t>(next);
   }
   PrevClock = ck;
+}
+
+void TBTShiftBase::Calculate() { Eval(TCalcPins{*this}); }
+
+bool TBTShiftBase::StepKernel(TStepKernel& k) const {
+  k.kind = TStepKernel::Call;
+  k.hot = &PrevClock;
+  k.fn = [](TIOBauteil& self, const TPlanPins& pins) { static_cast<TBTShiftBase&>(self).Eval(pins); };
+  return true;
 }
 
 void TBTShiftBase::SimStart() {

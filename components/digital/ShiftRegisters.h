@@ -16,6 +16,9 @@ class TBTShiftBase : public TGrundBT {
   void SaveDefaultSet(TCustomIniFile& ini, const std::string& section) override;
   void LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) override;
   void Calculate() override;
+  bool StepKernel(TStepKernel& k) const override;
+  template <class P>
+  void Eval(const P& p);
   void SimStart() override;
   void NameInputs() override;
   void NameOutputs() override;

@@ -434,3 +434,26 @@ TEST(RunControl, SpeedSettingKeepsTheRunMode) {
   host.SaveSpeed(true);
   EXPECT_TRUE(ReadFastModeSetting());
 }
+
+// In fast mode the 1 ms tick serves the queue only until a pass finds nothing to do; in slow
+// mode it makes all its passes around the step.
+TEST_F(RunFixture, FastTickEndsWithAnIdlePass) {
+  struct IdleAfterThree : FakePlatform {
+    int busy = 3;
+    bool ProcessPendingMessages() override {
+      ProcessMessages(false);
+      return busy-- > 0;
+    }
+  } queue;
+  ctl.StartSimulation();
+  FastMode = true;
+  queue.Passes = 0;
+  ctl.SimTimerTimer();
+  EXPECT_EQ(queue.Passes, 4);
+  EXPECT_EQ(main.StepCounter, 0);
+  FastMode = false;
+  queue.Passes = 0;
+  ctl.SimTimerTimer();
+  EXPECT_EQ(queue.Passes, 200);
+  EXPECT_EQ(main.StepCounter, 1);
+}
