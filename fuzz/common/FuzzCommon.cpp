@@ -1,0 +1,41 @@
+#include "fuzz/common/FuzzCommon.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/Files.h"
+
+namespace fuzz {
+
+namespace {
+std::string g_dir;
+QApplication* g_app = nullptr;
+int g_argc = 1;
+char g_name[] = "kel_fuzz";
+char* g_argv[] = {g_name, nullptr};
+}  // namespace
+
+void Init() {
+  if (g_app) return;
+  char tmpl[] = "/tmp/kel_fuzz_XXXXXX";
+  if (!::mkdtemp(tmpl)) std::abort();
+  g_dir = std::string(tmpl) + "/";
+  ::setenv("KELVANTO_HOME", (g_dir + "home").c_str(), 1);
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  files::MakeDirs(g_dir + "home");
+  g_app = new QApplication(g_argc, g_argv);
+}
+
+const std::string& Dir() { return g_dir; }
+
+std::string WriteFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
+  std::string path = g_dir + name;
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return path;
+}
+
+}  // namespace fuzz
