@@ -36,6 +36,8 @@ inline int Clamp(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
 inline int Extent(int v) { return std::clamp(v, 0, kMaxElementExtent); }
 inline int FrameWidth(int v) { return std::clamp(v, 0, kMaxFrameWidth); }
 inline int PanelCoord(int v) { return std::clamp(v, -kMaxPanelCoord, kMaxPanelCoord); }
+// Font heights (negative: character height without leading) are element sizes too.
+inline int FontHeight(int v) { return std::clamp(v, -kMaxElementExtent, kMaxElementExtent); }
 
 // The value when it lies in [lo, hi]; otherwise the stream is refused.
 inline int Checked(int v, int lo, int hi) {

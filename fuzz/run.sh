@@ -21,6 +21,7 @@ export ASAN_OPTIONS="max_allocation_size_mb=1024:detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export QT_QPA_PLATFORM=offscreen
+export ASAN_SYMBOLIZER_PATH="${ASAN_SYMBOLIZER_PATH:-$(command -v llvm-symbolizer-14 || true)}"
 failed=0
 for t in "${targets[@]}"; do
   mkdir -p "$scratch/$t"

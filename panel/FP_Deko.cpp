@@ -199,7 +199,7 @@ void TBeschriftung::writeToStream(TWriter& w) {
 void TBeschriftung::readFromStream(TReader& r, int version) {
   TFP_Element::readFromStream(r, version);
   Font.SetName(ReadShortString(r, 31));
-  Font.SetHeight(r.RawI16());
+  Font.SetHeight(limits::FontHeight(r.RawI16()));
   Font.SetStyle(r.RawU8() & 0x0F);
   Font.SetColor(r.RawI32());
   const std::int32_t align = r.RawI32();

@@ -303,7 +303,7 @@ void TSchalter::readFromStream(TReader& r, int version) {
     knopf_->SetTxtShadowClr(end);
     TFont font = knopf_->Font;
     font.SetName(ReadShortString(r, 31));
-    font.SetHeight(r.RawI16());
+    font.SetHeight(limits::FontHeight(r.RawI16()));
     font.SetStyle(r.RawU8() & 0x0F);
     font.SetColor(r.RawI32());
     knopf_->SetFont(font);

@@ -63,6 +63,9 @@ TEST(HostileRecords, ElementFieldsAtTheLimitAndOneBeyond) {
          e.resize(E + 1, 20);
        },
        {}, false, width, E},
+      // Font heights size the text: clamped like sizes.
+      {"font", "TBeschriftung", [&](TFP_Element& e) { static_cast<TBeschriftung&>(e).Font.SetHeight(-32768); }, {},
+       false, [](TFP_Element& e) { return static_cast<TBeschriftung&>(e).Font.Height(); }, -E},
       // Frame widths: clamped.
       {"border", "TRahmen", [&](TFP_Element& e) { e.SetBorderWidth(F); }, {}, false,
        [](TFP_Element& e) { return e.BorderWidth(); }, F},

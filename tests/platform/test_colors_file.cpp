@@ -13,6 +13,11 @@
 #include "platform/qt/PickColor.h"
 
 TEST(ColorsFile, FoldersDevicesFifosAndFailingFilesReadAsNoFile) {
+  // A settings folder of its own: other tests keep their colours in the shared one.
+  const std::string saved = std::getenv("KELVANTO_HOME") ? std::getenv("KELVANTO_HOME") : "";
+  char home[] = "/tmp/kel_colors_XXXXXX";
+  ASSERT_NE(::mkdtemp(home), nullptr);
+  ::setenv("KELVANTO_HOME", home, 1);
   const std::string path = CustomColorsFile();
   struct Kind {
     const char* name;
@@ -39,4 +44,7 @@ TEST(ColorsFile, FoldersDevicesFifosAndFailingFilesReadAsNoFile) {
     if (std::string(k.name) == "folder") ::rmdir(path.c_str());
     else ::unlink(path.c_str());
   }
+  if (saved.empty()) ::unsetenv("KELVANTO_HOME");
+  else ::setenv("KELVANTO_HOME", saved.c_str(), 1);
+  std::system(("rm -rf '" + std::string(home) + "'").c_str());
 }
