@@ -1,5 +1,6 @@
 #include "fuzz/common/FuzzCommon.h"
 
+#include <ftw.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -16,6 +17,12 @@ QApplication* g_app = nullptr;
 int g_argc = 1;
 char g_name[] = "kel_fuzz";
 char* g_argv[] = {g_name, nullptr};
+
+void RemoveDir() {
+  ::nftw(
+      g_dir.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }, 16,
+      FTW_DEPTH | FTW_PHYS);
+}
 }  // namespace
 
 void Init() {
@@ -23,6 +30,7 @@ void Init() {
   char tmpl[] = "/tmp/kel_fuzz_XXXXXX";
   if (!::mkdtemp(tmpl)) std::abort();
   g_dir = std::string(tmpl) + "/";
+  std::atexit(RemoveDir);  // the files the inputs were written to go with the process
   ::setenv("KELVANTO_HOME", (g_dir + "home").c_str(), 1);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   files::MakeDirs(g_dir + "home");
