@@ -1,7 +1,9 @@
-# Shared by run.sh and test.sh: installs what a fresh Debian 12 machine lacks.
+# Shared by run.sh and test.sh: installs what a fresh Debian 12 machine lacks. The fuzz targets
+# need clang with its libFuzzer runtime (libclang-rt-14-dev) and llvm-symbolizer (llvm-14).
 KEL_PACKAGES="build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-base-dev-tools
  libgl-dev libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
- fonts-dejavu-core locales xvfb xauth"
+ fonts-dejavu-core locales xvfb xauth
+ clang-14 libclang-rt-14-dev llvm-14"
 
 kel_install() {
   local missing=()
@@ -28,4 +30,14 @@ kel_ccache() {
   export CCACHE_BASEDIR="$PWD"
   export CCACHE_NOHASHDIR=1
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+}
+
+# The fuzz targets of fuzz/, built with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+# into build-fuzz/ (through ccache like every build).
+kel_build_fuzz() {
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKEL_SANITIZE=ON -DKEL_FUZZ=ON -DKEL_TESTS=OFF -DKEL_BENCH=OFF >/dev/null
+  local targets=(kel_fuzz_corpus)
+  while read -r t; do targets+=("fuzz_$t"); done < build-fuzz/fuzz_targets.txt
+  cmake --build build-fuzz --target "${targets[@]}"
 }

@@ -9,7 +9,10 @@ kel_ccache
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKEL_SANITIZE=ON -DKEL_TESTS=ON -DKEL_BENCH=ON >/dev/null
 cmake --build build-test
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+# Leaks fail a test (suppressed only inside Qt and the font libraries, tests/lsan.supp), and no
+# allocation may exceed 1 GB: what a hostile file could make the program allocate is capped.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:max_allocation_size_mb=1024
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Tests write settings and temporary files into a private folder, never into the user's own,
 # and leave nothing behind.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Limits.h"
 #include "core/Registry.h"
 #include "core/Publics.h"
 #include "core/Segment.h"
@@ -161,8 +162,10 @@ void TIOBauteil::writeToStream(TWriter& w) {
 
 void TIOBauteil::readFromStream(TReader& r, int fileVersion) {
   TBauteil::readFromStream(r, fileVersion);
-  X = r.Integer();
-  Y = r.Integer();
+  // A component lies on the board; a position far beyond it is damage, and would overflow
+  // the sums of pin positions and bounds.
+  X = limits::BoardCoord(r.Integer());
+  Y = limits::BoardCoord(r.Integer());
   int nIn = r.Integer();
   int nOut = r.Integer();
   // A damaged count would otherwise make thousands of millions of pins.

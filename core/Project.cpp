@@ -5,6 +5,7 @@
 
 #include "core/BT_Makro.h"
 #include "core/Iobt.h"
+#include "core/Limits.h"
 #include "core/Publics.h"
 #include "core/RunControl.h"
 #include "core/Schaltung.h"
@@ -566,6 +567,7 @@ bool TProject::ImportMacro() {
 }
 
 TMakro* TProject::ReadMakro(TReader& r, const std::string& path, int version, TPlatine& board) {
+  if (board.MakroDepth() >= limits::kMaxMakroDepth) throw StreamError(StreamError::InvalidValue);
   auto made = std::make_unique<TMakro>();
   TMakro& m = *made;
   if (!path.empty()) m.SetMakroName(WithoutExtension(files::FileNamePart(path)).substr(0, 10));

@@ -128,6 +128,11 @@ class TOptionsDialog {
   virtual int ShowModal() = 0;
 };
 
+// Hours, minutes and seconds of a date-time value's time of day (milliseconds dropped).
+void DayTimeToHMS(double dateTime, int& hours, int& minutes, int& seconds);
+// The time of day of hours:minutes:seconds on day 0.
+double HMSToDayTime(int hours, int minutes, int seconds);
+
 // The dialog that model code uses. The application registers the real one at start; tests
 // register a scripted one. Without any, ShowModal answers Cancel and changes nothing.
 TOptionsDialog& OptionsDialog();

@@ -197,6 +197,9 @@ class TPlatine {
   // ---- identity and flags -----------------------------------------------------------------
   TPlatine* TopBoard = this;         // the main board; the main board refers to itself
   TPlatine* ParentBoard = nullptr;   // on a macro's inner board: the board that holds the macro
+  // How many macros deep the board lies (0 for a top board); stops counting beyond the deepest
+  // nesting a file may have.
+  int MakroDepth() const;
   std::intptr_t Palette = 0;
   bool LineDisplay = false;
   bool StatusDisplay = false;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/BT_Makro.h"
+#include "core/Limits.h"
 #include "core/Registry.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
@@ -207,7 +208,16 @@ bool TPlatine::PasteFromStream(const ByteBuffer& stream, int fileVersion) {
 
 // ---- macros --------------------------------------------------------------------------------
 
+int TPlatine::MakroDepth() const {
+  int depth = 0;
+  for (const TPlatine* b = ParentBoard; b && depth <= limits::kMaxMakroDepth; b = b->ParentBoard) ++depth;
+  return depth;
+}
+
 void TPlatine::ReadMakro(TMakro& m, TReader& r) {
+  // Refused before the macro's inner board is read, so a file nested without end stops here
+  // instead of recursing on.
+  if (MakroDepth() >= limits::kMaxMakroDepth) throw StreamError(StreamError::InvalidValue);
   int marker = r.Integer();
   bool hasMarker = marker == -2 || marker == -1;
   int z = 0, panel = 0;
@@ -221,7 +231,12 @@ void TPlatine::ReadMakro(TMakro& m, TReader& r) {
   int top = r.Integer();
   int width = r.Integer();
   int height = r.Integer();
-  if (marker == -2) panel = r.Integer();
+  if (marker == -2) panel = limits::PanelNumber(r.Integer());
+  // The placement of the macro's design: clamped like an element's.
+  left = limits::PanelCoord(left);
+  top = limits::PanelCoord(top);
+  width = limits::Extent(width);
+  height = limits::Extent(height);
 
   if (OnNeuesMakro)
     OnNeuesMakro(m, r, *this);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Iobt.h"
+#include "core/Limits.h"
 #include "core/Props.h"
 #include "core/Registry.h"
 #include "core/Translator.h"
@@ -88,10 +89,10 @@ void TSegment::writeToStream(TWriter& w) {
 
 void TSegment::readFromStream(TReader& r, int fileVersion) {
   TBauteil::readFromStream(r, fileVersion);
-  P1.X = r.Integer();
-  P1.Y = r.Integer();
-  P2.X = r.Integer();
-  P2.Y = r.Integer();
+  P1.X = limits::BoardCoord(r.Integer());
+  P1.Y = limits::BoardCoord(r.Integer());
+  P2.X = limits::BoardCoord(r.Integer());
+  P2.Y = limits::BoardCoord(r.Integer());
   DotP1 = r.Boolean();
   DotP2 = r.Boolean();
 }

@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "core/Limits.h"
+
 namespace {
 
 constexpr std::size_t kFileHeader = 14;
-// Larger pictures are not plausible on a front panel and would only serve to exhaust memory.
-constexpr std::int64_t kMaxSide = 1 << 15;
+// Larger pictures are more than a panel can show and would only serve to exhaust memory.
+constexpr std::int64_t kMaxSide = limits::kMaxElementExtent;
 
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t U32(const std::uint8_t* p) {

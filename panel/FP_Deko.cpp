@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "core/Limits.h"
 #include "core/Props.h"
 #include "core/Publics.h"
 #include "core/Translator.h"
@@ -36,7 +37,7 @@ void WriteSize(TWriter& w, const QWidget& e) {
 
 QSize ReadSize(TReader& r) {
   const int w = r.RawI16(), h = r.RawI16();
-  return QSize(std::max(w, 0), std::max(h, 0));
+  return QSize(limits::Extent(w), limits::Extent(h));
 }
 
 }  // namespace
@@ -198,7 +199,7 @@ void TBeschriftung::writeToStream(TWriter& w) {
 void TBeschriftung::readFromStream(TReader& r, int version) {
   TFP_Element::readFromStream(r, version);
   Font.SetName(ReadShortString(r, 31));
-  Font.SetHeight(r.RawI16());
+  Font.SetHeight(limits::FontHeight(r.RawI16()));
   Font.SetStyle(r.RawU8() & 0x0F);
   Font.SetColor(r.RawI32());
   const std::int32_t align = r.RawI32();
@@ -309,7 +310,7 @@ void TFlaeche::readFromStream(TReader& r, int version) {
   shape_->Shape = shape <= stCircle ? static_cast<TShapeType>(shape) : stRectangle;
   shape_->Brush.SetColor(r.RawI32());
   shape_->Pen.SetColor(r.RawI32());
-  shape_->Pen.SetWidth(r.RawI16());
+  shape_->Pen.SetWidth(limits::FrameWidth(r.RawI16()));
   resize(ReadSize(r));
   shape_->update();
 }
@@ -388,7 +389,8 @@ static bool LoadImageFile(const std::string& path, TBitmap& out) {
   QImageReader reader(QString::fromStdString(AnsiToUtf8(files::NativeSeparators(path))), format);
   // A picture larger than any panel is refused rather than held in memory.
   const QSize size = reader.size();
-  if (size.isValid() && (size.width() > 16384 || size.height() > 16384)) return false;
+  if (size.isValid() && (size.width() > limits::kMaxElementExtent || size.height() > limits::kMaxElementExtent))
+    return false;
   QImage img = reader.read();
   if (img.isNull()) return false;
   img = img.convertToFormat(QImage::Format_RGB32);

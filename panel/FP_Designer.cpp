@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/Limits.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "panel/FP_Paint.h"
@@ -338,8 +339,8 @@ void TDesign::writeElement(TFP_Element* e, TWriter& w) {
 void TDesign::readElement(TFP_Element* e, TReader& r, int version, bool fileStream) {
   if (IndexOfElement(e) < 0) return;
   if (IsSelected(e)) DeselectElement(e);
-  int l = r.Integer();
-  int t = r.Integer();
+  int l = limits::PanelCoord(r.Integer());
+  int t = limits::PanelCoord(r.Integer());
   e->move(l, t);
   e->readFromStream(r, version);
   if (!fileStream) e->SetFrontplattenNR(FrontplattenNR());
@@ -385,8 +386,8 @@ void TDesign::readDesign(TReader& r, int version) {
       readElement(e, r, v);
     }
     if (v >= 40) {
-      SetBorderWidth(r.Integer());
-      SetBevelWidth(r.Integer());
+      SetBorderWidth(limits::FrameWidth(r.Integer()));
+      SetBevelWidth(limits::FrameWidth(r.Integer()));
       SetBevelInner(static_cast<TBevelCut>(r.Integer()));
       SetBevelOuter(static_cast<TBevelCut>(r.Integer()));
       TColor bk = r.Integer();

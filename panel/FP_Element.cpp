@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "core/Iobt.h"
+#include "core/Limits.h"
 #include "core/Props.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
@@ -183,20 +184,22 @@ void TFP_Element::readFromStream(TReader& r, int version) {
   ZIndex = r.Integer();
   SetBisteTransparent(r.Boolean());
   if (v <= 2) return;
+  // A number below -10000 is no panel; an old record's number (0 or more) beyond the highest
+  // panel neither. The size is what a panel can show.
   std::int32_t n = r.Integer();
   if (n < 0) {
-    SetFrontplattenNR(n + 10000);
+    SetFrontplattenNR(limits::PanelNumber(n + 10000));
     int w = r.RawI16();
     int h = r.RawI16();
-    setGeometry(x(), y(), std::max(w, 0), std::max(h, 0));
+    setGeometry(x(), y(), limits::Extent(w), limits::Extent(h));
   } else {
-    SetFrontplattenNR(n);
+    SetFrontplattenNR(limits::PanelNumber(n));
   }
   Hint = r.String();
   Einstellbar = r.Boolean();
   if (v <= 39) return;
-  SetBorderWidth(r.Integer());
-  SetBevelWidth(r.Integer());
+  SetBorderWidth(limits::FrameWidth(r.Integer()));
+  SetBevelWidth(limits::FrameWidth(r.Integer()));
   SetBevelInner(static_cast<TBevelCut>(r.Integer()));
   SetBevelOuter(static_cast<TBevelCut>(r.Integer()));
   hintergrundFarbe_ = r.Integer();

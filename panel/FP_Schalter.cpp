@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include "core/Limits.h"
 #include "core/Translator.h"
 #include "panel/FP_Registry.h"
 #include "panel/FP_Stream.h"
@@ -299,12 +300,12 @@ void TSchalter::readFromStream(TReader& r, int version) {
     knopf_->SetGradientStyle(gs <= gsHorizCenter ? static_cast<TGradientStyle>(gs) : gsHorizontal);
     knopf_->SetTextStyle(ts <= tsInset ? static_cast<TTextStyle>(ts) : tsNormal);
     const int w = r.Integer(), h = r.Integer();
-    resize(std::max(w, 0), std::max(h, 0));
+    resize(limits::Extent(w), limits::Extent(h));
     knopf_->SetTxtHiliteClr(begin);
     knopf_->SetTxtShadowClr(end);
     TFont font = knopf_->Font;
     font.SetName(ReadShortString(r, 31));
-    font.SetHeight(r.RawI16());
+    font.SetHeight(limits::FontHeight(r.RawI16()));
     font.SetStyle(r.RawU8() & 0x0F);
     font.SetColor(r.RawI32());
     knopf_->SetFont(font);
@@ -327,7 +328,7 @@ void TSchalter::readFromStream(TReader& r, int version) {
       const std::uint8_t cls = r.RawU8();
       lampe_->SetLedClass(cls <= ialcTrapezium ? static_cast<TIALedClass>(cls) : ialcRect);
       lampe_->SetAngle(r.Integer());
-      lampe_->SetOuterBorderDepth(r.Integer());
+      lampe_->SetOuterBorderDepth(limits::FrameWidth(r.Integer()));
     }
     ShowChildren();
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/Limits.h"
 #include "core/Publics.h"
 #include "core/RunControl.h"
 #include "core/Translator.h"
@@ -88,8 +89,8 @@ void TPanelOptions::readFromStream(TReader& r, int version) {
   const int v = version & 0xFF;
   Bounds.Left = r.RawI16();
   Bounds.Top = r.RawI16();
-  Bounds.Width = r.RawI16();
-  Bounds.Height = r.RawI16();
+  Bounds.Width = limits::Extent(r.RawI16());
+  Bounds.Height = limits::Extent(r.RawI16());
   EditBounds = Bounds;
   std::uint8_t title[51];
   r.Raw(title, sizeof title);
@@ -111,7 +112,8 @@ void TPanelOptions::readFromStream(TReader& r, int version) {
     PanelColor = kDefaultPanelColor;
     return;
   }
-  std::int32_t tabs = r.Integer();
+  // One tab per panel: more than there are panel numbers is damage, and each tab is a widget.
+  std::int32_t tabs = limits::Checked(r.Integer(), 0, limits::kMaxPanelNumber + 1);
   for (std::int32_t i = 0; i < tabs; ++i) TabCaptions.push_back(r.String());
   TabIndex = r.Integer();
   ShowDlgBtn = r.Boolean();
@@ -217,10 +219,10 @@ void TPanelOptions::ReadWindowSettings(TCustomIniFile& ini, bool keepPlacement) 
   if (keepPlacement) return;
   FullScreen = ini.ReadBool(kSection, "FullScreen", false);
   TPanelBounds b;
-  b.Left = ini.ReadInteger(kSection, "Left", 10);
-  b.Top = ini.ReadInteger(kSection, "Top", 10);
-  b.Width = ini.ReadInteger(kSection, "Width", 600);
-  b.Height = ini.ReadInteger(kSection, "Height", 400);
+  b.Left = limits::PanelCoord(ini.ReadInteger(kSection, "Left", 10));
+  b.Top = limits::PanelCoord(ini.ReadInteger(kSection, "Top", 10));
+  b.Width = limits::Extent(ini.ReadInteger(kSection, "Width", 600));
+  b.Height = limits::Extent(ini.ReadInteger(kSection, "Height", 400));
   if (!FullScreen) EditBounds = b;
   int state = ini.ReadInteger(kSection, "Window state", wsNormal);
   Bounds = b;

@@ -61,9 +61,12 @@ void TPanelDocument::SetTabs(const std::vector<std::string>& captions, int index
 void TPanelDocument::CheckeFrontplattenNummern() {
   {
     const QSignalBlocker block(tabs_);
-    for (TFP_Element* e : main_->Elements()) {
-      if (e->FrontplattenNR() < tabs_->count()) continue;
-      while (tabs_->count() < e->FrontplattenNR() + 1) tabs_->addTab(ToQ(main_->NewPanelCaption()));
+    // Tabs up to the highest number in use, added once: the same tabs and the same selected
+    // (last) tab as adding them element by element, in time linear in the tabs added.
+    int highest = -1;
+    for (TFP_Element* e : main_->Elements()) highest = std::max(highest, e->FrontplattenNR());
+    if (highest >= tabs_->count()) {
+      while (tabs_->count() < highest + 1) tabs_->addTab(ToQ(main_->NewPanelCaption()));
       tabs_->setCurrentIndex(tabs_->count() - 1);
     }
   }

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "platform/Ansi.h"
 
@@ -151,10 +150,31 @@ std::string ResolveNoCase(const std::string& path) {
 }
 
 std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) {
-  std::ifstream f(Os(path), std::ios::binary);
-  if (!f) return std::nullopt;
-  std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) return std::nullopt;
+  // O_NONBLOCK: opening a FIFO must not wait for a writer. The type is checked on the open
+  // descriptor, so what is read is what was checked.
+  int fd = ::open(Os(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+      static_cast<std::uint64_t>(st.st_size) > kMaxReadSize) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> data;
+  data.reserve(static_cast<size_t>(st.st_size));
+  std::uint8_t buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    // A file that grows while it is read is still bounded.
+    if (n < 0 || data.size() + static_cast<size_t>(n) > kMaxReadSize) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    data.insert(data.end(), buf, buf + n);
+  }
+  ::close(fd);
   return data;
 }
 

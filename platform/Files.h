@@ -50,6 +50,10 @@ std::optional<std::string> FindNoCase(const std::string& folder, const std::stri
 // the exact one is missing. Returns the path as given when nothing matches.
 std::string ResolveNoCase(const std::string& path);
 
+// The whole content of a regular file of at most kMaxReadSize bytes. nullopt for anything
+// else (missing, unreadable, a folder, a device, a FIFO, larger) and on a read error: every
+// file the program reads is one it wrote or could have written, never a stream without end.
+constexpr std::uint64_t kMaxReadSize = 256u << 20;
 std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path);
 // Writes through a temporary file beside the target (mkstemp) and renames it over the target,
 // so a failed write never leaves a half-written file under the real name.

@@ -139,6 +139,12 @@ struct TCustomIniFile::Doc {
     return "\r\n";
   }
 
+  // The end a last line gets when a line follows it. A line whose text ends in a CR keeps it
+  // only before CR LF: the reader takes a CR in front of LF as part of the line end.
+  static std::string EndFor(const IniLine& l, const std::string& eol) {
+    return !l.text.empty() && l.text.back() == '\r' ? "\r\n" : eol;
+  }
+
   // Calls f(index of the header, end index) for each section of that name.
   void ForSections(const std::string& section, const std::function<bool(size_t, size_t)>& f) const {
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -185,13 +191,13 @@ struct TCustomIniFile::Doc {
       size_t after = b;
       for (size_t i = b + 1; i < e; ++i)
         if (lines[i].kind == IniLine::Entry || lines[i].kind == IniLine::Other) after = i;
-      if (lines[after].eol.empty()) lines[after].eol = entry.eol;
+      if (lines[after].eol.empty()) lines[after].eol = EndFor(lines[after], entry.eol);
       lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(after + 1), entry);
       inserted = true;
       return false;
     });
     if (inserted) return true;
-    if (!lines.empty() && lines.back().eol.empty()) lines.back().eol = entry.eol;
+    if (!lines.empty() && lines.back().eol.empty()) lines.back().eol = EndFor(lines.back(), entry.eol);
     IniLine header;
     header.text = "[" + section + "]";
     header.eol = entry.eol;

@@ -4,8 +4,6 @@
 
 namespace ui {
 
-namespace {
-
 Answer DefaultAnswer(Buttons b) {
   switch (b) {
     case Buttons::OK: return idOK;
@@ -13,6 +11,8 @@ Answer DefaultAnswer(Buttons b) {
     default: return idCancel;
   }
 }
+
+namespace {
 
 class SilentUi : public UiServices {
  public:
@@ -35,30 +35,6 @@ std::string WithDefaultExt(const std::string& path, const std::string& defaultEx
   std::size_t dot = path.find_last_of('.');
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return path;
   return path + "." + defaultExt;
-}
-
-Answer TScriptedUi::MessageBox(const std::string& caption, const std::string& text, Buttons buttons, Icon icon) {
-  Boxes.push_back({caption, text, buttons, icon});
-  if (Answers.empty()) return DefaultAnswer(buttons);
-  Answer a = Answers.front();
-  Answers.pop_front();
-  return a;
-}
-
-std::optional<std::string> TScriptedUi::OpenFileDialog(const FileDialogSetup& setup) {
-  Dialogs.push_back({false, setup});
-  if (Files.empty()) return std::nullopt;
-  auto f = Files.front();
-  Files.pop_front();
-  return f;
-}
-
-std::optional<std::string> TScriptedUi::SaveFileDialog(const FileDialogSetup& setup) {
-  Dialogs.push_back({true, setup});
-  if (Files.empty()) return std::nullopt;
-  auto f = Files.front();
-  Files.pop_front();
-  return f ? std::optional<std::string>(WithDefaultExt(*f, setup.DefaultExt)) : std::nullopt;
 }
 
 }  // namespace ui

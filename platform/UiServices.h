@@ -1,13 +1,12 @@
 #pragma once
 // The user-interface services that model code calls without knowing the toolkit: message
 // boxes with the system's buttons and icons, the open and save file dialogs, and the busy
-// cursor. The application registers the real ones at start-up; tests register TScriptedUi,
-// which answers from a script and records what was asked. Without a registration every box
+// cursor. The application registers the real ones at start-up; tests register scripted ones
+// (tests/support). Without a registration every box
 // takes its default answer silently (OK, or Cancel where there is one) and every file dialog
 // is cancelled, so a headless program never blocks on a question.
 //
 // All texts are ANSI (Windows-1252), like every other text in memory.
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,45 +50,10 @@ UiServices& Ui();
 // Registers services (nullptr goes back to the silent ones). The caller keeps ownership.
 void SetUi(UiServices* services);
 
+// The answer of a box nobody answers: OK, or Cancel where there is one (No for Yes/No).
+Answer DefaultAnswer(Buttons buttons);
+
 // Appends the default extension to a chosen name that has none, as the system's dialogs do.
 std::string WithDefaultExt(const std::string& path, const std::string& defaultExt);
-
-// Scripted answers for tests. Each call takes the next answer of its kind; when the script of
-// that kind is empty, the silent default answers. Every call is recorded.
-class TScriptedUi : public UiServices {
- public:
-  struct Box {
-    std::string Caption, Text;
-    Buttons ButtonSet;
-    Icon IconKind;
-  };
-  struct Dialog {
-    bool Save;
-    FileDialogSetup Setup;
-  };
-
-  Answer MessageBox(const std::string& caption, const std::string& text, Buttons buttons, Icon icon) override;
-  std::optional<std::string> OpenFileDialog(const FileDialogSetup& setup) override;
-  std::optional<std::string> SaveFileDialog(const FileDialogSetup& setup) override;
-  void SetBusyCursor(bool busy) override { BusyDepth += busy ? 1 : -1; }
-
-  std::deque<Answer> Answers;
-  std::deque<std::optional<std::string>> Files;  // nullopt: the dialog is cancelled
-  std::vector<Box> Boxes;
-  std::vector<Dialog> Dialogs;
-  int BusyDepth = 0;
-};
-
-// Registers scripted services for the lifetime of the object and restores the previous ones.
-class ScopedScriptedUi : public TScriptedUi {
- public:
-  ScopedScriptedUi() : previous_(&Ui()) { SetUi(this); }
-  ~ScopedScriptedUi() override { SetUi(previous_); }
-  ScopedScriptedUi(const ScopedScriptedUi&) = delete;
-  ScopedScriptedUi& operator=(const ScopedScriptedUi&) = delete;
-
- private:
-  UiServices* previous_;
-};
 
 }  // namespace ui

@@ -24,7 +24,6 @@
 #include "app/dialogs/DLG_Fram.h"
 #include "app/dialogs/DLG_Sync.h"
 #include "app/dialogs/PropRows.h"
-#include "core/ScriptedOptionsDialog.h"
 #include "core/Translator.h"
 #include "core/formats.h"
 #include "platform/Ansi.h"

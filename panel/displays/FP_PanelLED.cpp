@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "core/Limits.h"
 #include "core/Props.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
@@ -134,7 +135,7 @@ void TPLED::readFromStream(TReader& r, int version) {
   if (v >= 40) {
     Text = r.String();
     Font.SetName(r.String());
-    Font.SetHeight(r.Integer());
+    Font.SetHeight(limits::FontHeight(r.Integer()));
     auto style = [&](TFontStyles bit) {
       TFontStyles s = Font.Style();
       Font.SetStyle(r.Boolean() ? (s | bit) : (s & ~bit));
@@ -146,7 +147,7 @@ void TPLED::readFromStream(TReader& r, int version) {
     Font.SetColor(r.Integer());
   } else {
     // Older records kept one size; the shape decides the proportions.
-    const int s = std::max(size, 0);
+    const int s = limits::Extent(size);
     if (shape_ == lsRund) {
       resize(s, s);
     } else if (shape_ == lsEckig) {

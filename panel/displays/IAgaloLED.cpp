@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Limits.h"
 #include "panel/FP_Paint.h"
 #include "platform/qt/QtCanvas.h"
 
@@ -125,12 +126,16 @@ void TIAgaloLED::SetLedClass(TIALedClass v) {
   Changed(true, true);
 }
 void TIAgaloLED::SetLedWidth(int v) {
-  if (v == ledWidth_ || v < 0) return;
+  if (v < 0) return;
+  v = limits::Extent(v);  // the lamp's pictures are this size: no larger than a panel shows
+  if (v == ledWidth_) return;
   ledWidth_ = v;
   Changed(true, true);
 }
 void TIAgaloLED::SetLedHeight(int v) {
-  if (v == ledHeight_ || v < 0) return;
+  if (v < 0) return;
+  v = limits::Extent(v);  // the lamp's pictures are this size: no larger than a panel shows
+  if (v == ledHeight_) return;
   ledHeight_ = v;
   Changed(true, true);
 }
@@ -142,7 +147,9 @@ void TIAgaloLED::SetAngle(int tenths) {
   Changed(true, true);
 }
 void TIAgaloLED::SetGap(int v) {
-  if (v == gap_ || v < 0) return;
+  if (v < 0) return;
+  v = limits::FrameWidth(v);  // the lamp's pictures are this size: no larger than a panel shows
+  if (v == gap_) return;
   gap_ = v;
   Changed(true, true);
 }
@@ -157,7 +164,9 @@ void TIAgaloLED::SetInnerBorderStyle(TIABorderLedStyle v) {
   Changed(true, true);
 }
 void TIAgaloLED::SetInnerBorderDepth(int v) {
-  if (v == innerDepth_ || v < 0) return;
+  if (v < 0) return;
+  v = limits::FrameWidth(v);  // the lamp's pictures are this size: no larger than a panel shows
+  if (v == innerDepth_) return;
   innerDepth_ = v;
   Changed(true, true);
 }
@@ -167,7 +176,9 @@ void TIAgaloLED::SetOuterBorderStyle(TIABorderLedStyle v) {
   Changed(true, true);
 }
 void TIAgaloLED::SetOuterBorderDepth(int v) {
-  if (v == outerDepth_ || v < 0) return;
+  if (v < 0) return;
+  v = limits::FrameWidth(v);  // the lamp's pictures are this size: no larger than a panel shows
+  if (v == outerDepth_) return;
   outerDepth_ = v;
   Changed(true, true);
 }

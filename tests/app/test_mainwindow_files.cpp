@@ -13,6 +13,7 @@
 #include "core/Translator.h"
 #include "panel/PanelDocument.h"
 #include "platform/Files.h"
+#include "platform/ScriptedUi.h"
 #include "platform/UiServices.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/ScriptedUi.h"
 #include "platform/UiServices.h"
 
 namespace {

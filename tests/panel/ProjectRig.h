@@ -15,6 +15,7 @@
 #include "panel/FP_Designer.h"
 #include "panel/PanelDocument.h"
 #include "platform/Files.h"
+#include "platform/ScriptedUi.h"
 #include "platform/UiServices.h"
 
 struct ProjectRig {

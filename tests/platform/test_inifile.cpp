@@ -215,6 +215,22 @@ TEST_F(IniFileTest, LineEndsOfTheFileAreKept) {
   EXPECT_EQ(Get("lf.ini"), "[A]\nx=1\ny=2\n[B]\nz=3\n");
 }
 
+TEST_F(IniFileTest, ALoneCrOnTheLastLineSurvivesAnUnrelatedWrite) {
+  // The last line's value ends in a CR and has no line end: a key written into its section,
+  // or a new section, must leave "v\r" reading "v\r", in files with either line end.
+  for (const std::string& text : {std::string("[A]\nk=v\r"), std::string("[A]\r\nk=v\r")}) {
+    for (const char* section : {"A", "B"}) {
+      Put("cr.ini", text);
+      TIniFile ini(Path("cr.ini"));
+      ASSERT_EQ(ini.ReadString("A", "k", ""), "v\r");
+      ini.WriteInteger(section, "other", 1);
+      TIniFile again(Path("cr.ini"));
+      EXPECT_EQ(again.ReadString("A", "k", ""), "v\r") << Get("cr.ini");
+      EXPECT_EQ(again.ReadInteger(section, "other", 0), 1);
+    }
+  }
+}
+
 TEST_F(IniFileTest, TIniFileSharesTheFileMemIniFileWritesOnUpdate) {
   TIniFile a(Path("s.ini")), b(Path("s.ini"));
   a.WriteInteger("S", "K", 1);

@@ -5,21 +5,6 @@
 
 #include "platform/Canvas.h"
 
-void DayTimeToHMS(double dateTime, int& hours, int& minutes, int& seconds) {
-  double frac = std::fabs(dateTime - std::trunc(dateTime));
-  // Whole milliseconds first, so that 13:45:30 stored as a fraction does not read as 13:45:29.
-  long long ms = static_cast<long long>(std::nearbyint(frac * 86400000.0));
-  if (ms >= 86400000LL) ms = 86400000LL - 1;
-  long long s = ms / 1000;
-  hours = static_cast<int>(s / 3600);
-  minutes = static_cast<int>(s % 3600 / 60);
-  seconds = static_cast<int>(s % 60);
-}
-
-double HMSToDayTime(int hours, int minutes, int seconds) {
-  return (hours * 3600.0 + minutes * 60.0 + seconds) / 86400.0;
-}
-
 ScriptedRow::ScriptedRow(ScriptedOptionsDialog& owner, TPropKind kind, std::string name)
     : owner_(owner), kind_(kind), name_(std::move(name)) {}
 

@@ -1,5 +1,5 @@
 #pragma once
-// An options dialog without a window, for tests of model code and for headless runs: it keeps
+// An options dialog without a window, for tests of model code: it keeps
 // every row's editor state as the real dialog would show it, lets a test change those editors
 // as a user would and answer OK or Cancel, and writes back exactly as the real dialog does
 // (every row on OK; format, sync, frame and dialog rows at once).
@@ -14,11 +14,6 @@
 #include "core/formats.h"
 
 class ScriptedOptionsDialog;
-
-// Hours, minutes and seconds of a date-time value's time of day (milliseconds dropped).
-void DayTimeToHMS(double dateTime, int& hours, int& minutes, int& seconds);
-// The time of day of hours:minutes:seconds on day 0.
-double HMSToDayTime(int hours, int minutes, int seconds);
 
 class ScriptedRow : public TPropRow {
  public:

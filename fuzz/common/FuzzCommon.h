@@ -1,0 +1,18 @@
+#pragma once
+// What every fuzz target shares: an offscreen Qt application, a private folder for the files
+// the program reads and writes, and the input written as a file there, so each target goes
+// through the program's own file reading.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzz {
+
+// Once per process: offscreen QApplication, KELVANTO_HOME and TMPDIR in a private folder.
+void Init();
+// The private folder, ending in "/".
+const std::string& Dir();
+// Writes the bytes to Dir() + name and returns the path.
+std::string WriteFile(const std::string& name, const std::uint8_t* data, std::size_t size);
+
+}  // namespace fuzz

@@ -1,0 +1,224 @@
+// Writes the starting inputs of the fuzz targets with the program's own writers, so every
+// target begins from files the program really makes:  kel_fuzz_corpus <fuzz/corpus folder>
+#include <QApplication>
+#include <QTabBar>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/BT_Makro.h"
+#include "core/Iobt.h"
+#include "core/Project.h"
+#include "core/Registry.h"
+#include "core/Schaltung.h"
+#include "core/Segment.h"
+#include "fuzz/common/FuzzCommon.h"
+#include "panel/FP_Designer.h"
+#include "panel/FP_Registry.h"
+#include "panel/FP_Schalter.h"
+#include "panel/FP_Settings.h"
+#include "panel/PanelDocument.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/qt/PickColor.h"
+
+namespace {
+
+std::string g_out;
+
+void Put(const std::string& target, const std::string& name, const ByteBuffer& bytes, int prefix = -1) {
+  files::MakeDirs(g_out + target);
+  std::ofstream f(g_out + target + "/" + name, std::ios::binary | std::ios::trunc);
+  if (prefix >= 0) f.put(static_cast<char>(prefix));
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void PutText(const std::string& target, const std::string& name, const std::string& text, int prefix = -1) {
+  Put(target, name, ByteBuffer(text.begin(), text.end()), prefix);
+}
+
+ByteBuffer Read(const std::string& path) { return files::ReadAll(path).value_or(ByteBuffer{}); }
+
+// A project with its panel, as the main window holds them.
+struct Rig {
+  TPanelDocument panel;
+  TProject project{&panel};
+  Rig() { project.SettingsIniPath = fuzz::Dir() + "EXPKEL.INI"; }
+
+  // Dropped from the library strip: a one-object stream pasted onto the board.
+  TIOBauteil& Drop(TPlatine& board, const std::string& cls, int x, int y) {
+    std::unique_ptr<TBauteil> obj = CreateBauteil(cls);
+    obj->MoveBy({x - obj->X, y - obj->Y});
+    ByteBuffer stream;
+    TWriter w(stream);
+    w.Integer(1);
+    w.String(cls);
+    obj->writeToStream(w);
+    w.Boolean(false);
+    board.PasteFromStream(stream, 44);
+    TIOBauteil* placed = nullptr;
+    for (const auto& o : board.Objects())
+      if (auto* c = dynamic_cast<TIOBauteil*>(o.get()); c && c->GetSelected()) placed = c;
+    board.SelectAll(false);
+    return *placed;
+  }
+  void Wire(TPlatine& board, const TBauteilPin& a, const TBauteilPin& b) {
+    const TPoint p{a.X, a.Y}, q{b.X, b.Y};
+    const int mx = (p.X + q.X) / 2;
+    for (auto [from, to] : {std::pair{p, TPoint{mx, p.Y}}, {TPoint{mx, p.Y}, TPoint{mx, q.Y}}, {TPoint{mx, q.Y}, q}}) {
+      if (from.X == to.X && from.Y == to.Y) continue;
+      auto seg = std::make_unique<TSegment>(from, to);
+      seg->Normalize();
+      TBauteil& s = board.AddBauteil(std::move(seg));
+      board.SelectAll(false);
+      board.Select(&s, true);
+      board.TidyWires();
+      board.SelectAll(false);
+    }
+  }
+};
+
+TDibPicture SmallPicture() {
+  TBitmap bmp(6, 4, 0x00FF00);
+  bmp.SetPixel(1, 1, 0x0000FF);
+  TDibPicture dib;
+  dib.Assign(bmp);
+  return dib;
+}
+
+void WriteProjects() {
+  Rig rig;
+  TPlatine& b = rig.project.MainPlatine();
+  // A macro file: a macro pin on an LED.
+  TIOBauteil& pin = rig.Drop(b, "TBTPin", 200, 300);
+  static_cast<TBTPin&>(pin).SetPinName("An");
+  TIOBauteil& led = rig.Drop(b, "TBTLed", 700, 300);
+  rig.Wire(b, pin.Input(0), led.Input(0));
+  const std::string inner = fuzz::Dir() + "Anzeige.mak";
+  rig.project.SaveProject(inner);
+  Put("project", "macro_plain", Read(inner), 1);
+  // A macro holding that macro.
+  rig.project.ImportMakro(inner, false, b);
+  const std::string outer = fuzz::Dir() + "Doppel.mak";
+  rig.project.SaveProject(outer);
+  Put("project", "macro_nested", Read(outer), 1);
+  rig.project.NewProject();
+
+  TIOBauteil& sw = rig.Drop(b, "TBTSchalter", 200, 300);
+  TIOBauteil& push = rig.Drop(b, "TBTTaster", 200, 700);
+  TIOBauteil& gate = rig.Drop(b, "TBTAnd", 700, 300);
+  TIOBauteil& led2 = rig.Drop(b, "TBTLed", 1300, 300);
+  rig.Wire(b, sw.Output(0), gate.Input(0));
+  rig.Wire(b, push.Output(0), gate.Input(1));
+  rig.Wire(b, gate.Output(0), led2.Input(0));
+  rig.project.ImportMakro(outer, false, b);
+  if (auto* s = qobject_cast<TSchalter*>(sw.FPElement)) {
+    s->OnBitmap.Load(SmallPicture());
+    s->OffBitmap.Load(SmallPicture());
+    s->SetDarstellung(dsUserBitmap);
+    s->SetBisteTransparent(true);
+  }
+  rig.panel.TabBar()->addTab("Zwei");
+  rig.panel.TabBar()->setCurrentIndex(1);
+  rig.panel.TabChanged();
+  rig.Drop(b, "TBTDuoLED", 1300, 700);
+  rig.Drop(b, "TBTAnalogSchalter", 200, 1100);
+  TFP_Element* label = rig.panel.MainDesign()->AddElement("TBeschriftung");
+  label->move(40, 50);
+  const std::string prj = fuzz::Dir() + "Voll.prj";
+  rig.project.SaveProject(prj);
+  Put("project", "project_full", Read(prj), 0);
+  rig.project.SaveCompMod(fuzz::Dir() + "comp.mod");
+  Put("project", "compmod", Read(fuzz::Dir() + "comp.mod"), 2);
+
+  // The circuit section alone, and the copy buffer's stream of a selection.
+  ByteBuffer section;
+  TWriter ws(section);
+  b.writeToStream(ws, false, true);
+  Put("section", "file_section", section, 0);
+  b.SelectAll(true);
+  ByteBuffer copy;
+  TWriter wc(copy);
+  b.writeToStream(wc, true, false);
+  Put("section", "copy_buffer", copy, 1);
+  b.SelectAll(false);
+
+  // The panel's design section, and the run-time settings files of this panel.
+  ByteBuffer design;
+  TWriter wd(design);
+  rig.panel.MainDesign()->writeDesign(wd);
+  Put("design", "design_section", design, 0);
+  SaveEstFile(fuzz::Dir() + "Werte.EST", prj, *rig.panel.MainDesign(), rig.panel.Options);
+  Put("settings", "est", Read(fuzz::Dir() + "Werte.EST"), 0);
+  SaveDefaultSet(prj, *rig.panel.MainDesign(), rig.panel.Options);
+  Put("settings", "default_set", Read(DefaultSetFileName(prj)), 1);
+}
+
+void WriteElementRecords() {
+  const std::vector<std::string> classes = RegisteredElementClasses();
+  TDesign design;
+  for (std::size_t i = 0; i < classes.size() && i < 255; ++i) {
+    TFP_Element* e = design.AddElement(classes[i]);
+    e->move(16, 24);
+    if (auto* s = qobject_cast<TSchalter*>(e)) {
+      s->OnBitmap.Load(SmallPicture());
+      s->SetDarstellung(dsUserBitmap);
+    }
+    ByteBuffer rec;
+    TWriter w(rec);
+    design.writeElement(e, w);
+    Put("design", "element_" + classes[i], rec, static_cast<int>(i + 1));
+  }
+}
+
+void WriteStreams() {
+  ByteBuffer b;
+  TWriter w(b);
+  w.RawU8(0), w.Integer(-5);
+  w.RawU8(0), w.Integer(70000);
+  w.RawU8(1), w.Float(3.25L);
+  w.RawU8(2), w.String("Z\xE4hler");
+  w.RawU8(2), w.String(std::string(300, 'x'));
+  w.RawU8(3), w.Boolean(true);
+  w.RawU8(4), w.Char('A');
+  w.RawU8(5), w.RawI16(-2);
+  w.RawU8(6), w.RawI32(123456);
+  w.RawU8(7), w.RawExtended(1.5L);
+  Put("stream", "typed_values", b);
+}
+
+void WriteIniFiles() {
+  TMemIniFile ini;
+  ini.WriteString("Kelvanto", "Titel", "Pr\xFC" "fstand");
+  ini.WriteInteger("Kelvanto", "Left", -20);
+  ini.WriteFloat("Kelvanto", "Zoom", 1.5);
+  ini.WriteBool("MainModul.S1", "Value", true);
+  ini.WriteString("History", "D1", "  leading blanks  ");
+  PutText("ini", "settings", ini.GetText());
+  PutText("ini", "lone_cr_last_line", "[A]\nk=v\r");
+  TMemIniFile lang;
+  lang.WriteInteger("Sprache", "Sprache", 1);
+  PutText("sprache", "english", lang.GetText());
+  TCustomColors colours = DefaultCustomColors();
+  colours[0] = 0x123456;
+  colours[15] = 0xABCDEF;
+  SaveCustomColors(colours);
+  Put("colors", "colors_dat", Read(CustomColorsFile()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: kel_fuzz_corpus <fuzz/corpus folder>\n");
+    return 2;
+  }
+  g_out = files::WithSlash(argv[1]);
+  fuzz::Init();
+  WriteStreams();
+  WriteIniFiles();
+  WriteElementRecords();
+  WriteProjects();
+  return 0;
+}

@@ -1,0 +1,29 @@
+#include "platform/ScriptedUi.h"
+
+namespace ui {
+
+Answer TScriptedUi::MessageBox(const std::string& caption, const std::string& text, Buttons buttons, Icon icon) {
+  Boxes.push_back({caption, text, buttons, icon});
+  if (Answers.empty()) return DefaultAnswer(buttons);
+  Answer a = Answers.front();
+  Answers.pop_front();
+  return a;
+}
+
+std::optional<std::string> TScriptedUi::OpenFileDialog(const FileDialogSetup& setup) {
+  Dialogs.push_back({false, setup});
+  if (Files.empty()) return std::nullopt;
+  auto f = Files.front();
+  Files.pop_front();
+  return f;
+}
+
+std::optional<std::string> TScriptedUi::SaveFileDialog(const FileDialogSetup& setup) {
+  Dialogs.push_back({true, setup});
+  if (Files.empty()) return std::nullopt;
+  auto f = Files.front();
+  Files.pop_front();
+  return f ? std::optional<std::string>(WithDefaultExt(*f, setup.DefaultExt)) : std::nullopt;
+}
+
+}  // namespace ui
