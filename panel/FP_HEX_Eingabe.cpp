@@ -9,11 +9,13 @@
 #include "core/Translator.h"
 #include "panel/FP_NumEingabe.h"
 #include "panel/FP_Registry.h"
+#include "panel/FP_Web.h"
 #include "panel/InputCommon.h"
 #include "panel/VirtualKeys.h"
 #include "platform/Canvas.h"
 #include "platform/IniFile.h"
 #include "platform/qt/PickColor.h"
+#include "platform/qt/QtStrings.h"
 
 static TFPElementRegistrar<THexInput> g_regHex("THexInput");
 
@@ -87,6 +89,18 @@ void THexInput::WebAction(int code) {
   if (code == 4) PlusClick();
   else if (code == 5) MinusClick();
 }
+
+void THexInput::WriteHtmlMap(std::vector<std::string>& lines) {
+  SaveWebSnapshot();
+  WriteHtmlMapImage(lines);
+  // The buttons' areas come first, so a browser gives them the click over the client area.
+  lines.push_back(HtmlAreaRect(4, ChildRect(plus_), FromQ(plus_->toolTip())));
+  lines.push_back(HtmlAreaRect(5, ChildRect(minus_), FromQ(minus_->toolTip())));
+  lines.push_back(HtmlAreaRect(0, TRect{0, 0, width(), height()}, Hint));
+  lines.push_back("</map>");
+}
+
+void THexInput::WriteHtmlPage(std::vector<std::string>& lines) { WriteHtmlMapPage(*this, lines); }
 
 void THexInput::keyPressEvent(QKeyEvent* e) {
   switch (VirtualKeyOf(e)) {

@@ -213,6 +213,21 @@ void TFPJoystick::WebAction(int code) {
   SetValue({RoundEven(h / 2.0 * 100), -RoundEven(v / 2.0 * 100)});
 }
 
+void TFPJoystick::WriteHtmlMap(std::vector<std::string>& lines) {
+  SaveWebSnapshot();
+  WriteHtmlMapImage(lines);
+  const int w = width(), h = height();
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 5; ++c)
+      lines.push_back(HtmlAreaRect(100 + 5 * r + c,
+                                   TRect{RoundEven(c * w / 5.0), RoundEven(r * h / 5.0), RoundEven((c + 1) * w / 5.0),
+                                         RoundEven((r + 1) * h / 5.0)},
+                                   ""));
+  lines.push_back("</map>");
+}
+
+void TFPJoystick::WriteHtmlPage(std::vector<std::string>& lines) { WriteHtmlMapPage(*this, lines); }
+
 // ---- look, record, values and dialog ----------------------------------------------------------
 
 void TFPJoystick::Paint(Canvas& c) {

@@ -14,6 +14,7 @@
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "panel/FP_Registry.h"
+#include "panel/FP_Web.h"
 #include "panel/InputCommon.h"
 #include "panel/VirtualKeys.h"
 #include "platform/IniFile.h"
@@ -164,6 +165,18 @@ void TValueEdit::LayoutField() {
 void TValueEdit::resizeEvent(QResizeEvent* e) {
   TFP_Element::resizeEvent(e);
   LayoutField();
+}
+
+void TValueEdit::WriteHtmlMap(std::vector<std::string>& lines) { WriteHtmlWholeMap(*this, lines); }
+
+void TValueEdit::WriteHtmlPage(std::vector<std::string>& lines) {
+  WriteHtmlTitle(lines);
+  lines.push_back("</BR>");
+  lines.push_back("<form action=\"/Submit\">");
+  lines.push_back("<input style=\"width:" + std::to_string(width()) + "px;\" name=\"" + HtmlEscape(WebFieldName()) +
+                  "\" type=\"text\" size=\"30\" maxlength=\"30\" Value=\"" + HtmlEscape(FieldText()) + "\">");
+  lines.push_back(HtmlSubmitButton());
+  lines.push_back("</form>");
 }
 
 // ---- numeric input --------------------------------------------------------------------------

@@ -51,7 +51,11 @@ class TValueEdit : public TFP_Element {
   QToolButton* EnterButton() const { return button_; }
 
   void SetHintergrundFarbe(TColor value) override;
-  void WebAction(int code) override {}
+  // On the web the field is its snapshot (a click refreshes it) and, on its own page, a form
+  // whose text field submits a new value.
+  void WriteHtmlBody(std::vector<std::string>& lines) override { WriteHtmlMap(lines); }
+  void WriteHtmlMap(std::vector<std::string>& lines) override;
+  void WriteHtmlPage(std::vector<std::string>& lines) override;
 
   // From the field.
   virtual void FieldKey(QKeyEvent* e);
@@ -164,6 +168,10 @@ class THexInput : public TFP_Element {
   double GetAspectRatio() const override { return 0; }
   void EinstellungenSpeichern(TCustomIniFile& ini, const std::string& prefix) override;
   bool EinstellungenLaden(TCustomIniFile& ini, const std::string& prefix, bool checkOnly) override;
+  // The web map: "+" (action 4), "-" (action 5) and the rest of the element (action 0).
+  void WriteHtmlBody(std::vector<std::string>& lines) override { WriteHtmlMap(lines); }
+  void WriteHtmlMap(std::vector<std::string>& lines) override;
+  void WriteHtmlPage(std::vector<std::string>& lines) override;
   void WebAction(int code) override;
 
  protected:

@@ -160,6 +160,22 @@ void TFPRaendel::WebAction(int code) {
   else if (code == 5) StepDown();
 }
 
+void TFPRaendel::WriteHtmlMap(std::vector<std::string>& lines) {
+  SaveWebSnapshot();
+  WriteHtmlMapImage(lines);
+  const int w = width(), h = height();
+  if (Waagerecht) {
+    lines.push_back(HtmlAreaRect(4, TRect{w / 2, 0, w, h}, "UP"));
+    lines.push_back(HtmlAreaRect(5, TRect{0, 0, w / 2, h}, "DOWN"));
+  } else {
+    lines.push_back(HtmlAreaRect(4, TRect{0, 0, w, h / 2}, "UP"));
+    lines.push_back(HtmlAreaRect(5, TRect{0, h / 2, w, h}, "DOWN"));
+  }
+  lines.push_back("</map>");
+}
+
+void TFPRaendel::WriteHtmlPage(std::vector<std::string>& lines) { WriteHtmlMapPage(*this, lines); }
+
 void TFPRaendel::Paint(Canvas& c) {
   TFP_Element::Paint(c);
   if (!GetBisteTransparent()) {

@@ -58,6 +58,10 @@ class TFPRaendel : public TFP_Element {
   void writeToStream(TWriter& w) override;
   void readFromStream(TReader& r, int version) override;
   int Eigenschaften() override;
+  // The web map: the half toward "up" steps up (action 4), the other half down (action 5).
+  void WriteHtmlBody(std::vector<std::string>& lines) override { WriteHtmlMap(lines); }
+  void WriteHtmlMap(std::vector<std::string>& lines) override;
+  void WriteHtmlPage(std::vector<std::string>& lines) override;
   void WebAction(int code) override;
 
   // The drag, from the knob (element coordinates).
@@ -132,6 +136,10 @@ class TFPJoystick : public TFP_Element {
   void SetzeVorgabe() override;
   void EinstellungenSpeichern(TCustomIniFile& ini, const std::string& prefix) override;
   bool EinstellungenLaden(TCustomIniFile& ini, const std::string& prefix, bool checkOnly) override;
+  // The web map: 5 x 5 fields, each deflecting the knob toward its place for a moment.
+  void WriteHtmlBody(std::vector<std::string>& lines) override { WriteHtmlMap(lines); }
+  void WriteHtmlMap(std::vector<std::string>& lines) override;
+  void WriteHtmlPage(std::vector<std::string>& lines) override;
   void WebAction(int code) override;
 
   // From the knob (element coordinates, y downward as on screen).

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <dirent.h>
 #include <strings.h>
 
@@ -14,6 +15,7 @@
 #include "panel/FP_Registry.h"
 #include "panel/FP_Settings.h"
 #include "panel/FP_Stream.h"
+#include "panel/FP_Web.h"
 #include "panel/InputCommon.h"
 #include "panel/PanelDocument.h"
 #include "platform/Ansi.h"
@@ -57,6 +59,22 @@ int DecimalIndex(const std::string& text) {
   while (b < text.data() + text.size() && *b == ' ') ++b;
   auto res = std::from_chars(b, text.data() + text.size(), v);
   return res.ec == std::errc() ? v : -1;
+}
+
+// The options of a web form's select, the chosen one marked, then the end of the form.
+void WriteHtmlOptions(std::vector<std::string>& lines, const std::vector<std::string>& entries, int selected) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string open = "<option VALUE=\"" + std::to_string(i) + "\"";
+    lines.push_back(open + (static_cast<int>(i) == selected ? "selected>" : ">") + HtmlEscape(entries[i]));
+  }
+  lines.push_back("</select>");
+  lines.push_back(HtmlSubmitButton());
+  lines.push_back("</form>");
+}
+
+std::string HtmlSelectStyle(int width, TColor fore, TColor back) {
+  return "<select style=\"width:" + std::to_string(width) + "px; color:" + ColorToHtml(fore) +
+         ";BACKGROUND-COLOR:" + ColorToHtml(back) + " \" name=\"";
 }
 
 }  // namespace
@@ -197,6 +215,19 @@ void TSetliste::WebSetValue(const std::string& text) {
   LoadSelected();
 }
 
+void TSetliste::WriteHtmlMap(std::vector<std::string>& lines) { WriteHtmlWholeMap(*this, lines); }
+
+void TSetliste::WriteHtmlPage(std::vector<std::string>& lines) {
+  WriteHtmlTitle(lines);
+  lines.push_back("</BR>");
+  lines.push_back("<form style=\"display:inline;\" action=\"/Submit\">");
+  const int w = static_cast<int>(std::nearbyint(list_->width() * 1.5));
+  lines.push_back(HtmlSelectStyle(w, fontColor_, HintergrundFarbe()) + HtmlEscape(WebFieldName()) + "\">");
+  std::vector<std::string> entries;
+  for (int i = 0; i < list_->count(); ++i) entries.push_back(FromQ(list_->item(i)->text()));
+  WriteHtmlOptions(lines, entries, SelectedIndex());
+}
+
 void TSetliste::writeToStream(TWriter& w) {
   TFP_Element::writeToStream(w);
   w.Integer(fontColor_);
@@ -322,6 +353,18 @@ void TAuswahlliste::SetzeVorgabe() {
 void TAuswahlliste::WebSetValue(const std::string& text) {
   Select(DecimalIndex(text));
   Wert = combo_->currentIndex();
+}
+
+void TAuswahlliste::WriteHtmlMap(std::vector<std::string>& lines) { WriteHtmlWholeMap(*this, lines); }
+
+void TAuswahlliste::WriteHtmlPage(std::vector<std::string>& lines) {
+  WriteHtmlTitle(lines);
+  lines.push_back("</BR>");
+  lines.push_back("<form style=\"display:inline;\" action=\"/Submit\"> ");
+  // The chosen text goes in quoted: unquoted, a blank in an entry would start a new attribute.
+  lines.push_back(HtmlSelectStyle(combo_->width(), zeichenFarbe_, HintergrundFarbe()) + HtmlEscape(WebFieldName()) +
+                  "\" Value=\"" + HtmlEscape(Text()) + "\">");
+  WriteHtmlOptions(lines, Entries(), combo_->currentIndex());
 }
 
 void TAuswahlliste::writeToStream(TWriter& w) {

@@ -50,6 +50,11 @@ class TSetliste : public TFP_Element {
   void SetHintergrundFarbe(TColor value) override;
   void EinstellungenSpeichern(TCustomIniFile& ini, const std::string& prefix) override;
   bool EinstellungenLaden(TCustomIniFile& ini, const std::string& prefix, bool checkOnly) override;
+  // On the web the list is its snapshot (a click refreshes it) and, on its own page, a form
+  // with the entries; the submitted index chooses one.
+  void WriteHtmlBody(std::vector<std::string>& lines) override { WriteHtmlMap(lines); }
+  void WriteHtmlMap(std::vector<std::string>& lines) override;
+  void WriteHtmlPage(std::vector<std::string>& lines) override;
   void WebSetValue(const std::string& text) override;
 
  protected:
@@ -95,6 +100,11 @@ class TAuswahlliste : public TFP_Element {
   void SetHintergrundFarbe(TColor value) override;
   void EinstellungenSpeichern(TCustomIniFile& ini, const std::string& prefix) override;
   bool EinstellungenLaden(TCustomIniFile& ini, const std::string& prefix, bool checkOnly) override;
+  // On the web the list is its snapshot (a click refreshes it) and, on its own page, a form
+  // with the entries; the submitted index chooses one.
+  void WriteHtmlBody(std::vector<std::string>& lines) override { WriteHtmlMap(lines); }
+  void WriteHtmlMap(std::vector<std::string>& lines) override;
+  void WriteHtmlPage(std::vector<std::string>& lines) override;
   void WebSetValue(const std::string& text) override;
 
  protected:

@@ -1,13 +1,14 @@
 #pragma once
 // A front panel with published elements for the web tests: title "Anlage", a switch S1, a
-// slider R1, a potentiometer P1, an LED L1 and a numeric input N1 (a small stand-in element
-// that takes a submitted value as the numeric input does).
+// slider R1, a potentiometer P1, an LED L1, a numeric input N1 and, in a macro's design M1,
+// an LED L2.
 #include <QTabBar>
 #include <string>
 #include <vector>
 
 #include "core/RunControl.h"
 #include "panel/FP_Designer.h"
+#include "panel/FP_NumEingabe.h"
 #include "panel/FP_Poti.h"
 #include "panel/FP_Registry.h"
 #include "panel/FP_Schalter.h"
@@ -15,14 +16,6 @@
 #include "panel/FP_Web.h"
 #include "panel/PanelDocument.h"
 #include "panel/displays/FP_PanelLED.h"
-
-class TTestNumInput : public TFP_Element {
- public:
-  using TFP_Element::TFP_Element;
-  std::string ClassName() const override { return "TTestNumInput"; }
-  double Wert = 0;
-  void WebSetValue(const std::string& text) override { Wert = TextToFloat(text); }
-};
 
 struct WebRig {
   WebRig() {
@@ -36,8 +29,7 @@ struct WebRig {
     slider = Add<TSlider>("TSlider", "R1", "Drehzahl", 2);
     poti = Add<TPoti>("TPoti", "P1", "Pegel", 3);
     led = Add<TPLED>("TPLED", "L1", "Bereit", 4);
-    static TFPElementRegistrar<TTestNumInput> reg("TTestNumInput");
-    num = Add<TTestNumInput>("TTestNumInput", "N1", "Sollwert", 6);
+    num = Add<TNumEingabe>("TNumEingabe", "N1", "Sollwert", 6);
     doc.MainDesign()->AddElement("TRahmen");  // a decoration: never on a page
     inner = dynamic_cast<TDesign*>(doc.MainDesign()->AddElement("TDesign"));
     inner->ElementName = "M1";
@@ -67,7 +59,7 @@ struct WebRig {
   TSlider* slider;
   TPoti* poti;
   TPLED* led;
-  TTestNumInput* num;
+  TNumEingabe* num;
   TDesign* inner;
   TPLED* innerNum;
 };

@@ -114,15 +114,19 @@ TEST(WebPage, PanelPageListsThePublishedElementsInWebOrder) {
                  "><IMG BORDER=\"0\" SRC=\"\\TempFiles\\MainModul.M1.L2.jpg\" Alt=\"Innen\"></A> ");
   want.push_back("<HR>");
   want.push_back("</BR>");
+  // The numeric input: its picture with one area over it that refreshes it.
   Title(want, "N1", "Sollwert");
-  want.push_back("<A " + Href("MainModul.N1", 1) +
-                 "><IMG BORDER=\"0\" SRC=\"\\TempFiles\\MainModul.N1.jpg\" Alt=\"Sollwert\"></A> ");
+  want.push_back("<img src=\"\\TempFiles\\MainModul.N1.jpg\" border=\"0\" alt=\"Sollwert\" usemap=\"#MainModul.N1\">");
+  want.push_back("<map name=\"MainModul.N1\">");
+  want.push_back("<area shape=\"rect\" coords=\"0,0,96,21\" " + Href("MainModul.N1", 1) +
+                 "alt=\"Sollwert\" title=\"Sollwert\">");
+  want.push_back("</map>");
   EXPECT_EQ(page, want);
   EXPECT_EQ(rig.slider->WebAreas().size(), 21u);
   EXPECT_EQ(rig.poti->WebAreas().size(), 11u);
 
   // Every picture the page names was written into our folder and decodes at the element's size.
-  for (TFP_Element* e : std::vector<TFP_Element*>{rig.sw, rig.slider, rig.poti, rig.led, rig.innerNum}) {
+  for (TFP_Element* e : std::vector<TFP_Element*>{rig.sw, rig.slider, rig.poti, rig.led, rig.num, rig.innerNum}) {
     const QImage img = Snapshot(e->WebFileName() + ".jpg");
     ASSERT_FALSE(img.isNull()) << e->GetWebName();
     EXPECT_EQ(img.size(), e->size());
@@ -249,6 +253,7 @@ TEST(WebAction, ClicksAndFormsReachTheAddressedElement) {
   // As the browser sends it: an encoded "+" stays a plus, an encoded "&" stays in its value.
   DispatchWebData(d, "Client0.FPL0.MainModul.N1=1E%2B2&Action=Absenden", 12);
   EXPECT_DOUBLE_EQ(rig.num->Wert, 100);
+  EXPECT_EQ(rig.num->FieldText(), " 100");  // committed: shown as the field shows its values
   // Elements of a nested design are reached by their full web name.
   const std::string innerFile = WebPublishFolder() + "TempFiles/MainModul.M1.L2.jpg";
   files::RemoveFile(innerFile);
@@ -263,6 +268,10 @@ TEST(WebAction, ClicksAndFormsReachTheAddressedElement) {
   EXPECT_FALSE(rig.led->Eingeschaltet());
   DispatchWebData(d, "Client0.FPL0.MainModul.L1=1", 12);
   EXPECT_FALSE(rig.led->Eingeschaltet());
+  // An unpublished numeric input keeps its value.
+  rig.num->WebPublish = false;
+  DispatchWebData(d, "Client0.FPL0.MainModul.N1=7", 12);
+  EXPECT_DOUBLE_EQ(rig.num->Wert, 100);
 }
 
 TEST(WebAction, PaintingEndsAWebPressOfAPushButton) {
