@@ -32,6 +32,7 @@
 #include "panel/PanelDocument.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "platform/ScriptedUi.h"
 #include "platform/UiServices.h"
 #include "platform/qt/QtCanvas.h"
 

@@ -28,6 +28,7 @@
 #include "core/Registry.h"
 #include "core/Translator.h"
 #include "platform/Files.h"
+#include "platform/ScriptedUi.h"
 #include "platform/UiServices.h"
 
 namespace {

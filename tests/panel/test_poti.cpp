@@ -14,6 +14,7 @@
 #include "panel/FP_Poti.h"
 #include "panel/Hotkeys.h"
 #include "panel/PotiBitmaps.h"
+#include "platform/ScriptedUi.h"
 #include "platform/Ansi.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"

@@ -11,6 +11,7 @@
 #include "core/Translator.h"
 #include "panel/FP_Slider.h"
 #include "panel/Hotkeys.h"
+#include "platform/ScriptedUi.h"
 #include "platform/Ansi.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
