@@ -197,6 +197,8 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   preview_ = new TPreviewDlg(this);
 
   closeTimer_.setInterval(1000);
+  // The close that waited for the run: the run has stopped now, so the save question comes
+  // as at any other close and unsaved changes are not lost.
   connect(&closeTimer_, &QTimer::timeout, this, [this] {
     closeTimer_.stop();
     close();
@@ -268,7 +270,11 @@ void TForm1::BuildMenus() {
         for (int i = 0; i < 4; ++i) {
           QAction* h = menu->addAction(QString());
           h->setObjectName(QString("History%1").arg(i + 1));
-          connect(h, &QAction::triggered, this, [this, i] { project_->OpenHistory(i + 1); });
+          connect(h, &QAction::triggered, this, [this, i] {
+            const std::string before = project_->ProjectFile();
+            project_->OpenHistory(i + 1);
+            if (project_->ProjectFile() != before) ShowFrontPanel();
+          });
           history_[i] = h;
         }
         historySep_ = menu->addSeparator();
@@ -286,7 +292,7 @@ void TForm1::BuildMenus() {
       const char* names[3] = {"Deutsch", "English", "Français"};
       for (int i = 0; i < 3; ++i) {
         QAction* l = langs->addAction(QString::fromUtf8(names[i]));
-        l->setObjectName(QString("Sprache%1").arg(i));
+        l->setObjectName(QString("SpracheWahl%1").arg(i));
         l->setCheckable(true);
         languageGroup_->addAction(l);
         actions_[l->objectName().toStdString()] = l;
@@ -530,7 +536,7 @@ void TForm1::Localize() {
     Action(h.name)->setText(CommandText(h.de, h.en, h.fr, lang));
   cbSpeed_->setItemText(0, lang == 2 ? QString("Rapide") : QString("Fast"));
   cbSpeed_->setItemText(1, lang == 2 ? QString("Lente") : QString("Slow"));
-  if (languageGroup_ && lang <= 2) Action("Sprache" + std::to_string(lang))->setChecked(true);
+  if (languageGroup_ && lang <= 2) Action("SpracheWahl" + std::to_string(lang))->setChecked(true);
   UpdateTabs();
 }
 
@@ -681,10 +687,14 @@ void TForm1::Trigger(const std::string& name) {
     if (f) f();
   };
   if (name == "DateiNeuBtn") project_->New();
-  else if (name == "ffnen2") project_->Open();
+  else if (name == "ffnen2") {
+    if (project_->Open()) ShowFrontPanel();
+  }
   else if (name == "Speichern1") project_->Save();
   else if (name == "Speichernals1") project_->SaveAs();
-  else if (name == "Beispiele1") project_->Examples();
+  else if (name == "Beispiele1") {
+    if (project_->Examples()) ShowFrontPanel();
+  }
   else if (name == "Makroimportieren1") project_->ImportMacro();
   else if (name == "MakroSpeichern1") project_->SaveAsMacro();
   else if (name == "Drucken1") PrintBoard();
@@ -904,6 +914,8 @@ void TForm1::PrintBoard() {
   TPlatine& b = *project_->AktPlatine();
   b.SelectAll(false);
   TPrintSettings& ps = b.PrintSettings;
+  // The preview works on the board's settings; a cancelled one leaves them as they were.
+  const TPrintSettings before = ps;
   SelectPrinter(ps.PrinterIndex < PrinterCount() ? ps.PrinterIndex : -1, ps.Orientation);
   TPreviewDlg& d = *preview_;
   d.TextDlg->HeadlineEdit->setText(ToQ(ps.Headline));
@@ -922,11 +934,13 @@ void TForm1::PrintBoard() {
   d.OnZoomChange = [&ps](TPreviewDlg& p) {
     ps.Scale = std::pow(10.0L, (200 - p.ZoomScroller->value()) / 100.0L) / 10.0L;
   };
-  const QSignalBlocker block(d.ZoomScroller);
+  {
+    const QSignalBlocker block(d.ZoomScroller);
+    d.ZoomScroller->setValue(ps.Size);
+  }
   d.CB_Mitte->setChecked(ps.Centered);
   d.CB_SW->setChecked(ps.BlackWhite);
   d.cb_Hintergrund->setChecked(ps.Background);
-  d.ZoomScroller->setValue(ps.Size);
   d.PreviewOffset = QPoint(ps.PreviewPos.X, ps.PreviewPos.Y);
   d.OnZoomChange(d);
   d.cb_Hintergrund->hide();
@@ -942,6 +956,8 @@ void TForm1::PrintBoard() {
     d.OnBeschriftungChange(d);
     ps.PreviewPos = {d.PreviewOffset.x(), d.PreviewOffset.y()};
     project_->MainPlatine().MarkModified();
+  } else {
+    ps = before;
   }
   if (result == TPreviewDlg::kPrint) {
     QPrinter& printer = SystemPrinter();
