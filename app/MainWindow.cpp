@@ -147,6 +147,24 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
     UpdateCommands();
   };
   project_->OnAktTools = [this](TPlatine&) { UpdateCommands(); };
+  // A component hint of the board: its left at the mouse (kept 10 pixels inside the window),
+  // its bottom 5 pixels above it; an empty text hides it.
+  project_->OnShowHint = [this](const std::string& text) {
+    if (text.empty()) {
+      hintBox_->hide();
+      return;
+    }
+    if (hintBox_->text() != ToQ(text)) {
+      hintBox_->hide();
+      hintBox_->setText(ToQ(text));
+      hintBox_->adjustSize();
+    }
+    const QPoint m = panel4_->mapFromGlobal(QCursor::pos());
+    const int left = std::min(m.x(), panel4_->width() - 10 - hintBox_->width());
+    hintBox_->move(std::max(0, left), m.y() - 5 - hintBox_->height());
+    hintBox_->show();
+    hintBox_->raise();
+  };
   runHost_ = std::make_unique<TMainRunHost>(*this, *project_, *panel_);
   runLoop_ = std::make_unique<QtRunLoop>(project_->MainPlatine(), *runHost_);
 
@@ -196,6 +214,7 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   BuildBauteilMenu();
   preview_ = new TPreviewDlg(this);
 
+  qApp->installEventFilter(this);
   closeTimer_.setInterval(1000);
   // The close that waited for the run: the run has stopped now, so the save question comes
   // as at any other close and unsaved changes are not lost.
@@ -231,6 +250,8 @@ TForm1::~TForm1() {
   panel_.reset();
   panelView_.reset();
 }
+
+std::string TForm1::HardwareHandOverFile() { return files::TempDir() + "TEMP.INI"; }
 
 std::string TForm1::SettingsPath() const { return project_->SettingsIniPath; }
 
@@ -379,6 +400,8 @@ void TForm1::BuildToolBars() {
   cbSpeed_ = new QComboBox(runBar_);
   cbSpeed_->setObjectName("cbSpeed");
   cbSpeed_->addItems({"Fast", "Slow"});
+  cbSpeed_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  cbSpeed_->setMinimumContentsLength(7);
   runBar_->addWidget(cbSpeed_);
   connect(cbSpeed_, &QComboBox::activated, this, [this](int i) { SetFastMode(i == 0); });
   status_ = new QLabel("---", runBar_);
@@ -721,7 +744,6 @@ void TForm1::Trigger(const std::string& name) {
     b.Repaint();
   } else if (name == "Hinweistexte") {
     settings_.Hint = !settings_.Hint;
-    for (auto& [n, btn] : buttons_) btn->setToolTipDuration(settings_.Hint ? -1 : 1);
   } else if (name == "Stueckliste") call(Hooks.PartsList);
   else if (name == "naechstes1") project_->NextBoard();
   else if (name == "Makrofensterschliessen1") project_->CloseBoardTab();
@@ -770,6 +792,9 @@ void TForm1::SetFastMode(bool fast) {
 }
 
 bool TForm1::eventFilter(QObject* o, QEvent* e) {
+  // Tool tips of this window only while they are switched on.
+  if (e->type() == QEvent::ToolTip && !settings_.Hint)
+    if (auto* wdg = qobject_cast<QWidget*>(o); wdg && wdg->window() == this) return true;
   if (o == Button("SB_Start") && e->type() == QEvent::MouseMove && startRequested_) {
     startRequested_ = false;
     FPStart();

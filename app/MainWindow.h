@@ -106,6 +106,11 @@ class TForm1 : public QMainWindow {
   // this window and to Qt's own dialogs.
   void SetLanguage(int index);
   bool Raster() const { return settings_.Raster; }
+  // "Bauteilhinweise anzeigen": the board shows component hints under the mouse.
+  bool ComponentHints() const { return settings_.ComponentHint; }
+  // Where the hardware dialog and the board exchange the hardware settings: a file in the
+  // process's private temporary folder, never a shared one.
+  static std::string HardwareHandOverFile();
 
   // ---- run control ---------------------------------------------------------------------------
   void FPStart();

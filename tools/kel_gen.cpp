@@ -98,6 +98,8 @@ class Builder {
   bool Save(const std::string& path, const std::string& title) {
     Board().TidyAllWires();
     panel_.Options.PanelTitle = title;
+    // The front panel opens to the right of the board, clear of the menus and tool bars.
+    panel_.Options.Bounds = {660, 160, 600, 420};
     if (!project_.SaveProject(path)) return false;
     g_ui->Answers = {ui::idNo};  // should the reader ask to save what was just saved
     const bool ok = project_.OpenProject(path) && project_.SaveProject(path);
