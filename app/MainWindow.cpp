@@ -78,6 +78,13 @@ QString ByLanguage(const char* de, const char* en, const char* fr) {
   return CommandText(de, en, fr, LanguageIndex);
 }
 
+// Objects ask the main window to repaint them on the board shown (selected components for
+// their pin stubs, wires for themselves); the window that answers is the one alive.
+TProject* g_repaintProject = nullptr;
+void RepaintOnShownBoard(TBauteil& obj) {
+  if (g_repaintProject && g_repaintProject->AktPlatine()) g_repaintProject->AktPlatine()->InvalidateObject(obj);
+}
+
 }  // namespace
 
 // What the main window shows around a run; the project and panel side is the base's.
@@ -165,6 +172,8 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
     hintBox_->show();
     hintBox_->raise();
   };
+  g_repaintProject = project_.get();
+  SetRepaintObjectHandler(&RepaintOnShownBoard);
   runHost_ = std::make_unique<TMainRunHost>(*this, *project_, *panel_);
   runLoop_ = std::make_unique<QtRunLoop>(project_->MainPlatine(), *runHost_);
 
@@ -244,6 +253,10 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
 }
 
 TForm1::~TForm1() {
+  if (g_repaintProject == project_.get()) {
+    SetRepaintObjectHandler(nullptr);
+    g_repaintProject = nullptr;
+  }
   runLoop_.reset();
   runHost_.reset();
   project_.reset();
