@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <cstring>
 
+#include "core/Translator.h"
 #include "platform/Files.h"
 #include "platform/qt/QtStrings.h"
 
@@ -216,7 +217,9 @@ QPixmap TitlePicture(const std::string& programFolder) {
   p.setPen(Qt::white);
   p.drawText(QRect(0, 20, 260, 45), Qt::AlignCenter, "Kelvanto 4.0");
   p.setFont(QFont("Liberation Sans", 10));
-  p.drawText(QRect(0, 62, 260, 24), Qt::AlignCenter, "Messen - Steuern - Regeln");
+  static const char* const motto[3] = {"Messen - Steuern - Regeln", "Measure - Control - Automate",
+                                       "Mesurer - Commander - Réguler"};
+  p.drawText(QRect(0, 62, 260, 24), Qt::AlignCenter, QString::fromUtf8(motto[LanguageIndex <= 2 ? LanguageIndex : 0]));
   p.end();
   return pm;
 }
