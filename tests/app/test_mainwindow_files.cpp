@@ -50,7 +50,7 @@ TEST(MainWindowFiles, FileMenuSavesOpensAndKeepsItsHistory) {
   ASSERT_EQ(w.Panel().MainDesign()->ElementCount(), 1);
   ui.Files = {dir + "Lampe"};
   Item(w, "Speichernals1")->trigger();
-  const QString shown = QString::fromStdString(dir + "lampe.prj").toLower();
+  const QString shown = QString::fromStdString(dir + "Lampe.prj");
   EXPECT_EQ(w.windowTitle(), "Kelvanto 4.0 - [" + shown + "]");
   EXPECT_TRUE(files::FileExists(dir + "Lampe.prj"));
   EXPECT_EQ(Item(w, "History1")->text(), "&1 " + shown);
