@@ -8,7 +8,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/BoardView.h"
 #include "app/PanelView.h"
+#include <QScrollArea>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include "platform/qt/SBEx.h"
 #include "core/MainFlags.h"
 #include "core/Project.h"
 #include "core/Translator.h"
@@ -46,9 +51,65 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   project_->OnHistoryChanged = [this] { UpdateHistoryMenu(); };
   BuildFileMenu();
   project_->ReadHistory();
+  InstallBoardView();
+}
+
+// The board view goes into the central scroll box; the macro tabs above it follow the
+// project's boards.
+void TForm1::InstallBoardView() {
+  auto* box = findChild<QScrollArea*>("ScrollBox1");
+  if (!box) {
+    auto* area = new QWidget(this);
+    area->setObjectName("Panel4");
+    auto* lay = new QVBoxLayout(area);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    boardTabs_ = new QTabBar(area);
+    boardTabs_->setObjectName("TabSet");
+    boardTabs_->setShape(QTabBar::RoundedSouth);
+    box = new TScrollBoxEx(area);
+    box->setObjectName("ScrollBox1");
+    lay->addWidget(box, 1);
+    lay->addWidget(boardTabs_);
+    setCentralWidget(area);
+    connect(boardTabs_, &QTabBar::currentChanged, this, [this](int i) {
+      if (!updatingTabs_ && i >= 0) project_->SwitchBoard(i);
+    });
+  }
+  boardView_ = new TBoardView(*project_, box);
+  auto previous = project_->OnBoardsChanged;
+  project_->OnBoardsChanged = [this, previous] {
+    boardView_->SetBoard(project_->AktPlatine());
+    UpdateBoardTabs();
+    if (previous) previous();
+  };
+  auto previousZoom = project_->OnZoomToObjects;
+  project_->OnZoomToObjects = [this, previousZoom](TPlatine& b) {
+    if (&b == boardView_->Board()) boardView_->ZoomObjects();
+    if (previousZoom) previousZoom(b);
+  };
+  UpdateBoardTabs();
+}
+
+void TForm1::UpdateBoardTabs() {
+  if (!boardTabs_) return;
+  updatingTabs_ = true;
+  const int n = static_cast<int>(project_->PlatineList().size());
+  while (boardTabs_->count() > n) boardTabs_->removeTab(boardTabs_->count() - 1);
+  for (int i = 0; i < n; ++i) {
+    QString caption = ToQ(project_->TabCaption(i));
+    if (i < boardTabs_->count())
+      boardTabs_->setTabText(i, caption);
+    else
+      boardTabs_->addTab(caption);
+  }
+  boardTabs_->setCurrentIndex(project_->TabIndex());
+  updatingTabs_ = false;
 }
 
 TForm1::~TForm1() {
+  if (boardView_) boardView_->SetBoard(nullptr);
+  project_->OnBoardsChanged = nullptr;
   project_.reset();
   panel_.reset();
   panelView_.reset();

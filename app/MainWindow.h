@@ -8,6 +8,8 @@ class QCloseEvent;
 class TPanelDocument;
 class TPanelView;
 class TProject;
+class TBoardView;
+class QTabBar;
 
 // The designer's main window (TForm1). Started under a file name other than "kelvanto40"
 // the program runs in compiled mode: only the project's front panel.
@@ -21,6 +23,8 @@ class TForm1 : public QMainWindow {
   TProject& Project() { return *project_; }
   TPanelDocument& Panel() { return *panel_; }
   TPanelView& PanelView() { return *panelView_; }
+  // The board shown in the central scroll box "ScrollBox1"; it offers the board commands.
+  TBoardView& BoardView() { return *boardView_; }
   // The file menu's history entries (index 0..3) and the separator after them.
   QAction* HistoryAction(int i) const { return history_[i]; }
   QAction* HistorySeparator() const { return historySep_; }
@@ -32,6 +36,8 @@ class TForm1 : public QMainWindow {
  private:
   void BuildFileMenu();
   void UpdateHistoryMenu();
+  void InstallBoardView();
+  void UpdateBoardTabs();
 
   bool compiledMode_;
   // Freed in reverse order: the project's boards first, then the panel that holds their
@@ -41,6 +47,9 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TProject> project_;
   QAction* history_[4] = {};
   QAction* historySep_ = nullptr;
+  TBoardView* boardView_ = nullptr;  // owned by the scroll box
+  QTabBar* boardTabs_ = nullptr;     // the macro tabs, when this window made them
+  bool updatingTabs_ = false;
 };
 
 // The rule for compiled mode: the executable's lower-case file name is not the designer's.

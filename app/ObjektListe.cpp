@@ -1,0 +1,104 @@
+#include "app/ObjektListe.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/BT_Makro.h"
+#include "core/Iobt.h"
+#include "core/MainFlags.h"
+#include "core/Publics.h"
+#include "core/Translator.h"
+#include "panel/FP_Element.h"
+#include "platform/Ansi.h"
+#include "platform/qt/QtStrings.h"
+
+namespace {
+const std::string& ByLanguage(const std::string (&t)[3]) { return t[LanguageIndex < 3 ? LanguageIndex : 0]; }
+constexpr int kNodeRole = Qt::UserRole + 1;
+}  // namespace
+
+TObjektliste::TObjektliste(QWidget* parent) : QDialog(parent) {
+  setObjectName("Objektliste");
+  static const std::string caption[3] = {"Konfiguration", "Configuration", "Configuration"};
+  static const std::string close[3] = {"&Schliessen", "&Close", "&Fermer"};
+  setWindowTitle(ToQ(ByLanguage(caption)));
+  // The help button (topic 17550) is offered only where help exists, never in a compiled program.
+  setWindowFlag(Qt::WindowContextHelpButtonHint, !::CompiledMode);
+  VTree = new QTreeWidget(this);
+  VTree->setObjectName("VTree");
+  VTree->setHeaderHidden(true);
+  VTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Button1 = new QPushButton(ToQ(ByLanguage(close)), this);
+  Button1->setObjectName("Button1");
+  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(VTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it, int) { Open(it); });
+  auto* lay = new QVBoxLayout(this);
+  lay->addWidget(VTree, 1);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  bottom->addWidget(Button1);
+  lay->addLayout(bottom);
+  resize(420, 480);
+}
+
+TObjektliste::~TObjektliste() {
+  if (board_) {
+    // The components must not point at nodes that go with the window.
+    std::function<void(TPlatine&)> clear = [&](TPlatine& b) {
+      for (const auto& o : b.Objects()) {
+        o->TreeNode = nullptr;
+        if (auto* m = dynamic_cast<TMakro*>(o.get()); m && m->InnerBoard()) clear(*m->InnerBoard());
+      }
+    };
+    clear(*board_);
+  }
+}
+
+void TObjektliste::Fill(TPlatine& board, bool running) {
+  board_ = &board;
+  running_ = running;
+  VTree->clear();
+  nodes_.clear();
+  auto savedInfo = board.OnElementInfo;
+  if (!board.OnElementInfo)
+    board.OnElementInfo = [](TFP_Element* e) {
+      TElementInfo info;
+      info.RuntimeAdjustable = e->Einstellbar;
+      info.PanelCaption = MainDesignName;
+      info.Hint = e->Hint;
+      return info;
+    };
+  board.FillObjectTree(nodes_, running, [](const TBauteil&) { return true; });
+  board.OnElementInfo = savedInfo;
+  AddNodes(nullptr, nodes_);
+  VTree->expandAll();  // the tree expands by itself
+}
+
+void TObjektliste::AddNodes(QTreeWidgetItem* parent, const std::vector<std::unique_ptr<TObjectTreeNode>>& nodes) {
+  for (const auto& n : nodes) {
+    auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(VTree);
+    it->setText(0, ToQ(n->Caption));
+    it->setData(0, kNodeRole, QVariant::fromValue(static_cast<void*>(n.get())));
+    if (n->RuntimeAdjustable && !running_) {
+      QFont f = it->font(0);
+      f.setBold(true);
+      it->setFont(0, f);
+      it->setForeground(0, QColor(0, 0x80, 0));
+    }
+    AddNodes(it, n->Children);
+  }
+}
+
+void TObjektliste::Open(QTreeWidgetItem* item) {
+  if (!item) return;
+  auto* n = static_cast<TObjectTreeNode*>(item->data(0, kNodeRole).value<void*>());
+  if (!n) return;
+  if (n->Element) {
+    n->Element->Eigenschaften();
+  } else if (n->Component && !dynamic_cast<TMakro*>(n->Component)) {
+    n->Component->Eigenschaften();
+    if (n->Component->Board) n->Component->Board->Repaint();
+  }
+}
