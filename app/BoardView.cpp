@@ -22,7 +22,11 @@
 #include "core/Publics.h"
 #include "core/Registry.h"
 #include "core/Translator.h"
+#include "panel/FP_Designer.h"
+#include "panel/FP_Element.h"
+#include "panel/PanelDocument.h"
 #include "panel/dialogs/PanelDlg.h"
+#include <algorithm>
 #include "platform/Ansi.h"
 #include "platform/UiServices.h"
 #include "platform/qt/QtCanvas.h"
@@ -112,6 +116,20 @@ void TBoardView::Connect(TPlatine& b) {
   b.OnShowHint = [this](const std::string& t) { ShowHint(t); };
   b.OnCopyPicture = [this](const TSize& s, const std::function<void(Canvas&)>& draw) { CopyPictureToClipboard(s, draw); };
   b.OnAktTools = [this](TPlatine&) { emit ToolsChanged(); };
+  b.OnSyncPanelSelection = [](TIOBauteil& c, bool on) {
+    TFP_Element* e = c.FPElement;
+    if (auto* m = dynamic_cast<TMakro*>(&c); m && !e)
+      if (auto* pd = dynamic_cast<TPanelMakroDesign*>(m->Design())) e = pd->Design();
+    TDesign* d = e ? e->OwnerDesign : nullptr;
+    if (!d) return;
+    const auto& all = d->Elements();
+    auto it = std::find(all.begin(), all.end(), e);
+    if (it == all.end()) return;
+    if (on && !d->IsSelected(e))
+      d->SelectElement(static_cast<int>(it - all.begin()));
+    else if (!on && d->IsSelected(e))
+      d->DeselectElement(e);
+  };
   if (!b.OnQuestion)
     b.OnQuestion = [](const std::string& caption, const std::string& text) {
       return ui::Ui().MessageBox(caption, text, ui::Buttons::YesNo, ui::Icon::Question) == ui::idYes;
@@ -127,6 +145,7 @@ void TBoardView::Disconnect(TPlatine& b) {
   b.OnRepaint = nullptr;
   b.OnShowHint = nullptr;
   b.OnCopyPicture = nullptr;
+  b.OnSyncPanelSelection = nullptr;
   ShowHint({});
 }
 

@@ -20,10 +20,10 @@ void EnsureApp() {
   static int argc = 1;
   static char name[] = "kel_bench";
   static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QApplication> app;
   if (QApplication::instance()) return;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  app = std::make_unique<QApplication>(argc, argv);
+  // Lives until the process ends: Qt's own statics must not go before it.
+  new QApplication(argc, argv);
 }
 
 constexpr int kViewW = 1280, kViewH = 1024;

@@ -273,6 +273,9 @@ class TPlatine {
   std::function<void()> OnPopupRequest;
   // The board changed its own mode (the mode buttons follow).
   std::function<void()> OnModeChange;
+  // A component with a panel element, or a macro with its design, was selected or deselected:
+  // the element follows on its design.
+  std::function<void(TIOBauteil&, bool)> OnSyncPanelSelection;
   // The drawing aids, for tests and the view.
   struct TBandPoint {
     TPoint Fixed, Moving;

@@ -9,18 +9,21 @@
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "app/BoardView.h"
 #include "app/MainWindow.h"
 #include "app/ObjektListe.h"
+#include "core/BT_Makro.h"
 #include "core/Iobt.h"
 #include "core/Project.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
 #include "core/Translator.h"
 #include "panel/dialogs/PanelDlg.h"
+#include "platform/Files.h"
 #include "platform/UiServices.h"
 #include "platform/qt/QtStrings.h"
 
@@ -251,4 +254,47 @@ TEST(BoardView, HintsZoomAndModeButtons) {
   EXPECT_EQ(b.Mode, TPlatine::kModeSelect);
   v.SetGrid(true);
   EXPECT_TRUE(win.w.Project().MainPlatine().GridVisible);
+}
+
+TEST(BoardView, MacroBoardOpensInItsTabAndBack) {
+  Window win;
+  TPlatine& main = win.Board();
+  const std::string dir = files::TempDir() + "boardview/";
+  files::MakeDirs(dir);
+  // A macro of two pins around a gate, saved as a macro file and imported again.
+  for (int x : {400, 1600}) {
+    ASSERT_TRUE(win.View().PlaceComponent("TBTPin"));
+    QTest::mouseClick(&win.View(), Qt::LeftButton, {}, Dev(main, x, 600));
+  }
+  win.Place(1000, 600);
+  ASSERT_TRUE(win.w.Project().SaveProject(dir + "Zwei.mak"));
+  win.ui.Answers = {ui::idNo};
+  win.w.Project().New();
+  ASSERT_EQ(main.Count(), 0);
+  TMakro* m = win.w.Project().ImportMakro(dir + "Zwei.mak", false, main);
+  ASSERT_NE(m, nullptr);
+  main.SelectAll(false);
+  EXPECT_EQ(m->InputCount(), 1);
+
+  auto* tabs = win.w.findChild<QTabBar*>("TabSet");
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->count(), 1);
+  win.Popup(Centre(main, *m), "Bearbeiten2");
+  TPlatine* inner = m->InnerBoard();
+  EXPECT_EQ(win.View().Board(), inner);
+  EXPECT_EQ(tabs->count(), 2);
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  EXPECT_EQ(FromQ(tabs->tabText(1)), " " + m->MakroName() + " ");
+  EXPECT_GT(inner->Zoom(), 5.0);  // zoomed to its objects
+  EXPECT_EQ(win.View().width(), inner->PixelWidth());
+
+  // The inner board is edited like any other: a click selects its gate.
+  TIOBauteil* g = Gates(*inner).at(0);
+  QTest::mouseClick(&win.View(), Qt::LeftButton, {}, Centre(*inner, *g));
+  EXPECT_TRUE(g->Selected);
+
+  tabs->setCurrentIndex(0);
+  EXPECT_EQ(win.View().Board(), &main);
+  EXPECT_EQ(win.w.Project().AktPlatine(), &main);
+  EXPECT_EQ(win.View().width(), main.PixelWidth());
 }
