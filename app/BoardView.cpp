@@ -290,7 +290,10 @@ void TBoardView::wheelEvent(QWheelEvent* e) {
   e->accept();
 }
 
-void TBoardView::leaveEvent(QEvent*) { ShowHint({}); }
+void TBoardView::leaveEvent(QEvent*) {
+  ShowHint({});
+  if (board_) board_->HideDrawingAids();
+}
 
 void TBoardView::SetCursor(int id) {
   Qt::CursorShape shape = Qt::ArrowCursor;

@@ -1,5 +1,6 @@
 #include "app/ObjektListe.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -54,6 +55,14 @@ TObjektliste::~TObjektliste() {
     };
     clear(*board_);
   }
+}
+
+bool TObjektliste::event(QEvent* e) {
+  if (e->type() == QEvent::EnterWhatsThisMode) {
+    ShowHelpTopic(17550);
+    return true;
+  }
+  return QDialog::event(e);
 }
 
 void TObjektliste::Fill(TPlatine& board, bool running) {

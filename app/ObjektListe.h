@@ -23,6 +23,10 @@ class TObjektliste : public QDialog {
   // Opens what the node stands for (the double click).
   void Open(QTreeWidgetItem* item);
 
+ protected:
+  // The title bar's help button: the window's help topic.
+  bool event(QEvent* e) override;
+
  private:
   void AddNodes(QTreeWidgetItem* parent, const std::vector<std::unique_ptr<TObjectTreeNode>>& nodes);
 

@@ -238,6 +238,8 @@ class TPlatine {
   // Tidy-up: zero-length wires deleted, then every dangling wire selected (the same set as
   // calling SelectDanglingWire until it fails, found in one pass over the wire ends).
   void TidyUp();
+  // The mouse left the board: crosshair and the wire being drawn are hidden until it is back.
+  void HideDrawingAids();
   // Every open board takes the mode (the mode buttons); the view keeps the cursor.
   void SetMode(int mode, int cursor);
   int Mode = kModeSelect;

@@ -343,6 +343,11 @@ void TPlatine::Autoscroll(bool on) {
   if (View) View->SetAutoscroll(on);
 }
 
+void TPlatine::HideDrawingAids() {
+  ShowCrosshair(false);
+  ShowLine(false);
+}
+
 void TPlatine::SetMode(int mode, int cursor) {
   Mode = mode;
   SavedMode = mode;

@@ -377,3 +377,55 @@ TEST(Edit, ZoomKeepsThePointUnderTheMouse) {
   EXPECT_EQ(changes, 2);
   b.View = nullptr;
 }
+
+TEST(Edit, ZoomModeAndAutoscroll) {
+  TPlatine b;
+  struct View : TPlatine::Host {
+    TSize ParentClientSize() const override { return {800, 600}; }
+    TPoint MouseInParent() const override { return mouse; }
+    void SetAutoscroll(bool on) override { timer = on; }
+    TPoint mouse{400, 300};
+    bool timer = false;
+  } view;
+  b.View = &view;
+  b.SetMode(TPlatine::kModeZoom, TPlatine::kCursorZoom);
+  // A click without a frame zooms in by 1.4, the right button out again.
+  Click(b, L, D(b, 3000, 3000));
+  EXPECT_DOUBLE_EQ(b.Zoom(), 7.0);
+  Click(b, R, D(b, 3000, 3000));
+  EXPECT_DOUBLE_EQ(b.Zoom(), 5.0);
+  // A frame 200 x 100 pixels fills the 800 x 600 view: zoom x 4.
+  TPoint a{b.ScrollX + 100, b.ScrollY + 100};
+  b.MouseDown(L, false, a);
+  b.MouseMove(false, false, a + TPoint{200, 100});
+  b.MouseUp(L, a + TPoint{200, 100});
+  EXPECT_DOUBLE_EQ(b.Zoom(), 20.0);  // 5 x 4
+  EXPECT_FALSE(b.SelectorActive());
+
+  // Autoscroll while dragging: within 20 pixels of an edge, round(zoom x 2) pixels per tick;
+  // top wins over the left.
+  b.SetZoom(5.0);
+  b.SetMode(TPlatine::kModeSelect, TPlatine::kCursorDefault);
+  b.ScrollX = 1000;
+  b.ScrollY = 1000;
+  TTestAnd& g = Place<TTestAnd>(b, 4000, 4000);
+  b.MouseDown(L, false, D(b, 4050, 4050));
+  EXPECT_TRUE(view.timer);
+  view.mouse = {10, 10};
+  b.MouseMove(false, false, D(b, 4050, 4050));
+  EXPECT_EQ(b.AutoscrollDirection(), 1);
+  b.AutoscrollTick();
+  EXPECT_EQ(b.ScrollY, 990);
+  EXPECT_EQ(b.ScrollX, 1000);
+  view.mouse = {795, 300};
+  b.MouseMove(false, false, D(b, 4050, 4050));
+  EXPECT_EQ(b.AutoscrollDirection(), 4);
+  b.AutoscrollTick();
+  EXPECT_EQ(b.ScrollX, 1010);
+  b.MouseUp(L, D(b, 4050, 4050));
+  EXPECT_FALSE(view.timer);
+  b.AutoscrollTick();
+  EXPECT_EQ(b.ScrollX, 1010);
+  EXPECT_EQ(g.X, 4000);
+  b.View = nullptr;
+}
