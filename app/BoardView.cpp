@@ -257,9 +257,20 @@ void TBoardView::mousePressEvent(QMouseEvent* e) {
 }
 
 void TBoardView::mouseMoveEvent(QMouseEvent* e) {
-  lastMouse_ = e->position().toPoint();
+  QPoint p = e->position().toPoint();
+  if (confined_) {
+    QWidget* vp = scroll_->viewport();
+    QPoint inView = mapTo(vp, p);
+    QRect r = vp->rect();
+    QPoint clamped(std::clamp(inView.x(), r.left(), r.right()), std::clamp(inView.y(), r.top(), r.bottom()));
+    if (clamped != inView) {
+      QCursor::setPos(vp->mapToGlobal(clamped));
+      p = mapFrom(vp, clamped);
+    }
+  }
+  lastMouse_ = p;
   if (!board_) return;
-  board_->MouseMove(e->modifiers() & Qt::ShiftModifier, e->modifiers() & Qt::ControlModifier, At(e));
+  board_->MouseMove(e->modifiers() & Qt::ShiftModifier, e->modifiers() & Qt::ControlModifier, {p.x(), p.y()});
 }
 
 void TBoardView::mouseReleaseEvent(QMouseEvent* e) {

@@ -76,7 +76,9 @@ class TBoardView : public QWidget, public TPlatine::Host {
   TSize ParentClientSize() const override;
   TPoint MouseInParent() const override;
   void SetCursor(int id) override;
-  void ConfineCursor(bool on) override {}
+  // The pointer is kept over the visible part of the board by warping it back (where the
+  // window system lets a program move the pointer).
+  void ConfineCursor(bool on) override { confined_ = on; }
   void MoveMouseTo(TPoint devicePt) override;
   void SetAutoscroll(bool on) override;
 
@@ -114,4 +116,5 @@ class TBoardView : public QWidget, public TPlatine::Host {
   QPointer<QMenu> popup_;
   QPoint lastMouse_{-100, -100};  // the last mouse position, in the control's pixels
   bool adopting_ = false;
+  bool confined_ = false;
 };

@@ -298,3 +298,22 @@ TEST(BoardView, MacroBoardOpensInItsTabAndBack) {
   EXPECT_EQ(win.w.Project().AktPlatine(), &main);
   EXPECT_EQ(win.View().width(), main.PixelWidth());
 }
+
+TEST(BoardView, ADragKeepsThePointerOverTheVisibleBoard) {
+  Window win;
+  TBoardView& v = win.View();
+  TPlatine& b = win.Board();
+  TIOBauteil* g = win.Place(800, 600);
+  b.SelectAll(false);
+  auto* box = static_cast<QScrollArea*>(v.parentWidget()->parentWidget());
+  const int right = b.ScrollX + box->viewport()->width() - 1;
+  QPoint from = Centre(b, *g);
+  QPoint far(right + 400, from.y());
+  QTest::mousePress(&v, Qt::LeftButton, {}, from);
+  QTest::mouseMove(&v, far);
+  QTest::mouseRelease(&v, Qt::LeftButton, {}, far);
+  // The gate went at most as far as the edge of the view, not beyond.
+  QPoint now = Centre(b, *g);
+  EXPECT_GT(now.x(), from.x());
+  EXPECT_LE(now.x(), right + Dev(b, 20, 0).x());
+}
