@@ -699,11 +699,7 @@ void TPlatine::EndDrag(int button) {
     if (View) View->UpdateNow();
     if (fromLibrary && button == kButtonLeft && !objects_.empty()) {
       TBauteil* last = objects_.back().get();
-      if (std::strcmp(last->ClassName(), "TBTHardware") == 0) {
-        SelectAll(false);
-        Select(last, true);
-        Eigenschaften();
-      }
+      if (std::strcmp(last->ClassName(), "TBTHardware") == 0) Eigenschaften();
     }
   }
   Repaint();
