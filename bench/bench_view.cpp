@@ -93,3 +93,38 @@ void BM_PaintVisiblePart_FullBoardWithGrid(benchmark::State& state) {
 BENCHMARK(BM_PaintVisiblePart_FullBoardWithGrid)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// Moving everything: select all, one drag by one grid step. The wire tidy-up at the start and
+// the end of the drag sees every segment; the figures show how it grows with the board.
+void BM_DragEverything(benchmark::State& state) {
+  EnsureApp();
+  const int n = static_cast<int>(state.range(0));
+  auto b = std::make_unique<TPlatine>();
+  int cols = 40;
+  for (int i = 0; i < n; ++i) {
+    int x = 200 + (i % cols) * 490, y = 200 + (i / cols) * 780;
+    std::unique_ptr<TBauteil> g = CreateBauteil("TBTAnd");
+    g->MoveBy({x - g->X, y - g->Y});
+    auto& c = static_cast<TIOBauteil&>(b->AddBauteil(std::move(g)));
+    TPoint out{c.Output(0).X, c.Output(0).Y};
+    b->AddBauteil(std::make_unique<TSegment>(out, TPoint{out.X + 250, out.Y}));
+  }
+  b->SelectAll(true);
+  TIOBauteil* first = nullptr;
+  for (auto& o : b->Objects())
+    if ((first = dynamic_cast<TIOBauteil*>(o.get()))) break;
+  int step = 0;
+  for (auto _ : state) {
+    TPoint from = b->ToDevice(TPoint{first->X + 50, first->Y + 50});
+    TPoint to = b->ToDevice(TPoint{first->X + 50, first->Y + 50 + ((step++ & 1) ? -20 : 20)});
+    b->MouseDown(TPlatine::kButtonLeft, false, from);
+    b->MouseMove(false, false, to);
+    b->MouseUp(TPlatine::kButtonLeft, to);
+  }
+  state.counters["objects_on_board"] = b->Count();
+}
+BENCHMARK(BM_DragEverything)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
