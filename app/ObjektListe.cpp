@@ -70,17 +70,24 @@ void TObjektliste::Fill(TPlatine& board, bool running) {
   running_ = running;
   VTree->clear();
   nodes_.clear();
-  auto savedInfo = board.OnElementInfo;
-  if (!board.OnElementInfo)
-    board.OnElementInfo = [](TFP_Element* e) {
-      TElementInfo info;
-      info.RuntimeAdjustable = e->Einstellbar;
-      info.PanelCaption = MainDesignName;
-      info.Hint = e->Hint;
-      return info;
-    };
+  // The panel layer answers for the elements, on the board and on the boards of its macros.
+  std::vector<std::pair<TPlatine*, std::function<TElementInfo(TFP_Element*)>>> saved;
+  std::function<void(TPlatine&)> bind = [&](TPlatine& b) {
+    saved.emplace_back(&b, b.OnElementInfo);
+    if (!b.OnElementInfo)
+      b.OnElementInfo = [](TFP_Element* e) {
+        TElementInfo info;
+        info.RuntimeAdjustable = e->Einstellbar;
+        info.PanelCaption = MainDesignName;
+        info.Hint = e->Hint;
+        return info;
+      };
+    for (const auto& o : b.Objects())
+      if (auto* m = dynamic_cast<TMakro*>(o.get()); m && m->InnerBoard()) bind(*m->InnerBoard());
+  };
+  bind(board);
   board.FillObjectTree(nodes_, running, [](const TBauteil&) { return true; });
-  board.OnElementInfo = savedInfo;
+  for (auto& [b, info] : saved) b->OnElementInfo = std::move(info);
   AddNodes(nullptr, nodes_);
   VTree->expandAll();  // the tree expands by itself
 }

@@ -317,3 +317,16 @@ TEST(BoardView, ADragKeepsThePointerOverTheVisibleBoard) {
   EXPECT_GT(now.x(), from.x());
   EXPECT_LE(now.x(), right + Dev(b, 20, 0).x());
 }
+
+TEST(BoardView, ObjectTreeShowsPanelElements) {
+  Window win;
+  TPlatine& b = win.Board();
+  ASSERT_TRUE(win.View().PlaceComponent("TBTLed"));
+  QTest::mouseClick(&win.View(), Qt::LeftButton, {}, Dev(b, 800, 600));
+  TObjektliste dlg(&win.w);
+  dlg.Fill(b, false);
+  std::vector<std::string> v;
+  for (int i = 0; i < dlg.Tree()->topLevelItemCount(); ++i) v.push_back(FromQ(dlg.Tree()->topLevelItem(i)->text(0)));
+  // The component, then its element with the panel's caption and the element's hint.
+  EXPECT_EQ(v, (std::vector<std::string>{"LED (LED1)", "LED (LED1) (Frontplatte->LED)"}));
+}
