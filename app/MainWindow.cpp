@@ -31,6 +31,7 @@
 
 #include "app/Artwork.h"
 #include "app/BiboView.h"
+#include "app/BoardView.h"
 #include "app/SList.h"
 #include "app/InfoDlg.h"
 #include "app/PanelView.h"
@@ -40,6 +41,7 @@
 #include "core/Bibo.h"
 #include "core/Gradient.h"
 #include "core/Iobt.h"
+#include "core/RunControl.h"
 #include "core/MainFlags.h"
 #include "core/Project.h"
 #include "core/Publics.h"
@@ -56,6 +58,7 @@
 #include "platform/UiServices.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtStrings.h"
+#include "platform/qt/SBEx.h"
 
 bool IsCompiledModeName(const std::string& executableName) {
   std::string n = executableName;
@@ -161,24 +164,6 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
     UpdateCommands();
   };
   project_->OnAktTools = [this](TPlatine&) { UpdateCommands(); };
-  // A component hint of the board: its left at the mouse (kept 10 pixels inside the window),
-  // its bottom 5 pixels above it; an empty text hides it.
-  project_->OnShowHint = [this](const std::string& text) {
-    if (text.empty()) {
-      hintBox_->hide();
-      return;
-    }
-    if (hintBox_->text() != ToQ(text)) {
-      hintBox_->hide();
-      hintBox_->setText(ToQ(text));
-      hintBox_->adjustSize();
-    }
-    const QPoint m = panel4_->mapFromGlobal(QCursor::pos());
-    const int left = std::min(m.x(), panel4_->width() - 10 - hintBox_->width());
-    hintBox_->move(std::max(0, left), m.y() - 5 - hintBox_->height());
-    hintBox_->show();
-    hintBox_->raise();
-  };
   g_repaintProject = project_.get();
   SetRepaintObjectHandler(&RepaintOnShownBoard);
   runHost_ = std::make_unique<TMainRunHost>(*this, *project_, *panel_);
@@ -204,7 +189,7 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   tabSet_->setExpanding(false);
   tabSet_->setShape(QTabBar::RoundedNorth);
   pv->addWidget(tabSet_);
-  scrollBox_ = new QScrollArea(panel4_);
+  scrollBox_ = new TScrollBoxEx(panel4_);
   scrollBox_->setObjectName("PlatineScrollbox");
   scrollBox_->setBackgroundRole(QPalette::Base);
   scrollBox_->viewport()->installEventFilter(this);
@@ -225,8 +210,8 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
 
   BuildMenus();
   BuildToolBars();
-  BuildBauteilMenu();
   BuildLibrary();
+  InstallBoardView();
   preview_ = new TPreviewDlg(this);
 
   qApp->installEventFilter(this);
@@ -258,8 +243,63 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   UpdateCommands();
 }
 
+// The board view in the central scroll box: it shows the project's board of the shown tab and
+// does the editing; the window's keys, buttons and hooks call it.
+void TForm1::InstallBoardView() {
+  boardView_ = new TBoardView(*project_, scrollBox_);
+  auto previous = project_->OnBoardsChanged;
+  project_->OnBoardsChanged = [this, previous] {
+    boardView_->SetBoard(project_->AktPlatine());
+    if (previous) previous();
+  };
+  auto previousZoom = project_->OnZoomToObjects;
+  project_->OnZoomToObjects = [this, previousZoom](TPlatine& b) {
+    if (&b == boardView_->Board()) boardView_->ZoomObjects();
+    if (previousZoom) previousZoom(b);
+  };
+  // A library click pasted the component in paste mode: it follows the mouse over the view and
+  // the click that drops it ends the placing (the board calls LibraryDropEnded).
+  project_->OnPlaceAtMouse = [this](TPlatine& b) {
+    if (&b != boardView_->Board()) return;
+    boardView_->setFocus();
+    boardView_->update();
+  };
+  connect(boardView_, &TBoardView::ToolsChanged, this, [this] { UpdateCommands(); });
+  connect(boardView_, &TBoardView::ModeChanged, this, [this](int mode) {
+    const char* name = mode == TPlatine::kModeZoom ? "ZoomBtn" : mode == TPlatine::kModeWire ? "LineBtn"
+                       : mode == TPlatine::kModeSelect ? "StandardBtn" : nullptr;
+    if (name) Button(name)->setChecked(true);
+  });
+  Hooks.SetMode = [this](int mode) { boardView_->SpeedBtnClick(mode == 0 ? 2 : mode == 2 ? 3 : 1); };
+  Hooks.TextMode = [this] { boardView_->SB_TextClick(); };
+  Hooks.Zoom = [this](const std::string& name) {
+    if (name == "tb_ZoomPlus") boardView_->ZoomIn();
+    else if (name == "tb_ZoomMinus") boardView_->ZoomOut();
+    else if (name == "tb_ZoomAll") boardView_->ZoomAll();
+    else if (name == "tb_ZoomObjects") boardView_->ZoomObjects();
+    else if (name == "tb_ZoomMarked") boardView_->ZoomMarked();
+  };
+  Hooks.ConfigTree = [this] { boardView_->ShowObjectTree(); };
+  Hooks.HoverPin = [this](const QPoint& viewportPt) -> TBauteilPin* {
+    TPlatine* b = boardView_->Board();
+    if (!b) return nullptr;
+    const QPoint p = boardView_->mapFrom(scrollBox_->viewport(), viewportPt);
+    QImage img(1, 1, QImage::Format_RGB32);
+    QPainter painter(&img);
+    QtCanvas c(&painter);
+    b->SetMapping(c);
+    return TRunController::FindHoverPin(*b, {p.x(), p.y()}, c);
+  };
+  boardView_->SetGrid(settings_.Raster);
+  boardView_->SetBoard(project_->AktPlatine());
+}
+
 TForm1::~TForm1() {
   LoadSettingsCallback = nullptr;
+  boardView_->SetBoard(nullptr);
+  project_->OnBoardsChanged = nullptr;
+  project_->OnZoomToObjects = nullptr;
+  project_->OnPlaceAtMouse = nullptr;
   if (g_repaintProject == project_.get()) {
     SetRepaintObjectHandler(nullptr);
     g_repaintProject = nullptr;
@@ -463,7 +503,10 @@ void TForm1::BuildToolBars() {
   QToolButton* front = add("SB_Front", "FPL", false);
   connect(front, &QToolButton::clicked, this, [this] { ShowFrontPanel(); });
   QToolButton* hint = add("HintBtn", "HINT", true);
-  connect(hint, &QToolButton::toggled, this, [this](bool on) { settings_.ComponentHint = on; });
+  connect(hint, &QToolButton::toggled, this, [this](bool on) {
+    settings_.ComponentHint = on;
+    boardView_->SetComponentHints(on);
+  });
   auto* closeBibo = new QToolButton(runBar_);
   closeBibo->setObjectName("CloseBibo");
   closeBibo->setText("<<<");
@@ -475,64 +518,9 @@ void TForm1::BuildToolBars() {
   });
 }
 
-void TForm1::BuildBauteilMenu() {
-  bauteilMenu_ = new QMenu(this);
-  bauteilMenu_->setObjectName("BauteilMenu");
-  struct P {
-    const char* name;
-    std::function<void()> f;
-  };
-  auto add = [&](const char* name, std::function<void()> f) {
-    QAction* a = bauteilMenu_->addAction(QString());
-    a->setObjectName(name);
-    actions_[name] = a;
-    connect(a, &QAction::triggered, this, std::move(f));
-  };
-  add("Eigenschaften", [this] { project_->AktPlatine()->Eigenschaften(); });
-  add("Hilfe2", [this] {
-    if (auto* b = dynamic_cast<TIOBauteil*>(project_->AktPlatine()->SelectedBauteil())) ShowHelpTopic(b->HelpContext);
-  });
-  add("HerstellerDatenblattVertrieb1", [] {});
-  bauteilMenu_->addSeparator();
-  add("Ausschneiden2", [this] { Cut(); });
-  add("Kopieren", [this] { project_->AktPlatine()->CopySelection(); });
-  add("Einfgen", [this] { Paste(); });
-  add("Duplizieren", [this] { Duplicate(); });
-  add("Lschen2", [this] { Delete(); });
-  bauteilMenu_->addSeparator();
-  add("NachVorn", [this] { project_->AktPlatine()->BringToFront(); });
-  add("NachHinten", [this] { project_->AktPlatine()->SendToBack(); });
-  add("Tauschen", [this] { project_->AktPlatine()->Tauschen(); });
-  add("Bearbeiten2", [this] {
-    for (const auto& o : project_->AktPlatine()->Objects())
-      if (auto* m = dynamic_cast<TMakro*>(o.get()); m && m->Selected) {
-        project_->MakroOpen(*m);
-        return;
-      }
-  });
-}
+void TForm1::PlatinePopupRequest(const QPoint& globalPos) { boardView_->ShowPopup(globalPos); }
 
-void TForm1::PlatinePopupRequest(const QPoint& globalPos) {
-  TPlatine& b = *project_->AktPlatine();
-  const bool any = b.AnySelected();
-  for (const char* n : {"Ausschneiden2", "Kopieren", "Duplizieren", "Lschen2", "NachVorn", "NachHinten"})
-    Action(n)->setEnabled(any);
-  Action("Einfgen")->setEnabled(b.CanPaste());
-  Action("Eigenschaften")->setEnabled(b.CanShowOptions());
-  Action("Tauschen")->setEnabled(b.OneComponentSelected());
-  auto* one = dynamic_cast<TIOBauteil*>(b.SelectedBauteil());
-  Action("Bearbeiten2")->setEnabled(one && b.OneComponentSelected() && dynamic_cast<TMakro*>(one));
-  Action("Hilfe2")->setVisible(one != nullptr);
-  // Hardware components come with the hardware layer's manufacturer dialog.
-  Action("HerstellerDatenblattVertrieb1")->setVisible(false);
-  if (one) {
-    std::string name = one->BiboName().empty() ? one->ClassName() : one->BiboName();
-    std::replace(name.begin(), name.end(), '\r', ' ');
-    name.erase(std::remove(name.begin(), name.end(), '\n'), name.end());
-    Action("Hilfe2")->setText(ByLanguage("Hilfe zu ´", "Help for ´", "Aide pour ´") + ToQ(name) + QString::fromUtf8("´"));
-  }
-  bauteilMenu_->popup(globalPos);
-}
+QMenu* TForm1::BauteilMenu() const { return boardView_->PopupMenu(); }
 
 void TForm1::Localize() {
   const int lang = LanguageIndex;
@@ -565,18 +553,6 @@ void TForm1::Localize() {
               H{"HintBtn", "Bauteilhinweise anzeigen", "Show component hints", "Montrer commentaire composant"},
               H{"CloseBibo", "Bibliothek ein-/ausblenden", "Hide/show library", "Fermer/ouvrir la librairie"}})
     Button(h.name)->setToolTip(CommandText(h.de, h.en, h.fr, lang));
-  for (H h : {H{"Eigenschaften", "Eigenschaften", "Properties...", "Propriétés..."},
-              H{"Hilfe2", "Hilfe...", "Help...", "Aide..."},
-              H{"HerstellerDatenblattVertrieb1", "Weitere Informationen...", "More information...",
-                "Plus d´information..."},
-              H{"Ausschneiden2", "Ausschneiden", "Cut", "Couper"}, H{"Kopieren", "Kopieren", "Copy", "Copier"},
-              H{"Einfgen", "Einfügen", "Paste", "Coller"}, H{"Duplizieren", "Duplizieren", "Duplicate", "Dupliquer"},
-              H{"Lschen2", "Löschen", "Delete", "Effacer"},
-              H{"NachVorn", "Nach vorne setzen", "To front", "Vers l´avant"},
-              H{"NachHinten", "Nach hinten setzen", "To back", "Vers l´arrière"},
-              H{"Tauschen", "Drehen", "Flip", "Rotation"},
-              H{"Bearbeiten2", "Makro bearbeiten", "Edit macro", "Editer macro"}})
-    Action(h.name)->setText(CommandText(h.de, h.en, h.fr, lang));
   cbSpeed_->setItemText(0, lang == 2 ? QString("Rapide") : QString("Fast"));
   cbSpeed_->setItemText(1, lang == 2 ? QString("Lente") : QString("Slow"));
   if (languageGroup_ && lang <= 2) Action("SpracheWahl" + std::to_string(lang))->setChecked(true);
@@ -628,7 +604,7 @@ TCommandState TForm1::CommandState() const {
   s.Preparing = runLoop_->Controller().Preparing();
   s.HasObjects = b.Count() > 0;
   s.AnySelected = b.AnySelected();
-  s.CanPaste = b.CanPaste();
+  s.CanPaste = boardView_->CanPaste();
   s.TabIndex = project_->TabIndex();
   s.BoardCount = static_cast<int>(project_->PlatineList().size());
   s.PanelShowsMain = !panel_->ShowsMakroDesign();
@@ -679,46 +655,6 @@ void TForm1::EnableEditing(bool running) {
 
 // ---- commands -----------------------------------------------------------------------------
 
-void TForm1::Delete() {
-  if (!isActiveWindow() && QApplication::activeWindow()) return;
-  TPlatine& b = *project_->AktPlatine();
-  b.TakeSnapshot();
-  b.DeleteSelected();
-  UpdateCommands();
-}
-
-void TForm1::Cut() {
-  TPlatine& b = *project_->AktPlatine();
-  b.CopySelection();
-  b.TakeSnapshot();
-  b.DeleteSelected();
-  UpdateCommands();
-}
-
-void TForm1::Paste() {
-  TPlatine& b = *project_->AktPlatine();
-  if (!b.CanPaste()) return;
-  if (b.PasteFromStream(*b.CopyBuffer, 44) && project_->OnPlaceAtMouse) project_->OnPlaceAtMouse(b);
-  UpdateCommands();
-}
-
-void TForm1::Duplicate() {
-  TPlatine& b = *project_->AktPlatine();
-  b.CopySelection();
-  Paste();
-  b.SetStatusDisplay(Button("SB_Status")->isChecked());
-}
-
-void TForm1::Tidy() {
-  TPlatine& b = *project_->AktPlatine();
-  b.SelectAll(false);
-  b.DeleteEmptySegments();
-  while (b.SelectDanglingWire()) {
-  }
-  b.Repaint();
-  UpdateCommands();
-}
-
 void TForm1::Trigger(const std::string& name) {
   // Nothing is edited or started while a run is being prepared.
   if (runLoop_->Controller().Preparing() && name != "KeyStop") return;
@@ -741,15 +677,19 @@ void TForm1::Trigger(const std::string& name) {
   else if (name == "MakroSpeichern1") project_->SaveAsMacro();
   else if (name == "Drucken1") PrintBoard();
   else if (name == "Beenden1") close();
-  else if (name == "Ausschneiden1") Cut();
-  else if (name == "Kopieren1") b.CopySelection();
-  else if (name == "Einfgen1") Paste();
-  else if (name == "Duplizieren1") Duplicate();
-  else if (name == "Allesauswhlen1") b.SelectAll(true);
-  else if (name == "Aufrumen1") Tidy();
-  else if (name == "Lschen1") Delete();
-  else if (name == "Nachvornesetzen1") b.BringToFront();
-  else if (name == "Nachhintensetzen1") b.SendToBack();
+  else if (name == "Ausschneiden1") boardView_->Cut();
+  else if (name == "Kopieren1") boardView_->Copy();
+  else if (name == "Einfgen1") boardView_->Paste();
+  else if (name == "Duplizieren1") {
+    boardView_->Duplicate();
+    b.SetStatusDisplay(Button("SB_Status")->isChecked());
+  } else if (name == "Allesauswhlen1") boardView_->SelectAll();
+  else if (name == "Aufrumen1") boardView_->TidyUp();
+  else if (name == "Lschen1") {
+    // Del belongs to the window that has the focus: the panel window deletes its own elements.
+    if (isActiveWindow() || !QApplication::activeWindow()) boardView_->Delete();
+  } else if (name == "Nachvornesetzen1") boardView_->BringToFront();
+  else if (name == "Nachhintensetzen1") boardView_->SendToBack();
   else if (name == "Eigenschaften1" || name == "tb_Frontplatte") call(Hooks.PanelProperties);
   else if (name == "NeueFrontplatteerzeugen1") call(Hooks.AddPanel);
   else if (name == "Lschen3") call(Hooks.DeletePanel);
@@ -760,7 +700,7 @@ void TForm1::Trigger(const std::string& name) {
   else if (name == "Hardware2") call(Hooks.Hardware);
   else if (name == "Raster") {
     settings_.Raster = !settings_.Raster;
-    b.Repaint();
+    boardView_->SetGrid(settings_.Raster);
   } else if (name == "Hinweistexte") {
     settings_.Hint = !settings_.Hint;
   } else if (name == "Stueckliste") SB_SListClick();

@@ -31,6 +31,7 @@ class TPreviewDlg;
 class TProject;
 class TBiboPanel;
 class TSList;
+class TBoardView;
 class Canvas;
 
 // The command line: every parameter joined with blanks names the project; " /RUN" in it (any
@@ -54,6 +55,8 @@ class TForm1 : public QMainWindow {
   TPanelDocument& Panel() { return *panel_; }
   TPanelView& PanelView() { return *panelView_; }
   QtRunLoop& RunLoop() { return *runLoop_; }
+  // The board shown in the central scroll box; it offers the board commands.
+  TBoardView& BoardView() { return *boardView_; }
   // The file menu's history entries (index 0..3) and the separator after them.
   QAction* HistoryAction(int i) const { return history_[i]; }
   QAction* HistorySeparator() const { return historySep_; }
@@ -67,7 +70,7 @@ class TForm1 : public QMainWindow {
   // The board area: the board view goes into this scroll area, the macro tabs sit above it.
   QScrollArea* ScrollBox1() const { return scrollBox_; }
   QTabBar* TabSet() const { return tabSet_; }
-  // The library strip's place at the top of the window and its drop-down menu.
+  // The library strip's place left of the board area and its drop-down menu.
   QWidget* LibraryHost() const { return libraryHost_; }
   QMenu* LibraryMenu() const { return libraryMenu_; }
   // Commands whose dialogs and views belong to other windows; a command without its handler
@@ -132,9 +135,9 @@ class TForm1 : public QMainWindow {
   void DrawForPrint(Canvas& c, int width, int height, bool preview, bool blackWhite);
   void ShowHelp();
   void ShowInfo();
-  // The component popup of the board (the board view asks for it at a global position).
+  // The component popup of the board view, at a global position.
   void PlatinePopupRequest(const QPoint& globalPos);
-  QMenu* BauteilMenu() const { return bauteilMenu_; }
+  QMenu* BauteilMenu() const;
 
   // ---- component library and parts list ----------------------------------------------------
   TBiboPanel& Bibo() { return *bibo_; }
@@ -156,16 +159,11 @@ class TForm1 : public QMainWindow {
   friend class TMainRunHost;
   void BuildMenus();
   void BuildToolBars();
-  void BuildBauteilMenu();
   void Trigger(const std::string& name);
   void UpdateHistoryMenu();
   void UpdateTabs();
-  void Delete();
-  void Cut();
-  void Paste();
-  void Duplicate();
-  void Tidy();
   void BuildLibrary();
+  void InstallBoardView();
 
   bool compiledMode_;
   TMainSettings settings_;
@@ -191,7 +189,6 @@ class TForm1 : public QMainWindow {
   QWidget* libraryHost_ = nullptr;
   QWidget* panel4_ = nullptr;
   QMenu* libraryMenu_ = nullptr;
-  QMenu* bauteilMenu_ = nullptr;
   QActionGroup* languageGroup_ = nullptr;
   TPreviewDlg* preview_ = nullptr;
   QTimer closeTimer_;
@@ -199,6 +196,7 @@ class TForm1 : public QMainWindow {
   bool updatingTabs_ = false;
   TBiboPanel* bibo_ = nullptr;  // owned by the library host
   TSList* slist_ = nullptr;     // owned by the window
+  TBoardView* boardView_ = nullptr;  // owned by the scroll box
 };
 
 // The rule for compiled mode: the executable's lower-case file name is not the designer's.

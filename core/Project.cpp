@@ -228,6 +228,7 @@ void TProject::MakroOpen(TMakro& m) {
   inner->SelectAll(false);
   boards_.push_back(inner);
   SwitchBoard(static_cast<int>(boards_.size()) - 1);
+  if (OnZoomToObjects) OnZoomToObjects(*inner);
 }
 
 void TProject::SwitchBoard(int i) {

@@ -52,6 +52,7 @@ class Builder {
     obj->writeToStream(w);
     w.Boolean(false);
     Board().PasteFromStream(stream, 44);
+    Board().EndDrag(TPlatine::kButtonLeft);  // dropped where it is
     Board().SelectAll(false);
     // The component is the last one on the board; its pin stubs may follow it.
     TIOBauteil* c = nullptr;

@@ -35,6 +35,7 @@ void Drop(TPlatine& board, const std::string& cls, int x, int y) {
   obj->writeToStream(wr);
   wr.Boolean(false);
   board.PasteFromStream(stream, 44);
+  board.EndDrag(TPlatine::kButtonLeft);  // dropped where it is
   board.SelectAll(false);
 }
 

@@ -28,6 +28,7 @@ void Drop(TPlatine& board, const std::string& cls) {
   obj->writeToStream(wr);
   wr.Boolean(false);
   board.PasteFromStream(stream, 44);
+  board.EndDrag(TPlatine::kButtonLeft);  // dropped where it is
   board.SelectAll(false);
 }
 
