@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/PanelView.h"
 #include "core/MainFlags.h"
 #include "core/Project.h"
 #include "core/Translator.h"
+#include "panel/Frontplatte.h"
 #include "panel/PanelDocument.h"
 #include "platform/Ansi.h"
 #include "platform/qt/QtStrings.h"
@@ -37,11 +37,12 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   status->setObjectName("Status");
   statusBar()->addWidget(status);
 
-  panelView_ = std::make_unique<TPanelView>();
+  panelView_ = std::make_unique<TFrontplatte>();
   panel_ = std::make_unique<TPanelDocument>(panelView_->Host());
   panelView_->Attach(*panel_);
   project_ = std::make_unique<TProject>(panel_.get());
   project_->CompiledMode = compiledMode;
+  panelView_->ProjectFileName = [this] { return project_->ProjectFile(); };
   project_->OnCaptionChanged = [this] { setWindowTitle(ToQ(project_->Caption())); };
   project_->OnHistoryChanged = [this] { UpdateHistoryMenu(); };
   BuildFileMenu();

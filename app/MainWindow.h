@@ -6,7 +6,7 @@
 class QAction;
 class QCloseEvent;
 class TPanelDocument;
-class TPanelView;
+class TFrontplatte;
 class TProject;
 
 // The designer's main window (TForm1). Started under a file name other than "kelvanto40"
@@ -20,7 +20,7 @@ class TForm1 : public QMainWindow {
 
   TProject& Project() { return *project_; }
   TPanelDocument& Panel() { return *panel_; }
-  TPanelView& PanelView() { return *panelView_; }
+  TFrontplatte& PanelView() { return *panelView_; }
   // The file menu's history entries (index 0..3) and the separator after them.
   QAction* HistoryAction(int i) const { return history_[i]; }
   QAction* HistorySeparator() const { return historySep_; }
@@ -36,7 +36,7 @@ class TForm1 : public QMainWindow {
   bool compiledMode_;
   // Freed in reverse order: the project's boards first, then the panel that holds their
   // elements, then the window that shows the panel.
-  std::unique_ptr<TPanelView> panelView_;
+  std::unique_ptr<TFrontplatte> panelView_;
   std::unique_ptr<TPanelDocument> panel_;
   std::unique_ptr<TProject> project_;
   QAction* history_[4] = {};

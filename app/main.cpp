@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "app/MainWindow.h"
-#include "app/PanelView.h"
+#include "panel/Frontplatte.h"
 #include "core/Project.h"
 #include "app/dialogs/Dialogs.h"
 #include "core/Publics.h"

@@ -12,8 +12,13 @@
 
 static TFPElementRegistrar<TDesign> g_reg("TDesign");
 
+std::function<void()> UndoSnapshotHook;
+bool RepaintAfterEditing = false;
+
 TDesign::TDesign(QWidget* owner) : TFP_Element(owner) {
   setGeometry(0, 0, 60, 90);
+  setMouseTracking(true);
+  BuildPopup();
   HintergrundWieFrontplatte = true;
 }
 
@@ -96,10 +101,6 @@ bool TDesign::IsDesignEmpty(const TDesign* d) {
 
 // ---- selection ----------------------------------------------------------------------------
 
-TSizer::TSizer(QWidget* owner) : QWidget(owner) {}
-
-void TSizer::paintEvent(QPaintEvent*) { PaintSizerFrame(*this); }
-
 bool TDesign::IsSelected(const TFP_Element* e) const { return SizerOf(e) != nullptr; }
 
 TSizer* TDesign::SizerOf(const TFP_Element* e) const {
@@ -110,7 +111,7 @@ TSizer* TDesign::SizerOf(const TFP_Element* e) const {
 
 void TDesign::ApplySizeable() {
   for (auto* s : sizers_) {
-    s->Sizeable = sizers_.size() == 1;
+    s->SetSizeable(sizers_.size() == 1);
     s->update();
   }
 }
@@ -139,6 +140,10 @@ void TDesign::SelectElement(int i) {
   sizers_.push_back(s);
   s->Color = HintergrundFarbe();
   s->Element = e;
+  s->MachTransparent = [this](TSizer&) { RefreshTransparent(); };
+  s->OnChange = [this](TSizer& f) { MoveSelection(f); };
+  s->OnSetMoving = [this](TSizer& f) { SizerSetMoving(f); };
+  s->OnResetMoving = [this](TSizer& f) { SizerResetMoving(f); };
   PutIntoFrame(s, e);
   ApplySizeable();
   update();

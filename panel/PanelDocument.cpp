@@ -47,7 +47,12 @@ int TPanelDocument::PanelCount() const { return tabs_->count(); }
 
 void TPanelDocument::TabChanged() {
   int i = tabs_->currentIndex();
-  main_->SetAktiveFrontplatte(i < 0 ? 0 : i);
+  TDesign* d = ActiveDesign();
+  d->Deselect(-1);
+  d->SetAktiveFrontplatte(i < 0 ? 0 : i);
+  // Elements that come back from the parking place show what lies under them on this panel.
+  d->RefreshTransparent();
+  if (OnTabChanged) OnTabChanged();
 }
 
 void TPanelDocument::SetTabs(const std::vector<std::string>& captions, int index) {
@@ -121,6 +126,7 @@ void SetDesignEditing(TDesign* d, bool editing) {
 void TPanelDocument::SetRunMode(bool run) {
   runMode_ = run;
   SetDesignEditing(main_, !run);
+  if (OnRunMode) OnRunMode(run);
 }
 
 void TPanelDocument::RefreshTransparent() { ActiveDesign()->RefreshTransparent(); }
@@ -136,6 +142,7 @@ void TPanelDocument::BeforeWrite(TPlatine& board, bool macroFile) {
 void TPanelDocument::WriteDesignSection(TWriter& w, TPlatine& board) { DesignOf(board)->writeDesign(w); }
 
 void TPanelDocument::WriteWindowSection(TWriter& w) {
+  if (OnWriteWindow) OnWriteWindow();
   Options.TabCaptions.clear();
   for (int i = 0; i < tabs_->count(); ++i) Options.TabCaptions.push_back(FromQ(tabs_->tabText(i)));
   Options.TabIndex = std::max(tabs_->currentIndex(), 0);

@@ -52,6 +52,12 @@ class TPanelDocument : public TProjectPanel {
   std::function<void(TDesign*)> OnShowDesign;
   // A window section was read: the window takes its placement.
   std::function<void()> OnOptionsRead;
+  // The window follows the run and edit modes.
+  std::function<void(bool run)> OnRunMode;
+  // Before the window section is written: the window puts its real bounds into Options.
+  std::function<void()> OnWriteWindow;
+  // After a tab change: the window shows or hides the tabs.
+  std::function<void()> OnTabChanged;
 
   // ---- TProjectPanel ----------------------------------------------------------------------
   void BeforeWrite(TPlatine& board, bool macroFile) override;
