@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: installs what a fresh Debian 12 machine lacks.
 KEL_PACKAGES="build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-base-dev-tools
  libgl-dev libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
- fonts-dejavu-core locales xvfb xauth"
+ fonts-dejavu-core locales xvfb xauth poppler-utils"
 
 kel_install() {
   local missing=()

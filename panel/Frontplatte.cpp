@@ -368,8 +368,7 @@ void TFrontplatte::Attach(TPanelDocument& doc) {
   tabs->setDrawBase(false);
   tabs->setContextMenuPolicy(Qt::CustomContextMenu);
   auto* top = static_cast<QHBoxLayout*>(NewToolPanel->layout());
-  delete top->takeAt(0);  // the stretch the tab bar takes the place of
-  top->insertWidget(0, tabs, 1);
+  top->insertWidget(0, tabs);
   connect(tabs, &QTabBar::currentChanged, this, [this](int) { TabControl1Change(); });
   connect(tabs, &QTabBar::customContextMenuRequested, this, [this](const QPoint& p) {
     if (!runMode_ && !::CompiledMode) fpopup_->exec(doc_->TabBar()->mapToGlobal(p));
@@ -980,8 +979,9 @@ void TFrontplatte::FormKeyUp(std::uint16_t key, TShiftState shift) {
 bool TFrontplatte::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
     auto* w = qobject_cast<QWidget*>(o);
-    if (w && w->window() == this && e != lastKey_) {
-      lastKey_ = e;
+    // A handled key is consumed here, so it never reaches this filter a second time on its
+    // way up to the window.
+    if (w && w->window() == this) {
       auto* k = static_cast<QKeyEvent*>(e);
       const std::uint16_t vk = VirtualKeyOf(k);
       if (vk != 0) {
