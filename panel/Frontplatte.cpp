@@ -597,6 +597,9 @@ void TFrontplatte::StoreEditBounds() {
 void TFrontplatte::OnDocOptionsRead() {
   const TPanelOptions& o = doc_->Options;
   if (o.Bounds.Width > 0 && o.Bounds.Height > 0) setGeometry(o.Bounds.Left, o.Bounds.Top, o.Bounds.Width, o.Bounds.Height);
+  setWindowState(o.WindowState == wsMaximized   ? Qt::WindowMaximized
+                 : o.WindowState == wsMinimized ? Qt::WindowMinimized
+                                                : Qt::WindowNoState);
   HintBtn->setChecked(o.ShowHints);
   WindowHints = o.ShowHints;
   SetIconFile(o.IconFile);
@@ -1023,7 +1026,19 @@ void TFrontplatte::showEvent(QShowEvent* e) {
 
 void TFrontplatte::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (TDesign* d = ActiveDesign()) d->TransparencyRefreshPending = true;
+  TDesign* d = ActiveDesign();
+  if (!d) return;
+  d->TransparencyRefreshPending = true;
+  if (::CompiledMode && shownOnce_) {
+    shownOnce_ = false;
+    d->RefreshTransparent();
+  }
+}
+
+void TFrontplatte::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    if (TDesign* d = ActiveDesign()) d->RefreshTransparent();
 }
 
 // ---- panel service --------------------------------------------------------------------------

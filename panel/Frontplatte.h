@@ -151,6 +151,7 @@ class TFrontplatte : public QWidget, public TPanelService {
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:

@@ -14,7 +14,9 @@
 #include "RenderUtil.h"
 #include "core/PanelService.h"
 #include "core/Stream.h"
+#include "core/ScriptedOptionsDialog.h"
 #include "core/Translator.h"
+#include "platform/qt/QtCanvas.h"
 #include "panel/FP_Deko.h"
 #include "panel/FP_Schalter.h"
 #include "panel/FP_Settings.h"
@@ -461,4 +463,91 @@ TEST(PanelWindow, HelpDocumentsAreOpenedOnlyWhenTheyAreDocuments) {
     EXPECT_EQ(opened.size(), c.open ? 1u : 0u) << c.name;
   }
   SetPanelDocumentOpener(nullptr);
+}
+
+TEST(PanelWindow, SettingsOnScreenForDecorationsThePanelAndSeveralElements) {
+  PanelWindowRig rig;
+  rig.window->show();
+  ScopedScriptedOptionsDialog dlg;
+  TDesign& d = rig.Main();
+  TFlaeche* a = AddShape(d, 20, 20);
+  TFlaeche* b = AddShape(d, 120, 20);
+
+  // A double-click on a selected decoration opens its settings; OK applies them.
+  d.SelectElement(d.IndexOfElement(a));
+  dlg.OnShow = [](ScriptedOptionsDialog& s) {
+    s.RowNamed("Stil").Value = 5;  // the rounded square, the list's last entry
+    return int(mrOK);
+  };
+  QTest::mouseDClick(d.SizerOf(a), Qt::LeftButton, {}, QPoint(3, 12));
+  EXPECT_EQ(dlg.Last().Caption, "Fl\xE4" "che");
+  EXPECT_EQ(a->ShapeControl()->Shape, stRoundSquare);
+
+  // Properties of several: the first one's dialog, then the question; Yes copies its record.
+  d.SelectElement(d.IndexOfElement(b));
+  ASSERT_EQ(d.Sizers().size(), 2u);
+  dlg.OnShow = [](ScriptedOptionsDialog& s) {
+    s.RowNamed("Stiftbreite").Value = 7;
+    return int(mrOK);
+  };
+  rig.ui.Answers.push_back(ui::idYes);
+  d.PopupMenuPopup();
+  ASSERT_TRUE(d.PopupEntry(0)->isEnabled());
+  d.PopupEntry(0)->trigger();
+  ASSERT_EQ(rig.ui.Boxes.size(), 1u);
+  EXPECT_EQ(rig.ui.Boxes[0].Text, "S\xE4mtliche Eigenschaften f\xFCr gew\xE4hlte Objekte \xFC" "bernehmen?");
+  EXPECT_EQ(b->ShapeControl()->Pen.Width(), 7);
+  EXPECT_EQ(b->ShapeControl()->Shape, stRoundSquare);
+  EXPECT_TRUE(d.Sizers().empty());
+
+  // Nothing selected: the panel's own options.
+  dlg.OnShow = [](ScriptedOptionsDialog& s) {
+    EXPECT_EQ(s.HelpContext(), 5400);
+    s.RowNamed("Titel").Text1 = "Heizung";
+    s.RowNamed("Name").Text1 = "Kessel";
+    s.RowNamed("Vollbild").Check = true;
+    return int(mrOK);
+  };
+  d.PopupEntry(0)->trigger();
+  EXPECT_EQ(rig.doc->Options.PanelTitle, "Heizung");
+  EXPECT_EQ(rig.window->windowTitle(), "Heizung");
+  EXPECT_EQ(rig.Tabs().tabText(0), "Kessel");
+  EXPECT_TRUE(rig.doc->Options.FullScreen);
+  // Cancel changes nothing.
+  dlg.OnShow = [](ScriptedOptionsDialog& s) {
+    s.RowNamed("Titel").Text1 = "Anders";
+    return int(mrCancel);
+  };
+  rig.window->SetupBtnClick();
+  EXPECT_EQ(rig.doc->Options.PanelTitle, "Heizung");
+}
+
+TEST(PanelWindow, PreviewCentresTheImageAndThePrintUsesThatPlace) {
+  PanelWindowRig rig;
+  rig.window->resize(400, 300);
+  rig.window->GrabbedImage = QImage(200, 100, QImage::Format_RGB32);
+  rig.window->GrabbedImage.fill(Qt::red);
+  TPanelOptions& o = rig.doc->Options;
+  o.PrintCentre = true;
+  o.PrintZoomPosition = 200;  // a tenth of the page fit
+  rig.window->PreviewZoom();
+  EXPECT_NEAR(static_cast<double>(o.PrintZoom), 0.1, 1e-9);
+  o.PrintZoomPosition = 100;
+  rig.window->PreviewZoom();
+  QImage box(400, 300, QImage::Format_RGB32);
+  {
+    QtCanvas c(&box);
+    rig.window->RenderPanelImage(c, 400, 300, true);
+  }
+  // q = 1: the image in the middle of the box, the rest white.
+  EXPECT_EQ(o.PrintOffset.X, 100);
+  EXPECT_EQ(o.PrintOffset.Y, 100);
+  EXPECT_EQ(o.PreviewOffset.X, 100);
+  EXPECT_EQ(box.pixel(200, 150), qRgb(255, 0, 0));
+  EXPECT_EQ(box.pixel(50, 150), qRgb(255, 255, 255));
+  const TPanelPageLayout printed = rig.window->PageLayout(800, 600, false);
+  EXPECT_EQ(printed.S, 100);
+  EXPECT_EQ(printed.R, 100);
+  EXPECT_DOUBLE_EQ(printed.Scale, 2.0);
+  rig.window->GrabbedImage = QImage();
 }
