@@ -93,6 +93,17 @@ TEST(PanelWindow, FramesMoveTheSelectionInGridStepsOrFreelyWithCtrl) {
   EXPECT_EQ(s->size(), QSize(92, 52));
   EXPECT_EQ(Place(d, e), QPoint(64, 64));
 
+  // For a person to look at: the grid shown, one frame with its handles, the design's popup.
+  if (std::getenv("KEL_RENDER_DIR")) {
+    GridVisible = true;
+    rig.window->SB_ZeichneRaster->setChecked(true);
+    SaveRender(rig.window->grab().toImage(), "panel_window_editing");
+    d.PopupMenuPopup();
+    d.PopupMenu()->adjustSize();
+    SaveRender(d.PopupMenu()->grab().toImage(), "panel_design_popup");
+    rig.window->SB_ZeichneRaster->setChecked(false);
+  }
+
   // A frame never leaves the design further than its border.
   s->StepX = -500;
   s->StepY = 0;
