@@ -562,3 +562,22 @@ TEST(PanelWindow, PreviewCentresTheImageAndThePrintUsesThatPlace) {
   EXPECT_DOUBLE_EQ(printed.Scale, 2.0);
   rig.window->GrabbedImage = QImage();
 }
+
+TEST(PanelWindow, ResizingARoundLedKeepsItSquare) {
+  PanelWindowRig rig;
+  rig.window->show();
+  TDesign& d = rig.Main();
+  auto* led = static_cast<TPLED*>(d.AddElement("TPLED"));
+  led->setGeometry(40, 40, 30, 30);
+  ASSERT_DOUBLE_EQ(led->GetAspectRatio(), 1.0);
+  d.SelectElement(d.IndexOfElement(led));
+  TSizer* s = d.SizerOf(led);
+  const QPoint bottom(s->width() / 2, s->height() - 2);
+  ASSERT_EQ(s->HandleAt(bottom), 5);
+  QTest::mousePress(s, Qt::LeftButton, Qt::ControlModifier, bottom);
+  QTest::mouseEvent(QTest::MouseMove, s, Qt::NoButton, Qt::ControlModifier, bottom + QPoint(0, 20));
+  QTest::mouseRelease(s, Qt::LeftButton, Qt::ControlModifier, bottom + QPoint(0, 20));
+  EXPECT_EQ(led->height(), 50);
+  EXPECT_EQ(led->width(), led->height());
+  EXPECT_EQ(Place(d, led), QPoint(40, 40));
+}
