@@ -477,6 +477,7 @@ TEST(PanelWindow, HelpDocumentsAreOpenedOnlyWhenTheyAreDocuments) {
 }
 
 TEST(PanelWindow, SettingsOnScreenForDecorationsThePanelAndSeveralElements) {
+  InitTranslator();
   PanelWindowRig rig;
   rig.window->show();
   ScopedScriptedOptionsDialog dlg;
