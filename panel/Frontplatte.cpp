@@ -205,7 +205,8 @@ void TFrontplatte::BuildControls() {
   };
   OpenBtn = tool("OpenBtn", QStyle::SP_DialogOpenButton, "", [this] { OpenBtnClick(); });
   SaveBtn = tool("SaveBtn", QStyle::SP_DialogSaveButton, "", [this] { SaveBtnClick(); });
-  PrintBtn = tool("PrintBtn", QStyle::SP_CustomBase, "P", [this] { PrintBtnClick(); });
+  PrintBtn = tool("PrintBtn", QStyle::SP_CustomBase, "", [this] { PrintBtnClick(); });
+  PrintBtn->setIcon(QIcon::fromTheme("document-print", st->standardIcon(QStyle::SP_FileIcon)));
   CopyBtn = tool("CopyBtn", QStyle::SP_FileDialogContentsView, "", [this] { CopyBtnClick(); });
   InternalBtn = tool("InternalBtn", QStyle::SP_ComputerIcon, "", [this] { InternalBtnClick(); });
   HWBtn = tool("HWBtn", QStyle::SP_DriveHDIcon, "", [this] { HWBtnClick(); });
@@ -474,7 +475,14 @@ void TFrontplatte::OnDocShowDesign(TDesign* d) {
     const QSignalBlocker block(doc_->TabBar());
     doc_->TabBar()->setCurrentIndex(d->FrontplattenNR());
   }
-  NewToolPanel->setVisible(d == main || !runMode_);
+  NewToolPanel->setVisible(d == main);
+  // Room for every element of the shown design; the scroll box scrolls to the rest.
+  int w = 0, h = 0;
+  for (TFP_Element* e : d->Elements()) {
+    w = std::max(w, e->x() + e->width() + 8);
+    h = std::max(h, e->y() + e->height() + 8);
+  }
+  host_->setMinimumSize(w, h);
   doc_->TabBar()->setVisible(doc_->PanelCount() > 1 && d == main);
   // The tab change, without going through the document again while it is showing a design.
   const int i = std::max(doc_->TabBar()->currentIndex(), 0);
@@ -844,6 +852,9 @@ void TFrontplatte::SetupBtnClick() {
   setWindowTitle(ToQ(o.PanelTitle));
   SaveDefaultSetWindow(ProjectFileName ? ProjectFileName() : std::string(), o);
   SetRunMode(runMode_);
+  // Elements that follow the panel colour take the new one.
+  MainDesign()->update();
+  for (TFP_Element* e : MainDesign()->Elements()) e->update();
   MainDesign()->RefreshTransparent();
   ShowDesign(ActiveDesign());
   if (!o.AutoSave && !runMode_) MainDesign()->SetzeVorgabe();

@@ -114,9 +114,12 @@ class TFrontplatte : public QWidget, public TPanelService {
   static double ZoomOfPosition(int position);
   void PreviewZoom();
   QImage GrabbedImage;
-  // The preview dialog, when the program has one: it is shown with the window's print settings
-  // and returns 6 (print), 1 (OK) or 2 (cancel). Without it, printing goes straight to the
-  // printer.
+  // The preview dialog, when the program has one. It is filled from the document's options
+  // (headline, comments, "Seitenmitte", black-and-white, background, zoom bar, preview offset),
+  // paints its page with RenderPanelImage(..., true), puts changed texts into PrintHeadline and
+  // PrintComments, and on a zoom bar change sets PrintZoomPosition and calls PreviewZoom. Unless
+  // cancelled it writes the settings back; it returns 6 (print), 1 (OK) or 2 (cancel). Without
+  // it, printing goes straight to the printer with the stored settings.
   static std::function<int(TFrontplatte&)> PreviewRunner;
   // Where the print goes instead of a printer (a PDF file); empty: the chosen printer.
   static std::string PrintToFile;

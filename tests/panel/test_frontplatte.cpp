@@ -474,6 +474,19 @@ TEST(PanelWindow, HelpDocumentsAreOpenedOnlyWhenTheyAreDocuments) {
     EXPECT_EQ(opened.size(), c.open ? 1u : 0u) << c.name;
   }
   SetPanelDocumentOpener(nullptr);
+
+  // The window icon is a picture or nothing.
+  PanelWindowRig rig;
+  const std::string png = dir + "Anlage.png";
+  QImage icon(16, 16, QImage::Format_RGB32);
+  icon.fill(Qt::blue);
+  ASSERT_TRUE(icon.save(QString::fromStdString(png)));
+  rig.window->SetIconFile(png);
+  EXPECT_EQ(rig.doc->Options.IconFile, png);
+  rig.window->SetIconFile(dir + "start.sh");
+  EXPECT_EQ(rig.doc->Options.IconFile, "");
+  rig.window->SetIconFile(dir + "Fehlt.ico");
+  EXPECT_EQ(rig.doc->Options.IconFile, "");
 }
 
 TEST(PanelWindow, SettingsOnScreenForDecorationsThePanelAndSeveralElements) {
