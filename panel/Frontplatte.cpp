@@ -993,17 +993,21 @@ void TFrontplatte::FormKeyUp(std::uint16_t key, TShiftState shift) {
 bool TFrontplatte::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
     auto* w = qobject_cast<QWidget*>(o);
-    // A handled key is consumed here, so it never reaches this filter a second time on its
-    // way up to the window.
-    if (w && w->window() == this) {
-      auto* k = static_cast<QKeyEvent*>(e);
-      const std::uint16_t vk = VirtualKeyOf(k);
-      if (vk != 0) {
-        if (e->type() == QEvent::KeyPress) FormKeyDown(vk, ShiftStateOf(k));
-        else if (!k->isAutoRepeat()) FormKeyUp(vk, ShiftStateOf(k));
-        return true;
-      }
-    }
+    if (!w || w->window() != this) return QWidget::eventFilter(o, e);
+    // A key the focused control leaves alone travels up to the window and passes here again;
+    // the window sees each key once, before the control (the window previews the keys).
+    const bool again = e == lastKey_ && lastKeyReceiver_ && w != lastKeyReceiver_ && w->isAncestorOf(lastKeyReceiver_);
+    lastKey_ = e;
+    lastKeyReceiver_ = w;
+    if (again) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    const std::uint16_t vk = VirtualKeyOf(k);
+    if (vk == 0) return false;
+    if (e->type() == QEvent::KeyPress) FormKeyDown(vk, ShiftStateOf(k));
+    else if (!k->isAutoRepeat()) FormKeyUp(vk, ShiftStateOf(k));
+    // In a run the elements take their keys after the window; while editing the keys are the
+    // window's alone (the arrows move the selection, they do not scroll).
+    return !runMode_ && !::CompiledMode;
   } else if (o == NewToolPanel && (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove)) {
     if (doc_ && !(doc_->Options.ToolbarMode == 2 && (runMode_ || ::CompiledMode))) NewToolPanel->setFixedHeight(25);
   } else if (o == Statusbar && e->type() == QEvent::MouseMove) {

@@ -178,6 +178,8 @@ class TFrontplatte : public QWidget, public TPanelService {
   QPointer<QWidget> parkedParent_;
   QRect parkedBounds_;
   bool shownOnce_ = false;
+  const QEvent* lastKey_ = nullptr;
+  QPointer<QWidget> lastKeyReceiver_;
 };
 
 // Opens a help document named by a project or a settings file: only an existing document

@@ -423,8 +423,17 @@ TEST(PanelWindow, KeysCloseAndHints) {
   AddHotkeyReceiver(&receiver);
   PanelService().KeyDown('A', 0);
   PanelService().KeyUp('A', 0);
-  RemoveHotkeyReceiver(&receiver);
   EXPECT_EQ(receiver.keys, (std::vector<int>{'A', -'A'}));
+  // A key on a focused element: the window sees it once, first, and the element still gets it.
+  receiver.keys.clear();
+  auto* sw = static_cast<TSchalter*>(rig.Main().AddElement("TSchalter"));
+  sw->setEnabled(true);
+  sw->setFocus();
+  const bool before = sw->Eingeschaltet();
+  QTest::keyClick(sw, Qt::Key_Space);
+  EXPECT_EQ(receiver.keys, (std::vector<int>{32, -32}));
+  EXPECT_NE(sw->Eingeschaltet(), before);
+  RemoveHotkeyReceiver(&receiver);
   rig.doc->SetRunMode(false);
   // Outside a run the close hides the window; showing it again is the main window's.
   rig.window->close();
