@@ -604,3 +604,30 @@ TEST(PanelWindow, ResizingARoundLedKeepsItSquare) {
   EXPECT_EQ(led->width(), led->height());
   EXPECT_EQ(Place(d, led), QPoint(40, 40));
 }
+
+TEST(PanelWindow, AMacroDesignIsShownInPlaceOfTheMainDesignAndGoesBack) {
+  PanelWindowRig rig;
+  rig.window->show();
+  TDesign& d = rig.Main();
+  auto* nested = static_cast<TDesign*>(d.AddElement("TDesign"));
+  nested->ElementName = "Regler";
+  nested->setGeometry(50, 60, 200, 100);
+  AddShape(*nested, 10, 10);
+  rig.window->NeueFrontplatte1->trigger();  // two panels: tabs shown over the main design
+  rig.Tabs().setCurrentIndex(0);
+  ASSERT_FALSE(rig.Tabs().isHidden());
+
+  rig.window->ShowDesign(nested);
+  EXPECT_EQ(rig.window->ActiveDesign(), nested);
+  EXPECT_EQ(nested->parentWidget(), rig.window->Host());
+  EXPECT_EQ(rig.window->windowTitle(), "REGLER");
+  EXPECT_TRUE(rig.Tabs().isHidden());
+  EXPECT_TRUE(rig.window->NewToolPanel->isHidden());
+
+  rig.window->ShowDesign(&d);
+  EXPECT_EQ(nested->parentWidget(), &d);
+  EXPECT_EQ(nested->geometry(), QRect(50, 60, 200, 100));
+  EXPECT_EQ(rig.window->windowTitle(), "Frontplatte");
+  EXPECT_FALSE(rig.Tabs().isHidden());
+  EXPECT_FALSE(rig.window->NewToolPanel->isHidden());
+}
