@@ -1,6 +1,7 @@
 #include "panel/PanelDocument.h"
 
 #include <QTabBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "core/GrundBT.h"
@@ -45,13 +46,22 @@ void TPanelDocument::ShowDesign(TDesign* d) {
 
 int TPanelDocument::PanelCount() const { return tabs_->count(); }
 
-void TPanelDocument::TabChanged() {
+void TPanelDocument::TabChanged(bool refresh) {
   int i = tabs_->currentIndex();
   TDesign* d = ActiveDesign();
   d->Deselect(-1);
   d->SetAktiveFrontplatte(i < 0 ? 0 : i);
   // Elements that come back from the parking place show what lies under them on this panel.
-  d->RefreshTransparent();
+  if (refresh) {
+    d->RefreshTransparent();
+  } else if (!refreshQueued_) {
+    // Reading a project checks the panels after every component: one refresh at the end.
+    refreshQueued_ = true;
+    QTimer::singleShot(0, main_, [this] {
+      refreshQueued_ = false;
+      ActiveDesign()->RefreshTransparent();
+    });
+  }
   if (OnTabChanged) OnTabChanged();
 }
 
@@ -72,7 +82,7 @@ void TPanelDocument::CheckeFrontplattenNummern() {
       tabs_->setCurrentIndex(tabs_->count() - 1);
     }
   }
-  TabChanged();
+  TabChanged(false);
 }
 
 void TPanelDocument::SetTitle(const std::string& title) {

@@ -38,8 +38,9 @@ class TPanelDocument : public TProjectPanel {
   void ShowDesign(TDesign* d);
   // Tabs for every panel number in use; then the tab change.
   void CheckeFrontplattenNummern();
-  // The shown tab's panel comes forward, the others are parked.
-  void TabChanged();
+  // The shown tab's panel comes forward, the others are parked; refresh: its transparent
+  // elements take their background now (else once the events of the moment are done).
+  void TabChanged(bool refresh = true);
   void ClearElements();
   // Run mode: every design (nested ones too) leaves editing, so the elements take the mouse;
   // edit mode: back to editing.
@@ -92,6 +93,7 @@ class TPanelDocument : public TProjectPanel {
   QPointer<TDesign> active_;
   QPointer<TDesign> shownBeforeWrite_;
   bool runMode_ = false;
+  bool refreshQueued_ = false;
 };
 
 // A macro's design: a design nested as an element in the design of the macro's board.
