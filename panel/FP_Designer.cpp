@@ -153,7 +153,9 @@ void TDesign::Deselect(int i) {
   auto release = [this](TSizer* s) {
     if (s->Element) TakeOutOfFrame(s, s->Element);
     s->Element = nullptr;
-    delete s;
+    // A frame may be deselected from its own mouse handler (a press on another element).
+    s->hide();
+    s->deleteLater();
   };
   if (i < 0) {
     std::vector<TSizer*> all;

@@ -826,7 +826,7 @@ void TFrontplatte::SetupBtnClick() {
   rows.AddComboProp(T("Veröffentlichen"_a), publish, 200, {T("Niemals"), T("Nur zur Laufzeit"), T("Jederzeit")});
   rows.AddSpinProp("Refresh [s]", refresh, 40, 3600, 0);
   if (d.ShowModal() != mrOK) return;
-  o.PanelTitle = title.substr(0, 50);
+  o.PanelTitle = title;  // the file keeps 50 characters of it
   PanelColor = color;
   o.IconFile = icon;
   o.HelpFile = help;
