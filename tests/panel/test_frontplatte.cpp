@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QProcess>
 #include <QTest>
@@ -630,4 +631,29 @@ TEST(PanelWindow, AMacroDesignIsShownInPlaceOfTheMainDesignAndGoesBack) {
   EXPECT_EQ(rig.window->windowTitle(), "Frontplatte");
   EXPECT_FALSE(rig.Tabs().isHidden());
   EXPECT_FALSE(rig.window->NewToolPanel->isHidden());
+}
+
+TEST(PanelWindow, ClosedToolbarStaysThinDuringARunAndGrowsUnderTheMouseWhileEditing) {
+  PanelWindowRig rig;
+  rig.window->show();
+  QCursor::setPos(rig.window->mapToGlobal(QPoint(300, 300)));  // over the design, not the tool bar
+  rig.doc->Options.ToolbarMode = 2;
+  QWidget* bar = rig.window->NewToolPanel;
+  auto enter = [&] {
+    QEvent e(QEvent::Enter);
+    QApplication::sendEvent(bar, &e);
+  };
+  rig.window->Timer1Timer();
+  EXPECT_EQ(bar->height(), 2);
+  enter();
+  EXPECT_EQ(bar->maximumHeight(), 25);  // editing: it grows under the mouse
+  rig.doc->SetRunMode(true);
+  rig.window->Timer1Timer();
+  EXPECT_EQ(bar->maximumHeight(), 2);
+  enter();
+  EXPECT_EQ(bar->maximumHeight(), 2);  // closed during a run
+  rig.doc->SetRunMode(false);
+  rig.doc->Options.ToolbarMode = 0;
+  rig.window->Timer1Timer();
+  EXPECT_EQ(bar->maximumHeight(), 25);
 }
