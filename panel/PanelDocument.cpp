@@ -192,17 +192,23 @@ void TPanelDocument::AfterRead() {
   main_->RefreshTransparent();
 }
 
-void TPanelDocument::SaveDefaultSet(const std::string& projectFile) { ::SaveDefaultSet(projectFile, *main_, Options); }
+void TPanelDocument::SaveDefaultSet(const std::string& projectFile) {
+  if (OnWriteWindow) OnWriteWindow();
+  ::SaveDefaultSet(projectFile, *main_, Options);
+}
 
 void TPanelDocument::LoadDefaultSet(const std::string& projectFile) {
   // Before a project's first run there is no file yet: its window keys would all read their
   // defaults and switch off the options the project was saved with ("keep last settings"
   // among them). Only the elements take their values then.
   TMemIniFile ini(DefaultSetFileName(projectFile));
-  if (ini.SectionExists("Kelvanto"))
+  if (ini.SectionExists("Kelvanto")) {
     ::LoadDefaultSet(projectFile, *main_, Options);
-  else
+    // The window takes the options and the placement of the file.
+    if (OnOptionsRead) OnOptionsRead();
+  } else {
     main_->EinstellungenLaden(ini, "MainModul", false);
+  }
 }
 
 void TPanelDocument::ResetElements() { main_->SetzeVorgabe(); }

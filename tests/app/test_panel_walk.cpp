@@ -25,6 +25,7 @@
 #include "panel/displays/FP_PanelLED.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/IniFile.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -182,6 +183,13 @@ TEST(PanelWalk, ArrangeRunFlipTheSwitchSeeTheLedBlinkAndReopen) {
   EXPECT_FALSE(panel.Statusbar->isHidden());
   EXPECT_TRUE(d.IsEditing());
   Shot(panel, "walk4_stopped");
+  // "Keep last settings": the stop wrote the window's real placement with the switch.
+  {
+    TMemIniFile set(dir + "BLINKER_Default.set");
+    EXPECT_EQ(set.ReadInteger("Kelvanto", "Left", -1), panel.geometry().x());
+    EXPECT_EQ(set.ReadInteger("Kelvanto", "Width", -1), panel.geometry().width());
+    EXPECT_TRUE(set.ReadBool("MainModul.Frontplatte.S1", "Status", false));
+  }
 
   // Reopened: the elements are where they were arranged.
   main.Project().NewProject();
