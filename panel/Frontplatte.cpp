@@ -626,6 +626,10 @@ void TFrontplatte::CheckeFrontplattenNummern() {
   if (doc_) doc_->CheckeFrontplattenNummern();
 }
 
+void TFrontplatte::ClearElements() {
+  if (doc_) doc_->ClearElements();
+}
+
 void TFrontplatte::NeueFrontplatte1Click() {
   QTabBar* tabs = TabControl1();
   TDesign* main = MainDesign();

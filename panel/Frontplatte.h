@@ -68,6 +68,8 @@ class TFrontplatte : public QWidget, public TPanelService {
   QTabBar* TabControl1() const;
   void TabControl1Change();
   void CheckeFrontplattenNummern();
+  // A new project: every element of the main design goes.
+  void ClearElements();
   void NeueFrontplatte1Click();
   void Lschen1Click();
   void Nachlinks1Click();
