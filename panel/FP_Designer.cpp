@@ -479,20 +479,36 @@ void TDesign::NachHintenSetzen() {
 
 void TDesign::RefreshTransparent() {
   TransparencyRefreshPending = false;
+  bool any = false;
   for (auto* e : elements_) {
     if (!e->GetBisteTransparent()) continue;
+    any = true;
     if (TSizer* s = SizerOf(e)) s->hide();
     else e->hide();
   }
+  // One picture of the design without its transparent elements; each one shown again is drawn
+  // into it, so the transparent elements after it see it, as they would on screen. One render
+  // of the design per refresh, not one per transparent element.
+  QImage under;
+  if (any && width() > 0 && height() > 0) under = grab().toImage();
   for (auto* e : elements_) {
     if (e->GetBisteTransparent()) {
-      e->GrabBackground();
-      if (TSizer* s = SizerOf(e)) {
+      TSizer* s = SizerOf(e);
+      const bool onDesign = s || e->parentWidget() == this;
+      if (onDesign) {
+        const QRect area = s ? QRect(s->pos() + e->pos(), e->size()) : e->geometry();
+        e->TakeBackground(under, area);
+      }
+      if (s) {
         s->show();
       } else if (e->FrontplattenNR() == aktiveFrontplatte_ && !IsParkingPanel(e->parentWidget())) {
         e->show();
       }
       e->update();
+      if (onDesign && !under.isNull()) {
+        QWidget* shown = s ? static_cast<QWidget*>(s) : e;
+        if (shown->isVisible()) shown->render(&under, shown->pos());
+      }
     }
     if (auto* d = qobject_cast<TDesign*>(e)) d->RefreshTransparent();
   }

@@ -303,9 +303,14 @@ void TFP_Element::GrabBackground() {
   }
   // What lies under the element: the parent with its other children, rendered off screen, so
   // the snapshot does not depend on the window being on screen or uncovered.
+  TakeBackground(p->grab().toImage(), area);
+}
+
+void TFP_Element::TakeBackground(const QImage& under, const QRect& area) {
+  BackgroundSnapshot = TBitmap(width(), height());
+  if (width() <= 0 || height() <= 0 || under.isNull()) return;
   // The whole parent is drawn and the part cut out: the canvas loses outline pixels of
   // children drawn into a part of a widget at an offset.
-  QImage under = p->grab().toImage();
   QtCanvas c(BackgroundSnapshot);
   if (QPainter* painter = c.Painter()) painter->drawImage(QPoint(0, 0), under, area);
 }
