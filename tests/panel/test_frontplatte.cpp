@@ -657,3 +657,25 @@ TEST(PanelWindow, ClosedToolbarStaysThinDuringARunAndGrowsUnderTheMouseWhileEdit
   rig.window->Timer1Timer();
   EXPECT_EQ(bar->maximumHeight(), 25);
 }
+
+TEST(PanelWindow, PanelsChangePlacesWithTheirElements) {
+  PanelWindowRig rig;
+  rig.window->show();
+  TDesign& d = rig.Main();
+  TFlaeche* first = AddShape(d, 10, 10);
+  rig.window->NeueFrontplatte1->trigger();
+  TFlaeche* second = AddShape(d, 20, 20);
+  rig.Tabs().setTabText(1, "Zwei");
+  rig.Tabs().setCurrentIndex(0);
+  rig.window->FPopupPopup();
+  EXPECT_FALSE(rig.window->Nachlinks1->isEnabled());
+  EXPECT_TRUE(rig.window->Nachrechts1->isEnabled());
+  rig.window->Nachrechts1->trigger();
+  EXPECT_EQ(first->FrontplattenNR(), 1);
+  EXPECT_EQ(second->FrontplattenNR(), 0);
+  EXPECT_EQ(rig.Tabs().tabText(0), "Zwei");
+  EXPECT_EQ(rig.Tabs().tabText(1), "Frontplatte 1");
+  EXPECT_EQ(rig.Tabs().currentIndex(), 1);
+  EXPECT_EQ(first->parentWidget(), &d);  // it went along and is shown
+  EXPECT_TRUE(second->OnHiddenPanel());
+}
