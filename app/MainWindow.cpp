@@ -34,7 +34,7 @@
 #include "app/BoardView.h"
 #include "app/SList.h"
 #include "app/InfoDlg.h"
-#include "app/PanelView.h"
+#include "panel/Frontplatte.h"
 #include "app/QtRunLoop.h"
 #include "app/QtTranslations.h"
 #include "core/BT_Makro.h"
@@ -125,7 +125,7 @@ class TMainRunHost : public TProjectRunHost {
     w_.UpdateCommands();
   }
   void PanelToFront() override {
-    if (w_.FrontPanelVisible()) w_.panelView_->raise();
+    if (w_.FrontPanelVisible()) TProjectRunHost::PanelToFront();
     w_.UpdateCommands();
   }
   bool CloseTimerEnabled() const override { return w_.CloseTimerEnabled(); }
@@ -151,12 +151,13 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   setWindowTitle("Kelvanto 4.0");
   resize(1024, 700);
 
-  panelView_ = std::make_unique<TPanelView>();
+  panelView_ = std::make_unique<TFrontplatte>();
   panel_ = std::make_unique<TPanelDocument>(panelView_->Host());
   panelView_->Attach(*panel_);
   BindSettingsLoad(*panel_);  // the set list loads its settings files into this panel
   project_ = std::make_unique<TProject>(panel_.get());
   project_->CompiledMode = compiledMode;
+  BindFrontPanel();
   project_->OnCaptionChanged = [this] { setWindowTitle(ToQ(project_->Caption())); };
   project_->OnHistoryChanged = [this] { UpdateHistoryMenu(); };
   project_->OnBoardsChanged = [this] {
@@ -167,6 +168,7 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   g_repaintProject = project_.get();
   SetRepaintObjectHandler(&RepaintOnShownBoard);
   runHost_ = std::make_unique<TMainRunHost>(*this, *project_, *panel_);
+  runHost_->Window = panelView_.get();
   runLoop_ = std::make_unique<QtRunLoop>(project_->MainPlatine(), *runHost_);
 
   // The library strip's host on the left, the board area (macro tabs above the scroll box
@@ -296,6 +298,8 @@ void TForm1::InstallBoardView() {
 
 TForm1::~TForm1() {
   LoadSettingsCallback = nullptr;
+  UndoSnapshotHook = nullptr;
+  TFrontplatte::PreviewRunner = nullptr;
   boardView_->SetBoard(nullptr);
   project_->OnBoardsChanged = nullptr;
   project_->OnZoomToObjects = nullptr;
@@ -565,7 +569,7 @@ void TForm1::SetLanguage(int index) {
   LanguageIndex = static_cast<std::uint8_t>(index);
   InstallQtTranslations(index);
   Localize();
-  panelView_->Update(panel_->ActiveDesign());
+  panelView_->ShowDesign(panel_->ActiveDesign());
   static const char* const later[3] = {
       "Die übrigen Fenster wechseln die Sprache beim nächsten Start.",
       "The other windows change their language at the next start.",
@@ -809,6 +813,99 @@ bool TForm1::LoadBibo(const std::string& path) {
   // A library is no project file: saving must ask for a project name again.
   if (ok) project_->SetProjectName("");
   return ok;
+}
+
+// The front panel window's requests go to this window's run control and dialogs; the panel
+// commands of the menus go to the panel window.
+void TForm1::BindFrontPanel() {
+  TFrontplatte& fp = *panelView_;
+  fp.ProjectFileName = [this] { return project_->ProjectFile(); };
+  fp.OnFPStart = [this] { FPStart(); };
+  fp.OnFPStop = [this] { FPStop(); };
+  fp.OnFPHardware = [this] {
+    if (Hooks.Hardware) Hooks.Hardware();
+  };
+  // The configuration tree while the run pauses: the components stop and start again, so
+  // that changed options take effect.
+  fp.OnFPKonfiguration = [this] {
+    TPlatine& main = project_->MainPlatine();
+    main.SimStop();
+    if (Hooks.ConfigTree) Hooks.ConfigTree();
+    main.StartBauteile();
+  };
+  // Only the compiled program ends with its panel; in the designer closing only hides it.
+  if (compiledMode_) fp.OnFPClose = [this] { close(); };
+  // Arranging elements on the panel is an edit of the shown board.
+  UndoSnapshotHook = [this] {
+    if (TPlatine* b = project_->AktPlatine()) b->TakeSnapshot();
+  };
+  TFrontplatte::PreviewRunner = [this](TFrontplatte& f) { return RunPanelPreview(f); };
+  Hooks.PanelProperties = [this] { panelView_->SetupBtnClick(); };
+  Hooks.AddPanel = [this] { panelView_->NeueFrontplatte1Click(); };
+  Hooks.DeletePanel = [this] { panelView_->Lschen1Click(); };
+  Hooks.PrintPanel = [this] { panelView_->PrintBtnClick(); };
+  Hooks.CopyPanel = [this] { panelView_->CopyBtnClick(); };
+}
+
+// The one print preview, filled from the panel's print settings; they are written back unless
+// the preview was cancelled.
+int TForm1::RunPanelPreview(TFrontplatte& f) {
+  TPanelDocument* doc = f.Document();
+  if (!doc) return TPreviewDlg::kCancel;
+  TPanelOptions& o = doc->Options;
+  const TPanelOptions before = o;
+  SelectPrinter(o.PrinterIndex < PrinterCount() ? o.PrinterIndex : -1, o.PrintOrientation);
+  TPreviewDlg& d = *preview_;
+  d.TextDlg->HeadlineEdit->setText(ToQ(o.PrintHeadline));
+  QStringList lines;
+  for (const std::string& l : o.PrintComments) lines << ToQ(l);
+  d.TextDlg->Memo1->setPlainText(lines.join("\n"));
+  d.OnPaint = [&f, &o](TPreviewDlg& p) {
+    Canvas* c = p.PaintCanvas();
+    if (!c) return;
+    // The page follows the preview's dragging; centring moves it back.
+    o.PreviewOffset = {p.PreviewOffset.x(), p.PreviewOffset.y()};
+    f.RenderPanelImage(*c, p.PaintBox()->width(), p.PaintBox()->height(), true);
+    p.PreviewOffset = QPoint(o.PreviewOffset.X, o.PreviewOffset.Y);
+  };
+  d.OnBeschriftungChange = [&o](TPreviewDlg& p) {
+    o.PrintHeadline = FromQ(p.TextDlg->HeadlineEdit->text());
+    o.PrintComments.clear();
+    for (const QString& l : p.TextDlg->Memo1->toPlainText().split('\n'))
+      if (!l.isEmpty()) o.PrintComments.push_back(FromQ(l));
+  };
+  d.OnZoomChange = [&o, &f](TPreviewDlg& p) {
+    o.PrintZoomPosition = p.ZoomScroller->value();
+    f.PreviewZoom();
+  };
+  {
+    const QSignalBlocker block(d.ZoomScroller);
+    d.ZoomScroller->setValue(o.PrintZoomPosition);
+  }
+  d.CB_Mitte->setChecked(o.PrintCentre);
+  d.CB_SW->setChecked(o.PrintBlackWhite);
+  d.cb_Hintergrund->setChecked(o.PrintBackground);
+  d.cb_Hintergrund->show();
+  d.TextBtn->show();
+  d.PreviewOffset = QPoint(o.PreviewOffset.X, o.PreviewOffset.Y);
+  int result = d.exec();
+  if (result == QDialog::Rejected) result = TPreviewDlg::kCancel;
+  if (result != TPreviewDlg::kCancel) {
+    o.PrintCentre = d.CB_Mitte->isChecked();
+    o.PrintBlackWhite = d.CB_SW->isChecked();
+    o.PrintBackground = d.cb_Hintergrund->isChecked();
+    o.PrintZoomPosition = d.ZoomScroller->value();
+    d.OnBeschriftungChange(d);
+    o.PreviewOffset = {d.PreviewOffset.x(), d.PreviewOffset.y()};
+    o.PrinterIndex = SelectedPrinterIndex();
+    o.PrintOrientation = SelectedOrientation();
+  } else {
+    o = before;
+  }
+  d.OnPaint = nullptr;
+  d.OnBeschriftungChange = nullptr;
+  d.OnZoomChange = nullptr;
+  return result;
 }
 
 // ---- front panel window ---------------------------------------------------------------------

@@ -25,7 +25,7 @@ class TBauteilPin;
 class TInfoDlg;
 class TMainRunHost;
 class TPanelDocument;
-class TPanelView;
+class TFrontplatte;
 class TPlatine;
 class TPreviewDlg;
 class TProject;
@@ -53,7 +53,7 @@ class TForm1 : public QMainWindow {
 
   TProject& Project() { return *project_; }
   TPanelDocument& Panel() { return *panel_; }
-  TPanelView& PanelView() { return *panelView_; }
+  TFrontplatte& PanelView() { return *panelView_; }
   QtRunLoop& RunLoop() { return *runLoop_; }
   // The board shown in the central scroll box; it offers the board commands.
   TBoardView& BoardView() { return *boardView_; }
@@ -164,12 +164,14 @@ class TForm1 : public QMainWindow {
   void UpdateTabs();
   void BuildLibrary();
   void InstallBoardView();
+  void BindFrontPanel();
+  int RunPanelPreview(TFrontplatte& f);
 
   bool compiledMode_;
   TMainSettings settings_;
   // Freed in reverse order: the run first, then the project's boards, then the panel that
   // holds their elements, then the window that shows the panel.
-  std::unique_ptr<TPanelView> panelView_;
+  std::unique_ptr<TFrontplatte> panelView_;
   std::unique_ptr<TPanelDocument> panel_;
   std::unique_ptr<TProject> project_;
   std::unique_ptr<TMainRunHost> runHost_;

@@ -3,6 +3,7 @@
 #include "core/Project.h"
 #include "core/Schaltung.h"
 #include "panel/FP_Designer.h"
+#include "panel/Frontplatte.h"
 #include "panel/PanelDocument.h"
 
 bool TProjectRunHost::CompiledMode() const { return project_.CompiledMode; }
@@ -31,3 +32,17 @@ void TProjectRunHost::RefreshPanel() { panel_.RefreshTransparent(); }
 void TProjectRunHost::LeaveRunMode() { panel_.SetRunMode(false); }
 
 void TProjectRunHost::ShowDesign() { panel_.ShowDesign(panel_.DesignOf(*project_.AktPlatine())); }
+
+void TProjectRunHost::StoreEditBounds() {
+  if (Window) Window->StoreEditBounds();
+}
+
+void TProjectRunHost::ShowPanel() {
+  if (Window) Window->show();
+}
+
+void TProjectRunHost::PanelToFront() {
+  if (!Window) return;
+  Window->raise();
+  Window->activateWindow();
+}

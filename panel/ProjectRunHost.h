@@ -7,6 +7,7 @@
 
 class TProject;
 class TPanelDocument;
+class TFrontplatte;
 
 class TProjectRunHost : public TRunHost {
  public:
@@ -24,6 +25,12 @@ class TProjectRunHost : public TRunHost {
   void RefreshPanel() override;
   void LeaveRunMode() override;
   void ShowDesign() override;
+  // The panel window: its edit bounds kept at the start, shown for the run, brought forward at
+  // the stop.
+  void StoreEditBounds() override;
+  void ShowPanel() override;
+  void PanelToFront() override;
+  TFrontplatte* Window = nullptr;
 
  protected:
   TProject& project_;

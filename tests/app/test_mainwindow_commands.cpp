@@ -17,7 +17,7 @@
 
 #include "app/Commands.h"
 #include "app/MainWindow.h"
-#include "app/PanelView.h"
+#include "panel/Frontplatte.h"
 #include "app/QtRunLoop.h"
 #include "app/QtTranslations.h"
 #include "core/Project.h"

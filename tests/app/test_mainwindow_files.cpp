@@ -6,7 +6,7 @@
 #include <QMenuBar>
 
 #include "app/MainWindow.h"
-#include "app/PanelView.h"
+#include "panel/Frontplatte.h"
 #include "core/Project.h"
 #include "core/Registry.h"
 #include "core/Schaltung.h"
