@@ -350,7 +350,7 @@ TEST(PanelWalk, TheFirstRoadThroughTheProgramsOwnWindows) {
   ASSERT_TRUE(Running);
   EXPECT_TRUE(panel.RunMode());
   EXPECT_FALSE(main.Action("DateiNeuBtn")->isEnabled());
-  EXPECT_FALSE(main.Bibo().View()->isEnabled());
+  EXPECT_FALSE(main.Bibo().Bibo().Enabled);  // the library strip places nothing during a run
   QTest::qWait(200);
   EXPECT_FALSE(lamp->Eingeschaltet());  // the switch is off: the LED stays dark
   const QPoint centre = s->rect().center();
@@ -370,12 +370,12 @@ TEST(PanelWalk, TheFirstRoadThroughTheProgramsOwnWindows) {
   }, 5000)) << changes;
   Shot(main, "road4_run_main");
 
-  // Esc stops; the panel is back in editing.
-  QTest::keyClick(&main, Qt::Key_Escape);
+  // Esc on the panel, where the switch was flipped, stops; the panel is back in editing.
+  QTest::keyClick(&panel, Qt::Key_Escape);
   EXPECT_FALSE(Running);
   EXPECT_FALSE(panel.RunMode());
   EXPECT_TRUE(d.IsEditing());
-  EXPECT_TRUE(main.Bibo().View()->isEnabled());
+  EXPECT_TRUE(main.Bibo().Bibo().Enabled);
   Shot(main, "road5_stopped");
 
   // Reopened from the file menu: the circuit and the arranged panel come back.
