@@ -51,6 +51,7 @@
 #include "panel/FP_Setliste.h"
 #include "panel/PanelDocument.h"
 #include "panel/ProjectRunHost.h"
+#include "panel/dialogs/PanelDlg.h"
 #include "panel/dialogs/PreviewDlg.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
@@ -650,9 +651,12 @@ void TForm1::UpdateCommands() {
 }
 
 void TForm1::EnableEditing(bool running) {
-  // Boards and the library strip take no input during a run; the board view zooms instead.
-  if (QWidget* view = scrollBox_->widget()) view->setEnabled(!running);
+  // The library strip takes no input during a run; the board view stays enabled, since the
+  // board in run mode only zooms and shows pin values under the mouse.
   bibo_->SetRunning(running);
+  libraryMenu_->menuAction()->setEnabled(!running);
+  // A component hint left from editing would stand over the running board.
+  if (running && boardView_->HintBox()) boardView_->HintBox()->hide();
   UpdateCommands();
   if (!running) startRequested_ = false;
 }

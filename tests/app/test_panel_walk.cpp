@@ -229,6 +229,8 @@ TEST(PanelWalk, ArrangeRunFlipTheSwitchSeeTheLedBlinkAndReopen) {
   run.StartSimulation();
   ASSERT_TRUE(Running);
   EXPECT_TRUE(panel.RunMode());
+  EXPECT_EQ(b.ScrollX, 0);  // the board stays where it was drawn
+  EXPECT_EQ(b.ScrollY, 0);
   EXPECT_TRUE(panel.Statusbar->isHidden());
   EXPECT_FALSE(d.IsEditing());
   for (int i = 0; i < 20; ++i, time.AdvanceMs(10)) b.Step();
@@ -351,6 +353,7 @@ TEST(PanelWalk, TheFirstRoadThroughTheProgramsOwnWindows) {
   EXPECT_TRUE(panel.RunMode());
   EXPECT_FALSE(main.Action("DateiNeuBtn")->isEnabled());
   EXPECT_FALSE(main.Bibo().Bibo().Enabled);  // the library strip places nothing during a run
+  EXPECT_FALSE(main.LibraryMenu()->menuAction()->isEnabled());
   QTest::qWait(200);
   EXPECT_FALSE(lamp->Eingeschaltet());  // the switch is off: the LED stays dark
   const QPoint centre = s->rect().center();
