@@ -92,8 +92,13 @@ void DragElement(TDesign& d, TFP_Element* e, QPoint to) {
   QTest::mousePress(w, Qt::LeftButton, {}, w->mapFrom(&d, grip));
   const QPoint target = to + QPoint(8, 8);
   const int n = 12;
-  for (int i = 1; i <= n; ++i) QTest::mouseMove(&d, grip + (target - grip) * i / n);
-  QTest::mouseRelease(&d, Qt::LeftButton, {}, target);
+  // As the window system does: the moves and the release go to the widget that got the press.
+  for (int i = 1; i <= n; ++i) {
+    const QPoint p = w->mapFrom(&d, grip + (target - grip) * i / n);
+    QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+  }
+  QTest::mouseRelease(w, Qt::LeftButton, {}, w->mapFrom(&d, target));
   d.Deselect(-1);
 }
 
