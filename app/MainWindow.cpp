@@ -239,6 +239,9 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   ProjectFolder = settings_.Projects;
   FastMode = ReadFastModeSetting();
   cbSpeed_->setCurrentIndex(FastMode ? 0 : 1);
+  // The board shows the grid and the component hints as the settings say.
+  boardView_->SetGrid(settings_.Raster);
+  boardView_->SetComponentHints(settings_.ComponentHint);
 
   Localize();
   project_->ReadHistory();
@@ -293,7 +296,6 @@ void TForm1::InstallBoardView() {
     b->SetMapping(c);
     return TRunController::FindHoverPin(*b, {p.x(), p.y()}, c);
   };
-  boardView_->SetGrid(settings_.Raster);
   boardView_->SetBoard(project_->AktPlatine());
 }
 
@@ -630,6 +632,7 @@ void TForm1::UpdateCommands() {
     if (name == "Zwischenablage1") return bool(Hooks.CopyPanel);
     if (name == "Anwendung1" || name == "tb_Config") return bool(Hooks.ConfigTree);
     if (name == "Hardware2" || name == "tb_ConfigHW") return bool(Hooks.Hardware);
+    if (name == "Stueckliste" || name == "ToolButton17") return bool(Hooks.PartsList);
     if (name == "UntersttzeHardware1") return false;
     if (name.rfind("tb_Zoom", 0) == 0) return bool(Hooks.Zoom);
     if (name == "ToolButton15") return bool(Hooks.TextMode);
@@ -711,7 +714,7 @@ void TForm1::Trigger(const std::string& name) {
     boardView_->SetGrid(settings_.Raster);
   } else if (name == "Hinweistexte") {
     settings_.Hint = !settings_.Hint;
-  } else if (name == "Stueckliste") SB_SListClick();
+  } else if (name == "Stueckliste") call(Hooks.PartsList);
   else if (name == "naechstes1") project_->NextBoard();
   else if (name == "Makrofensterschliessen1") project_->CloseBoardTab();
   else if (name == "Index" || name == "KeyHelp") ShowHelp();
@@ -743,6 +746,7 @@ void TForm1::BuildLibrary() {
   slist_ = new TSList(this);
   slist_->setWindowFlag(Qt::Window);
   slist_->Aktualisieren = [this](TSList&) { SB_SListClick(); };
+  Hooks.PartsList = [this] { SB_SListClick(); };
 
   QMenu* file = Menu("Datei1");
   QAction* save = file->addAction("SaveBibo");

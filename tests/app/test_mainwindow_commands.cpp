@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "app/Commands.h"
+#include "app/BoardView.h"
 #include "app/MainWindow.h"
 #include "panel/Frontplatte.h"
 #include "app/QtRunLoop.h"
@@ -251,6 +252,7 @@ TEST(MainWindowCommands, SettingsAreWrittenAtCloseAndSurviveARestart) {
     TForm1 w(false);
     EXPECT_FALSE(w.Settings().Max);
     EXPECT_TRUE(w.Settings().Raster);
+    EXPECT_TRUE(w.BoardView().Grid());  // the board shows the grid the settings ask for
     EXPECT_FALSE(w.Settings().Hint);
     EXPECT_EQ(w.Settings().W, 700);
     EXPECT_EQ(w.SpeedBox()->currentIndex(), 1);
