@@ -1,30 +1,65 @@
 #include "app/MainWindow.h"
 
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
-#include <QDockWidget>
+#include <QComboBox>
+#include <QDesktopServices>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QCheckBox>
+#include <QStatusBar>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStatusBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QScreen>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
+#include "app/Artwork.h"
 #include "app/BiboView.h"
-#include "app/PanelView.h"
+#include "app/BoardView.h"
 #include "app/SList.h"
-#include "core/MainFlags.h"
+#include "app/InfoDlg.h"
+#include "panel/Frontplatte.h"
+#include "app/QtRunLoop.h"
+#include "app/QtTranslations.h"
+#include "core/BT_Makro.h"
 #include "core/Bibo.h"
+#include "core/Gradient.h"
 #include "core/Iobt.h"
+#include "core/RunControl.h"
+#include "core/MainFlags.h"
 #include "core/Project.h"
+#include "core/Publics.h"
 #include "core/Schaltung.h"
-#include "platform/Files.h"
-#include "platform/UiServices.h"
 #include "core/Translator.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Setliste.h"
 #include "panel/PanelDocument.h"
+#include "panel/ProjectRunHost.h"
+#include "panel/dialogs/PanelDlg.h"
+#include "panel/dialogs/PreviewDlg.h"
 #include "platform/Ansi.h"
+#include "platform/Canvas.h"
+#include "platform/Files.h"
+#include "platform/UiServices.h"
+#include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtStrings.h"
+#include "platform/qt/SBEx.h"
 
 bool IsCompiledModeName(const std::string& executableName) {
   std::string n = executableName;
@@ -32,89 +67,705 @@ bool IsCompiledModeName(const std::string& executableName) {
   return n != "kelvanto40" && n != "kelvanto40.exe";
 }
 
-namespace {
-QString ByLanguage(const char* de, const char* en, const char* fr) {
-  const char* t = LanguageIndex == 1 ? en : LanguageIndex == 2 ? fr : de;
-  return QString::fromUtf8(t);
+TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  TCommandLine cmd;
+  for (const std::string& a : args) {
+    if (a.empty()) break;
+    cmd.Project += (cmd.Project.empty() ? "" : " ") + a;
+  }
+  std::string upper = cmd.Project;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (auto at = upper.find(" /RUN"); at != std::string::npos) {
+    cmd.RunOnStart = true;
+    cmd.Project.erase(at, 5);
+  }
+  return cmd;
 }
+
+namespace {
+
+QString ByLanguage(const char* de, const char* en, const char* fr) {
+  return CommandText(de, en, fr, LanguageIndex);
+}
+
+// Objects ask the main window to repaint them on the board shown (selected components for
+// their pin stubs, wires for themselves); the window that answers is the one alive.
+TProject* g_repaintProject = nullptr;
+void RepaintOnShownBoard(TBauteil& obj) {
+  if (g_repaintProject && g_repaintProject->AktPlatine()) g_repaintProject->AktPlatine()->InvalidateObject(obj);
+}
+
 }  // namespace
 
+// What the main window shows around a run; the project and panel side is the base's.
+class TMainRunHost : public TProjectRunHost {
+ public:
+  TMainRunHost(TForm1& w, TProject& project, TPanelDocument& panel) : TProjectRunHost(project, panel), w_(w) {}
+  std::string UnsavedFolder() const override { return files::UserDir(); }
+  void ClearStartRequest() override { w_.startRequested_ = false; }
+  void ShowStatus(const std::string& text) override {
+    w_.status_->setText(ToQ(text));
+    w_.status_->repaint();
+  }
+  void SetBusyCursor(bool busy) override {
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  }
+  void EnableEditing(bool running) override { w_.EnableEditing(running); }
+  void EnterRunMode() override {
+    TProjectRunHost::EnterRunMode();
+    w_.scrollBox_->viewport()->setCursor(ScreenCursor(1));
+    w_.ShowFrontPanel();
+  }
+  void RepaintBoard() override { w_.scrollBox_->viewport()->update(); }
+  void ShowPanel() override { w_.ShowFrontPanel(); }
+  void AfterRunTools() override {
+    w_.scrollBox_->viewport()->unsetCursor();
+    w_.UpdateCommands();
+  }
+  void PanelToFront() override {
+    if (w_.FrontPanelVisible()) TProjectRunHost::PanelToFront();
+    w_.UpdateCommands();
+  }
+  bool CloseTimerEnabled() const override { return w_.CloseTimerEnabled(); }
+  void ShowHoverHint(const std::string& text) override {
+    w_.hintBox_->setText(ToQ(text));
+    w_.hintBox_->adjustSize();
+    w_.hintBox_->show();
+    w_.hintBox_->raise();
+  }
+  void HideHoverHint() override { w_.hintBox_->hide(); }
+  void ShowError(const std::string& text) override {
+    ui::Ui().MessageBox("Kelvanto 4.0", text, ui::Buttons::OK, ui::Icon::Error);
+  }
+
+ private:
+  TForm1& w_;
+};
+
 TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compiledMode_(compiledMode) {
+  setObjectName("TForm1");
   ::CompiledMode = compiledMode;  // read by the options dialogs of components
+  GradientSwitch = true;
   setWindowTitle("Kelvanto 4.0");
   resize(1024, 700);
-  auto* status = new QLabel(compiledMode ? "compiled mode" : "---", this);
-  status->setObjectName("Status");
-  statusBar()->addWidget(status);
 
-  panelView_ = std::make_unique<TPanelView>();
+  panelView_ = std::make_unique<TFrontplatte>();
   panel_ = std::make_unique<TPanelDocument>(panelView_->Host());
   panelView_->Attach(*panel_);
   BindSettingsLoad(*panel_);  // the set list loads its settings files into this panel
   project_ = std::make_unique<TProject>(panel_.get());
   project_->CompiledMode = compiledMode;
+  BindFrontPanel();
   project_->OnCaptionChanged = [this] { setWindowTitle(ToQ(project_->Caption())); };
   project_->OnHistoryChanged = [this] { UpdateHistoryMenu(); };
-  BuildFileMenu();
-  project_->ReadHistory();
+  project_->OnBoardsChanged = [this] {
+    UpdateTabs();
+    UpdateCommands();
+  };
+  project_->OnAktTools = [this](TPlatine&) { UpdateCommands(); };
+  g_repaintProject = project_.get();
+  SetRepaintObjectHandler(&RepaintOnShownBoard);
+  runHost_ = std::make_unique<TMainRunHost>(*this, *project_, *panel_);
+  runHost_->Window = panelView_.get();
+  runLoop_ = std::make_unique<QtRunLoop>(project_->MainPlatine(), *runHost_);
+
+  // The library strip's host on the left, the board area (macro tabs above the scroll box
+  // that holds the board view) beside it, a splitter between them.
+  auto* central = new QSplitter(Qt::Horizontal, this);
+  central->setObjectName("Splitter1");
+  central->setChildrenCollapsible(false);
+  libraryHost_ = new QWidget(central);
+  libraryHost_->setObjectName("BiboHost");
+  libraryHost_->setLayout(new QVBoxLayout());
+  libraryHost_->layout()->setContentsMargins(0, 0, 0, 0);
+  central->addWidget(libraryHost_);
+  panel4_ = new QWidget(central);
+  panel4_->setObjectName("Panel4");
+  auto* pv = new QVBoxLayout(panel4_);
+  pv->setContentsMargins(0, 0, 0, 0);
+  pv->setSpacing(0);
+  tabSet_ = new QTabBar(panel4_);
+  tabSet_->setObjectName("TabSet");
+  tabSet_->setExpanding(false);
+  tabSet_->setShape(QTabBar::RoundedNorth);
+  pv->addWidget(tabSet_);
+  scrollBox_ = new TScrollBoxEx(panel4_);
+  scrollBox_->setObjectName("PlatineScrollbox");
+  scrollBox_->setBackgroundRole(QPalette::Base);
+  scrollBox_->viewport()->installEventFilter(this);
+  scrollBox_->viewport()->setMouseTracking(true);
+  pv->addWidget(scrollBox_, 1);
+  central->addWidget(panel4_);
+  central->setStretchFactor(0, 0);
+  central->setStretchFactor(1, 1);
+  setCentralWidget(central);
+  hintBox_ = new QLabel(panel4_);
+  hintBox_->setObjectName("HintBox");
+  hintBox_->setStyleSheet("background: #ffffe1; border: 1px solid black; padding: 1px;");
+  hintBox_->hide();
+  connect(tabSet_, &QTabBar::currentChanged, this, [this](int i) {
+    if (updatingTabs_ || i < 0) return;
+    project_->SwitchBoard(i);
+  });
+
+  BuildMenus();
+  BuildToolBars();
   BuildLibrary();
+  InstallBoardView();
+  preview_ = new TPreviewDlg(this);
+
+  qApp->installEventFilter(this);
+  closeTimer_.setInterval(1000);
+  // The close that waited for the run: the run has stopped now, so the save question comes
+  // as at any other close and unsaved changes are not lost.
+  connect(&closeTimer_, &QTimer::timeout, this, [this] {
+    closeTimer_.stop();
+    close();
+  });
+
+  // Settings: the window's own bounds stand in for missing keys.
+  TMainSettings defaults;
+  defaults.X = x();
+  defaults.Y = y();
+  defaults.W = width();
+  defaults.H = height();
+  defaults.Macros = DefaultMakroFolder(ProgramFolder);
+  defaults.Projects = ProjectFolder;
+  settings_ = TMainSettings::Read(SettingsPath(), defaults);
+  project_->MakroFolder = settings_.Macros;
+  ProjectFolder = settings_.Projects;
+  FastMode = ReadFastModeSetting();
+  cbSpeed_->setCurrentIndex(FastMode ? 0 : 1);
+  // The board shows the grid and the component hints as the settings say.
+  boardView_->SetGrid(settings_.Raster);
+  boardView_->SetComponentHints(settings_.ComponentHint);
+
+  Localize();
+  project_->ReadHistory();
+  UpdateTabs();
+  UpdateCommands();
 }
 
-// The library strip on the left, its menu, and the parts list that reads the library.
-void TForm1::BuildLibrary() {
-  auto* dock = new QDockWidget(this);
-  dock->setObjectName("BiboDock");
-  dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
-  dock->setTitleBarWidget(new QWidget(dock));
-  bibo_ = new TBiboPanel(*project_, compiledMode_, dock);
-  dock->setWidget(bibo_);
-  addDockWidget(Qt::LeftDockWidgetArea, dock);
-  // The board area takes the rest of the window (until the board view lives there).
-  if (!centralWidget()) {
-    auto* area = new QWidget(this);
-    area->setObjectName("Panel4");
-    setCentralWidget(area);
+// The board view in the central scroll box: it shows the project's board of the shown tab and
+// does the editing; the window's keys, buttons and hooks call it.
+void TForm1::InstallBoardView() {
+  boardView_ = new TBoardView(*project_, scrollBox_);
+  auto previous = project_->OnBoardsChanged;
+  project_->OnBoardsChanged = [this, previous] {
+    boardView_->SetBoard(project_->AktPlatine());
+    if (previous) previous();
+  };
+  auto previousZoom = project_->OnZoomToObjects;
+  project_->OnZoomToObjects = [this, previousZoom](TPlatine& b) {
+    if (&b == boardView_->Board()) boardView_->ZoomObjects();
+    if (previousZoom) previousZoom(b);
+  };
+  // A library click pasted the component in paste mode: it follows the mouse over the view and
+  // the click that drops it ends the placing (the board calls LibraryDropEnded).
+  project_->OnPlaceAtMouse = [this](TPlatine& b) {
+    if (&b != boardView_->Board()) return;
+    boardView_->setFocus();
+    boardView_->update();
+  };
+  connect(boardView_, &TBoardView::ToolsChanged, this, [this] { UpdateCommands(); });
+  connect(boardView_, &TBoardView::ModeChanged, this, [this](int mode) {
+    const char* name = mode == TPlatine::kModeZoom ? "ZoomBtn" : mode == TPlatine::kModeWire ? "LineBtn"
+                       : mode == TPlatine::kModeSelect ? "StandardBtn" : nullptr;
+    if (name) Button(name)->setChecked(true);
+  });
+  Hooks.SetMode = [this](int mode) { boardView_->SpeedBtnClick(mode == 0 ? 2 : mode == 2 ? 3 : 1); };
+  Hooks.TextMode = [this] { boardView_->SB_TextClick(); };
+  Hooks.Zoom = [this](const std::string& name) {
+    if (name == "tb_ZoomPlus") boardView_->ZoomIn();
+    else if (name == "tb_ZoomMinus") boardView_->ZoomOut();
+    else if (name == "tb_ZoomAll") boardView_->ZoomAll();
+    else if (name == "tb_ZoomObjects") boardView_->ZoomObjects();
+    else if (name == "tb_ZoomMarked") boardView_->ZoomMarked();
+  };
+  Hooks.ConfigTree = [this] { boardView_->ShowObjectTree(); };
+  Hooks.HoverPin = [this](const QPoint& viewportPt) -> TBauteilPin* {
+    TPlatine* b = boardView_->Board();
+    if (!b) return nullptr;
+    const QPoint p = boardView_->mapFrom(scrollBox_->viewport(), viewportPt);
+    QImage img(1, 1, QImage::Format_RGB32);
+    QPainter painter(&img);
+    QtCanvas c(&painter);
+    b->SetMapping(c);
+    return TRunController::FindHoverPin(*b, {p.x(), p.y()}, c);
+  };
+  boardView_->SetBoard(project_->AktPlatine());
+}
+
+TForm1::~TForm1() {
+  LoadSettingsCallback = nullptr;
+  UndoSnapshotHook = nullptr;
+  TFrontplatte::PreviewRunner = nullptr;
+  boardView_->SetBoard(nullptr);
+  project_->OnBoardsChanged = nullptr;
+  project_->OnZoomToObjects = nullptr;
+  project_->OnPlaceAtMouse = nullptr;
+  if (g_repaintProject == project_.get()) {
+    SetRepaintObjectHandler(nullptr);
+    g_repaintProject = nullptr;
   }
-  resizeDocks({dock}, {200}, Qt::Horizontal);
-  menuBar()->addMenu(bibo_->PopupBibo());
+  runLoop_.reset();
+  runHost_.reset();
+  project_.reset();
+  panel_.reset();
+  panelView_.reset();
+}
+
+std::string TForm1::HardwareHandOverFile() { return files::TempDir() + "TEMP.INI"; }
+
+std::string TForm1::SettingsPath() const { return project_->SettingsIniPath; }
+
+QAction* TForm1::Action(const std::string& name) const {
+  auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+QMenu* TForm1::Menu(const std::string& name) const {
+  auto it = menus_.find(name);
+  return it == menus_.end() ? nullptr : it->second;
+}
+
+QToolButton* TForm1::Button(const std::string& name) const {
+  auto it = buttons_.find(name);
+  return it == buttons_.end() ? nullptr : it->second;
+}
+
+// ---- menus and tool bars --------------------------------------------------------------------
+
+void TForm1::BuildMenus() {
+  for (const TMenuDef& m : MainMenus()) {
+    QMenu* menu = menuBar()->addMenu(QString());
+    menu->setObjectName(m.Name);
+    menu->menuAction()->setObjectName(m.Name);
+    menus_[m.Name] = menu;
+    // The enabling follows the state when the menu opens.
+    connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
+  }
+  int sep = 0;
+  for (const TCommandDef& c : MenuCommands()) {
+    QMenu* menu = menus_.at(c.Menu);
+    if (std::string(c.Name) == "-") {
+      menu->addSeparator()->setObjectName(QString("N%1").arg(++sep));
+      if (std::string(c.Menu) == "Datei1" && !historySep_) {
+        // The history entries follow the first separator's group.
+        for (int i = 0; i < 4; ++i) {
+          QAction* h = menu->addAction(QString());
+          h->setObjectName(QString("History%1").arg(i + 1));
+          connect(h, &QAction::triggered, this, [this, i] {
+            const std::string before = project_->ProjectFile();
+            project_->OpenHistory(i + 1);
+            if (project_->ProjectFile() != before) ShowFrontPanel();
+          });
+          history_[i] = h;
+        }
+        historySep_ = menu->addSeparator();
+        historySep_->setObjectName("HistoryTrenner");
+      }
+      continue;
+    }
+    QAction* a;
+    if (std::string(c.Name) == "Sprache1") {
+      QMenu* langs = menu->addMenu(QString());
+      langs->setObjectName("SpracheMenu");
+      menus_["SpracheMenu"] = langs;
+      a = langs->menuAction();
+      languageGroup_ = new QActionGroup(this);
+      const char* names[3] = {"Deutsch", "English", "Français"};
+      for (int i = 0; i < 3; ++i) {
+        QAction* l = langs->addAction(QString::fromUtf8(names[i]));
+        l->setObjectName(QString("SpracheWahl%1").arg(i));
+        l->setCheckable(true);
+        languageGroup_->addAction(l);
+        actions_[l->objectName().toStdString()] = l;
+        connect(l, &QAction::triggered, this, [this, i] { SetLanguage(i); });
+      }
+    } else {
+      a = menu->addAction(QString());
+    }
+    a->setObjectName(c.Name);
+    if (*c.Key) a->setShortcut(QKeySequence(QString::fromUtf8(c.Key)));
+    // A held key acts once per press.
+    a->setAutoRepeat(false);
+    if (*c.Icon) a->setIcon(ToolIcon(c.Icon));
+    a->setCheckable(c.Checkable);
+    actions_[c.Name] = a;
+    const std::string name = c.Name;
+    connect(a, &QAction::triggered, this, [this, name] { Trigger(name); });
+  }
+  // Keys the window handles itself (no menu item carries them).
+  struct K {
+    const char* name;
+    const char* key;
+  };
+  for (K k : {K{"KeyStart", "F9"}, K{"KeyStop", "Esc"}, K{"KeyHelp", "F1"}}) {
+    auto* a = new QAction(this);
+    a->setObjectName(k.name);
+    a->setShortcut(QKeySequence(k.key));
+    a->setAutoRepeat(false);
+    addAction(a);
+    actions_[k.name] = a;
+    const std::string name = k.name;
+    connect(a, &QAction::triggered, this, [this, name] { Trigger(name); });
+  }
+  Action("Compilieren")->setVisible(!compiledMode_);
+  UpdateHistoryMenu();
+}
+
+void TForm1::BuildToolBars() {
+  toolBar1_ = addToolBar("ToolBar1");
+  toolBar1_->setObjectName("ToolBar1");
+  toolBar1_->setIconSize(QSize(18, 18));
+  for (const TCommandDef& c : ToolCommands()) {
+    if (std::string(c.Name) == "-") {
+      toolBar1_->addSeparator();
+      continue;
+    }
+    auto* b = new QToolButton(toolBar1_);
+    b->setObjectName(c.Name);
+    b->setIcon(ToolIcon(c.Icon));
+    b->setAutoRaise(true);
+    b->setCheckable(c.Checkable);
+    toolBar1_->addWidget(b);
+    buttons_[c.Name] = b;
+    const std::string twin = c.Menu, name = c.Name;
+    connect(b, &QToolButton::clicked, this, [this, twin, name] { Trigger(twin.empty() ? name : twin); });
+  }
+
+  addToolBarBreak();
+  runBar_ = addToolBar("RunBar");
+  runBar_->setObjectName("RunBar");
+  runBar_->setIconSize(QSize(18, 18));
+  auto add = [&](const char* name, const char* icon, bool checkable) {
+    auto* b = new QToolButton(runBar_);
+    b->setObjectName(name);
+    b->setIcon(ToolIcon(icon));
+    b->setCheckable(checkable);
+    b->setAutoRaise(true);
+    runBar_->addWidget(b);
+    buttons_[name] = b;
+    return b;
+  };
+  QToolButton* start = add("SB_Start", "START", true);
+  QToolButton* stop = add("SB_Stop", "STOP", true);
+  auto* runGroup = new QButtonGroup(this);
+  runGroup->addButton(start);
+  runGroup->addButton(stop);
+  stop->setChecked(true);
+  // A click only asks for the start; the mouse movement that follows starts the run, so the
+  // run's loop does not begin inside the click.
+  connect(start, &QToolButton::clicked, this, [this] { startRequested_ = true; });
+  start->installEventFilter(this);
+  start->setMouseTracking(true);
+  connect(stop, &QToolButton::clicked, this, [this] { runLoop_->Controller().StopSimulation(); });
+  cbSpeed_ = new QComboBox(runBar_);
+  cbSpeed_->setObjectName("cbSpeed");
+  cbSpeed_->addItems({"Fast", "Slow"});
+  cbSpeed_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  cbSpeed_->setMinimumContentsLength(7);
+  runBar_->addWidget(cbSpeed_);
+  connect(cbSpeed_, &QComboBox::activated, this, [this](int i) { SetFastMode(i == 0); });
+  status_ = new QLabel("---", runBar_);
+  status_->setObjectName("Status");
+  status_->setMinimumWidth(90);
+  status_->setAlignment(Qt::AlignCenter);
+  runBar_->addWidget(status_);
+  runBar_->addSeparator();
+  QToolButton* hilo = add("SB_HILO", "HILO", true);
+  connect(hilo, &QToolButton::toggled, this, [this](bool on) {
+    project_->MainPlatine().LineDisplay = on;
+    if (Running) {
+      project_->MainPlatine().SetLineDisplay(on);
+      if (FrontPanelVisible()) panelView_->raise();
+    }
+  });
+  QToolButton* st = add("SB_Status", "STATUS", true);
+  connect(st, &QToolButton::toggled, this, [this](bool on) {
+    project_->MainPlatine().StatusDisplay = on;
+    project_->MainPlatine().SetStatusDisplay(on);
+    if (FrontPanelVisible()) panelView_->raise();
+  });
+  runBar_->addSeparator();
+  QToolButton* standard = add("StandardBtn", "STANDARD", true);
+  QToolButton* line = add("LineBtn", "LINE", true);
+  QToolButton* zoom = add("ZoomBtn", "ZOOM", true);
+  auto* modeGroup = new QButtonGroup(this);
+  int tag = 1;
+  for (QToolButton* b : {standard, zoom, line}) {
+    modeGroup->addButton(b);
+    const int mode = tag == 1 ? 1 : tag == 2 ? 0 : 2;
+    ++tag;
+    connect(b, &QToolButton::clicked, this, [this, mode] {
+      if (Hooks.SetMode) Hooks.SetMode(mode);
+    });
+  }
+  standard->setChecked(true);
+  runBar_->addSeparator();
+  QToolButton* front = add("SB_Front", "FPL", false);
+  connect(front, &QToolButton::clicked, this, [this] { ShowFrontPanel(); });
+  QToolButton* hint = add("HintBtn", "HINT", true);
+  connect(hint, &QToolButton::toggled, this, [this](bool on) {
+    settings_.ComponentHint = on;
+    boardView_->SetComponentHints(on);
+  });
+  auto* closeBibo = new QToolButton(runBar_);
+  closeBibo->setObjectName("CloseBibo");
+  closeBibo->setText("<<<");
+  runBar_->addWidget(closeBibo);
+  buttons_["CloseBibo"] = closeBibo;
+  connect(closeBibo, &QToolButton::clicked, this, [this, closeBibo] {
+    libraryHost_->setVisible(!libraryHost_->isVisible());
+    closeBibo->setText(libraryHost_->isVisible() ? "<<<" : ">>>");
+  });
+}
+
+void TForm1::PlatinePopupRequest(const QPoint& globalPos) { boardView_->ShowPopup(globalPos); }
+
+QMenu* TForm1::BauteilMenu() const { return boardView_->PopupMenu(); }
+
+void TForm1::Localize() {
+  const int lang = LanguageIndex;
+  for (const TMenuDef& m : MainMenus()) menus_.at(m.Name)->setTitle(CommandText(m.De, m.En, m.Fr, lang));
+  for (const TCommandDef& c : MenuCommands())
+    if (QAction* a = Action(c.Name)) a->setText(CommandText(c.De, c.En, c.Fr, lang));
+  for (const TCommandDef& c : ToolCommands())
+    if (QToolButton* b = Button(c.Name)) b->setToolTip(CommandText(c.De, c.En, c.Fr, lang));
+  // The five texts built from the dictionary.
+  const QString konf = ToQ(Translate("Konfiguration"));
+  Button("tb_Config")->setToolTip(konf + ": " + ToQ(Translate("Anwendung")) + "...");
+  Button("tb_ConfigHW")->setToolTip(konf + ": " + ToQ(Translate("Hardware")) + "...");
+  Button("tb_Frontplatte")->setToolTip(konf + ": " + ToQ(Translate("Frontplatte")) + "...");
+  Action("Hardware2")->setText("&" + ToQ(Translate("Hardware")) + "...");
+  Action("Anwendung1")->setText("&" + ToQ(Translate("Anwendung")) + "...");
+
+  struct H {
+    const char* name;
+    const char* de;
+    const char* en;
+    const char* fr;
+  };
+  for (H h : {H{"SB_Start", "Start (F9)", "Start (F9)", "Début (F9)"},
+              H{"SB_Stop", "Stop (ESC)", "Stop (ESC)", "Fin (ESC)"},
+              H{"SB_HILO", "Leitungszustand anzeigen", "Show wire status", "Montrer état du fil"},
+              H{"SB_Status", "Bauteilzustand anzeigen", "Show pin status", "Montrer état de la broche"},
+              H{"StandardBtn", "Standard", "Edit", "Editer"}, H{"LineBtn", "Verbindungen", "Connect", "Connecter"},
+              H{"ZoomBtn", "Zoom", "Zoom", "Zoom"},
+              H{"SB_Front", "Frontplatte anzeigen (F12)", "Show front panel", "Montrer panneau de contrôle"},
+              H{"HintBtn", "Bauteilhinweise anzeigen", "Show component hints", "Montrer commentaire composant"},
+              H{"CloseBibo", "Bibliothek ein-/ausblenden", "Hide/show library", "Fermer/ouvrir la librairie"}})
+    Button(h.name)->setToolTip(CommandText(h.de, h.en, h.fr, lang));
+  cbSpeed_->setItemText(0, lang == 2 ? QString("Rapide") : QString("Fast"));
+  cbSpeed_->setItemText(1, lang == 2 ? QString("Lente") : QString("Slow"));
+  if (languageGroup_ && lang <= 2) Action("SpracheWahl" + std::to_string(lang))->setChecked(true);
+  UpdateTabs();
+}
+
+void TForm1::SetLanguage(int index) {
+  if (index < 0 || index > 2) return;
+  WriteLanguageSetting(index);
+  LanguageIndex = static_cast<std::uint8_t>(index);
+  InstallQtTranslations(index);
+  Localize();
+  panelView_->ShowDesign(panel_->ActiveDesign());
+  static const char* const later[3] = {
+      "Die übrigen Fenster wechseln die Sprache beim nächsten Start.",
+      "The other windows change their language at the next start.",
+      "Les autres fenêtres changent de langue au prochain démarrage."};
+  status_->setToolTip(QString::fromUtf8(later[index]));
+  statusBar()->showMessage(QString::fromUtf8(later[index]), 8000);
+}
+
+void TForm1::UpdateHistoryMenu() {
+  if (!historySep_) return;
+  for (int i = 0; i < 4; ++i) {
+    std::string caption = project_->HistoryCaption(i + 1);
+    history_[i]->setText(ToQ(caption));
+    history_[i]->setVisible(!caption.empty());
+  }
+  historySep_->setVisible(history_[0]->isVisible());
+}
+
+void TForm1::UpdateTabs() {
+  if (!tabSet_ || !project_) return;
+  updatingTabs_ = true;
+  const int n = static_cast<int>(project_->PlatineList().size());
+  while (tabSet_->count() > n) tabSet_->removeTab(tabSet_->count() - 1);
+  for (int i = 0; i < n; ++i) {
+    if (i >= tabSet_->count()) tabSet_->addTab(QString());
+    tabSet_->setTabText(i, ToQ(project_->TabCaption(i)));
+  }
+  tabSet_->setCurrentIndex(project_->TabIndex());
+  updatingTabs_ = false;
+}
+
+TCommandState TForm1::CommandState() const {
+  TCommandState s;
+  TPlatine& b = *project_->AktPlatine();
+  s.Running = Running;
+  s.Preparing = runLoop_->Controller().Preparing();
+  s.HasObjects = b.Count() > 0;
+  s.AnySelected = b.AnySelected();
+  s.CanPaste = boardView_->CanPaste();
+  s.TabIndex = project_->TabIndex();
+  s.BoardCount = static_cast<int>(project_->PlatineList().size());
+  s.PanelShowsMain = !panel_->ShowsMakroDesign();
+  s.PanelCount = panel_->PanelCount();
+  s.CompiledMode = compiledMode_;
+  return s;
+}
+
+void TForm1::UpdateCommands() {
+  if (!runLoop_) return;
+  const TCommandState s = CommandState();
+  // Commands whose window is not part of the program yet stay off.
+  auto hooked = [this](const std::string& name) -> bool {
+    if (name == "Eigenschaften1" || name == "tb_Frontplatte") return bool(Hooks.PanelProperties);
+    if (name == "NeueFrontplatteerzeugen1") return bool(Hooks.AddPanel);
+    if (name == "Lschen3") return bool(Hooks.DeletePanel);
+    if (name == "Drucken2") return bool(Hooks.PrintPanel);
+    if (name == "Zwischenablage1") return bool(Hooks.CopyPanel);
+    if (name == "Anwendung1" || name == "tb_Config") return bool(Hooks.ConfigTree);
+    if (name == "Hardware2" || name == "tb_ConfigHW") return bool(Hooks.Hardware);
+    if (name == "Stueckliste" || name == "ToolButton17") return bool(Hooks.PartsList);
+    if (name == "UntersttzeHardware1") return false;
+    if (name.rfind("tb_Zoom", 0) == 0) return bool(Hooks.Zoom);
+    if (name == "ToolButton15") return bool(Hooks.TextMode);
+    return true;
+  };
+  for (const TCommandDef& c : MenuCommands())
+    if (QAction* a = Action(c.Name)) a->setEnabled(CommandEnabled(c.Rule, s) && hooked(c.Name));
+  for (const TCommandDef& c : ToolCommands())
+    if (QToolButton* b = Button(c.Name)) b->setEnabled(CommandEnabled(c.Rule, s) && hooked(c.Name));
+  // Every top-level menu is off during a run; the keys that show windows still act.
+  for (auto& [name, m] : menus_)
+    if (name != "SpracheMenu") m->menuAction()->setEnabled(!s.Running && !s.Preparing);
+  Action("Raster")->setChecked(settings_.Raster);
+  Button("SB_Raster")->setChecked(settings_.Raster);
+  Action("Hinweistexte")->setChecked(settings_.Hint);
+  Button("HintBtn")->setChecked(settings_.ComponentHint);
+  for (const char* n : {"StandardBtn", "LineBtn", "ZoomBtn"}) Button(n)->setEnabled(!s.Running && !s.Preparing);
+  Button("SB_Start")->setEnabled(!s.Preparing);
+}
+
+void TForm1::EnableEditing(bool running) {
+  // The library strip takes no input during a run; the board view stays enabled, since the
+  // board in run mode only zooms and shows pin values under the mouse.
+  bibo_->SetRunning(running);
+  libraryMenu_->menuAction()->setEnabled(!running);
+  // A component hint left from editing would stand over the running board.
+  if (running && boardView_->HintBox()) boardView_->HintBox()->hide();
+  UpdateCommands();
+  if (!running) startRequested_ = false;
+}
+
+// ---- commands -----------------------------------------------------------------------------
+
+void TForm1::Trigger(const std::string& name) {
+  // Nothing is edited or started while a run is being prepared.
+  if (runLoop_->Controller().Preparing() && name != "KeyStop") return;
+  const TCommandState s = CommandState();
+  if (const TCommandDef* c = FindCommand(name); c && !CommandEnabled(c->Rule, s)) return;
+  TPlatine& b = *project_->AktPlatine();
+  auto call = [](const std::function<void()>& f) {
+    if (f) f();
+  };
+  if (name == "DateiNeuBtn") project_->New();
+  else if (name == "ffnen2") {
+    if (project_->Open()) ShowFrontPanel();
+  }
+  else if (name == "Speichern1") project_->Save();
+  else if (name == "Speichernals1") project_->SaveAs();
+  else if (name == "Beispiele1") {
+    if (project_->Examples()) ShowFrontPanel();
+  }
+  else if (name == "Makroimportieren1") project_->ImportMacro();
+  else if (name == "MakroSpeichern1") project_->SaveAsMacro();
+  else if (name == "Drucken1") PrintBoard();
+  else if (name == "Beenden1") close();
+  else if (name == "Ausschneiden1") boardView_->Cut();
+  else if (name == "Kopieren1") boardView_->Copy();
+  else if (name == "Einfgen1") boardView_->Paste();
+  else if (name == "Duplizieren1") {
+    boardView_->Duplicate();
+    b.SetStatusDisplay(Button("SB_Status")->isChecked());
+  } else if (name == "Allesauswhlen1") boardView_->SelectAll();
+  else if (name == "Aufrumen1") boardView_->TidyUp();
+  else if (name == "Lschen1") {
+    // Del belongs to the window that has the focus: the panel window deletes its own elements.
+    if (isActiveWindow() || !QApplication::activeWindow()) boardView_->Delete();
+  } else if (name == "Nachvornesetzen1") boardView_->BringToFront();
+  else if (name == "Nachhintensetzen1") boardView_->SendToBack();
+  else if (name == "Eigenschaften1" || name == "tb_Frontplatte") call(Hooks.PanelProperties);
+  else if (name == "NeueFrontplatteerzeugen1") call(Hooks.AddPanel);
+  else if (name == "Lschen3") call(Hooks.DeletePanel);
+  else if (name == "FPAnzeigen") ShowFrontPanel();
+  else if (name == "Drucken2") call(Hooks.PrintPanel);
+  else if (name == "Zwischenablage1") call(Hooks.CopyPanel);
+  else if (name == "Anwendung1") call(Hooks.ConfigTree);
+  else if (name == "Hardware2") call(Hooks.Hardware);
+  else if (name == "Raster") {
+    settings_.Raster = !settings_.Raster;
+    boardView_->SetGrid(settings_.Raster);
+  } else if (name == "Hinweistexte") {
+    settings_.Hint = !settings_.Hint;
+  } else if (name == "Stueckliste") call(Hooks.PartsList);
+  else if (name == "naechstes1") project_->NextBoard();
+  else if (name == "Makrofensterschliessen1") project_->CloseBoardTab();
+  else if (name == "Index" || name == "KeyHelp") ShowHelp();
+  else if (name == "InternetForum1") QDesktopServices::openUrl(QUrl(QString(kHomePage) + "forum/"));
+  else if (name == "Info") ShowInfo();
+  else if (name == "KeyStart") FPStart();
+  else if (name == "KeyStop") FPStop();
+  else if (name == "ToolButton15") call(Hooks.TextMode);
+  else if (name.rfind("tb_Zoom", 0) == 0) {
+    if (Hooks.Zoom) Hooks.Zoom(name);
+  }
+  UpdateCommands();
+}
+
+// ---- component library and parts list --------------------------------------------------------
+
+// The library strip in its host, its menu in the menu bar, the parts list window and the
+// hidden developer commands that write and read library files.
+void TForm1::BuildLibrary() {
+  bibo_ = new TBiboPanel(*project_, compiledMode_, libraryHost_);
+  libraryHost_->layout()->addWidget(bibo_);
+  libraryMenu_ = bibo_->PopupBibo();
+  menuBar()->insertMenu(Menu("Hilfe1") ? Menu("Hilfe1")->menuAction() : nullptr, libraryMenu_);
+  if (auto* sp = qobject_cast<QSplitter*>(centralWidget())) sp->setSizes({200, std::max(200, width() - 200)});
   project_->OnMakroFolderChanged = [this] { bibo_->MakroClick(); };
   bibo_->OnAfterDrop = [this] {
     if (TDesign* d = panel_->ActiveDesign()) d->NachVorneHolen();
   };
-
-  QMenu* option = menuBar()->findChild<QMenu*>("Option");
-  if (!option) {
-    option = menuBar()->addMenu(ByLanguage("&Optionen", "&Options", "&Options"));
-    option->setObjectName("Option");
-  }
-  QAction* parts = option->addAction(ByLanguage("&Stückliste erstellen...", "&Components list...", "&Liste de composants..."));
-  parts->setObjectName("Stueckliste");
-  connect(parts, &QAction::triggered, this, [this] { SB_SListClick(); });
   slist_ = new TSList(this);
   slist_->setWindowFlag(Qt::Window);
   slist_->Aktualisieren = [this](TSList&) { SB_SListClick(); };
+  Hooks.PartsList = [this] { SB_SListClick(); };
 
-  // Hidden developer commands.
-  QMenu* file = menuBar()->findChild<QMenu*>("Datei1");
-  if (file) {
-    QAction* save = file->addAction("SaveBibo");
-    save->setObjectName("SaveBibo1");
-    save->setVisible(false);
-    connect(save, &QAction::triggered, this, [this] {
-      ui::FileDialogSetup s;
-      s.FileName = "*.bib";
-      s.DefaultExt = "bib";
-      if (auto p = ui::Ui().SaveFileDialog(s)) SaveBibo(*p);
-    });
-    QAction* load = file->addAction("LoadBibo");
-    load->setObjectName("LoadBibo1");
-    load->setVisible(false);
-    connect(load, &QAction::triggered, this, [this] {
-      ui::FileDialogSetup s;
-      s.FileName = "*.bib";
-      if (auto p = ui::Ui().OpenFileDialog(s)) LoadBibo(*p);
-    });
-  }
+  QMenu* file = Menu("Datei1");
+  QAction* save = file->addAction("SaveBibo");
+  save->setObjectName("SaveBibo1");
+  save->setVisible(false);
+  connect(save, &QAction::triggered, this, [this] {
+    ui::FileDialogSetup s;
+    s.FileName = "*.bib";
+    s.DefaultExt = "bib";
+    if (auto p = ui::Ui().SaveFileDialog(s)) SaveBibo(*p);
+  });
+  QAction* load = file->addAction("LoadBibo");
+  load->setObjectName("LoadBibo1");
+  load->setVisible(false);
+  connect(load, &QAction::triggered, this, [this] {
+    ui::FileDialogSetup s;
+    s.FileName = "*.bib";
+    if (auto p = ui::Ui().OpenFileDialog(s)) LoadBibo(*p);
+  });
   bibo_->LoadKategorie(kStartKategorie);
 }
 
@@ -172,60 +823,357 @@ bool TForm1::LoadBibo(const std::string& path) {
   return ok;
 }
 
-TForm1::~TForm1() {
-  LoadSettingsCallback = nullptr;
-  project_.reset();
-  panel_.reset();
-  panelView_.reset();
-}
-
-void TForm1::BuildFileMenu() {
-  QMenu* file = menuBar()->addMenu(ByLanguage("&Datei", "&File", "&Fichier"));
-  file->setObjectName("Datei1");
-  auto add = [&](const char* name, QString caption, QKeySequence key, auto handler) {
-    QAction* a = file->addAction(caption);
-    a->setObjectName(name);
-    if (!key.isEmpty()) a->setShortcut(key);
-    connect(a, &QAction::triggered, this, handler);
-    return a;
+// The front panel window's requests go to this window's run control and dialogs; the panel
+// commands of the menus go to the panel window.
+void TForm1::BindFrontPanel() {
+  TFrontplatte& fp = *panelView_;
+  fp.ProjectFileName = [this] { return project_->ProjectFile(); };
+  fp.OnFPStart = [this] { FPStart(); };
+  fp.OnFPStop = [this] { FPStop(); };
+  fp.OnFPHardware = [this] {
+    if (Hooks.Hardware) Hooks.Hardware();
   };
-  add("DateiNeuBtn", ByLanguage("&Neu", "&New", "&Nouveau"), QKeySequence("Ctrl+N"), [this] { project_->New(); });
-  add("ffnen2", ByLanguage("Ö&ffnen...", "&Open...", "&Ouvrir..."), QKeySequence("Ctrl+L"),
-      [this] { project_->Open(); });
-  add("Speichern1", ByLanguage("&Speichern", "&Save", "&Sauvegarder"), QKeySequence("Ctrl+S"),
-      [this] { project_->Save(); });
-  add("Speichernals1", ByLanguage("Speichern &unter..", "Save &as...", "Sauvegarder &comme..."), QKeySequence(),
-      [this] { project_->SaveAs(); });
-  add("Beispiele1", ByLanguage("&Beispiele...", "&Examples...", "&Exemples..."), QKeySequence("Ctrl+B"),
-      [this] { project_->Examples(); });
-  add("Makroimportieren1", ByLanguage("&Makro importieren...", "&Import macro...", "&Importer macro..."),
-      QKeySequence("Ctrl+J"), [this] { project_->ImportMacro(); });
-  add("MakroSpeichern1", ByLanguage("Als Makro s&peichern...", "Save as &macro...", "Sauvegarder comme &macro..."),
-      QKeySequence("Ctrl+M"), [this] { project_->SaveAsMacro(); });
-  file->addSeparator();
-  for (int i = 0; i < 4; ++i)
-    history_[i] = add(("History" + std::to_string(i + 1)).c_str(), QString(), QKeySequence(),
-                      [this, i] { project_->OpenHistory(i + 1); });
-  historySep_ = file->addSeparator();
-  historySep_->setObjectName("HistoryTrenner");
-  add("Beenden1", ByLanguage("&Beenden", "&Quit", "&Quitter"), QKeySequence(), [this] { close(); });
-  UpdateHistoryMenu();
+  // The configuration tree while the run pauses: the components stop and start again, so
+  // that changed options take effect.
+  fp.OnFPKonfiguration = [this] {
+    TPlatine& main = project_->MainPlatine();
+    main.SimStop();
+    if (Hooks.ConfigTree) Hooks.ConfigTree();
+    main.StartBauteile();
+  };
+  // Only the compiled program ends with its panel; in the designer closing only hides it.
+  if (compiledMode_) fp.OnFPClose = [this] { close(); };
+  // Arranging elements on the panel is an edit of the shown board.
+  UndoSnapshotHook = [this] {
+    if (TPlatine* b = project_->AktPlatine()) b->TakeSnapshot();
+  };
+  TFrontplatte::PreviewRunner = [this](TFrontplatte& f) { return RunPanelPreview(f); };
+  Hooks.PanelProperties = [this] { panelView_->SetupBtnClick(); };
+  Hooks.AddPanel = [this] { panelView_->NeueFrontplatte1Click(); };
+  Hooks.DeletePanel = [this] { panelView_->Lschen1Click(); };
+  Hooks.PrintPanel = [this] { panelView_->PrintBtnClick(); };
+  Hooks.CopyPanel = [this] { panelView_->CopyBtnClick(); };
 }
 
-void TForm1::UpdateHistoryMenu() {
-  for (int i = 0; i < 4; ++i) {
-    std::string caption = project_->HistoryCaption(i + 1);
-    history_[i]->setText(ToQ(caption));
-    history_[i]->setVisible(!caption.empty());
+// The one print preview, filled from the panel's print settings; they are written back unless
+// the preview was cancelled.
+int TForm1::RunPanelPreview(TFrontplatte& f) {
+  TPanelDocument* doc = f.Document();
+  if (!doc) return TPreviewDlg::kCancel;
+  TPanelOptions& o = doc->Options;
+  const TPanelOptions before = o;
+  SelectPrinter(o.PrinterIndex < PrinterCount() ? o.PrinterIndex : -1, o.PrintOrientation);
+  TPreviewDlg& d = *preview_;
+  d.TextDlg->HeadlineEdit->setText(ToQ(o.PrintHeadline));
+  QStringList lines;
+  for (const std::string& l : o.PrintComments) lines << ToQ(l);
+  d.TextDlg->Memo1->setPlainText(lines.join("\n"));
+  d.OnPaint = [&f, &o](TPreviewDlg& p) {
+    Canvas* c = p.PaintCanvas();
+    if (!c) return;
+    // The page follows the preview's dragging; centring moves it back.
+    o.PreviewOffset = {p.PreviewOffset.x(), p.PreviewOffset.y()};
+    f.RenderPanelImage(*c, p.PaintBox()->width(), p.PaintBox()->height(), true);
+    p.PreviewOffset = QPoint(o.PreviewOffset.X, o.PreviewOffset.Y);
+  };
+  d.OnBeschriftungChange = [&o](TPreviewDlg& p) {
+    o.PrintHeadline = FromQ(p.TextDlg->HeadlineEdit->text());
+    o.PrintComments.clear();
+    for (const QString& l : p.TextDlg->Memo1->toPlainText().split('\n'))
+      if (!l.isEmpty()) o.PrintComments.push_back(FromQ(l));
+  };
+  d.OnZoomChange = [&o, &f](TPreviewDlg& p) {
+    o.PrintZoomPosition = p.ZoomScroller->value();
+    f.PreviewZoom();
+  };
+  {
+    const QSignalBlocker block(d.ZoomScroller);
+    d.ZoomScroller->setValue(o.PrintZoomPosition);
   }
-  historySep_->setVisible(history_[0]->isVisible());
+  d.CB_Mitte->setChecked(o.PrintCentre);
+  d.CB_SW->setChecked(o.PrintBlackWhite);
+  d.cb_Hintergrund->setChecked(o.PrintBackground);
+  d.cb_Hintergrund->show();
+  d.TextBtn->show();
+  d.PreviewOffset = QPoint(o.PreviewOffset.X, o.PreviewOffset.Y);
+  int result = d.exec();
+  if (result == QDialog::Rejected) result = TPreviewDlg::kCancel;
+  if (result != TPreviewDlg::kCancel) {
+    o.PrintCentre = d.CB_Mitte->isChecked();
+    o.PrintBlackWhite = d.CB_SW->isChecked();
+    o.PrintBackground = d.cb_Hintergrund->isChecked();
+    o.PrintZoomPosition = d.ZoomScroller->value();
+    d.OnBeschriftungChange(d);
+    o.PreviewOffset = {d.PreviewOffset.x(), d.PreviewOffset.y()};
+    o.PrinterIndex = SelectedPrinterIndex();
+    o.PrintOrientation = SelectedOrientation();
+  } else {
+    o = before;
+  }
+  d.OnPaint = nullptr;
+  d.OnBeschriftungChange = nullptr;
+  d.OnZoomChange = nullptr;
+  return result;
+}
+
+// ---- front panel window ---------------------------------------------------------------------
+
+void TForm1::ShowFrontPanel() {
+  if (!panelView_->isVisible() && panelView_->pos() == QPoint(0, 0))
+    panelView_->move(x() + std::max(0, width() - panelView_->width() - 40), y() + 140);
+  panelView_->show();
+  panelView_->raise();
+}
+
+void TForm1::HideFrontPanel() { panelView_->hide(); }
+
+bool TForm1::FrontPanelVisible() const { return panelView_->isVisible(); }
+
+// ---- run --------------------------------------------------------------------------------------
+
+void TForm1::FPStart() {
+  if (Running || runLoop_->Controller().Preparing()) return;
+  Button("SB_Start")->setChecked(true);
+  runLoop_->Controller().StartSimulation();
+}
+
+void TForm1::FPStop() {
+  if (!Running) return;
+  runLoop_->Controller().StopSimulation();
+  Button("SB_Stop")->setChecked(true);
+}
+
+void TForm1::SetFastMode(bool fast) {
+  cbSpeed_->setCurrentIndex(fast ? 0 : 1);
+  runLoop_->Controller().SetFastMode(fast);
+}
+
+bool TForm1::eventFilter(QObject* o, QEvent* e) {
+  // Tool tips of this window only while they are switched on.
+  if (e->type() == QEvent::ToolTip && !settings_.Hint)
+    if (auto* wdg = qobject_cast<QWidget*>(o); wdg && wdg->window() == this) return true;
+  if (o == Button("SB_Start") && e->type() == QEvent::MouseMove && startRequested_) {
+    startRequested_ = false;
+    FPStart();
+  } else if (o == scrollBox_->viewport() && Running) {
+    if (e->type() == QEvent::MouseMove) {
+      const QPoint pt = static_cast<QMouseEvent*>(e)->position().toPoint();
+      runLoop_->Controller().HoverPin = Hooks.HoverPin ? Hooks.HoverPin(pt) : nullptr;
+      hintBox_->move(scrollBox_->mapTo(panel4_, pt) + QPoint(22, -6));
+    }
+  }
+  return QMainWindow::eventFilter(o, e);
+}
+
+// ---- start-up and close -----------------------------------------------------------------------
+
+void TForm1::StartUp(const TCommandLine& cmd) {
+  if (compiledMode_) {
+    // Only the project's front panel is for the user; the main window stays off screen.
+    move(-4000, y());
+    show();
+    if (project_->LoadCompMod(ProgramFolder + "comp.mod")) {
+      ShowFrontPanel();
+      FPStart();
+    } else {
+      close();
+    }
+    return;
+  }
+  if (settings_.Max) {
+    // Without a window manager nobody maximizes; the bounds of the screen stand in.
+    if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
+    showMaximized();
+  } else {
+    setGeometry(settings_.X, settings_.Y, settings_.W, settings_.H);
+    show();
+  }
+  settings_.Projects = ProjectFolder;
+  if (!cmd.Project.empty()) project_->OpenProject(cmd.Project);
+  ShowFrontPanel();
+  panel_->RefreshTransparent();
+  UpdateCommands();
+  if (cmd.RunOnStart) FPStart();
+}
+
+void TForm1::WriteSettings() {
+  if (compiledMode_) return;
+  settings_.Raster = settings_.Raster;
+  settings_.FPMax = panelView_->isMaximized();
+  const QRect fp = panelView_->normalGeometry().isValid() ? panelView_->normalGeometry() : panelView_->geometry();
+  settings_.FPX = fp.x();
+  settings_.FPY = fp.y();
+  settings_.FPW = fp.width();
+  settings_.FPH = fp.height();
+  settings_.Max = isMaximized();
+  const QRect g = isMaximized() && normalGeometry().isValid() ? normalGeometry() : geometry();
+  settings_.X = g.x();
+  settings_.Y = g.y();
+  settings_.W = g.width();
+  settings_.H = g.height();
+  settings_.Macros = project_->MakroFolder;
+  settings_.Projects = ProjectFolder;
+  settings_.Write(SettingsPath());
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
-  if (!project_->AskSave()) {
+  if (!closeTimer_.isActive() && !Running && !runLoop_->Controller().Preparing() && !project_->AskSave()) {
     e->ignore();
     return;
   }
-  panelView_->close();
+  if (runLoop_->Controller().Preparing()) {
+    e->ignore();
+    closeTimer_.start();
+    return;
+  }
+  if (Running) {
+    // The run's loop may be on the stack below this handler: stop it and close once it is
+    // gone.
+    FPStop();
+    closeTimer_.start();
+    e->ignore();
+    return;
+  }
+  closeTimer_.stop();
+  runLoop_->SimTimer().SetEnabled(false);
+  if (!compiledMode_) {
+    project_->NewProject();
+    WriteSettings();
+  }
+  panelView_->hide();
+  preview_->hide();
   e->accept();
+}
+
+// ---- printing ---------------------------------------------------------------------------------
+
+void TForm1::DrawForPrint(Canvas& c, int width, int height, bool preview, bool blackWhite) {
+  TPlatine& b = *project_->AktPlatine();
+  TPrintSettings& ps = b.PrintSettings;
+  const TRect r = b.SelectionBounds(false);
+  // The board's extent: from its origin to a margin beyond its last object.
+  const double bw = std::max(1, r.Right + 40), bh = std::max(1, r.Bottom + 40);
+  double s;
+  int x, y;
+  if (!preview) {
+    s = std::min(width / bw, height / bh) * static_cast<double>(ps.Scale);
+    x = ps.Origin.X;
+    y = ps.Origin.Y;
+  } else {
+    s = std::min(height / bh, width / bw) * static_cast<double>(ps.Scale);
+    x = static_cast<int>(std::nearbyint(ps.PreviewPos.X / s));
+    y = static_cast<int>(std::nearbyint(ps.PreviewPos.Y / s));
+    c.Brush.SetColor(clWhite);
+    c.Brush.SetStyle(bsSolid);
+    c.FillRect(TRect{0, 0, width, height});
+    if (preview_->CB_Mitte->isChecked()) {
+      x = static_cast<int>(std::nearbyint(width / 2.0 / s - r.Left - r.Width() / 2.0));
+      y = static_cast<int>(std::nearbyint(height / 2.0 / s - r.Top - r.Height() / 2.0));
+      ps.PreviewPos = {static_cast<int>(std::nearbyint(s * x)), static_cast<int>(std::nearbyint(s * y))};
+      preview_->PreviewOffset = QPoint(ps.PreviewPos.X, ps.PreviewPos.Y);
+    }
+    ps.Origin = {x, y};
+  }
+  TMapping m;
+  c.SetMapping(m);
+  c.SetWindowExt(1000, 1000);
+  const int ext = static_cast<int>(std::nearbyint(s * 1000));
+  c.SetViewportExt(ext, ext);
+  c.SetViewportOrg(static_cast<int>(std::nearbyint(x * s)), static_cast<int>(std::nearbyint(y * s)));
+  b.PrintMode = blackWhite;
+  GradientSwitch = !blackWhite;
+  for (const auto& o : b.Objects()) {
+    o->PrintMode = blackWhite;
+    o->Paint(c);
+    o->PrintMode = false;
+  }
+  b.PrintMode = false;
+  GradientSwitch = true;
+  c.ResetMapping();
+}
+
+void TForm1::PrintBoard() {
+  TPlatine& b = *project_->AktPlatine();
+  b.SelectAll(false);
+  TPrintSettings& ps = b.PrintSettings;
+  // The preview works on the board's settings; a cancelled one leaves them as they were.
+  const TPrintSettings before = ps;
+  SelectPrinter(ps.PrinterIndex < PrinterCount() ? ps.PrinterIndex : -1, ps.Orientation);
+  TPreviewDlg& d = *preview_;
+  d.TextDlg->HeadlineEdit->setText(ToQ(ps.Headline));
+  QStringList lines;
+  for (const std::string& l : ps.TextLines) lines << ToQ(l);
+  d.TextDlg->Memo1->setPlainText(lines.join("\n"));
+  d.OnPaint = [this](TPreviewDlg& p) {
+    if (Canvas* c = p.PaintCanvas())
+      DrawForPrint(*c, p.PaintBox()->width(), p.PaintBox()->height(), true, p.CB_SW->isChecked());
+  };
+  d.OnBeschriftungChange = [&ps](TPreviewDlg& p) {
+    ps.Headline = FromQ(p.TextDlg->HeadlineEdit->text());
+    ps.TextLines.clear();
+    for (const QString& l : p.TextDlg->Memo1->toPlainText().split('\n')) ps.TextLines.push_back(FromQ(l));
+  };
+  d.OnZoomChange = [&ps](TPreviewDlg& p) {
+    ps.Scale = std::pow(10.0L, (200 - p.ZoomScroller->value()) / 100.0L) / 10.0L;
+  };
+  {
+    const QSignalBlocker block(d.ZoomScroller);
+    d.ZoomScroller->setValue(ps.Size);
+  }
+  d.CB_Mitte->setChecked(ps.Centered);
+  d.CB_SW->setChecked(ps.BlackWhite);
+  d.cb_Hintergrund->setChecked(ps.Background);
+  d.PreviewOffset = QPoint(ps.PreviewPos.X, ps.PreviewPos.Y);
+  d.OnZoomChange(d);
+  d.cb_Hintergrund->hide();
+  d.TextBtn->hide();
+  const int result = d.exec();
+  if (result != TPreviewDlg::kCancel && result != QDialog::Rejected) {
+    ps.Orientation = SelectedOrientation();
+    ps.PrinterIndex = SelectedPrinterIndex();
+    ps.Centered = d.CB_Mitte->isChecked();
+    ps.BlackWhite = d.CB_SW->isChecked();
+    ps.Background = d.cb_Hintergrund->isChecked();
+    ps.Size = d.ZoomScroller->value();
+    d.OnBeschriftungChange(d);
+    ps.PreviewPos = {d.PreviewOffset.x(), d.PreviewOffset.y()};
+    project_->MainPlatine().MarkModified();
+  } else {
+    ps = before;
+  }
+  if (result == TPreviewDlg::kPrint) {
+    QPrinter& printer = SystemPrinter();
+    printer.setDocName("Kelvanto");
+    QPainter p;
+    if (p.begin(&printer)) {
+      QtCanvas c(&p);
+      const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+      DrawForPrint(c, page.width(), page.height(), false, ps.BlackWhite);
+      p.end();
+    } else {
+      ui::Ui().MessageBox("Kelvanto 4.0", FromQ(ByLanguage("Drucken fehlgeschlagen.", "Printing failed.",
+                                                          "L'impression a échoué.")),
+                          ui::Buttons::OK, ui::Icon::Error);
+    }
+  }
+  d.OnPaint = nullptr;
+  d.OnBeschriftungChange = nullptr;
+}
+
+// ---- help and info -----------------------------------------------------------------------------
+
+void TForm1::ShowHelp() {
+  TPlatine& b = *project_->AktPlatine();
+  if (b.OneComponentSelected())
+    if (auto* c = dynamic_cast<TIOBauteil*>(b.SelectedBauteil())) {
+      ShowHelpTopic(c->HelpContext);
+      return;
+    }
+  ShowHelpTopic(0);
+}
+
+void TForm1::ShowInfo() {
+  TInfoDlg d(this);
+  d.SetPicture(TitlePicture(ProgramFolder));
+  d.exec();
 }

@@ -1,15 +1,46 @@
 #pragma once
 #include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "app/Commands.h"
+#include "core/MainSettings.h"
 
 class QAction;
+class QActionGroup;
 class QCloseEvent;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QTabBar;
+class QToolBar;
+class QToolButton;
+class QtRunLoop;
+class TBauteilPin;
+class TInfoDlg;
+class TMainRunHost;
 class TPanelDocument;
-class TPanelView;
+class TFrontplatte;
+class TPlatine;
+class TPreviewDlg;
 class TProject;
 class TBiboPanel;
 class TSList;
+class TBoardView;
+class Canvas;
+
+// The command line: every parameter joined with blanks names the project; " /RUN" in it (any
+// case, after the first parameter) starts the run and is taken out.
+struct TCommandLine {
+  std::string Project;
+  bool RunOnStart = false;
+};
+TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The designer's main window (TForm1). Started under a file name other than "kelvanto40"
 // the program runs in compiled mode: only the project's front panel.
@@ -22,10 +53,91 @@ class TForm1 : public QMainWindow {
 
   TProject& Project() { return *project_; }
   TPanelDocument& Panel() { return *panel_; }
-  TPanelView& PanelView() { return *panelView_; }
+  TFrontplatte& PanelView() { return *panelView_; }
+  QtRunLoop& RunLoop() { return *runLoop_; }
+  // The board shown in the central scroll box; it offers the board commands.
+  TBoardView& BoardView() { return *boardView_; }
   // The file menu's history entries (index 0..3) and the separator after them.
   QAction* HistoryAction(int i) const { return history_[i]; }
   QAction* HistorySeparator() const { return historySep_; }
+  QAction* Action(const std::string& name) const;
+  QMenu* Menu(const std::string& name) const;
+  QToolButton* Button(const std::string& name) const;
+  QLabel* Status() const { return status_; }
+  QComboBox* SpeedBox() const { return cbSpeed_; }
+
+  // ---- seams of the parts that plug in ---------------------------------------------------
+  // The board area: the board view goes into this scroll area, the macro tabs sit above it.
+  QScrollArea* ScrollBox1() const { return scrollBox_; }
+  QTabBar* TabSet() const { return tabSet_; }
+  // The library strip's place left of the board area and its drop-down menu.
+  QWidget* LibraryHost() const { return libraryHost_; }
+  QMenu* LibraryMenu() const { return libraryMenu_; }
+  // Commands whose dialogs and views belong to other windows; a command without its handler
+  // stays disabled.
+  struct THooks {
+    std::function<void()> PanelProperties, AddPanel, DeletePanel, PrintPanel, CopyPanel;
+    std::function<void()> ConfigTree, Hardware, PartsList;
+    // Board view: zoom commands, the text mode, the editing mode (0 zoom, 1 select, 2 wire).
+    std::function<void(const std::string&)> Zoom;
+    std::function<void(int)> SetMode;
+    std::function<void()> TextMode;
+    // During a run: the driving pin under a point of ScrollBox1's viewport, or nullptr.
+    std::function<TBauteilPin*(const QPoint&)> HoverPin;
+  };
+  THooks Hooks;
+
+  // ---- front panel window ------------------------------------------------------------------
+  void ShowFrontPanel();
+  void HideFrontPanel();
+  bool FrontPanelVisible() const;
+
+  // ---- start-up and settings ---------------------------------------------------------------
+  // Showing: options and bounds applied (maximized by default), the front panel shown, the
+  // command line's project opened and, with "/RUN", the run started.
+  void StartUp(const TCommandLine& cmd);
+  const TMainSettings& Settings() const { return settings_; }
+  // Gathers the options and bounds and writes them (not in compiled mode).
+  void WriteSettings();
+  std::string SettingsPath() const;
+
+  // ---- commands ----------------------------------------------------------------------------
+  TCommandState CommandState() const;
+  // Every action and tool button enabled by its rule.
+  void UpdateCommands();
+  // The window's texts in the current language.
+  void Localize();
+  // The language chosen in the program: remembered for the next start and applied at once to
+  // this window and to Qt's own dialogs.
+  void SetLanguage(int index);
+  bool Raster() const { return settings_.Raster; }
+  // "Bauteilhinweise anzeigen": the board shows component hints under the mouse.
+  bool ComponentHints() const { return settings_.ComponentHint; }
+  // Where the hardware dialog and the board exchange the hardware settings: a file in the
+  // process's private temporary folder, never a shared one.
+  static std::string HardwareHandOverFile();
+
+  // ---- run control ---------------------------------------------------------------------------
+  void FPStart();
+  void FPStop();
+  void SetFastMode(bool fast);
+  // True disables, false enables the editing tools.
+  void EnableEditing(bool running);
+  bool CloseTimerEnabled() const { return closeTimer_.isActive(); }
+  QLabel* HintBox() const { return hintBox_; }
+
+  // ---- printing and help ---------------------------------------------------------------------
+  // The print preview with the shown board's print settings; with the print result the board
+  // goes to the printer. The preview may be given (tests answer it); else the program's own.
+  void PrintBoard();
+  TPreviewDlg& PreviewDlg() { return *preview_; }
+  // The board drawn for printing: on the preview's paint box (preview true) or a printer page.
+  void DrawForPrint(Canvas& c, int width, int height, bool preview, bool blackWhite);
+  void ShowHelp();
+  void ShowInfo();
+  // The component popup of the board view, at a global position.
+  void PlatinePopupRequest(const QPoint& globalPos);
+  QMenu* BauteilMenu() const;
 
   // ---- component library and parts list ----------------------------------------------------
   TBiboPanel& Bibo() { return *bibo_; }
@@ -39,24 +151,54 @@ class TForm1 : public QMainWindow {
   bool LoadBibo(const std::string& path);
 
  protected:
-  // The save question; a cancelled one keeps the window open.
+  // The save question; a cancelled one keeps the window open; a run is stopped first.
   void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
-  void BuildFileMenu();
+  friend class TMainRunHost;
+  void BuildMenus();
+  void BuildToolBars();
+  void Trigger(const std::string& name);
   void UpdateHistoryMenu();
+  void UpdateTabs();
   void BuildLibrary();
+  void InstallBoardView();
+  void BindFrontPanel();
+  int RunPanelPreview(TFrontplatte& f);
 
   bool compiledMode_;
-  // Freed in reverse order: the project's boards first, then the panel that holds their
-  // elements, then the window that shows the panel.
-  std::unique_ptr<TPanelView> panelView_;
+  TMainSettings settings_;
+  // Freed in reverse order: the run first, then the project's boards, then the panel that
+  // holds their elements, then the window that shows the panel.
+  std::unique_ptr<TFrontplatte> panelView_;
   std::unique_ptr<TPanelDocument> panel_;
   std::unique_ptr<TProject> project_;
+  std::unique_ptr<TMainRunHost> runHost_;
+  std::unique_ptr<QtRunLoop> runLoop_;
+  std::map<std::string, QAction*> actions_;
+  std::map<std::string, QMenu*> menus_;
+  std::map<std::string, QToolButton*> buttons_;
   QAction* history_[4] = {};
   QAction* historySep_ = nullptr;
-  TBiboPanel* bibo_ = nullptr;  // owned by its dock
+  QToolBar* toolBar1_ = nullptr;
+  QToolBar* runBar_ = nullptr;
+  QComboBox* cbSpeed_ = nullptr;
+  QLabel* status_ = nullptr;
+  QLabel* hintBox_ = nullptr;
+  QScrollArea* scrollBox_ = nullptr;
+  QTabBar* tabSet_ = nullptr;
+  QWidget* libraryHost_ = nullptr;
+  QWidget* panel4_ = nullptr;
+  QMenu* libraryMenu_ = nullptr;
+  QActionGroup* languageGroup_ = nullptr;
+  TPreviewDlg* preview_ = nullptr;
+  QTimer closeTimer_;
+  bool startRequested_ = false;
+  bool updatingTabs_ = false;
+  TBiboPanel* bibo_ = nullptr;  // owned by the library host
   TSList* slist_ = nullptr;     // owned by the window
+  TBoardView* boardView_ = nullptr;  // owned by the scroll box
 };
 
 // The rule for compiled mode: the executable's lower-case file name is not the designer's.

@@ -1,14 +1,21 @@
 #include <QApplication>
 #include <cstdio>
+#include <memory>
 
+#include "app/Artwork.h"
+#include "app/HelpViewer.h"
+#include "app/InfoDlg.h"
 #include "app/MainWindow.h"
-#include "app/PanelView.h"
-#include "core/Project.h"
+#include "app/QtTranslations.h"
+#include "panel/Frontplatte.h"
 #include "app/dialogs/Dialogs.h"
+#include "core/MainSettings.h"
+#include "core/Project.h"
 #include "core/Publics.h"
 #include "core/Translator.h"
-#include "platform/Files.h"
 #include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/Help.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtUiServices.h"
 
@@ -19,26 +26,38 @@ int main(int argc, char** argv) {
   InitProgramFolder();
   // Every later window may translate from its constructor, so the language comes first.
   InitTranslator();
-  LanguageIndex = static_cast<std::uint8_t>(ReadSpracheIni());
-  bool compiled = IsCompiledModeName(files::ExecutableName());
+  LanguageIndex = static_cast<std::uint8_t>(ReadLanguageSetting());
+  InstallQtTranslations(LanguageIndex);
+  const bool compiled = IsCompiledModeName(files::ExecutableName());
   if (compiled) std::fprintf(stderr, "kelvanto: running in compiled mode\n");
+
+  std::unique_ptr<TInfoDlg> splash;
+  if (!compiled) {
+    splash = std::make_unique<TInfoDlg>();
+    splash->SetPicture(TitlePicture(ProgramFolder));
+    splash->MakeSplash();
+    splash->show();
+    QApplication::processEvents();
+  }
+
   QtUiServices uiServices;
   ui::SetUi(&uiServices);
-  TForm1 w(compiled);
-  uiServices.SetParent(&w);
-  CreateDialogForms();
-  w.show();
-  if (!compiled) w.PanelView().show();
-  // All parameters but "/RUN", joined with blanks, name the project to open.
-  std::string project;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = Utf8ToAnsi(argv[i]);
-    if (a == "/RUN" || a == "/run") continue;
-    project += (project.empty() ? "" : " ") + a;
+  THelpViewer help(ProgramFolder + "help");
+  SetHelpService(&help);
+  int rc;
+  {
+    TForm1 w(compiled);
+    uiServices.SetParent(&w);
+    CreateDialogForms();
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(Utf8ToAnsi(argv[i]));
+    splash.reset();
+    w.StartUp(ParseCommandLine(args));
+    rc = app.exec();
+    FreeDialogForms();
+    uiServices.SetParent(nullptr);
   }
-  if (!project.empty()) w.Project().OpenProject(project);
-  int rc = app.exec();
-  FreeDialogForms();
+  SetHelpService(nullptr);
   ui::SetUi(nullptr);
   FreeTranslator();
   return rc;

@@ -125,6 +125,12 @@ std::unique_ptr<TPlatine> TProject::CreatePlatine() {
 void TProject::WireBoard(TPlatine& b) {
   b.OnNeuesBauteil = [this](TPlatine& s, TIOBauteil& c, int v, TReader& r) { ComponentCreated(s, c, v, r); };
   b.OnEntferneBauteil = [this](TPlatine& s, TIOBauteil& c) { ComponentRemoved(s, c); };
+  b.OnAktTools = [this](TPlatine& s) {
+    if (OnAktTools) OnAktTools(s);
+  };
+  b.OnShowHint = [this](const std::string& text) {
+    if (OnShowHint) OnShowHint(text);
+  };
   if (!panel_) return;
   b.OnWriteFPDaten = [this](TPlatine& s, TIOBauteil& c, TWriter& w) { panel_->WriteElement(s, c, w); };
   b.OnNumberChanged = [this](TIOBauteil& c) { panel_->NumberChanged(c); };
@@ -223,6 +229,7 @@ void TProject::MakroOpen(TMakro& m) {
   inner->SelectAll(false);
   boards_.push_back(inner);
   SwitchBoard(static_cast<int>(boards_.size()) - 1);
+  if (OnZoomToObjects) OnZoomToObjects(*inner);
 }
 
 void TProject::SwitchBoard(int i) {
@@ -260,7 +267,8 @@ void TProject::SetProjectName(const std::string& path) {
 
 std::string TProject::Caption() const {
   if (projectFile_.empty()) return kProgramTitle;
-  return kProgramTitle + " - [" + Lower(projectFile_) + "]";
+  // The path keeps its own letter case: lowered, it would name no file here.
+  return kProgramTitle + " - [" + projectFile_ + "]";
 }
 
 // ---- framing --------------------------------------------------------------------------------
@@ -706,5 +714,5 @@ std::string TProject::HistoryCaption(int index) const {
   if (index < 1 || index > 4) return {};
   const std::string& p = history_[static_cast<std::size_t>(index - 1)];
   if (p.size() <= 1) return {};
-  return "&" + std::to_string(index) + " " + Lower(p);
+  return "&" + std::to_string(index) + " " + p;
 }

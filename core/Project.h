@@ -105,7 +105,7 @@ class TProject {
   // ---- name and folders -------------------------------------------------------------------
   const std::string& ProjectFile() const { return projectFile_; }
   void SetProjectName(const std::string& path);
-  // "Kelvanto 4.0", with " - [" + the path in lower case + "]" for a named project.
+  // "Kelvanto 4.0", with " - [" + the path + "]" for a named project.
   std::string Caption() const;
   std::string MakroFolder;
   bool CompiledMode = false;
@@ -153,7 +153,7 @@ class TProject {
   const std::array<std::string, 4>& History() const { return history_; }
   void AddHistory(const std::string& path);
   void ReadHistory();
-  // "&1 " + the path in lower case; empty for an entry that is not shown.
+  // "&1 " + the path; empty for an entry that is not shown.
   std::string HistoryCaption(int index) const;
   // "Settings\EXPKEL.INI".
   std::string SettingsIniPath;
@@ -169,6 +169,10 @@ class TProject {
   std::function<void(TPlatine&)> OnPlaceAtMouse;
   // After a project was read: the view zooms to the board's objects.
   std::function<void(TPlatine&)> OnZoomToObjects;
+  // Any board's selection or the copy buffer changed: the tool buttons follow.
+  std::function<void(TPlatine&)> OnAktTools;
+  // A board shows a component hint; an empty text hides it.
+  std::function<void(const std::string&)> OnShowHint;
 
  private:
   void WireBoard(TPlatine& b);

@@ -96,6 +96,11 @@ void TPlatine::DeleteBauteil(TBauteil* obj) {
 void TPlatine::Select(TBauteil* obj, bool on) {
   if (obj->GetSelected() == on) return;
   obj->SetSelected(on);
+  if (OnSyncPanelSelection)
+    if (auto* c = dynamic_cast<TIOBauteil*>(obj)) {
+      auto* m = dynamic_cast<TMakro*>(c);
+      if (c->FPElement || (m && m->Design())) OnSyncPanelSelection(*c, on);
+    }
   InvalidateObject(*obj);
 }
 

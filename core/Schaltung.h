@@ -12,6 +12,7 @@
 
 #include "core/Bauteil.h"
 #include "core/RunData.h"
+#include "platform/Canvas.h"
 
 class TIOBauteil;
 class TSegment;
@@ -194,6 +195,114 @@ class TPlatine {
   void Repaint();
   void MarkModified();
 
+  // ---- editing surface (SchaltungEdit.cpp) --------------------------------------------------
+  // The board is a control as large as the whole board at the current zoom; its device units
+  // are the control's pixels. The view hands it mouse events in those units and paints it
+  // through a canvas; everything else of the editing lives here.
+  enum { kModeZoom = 0, kModeSelect = 1, kModeWire = 2, kModePaste = 3, kModeText = 4 };
+  enum { kCursorDefault = 0, kCursorZoom = 1, kCursorPaste = 4, kCursorPinEnd = 14, kCursorText = 15,
+         kCursorInvert = 16, kCursorNone = -1 };
+  enum { kButtonLeft = 0, kButtonRight = 1 };
+  static constexpr int kBoardSize = 20000;
+  static constexpr int kGrid = 20;
+  static constexpr double kMinZoom = 0.5, kMaxZoom = 20.0;
+  double Zoom() const { return zoom_; }
+  void SetZoom(double z);
+  // The control's size in pixels at the current zoom.
+  int PixelWidth() const { return pixelSize_; }
+  int PixelHeight() const { return pixelSize_; }
+  // Board units to the control's pixels; viewportOrg is where the canvas's origin lies.
+  TMapping Mapping(TPoint viewportOrg = {}) const;
+  void SetMapping(Canvas& c, TPoint viewportOrg = {}) const;
+  TPoint ToBoard(TPoint device) const;
+  TPoint ToDevice(TPoint board) const;
+  TRect ToDevice(const TRect& board) const;
+  // Each coordinate to the nearest multiple of the grid, halves to even.
+  TPoint Snap(TPoint boardPt) const;
+  static TPoint OrthogonalEnd(TPoint anchor, TPoint q);
+  // Paints the part of the board the canvas shows (its clip): background, grid, objects.
+  void Paint(Canvas& c, TPoint viewportOrg = {});
+  void DrawObjects(Canvas& c);
+  // The drawing aids (selection frame, wire being drawn, crosshair, rubber band), on top.
+  void PaintOverlays(Canvas& c, TPoint viewportOrg = {});
+  void ZoomAll();
+  void ZoomToObjects(bool selectedOnly);
+  void ZoomInAt(TPoint devicePt);
+  void ZoomOutAt(TPoint devicePt);
+  void WheelZoom(bool up, TPoint devicePt);
+  // Mouse handlers; points in device units (the control's pixels).
+  void MouseDown(int button, bool shift, TPoint pt);
+  void MouseMove(bool shift, bool ctrl, TPoint pt);
+  void MouseUp(int button, TPoint pt);
+  void DblClick();
+  void AutoscrollTick();
+  void SelectAt(TPoint pt, int button, bool shift);
+  void MoveSelection(TPoint pt);
+  void EndDrag(int button);
+  void WireClick(int button, TPoint pt);
+  bool IsOnPinEnd(TPoint boardPt) const;
+  TSegment* FindInvertStub(TPoint boardPt) const;
+  void CollectRubberBand();
+  void ClearRubberBand();
+  bool OneMakroSelected() const;
+  // Tidy-up: zero-length wires deleted, then every dangling wire selected (the same set as
+  // calling SelectDanglingWire until it fails, found in one pass over the wire ends).
+  void TidyUp();
+  // The mouse left the board: crosshair and the wire being drawn are hidden until it is back.
+  void HideDrawingAids();
+  // Every open board takes the mode (the mode buttons); the view keeps the cursor.
+  void SetMode(int mode, int cursor);
+  int Mode = kModeSelect;
+  int SavedMode = kModeSelect;
+  int Cursor = kCursorDefault;
+  int SavedCursor = kCursorDefault;
+  int ScrollX = 0;  // scroll offset, pixels: the positions of the view's scroll bars
+  int ScrollY = 0;
+  bool Dragging() const { return dragging_; }
+  bool GridVisible = false;      // read from the top board
+  bool ComponentHints = false;   // read from the top board
+  // What the editing asks of the view that hosts the board.
+  class Host {
+   public:
+    virtual ~Host() = default;
+    virtual void InvalidateDevice(const TRect& r) {}
+    virtual void UpdateNow() {}
+    // The control's size follows the zoom.
+    virtual void SizeChanged() {}
+    // The visible part of the board (the scroll box's client area), in pixels.
+    virtual TSize ParentClientSize() const { return {800, 600}; }
+    // The mouse position relative to that client area.
+    virtual TPoint MouseInParent() const { return {-100, -100}; }
+    virtual void SetCursor(int id) {}
+    virtual void ConfineCursor(bool on) {}
+    virtual void MoveMouseTo(TPoint devicePt) {}
+    virtual void SetAutoscroll(bool on) {}
+  };
+  Host* View = nullptr;
+  // The scroll offset or the zoom changed: the view adopts the offset into its scroll bars
+  // and writes the clamped positions back.
+  std::function<void()> OnChange;
+  std::function<void()> OnPopupRequest;
+  // The board changed its own mode (the mode buttons follow).
+  std::function<void()> OnModeChange;
+  // A component with a panel element, or a macro with its design, was selected or deselected:
+  // the element follows on its design.
+  std::function<void(TIOBauteil&, bool)> OnSyncPanelSelection;
+  // The drawing aids, for tests and the view.
+  struct TBandPoint {
+    TPoint Fixed, Moving;
+  };
+  const std::vector<TBandPoint>& RubberBand() const { return band_; }
+  bool RubberBandActive() const { return bandActive_; }
+  bool SelectorActive() const { return selectorOn_; }
+  TRect SelectorRect() const { return selRect_; }
+  bool TemplineShown() const { return lineShown_; }
+  TPoint TemplineStart() const { return lineStart_; }
+  TPoint TemplineEnd() const { return lineEnd_; }
+  bool CrosshairShown() const { return crossShown_; }
+  TPoint CrosshairPoint() const { return crossPt_; }
+  int AutoscrollDirection() const { return scrollDir_; }
+
   // ---- identity and flags -----------------------------------------------------------------
   TPlatine* TopBoard = this;         // the main board; the main board refers to itself
   TPlatine* ParentBoard = nullptr;   // on a macro's inner board: the board that holds the macro
@@ -321,4 +430,40 @@ class TPlatine {
   // Anything that reorders the list or removes from it without renumbering clears it.
   std::unordered_map<std::type_index, int> numbered_;
   std::string boardName_ = "MAIN";
+
+  // Editing state (SchaltungEdit.cpp).
+  void Changed();
+  void SetViewCursor(int id);
+  void StartSelector(TPoint pt);
+  void MoveSelector(TPoint pt, bool square, bool centred);
+  void StopSelector();
+  void ShowLine(bool on);
+  void SetLine(TPoint a, TPoint b);
+  void ShowCrosshair(bool on);
+  void InvalidateBand();
+  void InvalidateLine();
+  void InvalidateCrosshair();
+  void Confine(bool on);
+  void Autoscroll(bool on);
+  void UpdateAutoscrollDirection();
+  bool HitAnythingAt(TPoint pt) const;
+  double zoom_ = 5.0;
+  int pixelSize_ = 6299;
+  bool dragging_ = false;
+  bool moved_ = false;
+  bool firstMove_ = true;
+  bool skipNextMouseDown_ = false;
+  bool autoscrollOn_ = false;
+  int scrollDir_ = 0;
+  TPoint anchor_;  // device units in select and paste mode, board units in wire mode
+  bool selectorOn_ = false;
+  bool selSquare_ = false, selCentred_ = false;
+  TPoint selAnchor_;
+  TRect selRect_;
+  bool lineExists_ = false, lineShown_ = false;
+  TPoint lineStart_, lineEnd_;
+  bool crossExists_ = false, crossShown_ = false;
+  TPoint crossPt_;
+  std::vector<TBandPoint> band_;
+  bool bandActive_ = false;
 };

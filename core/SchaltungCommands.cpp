@@ -137,11 +137,10 @@ void TPlatine::CopyPicture() {
   TRect bounds = SelectionBounds(true);
   TSize size{20 * bounds.Width(), 20 * bounds.Height()};
   OnCopyPicture(size, [&](Canvas& c) {
-    // Board units one to one, the selection's top-left corner at the picture's origin.
-    TMapping m;
+    // The selection's top-left corner at the picture's origin; the scale is the picture's
+    // (the canvas's extents as the handler set them: one to one unless it chose otherwise).
+    TMapping m = c.Mapping();
     m.WindowOrg = {bounds.Left, bounds.Top};
-    m.WindowExt = {10000, 10000};
-    m.ViewportExt = {10000, 10000};
     c.SetMapping(m);
     for (auto& o : objects_) {
       if (!o->GetSelected()) continue;

@@ -195,14 +195,39 @@ void TPlatine::CopySelection() {
 }
 
 bool TPlatine::PasteFromStream(const ByteBuffer& stream, int fileVersion) {
-  if (stream.size() < 3) return false;
-  MarkModified();
-  TakeSnapshot();
+  if (Mode == kModePaste || stream.size() < 3) return false;
   int before = Count();
-  // Read first: a damaged buffer then leaves even the selection as it was.
+  // Read first: a damaged buffer then leaves the board, its selection and its mode as they were.
   TReader r(stream, fileVersion);
   readFromStream(r, fileVersion, false);
+  MarkModified();
+  TakeSnapshot();
+  SavedMode = Mode;
+  Mode = kModePaste;
+  SavedCursor = Cursor;
+  Cursor = kCursorPaste;
+  SetViewCursor(Cursor);
   for (int i = 0; i < before; ++i) Select(Object(i), false);
+  // The new objects follow the mouse from their centre; the mouse goes to the middle of the
+  // visible part of the board, so they come into view at the first move.
+  TRect b = SelectionBounds(true);
+  anchor_ = ToDevice(TPoint{(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2});
+  ClearRubberBand();
+  Confine(true);
+  dragging_ = true;
+  moved_ = false;
+  firstMove_ = true;
+  if (!PasteFromLibrary) Autoscroll(true);
+  if (View) {
+    TSize c = View->ParentClientSize();
+    View->MoveMouseTo({ScrollX + c.cx / 2, ScrollY + c.cy / 2});
+  }
+  // Through the selection routine, so that linked panel elements follow.
+  for (int i = before; i < Count(); ++i)
+    if (Object(i)->GetSelected()) {
+      Object(i)->SetSelected(false);
+      Select(Object(i), true);
+    }
   return true;
 }
 

@@ -13,8 +13,13 @@
 
 static TFPElementRegistrar<TDesign> g_reg("TDesign");
 
+std::function<void()> UndoSnapshotHook;
+bool RepaintAfterEditing = false;
+
 TDesign::TDesign(QWidget* owner) : TFP_Element(owner) {
   setGeometry(0, 0, 60, 90);
+  setMouseTracking(true);
+  BuildPopup();
   HintergrundWieFrontplatte = true;
 }
 
@@ -97,10 +102,6 @@ bool TDesign::IsDesignEmpty(const TDesign* d) {
 
 // ---- selection ----------------------------------------------------------------------------
 
-TSizer::TSizer(QWidget* owner) : QWidget(owner) {}
-
-void TSizer::paintEvent(QPaintEvent*) { PaintSizerFrame(*this); }
-
 bool TDesign::IsSelected(const TFP_Element* e) const { return SizerOf(e) != nullptr; }
 
 TSizer* TDesign::SizerOf(const TFP_Element* e) const {
@@ -111,7 +112,7 @@ TSizer* TDesign::SizerOf(const TFP_Element* e) const {
 
 void TDesign::ApplySizeable() {
   for (auto* s : sizers_) {
-    s->Sizeable = sizers_.size() == 1;
+    s->SetSizeable(sizers_.size() == 1);
     s->update();
   }
 }
@@ -140,6 +141,10 @@ void TDesign::SelectElement(int i) {
   sizers_.push_back(s);
   s->Color = HintergrundFarbe();
   s->Element = e;
+  s->MachTransparent = [this](TSizer&) { RefreshTransparent(); };
+  s->OnChange = [this](TSizer& f) { MoveSelection(f); };
+  s->OnSetMoving = [this](TSizer& f) { SizerSetMoving(f); };
+  s->OnResetMoving = [this](TSizer& f) { SizerResetMoving(f); };
   PutIntoFrame(s, e);
   ApplySizeable();
   update();
@@ -149,7 +154,9 @@ void TDesign::Deselect(int i) {
   auto release = [this](TSizer* s) {
     if (s->Element) TakeOutOfFrame(s, s->Element);
     s->Element = nullptr;
-    delete s;
+    // A frame may be deselected from its own mouse handler (a press on another element).
+    s->hide();
+    s->deleteLater();
   };
   if (i < 0) {
     std::vector<TSizer*> all;
@@ -473,20 +480,36 @@ void TDesign::NachHintenSetzen() {
 
 void TDesign::RefreshTransparent() {
   TransparencyRefreshPending = false;
+  bool any = false;
   for (auto* e : elements_) {
     if (!e->GetBisteTransparent()) continue;
+    any = true;
     if (TSizer* s = SizerOf(e)) s->hide();
     else e->hide();
   }
+  // One picture of the design without its transparent elements; each one shown again is drawn
+  // into it, so the transparent elements after it see it, as they would on screen. One render
+  // of the design per refresh, not one per transparent element.
+  QImage under;
+  if (any && width() > 0 && height() > 0) under = grab().toImage();
   for (auto* e : elements_) {
     if (e->GetBisteTransparent()) {
-      e->GrabBackground();
-      if (TSizer* s = SizerOf(e)) {
+      TSizer* s = SizerOf(e);
+      const bool onDesign = s || e->parentWidget() == this;
+      if (onDesign) {
+        const QRect area = s ? QRect(s->pos() + e->pos(), e->size()) : e->geometry();
+        e->TakeBackground(under, area);
+      }
+      if (s) {
         s->show();
       } else if (e->FrontplattenNR() == aktiveFrontplatte_ && !IsParkingPanel(e->parentWidget())) {
         e->show();
       }
       e->update();
+      if (onDesign && !under.isNull()) {
+        QWidget* shown = s ? static_cast<QWidget*>(s) : e;
+        if (shown->isVisible()) shown->render(&under, shown->pos());
+      }
     }
     if (auto* d = qobject_cast<TDesign*>(e)) d->RefreshTransparent();
   }

@@ -9,9 +9,18 @@
 #include <vector>
 
 #include "panel/FP_Element.h"
+#include "panel/Sizer.h"
 
+class QMenu;
+class QAction;
+class QRubberBand;
 class QTabBar;
-class TSizer;
+
+// The main window's undo snapshot, run before an edit when SnapshotDue is set.
+extern std::function<void()> UndoSnapshotHook;
+// Set by the panel window when it returns to edit mode: the first release of the mouse on a
+// design repaints it.
+extern bool RepaintAfterEditing;
 
 class TDesign : public TFP_Element {
   Q_OBJECT
@@ -96,12 +105,56 @@ class TDesign : public TFP_Element {
 
   static std::string ProjectBaseName(const std::string& fileName);
 
+  // ---- editing ---------------------------------------------------------------------------
+  // A frame's press: another element under the mouse takes the selection (true: the frame
+  // abandons the press).
+  bool SizerPressed(TSizer& s, QPoint designPos);
+  // The hint of the element under the mouse (or none) goes to the panel window.
+  void HintAt(QPoint designPos);
+  // The frames' events: the whole selection moves by the frame's step.
+  void MoveSelection(TSizer& s);
+  void SizerSetMoving(TSizer& s);
+  void SizerResetMoving(TSizer& s);
+  // The nudge buttons and arrow keys: every selected element by (dx, dy), limited like a drag.
+  void NudgeSelection(int dx, int dy);
+  // 0 left, 1 right, 2 top, 3 bottom, 4 horizontal centre, 5 vertical centre.
+  void AlignSelection(int kind);
+  void DeleteSelected();
+  void DuplicateSelected();
+  TFP_Element* DuplicateElement(TFP_Element* e);
+  // The popup menu; PopupMenuPopup enables its entries and rebuilds the panel entries.
+  QMenu* PopupMenu() const { return popup_; }
+  void PopupMenuPopup();
+  QAction* PopupEntry(int i) const;
+  // The popup commands.
+  void PropertiesCommand();
+  void FrameCommand();
+  void WebCommand();
+  void AddPanelCommand();
+  void MoveToPanelCommand(int tag);
+  TFP_Element* AddDecoration(const std::string& className);
+  // The mouse on the design itself, as Qt hands it and as tests call it.
+  void DesignMousePress(Qt::MouseButton b, QPoint p, Qt::KeyboardModifiers mods);
+  void DesignMouseMove(QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
+  void DesignMouseRelease(Qt::MouseButton b, QPoint p, Qt::KeyboardModifiers mods);
+  bool RubberBandShown() const { return bandShown_; }
+
   // ---- fields set by the panel window ----------------------------------------------------
   bool PanelMoveAllowed = false;
   QTabBar* TabControl = nullptr;
   bool TransparencyRefreshPending = false;
   std::function<void()> PropertiesHandler;
+  // The tab control's change handler (the panel window's); without one the design shows the
+  // tab's panel itself.
+  std::function<void()> TabChangeHandler;
   bool Moved = false;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
 
  private:
   void ApplySizeable();
@@ -115,19 +168,14 @@ class TDesign : public TFP_Element {
   bool isVisible_ = true;
   int aktiveFrontplatte_ = 0;
   QWidget* parking_ = nullptr;
-};
-
-// The frame around a selected element: the element lies in it at (6, 6), and the frame is
-// 12 pixels larger. Mouse moving and resizing belong to the panel window's editing.
-class TSizer : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit TSizer(QWidget* owner);
-  TFP_Element* Element = nullptr;
-  bool Sizeable = true;
-  TColor Color = kDefaultPanelColor;
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
+  void BuildPopup();
+  void RunTabChange();
+  QMenu* popup_ = nullptr;
+  std::vector<QAction*> entries_;
+  QAction* newPanelEntry_ = nullptr;
+  QMenu* panelSub_ = nullptr;
+  QRubberBand* band_ = nullptr;
+  QRect bandRect_;
+  bool bandShown_ = false;
+  QPointer<TSizer> pressSizer_;
 };

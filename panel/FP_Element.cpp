@@ -301,13 +301,25 @@ void TFP_Element::GrabBackground() {
   BackgroundSnapshot = TBitmap(width(), height());
   QWidget* p = parentWidget();
   if (!p || width() <= 0 || height() <= 0) return;
+  QRect area = geometry();
+  // A selected element lies in its frame, which is hidden while the background is taken: what
+  // lies under it is the design around the frame.
+  if (qobject_cast<TSizer*>(p) && p->parentWidget()) {
+    area.translate(p->pos());
+    p = p->parentWidget();
+  }
   // What lies under the element: the parent with its other children, rendered off screen, so
   // the snapshot does not depend on the window being on screen or uncovered.
+  TakeBackground(p->grab().toImage(), area);
+}
+
+void TFP_Element::TakeBackground(const QImage& under, const QRect& area) {
+  BackgroundSnapshot = TBitmap(width(), height());
+  if (width() <= 0 || height() <= 0 || under.isNull()) return;
   // The whole parent is drawn and the part cut out: the canvas loses outline pixels of
   // children drawn into a part of a widget at an offset.
-  QImage under = p->grab().toImage();
   QtCanvas c(BackgroundSnapshot);
-  if (QPainter* painter = c.Painter()) painter->drawImage(QPoint(0, 0), under, geometry());
+  if (QPainter* painter = c.Painter()) painter->drawImage(QPoint(0, 0), under, area);
 }
 
 QImage TFP_Element::RenderToImage() {

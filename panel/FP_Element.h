@@ -87,6 +87,9 @@ class TFP_Element : public QWidget {
 
   // ---- transparency ------------------------------------------------------------------
   virtual void GrabBackground();
+  // The background from a picture of what lies under the element (area: the element's place
+  // in that picture).
+  void TakeBackground(const QImage& under, const QRect& area);
   virtual void SetBisteTransparent(bool value);
   virtual bool GetBisteTransparent() const { return transparent_; }
 

@@ -63,22 +63,3 @@ void PaintDesignGrid(TDesign& d, Canvas& c) {
     c.LineTo(d.width(), k * g + oy);
   }
 }
-
-void PaintSizerFrame(TSizer& s) {
-  QtCanvas c(&s);
-  const int w = s.width(), h = s.height();
-  c.Brush.SetStyle(bsSolid);
-  c.Brush.SetColor(s.Color);
-  c.FillRect(Rect(0, 0, w, h));
-  c.Pen.SetStyle(psDot);
-  c.Pen.SetWidth(0);
-  c.Pen.SetColor(clGray);
-  c.Brush.SetStyle(bsClear);
-  c.Rectangle(2, 2, w - 2, h - 2);
-  if (!s.Sizeable) return;
-  c.Brush.SetStyle(bsSolid);
-  c.Brush.SetColor(clBlack);
-  for (int hx : {0, (w - 5) / 2, w - 5})
-    for (int hy : {0, (h - 5) / 2, h - 5})
-      if (hx != (w - 5) / 2 || hy != (h - 5) / 2) c.FillRect(Rect(hx, hy, hx + 5, hy + 5));
-}

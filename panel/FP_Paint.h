@@ -6,11 +6,9 @@ class Canvas;
 class QWidget;
 class TFP_Element;
 class TDesign;
-class TSizer;
 
 // Runs a paint routine on a canvas bound to the widget (inside its paintEvent).
 void PaintWidget(QWidget& w, const std::function<void(Canvas&)>& paint);
 void PaintElementBase(TFP_Element& e, Canvas& c);
 void PaintFocusMark(Canvas& c);
 void PaintDesignGrid(TDesign& d, Canvas& c);
-void PaintSizerFrame(TSizer& s);

@@ -46,10 +46,10 @@ struct TPanelOptions {
   int ToolbarMode = 0;  // 0 open, 1 auto, 2 closed
   // Print settings, kept for the printing part.
   TPanelPoint PrintOffset, PreviewOffset;
-  int PrintZoomPosition = 0;
+  int PrintZoomPosition = 100;
   Value PrintZoom = 1;
   std::string PrintHeadline;
-  bool PrintBlackWhite = false, PrintCentre = false, PrintBackground = false;
+  bool PrintBlackWhite = false, PrintCentre = true, PrintBackground = false;
   int PrinterIndex = -1;
   int PrintOrientation = 0;
   std::vector<std::string> PrintComments;

@@ -1,6 +1,7 @@
 #include "panel/PanelDocument.h"
 
 #include <QTabBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "core/GrundBT.h"
@@ -45,9 +46,23 @@ void TPanelDocument::ShowDesign(TDesign* d) {
 
 int TPanelDocument::PanelCount() const { return tabs_->count(); }
 
-void TPanelDocument::TabChanged() {
+void TPanelDocument::TabChanged(bool refresh) {
   int i = tabs_->currentIndex();
-  main_->SetAktiveFrontplatte(i < 0 ? 0 : i);
+  TDesign* d = ActiveDesign();
+  d->Deselect(-1);
+  d->SetAktiveFrontplatte(i < 0 ? 0 : i);
+  // Elements that come back from the parking place show what lies under them on this panel.
+  if (refresh) {
+    d->RefreshTransparent();
+  } else if (!refreshQueued_) {
+    // Reading a project checks the panels after every component: one refresh at the end.
+    refreshQueued_ = true;
+    QTimer::singleShot(0, main_, [this] {
+      refreshQueued_ = false;
+      ActiveDesign()->RefreshTransparent();
+    });
+  }
+  if (OnTabChanged) OnTabChanged();
 }
 
 void TPanelDocument::SetTabs(const std::vector<std::string>& captions, int index) {
@@ -70,7 +85,7 @@ void TPanelDocument::CheckeFrontplattenNummern() {
       tabs_->setCurrentIndex(tabs_->count() - 1);
     }
   }
-  TabChanged();
+  TabChanged(false);
 }
 
 void TPanelDocument::SetTitle(const std::string& title) {
@@ -124,6 +139,7 @@ void SetDesignEditing(TDesign* d, bool editing) {
 void TPanelDocument::SetRunMode(bool run) {
   runMode_ = run;
   SetDesignEditing(main_, !run);
+  if (OnRunMode) OnRunMode(run);
 }
 
 void TPanelDocument::RefreshTransparent() { ActiveDesign()->RefreshTransparent(); }
@@ -139,6 +155,7 @@ void TPanelDocument::BeforeWrite(TPlatine& board, bool macroFile) {
 void TPanelDocument::WriteDesignSection(TWriter& w, TPlatine& board) { DesignOf(board)->writeDesign(w); }
 
 void TPanelDocument::WriteWindowSection(TWriter& w) {
+  if (OnWriteWindow) OnWriteWindow();
   Options.TabCaptions.clear();
   for (int i = 0; i < tabs_->count(); ++i) Options.TabCaptions.push_back(FromQ(tabs_->tabText(i)));
   Options.TabIndex = std::max(tabs_->currentIndex(), 0);
@@ -178,17 +195,23 @@ void TPanelDocument::AfterRead() {
   main_->RefreshTransparent();
 }
 
-void TPanelDocument::SaveDefaultSet(const std::string& projectFile) { ::SaveDefaultSet(projectFile, *main_, Options); }
+void TPanelDocument::SaveDefaultSet(const std::string& projectFile) {
+  if (OnWriteWindow) OnWriteWindow();
+  ::SaveDefaultSet(projectFile, *main_, Options);
+}
 
 void TPanelDocument::LoadDefaultSet(const std::string& projectFile) {
   // Before a project's first run there is no file yet: its window keys would all read their
   // defaults and switch off the options the project was saved with ("keep last settings"
   // among them). Only the elements take their values then.
   TMemIniFile ini(DefaultSetFileName(projectFile));
-  if (ini.SectionExists("Kelvanto"))
+  if (ini.SectionExists("Kelvanto")) {
     ::LoadDefaultSet(projectFile, *main_, Options);
-  else
+    // The window takes the options and the placement of the file.
+    if (OnOptionsRead) OnOptionsRead();
+  } else {
     main_->EinstellungenLaden(ini, "MainModul", false);
+  }
 }
 
 void TPanelDocument::ResetElements() { main_->SetzeVorgabe(); }

@@ -38,8 +38,9 @@ class TPanelDocument : public TProjectPanel {
   void ShowDesign(TDesign* d);
   // Tabs for every panel number in use; then the tab change.
   void CheckeFrontplattenNummern();
-  // The shown tab's panel comes forward, the others are parked.
-  void TabChanged();
+  // The shown tab's panel comes forward, the others are parked; refresh: its transparent
+  // elements take their background now (else once the events of the moment are done).
+  void TabChanged(bool refresh = true);
   void ClearElements();
   // Run mode: every design (nested ones too) leaves editing, so the elements take the mouse;
   // edit mode: back to editing.
@@ -52,6 +53,12 @@ class TPanelDocument : public TProjectPanel {
   std::function<void(TDesign*)> OnShowDesign;
   // A window section was read: the window takes its placement.
   std::function<void()> OnOptionsRead;
+  // The window follows the run and edit modes.
+  std::function<void(bool run)> OnRunMode;
+  // Before the window section is written: the window puts its real bounds into Options.
+  std::function<void()> OnWriteWindow;
+  // After a tab change: the window shows or hides the tabs.
+  std::function<void()> OnTabChanged;
 
   // ---- TProjectPanel ----------------------------------------------------------------------
   void BeforeWrite(TPlatine& board, bool macroFile) override;
@@ -86,6 +93,7 @@ class TPanelDocument : public TProjectPanel {
   QPointer<TDesign> active_;
   QPointer<TDesign> shownBeforeWrite_;
   bool runMode_ = false;
+  bool refreshQueued_ = false;
 };
 
 // A macro's design: a design nested as an element in the design of the macro's board.

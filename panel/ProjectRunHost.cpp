@@ -3,6 +3,7 @@
 #include "core/Project.h"
 #include "core/Schaltung.h"
 #include "panel/FP_Designer.h"
+#include "panel/Frontplatte.h"
 #include "panel/PanelDocument.h"
 #include "panel/WebLink.h"
 
@@ -44,3 +45,17 @@ void TProjectRunHost::ApplyWebPublishMode() {
 }
 
 void TProjectRunHost::ShowDesign() { panel_.ShowDesign(panel_.DesignOf(*project_.AktPlatine())); }
+
+void TProjectRunHost::StoreEditBounds() {
+  if (Window) Window->StoreEditBounds();
+}
+
+void TProjectRunHost::ShowPanel() {
+  if (Window) Window->show();
+}
+
+void TProjectRunHost::PanelToFront() {
+  if (!Window) return;
+  Window->raise();
+  Window->activateWindow();
+}

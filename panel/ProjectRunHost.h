@@ -8,6 +8,7 @@
 class TProject;
 class TPanelDocument;
 class TWebServerLink;
+class TFrontplatte;
 
 class TProjectRunHost : public TRunHost {
  public:
@@ -32,6 +33,12 @@ class TProjectRunHost : public TRunHost {
 
   // The panel's web server link; set by the window that owns it (none: nothing is published).
   TWebServerLink* WebLink = nullptr;
+  // The panel window: its edit bounds kept at the start, shown for the run, brought forward at
+  // the stop.
+  void StoreEditBounds() override;
+  void ShowPanel() override;
+  void PanelToFront() override;
+  TFrontplatte* Window = nullptr;
 
  protected:
   TProject& project_;

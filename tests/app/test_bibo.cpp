@@ -76,6 +76,13 @@ struct Window {
     int y = (b.Entry(i).Y + 10) * 80 / 254;
     int x = b.WidthLU / 2 * 80 / 254;
     QTest::mouseClick(bibo().View(), button, {}, QPoint(x, y));
+    Drop();
+  }
+  // The placed component follows the mouse over the board; a left click there drops it where
+  // it is.
+  void Drop() {
+    TPlatine* b = w.Project().AktPlatine();
+    if (b && b->Mode == TPlatine::kModePaste) b->EndDrag(TPlatine::kButtonLeft);
   }
 };
 
@@ -86,6 +93,7 @@ void WriteMacro(TForm1& w, const std::string& path, int pins) {
     auto p = CreateBauteil("TBTPin");
     static_cast<TBTPin*>(p.get())->SetPinName("P" + std::to_string(i));
     b.PasteFromStream(OneObjectStream(*p), 44);
+    b.EndDrag(TPlatine::kButtonLeft);  // dropped where it is
   }
   ASSERT_TRUE(w.Project().SaveProject(path));
   w.Project().NewProject();
@@ -155,7 +163,8 @@ TEST(Library, AClickPlacesACopyThroughAPrivateStream) {
   win.w.Project().OnPlaceAtMouse = [&](TPlatine& b) {
     ++placedCalls;
     EXPECT_TRUE(b.PasteFromLibrary);
-    LibraryDropEnded(b, true);
+    EXPECT_EQ(b.Mode, TPlatine::kModePaste);
+    b.EndDrag(TPlatine::kButtonLeft);
   };
   win.ClickEntry(0);
   EXPECT_EQ(win.Components(), 1);
@@ -273,6 +282,7 @@ TEST(Library, PartsListCountsGatesByInputsSavesAndPrints) {
     auto g = CreateBauteil("TBTAnd");
     static_cast<TIOBauteil*>(g.get())->SetInputCount(inputs);
     board.PasteFromStream(OneObjectStream(*g), 44);
+    board.EndDrag(TPlatine::kButtonLeft);  // dropped where it is
   }
   win.w.SB_SListClick();
   TSList& list = win.w.SList();
@@ -369,7 +379,9 @@ TEST(Library, HiddenDeveloperCommandsWriteAndReadALibraryFile) {
   LanguageIndex = 0;
   Window win;
   ASSERT_TRUE(win.w.CreateByName("TBTOr"));
+  win.Drop();
   ASSERT_TRUE(win.w.CreateByName("TBTLed"));
+  win.Drop();
   const std::string dir = Folder("devbibo");
   ASSERT_TRUE(win.w.SaveBibo(dir + "eigene.bib"));
   TBibo strip;

@@ -6,7 +6,7 @@
 #include <QMenuBar>
 
 #include "app/MainWindow.h"
-#include "app/PanelView.h"
+#include "panel/Frontplatte.h"
 #include "core/Project.h"
 #include "core/Registry.h"
 #include "core/Schaltung.h"
@@ -29,6 +29,7 @@ void Drop(TPlatine& board, const std::string& cls) {
   obj->writeToStream(wr);
   wr.Boolean(false);
   board.PasteFromStream(stream, 44);
+  board.EndDrag(TPlatine::kButtonLeft);  // dropped where it is
   board.SelectAll(false);
 }
 
@@ -51,7 +52,7 @@ TEST(MainWindowFiles, FileMenuSavesOpensAndKeepsItsHistory) {
   ASSERT_EQ(w.Panel().MainDesign()->ElementCount(), 1);
   ui.Files = {dir + "Lampe"};
   Item(w, "Speichernals1")->trigger();
-  const QString shown = QString::fromStdString(dir + "lampe.prj").toLower();
+  const QString shown = QString::fromStdString(dir + "Lampe.prj");
   EXPECT_EQ(w.windowTitle(), "Kelvanto 4.0 - [" + shown + "]");
   EXPECT_TRUE(files::FileExists(dir + "Lampe.prj"));
   EXPECT_EQ(Item(w, "History1")->text(), "&1 " + shown);

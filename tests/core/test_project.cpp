@@ -96,9 +96,8 @@ TEST_F(ProjectTest, FileStartsWithItsHeaderAndReadsBackByteForByte) {
   EXPECT_EQ(ByteBuffer(saved.begin(), saved.begin() + 6), (ByteBuffer{2, 0, 0, 44, 0, tagInt8}));
   EXPECT_EQ(saved[6], 2);
   EXPECT_EQ(project.ProjectFile(), path);
-  std::string lower = path;
-  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  EXPECT_EQ(project.Caption(), "Kelvanto 4.0 - [" + lower + "]");
+  // The caption keeps the path's letter case, so that it names the file.
+  EXPECT_EQ(project.Caption(), "Kelvanto 4.0 - [" + path + "]");
 
   project.NewProject();
   EXPECT_EQ(project.MainPlatine().Count(), 0);
@@ -313,9 +312,7 @@ TEST_F(ProjectTest, HistoryKeepsFourProjectsNewestFirstWithoutDuplicates) {
   ASSERT_TRUE(project.OpenProject(dir + "c.prj"));
   ASSERT_TRUE(project.SaveProject(dir + "m.mak"));
   EXPECT_EQ(project.History(), expected);
-  std::string lower = dir + "e.prj";
-  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  EXPECT_EQ(project.HistoryCaption(1), "&1 " + lower);
+  EXPECT_EQ(project.HistoryCaption(1), "&1 " + project.History()[0]);
 
   // Written to the settings file and read back by the next start.
   TIniFile ini(dir + "EXPKEL.INI");

@@ -183,7 +183,12 @@ TEST(Section, CopyAndPaste) {
   EXPECT_EQ(c.board.Count(), before + 5);
   for (int i = 0; i < c.board.Count(); ++i) EXPECT_EQ(c.board.Object(i)->GetSelected(), i >= before) << i;
   EXPECT_EQ(All<TTestAnd>(c.board).back()->Number, 3);
-  // The same buffer pastes again.
+  // While the pasted objects still follow the mouse, pasting again does nothing.
+  EXPECT_EQ(c.board.Mode, TPlatine::kModePaste);
+  EXPECT_FALSE(c.board.PasteFromStream(*c.board.CopyBuffer, 44));
+  // Dropped with the left button, the same buffer pastes again.
+  c.board.MouseUp(TPlatine::kButtonLeft, {});
+  EXPECT_EQ(c.board.Mode, TPlatine::kModeSelect);
   ASSERT_TRUE(c.board.PasteFromStream(*c.board.CopyBuffer, 44));
   EXPECT_EQ(All<TTestAnd>(c.board).back()->Number, 4);
 }

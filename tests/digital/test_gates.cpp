@@ -18,6 +18,13 @@ struct GateCase {
   bool expected;
 };
 
+// Test listings show the case, not the struct's bytes.
+[[maybe_unused]] void PrintTo(const GateCase& c, std::ostream* os) {
+  *os << c.cls << " (";
+  for (std::size_t i = 0; i < c.inputs.size(); ++i) *os << (i ? "," : "") << c.inputs[i];
+  *os << ") -> " << c.expected;
+}
+
 class GateTable : public ::testing::TestWithParam<GateCase> {};
 
 TEST_P(GateTable, OutputFollowsTheTruthTable) {

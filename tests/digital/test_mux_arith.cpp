@@ -158,6 +158,9 @@ struct CmpCase {
   Names high;
 };
 
+// Test listings show the case, not the struct's bytes.
+[[maybe_unused]] void PrintTo(const CmpCase& c, std::ostream* os) { *os << "A=" << c.a << " B=" << c.b; }
+
 class ComparatorTable : public ::testing::TestWithParam<CmpCase> {};
 
 TEST_P(ComparatorTable, OutputsForNumbersAndCascade) {
@@ -208,6 +211,10 @@ struct AddCase {
   int c0;  // -1 open
   unsigned sum;
 };
+
+[[maybe_unused]] void PrintTo(const AddCase& c, std::ostream* os) {
+  *os << c.cls << " " << c.a << "+" << c.b << " carry " << c.c0;
+}
 
 class AdderTable : public ::testing::TestWithParam<AddCase> {};
 

@@ -192,13 +192,13 @@ TEST(Design, SelectedElementIsWrittenWhereItIsAndGoesBackIntoItsFrame) {
   a.d.SelectElement(0);
   a.d.SelectElement(1);
   ASSERT_TRUE(a.d.IsSelected(a.label));
-  EXPECT_FALSE(a.d.SizerOf(a.label)->Sizeable);  // two frames: no handles
+  EXPECT_FALSE(a.d.SizerOf(a.label)->Sizeable());  // two frames: no handles
   EXPECT_EQ(a.d.SizerOf(a.label)->geometry(), QRect(4, 6, a.label->width() + 12, a.label->height() + 12));
   EXPECT_EQ(WriteDesign(a.d), plain);
   EXPECT_EQ(a.label->parentWidget(), a.d.SizerOf(a.label));
   EXPECT_EQ(a.label->pos(), QPoint(6, 6));
   a.d.DeselectElement(a.frame);
-  EXPECT_TRUE(a.d.SizerOf(a.label)->Sizeable);  // one left: handles again
+  EXPECT_TRUE(a.d.SizerOf(a.label)->Sizeable());  // one left: handles again
   a.d.Deselect(-1);
   EXPECT_EQ(a.label->parentWidget(), &a.d);
   EXPECT_EQ(a.label->pos(), QPoint(10, 12));

@@ -1,0 +1,121 @@
+#pragma once
+// The control that shows the current board of the project in the main window's scroll box.
+// The board keeps the editing (mouse handling in board space, drawing through Canvas); the
+// view forwards the mouse, paints the visible part with the drawing aids on top, follows the
+// board's zoom and scroll offset with the scroll box, shows component hints, the component
+// popup menu and the clipboard, and offers the board commands of the main window.
+#include <QPointer>
+#include <QWidget>
+#include <string>
+
+#include "core/Schaltung.h"
+
+#include <QMenu>
+class QScrollArea;
+class QTimer;
+class THintBox;
+class TProject;
+
+class TBoardView : public QWidget, public TPlatine::Host {
+  Q_OBJECT
+ public:
+  // The clipboard format of the circuit stream, beside the PNG picture.
+  static constexpr const char* kMimeType = "application/x-kelvanto-circuit";
+
+  TBoardView(TProject& project, QScrollArea* scrollBox);
+  ~TBoardView() override;
+
+  // The board shown (the project's AktPlatine); nullptr shows nothing. The board shown
+  // before keeps its scroll positions for when it is shown again.
+  void SetBoard(TPlatine* board);
+  TPlatine* Board() const { return board_; }
+
+  // ---- commands of the main window ------------------------------------------------------
+  void Copy();
+  void Cut();
+  // The copy buffer (or a circuit another program put on the clipboard) follows the mouse
+  // until a click drops it. A damaged stream is refused with a message, the board unchanged.
+  void Paste();
+  void Duplicate();
+  void Delete();
+  void SelectAll();
+  void BringToFront();
+  void SendToBack();
+  void Mirror();
+  void Properties();
+  void TidyUp();
+  void EditMakro();
+  void Undo();
+  void Redo();
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomAll();
+  void ZoomObjects();
+  void ZoomMarked();
+  // The object tree window of the shown board.
+  void ShowObjectTree();
+  // A component of the class, as the library strip hands it over: it follows the mouse and a
+  // click places it.
+  bool PlaceComponent(const std::string& className);
+  bool CanPaste() const;
+  // The mode buttons: tag 1 standard (select), 2 zoom, 3 wires; every open board takes the
+  // mode. Text mode is for the shown board only.
+  void SpeedBtnClick(int tag);
+  void SB_TextClick();
+  void SetGrid(bool on);
+  bool Grid() const;
+  void SetComponentHints(bool on);
+  // The component popup menu at a global position, enabled by the selection.
+  void ShowPopup(const QPoint& globalPos);
+  // The popup menu of the last right click (for tests; nullptr before the first).
+  QMenu* PopupMenu() const { return popup_; }
+  THintBox* HintBox() const { return hint_; }
+
+  // ---- TPlatine::Host ------------------------------------------------------------------
+  void InvalidateDevice(const TRect& r) override;
+  void UpdateNow() override;
+  void SizeChanged() override;
+  TSize ParentClientSize() const override;
+  TPoint MouseInParent() const override;
+  void SetCursor(int id) override;
+  // The pointer is kept over the visible part of the board by warping it back (where the
+  // window system lets a program move the pointer).
+  void ConfineCursor(bool on) override { confined_ = on; }
+  void MoveMouseTo(TPoint devicePt) override;
+  void SetAutoscroll(bool on) override;
+
+ signals:
+  // The mode buttons follow (0 zoom, 1 select, 2 wire, 4 text).
+  void ModeChanged(int mode);
+  // Tool buttons follow the selection and the copy buffer.
+  void ToolsChanged();
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void leaveEvent(QEvent* e) override;
+
+ private:
+  void Connect(TPlatine& b);
+  void Disconnect(TPlatine& b);
+  void AdoptScroll();
+  void ScrollBarsMoved();
+  void ShowHint(const std::string& text);
+  void CopyPictureToClipboard(const TSize& size, const std::function<void(Canvas&)>& draw);
+  void Autoscroll();
+  TPoint ViewCentre() const;
+
+  TProject& project_;
+  QScrollArea* scroll_;
+  TPlatine* board_ = nullptr;
+  QTimer* autoscroll_;
+  THintBox* hint_ = nullptr;
+  QPointer<QMenu> popup_;
+  QPoint lastMouse_{-100, -100};  // the last mouse position, in the control's pixels
+  bool adopting_ = false;
+  bool confined_ = false;
+};

@@ -1,0 +1,46 @@
+#include "app/HelpViewer.h"
+
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/Translator.h"
+#include "platform/Files.h"
+#include "platform/qt/QtStrings.h"
+
+THelpViewer::THelpViewer(const std::string& helpFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window), folder_(files::WithSlash(helpFolder)) {
+  setObjectName("HelpViewer");
+  resize(760, 600);
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(0, 0, 0, 0);
+  browser_ = new QTextBrowser(this);
+  browser_->setObjectName("HelpBrowser");
+  browser_->setOpenExternalLinks(true);
+  l->addWidget(browser_);
+  connect(browser_, &QTextBrowser::sourceChanged, this,
+          [this] { setWindowTitle(browser_->documentTitle().isEmpty() ? "Kelvanto" : browser_->documentTitle()); });
+}
+
+std::string THelpViewer::PageFor(int context) const {
+  static const char* const lang[3] = {"de", "en", "fr"};
+  const std::string dir = folder_ + lang[LanguageIndex <= 2 ? LanguageIndex : 0] + "/";
+  for (const std::string& name : {std::to_string(context) + ".html", std::string("0.html")})
+    if (files::FileExists(dir + name)) return dir + name;
+  return {};
+}
+
+void THelpViewer::ShowTopic(const std::string& /*file*/, int context) {
+  const std::string page = PageFor(context);
+  if (page.empty()) {
+    static const char* const missing[3] = {"Die Hilfeseiten fehlen in dieser Installation.",
+                                           "The help pages are missing from this installation.",
+                                           "Les pages d'aide manquent dans cette installation."};
+    browser_->setHtml(QString("<p>%1</p>").arg(missing[LanguageIndex <= 2 ? LanguageIndex : 0]));
+  } else {
+    browser_->setSource(QUrl::fromLocalFile(ToQ(page)));
+  }
+  show();
+  raise();
+  activateWindow();
+}

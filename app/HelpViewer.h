@@ -1,0 +1,35 @@
+#pragma once
+// The help window: the program's own help pages (HTML in "help/<language>/" of the program
+// folder), opened by context number. A context without a page of its own opens the contents.
+#include <QWidget>
+#include <string>
+
+#include "platform/Help.h"
+
+class QTextBrowser;
+
+class THelpViewer : public QWidget, public HelpService {
+  Q_OBJECT
+ public:
+  explicit THelpViewer(const std::string& helpFolder, QWidget* parent = nullptr);
+  bool Available() const override { return true; }
+  // The file argument names the old help file; our pages are found by the context alone.
+  void ShowTopic(const std::string& file, int context) override;
+  // The page a context opens in the current language (a path), "" when there is none at all.
+  std::string PageFor(int context) const;
+  QTextBrowser* Browser() const { return browser_; }
+
+ private:
+  std::string folder_;
+  QTextBrowser* browser_;
+};
+
+// Context numbers of the program's own pages.
+enum : int {
+  kHelpContents = 0,
+  kHelpMainWindow = 1,
+  kHelpBoard = 2,
+  kHelpLibrary = 3,
+  kHelpPanel = 4,
+  kHelpRun = 5,
+};

@@ -1,0 +1,120 @@
+#include "app/ObjektListe.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/BT_Makro.h"
+#include "core/Iobt.h"
+#include "core/MainFlags.h"
+#include "core/Publics.h"
+#include "core/Translator.h"
+#include "panel/FP_Element.h"
+#include "platform/Ansi.h"
+#include "platform/qt/QtStrings.h"
+
+namespace {
+const std::string& ByLanguage(const std::string (&t)[3]) { return t[LanguageIndex < 3 ? LanguageIndex : 0]; }
+constexpr int kNodeRole = Qt::UserRole + 1;
+}  // namespace
+
+TObjektliste::TObjektliste(QWidget* parent) : QDialog(parent) {
+  setObjectName("Objektliste");
+  static const std::string caption[3] = {"Konfiguration", "Configuration", "Configuration"};
+  static const std::string close[3] = {"&Schliessen", "&Close", "&Fermer"};
+  setWindowTitle(ToQ(ByLanguage(caption)));
+  // The help button (topic 17550) is offered only where help exists, never in a compiled program.
+  setWindowFlag(Qt::WindowContextHelpButtonHint, !::CompiledMode);
+  VTree = new QTreeWidget(this);
+  VTree->setObjectName("VTree");
+  VTree->setHeaderHidden(true);
+  VTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Button1 = new QPushButton(ToQ(ByLanguage(close)), this);
+  Button1->setObjectName("Button1");
+  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(VTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it, int) { Open(it); });
+  auto* lay = new QVBoxLayout(this);
+  lay->addWidget(VTree, 1);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  bottom->addWidget(Button1);
+  lay->addLayout(bottom);
+  resize(420, 480);
+}
+
+TObjektliste::~TObjektliste() {
+  if (board_) {
+    // The components must not point at nodes that go with the window.
+    std::function<void(TPlatine&)> clear = [&](TPlatine& b) {
+      for (const auto& o : b.Objects()) {
+        o->TreeNode = nullptr;
+        if (auto* m = dynamic_cast<TMakro*>(o.get()); m && m->InnerBoard()) clear(*m->InnerBoard());
+      }
+    };
+    clear(*board_);
+  }
+}
+
+bool TObjektliste::event(QEvent* e) {
+  if (e->type() == QEvent::EnterWhatsThisMode) {
+    ShowHelpTopic(17550);
+    return true;
+  }
+  return QDialog::event(e);
+}
+
+void TObjektliste::Fill(TPlatine& board, bool running) {
+  board_ = &board;
+  running_ = running;
+  VTree->clear();
+  nodes_.clear();
+  // The panel layer answers for the elements, on the board and on the boards of its macros.
+  std::vector<std::pair<TPlatine*, std::function<TElementInfo(TFP_Element*)>>> saved;
+  std::function<void(TPlatine&)> bind = [&](TPlatine& b) {
+    saved.emplace_back(&b, b.OnElementInfo);
+    if (!b.OnElementInfo)
+      b.OnElementInfo = [](TFP_Element* e) {
+        TElementInfo info;
+        info.RuntimeAdjustable = e->Einstellbar;
+        info.PanelCaption = MainDesignName;
+        info.Hint = e->Hint;
+        return info;
+      };
+    for (const auto& o : b.Objects())
+      if (auto* m = dynamic_cast<TMakro*>(o.get()); m && m->InnerBoard()) bind(*m->InnerBoard());
+  };
+  bind(board);
+  board.FillObjectTree(nodes_, running, [](const TBauteil&) { return true; });
+  for (auto& [b, info] : saved) b->OnElementInfo = std::move(info);
+  AddNodes(nullptr, nodes_);
+  VTree->expandAll();  // the tree expands by itself
+}
+
+void TObjektliste::AddNodes(QTreeWidgetItem* parent, const std::vector<std::unique_ptr<TObjectTreeNode>>& nodes) {
+  for (const auto& n : nodes) {
+    auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(VTree);
+    it->setText(0, ToQ(n->Caption));
+    it->setData(0, kNodeRole, QVariant::fromValue(static_cast<void*>(n.get())));
+    if (n->RuntimeAdjustable && !running_) {
+      QFont f = it->font(0);
+      f.setBold(true);
+      it->setFont(0, f);
+      it->setForeground(0, QColor(0, 0x80, 0));
+    }
+    AddNodes(it, n->Children);
+  }
+}
+
+void TObjektliste::Open(QTreeWidgetItem* item) {
+  if (!item) return;
+  auto* n = static_cast<TObjectTreeNode*>(item->data(0, kNodeRole).value<void*>());
+  if (!n) return;
+  if (n->Element) {
+    n->Element->Eigenschaften();
+  } else if (n->Component && !dynamic_cast<TMakro*>(n->Component)) {
+    n->Component->Eigenschaften();
+    if (n->Component->Board) n->Component->Board->Repaint();
+  }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The object tree window ("Konfiguration"): the components of a board and their panel
+// elements, macros as branches, sorted by caption. A double click opens the options dialog of
+// the component (not of a macro) or the settings of the element.
+#include <QDialog>
+#include <memory>
+#include <vector>
+
+#include "core/Schaltung.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QPushButton;
+
+class TObjektliste : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TObjektliste(QWidget* parent = nullptr);
+  ~TObjektliste() override;
+  // Fills the tree anew from the board; during a run only run-time adjustable entries.
+  void Fill(TPlatine& board, bool running);
+  QTreeWidget* Tree() const { return VTree; }
+  // Opens what the node stands for (the double click).
+  void Open(QTreeWidgetItem* item);
+
+ protected:
+  // The title bar's help button: the window's help topic.
+  bool event(QEvent* e) override;
+
+ private:
+  void AddNodes(QTreeWidgetItem* parent, const std::vector<std::unique_ptr<TObjectTreeNode>>& nodes);
+
+  QTreeWidget* VTree;
+  QPushButton* Button1;
+  TPlatine* board_ = nullptr;
+  bool running_ = false;
+  std::vector<std::unique_ptr<TObjectTreeNode>> nodes_;
+};

@@ -1,0 +1,27 @@
+#include "app/QtTranslations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace {
+QTranslator* g_installed = nullptr;
+}
+
+bool InstallQtTranslations(int languageIndex) {
+  if (g_installed) {
+    QCoreApplication::removeTranslator(g_installed);
+    delete g_installed;
+    g_installed = nullptr;
+  }
+  const char* lang = languageIndex == 0 ? "de" : languageIndex == 2 ? "fr" : nullptr;
+  if (!lang) return false;
+  auto* t = new QTranslator(QCoreApplication::instance());
+  if (!t->load(QString("qtbase_") + lang, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete t;
+    return false;
+  }
+  QCoreApplication::installTranslator(t);
+  g_installed = t;
+  return true;
+}

@@ -1,0 +1,80 @@
+#include "core/MainSettings.h"
+
+#include "core/Translator.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+
+TMainSettings TMainSettings::Read(const std::string& iniPath, const TMainSettings& d) {
+  TMemIniFile ini(iniPath);
+  TMainSettings s = d;
+  s.Raster = ini.ReadBool("OPTIONS", "RASTER", false);
+  s.FPGridVisible = ini.ReadBool("OPTIONS", "FPGridVisible", false);
+  s.FPGridColor = ini.ReadInteger("OPTIONS", "FPGridColor", 12632256);
+  s.FPGrid = ini.ReadInteger("OPTIONS", "FPGrid", 16);
+  s.UpdateInfo = ini.ReadBool("OPTIONS", "UpdateInfo", false);
+  s.TextOnly = ini.ReadBool("OPTIONS", "TextOnly", false);
+  s.ComponentHint = ini.ReadBool("OPTIONS", "COMPONENTHINT", true);
+  s.Hint = ini.ReadBool("OPTIONS", "HINT", true);
+  s.Max = ini.ReadBool("HAUPTFENSTER", "MAX", true);
+  s.X = ini.ReadInteger("HAUPTFENSTER", "X", d.X);
+  s.Y = ini.ReadInteger("HAUPTFENSTER", "Y", d.Y);
+  s.W = ini.ReadInteger("HAUPTFENSTER", "W", d.W);
+  s.H = ini.ReadInteger("HAUPTFENSTER", "H", d.H);
+  s.Macros = ini.ReadString("DIRECTORIES", "MACROS", d.Macros);
+  s.Projects = ini.ReadString("DIRECTORIES", "PROJECTS", d.Projects);
+  return s;
+}
+
+bool TMainSettings::Write(const std::string& iniPath) const {
+  try {
+    // One write of the whole file: the history and any unknown keys stay as they are.
+    TMemIniFile ini(iniPath);
+    ini.WriteInteger("OPTIONS", "FPGridColor", FPGridColor);
+    ini.WriteBool("OPTIONS", "FPGridVisible", FPGridVisible);
+    ini.WriteInteger("OPTIONS", "FPGrid", FPGrid);
+    ini.WriteBool("OPTIONS", "UpdateInfo", UpdateInfo);
+    ini.WriteBool("OPTIONS", "RASTER", Raster);
+    ini.WriteBool("OPTIONS", "TextOnly", TextOnly);
+    ini.WriteBool("OPTIONS", "HINT", Hint);
+    ini.WriteBool("OPTIONS", "COMPONENTHINT", ComponentHint);
+    ini.WriteBool("OPTIONS", "FPMAX", FPMax);
+    ini.WriteInteger("OPTIONS", "FPX", FPX);
+    ini.WriteInteger("OPTIONS", "FPY", FPY);
+    ini.WriteInteger("OPTIONS", "FPW", FPW);
+    ini.WriteInteger("OPTIONS", "FPH", FPH);
+    ini.WriteBool("HAUPTFENSTER", "MAX", Max);
+    ini.WriteInteger("HAUPTFENSTER", "X", X);
+    ini.WriteInteger("HAUPTFENSTER", "Y", Y);
+    ini.WriteInteger("HAUPTFENSTER", "W", W);
+    ini.WriteInteger("HAUPTFENSTER", "H", H);
+    ini.WriteString("DIRECTORIES", "MACROS", Macros);
+    ini.WriteString("DIRECTORIES", "PROJECTS", Projects);
+    ini.UpdateFile();
+    return true;
+  } catch (const EIniFileException&) {
+    return false;
+  }
+}
+
+std::string DefaultMakroFolder(const std::string& programFolder) {
+  if (auto m = files::FindNoCase(programFolder, "MAKROS"))
+    if (auto t = files::FindNoCase(*m, "TTL"); t && files::DirExists(*t)) return files::WithSlash(*t);
+  return programFolder;
+}
+
+int ReadLanguageSetting() {
+  if (auto own = files::FindNoCase(files::UserDir(), "SPRACHE.INI"); own && files::FileExists(*own))
+    return ReadSpracheIni(files::UserDir());
+  return ReadSpracheIni();
+}
+
+bool WriteLanguageSetting(int index) {
+  try {
+    TMemIniFile ini(files::UserDir() + "SPRACHE.INI");
+    ini.WriteInteger("Sprache", "Sprache", index);
+    ini.UpdateFile();
+    return true;
+  } catch (const EIniFileException&) {
+    return false;
+  }
+}

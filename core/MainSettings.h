@@ -1,0 +1,42 @@
+#pragma once
+// What the main window keeps between sessions in "Settings\EXPKEL.INI" (options, window
+// bounds, folders; the history is the project's) and the language the user chose in the
+// program. Read at start, written at close; a missing file or key gives the defaults.
+#include <cstdint>
+#include <string>
+
+struct TMainSettings {
+  // [OPTIONS]
+  bool Raster = false;            // RASTER: grid of the main board
+  bool FPGridVisible = false;     // the front panel's grid
+  std::int32_t FPGridColor = 12632256;
+  int FPGrid = 16;                // 4, 8, 16 or 32 press a size button; anything else none
+  bool UpdateInfo = false;
+  bool TextOnly = false;          // the library strip shows names only
+  bool ComponentHint = true;
+  bool Hint = true;               // tool tips of the main window
+  // Front panel window bounds: written at close, never read.
+  bool FPMax = false;
+  int FPX = 0, FPY = 0, FPW = 0, FPH = 0;
+  // [HAUPTFENSTER]
+  bool Max = true;
+  int X = 0, Y = 0, W = 0, H = 0;  // the window's own bounds are the defaults
+  // [DIRECTORIES]
+  std::string Macros;
+  std::string Projects;
+
+  // defaults carries the window bounds and folders to use where the file has no key.
+  static TMainSettings Read(const std::string& iniPath, const TMainSettings& defaults);
+  // Every key in the order the program writes them; false when the file could not be written.
+  bool Write(const std::string& iniPath) const;
+};
+
+// The macro folder before [DIRECTORIES] MACROS: the program folder, or its "Makros\TTL"
+// subfolder when that exists.
+std::string DefaultMakroFolder(const std::string& programFolder);
+
+// The language: the user's choice made in the program ("SPRACHE.INI" in the per-user folder)
+// wins over the one installed beside the program; 0 German, 1 English, 2 French.
+int ReadLanguageSetting();
+// Writes the user's choice; false when the per-user folder cannot be written.
+bool WriteLanguageSetting(int index);

@@ -1,0 +1,162 @@
+// The panel window's image: copied to the clipboard, and printed with a headline and comment
+// lines, zoomed and placed as the print preview (or the stored settings) say.
+#include <QApplication>
+#include <QClipboard>
+#include <QLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTabBar>
+#include <QToolButton>
+#include <cmath>
+#include <cstring>
+
+#include "panel/FP_Designer.h"
+#include "panel/FP_Settings.h"
+#include "panel/Frontplatte.h"
+#include "panel/PanelDocument.h"
+#include "platform/Ansi.h"
+#include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtStrings.h"
+
+namespace {
+
+int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+TBitmap ToBitmap(const QImage& image) {
+  const QImage img = image.convertToFormat(QImage::Format_RGB32);
+  TBitmap b(img.width(), img.height());
+  for (int y = 0; y < img.height(); ++y)
+    std::memcpy(b.Bits() + static_cast<size_t>(y) * img.width(), img.constScanLine(y),
+                static_cast<size_t>(img.width()) * 4);
+  return b;
+}
+
+}  // namespace
+
+QImage TFrontplatte::Grab() {
+  NewToolPanel->setFixedHeight(2);
+  HiddenPanelWidget->hide();
+  if (layout()) layout()->activate();
+  const QImage img = grab().toImage();
+  // The tool bar grows back through the auto-hide; in its open mode at once.
+  if (doc_ && doc_->Options.ToolbarMode == 0) NewToolPanel->setFixedHeight(25);
+  return img;
+}
+
+void TFrontplatte::CopyBtnClick() {
+  if (CopyBtn->isHidden()) return;
+  const QImage img = Grab();
+  QApplication::clipboard()->setImage(img);
+  if (TDesign* m = MainDesign()) m->RefreshTransparent();
+}
+
+void TFrontplatte::PrintBtnClick() {
+  if (PrintBtn->isHidden()) return;
+  GrabbedImage = Grab();
+  PrintPreview();
+  GrabbedImage = QImage();
+}
+
+double TFrontplatte::ZoomOfPosition(int position) {
+  return std::exp(std::log(10.0) * (200 - position) / 100.0) / 10.0;
+}
+
+void TFrontplatte::PreviewZoom() {
+  if (doc_) doc_->Options.PrintZoom = ZoomOfPosition(doc_->Options.PrintZoomPosition);
+}
+
+void TFrontplatte::PrintPreview() {
+  if (!doc_) return;
+  PreviewZoom();
+  // The preview dialog takes the stored settings and gives them back unless cancelled; without
+  // one the stored settings print at once.
+  const int result = PreviewRunner ? PreviewRunner(*this) : 6;
+  if (result == 6) PrintPanel();
+}
+
+TPanelPageLayout TFrontplatte::PageLayout(int pageWidth, int pageHeight, bool preview) {
+  TPanelPageLayout l;
+  TPanelOptions& o = doc_->Options;
+  const QSize win = frameGeometry().size().isEmpty() ? size() : frameGeometry().size();
+  const double ww = std::max(win.width(), 1), wh = std::max(win.height(), 1);
+  const double zoom = static_cast<double>(o.PrintZoom);
+  l.Scale = std::min(static_cast<double>(pageWidth) / ww, static_cast<double>(pageHeight) / wh) * zoom;
+  if (l.Scale <= 0) l.Scale = 1;
+  if (!preview) {
+    l.S = o.PrintOffset.X;
+    l.R = o.PrintOffset.Y;
+    return l;
+  }
+  const double q = l.Scale;
+  l.S = RoundEven(o.PreviewOffset.X / q);
+  l.R = RoundEven(o.PreviewOffset.Y / q);
+  if (o.PrintCentre) {
+    l.S = RoundEven(pageWidth / 2.0 / q - GrabbedImage.width() / 2.0);
+    l.R = RoundEven(pageHeight / 2.0 / q - GrabbedImage.height() / 2.0);
+    o.PreviewOffset = {RoundEven(q * l.S), RoundEven(q * l.R)};
+  }
+  o.PrintOffset = {l.S, l.R};
+  return l;
+}
+
+void TFrontplatte::RenderPanelImage(Canvas& c, int pageWidth, int pageHeight, bool preview) {
+  if (!doc_) return;
+  const TPanelPageLayout l = PageLayout(pageWidth, pageHeight, preview);
+  const double q = l.Scale;
+  if (preview) {
+    c.Pen.SetColor(clWhite);
+    c.Brush.SetStyle(bsSolid);
+    c.Brush.SetColor(clWhite);
+    c.Rectangle(0, 0, pageWidth, pageHeight);
+  }
+  const int iw = GrabbedImage.width(), ih = GrabbedImage.height();
+  if (iw > 0 && ih > 0) {
+    const int x = RoundEven(q * l.S), y = RoundEven(q * l.R);
+    c.StretchDraw(Bounds(x, y, RoundEven(q * iw), RoundEven(q * ih)), ToBitmap(GrabbedImage));
+  }
+  const TPanelOptions& o = doc_->Options;
+  c.Brush.SetStyle(bsClear);
+  if (!o.PrintHeadline.empty()) {
+    c.Font.SetName("Arial");
+    c.Font.SetColor(clBlack);
+    c.Font.SetStyle(fsBold);
+    c.Font.SetHeight(RoundEven(q * 20));
+    const TSize ext = c.TextExtent(o.PrintHeadline);
+    c.TextOut(RoundEven(iw * q / 2 - ext.cx / 2.0 + q * l.S), RoundEven(q * l.R - 3.0 * ext.cy / 2), o.PrintHeadline);
+  }
+  c.Font.SetStyle(0);
+  c.Font.SetHeight(RoundEven(q * 12));
+  for (size_t i = 0; i < o.PrintComments.size(); ++i) {
+    const TSize ext = c.TextExtent(o.PrintComments[i]);
+    c.TextOut(RoundEven(q * l.S), RoundEven(q * (ih + l.R) + static_cast<double>(i + 1) * ext.cy), o.PrintComments[i]);
+  }
+}
+
+bool TFrontplatte::PrintPanel() {
+  if (!doc_) return false;
+  const TPanelOptions& o = doc_->Options;
+  QPrinter printer(QPrinter::HighResolution);
+  if (!PrintToFile.empty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(ToQ(PrintToFile));
+  } else {
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    if (o.PrinterIndex >= 0 && o.PrinterIndex < printers.size()) printer.setPrinterName(printers[o.PrinterIndex].printerName());
+    if (printers.isEmpty() && !printer.isValid()) return false;
+  }
+  printer.setPageOrientation(o.PrintOrientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+  printer.setDocName("FPL");
+  // The canvas draws at 96 pixels per inch; the page is measured in the same units.
+  const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+  const double toCanvas = 96.0 / printer.resolution();
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  painter.scale(1 / toCanvas, 1 / toCanvas);
+  {
+    QtCanvas c(&painter);
+    RenderPanelImage(c, RoundEven(page.width() * toCanvas), RoundEven(page.height() * toCanvas), false);
+  }
+  painter.end();
+  return true;
+}

@@ -1,0 +1,290 @@
+#include "panel/dialogs/PreviewDlg.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "core/Translator.h"
+#include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtStrings.h"
+
+namespace {
+
+QString L(const char* de, const char* en, const char* fr) {
+  return QString::fromUtf8(LanguageIndex == 1 ? en : LanguageIndex == 2 ? fr : de);
+}
+
+std::unique_ptr<QPrinter>& PrinterSlot() {
+  static std::unique_ptr<QPrinter> p;
+  return p;
+}
+
+int g_printerIndex = -1;
+
+}  // namespace
+
+QPrinter& SystemPrinter() {
+  auto& p = PrinterSlot();
+  if (!p) {
+    p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) p->setOutputFormat(QPrinter::PdfFormat);
+  }
+  return *p;
+}
+
+int PrinterCount() { return static_cast<int>(QPrinterInfo::availablePrinterNames().size()); }
+
+void SelectPrinter(int index, int orientation) {
+  QPrinter& p = SystemPrinter();
+  const QStringList names = QPrinterInfo::availablePrinterNames();
+  if (index >= 0 && index < names.size()) {
+    p.setPrinterName(names[index]);
+    g_printerIndex = index;
+  } else {
+    if (!names.isEmpty()) p.setPrinterName(QPrinterInfo::defaultPrinterName());
+    g_printerIndex = -1;
+  }
+  p.setPageOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+int SelectedPrinterIndex() {
+  const QStringList names = QPrinterInfo::availablePrinterNames();
+  int i = static_cast<int>(names.indexOf(SystemPrinter().printerName()));
+  return i >= 0 ? i : g_printerIndex;
+}
+
+int SelectedOrientation() { return SystemPrinter().pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0; }
+
+// ---- TprTextDlg ----------------------------------------------------------------------------
+
+TprTextDlg::TprTextDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName("TprTextDlg");
+  setWindowTitle(L("Ausdruck beschriften...", "Inscription for printout", "Inscription pour sortie imprimante"));
+  auto* l = new QVBoxLayout(this);
+  l->addWidget(new QLabel(L("Überschrift", "Headline", "En-tête"), this));
+  HeadlineEdit = new QLineEdit(this);
+  HeadlineEdit->setObjectName("HeadlineEdit");
+  HeadlineEdit->setMaxLength(40);
+  l->addWidget(HeadlineEdit);
+  l->addWidget(new QLabel(L("Kommentar", "Comment", "Commentaire"), this));
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName("Memo1");
+  l->addWidget(Memo1);
+  OKBtn = new QPushButton(L("Beschriftung fertigstellen", "&Finished", "&Terminer"), this);
+  OKBtn->setObjectName("OKBtn");
+  l->addWidget(OKBtn);
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+// ---- TPreviewDlg ---------------------------------------------------------------------------
+
+namespace {
+
+// The sheet's picture: the owner paints it through the dialog's canvas.
+class PreviewPaintBox : public QWidget {
+ public:
+  PreviewPaintBox(QWidget* parent, std::function<void(QPainter&)> paint) : QWidget(parent), paint_(std::move(paint)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    paint_(p);
+  }
+
+ private:
+  std::function<void(QPainter&)> paint_;
+};
+
+}  // namespace
+
+TPreviewDlg::TPreviewDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName("TPreviewDlg");
+  setWindowTitle(L("Schreiber-Druckvorschau", "Preview", "Vue préliminaire"));
+  setMinimumSize(300, 300);
+  setWindowState(Qt::WindowMaximized);
+  TextDlg = new TprTextDlg(this);
+
+  auto* row = new QHBoxLayout(this);
+  pvPanel = new QFrame(this);
+  pvPanel->setObjectName("pvPanel");
+  pvPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  pvPanel->setStyleSheet("QFrame#pvPanel { background: #808080; }");
+  row->addWidget(pvPanel, 1);
+  Paper = new QWidget(pvPanel);
+  Paper->setObjectName("Paper");
+  Paper->setAutoFillBackground(true);
+  QPalette pal = Paper->palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  Paper->setPalette(pal);
+  pvPaintBox = new PreviewPaintBox(Paper, [this](QPainter& p) {
+    QtCanvas c(&p);
+    paintCanvas_ = &c;
+    if (OnPaint) OnPaint(*this);
+    paintCanvas_ = nullptr;
+  });
+  pvPaintBox->setObjectName("pvPaintBox");
+  pvPaintBox->setCursor(Qt::SizeAllCursor);
+  pvPaintBox->installEventFilter(this);
+
+  auto* col = new QVBoxLayout();
+  auto* column = new QWidget(this);
+  column->setFixedWidth(97 + 20);
+  column->setLayout(col);
+  row->addWidget(column);
+  BitBtn1 = new QPushButton("&Setup...", column);
+  BitBtn1->setObjectName("BitBtn1");
+  col->addWidget(BitBtn1);
+  GroupBox1 = new QGroupBox(L("Größe", "Size", "Dimensions"), column);
+  GroupBox1->setObjectName("GroupBox1");
+  auto* g = new QVBoxLayout(GroupBox1);
+  g->addWidget(new QLabel("Max", GroupBox1), 0, Qt::AlignHCenter);
+  ZoomScroller = new QScrollBar(Qt::Vertical, GroupBox1);
+  ZoomScroller->setObjectName("ZoomScroller");
+  ZoomScroller->setRange(0, 200);
+  ZoomScroller->setMinimumHeight(120);
+  g->addWidget(ZoomScroller, 1, Qt::AlignHCenter);
+  g->addWidget(new QLabel("Min", GroupBox1), 0, Qt::AlignHCenter);
+  col->addWidget(GroupBox1, 1);
+  TextBtn = new QToolButton(column);
+  TextBtn->setObjectName("TextBtn");
+  TextBtn->setText(L("&Beschriftung...", "&Inscription...", "&Inscription..."));
+  col->addWidget(TextBtn);
+  CB_SW = new QCheckBox(L("s/w-&Druck", "&Black&&White", "&Noir&&Blanc"), column);
+  CB_SW->setObjectName("CB_SW");
+  col->addWidget(CB_SW);
+  CB_Mitte = new QCheckBox(L("Seitenmitte", "&Center", "&Centrer"), column);
+  CB_Mitte->setObjectName("CB_Mitte");
+  CB_Mitte->setChecked(true);
+  col->addWidget(CB_Mitte);
+  cb_Hintergrund = new QCheckBox("&" + ToQ(Translate("Hintergrund")), column);
+  cb_Hintergrund->setObjectName("cb_Hintergrund");
+  cb_Hintergrund->setChecked(true);
+  col->addWidget(cb_Hintergrund);
+  col->addSpacing(12);
+  CancelBtn = new QPushButton(L("&Abbrechen", "&Cancel", "&Annuler"), column);
+  CancelBtn->setObjectName("CancelBtn");
+  col->addWidget(CancelBtn);
+  BitBtn2 = new QPushButton("&OK", column);
+  BitBtn2->setObjectName("BitBtn2");
+  col->addWidget(BitBtn2);
+  OK = new QPushButton(L("Drucken", "&Print", "&Imprimer"), column);
+  OK->setObjectName("OK");
+  OK->setStyleSheet("color: maroon;");
+  col->addWidget(OK);
+
+  connect(CancelBtn, &QPushButton::clicked, this, [this] { done(kCancel); });
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { done(kOK); });
+  connect(OK, &QPushButton::clicked, this, [this] { done(kPrint); });
+  connect(BitBtn1, &QPushButton::clicked, this, [this] {
+    QPrintDialog d(&SystemPrinter(), this);
+    d.exec();
+    ShowPrinterName();
+    LayoutSheet();
+  });
+  connect(TextBtn, &QToolButton::clicked, this, [this] {
+    if (TextDlg->exec() != QDialog::Accepted) return;
+    if (OnBeschriftungChange) OnBeschriftungChange(*this);
+    RaisePaint();
+  });
+  connect(ZoomScroller, &QScrollBar::valueChanged, this, [this] {
+    if (OnZoomChange) OnZoomChange(*this);
+    RaisePaint();
+  });
+  for (QCheckBox* b : {CB_SW, CB_Mitte, cb_Hintergrund}) connect(b, &QCheckBox::toggled, this, [this] { RaisePaint(); });
+}
+
+TPreviewDlg::~TPreviewDlg() = default;
+
+QRect TPreviewDlg::SheetRect(QSize panel, QSize page) {
+  const int pw = std::max(1, page.width()), ph = std::max(1, page.height());
+  QRect r;
+  auto fitHeight = [&] {
+    r.setTop(5);
+    r.setWidth(static_cast<int>(static_cast<double>(pw) / ph * r.height()));
+    r.moveLeft((panel.width() - r.width()) / 2);
+  };
+  auto fitWidth = [&] {
+    r.setLeft(5);
+    r.setWidth(panel.width() - 10);
+    r.setHeight(static_cast<int>(static_cast<double>(ph) / pw * r.width()));
+    r.moveTop((panel.height() - r.height()) / 2);
+  };
+  auto setHeight = [&](int h) {
+    r.setTop(5);
+    r.setHeight(h);
+  };
+  if (pw < ph) {
+    setHeight(panel.height() - 10);
+    fitHeight();
+    if (panel.width() < r.width()) fitWidth();
+  } else {
+    fitWidth();
+    if (panel.height() < r.height()) {
+      setHeight(panel.height() - 10);
+      fitHeight();
+    }
+  }
+  return r;
+}
+
+void TPreviewDlg::LayoutSheet() {
+  QPrinter& p = SystemPrinter();
+  const QRect page = p.pageLayout().fullRectPixels(p.resolution());
+  Paper->setGeometry(SheetRect(pvPanel->size(), page.size()));
+  pvPaintBox->setGeometry(Paper->rect());
+}
+
+void TPreviewDlg::ShowPrinterName() {
+  QString name = SystemPrinter().printerName();
+  if (name.isEmpty()) name = "PDF";
+  setWindowTitle(name);
+}
+
+void TPreviewDlg::RaisePaint() { pvPaintBox->update(); }
+
+void TPreviewDlg::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  ShowPrinterName();
+  LayoutSheet();
+  RaisePaint();
+}
+
+void TPreviewDlg::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  LayoutSheet();
+}
+
+bool TPreviewDlg::eventFilter(QObject* o, QEvent* e) {
+  if (o == pvPaintBox) {
+    if (e->type() == QEvent::MouseButtonPress) {
+      CB_Mitte->setChecked(false);
+      dragging_ = true;
+      last_ = static_cast<QMouseEvent*>(e)->position().toPoint();
+    } else if (e->type() == QEvent::MouseMove && dragging_) {
+      QPoint pt = static_cast<QMouseEvent*>(e)->position().toPoint();
+      PreviewOffset += pt - last_;
+      last_ = pt;
+      RaisePaint();
+    } else if (e->type() == QEvent::MouseButtonRelease) {
+      dragging_ = false;
+    } else if (e->type() == QEvent::Resize) {
+      RaisePaint();
+    }
+  }
+  return QDialog::eventFilter(o, e);
+}

@@ -1,0 +1,336 @@
+// The main window as a user meets it: every menu item and key of the command table, enabled
+// by the state of the board and the run; the texts in the three languages with Qt's own
+// buttons following; the command line; settings written at close and read at the next start;
+// a run from the keys with the rate display; closing during a run; the front panel window
+// that always comes back.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/Commands.h"
+#include "app/BoardView.h"
+#include "app/MainWindow.h"
+#include "panel/Frontplatte.h"
+#include "app/QtRunLoop.h"
+#include "app/QtTranslations.h"
+#include "core/Project.h"
+#include "core/Registry.h"
+#include "core/RunControl.h"
+#include "core/Schaltung.h"
+#include "core/Translator.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/UiServices.h"
+#include "common/PrivateHome.h"
+
+namespace {
+
+void Drop(TPlatine& board, const std::string& cls) {
+  std::unique_ptr<TBauteil> obj = CreateBauteil(cls);
+  ByteBuffer stream;
+  TWriter wr(stream);
+  wr.Integer(1);
+  wr.String(cls);
+  obj->writeToStream(wr);
+  wr.Boolean(false);
+  board.PasteFromStream(stream, 44);
+  board.EndDrag(TPlatine::kButtonLeft);  // dropped where it is
+  board.SelectAll(false);
+}
+
+std::string FreshSettings() {
+  UsePrivateHome();
+  const std::string path = files::SettingsDir() + "EXPKEL.INI";
+  files::RemoveFile(path);
+  files::RemoveFile(files::SettingsDir() + "SPEED.INI");
+  return path;
+}
+
+// Runs the event loop until the condition holds or the time is up.
+template <class F>
+bool WaitFor(F cond, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return cond();
+}
+
+}  // namespace
+
+TEST(MainWindowCommands, EveryCommandIsThereWithItsKeyAndFollowsItsRule) {
+  LanguageIndex = 0;
+  FreshSettings();
+  TForm1 w(false);
+  for (const TCommandDef& c : MenuCommands()) {
+    if (std::string(c.Name) == "-") continue;
+    QAction* a = w.Action(c.Name);
+    ASSERT_NE(a, nullptr) << c.Name;
+    EXPECT_EQ(a->shortcut(), QKeySequence(QString(c.Key))) << c.Name;
+  }
+  for (const TCommandDef& c : ToolCommands()) {
+    if (std::string(c.Name) != "-") {
+      EXPECT_NE(w.Button(c.Name), nullptr) << c.Name;
+    }
+  }
+  for (const char* k : {"KeyStart", "KeyStop", "KeyHelp"}) EXPECT_NE(w.Action(k), nullptr) << k;
+  EXPECT_EQ(w.Action("KeyStart")->shortcut(), QKeySequence("F9"));
+  EXPECT_EQ(w.Action("KeyStop")->shortcut(), QKeySequence("Esc"));
+  EXPECT_EQ(w.Action("KeyHelp")->shortcut(), QKeySequence("F1"));
+
+  // The table of states: without a project, with objects, with a selection and a copy, in
+  // run mode and while a run is prepared.
+  struct Row {
+    const char* name;
+    bool empty, objects, selected, running, preparing;
+  };
+  const Row rows[] = {
+      {"DateiNeuBtn", true, true, true, false, false},
+      {"Speichern1", true, true, true, false, false},
+      {"Drucken1", false, true, true, false, false},
+      {"Compilieren", false, false, false, false, false},
+      {"Ausschneiden1", false, false, true, false, false},
+      {"Kopieren1", false, false, true, false, false},
+      {"Einfgen1", false, false, true, false, false},
+      {"Allesauswhlen1", false, true, true, false, false},
+      {"Aufrumen1", false, true, true, false, false},
+      {"Lschen1", false, false, true, false, false},
+      {"Nachvornesetzen1", false, false, true, false, false},
+      {"FPAnzeigen", true, true, true, true, true},
+      {"Raster", true, true, true, false, false},
+      {"naechstes1", false, false, false, false, false},
+      {"Makrofensterschliessen1", false, false, false, false, false},
+      {"Index", true, true, true, false, false},
+      {"Info", true, true, true, false, false},
+      {"Beenden1", true, true, true, false, false},
+  };
+  TCommandState s;
+  auto check = [&](const char* state, auto pick) {
+    for (const Row& r : rows) {
+      const TCommandDef* c = FindCommand(r.name);
+      ASSERT_NE(c, nullptr) << r.name;
+      EXPECT_EQ(CommandEnabled(c->Rule, s), pick(r)) << r.name << " in state " << state;
+    }
+  };
+  check("empty", [](const Row& r) { return r.empty; });
+  s.HasObjects = true;
+  check("objects", [](const Row& r) { return r.objects; });
+  s.AnySelected = s.CanPaste = true;
+  check("selected", [](const Row& r) { return r.selected; });
+  s.Running = true;
+  check("running", [](const Row& r) { return r.running; });
+  s.Running = false;
+  s.Preparing = true;
+  check("preparing", [](const Row& r) { return r.preparing; });
+
+  // The window applies the same rules to its actions and buttons.
+  EXPECT_FALSE(w.Action("Drucken1")->isEnabled());
+  EXPECT_FALSE(w.Button("ToolButton6")->isEnabled());
+  Drop(w.Project().MainPlatine(), "TBTAnd");
+  w.UpdateCommands();
+  EXPECT_TRUE(w.Action("Drucken1")->isEnabled());
+  EXPECT_FALSE(w.Action("Ausschneiden1")->isEnabled());
+  w.Action("Allesauswhlen1")->trigger();
+  EXPECT_TRUE(w.Action("Ausschneiden1")->isEnabled());
+  EXPECT_TRUE(w.Button("ToolButton6")->isEnabled());
+  EXPECT_FALSE(w.Action("Einfgen1")->isEnabled());
+  w.Action("Kopieren1")->trigger();
+  EXPECT_TRUE(w.Action("Einfgen1")->isEnabled());
+  w.Action("Einfgen1")->trigger();
+  EXPECT_EQ(w.Project().MainPlatine().SelectedCount(), 1);
+  w.EnableEditing(true);
+  Running = true;
+  w.UpdateCommands();
+  EXPECT_FALSE(w.Action("Einfgen1")->isEnabled());
+  EXPECT_FALSE(w.Menu("Datei1")->menuAction()->isEnabled());
+  EXPECT_TRUE(w.Action("FPAnzeigen")->isEnabled());
+  Running = false;
+  w.EnableEditing(false);
+  EXPECT_TRUE(w.Menu("Datei1")->menuAction()->isEnabled());
+  ui::ScopedScriptedUi ui;
+  ui.Answers = {ui::idNo};
+  w.close();
+}
+
+TEST(MainWindowCommands, LanguagesOfTheWindowAndOfQtsOwnButtons) {
+  InitTranslator();
+  FreshSettings();
+  LanguageIndex = 1;
+  {
+    TForm1 w(false);
+    EXPECT_EQ(w.Menu("Datei1")->title(), "&File");
+    EXPECT_EQ(w.Action("Speichernals1")->text(), "Save &as...");
+    EXPECT_EQ(w.Action("InternetUpdate1")->text(), "Internet &Update...");
+    EXPECT_EQ(w.Button("tb_ConfigHW")->toolTip(), "Configuration: Hardware...");
+    EXPECT_EQ(w.TabSet()->tabText(0), " Main circuit ");
+    EXPECT_EQ(w.SpeedBox()->itemText(0), "Fast");
+
+    // Chosen from the menu: French at once, and remembered for the next start.
+    w.Action("SpracheWahl2")->trigger();
+    EXPECT_EQ(LanguageIndex, 2);
+    EXPECT_EQ(w.Menu("Datei1")->title(), QString::fromUtf8("&Fichier"));
+    EXPECT_EQ(w.Action("Hardware2")->text(), QString::fromUtf8("&Matériel..."));
+    EXPECT_EQ(w.SpeedBox()->itemText(1), "Lente");
+    EXPECT_EQ(w.TabSet()->tabText(0), " Circuit principal ");
+    EXPECT_EQ(ReadLanguageSetting(), 2);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
+    w.Action("SpracheWahl0")->trigger();
+    EXPECT_EQ(w.Menu("Datei1")->title(), "&Datei");
+    EXPECT_EQ(w.Button("tb_Config")->toolTip(), "Konfiguration: Anwendung...");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Ja");
+    w.Action("SpracheWahl1")->trigger();
+    EXPECT_EQ(LanguageIndex, 1);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    ui::ScopedScriptedUi ui;
+    w.close();
+  }
+  files::RemoveFile(files::UserDir() + "SPRACHE.INI");
+  InstallQtTranslations(-1);
+  LanguageIndex = 0;
+}
+
+TEST(MainWindowCommands, CommandLineJoinsParametersAndFindsRun) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string project;
+    bool run;
+  } cases[] = {
+      {{"/home/a/Anlage.prj"}, "/home/a/Anlage.prj", false},
+      {{"/home/a/Meine", "Anlage.prj"}, "/home/a/Meine Anlage.prj", false},
+      {{"/home/a/Anlage.prj", "/run"}, "/home/a/Anlage.prj", true},
+      {{"/home/a/Anlage.prj", "/RUN"}, "/home/a/Anlage.prj", true},
+      {{"/RUN", "/home/a/Anlage.prj"}, "/RUN /home/a/Anlage.prj", false},  // no blank before it
+      {{"a.prj", "", "b"}, "a.prj", false},                                // up to the first empty one
+      {{}, "", false},
+  };
+  for (const Case& c : cases) {
+    TCommandLine cmd = ParseCommandLine(c.args);
+    EXPECT_EQ(cmd.Project, c.project);
+    EXPECT_EQ(cmd.RunOnStart, c.run) << c.project;
+  }
+}
+
+TEST(MainWindowCommands, SettingsAreWrittenAtCloseAndSurviveARestart) {
+  LanguageIndex = 0;
+  const std::string path = FreshSettings();
+  ui::ScopedScriptedUi ui;
+  {
+    TForm1 w(false);
+    EXPECT_TRUE(w.Settings().Max);
+    w.StartUp(TCommandLine{});
+    EXPECT_TRUE(w.isMaximized());
+    EXPECT_TRUE(w.PanelView().isVisible());
+    w.close();
+  }
+  {
+    TMemIniFile ini(path);
+    EXPECT_TRUE(ini.ReadBool("HAUPTFENSTER", "MAX", false));
+    EXPECT_TRUE(ini.ValueExists("HAUPTFENSTER", "W"));
+    EXPECT_TRUE(ini.ReadBool("OPTIONS", "COMPONENTHINT", false));
+    EXPECT_EQ(ini.ReadInteger("OPTIONS", "FPGrid", 0), 16);
+    EXPECT_TRUE(ini.ValueExists("DIRECTORIES", "MACROS"));
+  }
+  {
+    TForm1 w(false);
+    w.StartUp(TCommandLine{});
+    w.showNormal();
+    w.setGeometry(40, 50, 700, 500);
+    w.Action("Raster")->trigger();
+    w.Action("Hinweistexte")->trigger();
+    w.SetFastMode(false);
+    w.close();
+  }
+  {
+    TForm1 w(false);
+    EXPECT_FALSE(w.Settings().Max);
+    EXPECT_TRUE(w.Settings().Raster);
+    EXPECT_TRUE(w.BoardView().Grid());  // the board shows the grid the settings ask for
+    EXPECT_FALSE(w.Settings().Hint);
+    EXPECT_EQ(w.Settings().W, 700);
+    EXPECT_EQ(w.SpeedBox()->currentIndex(), 1);
+    EXPECT_FALSE(FastMode);
+    w.StartUp(TCommandLine{});
+    EXPECT_FALSE(w.isMaximized());
+    EXPECT_EQ(w.geometry().size(), QSize(700, 500));
+    EXPECT_TRUE(w.Action("Raster")->isChecked());
+    w.SetFastMode(true);
+    w.close();
+  }
+}
+
+TEST(MainWindowCommands, KeysRunAndStopAndTheRateShowsInHertz) {
+  LanguageIndex = 0;
+  FreshSettings();
+  ui::ScopedScriptedUi ui;
+  TForm1 w(false);
+  w.StartUp(TCommandLine{});
+  Drop(w.Project().MainPlatine(), "TBTAnd");
+  w.SetFastMode(false);
+  w.Action("KeyStart")->trigger();
+  ASSERT_TRUE(Running);
+  EXPECT_TRUE(w.Button("SB_Start")->isChecked());
+  EXPECT_FALSE(w.Action("DateiNeuBtn")->isEnabled());
+  EXPECT_FALSE(w.Button("ToolButton1")->isEnabled());
+  EXPECT_TRUE(w.PanelView().isVisible());
+  // A second start changes nothing.
+  w.Action("KeyStart")->trigger();
+  EXPECT_TRUE(WaitFor([&] { return w.Status()->text().endsWith(" Hz"); }, 3000)) << w.Status()->text().toStdString();
+  w.Action("KeyStop")->trigger();
+  EXPECT_FALSE(Running);
+  EXPECT_EQ(w.Status()->text(), "---");
+  EXPECT_TRUE(w.Button("SB_Stop")->isChecked());
+  EXPECT_TRUE(w.Action("DateiNeuBtn")->isEnabled());
+
+  // The start button starts with the mouse movement after its click.
+  QToolButton* start = w.Button("SB_Start");
+  QTest::mouseClick(start, Qt::LeftButton);
+  EXPECT_FALSE(Running);
+  QTest::mouseMove(start, QPoint(3, 3));
+  QMouseEvent move(QEvent::MouseMove, QPointF(4, 4), start->mapToGlobal(QPointF(4, 4)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(start, &move);
+  EXPECT_TRUE(Running);
+
+  // Closing during the run stops it and closes once the close timer fired; the changed
+  // project is not lost: the save question comes once the run has stopped.
+  ui.Answers = {ui::idNo};
+  EXPECT_FALSE(w.close());
+  EXPECT_FALSE(Running);
+  EXPECT_TRUE(w.CloseTimerEnabled());
+  EXPECT_TRUE(ui.Boxes.empty());
+  EXPECT_TRUE(WaitFor([&] { return !w.isVisible(); }, 3000));
+  EXPECT_EQ(ui.Boxes.size(), 1u);
+  EXPECT_TRUE(files::FileExists(files::SettingsDir() + "EXPKEL.INI"));
+  w.SetFastMode(true);
+}
+
+TEST(MainWindowCommands, TheFrontPanelWindowAlwaysComesBack) {
+  LanguageIndex = 0;
+  FreshSettings();
+  ui::ScopedScriptedUi ui;
+  TForm1 w(false);
+  w.StartUp(TCommandLine{});
+  ASSERT_TRUE(w.FrontPanelVisible());
+  w.PanelView().close();
+  EXPECT_FALSE(w.FrontPanelVisible());
+  w.Action("FPAnzeigen")->trigger();
+  EXPECT_TRUE(w.FrontPanelVisible());
+  w.PanelView().close();
+  QTest::mouseClick(w.Button("SB_Front"), Qt::LeftButton);
+  EXPECT_TRUE(w.FrontPanelVisible());
+  // Opening a project shows it too.
+  w.PanelView().close();
+  const std::string file = files::TempDir() + "panel_back.prj";
+  ASSERT_TRUE(w.Project().SaveProject(file));
+  w.StartUp(TCommandLine{file, false});
+  EXPECT_TRUE(w.FrontPanelVisible());
+  w.close();
+}
