@@ -19,6 +19,7 @@
 #include "core/Registry.h"
 #include "core/Schaltung.h"
 #include "core/ScriptedOptionsDialog.h"
+#include "platform/ScriptedUi.h"
 #include "core/Segment.h"
 #include "core/Translator.h"
 #include "panel/FP_Designer.h"
