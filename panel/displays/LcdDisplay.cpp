@@ -211,6 +211,7 @@ void T7Segment::readFromStream(TReader& r, int version) {
   const int w = r.Integer(), h = r.Integer();
   const TColor on = r.RawI32(), off = r.RawI32();
   resize(ClampRecordSize(w), ClampRecordSize(h));
+  FitDigit();
   display_->SetLightOnColor(on);
   display_->SetLightOffColor(off);
   // The base record's background reaches the digit with the next paint; give it now.
