@@ -694,6 +694,7 @@ TEST(AsciiDisplay, ComponentLatchesOnRisingAndShowsOnFallingClock) {
 // ---- scale ------------------------------------------------------------------------------------
 
 TEST(Scale, TicksOrientationAndRecord) {
+  InitTranslator();
   TSkale s;
   s.SetBisteTransparent(false);
   s.SetHintergrundFarbe(0xFFFFFF);
