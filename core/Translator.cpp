@@ -311,6 +311,8 @@ constexpr Triple kEntries[] = {
     {"Bereich und Vorgabe müssen Zahlen sein, die Grenzen verschieden.",
      "Range and preset must be numbers, the limits different.",
      "La plage et la valeur par défaut doivent être des nombres, les limites différentes."},
+    // Panel counter: a preset that is no whole number.
+    {"ist kein gültiger Integerwert", "is not a valid integer value", "n'est pas une valeur entière valide"},
 };
 }  // namespace
 
