@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Rig.h"
+#include "components/analog/AnalogMux.h"
 #include "components/analog/Converters.h"
+#include "components/analog/Routing.h"
 #include "components/analog/Functions.h"
 #include "components/analog/Scaling.h"
 #include "core/GrundBT.h"
@@ -15,7 +19,8 @@ const std::vector<std::string> kClasses = {
     "TBTAdd",        "TBTSub",     "TBTMul",     "TBTDiv",     "TBTOffset",  "TBTGain",
     "TBTVerstaerker", "TBTLimiter", "TBTRangeCheck", "TBTTrigger", "TBTAnalogVgl", "TBTSysDate",
     "TBTSysTime",    "TBTFest",    "TBTPolynom", "TBTMath",
-    "TBTDAC",        "TBTADC",
+    "TBTDAC",        "TBTADC",     "TBTRelais_2", "TBTRelais", "TBTSample", "TBT_AnalogDelay",
+    "TBT_Inkretment", "TBTAnalogMux", "TBTAnalogDemux", "TBT_2_Punkt_Regler", "TBT_Totzone", "TBT_Spiel",
 };
 
 // Write, read into a new object of the stored class, write again: the same bytes.
@@ -38,6 +43,9 @@ TEST(AnalogRecords, RoundTripByteIdentical) {
         if (auto* f = dynamic_cast<TBTFest*>(a.get())) f->Wert = -1e-300L;
         if (auto* m = dynamic_cast<TBTMath*>(a.get())) m->SetFunction(33);
         if (n == "TBTPolynom") a->SetInputCount(17);
+        if (auto* d = dynamic_cast<TBT_AnalogDelay*>(a.get())) d->SetLength(777);
+        if (auto* m = dynamic_cast<TBTAnalogMux*>(a.get())) m->SetChannelCode(3);
+        if (auto* m = dynamic_cast<TBTAnalogDemux*>(a.get())) m->SetChannelCode(0);
         if (auto* c = dynamic_cast<TBTConverterBase*>(a.get())) {
           c->Min = -10;
           c->Max = 1.0L / 3;
@@ -83,3 +91,20 @@ TEST(AnalogRecords, OtherShapesAndTruncationAreRejected) {
 }
 
 }  // namespace
+
+// With KEL_FUZZ_CORPUS_OUT=<folder> the records of every class are written there as fuzz inputs
+// (first byte: the class's index in the fuzz target's list, which is this test's list).
+TEST(AnalogRecords, FuzzCorpusByOurWriter) {
+  const char* out = std::getenv("KEL_FUZZ_CORPUS_OUT");
+  if (!out) GTEST_SKIP() << "KEL_FUZZ_CORPUS_OUT not set";
+  for (std::size_t i = 0; i < kClasses.size(); ++i) {
+    auto a = Make(kClasses[i]);
+    ByteBuffer rec = Record(*a);
+    rec.insert(rec.begin(), static_cast<std::uint8_t>(i));
+    std::string path = std::string(out) + "/" + kClasses[i] + ".rec";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(rec.data(), 1, rec.size(), f);
+    std::fclose(f);
+  }
+}
