@@ -392,6 +392,15 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
         {"diverses.bib", {"TBTPin", "TBTSetliste", "TBT_I2C_Master"}},
         {"ramrom.bib", {"TBTROM", "TBTRAM"}},
         {"Strings.bib", {"TBTStrEdit"}},
+        {"Math.bib", {"TBTAdd", "TBTSub", "TBTMul", "TBTDiv", "TBTPolynom", "TBTMath"}},
+        {"Quellen.bib", {"TBTFest"}},
+        {"wandler.bib", {"TBTDAC", "TBTADC"}},
+        {"AMUX.bib", {"TBTAnalogMux", "TBTAnalogDemux"}},
+        {"Regler.bib", {"TBT_2_Punkt_Regler", "TBT_Totzone", "TBT_Spiel"}},
+        {"analog.bib", {"TBTRelais_2", "TBTRelais", "TBTSample", "TBT_AnalogDelay", "TBT_Inkretment"}},
+        {"Verstaerker.bib", {"TBTOffset", "TBTGain", "TBTVerstaerker", "TBTLimiter"}},
+        {"Vergleicher.bib", {"TBTAnalogVgl", "TBTTrigger", "TBTRangeCheck"}},
+        {"uhren.bib", {"TBTSysDate", "TBTSysTime"}},
     };
     std::vector<std::pair<std::string, std::vector<std::string>>> out;
     std::set<std::string> files;

@@ -1,6 +1,7 @@
 #include "core/Stream.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 
 #include "platform/Ansi.h"
@@ -23,6 +24,39 @@ Value DecodeExtended(const std::uint8_t in[10]) {
   Value v;
   std::memcpy(&v, raw, sizeof(Value));
   return v;
+}
+
+void EncodeReal48(double v, std::uint8_t out[6]) {
+  std::memset(out, 0, 6);
+  if (v != v || v == 0) return;
+  bool negative = std::signbit(v);
+  int e = 0;
+  double m = std::frexp(std::fabs(v), &e);  // m in [0.5, 1): v = m * 2^e = (2m) * 2^(e-1)
+  // 40 significant bits: the leading 1 and 39 fraction bits, rounded to nearest, ties to even.
+  auto mant = static_cast<std::uint64_t>(std::nearbyint(std::ldexp(m, 40)));
+  if (mant == (std::uint64_t{1} << 40)) {
+    mant >>= 1;
+    ++e;
+  }
+  int exponent = e - 1 + 129;
+  if (exponent < 1) return;  // too small: 0
+  if (exponent > 255 || std::isinf(v)) {
+    exponent = 255;
+    mant = (std::uint64_t{1} << 40) - 1;
+  }
+  std::uint64_t fraction = mant & ((std::uint64_t{1} << 39) - 1);
+  out[0] = static_cast<std::uint8_t>(exponent);
+  for (int i = 0; i < 5; ++i) out[1 + i] = static_cast<std::uint8_t>(fraction >> (8 * i));
+  if (negative) out[5] |= 0x80;
+}
+
+double DecodeReal48(const std::uint8_t in[6]) {
+  if (in[0] == 0) return 0;
+  std::uint64_t fraction = 0;
+  for (int i = 0; i < 5; ++i) fraction |= static_cast<std::uint64_t>(in[1 + i]) << (8 * i);
+  fraction &= (std::uint64_t{1} << 39) - 1;
+  double v = std::ldexp(static_cast<double>(fraction | (std::uint64_t{1} << 39)), in[0] - 129 - 39);
+  return (in[5] & 0x80) ? -v : v;
 }
 
 // ---- writer ---------------------------------------------------------------
@@ -49,6 +83,12 @@ void TWriter::RawExtended(Value v) {
   std::uint8_t b[10];
   EncodeExtended(v, b);
   Raw(b, 10);
+}
+
+void TWriter::RawReal48(double v) {
+  std::uint8_t b[6];
+  EncodeReal48(v, b);
+  Raw(b, 6);
 }
 
 void TWriter::Integer(std::int32_t v) {
@@ -130,6 +170,8 @@ std::int32_t TReader::RawI32() {
 }
 
 Value TReader::RawExtended() { return DecodeExtended(Take(10)); }
+
+double TReader::RawReal48() { return DecodeReal48(Take(6)); }
 
 std::int32_t TReader::Integer() {
   switch (Tag()) {

@@ -26,6 +26,14 @@ class StreamError : public std::runtime_error {
 void EncodeExtended(Value v, std::uint8_t out[10]);
 Value DecodeExtended(const std::uint8_t in[10]);
 
+// The 6-byte real of older records: byte 0 the exponent with bias 129 (0 is the value 0), bytes
+// 1..5 a 39-bit fraction with an implicit leading 1, least significant byte first, the top bit
+// of byte 5 the sign. Encoding rounds to the nearest 40-bit mantissa; values beyond its range
+// saturate at the largest magnitude and values too small for it (and NaN) become 0, since a
+// record cannot hold an error.
+void EncodeReal48(double v, std::uint8_t out[6]);
+double DecodeReal48(const std::uint8_t in[6]);
+
 enum StreamTag : std::uint8_t {
   tagInt8 = 2, tagInt16 = 3, tagInt32 = 4, tagExtended = 5, tagString = 6,
   tagFalse = 8, tagTrue = 9, tagLString = 12, tagWString = 18, tagInt64 = 19,
@@ -48,6 +56,7 @@ class TWriter {
   void RawI32(std::int32_t v);
   void RawU32(std::uint32_t v) { RawI32(static_cast<std::int32_t>(v)); }
   void RawExtended(Value v);
+  void RawReal48(double v);
   ByteBuffer& buffer() { return out_; }
   std::size_t Position() const { return out_.size(); }
 
@@ -74,6 +83,7 @@ class TReader {
   std::int32_t RawI32();
   std::uint32_t RawU32() { return static_cast<std::uint32_t>(RawI32()); }
   Value RawExtended();
+  double RawReal48();
   // Skips n bytes; fails like a read when fewer remain.
   void Skip(std::size_t n);
 

@@ -36,6 +36,39 @@ class FakeClock : public ClockSource {
   std::int64_t freq_;
 };
 
+// The local date and time of day, for components that show the calendar. It is a source of its
+// own beside the monotonic counter, so tests can set a date without moving run time.
+struct WallTime {
+  int Year = 1899, Month = 12, Day = 30;  // Month 1..12, Day 1..31
+  int DayOfWeek = 0;                      // 0 Sunday .. 6 Saturday
+  int Hour = 0, Minute = 0, Second = 0, Millisecond = 0;
+};
+
+class WallClockSource {
+ public:
+  virtual ~WallClockSource() = default;
+  virtual WallTime Now() = 0;
+};
+
+// The local time of the system clock unless a test replaced it.
+WallTime WallNow();
+// Installs a replacement (nullptr restores the system clock). The caller keeps ownership.
+void SetWallClockSource(WallClockSource* source);
+// Day of the week (0 Sunday) of a date of the proleptic Gregorian calendar.
+int WeekDay(int year, int month, int day);
+
+// A wall clock standing at the time it was set to, for the lifetime of the object.
+class ScopedFakeWallClock : public WallClockSource {
+ public:
+  explicit ScopedFakeWallClock(WallTime t) : t_(t) { SetWallClockSource(this); }
+  ~ScopedFakeWallClock() override { SetWallClockSource(nullptr); }
+  WallTime Now() override { return t_; }
+  void Set(WallTime t) { t_ = t; }
+
+ private:
+  WallTime t_;
+};
+
 // Installs a FakeClock for the lifetime of the object.
 class ScopedFakeClock : public FakeClock {
  public:
