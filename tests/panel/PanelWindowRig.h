@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ScriptedUi.h"
 #include "core/Project.h"
 #include "panel/FP_Designer.h"
 #include "panel/Frontplatte.h"

@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <memory>
 
+#include "platform/ScriptedUi.h"
 #include "RenderUtil.h"
 #include "core/Registry.h"
 #include "core/ScriptedOptionsDialog.h"
