@@ -386,10 +386,14 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
          {"TBTTaktgeber", "TBTTaktgeber_ES", "TBTHiTakt", "TBTVCO", "TBTMonoFlop", "TBTMonoFlopDyn",
           "TBTVerzoegerung", "TBTOnOffDelay", "TBTPowerOnReset"}},
         {"dekoder.bib", {"TBTSeg7Decoder", "TBTBCDDekoder", "TBTAdressdekoder"}},
-        {"Masse.bib", {"TBTMasse"}},
+        {"Masse.bib", {"TBTMasse", "TBTTestpunkt", "TBTJump", "TBTJumpTarget", "TBTStop"}},
         {"diverses.bib", {"TBTPin", "TBTSetliste", "TBT_I2C_Master"}},
         {"ramrom.bib", {"TBTROM", "TBTRAM"}},
-        {"Strings.bib", {"TBTStrEdit"}},
+        {"Strings.bib",
+         {"TBTStrEdit", "TBTStrDisplay", "TBT_Str_Fest", "TBTStrPlus", "TBTStrCopy", "TBTStrDelete", "TBTStrInsert",
+          "TBTStrReplace", "TBTStrPos", "TBTStrIndex", "TBTStrLength", "TBTStrUpper", "TBTStrTrim", "TBTStrCompare",
+          "TBTStrASCII", "TBTStrChr", "TBT_Str_Value", "TBTStrFormat", "TBTStrParts", "TBTStrHold", "TBTStrBuffer",
+          "TBTStrMux"}},
     };
     std::vector<std::pair<std::string, std::vector<std::string>>> out;
     std::set<std::string> files;
