@@ -22,4 +22,8 @@ bool TakeSimStopRequest() {
   return was;
 }
 
-void SetSimStopPoster(std::function<void()> poster) { Poster() = std::move(poster); }
+// A request left from before belongs to nobody now.
+void SetSimStopPoster(std::function<void()> poster) {
+  gPending = false;
+  Poster() = std::move(poster);
+}

@@ -12,4 +12,5 @@ bool SimStopPending();
 // Takes the pending request (true when there was one); the poster's queued call does this.
 bool TakeSimStopRequest();
 // Called once for every new request (not for repeats while pending); nullptr removes it.
+// Installing or removing it drops a pending request.
 void SetSimStopPoster(std::function<void()> poster);

@@ -32,6 +32,7 @@ void SlimBounds(const TIOBauteil& b, TRect& r) {
 void DrawArrow(Canvas& c, const TIOBauteil& b, const std::string& label) {
   const int L = b.Body.Left, T = b.Body.Top, R = b.Body.Right, B = b.Body.Bottom;
   c.Brush.SetStyle(bsSolid);
+  c.Brush.SetColor(clWhite);
   c.Font.SetName("ARIAL");
   c.Font.SetHeight(25);
   c.Font.SetStyle(0);
@@ -61,8 +62,8 @@ TBTJump::TBTJump() {
   SetOutputCount(0);
 }
 
-std::string TBTJump::BiboName() const { return strings::ByLanguage("Sprung", "Jump", "Report"); }
-void TBTJump::NameInputs() { Input(0).SetName(""); }
+std::string TBTJump::BiboName() const { return Translate("Sprung"); }
+void TBTJump::NameInputs() { strings::NamePins(Inputs(), {""}); }
 void TBTJump::Calculate() { Stored = GetInputString(0); }
 
 int TBTJump::Eigenschaften() {
@@ -102,9 +103,9 @@ TBTJumpTarget::TBTJumpTarget() {
 }
 
 std::string TBTJumpTarget::BiboName() const {
-  return strings::ByLanguage("Sprung (Ziel)", "Jump (Destination)", "Report (Destination)");
+  return Translate("Sprung") + " (" + Translate("Ziel") + ")";
 }
-void TBTJumpTarget::NameOutputs() { Output(0).SetName("$"); }
+void TBTJumpTarget::NameOutputs() { strings::NamePins(Outputs(), {"$"}); }
 
 // Of several jumps with the same name the last one in board order wins.
 void TBTJumpTarget::SimStart() {
@@ -167,7 +168,7 @@ TBTTestpunkt::TBTTestpunkt() {
 }
 
 std::string TBTTestpunkt::BiboName() const { return "Test"; }
-void TBTTestpunkt::NameInputs() { Input(0).SetName(""); }
+void TBTTestpunkt::NameInputs() { strings::NamePins(Inputs(), {""}); }
 void TBTTestpunkt::Calculate() { Current = GetInputValue(0); }
 void TBTTestpunkt::SimStart() { LastDrawn = Current - 1; }
 
@@ -176,6 +177,7 @@ std::string TBTTestpunkt::ValueText(Value v) { return LocalizeDecimal(FloatToGen
 void TBTTestpunkt::Paint(Canvas& c) {
   for (const TBauteilPin& p : Inputs()) DrawPin(c, p, true);
   c.Brush.SetStyle(bsSolid);
+  c.Brush.SetColor(clWhite);
   c.Font.SetName("ARIAL");
   c.Font.SetHeight(25);
   c.Font.SetStyle(0);
@@ -221,7 +223,7 @@ TBTStop::TBTStop() {
 }
 
 std::string TBTStop::BiboName() const { return "Simulation\rStop"; }
-void TBTStop::NameInputs() { Input(0).SetName("|Stp"); }
+void TBTStop::NameInputs() { strings::NamePins(Inputs(), {"|Stp"}); }
 void TBTStop::SimStart() { Previous = false; }
 
 // The stop is only asked for here: the run ends after this step, from the message queue, so

@@ -26,13 +26,7 @@ KEL_REGISTER_CLASS(TBTStrPlus);
 KEL_REGISTER_CLASS(TBT_Str_Value);
 KEL_REGISTER_CLASS(TBT_Str_Fest);
 
-namespace {
-void Name(std::vector<TBauteilPin>& pins, std::initializer_list<const char*> names) {
-  std::size_t i = 0;
-  for (const char* n : names)
-    if (i < pins.size()) pins[i++].SetName(n);
-}
-}  // namespace
+using strings::NamePins;
 
 #define STR_OP_CTOR(Cls, prefix, sym, nin, nout) \
   Cls::Cls() : TBTStrOp(prefix, sym, nin, nout) { \
@@ -69,33 +63,33 @@ std::string TBTStrReplace::BiboName() const { return "$Replace"; }
 std::string TBTStrCopy::BiboName() const { return "$Copy"; }
 std::string TBT_Str_Value::BiboName() const { return "$Value"; }
 
-void TBTStrDelete::NameInputs() { Name(Inputs(), {"$", "P", "N"}); }
-void TBTStrIndex::NameInputs() { Name(Inputs(), {"$", "[i]"}); }
-void TBTStrUpper::NameInputs() { Name(Inputs(), {"$", "U/L"}); }
-void TBTStrTrim::NameInputs() { Name(Inputs(), {"$", "L", "R"}); }
-void TBTStrPos::NameInputs() { Name(Inputs(), {"$M", "$S"}); }
-void TBTStrLength::NameInputs() { Name(Inputs(), {"$"}); }
-void TBTStrInsert::NameInputs() { Name(Inputs(), {"$", "$Ins", "Pos"}); }
-void TBTStrASCII::NameInputs() { Name(Inputs(), {"$CHR"}); }
-void TBTStrChr::NameInputs() { Name(Inputs(), {"ASC"}); }
-void TBTStrCompare::NameInputs() { Name(Inputs(), {"$A", "$B"}); }
-void TBTStrReplace::NameInputs() { Name(Inputs(), {"$", "$Old", "$New", "All", "CS"}); }
-void TBTStrCopy::NameInputs() { Name(Inputs(), {"$", "P", "N"}); }
-void TBT_Str_Value::NameInputs() { Name(Inputs(), {"$"}); }
+void TBTStrDelete::NameInputs() { NamePins(Inputs(), {"$", "P", "N"}); }
+void TBTStrIndex::NameInputs() { NamePins(Inputs(), {"$", "[i]"}); }
+void TBTStrUpper::NameInputs() { NamePins(Inputs(), {"$", "U/L"}); }
+void TBTStrTrim::NameInputs() { NamePins(Inputs(), {"$", "L", "R"}); }
+void TBTStrPos::NameInputs() { NamePins(Inputs(), {"$M", "$S"}); }
+void TBTStrLength::NameInputs() { NamePins(Inputs(), {"$"}); }
+void TBTStrInsert::NameInputs() { NamePins(Inputs(), {"$", "$Ins", "Pos"}); }
+void TBTStrASCII::NameInputs() { NamePins(Inputs(), {"$CHR"}); }
+void TBTStrChr::NameInputs() { NamePins(Inputs(), {"ASC"}); }
+void TBTStrCompare::NameInputs() { NamePins(Inputs(), {"$A", "$B"}); }
+void TBTStrReplace::NameInputs() { NamePins(Inputs(), {"$", "$Old", "$New", "All", "CS"}); }
+void TBTStrCopy::NameInputs() { NamePins(Inputs(), {"$", "P", "N"}); }
+void TBT_Str_Value::NameInputs() { NamePins(Inputs(), {"$"}); }
 
-void TBTStrDelete::NameOutputs() { Name(Outputs(), {"$"}); }
-void TBTStrIndex::NameOutputs() { Name(Outputs(), {"$Chr"}); }
-void TBTStrUpper::NameOutputs() { Name(Outputs(), {"$"}); }
-void TBTStrTrim::NameOutputs() { Name(Outputs(), {"$"}); }
-void TBTStrPos::NameOutputs() { Name(Outputs(), {"Pos"}); }
-void TBTStrLength::NameOutputs() { Name(Outputs(), {"L"}); }
-void TBTStrInsert::NameOutputs() { Name(Outputs(), {"$"}); }
-void TBTStrASCII::NameOutputs() { Name(Outputs(), {"ASC"}); }
-void TBTStrChr::NameOutputs() { Name(Outputs(), {"$CHR"}); }
-void TBTStrCompare::NameOutputs() { Name(Outputs(), {"A>B", "A=B", "A<B"}); }
-void TBTStrReplace::NameOutputs() { Name(Outputs(), {"$"}); }
-void TBTStrCopy::NameOutputs() { Name(Outputs(), {"$"}); }
-void TBT_Str_Value::NameOutputs() { Name(Outputs(), {"V"}); }
+void TBTStrDelete::NameOutputs() { NamePins(Outputs(), {"$"}); }
+void TBTStrIndex::NameOutputs() { NamePins(Outputs(), {"$Chr"}); }
+void TBTStrUpper::NameOutputs() { NamePins(Outputs(), {"$"}); }
+void TBTStrTrim::NameOutputs() { NamePins(Outputs(), {"$"}); }
+void TBTStrPos::NameOutputs() { NamePins(Outputs(), {"Pos"}); }
+void TBTStrLength::NameOutputs() { NamePins(Outputs(), {"L"}); }
+void TBTStrInsert::NameOutputs() { NamePins(Outputs(), {"$"}); }
+void TBTStrASCII::NameOutputs() { NamePins(Outputs(), {"ASC"}); }
+void TBTStrChr::NameOutputs() { NamePins(Outputs(), {"$CHR"}); }
+void TBTStrCompare::NameOutputs() { NamePins(Outputs(), {"A>B", "A=B", "A<B"}); }
+void TBTStrReplace::NameOutputs() { NamePins(Outputs(), {"$"}); }
+void TBTStrCopy::NameOutputs() { NamePins(Outputs(), {"$"}); }
+void TBT_Str_Value::NameOutputs() { NamePins(Outputs(), {"V"}); }
 
 void TBTStrDelete::Calculate() {
   std::string t = GetInputString(0);
@@ -164,7 +158,7 @@ void TBTStrPlus::NameInputs() {
   for (int i = 0; i < InputCount(); ++i) Input(i).SetName("$" + std::to_string(i + 1));
 }
 
-void TBTStrPlus::NameOutputs() { Name(Outputs(), {"$"}); }
+void TBTStrPlus::NameOutputs() { NamePins(Outputs(), {"$"}); }
 
 void TBTStrPlus::Calculate() {
   std::string r;
@@ -200,7 +194,7 @@ TBT_Str_Fest::TBT_Str_Fest() : TBTStrOp("$CNST", "CNST", 0, 1) {
 
 std::string TBT_Str_Fest::BiboName() const { return "$Const"; }
 
-void TBT_Str_Fest::NameOutputs() { Name(Outputs(), {"$"}); }
+void TBT_Str_Fest::NameOutputs() { NamePins(Outputs(), {"$"}); }
 
 void TBT_Str_Fest::SimStart() { SetOutputString(0, Text); }
 

@@ -22,7 +22,7 @@ TBTStrParts::TBTStrParts() : TBTStrOp("$Part", "PART", 1, -1) {
 }
 
 std::string TBTStrParts::BiboName() const { return "$Part"; }
-void TBTStrParts::NameInputs() { Input(0).SetName("$"); }
+void TBTStrParts::NameInputs() { strings::NamePins(Inputs(), {"$"}); }
 
 // Part k sits at list index n - k, so the last output carries part 1.
 void TBTStrParts::NameOutputs() {
@@ -103,8 +103,8 @@ TBTStrFormat::TBTStrFormat() : TBTStrOp("$FMT", "FMT", 1, 1) {
 }
 
 std::string TBTStrFormat::BiboName() const { return "$Format"; }
-void TBTStrFormat::NameInputs() { Input(0).SetName("V"); }
-void TBTStrFormat::NameOutputs() { Output(0).SetName("$"); }
+void TBTStrFormat::NameInputs() { strings::NamePins(Inputs(), {"V"}); }
+void TBTStrFormat::NameOutputs() { strings::NamePins(Outputs(), {"$"}); }
 
 void TBTStrFormat::Calculate() { SetOutputString(0, Format.FormatValue(GetInputValue(0))); }
 
@@ -153,7 +153,7 @@ TBTStrDisplay::TBTStrDisplay() {
 }
 
 std::string TBTStrDisplay::BiboName() const { return strings::ByLanguage("$Display", "$Display", "$Afficheur"); }
-void TBTStrDisplay::NameInputs() { Input(0).SetName("$"); }
+void TBTStrDisplay::NameInputs() { strings::NamePins(Inputs(), {"$"}); }
 
 void TBTStrDisplay::Calculate() {
   if (!FPElement || !gDisplay.GetText || !gDisplay.SetText) return;

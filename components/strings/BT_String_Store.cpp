@@ -25,11 +25,8 @@ TBTStrHold::TBTStrHold() : TBTStrOp("$HLD", "HOLD", 2, 1) {
 }
 
 std::string TBTStrHold::BiboName() const { return "$Hold"; }
-void TBTStrHold::NameInputs() {
-  Input(0).SetName("$");
-  Input(1).SetName("/Hld");
-}
-void TBTStrHold::NameOutputs() { Output(0).SetName("$"); }
+void TBTStrHold::NameInputs() { strings::NamePins(Inputs(), {"$", "/Hld"}); }
+void TBTStrHold::NameOutputs() { strings::NamePins(Outputs(), {"$"}); }
 
 void TBTStrHold::Calculate() {
   if (GetInputBool(1)) Held = GetInputString(0);
@@ -58,14 +55,8 @@ TBTStrBuffer::TBTStrBuffer() : TBTStrOp("$BUF", "BUFFER", 5, 2) {
 }
 
 std::string TBTStrBuffer::BiboName() const { return "$Buffer"; }
-void TBTStrBuffer::NameInputs() {
-  const char* names[] = {"$", "|W", "|R", "/CLR", "N"};
-  for (int i = 0; i < 5; ++i) Input(i).SetName(names[i]);
-}
-void TBTStrBuffer::NameOutputs() {
-  Output(0).SetName("$Buf");
-  Output(1).SetName("$Data");
-}
+void TBTStrBuffer::NameInputs() { strings::NamePins(Inputs(), {"$", "|W", "|R", "/CLR", "N"}); }
+void TBTStrBuffer::NameOutputs() { strings::NamePins(Outputs(), {"$Buf", "$Data"}); }
 
 void TBTStrBuffer::Calculate() {
   bool w = GetInputBool(1), r = GetInputBool(2);

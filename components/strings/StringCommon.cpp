@@ -46,6 +46,12 @@ void DrawCentredText(Canvas& c, const TIOBauteil& b, const std::string& text) {
   c.Brush.SetStyle(bsSolid);
 }
 
+void NamePins(std::vector<TBauteilPin>& pins, std::initializer_list<const char*> names) {
+  std::size_t i = 0;
+  for (const char* n : names)
+    if (i < pins.size()) pins[i++].SetName(n);
+}
+
 bool DesignTime() { return !Running && !CompiledMode; }
 
 std::string Delete(const std::string& t, int p, int n) {

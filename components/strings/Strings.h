@@ -3,8 +3,10 @@
 // buffer and multiplexer, the splitter and number formatter, the text display, and the wiring
 // helpers of the board (jump and jump target, test point, simulation stop).
 // Texts are Windows-1252 bytes: every position and length counts bytes, positions are 1-based.
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GrundBT.h"
 #include "core/formats.h"
@@ -20,6 +22,9 @@ std::string ByLanguage(const char* de, const char* en, const char* fr);
 char AnsiUpper(char ch);
 // The symbol text of the string components: "ARIAL" 38, centred, its top at the body centre - 24.
 void DrawCentredText(Canvas& c, const TIOBauteil& b, const std::string& text);
+// Names the first pins of a side from a list; pins beyond the list keep their names, names
+// beyond the pins are dropped (a damaged record may give any count).
+void NamePins(std::vector<TBauteilPin>& pins, std::initializer_list<const char*> names);
 // No run is going on and the program is not a compiled program.
 bool DesignTime();
 
