@@ -1,8 +1,12 @@
 #include "app/QtRunLoop.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QThread>
+
+#include "core/SimStopRequest.h"
 
 void QtRunPlatform::ProcessMessages(bool excludeUserInput) {
   QCoreApplication::processEvents(excludeUserInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
@@ -36,9 +40,25 @@ QtRunLoop::QtRunLoop(TPlatine& mainBoard, TRunHost& host)
     : tick_(50, [this] { controller_->TickTimerTimer(); }), sim_(1, [this] { controller_->SimTimerTimer(); }) {
   controller_ = std::make_unique<TRunController>(mainBoard, tick_, sim_, host);
   SetRunPlatform(&platform_);
+  // A stop asked for inside a step runs from the message queue, after that step. In a compiled
+  // program it ends the program, as closing its main window does.
+  SetSimStopPoster([this, &host] {
+    QMetaObject::invokeMethod(
+        &stopContext_,
+        [this, &host] {
+          if (!TakeSimStopRequest()) return;
+          controller_->StopSimulation();
+          if (host.CompiledMode())
+            for (QWidget* w : QApplication::topLevelWidgets())
+              if (qobject_cast<QMainWindow*>(w)) w->close();
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 QtRunLoop::~QtRunLoop() {
+  SetSimStopPoster(nullptr);
+  TakeSimStopRequest();
   tick_.SetEnabled(false);
   sim_.SetEnabled(false);
   SetRunPlatform(nullptr);

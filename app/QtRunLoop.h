@@ -44,6 +44,9 @@ class QtRunLoop {
  private:
   QtRunPlatform platform_;
   std::unique_ptr<TRunController> controller_;
+  // Owns the queued stop that a simulation stop component asks for, so that a stop still
+  // queued when this object goes is dropped with it.
+  QObject stopContext_;
   QtRunTimer tick_;
   QtRunTimer sim_;
 };

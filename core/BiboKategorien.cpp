@@ -388,10 +388,9 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
          {"TBTTaktgeber", "TBTTaktgeber_ES", "TBTHiTakt", "TBTVCO", "TBTMonoFlop", "TBTMonoFlopDyn",
           "TBTVerzoegerung", "TBTOnOffDelay", "TBTPowerOnReset"}},
         {"dekoder.bib", {"TBTSeg7Decoder", "TBTBCDDekoder", "TBTAdressdekoder"}},
-        {"Masse.bib", {"TBTMasse"}},
+        {"Masse.bib", {"TBTMasse", "TBTTestpunkt", "TBTJump", "TBTJumpTarget", "TBTStop"}},
         {"diverses.bib", {"TBTPin", "TBTSetliste", "TBT_I2C_Master"}},
         {"ramrom.bib", {"TBTROM", "TBTRAM"}},
-        {"Strings.bib", {"TBTStrEdit"}},
         {"Math.bib", {"TBTAdd", "TBTSub", "TBTMul", "TBTDiv", "TBTPolynom", "TBTMath"}},
         {"Quellen.bib", {"TBTFest"}},
         {"wandler.bib", {"TBTDAC", "TBTADC"}},
@@ -401,6 +400,11 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
         {"Verstaerker.bib", {"TBTOffset", "TBTGain", "TBTVerstaerker", "TBTLimiter"}},
         {"Vergleicher.bib", {"TBTAnalogVgl", "TBTTrigger", "TBTRangeCheck"}},
         {"uhren.bib", {"TBTSysDate", "TBTSysTime"}},
+        {"Strings.bib",
+         {"TBTStrEdit", "TBTStrDisplay", "TBT_Str_Fest", "TBTStrPlus", "TBTStrCopy", "TBTStrDelete", "TBTStrInsert",
+          "TBTStrReplace", "TBTStrPos", "TBTStrIndex", "TBTStrLength", "TBTStrUpper", "TBTStrTrim", "TBTStrCompare",
+          "TBTStrASCII", "TBTStrChr", "TBT_Str_Value", "TBTStrFormat", "TBTStrParts", "TBTStrHold", "TBTStrBuffer",
+          "TBTStrMux"}},
     };
     std::vector<std::pair<std::string, std::vector<std::string>>> out;
     std::set<std::string> files;
