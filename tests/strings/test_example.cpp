@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/ScriptedUi.h"
 #include "StrRig.h"
 #include "core/Project.h"
 #include "platform/Ansi.h"
