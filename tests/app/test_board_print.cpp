@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/ScriptedUi.h"
 #include "app/MainWindow.h"
 #include "core/Project.h"
 #include "core/Registry.h"

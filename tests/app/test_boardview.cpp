@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "platform/ScriptedUi.h"
 #include "app/BoardView.h"
 #include "app/MainWindow.h"
 #include "app/ObjektListe.h"

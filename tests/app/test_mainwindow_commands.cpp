@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "platform/ScriptedUi.h"
 #include "app/Commands.h"
 #include "app/BoardView.h"
 #include "app/MainWindow.h"

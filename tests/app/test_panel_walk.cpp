@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "platform/ScriptedUi.h"
 #include "app/BiboView.h"
 #include "app/BoardView.h"
 #include "app/MainWindow.h"

@@ -8,6 +8,7 @@
 #include <QTextBrowser>
 #include <dirent.h>
 
+#include "platform/ScriptedUi.h"
 #include "app/HelpViewer.h"
 #include "app/InfoDlg.h"
 #include "app/MainWindow.h"
