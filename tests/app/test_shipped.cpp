@@ -3,6 +3,8 @@
 // and one per component context in all three languages; the about box and its splash.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -53,7 +55,7 @@ TEST(Shipped, EveryExampleOpensRunsAndIsWrittenBackUnchanged) {
   std::string copy;
   for (const std::string& path : examples) {
     ui.Answers = {ui::idNo};
-    ASSERT_TRUE(w.Project().OpenProject(path)) << path;
+    ASSERT_TRUE(w.Project().OpenProject(path)) << path << (ui.Boxes.empty() ? std::string() : ": " + ui.Boxes.back().Text);
     TPlatine& b = w.Project().MainPlatine();
     EXPECT_GT(b.Count(), 2) << path;
     EXPECT_GT(w.Panel().MainDesign()->ElementCount(), 0) << path;
@@ -61,6 +63,10 @@ TEST(Shipped, EveryExampleOpensRunsAndIsWrittenBackUnchanged) {
     ASSERT_TRUE(w.Project().SaveProject(copy));
     const auto a = files::ReadAll(copy), b0 = files::ReadAll(path);
     ASSERT_TRUE(a && b0);
+    // KEL_EXAMPLES_OUT=<folder>: a shipped example that reading and saving changes is written
+    // there as the program saves it, so the examples folder holds the program's own fix-point.
+    if (const char* out = std::getenv("KEL_EXAMPLES_OUT"); out && *out && *a != *b0)
+      files::WriteAllAtomic(std::string(out) + "/" + files::FileNamePart(path), *a);
     std::size_t at = 0;
     while (at < a->size() && at < b0->size() && (*a)[at] == (*b0)[at]) ++at;
     EXPECT_EQ(at, b0->size()) << path << ": written back differs at byte " << at << " of " << b0->size();

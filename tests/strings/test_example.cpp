@@ -13,6 +13,8 @@
 #include "platform/ScriptedUi.h"
 #include "StrRig.h"
 #include "core/Project.h"
+#include "core/Stream.h"
+#include "panel/PanelDocument.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/UiServices.h"
@@ -103,6 +105,24 @@ void BuildExample(TPlatine& b) {
   Wire(b, hold.Output(0), len.Input(0), 2150);
   auto& tp2 = Drop<TBTTestpunkt>(b, 2800, 1000);
   Wire(b, len.Output(0), tp2.Input(0), 2650);
+  // The held text on the front panel: dropped as the library drops it, so its element is made.
+  {
+    std::unique_ptr<TBauteil> obj = CreateBauteil("TBTStrDisplay");
+    obj->MoveBy({2300 - obj->X, 700 - obj->Y});
+    ByteBuffer stream;
+    TWriter w(stream);
+    w.Integer(1);
+    w.String("TBTStrDisplay");
+    obj->writeToStream(w);
+    w.Boolean(false);
+    b.PasteFromStream(stream, 44);
+    b.EndDrag(TPlatine::kButtonLeft);
+    TIOBauteil* shown = nullptr;
+    for (const auto& o : b.Objects())
+      if (auto* c = dynamic_cast<TIOBauteil*>(o.get()); c && c->GetSelected()) shown = c;
+    b.SelectAll(false);
+    if (shown) Wire(b, hold.Output(0), shown->Input(0), 2150);
+  }
   b.SelectAll(false);
 }
 
@@ -143,7 +163,9 @@ void Check(TPlatine& b) {
 
 TEST(StringsExample, BuiltSavedAndRun) {
   ui::ScopedScriptedUi ui;
-  TProject project;
+  // Saved with its (empty) front panel, as the program saves every project.
+  TPanelDocument panel;
+  TProject project{&panel};
   BuildExample(project.MainPlatine());
   Check(project.MainPlatine());
   if (const char* out = std::getenv("KEL_EXAMPLES_OUT"); out && *out) {
@@ -160,7 +182,8 @@ TEST(StringsExample, ShippedFileOpensAndRuns) {
   ASSERT_FALSE(dir.empty());
   ASSERT_TRUE(files::WriteAllAtomic(dir + "Zeichenketten.prj", *bytes));
   {
-    TProject project;
+    TPanelDocument panel;
+    TProject project{&panel};
     ASSERT_TRUE(project.OpenProject(dir + "Zeichenketten.prj"));
     EXPECT_TRUE(ui.Boxes.empty());
     Check(project.MainPlatine());
