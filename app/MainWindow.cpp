@@ -35,6 +35,7 @@
 #include "app/SList.h"
 #include "app/InfoDlg.h"
 #include "panel/Frontplatte.h"
+#include "panel/WebLink.h"
 #include "app/QtRunLoop.h"
 #include "app/QtTranslations.h"
 #include "core/BT_Makro.h"
@@ -171,6 +172,18 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   runHost_ = std::make_unique<TMainRunHost>(*this, *project_, *panel_);
   runHost_->Window = panelView_.get();
   runLoop_ = std::make_unique<QtRunLoop>(project_->MainPlatine(), *runHost_);
+  // The web server link follows the panel's publish mode: read with the project, applied at
+  // every start and stop of a run, and checked every 10 seconds.
+  webLink_ = std::make_unique<TWebServerLink>(*panel_);
+  runHost_->WebLink = webLink_.get();
+  auto optionsRead = panel_->OnOptionsRead;
+  panel_->OnOptionsRead = [this, optionsRead] {
+    if (optionsRead) optionsRead();
+    webLink_->SetWebPublishMode(panel_->Options.WebPublishMode);
+  };
+  webTimer_.setInterval(10000);
+  connect(&webTimer_, &QTimer::timeout, this, [this] { webLink_->PeriodicCheck(); });
+  webTimer_.start();
 
   // The library strip's host on the left, the board area (macro tabs above the scroll box
   // that holds the board view) beside it, a splitter between them.
@@ -311,6 +324,9 @@ TForm1::~TForm1() {
     SetRepaintObjectHandler(nullptr);
     g_repaintProject = nullptr;
   }
+  webTimer_.stop();
+  runHost_->WebLink = nullptr;
+  webLink_.reset();
   runLoop_.reset();
   runHost_.reset();
   project_.reset();
@@ -1040,6 +1056,8 @@ void TForm1::closeEvent(QCloseEvent* e) {
     project_->NewProject();
     WriteSettings();
   }
+  webTimer_.stop();
+  webLink_->DisconnectWebServer();
   panelView_->hide();
   preview_->hide();
   e->accept();

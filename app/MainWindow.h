@@ -28,6 +28,7 @@ class TPanelDocument;
 class TFrontplatte;
 class TPlatine;
 class TPreviewDlg;
+class TWebServerLink;
 class TProject;
 class TBiboPanel;
 class TSList;
@@ -176,6 +177,8 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TProject> project_;
   std::unique_ptr<TMainRunHost> runHost_;
   std::unique_ptr<QtRunLoop> runLoop_;
+  std::unique_ptr<TWebServerLink> webLink_;
+  QTimer webTimer_;
   std::map<std::string, QAction*> actions_;
   std::map<std::string, QMenu*> menus_;
   std::map<std::string, QToolButton*> buttons_;
