@@ -16,7 +16,6 @@
 #include "platform/qt/QtStrings.h"
 
 namespace {
-const std::string& ByLanguage(const std::string (&t)[3]) { return t[LanguageIndex < 3 ? LanguageIndex : 0]; }
 constexpr int kNodeRole = Qt::UserRole + 1;
 }  // namespace
 

@@ -20,7 +20,6 @@ namespace {
 constexpr int kFormatVersion = 44;
 constexpr int kCompModFiller = 59;
 
-const std::string& ByLanguage(const std::string (&texts)[3]) { return texts[LanguageIndex < 3 ? LanguageIndex : 0]; }
 
 char AnsiLower(char ch) {
   auto c = static_cast<unsigned char>(ch);

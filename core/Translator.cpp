@@ -354,3 +354,5 @@ int ReadSpracheIni(const std::string& folder) {
 }
 
 int ReadSpracheIni() { return ReadSpracheIni(files::ProgramDir()); }
+
+const std::string& ByLanguage(const std::string (&texts)[3]) { return texts[LanguageIndex < 3 ? LanguageIndex : 0]; }

@@ -7,6 +7,8 @@
 
 // 0 German, 1 English, 2 French. Set once at start-up, before any window is built.
 extern std::uint8_t LanguageIndex;
+// The one of three texts (German, English, French) for the current language.
+const std::string& ByLanguage(const std::string (&texts)[3]);
 
 class TTranslation {
  public:

@@ -11,6 +11,7 @@
 #include "core/Props.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
+#include "panel/InputCommon.h"
 #include "panel/FP_Registry.h"
 #include "panel/PotiBitmaps.h"
 #include "panel/VirtualKeys.h"
@@ -23,7 +24,6 @@ static TFPElementRegistrar<TDPoti> g_regDPoti("TDPoti");
 
 namespace {
 
-const std::string& ByLanguage(const std::string (&t)[3]) { return t[LanguageIndex < 3 ? LanguageIndex : 0]; }
 
 int RoundInt(double x) {
   if (std::isnan(x)) return 0;
@@ -317,13 +317,7 @@ std::vector<TWebPolyArea> TPoti::WebAreas() const {
   return out;
 }
 
-void TPoti::WriteHtmlPage(std::vector<std::string>& lines) {
-  WriteHtmlTitle(lines);
-  lines.insert(lines.end(), HtmlHead.begin(), HtmlHead.end());
-  lines.push_back("<meta http-equiv=\"refresh\" content=\"3\">");
-  WriteHtmlMap(lines);
-  lines.insert(lines.end(), HtmlFoot.begin(), HtmlFoot.end());
-}
+void TPoti::WriteHtmlPage(std::vector<std::string>& lines) { WriteHtmlMapPage(*this, lines); }
 
 void TPoti::WriteHtmlBody(std::vector<std::string>& lines) { WriteHtmlMap(lines); }
 

@@ -20,9 +20,6 @@ static TFPElementRegistrar<TSchalter> g_reg("TSchalter");
 
 std::function<int(TSchalter&)> TSchalter::SettingsDialogHook;
 
-namespace {
-const std::string& ByLanguage(const std::string (&t)[3]) { return t[LanguageIndex < 3 ? LanguageIndex : 0]; }
-}  // namespace
 
 void TSwitchPicture::Load(const TDibPicture& dib) {
   Dib = dib;

@@ -19,7 +19,6 @@ namespace {
 const char* const kSection = "Kelvanto";
 const char* const kPrefix = "MainModul";
 
-const std::string& ByLanguage(const std::string (&texts)[3]) { return texts[LanguageIndex < 3 ? LanguageIndex : 0]; }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "core/Props.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
+#include "panel/InputCommon.h"
 #include "panel/FP_Registry.h"
 #include "panel/VirtualKeys.h"
 #include "platform/Ansi.h"
@@ -23,7 +24,6 @@ static TFPElementRegistrar<TDSlider> g_regDSlider("TDSlider");
 
 namespace {
 
-const std::string& ByLanguage(const std::string (&t)[3]) { return t[LanguageIndex < 3 ? LanguageIndex : 0]; }
 
 // Halves to the even neighbour; a value beyond the int range (only a broken setting gives one)
 // is held at its end instead of overflowing.
@@ -381,13 +381,7 @@ std::vector<TWebRectArea> TSlider::WebAreas() const {
   return out;
 }
 
-void TSlider::WriteHtmlPage(std::vector<std::string>& lines) {
-  WriteHtmlTitle(lines);
-  lines.insert(lines.end(), HtmlHead.begin(), HtmlHead.end());
-  lines.push_back("<meta http-equiv=\"refresh\" content=\"3\">");
-  WriteHtmlMap(lines);
-  lines.insert(lines.end(), HtmlFoot.begin(), HtmlFoot.end());
-}
+void TSlider::WriteHtmlPage(std::vector<std::string>& lines) { WriteHtmlMapPage(*this, lines); }
 
 void TSlider::WriteHtmlBody(std::vector<std::string>& lines) { WriteHtmlMap(lines); }
 

@@ -7,7 +7,6 @@
 #include "panel/FP_Element.h"
 #include "panel/FP_Web.h"
 
-const std::string& ByLanguage(const std::string (&texts)[3]) { return texts[LanguageIndex < 3 ? LanguageIndex : 0]; }
 
 int ClampRecordSize(int v) { return std::clamp(v, 0, 32767); }
 

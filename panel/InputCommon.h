@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/Translator.h"
+
 class TFP_Element;
 class TPropRows;
 
-// The text of the current language out of German, English, French.
-const std::string& ByLanguage(const std::string (&texts)[3]);
 // A width or height from an element record: negative sizes are 0, and a damaged record cannot
 // make the element (and every image of it) larger than a 16-bit size.
 int ClampRecordSize(int v);
