@@ -29,8 +29,8 @@ struct Rng {
 
 // A small board where ends meet often: wires on a 20-unit grid of 8 x 8 points, a gate whose
 // pin ends lie on the grid.
-void Build(TPlatine& b, std::uint64_t seed) {
-  Rng r{seed};
+void Build(TPlatine& b, std::uint64_t boardNo) {
+  Rng r{boardNo};
   auto g = std::make_unique<TTestAnd>();
   g->MoveBy({100 - g->X, 0 - g->Y});
   b.AddBauteil(std::move(g));
@@ -67,10 +67,10 @@ std::string State(const TPlatine& b) {
   return o.str();
 }
 
-std::string Tidied(std::uint64_t seed, int kind, bool fast) {
+std::string Tidied(std::uint64_t boardNo, int kind, bool fast) {
   TidyFastPaths = fast;
   TPlatine b;
-  Build(b, seed);
+  Build(b, boardNo);
   switch (kind) {
     case 3: b.SelectAll(true); [[fallthrough]];  // as after reading: everything selected
     case 0: b.TidyAllWires(); break;
@@ -85,11 +85,11 @@ std::string Tidied(std::uint64_t seed, int kind, bool fast) {
 
 TEST(TidyIndex, SameBoardsAsThePairwiseRules) {
   int changed = 0;
-  for (std::uint64_t seed = 1; seed <= 400; ++seed)
+  for (std::uint64_t boardNo = 1; boardNo <= 400; ++boardNo)
     for (int kind = 0; kind < 4; ++kind) {
-      const std::uint64_t s = seed * 0x9E3779B97F4A7C15ull;
+      const std::uint64_t s = boardNo * 0x9E3779B97F4A7C15ull;
       const std::string fast = Tidied(s, kind, true);
-      ASSERT_EQ(fast, Tidied(s, kind, false)) << "seed " << seed << ", kind " << kind;
+      ASSERT_EQ(fast, Tidied(s, kind, false)) << "board " << boardNo << ", kind " << kind;
       TPlatine untouched;
       Build(untouched, s);
       if (fast != State(untouched)) ++changed;

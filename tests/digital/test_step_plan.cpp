@@ -42,15 +42,15 @@ class TAnalogSource : public TGrundBT {
   void Calculate() override {
     static const Value kValues[] = {0.0L, 5.0L, 2.5L, 2.4999L, 1.25L, -3.0L, 7.5L, -0.0L, 5.0000001L,
                                     std::numeric_limits<Value>::quiet_NaN()};
-    const Value v = kValues[(seed_ += 7) % 10];
-    switch (seed_ % 3) {
+    const Value v = kValues[(turn_ += 7) % 10];
+    switch (turn_ % 3) {
       case 0: SetOutputValue(0, v); break;
       case 1: SetOutputLevel(0, v); break;
-      default: SetOutputBool(0, (seed_ & 4) != 0); break;
+      default: SetOutputBool(0, (turn_ & 4) != 0); break;
     }
-    SetOutputValue(1, kValues[(seed_ + 3) % 10]);
+    SetOutputValue(1, kValues[(turn_ + 3) % 10]);
   }
-  unsigned seed_ = 1;
+  unsigned turn_ = 1;
 };
 
 // A string output ("$") whose text alternates between numbers and the logic words.
@@ -144,8 +144,8 @@ struct RandomBoard {
   std::vector<TIOBauteil*> all;  // every component of both boards
   TMakro* makro = nullptr;
 
-  RandomBoard(std::uint64_t seed, const std::vector<std::string>& classes) {
-    XorShift rng{seed};
+  RandomBoard(std::uint64_t boardNo, const std::vector<std::string>& classes) {
+    XorShift rng{boardNo};
     int slot = 0;
     // The clock: an inverter fed back onto itself, high and low in turn.
     std::unique_ptr<TBauteil> inv = CreateBauteil("TBTInverter");
@@ -208,21 +208,21 @@ struct RandomBoard {
 
 // Steps one board, with an inversion flipped and a source set by hand part way, and returns
 // the trace of every step.
-std::vector<std::vector<std::uint8_t>> StepTrace(std::uint64_t seed, const std::vector<std::string>& classes, bool plan,
+std::vector<std::vector<std::uint8_t>> StepTrace(std::uint64_t boardNo, const std::vector<std::string>& classes, bool plan,
                                            std::size_t* kernels) {
   UseStepPlan = plan;
-  RandomBoard rb(seed, classes);
+  RandomBoard rb(boardNo, classes);
   rb.board.SimStart();
   if (kernels) *kernels = rb.board.Plan ? rb.board.Plan->KernelCount() : 0;
   std::vector<std::vector<std::uint8_t>> trace;
   for (int step = 0; step < 40; ++step) {
     if (step == 17 && !rb.all.empty()) {
-      TIOBauteil* c = rb.all[seed % rb.all.size()];
+      TIOBauteil* c = rb.all[boardNo % rb.all.size()];
       if (c->InputCount() > 0) c->Input(0).Inverted = !c->Input(0).Inverted;
     }
     if (step == 26 && rb.all.size() > 1) {
-      TIOBauteil* c = rb.all[(seed / 7) % rb.all.size()];
-      TIOBauteil* d = rb.all[(seed / 3) % rb.all.size()];
+      TIOBauteil* c = rb.all[(boardNo / 7) % rb.all.size()];
+      TIOBauteil* d = rb.all[(boardNo / 3) % rb.all.size()];
       if (c->InputCount() > 0 && d->OutputCount() > 0) c->Input(0).Source = &d->Output(0);
     }
     rb.board.Step();
@@ -247,10 +247,10 @@ TEST(StepPlan, AgreesBitForBitWithCalculateOnRandomBoards) {
   ASSERT_GT(classes.size(), 40u);
   std::size_t kernelsSeen = 0;
   for (std::uint64_t board = 1; board <= 24; ++board) {
-    const std::uint64_t seed = 0x9E3779B97F4A7C15ull * board;
+    const std::uint64_t boardNo = 0x9E3779B97F4A7C15ull * board;
     std::size_t kernels = 0;
-    auto planned = StepTrace(seed, classes, true, &kernels);
-    auto plain = StepTrace(seed, classes, false, nullptr);
+    auto planned = StepTrace(boardNo, classes, true, &kernels);
+    auto plain = StepTrace(boardNo, classes, false, nullptr);
     kernelsSeen += kernels;
     ASSERT_EQ(planned.size(), plain.size());
     for (std::size_t step = 0; step < planned.size(); ++step)
