@@ -26,7 +26,7 @@ const std::vector<TCommandDef> kMenuCommands = {
      "Ctrl+M", R::Edit, ""},
     {"-", "Datei1", "", "", "", "", R::Always, ""},
     {"Drucken1", "Datei1", "&Drucken...", "&Print...", "&Imprimer...", "Ctrl+P", R::Objects, "PRINT"},
-    {"Compilieren", "Datei1", "&Compilieren...", "&Compile...", "&Compiler...", "", R::Unavailable, "COMPILE"},
+    {"Compilieren", "Datei1", "&Compilieren...", "&Compile...", "&Compiler...", "", R::Edit, "COMPILE"},
     {"-", "Datei1", "", "", "", "", R::Always, ""},
     {"Beenden1", "Datei1", "&Beenden", "&Quit", "&Quitter", "", R::Edit, ""},
 
@@ -72,7 +72,7 @@ const std::vector<TCommandDef> kMenuCommands = {
     {"Index", "Hilfe1", "&Hilfethemen...", "&Contents", "&Contenu", "Ctrl+F1", R::Edit, ""},
     {"UntersttzeHardware1", "Hilfe1", "Unterstütze Har&dware...", "&Supported hardware...", "&Soutien matériel...",
      "", R::Edit, ""},
-    {"InternetUpdate1", "Hilfe1", "Internet &Update...", "", "&Mise à jour Internet...", "", R::Unavailable, ""},
+    {"InternetUpdate1", "Hilfe1", "Internet &Update...", "", "&Mise à jour Internet...", "", R::Edit, ""},
     {"InternetForum1", "Hilfe1", "Internet &Forum...", "", "", "", R::Edit, ""},
     {"-", "Hilfe1", "", "", "", "", R::Always, ""},
     {"Info", "Hilfe1", "I&nfo...", "", "", "", R::Edit, ""},
@@ -105,7 +105,7 @@ const std::vector<TCommandDef> kToolCommands = {
     {"tb_Frontplatte", "Eigenschaften1", "Konfiguration: Frontplatte...", "", "", "", R::PanelMain, "FPL"},
     {"tb_Config", "Anwendung1", "Konfiguration: Anwendung...", "", "", "", R::Edit, "CONFIGURE"},
     {"tb_ConfigHW", "Hardware2", "Konfiguration: Hardware...", "", "", "", R::Edit, "CONFIGUREHW"},
-    {"tb_Compile", "Compilieren", "Compilieren...", "Compile...", "Compiler...", "", R::Unavailable, "COMPILE"},
+    {"tb_Compile", "Compilieren", "Compilieren...", "Compile...", "Compiler...", "", R::Edit, "COMPILE"},
 };
 
 }  // namespace

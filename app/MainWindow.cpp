@@ -54,6 +54,9 @@
 #include "panel/ProjectRunHost.h"
 #include "panel/dialogs/PanelDlg.h"
 #include "panel/dialogs/PreviewDlg.h"
+#include "app/Compiler.h"
+#include "app/InternetUpdater.h"
+#include "core/HardwareSettings.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
 #include "platform/Files.h"
@@ -431,6 +434,7 @@ void TForm1::BuildMenus() {
     connect(a, &QAction::triggered, this, [this, name] { Trigger(name); });
   }
   Action("Compilieren")->setVisible(!compiledMode_);
+  Action("InternetUpdate1")->setVisible(!compiledMode_);
   UpdateHistoryMenu();
 }
 
@@ -736,6 +740,8 @@ void TForm1::Trigger(const std::string& name) {
   else if (name == "Index" || name == "KeyHelp") ShowHelp();
   else if (name == "InternetForum1") QDesktopServices::openUrl(QUrl(QString(kHomePage) + "forum/"));
   else if (name == "Info") ShowInfo();
+  else if (name == "Compilieren" || name == "tb_Compile") CompilierenClick();
+  else if (name == "InternetUpdate1") InternetUpdate1Click();
   else if (name == "KeyStart") FPStart();
   else if (name == "KeyStop") FPStop();
   else if (name == "ToolButton15") call(Hooks.TextMode);
@@ -1009,6 +1015,7 @@ void TForm1::StartUp(const TCommandLine& cmd) {
   ShowFrontPanel();
   panel_->RefreshTransparent();
   UpdateCommands();
+  CheckUpdateAtStart();
   if (cmd.RunOnStart) FPStart();
 }
 
@@ -1052,6 +1059,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
   }
   closeTimer_.stop();
   runLoop_->SimTimer().SetEnabled(false);
+  SaveCompiledState();
   if (!compiledMode_) {
     project_->NewProject();
     WriteSettings();
@@ -1194,4 +1202,57 @@ void TForm1::ShowInfo() {
   TInfoDlg d(this);
   d.SetPicture(TitlePicture(ProgramFolder));
   d.exec();
+}
+
+// ---- compiler and updater -----------------------------------------------------------------------
+
+void TForm1::CompilierenClick() {
+  if (compiledMode_) return;
+  TCompiler d(*project_, *panel_, this);
+  d.exec();
+}
+
+net::FtpServer TForm1::UpdateServer() const {
+  net::FtpServer s;
+  s.Host = settings_.UpdateServer;
+  s.Port = settings_.UpdatePort;
+  s.User = settings_.UpdateUser;
+  s.Password = settings_.UpdatePassword;
+  return s;
+}
+
+void TForm1::InternetUpdate1Click() {
+  if (compiledMode_) return;
+  TIUpdater d(UpdateServer(), this);
+  d.cb_Auto->show();
+  d.cb_Auto->setChecked(settings_.UpdateInfo);
+  d.UpdateFileName = "Kelvanto40(Update).exe";
+  d.exec();
+  settings_.UpdateInfo = d.cb_Auto->isChecked();
+}
+
+void TForm1::CheckUpdateAtStart() {
+  if (compiledMode_ || !settings_.UpdateInfo || settings_.UpdateServer.empty()) return;
+  TIUpdater d(UpdateServer(), this);
+  d.cb_Auto->show();
+  d.cb_Auto->setChecked(settings_.UpdateInfo);
+  d.UpdateFileName = "Kelvanto40(Update).exe";
+  if (!d.UpdateAvailable()) return;
+  d.B_SucheUpdatesClick();
+  d.exec();
+  settings_.UpdateInfo = d.cb_Auto->isChecked();
+}
+
+void TForm1::SaveCompiledState() {
+  if (!compiledMode_) return;
+  if (panel_->Options.AutoSave) {
+    // Written as a project of the designer would be: the compiled flag must not shape what is
+    // stored.
+    project_->CompiledMode = false;
+    ::CompiledMode = false;
+    project_->SaveCompMod(ProgramFolder + "comp.mod");
+    project_->CompiledMode = true;
+    ::CompiledMode = true;
+  }
+  WriteHardwareIni(project_->MainPlatine(), files::SettingsDir() + "HARDWARE.INI");
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/FtpClient.h"
 #include <QMainWindow>
 #include <QTimer>
 #include <functional>
@@ -136,6 +137,18 @@ class TForm1 : public QMainWindow {
   void DrawForPrint(Canvas& c, int width, int height, bool preview, bool blackWhite);
   void ShowHelp();
   void ShowInfo();
+  // The compiler dialog for the current project (modal).
+  void CompilierenClick();
+  // The updater, shown with its automatic-notification box; the box's state is kept.
+  void InternetUpdate1Click();
+  // At start when automatic notification is on: the updater shows itself only for a newer
+  // version.
+  void CheckUpdateAtStart();
+  // The update server of the settings.
+  net::FtpServer UpdateServer() const;
+  // Compiled program at close: "comp.mod" back when the panel keeps its last settings, and the
+  // hardware settings anew.
+  void SaveCompiledState();
   // The component popup of the board view, at a global position.
   void PlatinePopupRequest(const QPoint& globalPos);
   QMenu* BauteilMenu() const;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/Artwork.h"
@@ -24,12 +25,17 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Kelvanto 4.0");
   InstallQtCanvas();
   InitProgramFolder();
+  const bool compiled = IsCompiledModeName(files::ExecutableName());
+  if (compiled) {
+    // A compiled program keeps its settings beside itself ("Settings/", "Sprache.ini"), as
+    // the compiler laid them out; it never touches the designer's own.
+    ::setenv("KELVANTO_HOME", AnsiToUtf8(ProgramFolder).c_str(), 1);
+    std::fprintf(stderr, "kelvanto: running in compiled mode\n");
+  }
   // Every later window may translate from its constructor, so the language comes first.
   InitTranslator();
   LanguageIndex = static_cast<std::uint8_t>(ReadLanguageSetting());
   InstallQtTranslations(LanguageIndex);
-  const bool compiled = IsCompiledModeName(files::ExecutableName());
-  if (compiled) std::fprintf(stderr, "kelvanto: running in compiled mode\n");
 
   std::unique_ptr<TInfoDlg> splash;
   if (!compiled) {

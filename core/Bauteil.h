@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Stream.h"
 #include "platform/Graphics.h"
@@ -56,6 +57,9 @@ class TBauteil {
   virtual std::string GetHinweistext() const { return {}; }
   virtual void SaveDefaultSet(TCustomIniFile& ini, const std::string& section) {}
   virtual void LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) {}
+  // The files a compiled program of the project needs beside it (a contents file, a sound, a
+  // user library...), as the object names them; none by default.
+  virtual std::vector<std::string> CompileFiles() const { return {}; }
 
   TRect Bounds() const {
     TRect r;

@@ -22,6 +22,10 @@ TMainSettings TMainSettings::Read(const std::string& iniPath, const TMainSetting
   s.H = ini.ReadInteger("HAUPTFENSTER", "H", d.H);
   s.Macros = ini.ReadString("DIRECTORIES", "MACROS", d.Macros);
   s.Projects = ini.ReadString("DIRECTORIES", "PROJECTS", d.Projects);
+  s.UpdateServer = ini.ReadString("UPDATE", "Server", "");
+  s.UpdatePort = ini.ReadInteger("UPDATE", "Port", 21);
+  s.UpdateUser = ini.ReadString("UPDATE", "User", "");
+  s.UpdatePassword = ini.ReadString("UPDATE", "Password", "");
   return s;
 }
 

@@ -24,6 +24,12 @@ struct TMainSettings {
   // [DIRECTORIES]
   std::string Macros;
   std::string Projects;
+  // [UPDATE] the update server (read only: the user or the installer sets them; nothing is
+  // built in, so without a server the updater finds nothing).
+  std::string UpdateServer;
+  int UpdatePort = 21;
+  std::string UpdateUser;
+  std::string UpdatePassword;
 
   // defaults carries the window bounds and folders to use where the file has no key.
   static TMainSettings Read(const std::string& iniPath, const TMainSettings& defaults);

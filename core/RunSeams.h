@@ -111,11 +111,20 @@ class TWaitInterface {
   TWaitCallback OnWait;
 };
 
+class TCustomIniFile;
+
 // Implemented by the hardware component: the interface object it owns (nullptr while empty).
 class THardwareComponent {
  public:
   virtual ~THardwareComponent() = default;
   virtual TWaitInterface* HardwareInterface() = 0;
+  // The interface's settings as keys of one section of the hardware settings file (the base
+  // interface writes "Name" and "Basisadresse"); read back the same way.
+  virtual void SaveSettings(TCustomIniFile& ini, const std::string& section) {}
+  virtual void LoadSettings(TCustomIniFile& ini, const std::string& section) {}
+  // The interface's class name followed by those of its base classes, most derived first
+  // (empty while the component has no interface).
+  virtual std::vector<std::string> InterfaceClasses() const { return {}; }
 };
 
 // ---- TCP pools --------------------------------------------------------------------------------

@@ -456,3 +456,8 @@ void TLogo::EditFrame() {
   SizeToPicture();
   update();
 }
+
+std::vector<std::string> TLogo::CompileFiles() const {
+  if (fileName_.empty()) return {};
+  return {fileName_};
+}

@@ -112,6 +112,7 @@ class TLogo : public TFP_Element {
   explicit TLogo(QWidget* owner = nullptr);
   std::string ClassName() const override { return "TLogo"; }
   const std::string& FileName() const { return fileName_; }
+  std::vector<std::string> CompileFiles() const override;
   // Resolves the name as data files are found and loads the picture; a file that is missing
   // or unreadable gives the crossed placeholder.
   // Returns whether the picture itself was loaded.

@@ -96,6 +96,8 @@ class TFP_Element : public QWidget {
   // ---- run hooks ----------------------------------------------------------------------
   virtual void SetzeVorgabe() {}
   virtual void StopElement() {}
+  // The files a compiled program needs for this element (a picture, a template); none by default.
+  virtual std::vector<std::string> CompileFiles() const { return {}; }
   virtual bool GetBisteHSkalierbar() const { return true; }
   virtual bool GetBisteVSkalierbar() const { return true; }
   virtual double GetAspectRatio() const { return 0; }

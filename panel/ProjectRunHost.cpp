@@ -1,17 +1,23 @@
 #include "panel/ProjectRunHost.h"
 
+#include "core/HardwareSettings.h"
 #include "core/Project.h"
 #include "core/Schaltung.h"
 #include "panel/FP_Designer.h"
 #include "panel/Frontplatte.h"
 #include "panel/PanelDocument.h"
 #include "panel/WebLink.h"
+#include "platform/Files.h"
 
 bool TProjectRunHost::CompiledMode() const { return project_.CompiledMode; }
 
 std::string TProjectRunHost::ProjectFile() const { return project_.ProjectFile(); }
 
 void TProjectRunHost::SaveBackup() { project_.SaveBackup(); }
+
+void TProjectRunHost::LoadHardwareSettings() {
+  ReadHardwareIni(project_.MainPlatine(), files::SettingsDir() + "HARDWARE.INI");
+}
 
 bool TProjectRunHost::PanelAutoSave() const { return panel_.AutoSave(); }
 

@@ -17,6 +17,8 @@ class TProjectRunHost : public TRunHost {
   bool CompiledMode() const override;
   std::string ProjectFile() const override;
   void SaveBackup() override;
+  // Compiled program: "Settings\HARDWARE.INI" beside it into the main board's hardware.
+  void LoadHardwareSettings() override;
   bool PanelAutoSave() const override;
   void LoadPanelDefaultSet(const std::string& projectFile) override;
   void SavePanelDefaultSet(const std::string& projectFile) override;

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/Ansi.h"
 
@@ -207,6 +209,28 @@ bool WriteAllAtomic(const std::string& path, const std::vector<std::uint8_t>& da
 
 bool WriteAllAtomic(const std::string& path, const std::string& data) {
   return WriteAllAtomic(path, std::vector<std::uint8_t>(data.begin(), data.end()));
+}
+
+bool CopyFileNow(const std::string& from, const std::string& to) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path src(Os(from)), dst(Os(to));
+  if (!fs::is_regular_file(src, ec)) return false;
+  // Through a temporary name beside the target, so an interrupted copy never stands under the
+  // real name.
+  const fs::path tmp = dst.string() + ".part";
+  fs::remove(tmp, ec);
+  if (!fs::copy_file(src, tmp, fs::copy_options::overwrite_existing, ec)) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  fs::last_write_time(tmp, fs::file_time_type::clock::now(), ec);
+  fs::rename(tmp, dst, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace files

@@ -42,6 +42,10 @@ bool DirExists(const std::string& path);
 bool MakeDirs(const std::string& path);
 bool RemoveFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
+// Copies a regular file over the target (its permission bits with it, so a program stays
+// runnable) and gives the copy the current time as its file date. False when the source is
+// missing or anything fails; a failed copy leaves no half-written target.
+bool CopyFileNow(const std::string& from, const std::string& to);
 
 // Finds a file by name in a folder, ignoring the case of the name; nullopt when absent.
 // The exact name wins when it exists.

@@ -25,6 +25,8 @@ class TBTMemory : public TGrundBT {
   void SetAddressBits(int k);
   // The contents from the memory text file, as the run start reads them; the count taken.
   int LoadContentsFile();
+  // The contents file, when the memory loads its contents from one at the run start.
+  std::vector<std::string> CompileFiles() const override;
 
   std::int32_t ShownValue = -1;  // the byte on the outputs, -1 when none since the run start
   std::vector<std::uint8_t> Contents = std::vector<std::uint8_t>(65536, 0);

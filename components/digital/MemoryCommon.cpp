@@ -6,6 +6,7 @@
 #include "components/digital/Memories.h"
 #include "components/digital/Optionen.h"
 #include "core/Props.h"
+#include "core/Publics.h"
 #include "platform/Canvas.h"
 #include "platform/Files.h"
 
@@ -78,4 +79,9 @@ int TBTMemory::Eigenschaften() {
   std::memcpy(Contents.data(), e.Contents.data(), static_cast<std::size_t>(Size()));
   DisplayMode = static_cast<std::uint8_t>(std::clamp(e.DisplayMode, 0, 2));
   return result;
+}
+
+std::vector<std::string> TBTMemory::CompileFiles() const {
+  if (!LoadAtStart || FileName.empty()) return {};
+  return {FindDataFile(FileName)};
 }

@@ -96,7 +96,7 @@ TEST(MainWindowCommands, EveryCommandIsThereWithItsKeyAndFollowsItsRule) {
       {"DateiNeuBtn", true, true, true, false, false},
       {"Speichern1", true, true, true, false, false},
       {"Drucken1", false, true, true, false, false},
-      {"Compilieren", false, false, false, false, false},
+      {"Compilieren", true, true, true, false, false},
       {"Ausschneiden1", false, false, true, false, false},
       {"Kopieren1", false, false, true, false, false},
       {"Einfgen1", false, false, true, false, false},

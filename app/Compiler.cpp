@@ -1,0 +1,253 @@
+#include "app/Compiler.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/BT_Makro.h"
+#include "core/HardwareSettings.h"
+#include "core/Project.h"
+#include "core/Publics.h"
+#include "core/Schaltung.h"
+#include "core/Translator.h"
+#include "panel/FP_Designer.h"
+#include "panel/FP_Element.h"
+#include "panel/FP_Settings.h"
+#include "panel/PanelDocument.h"
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/UiServices.h"
+#include "platform/qt/QtStrings.h"
+
+namespace {
+
+std::string LowerAnsi(const std::string& s) { return FromQ(ToQ(s).toLower()); }
+
+std::string Text(const std::string& de, const std::string& en, const std::string& fr) {
+  const std::string texts[3] = {de, en, fr};
+  return ByLanguage(texts);
+}
+
+}  // namespace
+
+// ---- the job ------------------------------------------------------------------------------------
+
+std::string TCompileJob::BaseName(const std::string& projectFile) {
+  std::string name = files::FileNamePart(projectFile);
+  if (auto dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+  return FromQ(ToQ(name).toUpper());
+}
+
+std::string TCompileJob::DefaultCompilePath(const std::string& projectFolder, const std::string& projectFile) {
+  // Only the part we add is lower case: the folders above belong to the user, and on a file
+  // system that tells cases apart a lower-cased parent would be another folder.
+  std::string folder = projectFolder.empty() ? files::UserDir() : files::WithSlash(projectFolder);
+  return folder + LowerAnsi("Compilation_" + BaseName(projectFile)) + "/";
+}
+
+std::string TCompileJob::DefaultProgramName(const std::string& projectFile) {
+  const std::string base = LowerAnsi(BaseName(projectFile));
+  return base.empty() ? "compilation" : base;
+}
+
+void TCompileJob::AddLine(const std::string& line) {
+  StatusLines.push_back(line);
+  if (OnStatusChanged) OnStatusChanged();
+}
+
+void TCompileJob::AppendToLine(const std::string& text) {
+  if (StatusLines.empty()) StatusLines.emplace_back();
+  StatusLines.back() += text;
+  if (OnStatusChanged) OnStatusChanged();
+}
+
+bool TCompileJob::PrepareCompileFolder(const std::string& folder) {
+  if (files::DirExists(folder)) {
+    const std::string q =
+        Text("Das Zielerzeichnis existiert schon. Darin enthaltene Dateien werden überschrieben."_a,
+             "The destination directory already exists! Existing files will be overwritten.",
+             "Le dossier de destination existe déjà ! Les fichiers existants seront écrasés."_a) +
+        "\n" +
+        Text("Möchten Sie das Projekt trotzdem compilieren?"_a, "Continue compilation?", "Continuer la compilation?");
+    return ui::Ui().MessageBox("Compiler", q, ui::Buttons::YesNo, ui::Icon::Question) == ui::idYes;
+  }
+  if (files::MakeDirs(folder) && files::DirExists(folder)) return true;
+  ui::Ui().MessageBox(Text("Compiler", "Compiler", "Compilateur"),
+                      Text("Zielverzeichnis konnte nicht angelegt werden.", "Error in creation of destination directory.",
+                           "Erreur dans la création du dossier de destination."_a),
+                      ui::Buttons::OK, ui::Icon::Error);
+  return false;
+}
+
+std::string TCompileJob::Compile(const std::string& compilePath, const std::string& programName) {
+  StatusLines.clear();
+  if (OnStatusChanged) OnStatusChanged();
+  const std::string folder = files::WithSlash(compilePath);
+  if (!PrepareCompileFolder(folder)) {
+    AddLine(compilePath + Text(" ... *** NICHT ERSTELLT ***", " ... *** NOT CREATED ***", " ... *** NON CREE ***"));
+    return {};
+  }
+  AddLine(compilePath + " ... OK");
+  files::MakeDirs(folder + "Settings");
+  files::MakeDirs(folder + "Data");
+  // The name is the user's, but it names a file in this folder and nothing else.
+  const std::string program = folder + SafeFileName(programName);
+  CompileProject(program);
+  return program;
+}
+
+bool TCompileJob::CopyFileLogged(const std::string& source, const std::string& target) {
+  AddLine(files::FolderPart(target) + LowerAnsi(files::FileNamePart(target)) + " ... ");
+  const bool ok = files::CopyFileNow(source, target);
+  AppendToLine(ok ? "OK" : Text("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
+  return ok;
+}
+
+void TCompileJob::CopyComponentFiles(TPlatine& board, const std::string& folder) {
+  for (const auto& o : board.Objects())
+    for (const std::string& f : o->CompileFiles()) CopyFileLogged(f, folder + files::FileNamePart(f));
+  // Depth-first into the macros, as the board lists them.
+  for (const auto& o : board.Objects())
+    if (auto* m = dynamic_cast<TMakro*>(o.get()))
+      if (TPlatine* inner = m->InnerBoard()) CopyComponentFiles(*inner, folder);
+}
+
+void TCompileJob::CopyPanelFiles(TDesign& design, const std::string& folder) {
+  for (TFP_Element* e : design.Elements()) {
+    if (auto* nested = dynamic_cast<TDesign*>(e); nested && e->ClassName() == "TDesign") {
+      CopyPanelFiles(*nested, folder);
+      continue;
+    }
+    for (const std::string& f : e->CompileFiles()) CopyFileLogged(f, folder + files::FileNamePart(f));
+  }
+}
+
+void TCompileJob::CompileProject(const std::string& targetProgram) {
+  const std::string t = files::FolderPart(targetProgram);
+  ui::Ui().SetBusyCursor(true);
+  const std::string source = SourceProgram.empty() ? files::ProgramDir() + files::ExecutableName() : SourceProgram;
+  CopyFileLogged(source, targetProgram);
+  // The copy runs with its own folder as its settings home, so the user's settings travel.
+  if (auto f = files::FindNoCase(files::UserDir(), "Sprache.ini")) CopyFileLogged(*f, t + "Sprache.ini");
+  if (auto f = files::FindNoCase(files::SettingsDir(), "Colors.dat")) CopyFileLogged(*f, t + "Settings/Colors.dat");
+  if (auto f = files::FindNoCase(files::SettingsDir(), "Speed.ini")) CopyFileLogged(*f, t + "Settings/Speed.ini");
+
+  AddLine(t + "comp.mod ... ");
+  AppendToLine(project_.SaveCompMod(t + "comp.mod") ? "OK" : Text("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
+
+  CopyComponentFiles(project_.MainPlatine(), t);
+  if (TDesign* d = panel_.MainDesign()) CopyPanelFiles(*d, t);
+  // No port driver and no maker's library travels: the compiled program finds them where the
+  // user installed them.
+  const TPanelOptions& o = panel_.Options;
+  if (!o.HelpFile.empty() && files::FileExists(o.HelpFile)) CopyFileLogged(o.HelpFile, t + files::FileNamePart(o.HelpFile));
+  if (!o.IconFile.empty() && files::FileExists(o.IconFile)) CopyFileLogged(o.IconFile, t + files::FileNamePart(o.IconFile));
+
+  const std::string ini = t + "Settings/HARDWARE.INI";
+  AddLine(t + "Settings/hardware.ini ... ");
+  AppendToLine(WriteHardwareIni(project_.MainPlatine(), ini) ? "OK" : Text("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
+
+  if (o.AutoSave) {
+    TDesign* shown = panel_.ActiveDesign();
+    panel_.SetRunMode(true);
+    panel_.SaveDefaultSet(t + "comp.mod");
+    panel_.SetRunMode(false);
+    panel_.ShowDesign(shown);
+  }
+  ui::Ui().SetBusyCursor(false);
+  AddLine("");
+  AddLine(Text("Fertig.", "Completed.", "Terminé."_a));
+}
+
+// ---- the dialog ---------------------------------------------------------------------------------
+
+TCompiler::TCompiler(TProject& project, TPanelDocument& panel, QWidget* parent)
+    : QDialog(parent), Job(project, panel) {
+  setWindowTitle("Compiler");
+  setObjectName("Compiler");
+  auto* v = new QVBoxLayout(this);
+  Label5 = new QLabel(this);
+  Label5->setWordWrap(true);
+  Label1 = new QLabel(this);
+  Label1->setWordWrap(true);
+  CompilePath = new QLineEdit(this);
+  SpeedButton1 = new QToolButton(this);
+  SpeedButton1->setText("...");
+  Label2 = new QLabel(this);
+  FileEdit = new QLineEdit(this);
+  Label4 = new QLabel("Status:", this);
+  StatusLines = new QListWidget(this);
+  CompileBtn = new QPushButton(this);
+  StartBtn = new QPushButton(this);
+  CancelBtn = new QPushButton(this);
+  Label5->setText(ToQ(Text("Der Compiler macht aus Ihrem Projekt ein eigenständiges Programm, das auch ohne Kelvanto "_a
+                           "lauffähig ist..."_a,
+                           "The compiler creates an executable file from your project, that can be run without having "
+                           "Kelvanto installed.",
+                           "Le compilateur créé un fichier exécutable à partir de votre projet, lequel pourra être "_a
+                           "lancé sans avoir besoin de disposer de Kelvanto."_a)));
+  Label1->setText(ToQ(Text("Das Projekt wird in diesen Ordner compiliert. Der Ordner wird ggf. anglegt.",
+                           "The project is compiled to this directory. The directory will be created, if necessary.",
+                           "Le projet est compilé dans ce répertoire. Le répertoire sera créé, si nécessaire."_a)));
+  Label2->setText(ToQ(Text("Name der ausführbaren Datei: (ohne Endung)"_a, "Name of executable file. (without extension)",
+                           "Nom du fichier exécutable. (sans extension)"_a)));
+  CancelBtn->setText(ToQ(Text("&Schliessen", "&Close", "&Fermer")));
+  CompileBtn->setText(ToQ(Text("&Compilieren", "C&ompile", "C&ompiler")));
+  StartBtn->setText(ToQ(Text("Compilieren + &Starten", "Compile + &Run", "Compiler + &Exécuter"_a)));
+  v->addWidget(Label5);
+  v->addWidget(Label1);
+  auto* row = new QHBoxLayout;
+  row->addWidget(CompilePath, 1);
+  row->addWidget(SpeedButton1);
+  v->addLayout(row);
+  v->addWidget(Label2);
+  // Programs here carry no extension, so the name stands alone.
+  v->addWidget(FileEdit);
+  v->addWidget(Label4);
+  v->addWidget(StatusLines, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(CompileBtn);
+  buttons->addWidget(StartBtn);
+  buttons->addStretch();
+  buttons->addWidget(CancelBtn);
+  v->addLayout(buttons);
+  resize(520, 420);
+
+  const std::string file = project.ProjectFile();
+  folderName_ = LowerAnsi("Compilation_" + TCompileJob::BaseName(file));
+  CompilePath->setText(ToQ(TCompileJob::DefaultCompilePath(ProjectFolder, file)));
+  FileEdit->setText(ToQ(TCompileJob::DefaultProgramName(file)));
+  Job.OnStatusChanged = [this] { ShowStatus(); };
+  connect(CompileBtn, &QPushButton::clicked, this, [this] { RunCompile(false); });
+  connect(StartBtn, &QPushButton::clicked, this, [this] { RunCompile(true); });
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(SpeedButton1, &QToolButton::clicked, this, [this] {
+    const QString d = QFileDialog::getExistingDirectory(this, QString(), CompilePath->text());
+    if (!d.isEmpty()) TakeBrowsedFolder(FromQ(d));
+  });
+}
+
+void TCompiler::TakeBrowsedFolder(const std::string& folder) {
+  CompilePath->setText(ToQ(files::WithSlash(folder) + folderName_ + "/"));
+}
+
+void TCompiler::ShowStatus() {
+  StatusLines->clear();
+  for (const std::string& l : Job.StatusLines) StatusLines->addItem(ToQ(l));
+  StatusLines->scrollToBottom();
+  // The dialog shows each step while the copies go on.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TCompiler::RunCompile(bool start) {
+  const std::string program = Job.Compile(FromQ(CompilePath->text()), FromQ(FileEdit->text()));
+  if (start && !program.empty())
+    QProcess::startDetached(ToQ(program), {}, ToQ(files::FolderPart(program)));
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The compiler: turns the project into a folder that runs without the designer - a copy of
+// this program under the chosen name (which starts it in compiled mode), the project as
+// "comp.mod", the settings and data files the project names, and "Settings/HARDWARE.INI".
+// TCompileJob does the work and keeps the status lines; TCompiler is its dialog.
+#include <QDialog>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+class TDesign;
+class TPanelDocument;
+class TPlatine;
+class TProject;
+
+class TCompileJob {
+ public:
+  TCompileJob(TProject& project, TPanelDocument& panel) : project_(project), panel_(panel) {}
+
+  // The suggested target folder and program name for the project as it stands: the project
+  // folder (else the fallback folder) + "compilation_<base name>/", and the base name in lower
+  // case ("compilation" for an unsaved project).
+  static std::string BaseName(const std::string& projectFile);
+  static std::string DefaultCompilePath(const std::string& projectFolder, const std::string& projectFile);
+  static std::string DefaultProgramName(const std::string& projectFile);
+
+  // Creates the folder (with its parents) or, when it exists, asks whether to overwrite.
+  bool PrepareCompileFolder(const std::string& folder);
+  // Clears the status lines and compiles into the folder; the program's path on success, ""
+  // when the folder was not created.
+  std::string Compile(const std::string& compilePath, const std::string& programName);
+  // The steps after the folder exists (target: the program file inside it).
+  void CompileProject(const std::string& targetProgram);
+  bool CopyFileLogged(const std::string& source, const std::string& target);
+  void CopyComponentFiles(TPlatine& board, const std::string& folder);
+  void CopyPanelFiles(TDesign& design, const std::string& folder);
+
+  std::vector<std::string> StatusLines;
+  // Called after every change of the status lines, so that the dialog can show progress.
+  std::function<void()> OnStatusChanged;
+  // The running program that is copied; the program itself unless a test says otherwise.
+  std::string SourceProgram;
+
+ private:
+  void AddLine(const std::string& line);
+  void AppendToLine(const std::string& text);
+  TProject& project_;
+  TPanelDocument& panel_;
+};
+
+class TCompiler : public QDialog {
+  Q_OBJECT
+ public:
+  TCompiler(TProject& project, TPanelDocument& panel, QWidget* parent = nullptr);
+
+  TCompileJob Job;
+  QLabel* Label5;
+  QLabel* Label1;
+  QLineEdit* CompilePath;
+  QToolButton* SpeedButton1;
+  QLabel* Label2;
+  QLineEdit* FileEdit;
+  QLabel* Label4;
+  QListWidget* StatusLines;
+  QPushButton* CompileBtn;
+  QPushButton* StartBtn;
+  QPushButton* CancelBtn;
+
+  // Compiles (and with start, runs the result detached, without a shell).
+  void RunCompile(bool start);
+  // The folder browser's choice: the folder + "compilation_<base name>/".
+  void TakeBrowsedFolder(const std::string& folder);
+
+ private:
+  void ShowStatus();
+  std::string folderName_;
+};

@@ -1,0 +1,278 @@
+#include "app/InternetUpdater.h"
+
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/Translator.h"
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/Locale.h"
+#include "platform/UiServices.h"
+#include "platform/qt/QtStrings.h"
+
+namespace {
+
+std::string Text(const std::string& de, const std::string& en, const std::string& fr) {
+  const std::string texts[3] = {de, en, fr};
+  return ByLanguage(texts);
+}
+
+std::string ShortDate(int year, int month, int day) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  return Locale().FormatTime(Locale().ShortDateFormat(), t);
+}
+
+void SetPanelColour(QFrame* panel, const QColor& c) {
+  QPalette p = panel->palette();
+  p.setColor(QPalette::WindowText, c);
+  panel->setPalette(p);
+}
+
+}  // namespace
+
+TIUpdater::TIUpdater(net::FtpServer server, QWidget* parent) : QDialog(parent), server_(std::move(server)) {
+  server_.Folder = "UPDATE";
+  server_.ConnectTimeoutMs = 15000;
+  setObjectName("IUpdater");
+  setWindowTitle(ToQ(Text("Internet Update", "Internet Update", "Mise à jour Internet"_a)));
+  Panel1 = new QFrame(this);
+  Panel1->setAutoFillBackground(true);
+  QPalette pal = Panel1->palette();
+  pal.setColor(QPalette::Window, Qt::black);
+  pal.setColor(QPalette::WindowText, Qt::white);
+  Panel1->setPalette(pal);
+  auto silver = [](QLabel* l) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(192, 192, 192));
+    l->setPalette(p);
+    return l;
+  };
+  Label2 = silver(new QLabel(Panel1));
+  L_PrgDatum = silver(new QLabel("???", Panel1));
+  Label3 = silver(new QLabel(Panel1));
+  L_UpdateDatum = silver(new QLabel("???", Panel1));
+  Label1 = silver(new QLabel(Panel1));
+  L_UpdateSize = silver(new QLabel("???", Panel1));
+  L_Status = new QLabel(Panel1);
+  L_Status->setAlignment(Qt::AlignCenter);
+  auto* g = new QGridLayout(Panel1);
+  g->addWidget(Label2, 0, 0);
+  g->addWidget(L_PrgDatum, 0, 1);
+  g->addWidget(Label3, 1, 0);
+  g->addWidget(L_UpdateDatum, 1, 1);
+  g->addWidget(Label1, 2, 0);
+  g->addWidget(L_UpdateSize, 2, 1);
+  g->addWidget(L_Status, 3, 0, 1, 2);
+  ProgressBar = new QProgressBar(this);
+  B_SucheUpdates = new QPushButton(this);
+  B_Download = new QPushButton(this);
+  B_DownloadAbbruch = new QPushButton(this);
+  B_Beenden = new QPushButton(this);
+  cb_Auto = new QCheckBox(this);
+  cb_Auto->hide();
+  B_Download->setEnabled(false);
+  B_DownloadAbbruch->setEnabled(false);
+  Label2->setText(ToQ(Text("Aktuelle Programmversion vom:", "Current version from:", "Version courante du:")));
+  Label3->setText(ToQ(Text("Verfügbares Update vom:"_a, "Available update from:", "Version disponible:")));
+  Label1->setText(ToQ(Text("Dateigrösse:"_a, "Filesize:", "Taille du fichier:")));
+  B_SucheUpdates->setText(ToQ(Text("&Suche nach verfügbarem Update..."_a, "&Search for update...",
+                                   "&Recherche d´une mise à jour..."_a)));
+  B_Download->setText(ToQ(Text("&Update starten...", "Start &update...", "&Début de la mise à jour..."_a)));
+  B_DownloadAbbruch->setText(ToQ(Text("&Abbrechen", "C&ancel", "&Annuler")));
+  B_Beenden->setText(ToQ(Text("&Beenden", "&Close", "&Fermer")));
+  cb_Auto->setText(ToQ(Text("Au&tomatisch benachrichtigen", "Au&tomatic notification", "&Information automatique")));
+  auto* v = new QVBoxLayout(this);
+  v->addWidget(Panel1);
+  v->addWidget(ProgressBar);
+  auto* row = new QHBoxLayout;
+  row->addWidget(B_SucheUpdates);
+  row->addWidget(B_Download);
+  row->addWidget(B_DownloadAbbruch);
+  row->addWidget(B_Beenden);
+  v->addLayout(row);
+  v->addWidget(cb_Auto);
+  connect(B_SucheUpdates, &QPushButton::clicked, this, [this] { B_SucheUpdatesClick(); });
+  connect(B_Download, &QPushButton::clicked, this, [this] { B_DownloadClick(); });
+  connect(B_DownloadAbbruch, &QPushButton::clicked, this, [this] { B_DownloadAbbruchClick(); });
+  connect(B_Beenden, &QPushButton::clicked, this, &QDialog::reject);
+
+  SetProgramFile(files::ProgramDir() + files::ExecutableName());
+  StartSetup = [](const std::string& path) {
+    ::chmod(AnsiToUtf8(path).c_str(), 0700);
+    return QProcess::startDetached(ToQ(path), {}, ToQ(files::FolderPart(path)));
+  };
+  OnQuit = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->inherits("QMainWindow")) w->close();
+    QApplication::exit(18);
+  };
+}
+
+TIUpdater::~TIUpdater() = default;
+
+void TIUpdater::SetProgramFile(const std::string& path) {
+  ProgramPath = path;
+  struct stat st{};
+  ProgramTime = ::stat(AnsiToUtf8(path).c_str(), &st) == 0 ? st.st_mtime : 0;
+  std::tm t{};
+  localtime_r(&ProgramTime, &t);
+  L_PrgDatum->setText(ToQ(Locale().FormatTime(Locale().ShortDateFormat(), t)));
+}
+
+std::string TIUpdater::DownloadFolder() {
+  const std::string dir = files::UserDir() + "Update/";
+  files::MakeDirs(dir);
+  ::chmod(AnsiToUtf8(dir).c_str(), 0700);
+  return dir;
+}
+
+bool TIUpdater::HashMatches(const std::string& path, const std::string& published) {
+  std::string want;
+  for (char c : published) {
+    if (std::isxdigit(static_cast<unsigned char>(c)))
+      want += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    else if (!want.empty())
+      break;  // the digest ends at the first blank ("<hash>  <file name>")
+  }
+  if (want.size() != 64) return false;
+  QFile f(ToQ(path));
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  QCryptographicHash h(QCryptographicHash::Sha256);
+  if (!h.addData(&f)) return false;
+  return h.result().toHex().toStdString() == want;
+}
+
+bool TIUpdater::Connect() {
+  if (!ftp_) ftp_ = std::make_unique<net::FtpClient>(server_);
+  if (ftp_->List(listing_)) {
+    connected_ = true;
+    return true;
+  }
+  connected_ = false;
+  ui::Ui().MessageBox("Update",
+                      Text("Es kann keine Verbindung zum Server aufgebaut werden.", "Can´t connect to the server."_a,
+                           "Can´t connect to the server."_a),
+                      ui::Buttons::OK, ui::Icon::Error);
+  return false;
+}
+
+bool TIUpdater::FindUpdate() {
+  update_.reset();
+  if (!connected_ && !Connect()) return false;
+  // Each search lists anew: the connection may have been made by an earlier search.
+  std::string listing;
+  if (ftp_->List(listing)) listing_ = listing;
+  update_ = FindUpdateInListing(listing_, UpdateFileName);
+  return update_.has_value();
+}
+
+bool TIUpdater::UpdateAvailable() { return FindUpdate() && UpdateIsNewer(*update_, ProgramTime); }
+
+void TIUpdater::B_SucheUpdatesClick() {
+  B_SucheUpdates->setEnabled(false);
+  B_Download->setEnabled(false);
+  const bool found = FindUpdate();
+  if (found) {
+    L_UpdateDatum->setText(ToQ(ShortDate(update_->Year, update_->Month, update_->Day)));
+    L_UpdateSize->setText(ToQ(UpdateSizeText(update_->Size)));
+  } else {
+    L_UpdateDatum->setText("???");
+    L_UpdateSize->setText("???");
+  }
+  B_Download->setEnabled(found);
+  B_SucheUpdates->setEnabled(true);
+  if (!found) return;
+  if (UpdateIsNewer(*update_, ProgramTime)) {
+    SetPanelColour(Panel1, QColor(255, 128, 128));
+    L_Status->setText(ToQ(Text("Aktualisierung empfohlen!", "Update recommended!", "Mise à jour recommandé!"_a)));
+  } else {
+    SetPanelColour(Panel1, QColor(179, 255, 179));
+    L_Status->setText(ToQ(Text("+++ aktuell +++", "+++ up-to-date +++", "+++ à jour +++"_a)));
+  }
+}
+
+void TIUpdater::B_DownloadClick() {
+  const std::string folder = DownloadFolder();
+  aborted_ = false;
+  B_SucheUpdates->setEnabled(false);
+  B_Download->setEnabled(false);
+  B_Beenden->setEnabled(false);
+  B_DownloadAbbruch->setEnabled(true);
+  auto done = [this] {
+    aborted_ = false;
+    B_SucheUpdates->setEnabled(true);
+    B_Download->setEnabled(true);
+    B_Beenden->setEnabled(true);
+    B_DownloadAbbruch->setEnabled(false);
+  };
+  if (!connected_ && !Connect()) {
+    done();
+    return;
+  }
+  const std::uint64_t size = update_ ? update_->Size : 0;
+  ProgressBar->setRange(0, static_cast<int>(std::min<std::uint64_t>(size, INT32_MAX)));
+  ProgressBar->setValue(0);
+  // The setup file's name is the caller's; only its last part names the file here.
+  const std::string target = folder + files::FileNamePart(UpdateFileName);
+  struct stat st{};
+  const bool complete = ::stat(AnsiToUtf8(target).c_str(), &st) == 0 && size > 0 &&
+                        static_cast<std::uint64_t>(st.st_size) >= size;
+  bool ok = complete;
+  if (!complete) {
+    ok = ftp_->Download(UpdateFileName, target, [this](std::uint64_t n) {
+      ProgressBar->setValue(static_cast<int>(std::min<std::uint64_t>(n, INT32_MAX)));
+      QApplication::processEvents();
+      return !aborted_;
+    });
+    if (ftp_->Aborted) aborted_ = true;
+  }
+  if (!aborted_ && !ok)
+    ui::Ui().MessageBox("Update", ftp_->Error, ui::Buttons::OK, ui::Icon::Error);
+  if (!aborted_ && ok) {
+    std::string published;
+    if (!ftp_->Fetch(UpdateFileName + ".sha256", published, 4096) || !HashMatches(target, published)) {
+      // A file that does not match is not continued either: the next download starts afresh.
+      files::RemoveFile(target);
+      ui::Ui().MessageBox("Update",
+                          Text("Die heruntergeladene Datei konnte nicht geprüft werden und wird nicht gestartet."_a,
+                               "The downloaded file could not be verified and is not started.",
+                               "Le fichier téléchargé n´a pas pu être vérifié et n´est pas lancé."_a),
+                          ui::Buttons::OK, ui::Icon::Error);
+    } else {
+      const std::string caption = Text("Update", "Update", "Mise à jour"_a);
+      const std::string q = Text("Programm beenden und Update starten?", "Exit program and start update?",
+                                 "Voulez-vous quitter le programme pour effectuer la mise à jour ?");
+      if (ui::Ui().MessageBox(caption, q, ui::Buttons::OKCancel, ui::Icon::Question) == ui::idOK) {
+        if (StartSetup && StartSetup(target) && OnQuit) OnQuit();
+      }
+    }
+  }
+  done();
+}
+
+void TIUpdater::B_DownloadAbbruchClick() {
+  aborted_ = true;
+  ProgressBar->setValue(0);
+}
+
+void TIUpdater::closeEvent(QCloseEvent* e) {
+  ftp_.reset();
+  connected_ = false;
+  QDialog::closeEvent(e);
+}

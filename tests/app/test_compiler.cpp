@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdlib>
+
+#include "app/Compiler.h"
+#include "app/MainWindow.h"
+#include "components/digital/Memories.h"
+#include "core/MainFlags.h"
+#include "core/Project.h"
+#include "core/Publics.h"
+#include "core/Registry.h"
+#include "core/Schaltung.h"
+#include "panel/FP_Deko.h"
+#include "panel/FP_Designer.h"
+#include "panel/PanelDocument.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/ScriptedUi.h"
+
+namespace {
+
+std::string Scratch(const std::string& name) {
+  const std::string d = files::TempDir() + name + "/";
+  files::MakeDirs(d);
+  return d;
+}
+
+TBTROM& AddRom(TProject& p, const std::string& file) {
+  auto& rom = static_cast<TBTROM&>(p.MainPlatine().AddBauteil(CreateBauteil("TBTROM")));
+  rom.FileName = file;
+  rom.LoadAtStart = true;
+  return rom;
+}
+
+int Roms(TProject& p) {
+  int n = 0;
+  for (const auto& o : p.MainPlatine().Objects()) n += dynamic_cast<TBTROM*>(o.get()) != nullptr;
+  return n;
+}
+
+std::vector<std::string> LinesEndingIn(const std::vector<std::string>& lines, const std::string& tail) {
+  std::vector<std::string> r;
+  for (const std::string& l : lines)
+    if (l.size() >= tail.size() && l.compare(l.size() - tail.size(), tail.size(), tail) == 0) r.push_back(l);
+  return r;
+}
+
+}  // namespace
+
+TEST(Compiler, DefaultFolderAndProgramName) {
+  EXPECT_EQ(TCompileJob::DefaultCompilePath("/home/Anna/Projekte/", "/home/Anna/Projekte/Heizung.prj"),
+            "/home/Anna/Projekte/compilation_heizung/");
+  EXPECT_EQ(TCompileJob::DefaultProgramName("/home/Anna/Projekte/Heizung.prj"), "heizung");
+  // An unsaved project: "compilation_" below the folder, the program "compilation".
+  EXPECT_EQ(TCompileJob::DefaultCompilePath("/p/", ""), "/p/compilation_/");
+  EXPECT_EQ(TCompileJob::DefaultProgramName(""), "compilation");
+  EXPECT_EQ(TCompileJob::DefaultCompilePath("", "").rfind(files::UserDir(), 0), 0u);
+}
+
+// The compiled folder: the program copy, "comp.mod", the settings folder with the hardware
+// file, the data files the project names - and a missing one marked on its line while the
+// compilation goes on to the end.
+TEST(Compiler, CompilesTheFolderAndMarksMissingFiles) {
+  ui::ScopedScriptedUi ui;
+  const std::string src = Scratch("compile_src");
+  ASSERT_TRUE(files::WriteAllAtomic(src + "inhalt.txt", std::string("00 01 02 03\r\n")));
+  ASSERT_TRUE(files::WriteAllAtomic(src + "prog", std::string("#!/bin/sh\nexit 0\n")));
+  ::chmod((src + "prog").c_str(), 0755);
+  QImage logo(8, 8, QImage::Format_RGB32);
+  logo.fill(Qt::red);
+  ASSERT_TRUE(logo.save(QString::fromStdString(src + "logo.bmp")));
+
+  TPanelDocument panel;
+  TProject project{&panel};
+  AddRom(project, src + "inhalt.txt");
+  AddRom(project, src + "fehlt.txt");
+  static_cast<TBTROM&>(project.MainPlatine().AddBauteil(CreateBauteil("TBTROM"))).FileName = src + "ungenutzt.txt";
+  auto* l = static_cast<TLogo*>(panel.MainDesign()->AddElement("TLogo"));
+  ASSERT_TRUE(l->LoadPicture(src + "logo.bmp"));
+
+  TCompileJob job(project, panel);
+  job.SourceProgram = src + "prog";
+  const std::string t = Scratch("compile_out") + "compilation_test/";
+  const std::string program = job.Compile(t, "anlage");
+  ASSERT_EQ(program, t + "anlage");
+
+  const std::vector<std::string>& lines = job.StatusLines;
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines.front(), t + " ... OK");
+  EXPECT_EQ(lines.back(), "Fertig.");
+  EXPECT_EQ(lines[lines.size() - 2], "");
+  EXPECT_EQ(LinesEndingIn(lines, "*** FEHLER ***"), std::vector<std::string>{t + "fehlt.txt ... *** FEHLER ***"});
+  for (const char* name : {"anlage", "comp.mod", "inhalt.txt", "logo.bmp", "Settings/hardware.ini"})
+    EXPECT_EQ(LinesEndingIn(lines, std::string(name) + " ... OK").size(), 1u) << name;
+  // A memory that keeps its contents in the project names no file.
+  EXPECT_TRUE(LinesEndingIn(lines, "ungenutzt.txt ... OK").empty());
+
+  EXPECT_TRUE(files::DirExists(t + "Data"));
+  EXPECT_TRUE(files::FileExists(t + "Settings/HARDWARE.INI"));
+  EXPECT_EQ(files::ReadAll(t + "inhalt.txt"), files::ReadAll(src + "inhalt.txt"));
+  struct stat st{};
+  ASSERT_EQ(::stat((t + "anlage").c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_IXUSR);  // the copy stays a program
+
+  // "comp.mod" reads back as a compiled program's project, and not as a plain project file.
+  TPanelDocument panel2;
+  TProject back{&panel2};
+  ASSERT_TRUE(back.LoadCompMod(t + "comp.mod"));
+  EXPECT_EQ(Roms(back), 3);
+  // The designer's project keeps its own name.
+  EXPECT_EQ(project.ProjectFile(), "");
+
+  // Compiling again asks before overwriting; No stops with the folder "not created".
+  ui.Answers = {ui::idNo};
+  EXPECT_EQ(job.Compile(t, "anlage"), "");
+  ASSERT_EQ(ui.Boxes.size(), 1u);
+  EXPECT_EQ(ui.Boxes[0].Caption, "Compiler");
+  EXPECT_EQ(job.StatusLines, std::vector<std::string>{t + " ... *** NICHT ERSTELLT ***"});
+  ui.Answers = {ui::idYes};
+  EXPECT_EQ(job.Compile(t, "anlage"), t + "anlage");
+
+  // A program name cannot reach outside the folder.
+  ui.Answers = {ui::idYes};
+  EXPECT_EQ(job.Compile(t, "../weg"), t + ".._weg");
+}
+
+// The compiled program: its window off screen, its panel running at once; at close the
+// project goes back into "comp.mod" when the panel keeps its last settings, and the hardware
+// settings are written anew beside it.
+TEST(Compiler, CompiledProgramRunsItsPanelAndWritesBackAtClose) {
+  ui::ScopedScriptedUi ui;
+  const std::string t = Scratch("compiled_run");
+  {
+    TPanelDocument panel;
+    TProject project{&panel};
+    AddRom(project, "");
+    panel.Options.AutoSave = true;
+    ASSERT_TRUE(project.SaveCompMod(t + "comp.mod"));
+  }
+  const std::string oldProgramFolder = ProgramFolder;
+  const std::string oldHome = std::getenv("KELVANTO_HOME") ? std::getenv("KELVANTO_HOME") : "";
+  ProgramFolder = t;
+  ::setenv("KELVANTO_HOME", t.c_str(), 1);
+  {
+    TForm1 w(true);
+    // The run starts inside StartUp; a timer looks at it while it runs and stops it.
+    bool ran = false;
+    int left = 0;
+    QTimer::singleShot(300, &w, [&] {
+      ran = Running;
+      left = w.x();
+      w.FPStop();
+    });
+    w.StartUp(TCommandLine{});
+    while (Running || !ran) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_TRUE(w.CompiledMode());
+    EXPECT_TRUE(ran);
+    EXPECT_LT(left + w.width(), 0);  // off screen
+    EXPECT_EQ(Roms(w.Project()), 1);
+    files::RemoveFile(t + "comp.mod");
+    w.close();
+    EXPECT_TRUE(files::FileExists(t + "comp.mod"));
+    EXPECT_TRUE(files::FileExists(t + "Settings/HARDWARE.INI"));
+  }
+  TPanelDocument panel;
+  TProject back{&panel};
+  EXPECT_TRUE(back.LoadCompMod(t + "comp.mod"));
+  EXPECT_EQ(Roms(back), 1);
+  ProgramFolder = oldProgramFolder;
+  ::setenv("KELVANTO_HOME", oldHome.c_str(), 1);
+  ::CompiledMode = false;
+}
