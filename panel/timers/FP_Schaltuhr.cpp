@@ -140,7 +140,13 @@ bool TSchaltuhrElement::EinstellungenLaden(TCustomIniFile& ini, const std::strin
     }
     return true;
   }
-  // A count beyond what a list holds is no list of ours: the list stays as it is.
+  // A file without the list (a project's first run) keeps the list the element has; a count
+  // beyond what a list holds is no list of ours: the list stays as it is then too.
+  if (!ini.ValueExists(s, "ActionCount")) {
+    werk_.Resync();
+    update();
+    return true;
+  }
   if (count < 0 || count > kMaxZeiten) return false;
   std::vector<TSchaltZeit> list;
   list.reserve(static_cast<std::size_t>(count));

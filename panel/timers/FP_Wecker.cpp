@@ -166,10 +166,15 @@ bool TSchaltUhr::EinstellungenLaden(TCustomIniFile& ini, const std::string& pref
       if (!ini.ValueExists(s, k)) return false;
     return true;
   }
-  const int h = ini.ReadInteger(s, "Hour", 0), m = ini.ReadInteger(s, "Minute", 0), sec = ini.ReadInteger(s, "Second", 0);
+  // Missing keys (a project's first run) keep the alarm as it is set.
+  int h = 0, m = 0, sec = 0;
+  DayTimeToHMS(AlarmTime, h, m, sec);
+  h = ini.ReadInteger(s, "Hour", h);
+  m = ini.ReadInteger(s, "Minute", m);
+  sec = ini.ReadInteger(s, "Second", sec);
   // A time of day that does not exist is no alarm time: the alarm time stays.
   if (h >= 0 && h <= 23 && m >= 0 && m <= 59 && sec >= 0 && sec <= 59) AlarmTime = HMSToDayTime(h, m, sec);
-  AlarmDay = ini.ReadInteger(s, "Day", 0);
+  AlarmDay = ini.ReadInteger(s, "Day", AlarmDay);
   update();
   return true;
 }

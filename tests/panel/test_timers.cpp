@@ -388,6 +388,9 @@ TEST_F(TimersTest, RunTimeValuesOfTimersAndAlarm) {
   EXPECT_TRUE(back.EinstellungenLaden(ini, "P", false));
   ASSERT_EQ(back.Zeiten().size(), 2u);
   EXPECT_EQ(back.Zeiten()[1].Day, 6);
+  TMemIniFile empty;  // a project's first run: nothing stored yet keeps what the element has
+  EXPECT_TRUE(back.EinstellungenLaden(empty, "P", false));
+  EXPECT_EQ(back.Zeiten().size(), 2u);
   ini.DeleteKey("P.WTi1", "Day2");
   EXPECT_FALSE(back.EinstellungenLaden(ini, "P", true));
   ini.WriteInteger("P.WTi1", "ActionCount", 1 << 30);
@@ -411,6 +414,9 @@ TEST_F(TimersTest, RunTimeValuesOfTimersAndAlarm) {
   a2.ElementName = "Ti1";
   EXPECT_TRUE(a2.EinstellungenLaden(ini, "P", true));
   a2.EinstellungenLaden(ini, "P", false);
+  EXPECT_EQ(a2.AlarmSeconds(), 6 * 3600 + 45 * 60 + 30);
+  EXPECT_EQ(a2.AlarmDay, 5);
+  a2.EinstellungenLaden(empty, "P", false);
   EXPECT_EQ(a2.AlarmSeconds(), 6 * 3600 + 45 * 60 + 30);
   EXPECT_EQ(a2.AlarmDay, 5);
   ini.DeleteKey("P.Ti1", "Second");
