@@ -111,6 +111,11 @@ TBTSchaltUhr::TBTSchaltUhr() {
   SetOutputCount(1);
 }
 
+// The element may outlive its component: it must not call a reset that is gone.
+TBTSchaltUhr::~TBTSchaltUhr() {
+  if (element_) element_->OnAlarmReset = nullptr;
+}
+
 std::string TBTSchaltUhr::BiboName() const { return digital::ByLanguage("Wecker", "Alarm clock", "Alarme horloge"); }
 
 std::string TBTSchaltUhr::GetHinweistext() const {
@@ -187,6 +192,10 @@ TBTStopUhr::TBTStopUhr() {
   HelpContext = 18200;
   SetInputCount(3);
   SetOutputCount(2);
+}
+
+TBTStopUhr::~TBTStopUhr() {
+  if (element_) element_->OnStart = element_->OnStop = element_->OnReset = nullptr;
 }
 
 std::string TBTStopUhr::BiboName() const {

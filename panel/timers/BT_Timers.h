@@ -2,6 +2,7 @@
 // The components of the day and week timers, the alarm clock and the stop watch. The timers
 // and the alarm clock look at the wall clock once a second, on every 20th tick of the run; the
 // stop watch reads the performance counter in every step while it runs.
+#include <QPointer>
 #include <cstdint>
 #include <string>
 
@@ -26,7 +27,8 @@ class TBTSchaltuhrBase : public TBTFront {
   TBTSchaltuhrBase(const char* prefix, const char* elementClass, int help);
 
  private:
-  TSchaltuhrElement* element_ = nullptr;
+  // The element belongs to the panel's design, which may go first when a project closes.
+  QPointer<TSchaltuhrElement> element_;
   int ticks_ = 0;
 };
 
@@ -51,6 +53,7 @@ class TBTSchaltUhr : public TBTFront {
   KEL_CLASS(TBTSchaltUhr)
  public:
   TBTSchaltUhr();
+  ~TBTSchaltUhr() override;
   std::string BiboName() const override;
   std::string GetHinweistext() const override;
   void SetFPElement(TFP_Element* e) override;
@@ -67,7 +70,7 @@ class TBTSchaltUhr : public TBTFront {
   TSchaltUhr* Element() const { return element_; }
 
  private:
-  TSchaltUhr* element_ = nullptr;
+  QPointer<TSchaltUhr> element_;
   int ticks_ = 0;
   bool lastRst_ = false;
   std::int64_t lastCheck_ = 0;  // wall-clock seconds of the last check
@@ -80,6 +83,7 @@ class TBTStopUhr : public TBTFront {
   KEL_CLASS(TBTStopUhr)
  public:
   TBTStopUhr();
+  ~TBTStopUhr() override;
   std::string BiboName() const override;
   void SetFPElement(TFP_Element* e) override;
   void NameInputs() override;
@@ -96,7 +100,7 @@ class TBTStopUhr : public TBTFront {
 
  private:
   double ElapsedSeconds() const;
-  TStopUhr* element_ = nullptr;
+  QPointer<TStopUhr> element_;
   bool lastRun_ = false, lastStp_ = false, lastRst_ = false;
 };
 
