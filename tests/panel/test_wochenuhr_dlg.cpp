@@ -153,4 +153,7 @@ TEST_F(WochenUhrDlgTest, DayTimerHidesTheWeekdayAndAppliesColoursAndHint) {
   EXPECT_EQ(FromQ(fr.windowTitle()), "Timer semaine");
   EXPECT_EQ(FromQ(fr.DeleteAllBtn->text()), "&Effacer tout");
   EXPECT_EQ(FromQ(fr.TagCombo->itemText(6)), "Samedi");
+  fr.cb_Editierbar->show();
+  fr.FormShow();
+  SaveRender(fr.grab().toImage(), "dialog_week_timer_fr");
 }
