@@ -788,7 +788,8 @@ void TForm1::BuildLibrary() {
     s.FileName = "*.bib";
     if (auto p = ui::Ui().OpenFileDialog(s)) LoadBibo(*p);
   });
-  bibo_->LoadKategorie(kStartKategorie);
+  // A compiled program has no library beside it and shows none.
+  if (!compiledMode_) bibo_->LoadKategorie(kStartKategorie);
 }
 
 void TForm1::SB_SListClick() {
