@@ -150,7 +150,10 @@ int TMyStringGrid::VisibleRowCount() const {
 }
 
 void TMyStringGrid::SetTopRow(int row) {
-  if (QScrollBar* s = verticalScrollBar()) s->setValue(std::min(row, s->maximum()));
+  // The view lays its scroll range out later; the new row must be in it now.
+  updateGeometries();
+  // Grid row 1 is the view's first row: the header row is the view's header.
+  if (QScrollBar* s = verticalScrollBar()) s->setValue(std::clamp(row - 1, 0, s->maximum()));
 }
 
 void TMyStringGrid::ApplyLook() {

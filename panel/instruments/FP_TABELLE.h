@@ -60,6 +60,7 @@ class TMyStringGrid : public QTableView {
   void SetColWidth(int c, int w);
   // Data rows that fit into the view.
   int VisibleRowCount() const;
+  // Scrolls so that grid row `row` (1 = the first data row) is the top one.
   void SetTopRow(int row);
 
   TFont GridFont;          // name, height and colour of the cells

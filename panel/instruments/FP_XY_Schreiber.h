@@ -36,6 +36,8 @@ class TFPXY : public TFP_Element {
   double XMax() const { return xMax_; }
   void SetRanges(double xmin, double xmax, double ymin, double ymax);
   std::string XUnit, YUnit;
+  // Shows the units and the ranges on the graph.
+  void ApplyUnitsAndZoom();
 
   void Reset();
   void AddPoint(double x, double y);
@@ -68,7 +70,6 @@ class TFPXY : public TFP_Element {
  private:
   void HotkeyAction(THotkey& h);
   void HotkeyRelease(THotkey& h);
-  void ApplyUnitsAndZoom();
   void EnsureLayout();
   TGraf* graf_ = nullptr;
   TXYMark* mark_ = nullptr;
