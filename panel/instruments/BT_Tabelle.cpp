@@ -2,7 +2,9 @@
 
 #include <ctime>
 
+#include "core/MainFlags.h"
 #include "core/Props.h"
+#include "core/RunControl.h"
 #include "core/Registry.h"
 #include "core/Translator.h"
 #include "panel/instruments/FP_TABELLE.h"
@@ -105,8 +107,11 @@ int TBTTabelle::Eigenschaften() {
   std::int32_t index = std::clamp(InputCount() - 2, 1, 64) - 1;
   std::vector<std::string> items;
   for (int i = 1; i <= 64; ++i) items.push_back(std::to_string(i));
-  rows.AddComboProp(Translate("Kan\xE4le"), index, 64, items);
+  // The channel count changes pins: not while a run goes on, nor in a compiled program.
+  const bool design = !Running && !CompiledMode;
+  if (design) rows.AddComboProp(Translate("Kan\xE4le"), index, 64, items);
   const int result = dlg.ShowModal();
+  if (!design) return result;
   const int n = std::clamp(index, 0, 63) + 1;
   if (table_) table_->SetKanal(n);
   if (n + 2 != InputCount()) SetInputCount(n + 2);

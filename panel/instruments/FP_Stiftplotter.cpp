@@ -95,7 +95,9 @@ TStiftplotter::TStiftplotter(QWidget* owner) : TFP_Element(owner) {
   ActionNames = std::make_unique<std::vector<std::string>>(
       std::vector<std::string>{" ---", "= RST", "= SAV", "= PRT", "= CPY"});
   area_ = new TPlotArea(*this);
-  area_->setEnabled(false);  // mouse input goes to the element
+  // Mouse input goes to the element (its double-click and context menu).
+  area_->setEnabled(false);
+  area_->setAttribute(Qt::WA_TransparentForMouseEvents);
   cursor_ = new TPlotCursor(area_);
   cursor_->hide();
   resize(192, 192);

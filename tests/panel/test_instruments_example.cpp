@@ -19,6 +19,7 @@
 #include "RenderUtil.h"
 #include "components/analog/Functions.h"
 #include "core/RunControl.h"
+#include "panel/FP_Registry.h"
 #include "panel/ProjectRunHost.h"
 #include "panel/instruments/FP_Stiftplotter.h"
 #include "panel/instruments/FP_TABELLE.h"
@@ -242,4 +243,44 @@ TEST(InstrumentsExample, ShippedExampleOpensAndRuns) {
   EXPECT_EQ(te->Grid()->RowCount() - 1, 10);
   EXPECT_EQ(xe->Graf()->Kurven.front()->Points.size(), 10u);
   run.StopSimulation();
+}
+
+// KEL_FUZZ_CORPUS_OUT=<fuzz/corpus folder>: the starting inputs of the instruments for the
+// design target (one element record each, led by the class's place in the element registry, as
+// the target picks the class) and for the project target (the example project).
+TEST(InstrumentsExample, FuzzStartingInputs) {
+  const char* out = std::getenv("KEL_FUZZ_CORPUS_OUT");
+  if (!out || !*out) GTEST_SKIP() << "KEL_FUZZ_CORPUS_OUT not set";
+  const std::string dir(out);
+  auto put = [&](const std::string& target, const std::string& name, const ByteBuffer& bytes, int prefix) {
+    files::MakeDirs(dir + "/" + target);
+    ByteBuffer all;
+    all.push_back(static_cast<std::uint8_t>(prefix));
+    all.insert(all.end(), bytes.begin(), bytes.end());
+    ASSERT_TRUE(files::WriteAllAtomic(dir + "/" + target + "/" + name, all));
+  };
+  const std::vector<std::string> classes = RegisteredElementClasses();
+  TDesign design;
+  for (std::size_t i = 0; i < classes.size() && i < 255; ++i) {
+    if (classes[i] != "TStiftplotter" && classes[i] != "TTabelle" && classes[i] != "TFPXY") continue;
+    TFP_Element* e = design.AddElement(classes[i]);
+    e->move(16, 24);
+    if (auto* t = qobject_cast<TTabelle*>(e)) t->SetKanal(3);
+    if (auto* p = qobject_cast<TStiftplotter*>(e)) p->Comments = {"a", "b"};
+    if (auto* x = qobject_cast<TFPXY*>(e)) x->Graf()->Comments = {"c"};
+    ByteBuffer rec;
+    TWriter w(rec);
+    design.writeElement(e, w);
+    put("design", "element_" + classes[i], rec, static_cast<int>(i + 1));
+  }
+  std::optional<std::vector<std::uint8_t>> prj;
+  const std::string program = QCoreApplication::applicationDirPath().toStdString() + "/";
+  for (const std::string& up : {std::string(), program + "../", program}) {
+    const std::string self = up + __FILE__;
+    if (!files::FileExists(self)) continue;
+    prj = files::ReadAll(self.substr(0, self.rfind("/tests/")) + "/examples/XY_Plotter_Tabelle.prj");
+    break;
+  }
+  ASSERT_TRUE(prj);
+  put("project", "project_instruments", *prj, 0);
 }

@@ -339,3 +339,33 @@ TEST(Stiftplotter, Symbol) {
     for (int x = 0; x < img.width(); ++x) red += PixelAt(img, x, y) == clRed;
   EXPECT_GT(red, 100);
 }
+
+TEST(Stiftplotter, PrintoutOnThePreviewSheet) {
+  Plotter p;
+  p.Set(8, 5);
+  p.Set(7, 4);
+  p.Move(-5, 5);
+  p.Move(5, -5);
+  p.plot.Headline = "Kopf";
+  p.plot.Comments = {"Zeile"};
+  QImage sheet(420, 600, QImage::Format_RGB32);
+  sheet.fill(Qt::gray);
+  {
+    QtCanvas c(&sheet);
+    p.plot.DrawPrintout(c, sheet.width(), sheet.height(), false);
+  }
+  SaveRender(sheet, "stiftplotter_preview");
+  // The sheet is cleared white, the drawing is centred and scaled by the zoom factor 0.5.
+  EXPECT_EQ(PixelAt(sheet, 2, 2), clWhite);
+  int red = 0, left = sheet.width(), right = 0;
+  for (int y = 0; y < sheet.height(); ++y)
+    for (int x = 0; x < sheet.width(); ++x)
+      if (PixelAt(sheet, x, y) == clRed) {
+        ++red;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  EXPECT_GT(red, 50);
+  EXPECT_NEAR((left + right) / 2.0, sheet.width() / 2.0, 12);
+  EXPECT_EQ(p.plot.PrintOffset.X, p.plot.DrawOrigin.X);
+}
