@@ -400,12 +400,12 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
         {"Verstaerker.bib", {"TBTOffset", "TBTGain", "TBTVerstaerker", "TBTLimiter"}},
         {"Vergleicher.bib", {"TBTAnalogVgl", "TBTTrigger", "TBTRangeCheck"}},
         {"uhren.bib", {"TBTSysDate", "TBTSysTime"}},
-        {"Schreiber.bib", {"TBTXY", "TBTStiftplotter", "TBTTabelle"}},
         {"Strings.bib",
          {"TBTStrEdit", "TBTStrDisplay", "TBT_Str_Fest", "TBTStrPlus", "TBTStrCopy", "TBTStrDelete", "TBTStrInsert",
           "TBTStrReplace", "TBTStrPos", "TBTStrIndex", "TBTStrLength", "TBTStrUpper", "TBTStrTrim", "TBTStrCompare",
           "TBTStrASCII", "TBTStrChr", "TBT_Str_Value", "TBTStrFormat", "TBTStrParts", "TBTStrHold", "TBTStrBuffer",
           "TBTStrMux"}},
+        {"Schreiber.bib", {"TBTGraf", "TBTXY", "TBTStiftplotter", "TBTTabelle"}},
     };
     std::vector<std::pair<std::string, std::vector<std::string>>> out;
     std::set<std::string> files;

@@ -316,6 +316,9 @@ constexpr Triple kEntries[] = {
     // Value table: no spreadsheet, word processor or text editor to hand the table to.
     {"Kein Programm zum Öffnen der Tabelle gefunden.", "No program found to open the table.",
      "Aucun programme trouvé pour ouvrir le tableau."},
+    // Y(t) recorder: how its X axis shows time.
+    {"Relativ", "Relative", "Relatif"},
+    {"Absolut", "Absolute", "Absolu"},
 };
 }  // namespace
 

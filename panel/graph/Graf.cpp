@@ -946,6 +946,7 @@ TKurve* TGraf::AddKurve() {
 }
 
 void TGraf::SetZoom(double xmin, double xmax, double ymin, double ymax) {
+  EnsureLayout();
   xmin = std::max(xmin, XMinLimit);
   xmax = std::min(xmax, XMaxLimit);
   ymin = std::max(ymin, YMinLimit);
@@ -1007,6 +1008,7 @@ void TGraf::RepaintAll() {
 }
 
 void TGraf::ScrollBy(int n) {
+  EnsureLayout();
   if (!SoftScroll || n < 1 || n > 255 || n >= Raster->width() - 4) {
     Raster->PendingStrip = 0;
     PlotPanel->update();
@@ -1027,7 +1029,12 @@ void TGraf::ScrollBy(int n) {
   XScale->update();
 }
 
+void TGraf::EnsureLayout() {
+  if (size() != laidOut_) Relayout();
+}
+
 void TGraf::Relayout() {
+  laidOut_ = size();
   const int f = FrameWidth();
   const int w = std::max(0, width() - 2 * f), h = std::max(0, height() - 2 * f);
   YScale->setGeometry(f, f, std::min(30, w), h);

@@ -300,6 +300,8 @@ class TGraf : public QWidget {
   void RasterChanged();
   // Lays the children out for the current size and re-applies the ranges.
   void Relayout();
+  // A hidden graph gets no resize events; SetZoom, scrolling and printing lay out first.
+  void EnsureLayout();
   void RepaintAll();
 
   // ---- printing and clipboard ----------------------------------------------------------
@@ -342,5 +344,6 @@ class TGraf : public QWidget {
   TBevelCut outer_ = bvRaised, inner_ = bvLowered;
   int border_ = 4, bevelWidth_ = 1;
   bool yDrag_ = false, xDrag_ = false;
+  QSize laidOut_;
   QPoint last_;
 };

@@ -21,6 +21,7 @@ double TGraf::PrintScaleOfPosition(int position) { return std::pow(10.0, (200 - 
 
 void TGraf::PaintTo(Canvas& c, bool blackWhite, bool background, TGrafTarget target, int targetW, int targetH,
                     bool previewCentred) {
+  EnsureLayout();
   const int gw = std::max(1, width()), gh = std::max(1, height());
   const int yfh = std::abs(YLabel->Font.Height());
   const double total = gh + yfh + static_cast<double>(static_cast<int>(Comments.size()) * yfh * 2 / 3);
