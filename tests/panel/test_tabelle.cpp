@@ -335,3 +335,27 @@ TEST(Tabelle, WebPageShowsTheTableAsText) {
   EXPECT_EQ(tail, (std::vector<std::string>{"</BR></BR>", "<PRE>", "a&lt;b&gt;;Zeit;Datum</BR>", "xy;03:04:05;02.01.2026</BR>", "</PRE>"}));
   SaveRender(t.tab.RenderToImage(), "tabelle");
 }
+
+TEST(Tabelle, SettingsDialogHeadersWidthsAndFont) {
+  InitTranslator();
+  ScopedScriptedOptionsDialog dlg;
+  Table t(2);
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
+    d.RowNamed("Spalte 1").SetText("Strom");  // the first "Spalte 1" is the heading row
+    return static_cast<int>(mrCancel);
+  };
+  t.tab.Eigenschaften();
+  EXPECT_EQ(t.Cell(0, 0), "");
+  EXPECT_EQ(dlg.Last().HelpContext, 18060);
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
+    d.RowNamed("Spalte 2").SetText("Spannung");
+    // The width rows follow the heading rows: rows 0..3 colours, 4 header, 5..6 headings, 7 header.
+    d.RowAt(8).SetIntValue(150);
+    return static_cast<int>(mrOK);
+  };
+  t.tab.Eigenschaften();
+  EXPECT_EQ(t.Cell(1, 0), "Spannung");
+  EXPECT_EQ(t.tab.Grid()->ColWidth(0), 150);
+  EXPECT_EQ(t.Cell(2, 0), "Zeit");
+  EXPECT_GT(t.tab.Grid()->DefaultRowHeight, 10);
+}
