@@ -313,6 +313,12 @@ constexpr Triple kEntries[] = {
      "La plage et la valeur par défaut doivent être des nombres, les limites différentes."},
     // Panel counter: a preset that is no whole number.
     {"ist kein gültiger Integerwert", "is not a valid integer value", "n'est pas une valeur entière valide"},
+    // Value table: no spreadsheet, word processor or text editor to hand the table to.
+    {"Kein Programm zum Öffnen der Tabelle gefunden.", "No program found to open the table.",
+     "Aucun programme trouvé pour ouvrir le tableau."},
+    // Y(t) recorder: how its X axis shows time.
+    {"Relativ", "Relative", "Relatif"},
+    {"Absolut", "Absolute", "Absolu"},
 };
 }  // namespace
 

@@ -1,0 +1,286 @@
+// The example project of the X-Y recorder, the pen plotter and the value table, built through
+// the model as a user builds it: a clock drives an 8-bit counter, a D/A converter turns the
+// count into a voltage; the pen plotter draws a spiral (polar to Cartesian of the voltage and
+// four times it) whose colour follows the voltage, the X-Y recorder draws the sine of four
+// times the voltage over the voltage, and the table logs voltage and sine at every clock.
+// Saved by the project writer, opened again and run.
+//
+// KEL_EXAMPLES_OUT=<folder> also saves the project there as "XY_Plotter_Tabelle.prj" (the
+// shipped example is made so). With KEL_RENDER_DIR set, the panel is saved as a picture during
+// the run; under xvfb-run with QT_QPA_PLATFORM=xcb the screen is grabbed as well.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "ProjectRig.h"
+#include "RenderUtil.h"
+#include "components/analog/Functions.h"
+#include "core/RunControl.h"
+#include "panel/FP_Registry.h"
+#include "panel/ProjectRunHost.h"
+#include "panel/instruments/FP_Stiftplotter.h"
+#include "panel/instruments/FP_TABELLE.h"
+#include "panel/instruments/FP_XY_Schreiber.h"
+#include "platform/Clock.h"
+
+namespace {
+
+struct FakeTimer : TRunTimer {
+  void SetEnabled(bool on) override { enabled = on; }
+  bool Enabled() const override { return enabled; }
+  bool enabled = false;
+};
+
+template <class T>
+T* Find(TPlatine& b, const std::string& shownName) {
+  for (const auto& o : b.Objects())
+    if (auto* c = dynamic_cast<T*>(o.get()); c && c->ShownName() == shownName) return c;
+  return nullptr;
+}
+
+template <class E>
+E* ElementOf(TPlatine& b, const std::string& shownName) {
+  auto* c = Find<TIOBauteil>(b, shownName);
+  return c ? qobject_cast<E*>(c->FPElement) : nullptr;
+}
+
+void Snapshot(TDesign& design, const std::string& name) {
+  QApplication::processEvents();
+  SaveRender(design.grab().toImage(), name);
+  const char* dir = std::getenv("KEL_RENDER_DIR");
+  if (dir && *dir && QGuiApplication::platformName() == "xcb" && QGuiApplication::primaryScreen())
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(dir) + "/screen_" + name + ".png"));
+}
+
+// Components in bands of their own and columns from left to right; every wire gets its own
+// vertical leg in the gap before its target's column.
+struct Layout {
+  ProjectRig& rig;
+  TPlatine& b;
+  int nextY = 100;
+  int pool[6] = {820, 1700, 2600, 3500, 4400, 0};
+  TIOBauteil& Place(const std::string& cls, int x) {
+    TIOBauteil& c = rig.Drop(b, cls, x, nextY);
+    nextY = c.Body.Bottom + 160;
+    return c;
+  }
+  void Wire(const TBauteilPin& from, const TBauteilPin& to, int column) {
+    rig.Connect(b, from, to, pool[column]);
+    pool[column] -= 20;
+  }
+};
+
+int Painted(const TBitmap& bmp) {
+  int n = 0;
+  for (int y = 0; y < bmp.Height(); ++y)
+    for (int x = 0; x < bmp.Width(); ++x) n += GetBValue(bmp.Pixel(x, y)) == 255 && GetGValue(bmp.Pixel(x, y)) == 0;
+  return n;
+}
+
+// One clock period: two ticks (the clock toggles every tick), a few steps after each.
+void Period(TPlatine& b, ScopedFakeClock& time) {
+  for (int h = 0; h < 2; ++h) {
+    b.Tick();
+    for (int i = 0; i < 3; ++i, time.AdvanceMs(1)) b.Step();
+  }
+}
+
+}  // namespace
+
+TEST(InstrumentsExample, BuiltSavedOpenedAndRun) {
+  ProjectRig rig;
+  const std::string path = rig.dir + "XY_Plotter_Tabelle.prj";
+  {
+    TPlatine& b = rig.project.MainPlatine();
+    Layout l{rig, b};
+    TIOBauteil& clock = l.Place("TBTTaktgeber", 200);
+    TIOBauteil& four = l.Place("TBTFest", 200);
+    TIOBauteil& scale = l.Place("TBTFest", 200);
+    TIOBauteil& high = l.Place("TBTFest", 200);
+    TIOBauteil& width = l.Place("TBTFest", 200);
+    TIOBauteil& cnt = l.Place("TBTCNT8", 900);
+    TIOBauteil& dac = l.Place("TBTDAC", 1800);
+    TIOBauteil& mul = l.Place("TBTMul", 2700);
+    TIOBauteil& sine = l.Place("TBTMath", 3600);
+    TIOBauteil& cart = l.Place("TBTMath", 3600);
+    TIOBauteil& plot = l.Place("TBTStiftplotter", 4500);
+    TIOBauteil& xy = l.Place("TBTXY", 4500);
+    TIOBauteil& tab = l.Place("TBTTabelle", 4500);
+    dynamic_cast<TBTFest&>(four).Wert = 4;
+    dynamic_cast<TBTFest&>(scale).Wert = 0.6L;
+    dynamic_cast<TBTFest&>(high).Wert = 5;
+    dynamic_cast<TBTFest&>(width).Wert = 2;
+    dynamic_cast<TBTMath&>(cart).SetFunction(33);  // polar to Cartesian: r, w -> y, x
+    // Two value columns: voltage and sine.
+    auto* table = qobject_cast<TTabelle*>(tab.FPElement);
+    ASSERT_TRUE(table);
+    table->SetKanal(2);
+    tab.SetInputCount(4);
+    cart.LayoutPins();
+    tab.LayoutPins();
+
+    l.Wire(clock.Output(0), cnt.Input(0), 0);
+    for (int k = 0; k < 8; ++k) l.Wire(cnt.Output(8 - k), dac.Input(k), 1);
+    l.Wire(dac.Output(0), mul.Input(0), 2);
+    l.Wire(four.Output(0), mul.Input(1), 2);
+    l.Wire(mul.Output(0), sine.Input(0), 3);
+    l.Wire(dac.Output(0), cart.Input(0), 3);
+    l.Wire(mul.Output(0), cart.Input(1), 3);
+    // Pen plotter: X, Y from the spiral; scales 0.6; pen down; width 2; red from the voltage,
+    // blue full.
+    l.Wire(cart.Output(1), plot.Input(0), 4);
+    l.Wire(cart.Output(0), plot.Input(1), 4);
+    l.Wire(scale.Output(0), plot.Input(4), 4);
+    l.Wire(scale.Output(0), plot.Input(5), 4);
+    l.Wire(high.Output(0), plot.Input(6), 4);
+    l.Wire(width.Output(0), plot.Input(7), 4);
+    l.Wire(dac.Output(0), plot.Input(8), 4);
+    l.Wire(high.Output(0), plot.Input(10), 4);
+    l.Wire(high.Output(0), plot.Input(12), 4);
+    // X-Y recorder and table: voltage and sine at every falling clock edge.
+    l.Wire(dac.Output(0), xy.Input(0), 4);
+    l.Wire(sine.Output(0), xy.Input(1), 4);
+    l.Wire(clock.Output(0), xy.Input(2), 4);
+    l.Wire(dac.Output(0), tab.Input(0), 4);
+    l.Wire(sine.Output(0), tab.Input(1), 4);
+    l.Wire(clock.Output(0), tab.Input(2), 4);
+
+    auto* pe = qobject_cast<TStiftplotter*>(plot.FPElement);
+    auto* xe = qobject_cast<TFPXY*>(xy.FPElement);
+    ASSERT_TRUE(pe && xe);
+    pe->setGeometry(16, 16, 220, 220);
+    pe->XUnit = "";
+    pe->YUnit = "";
+    xe->setGeometry(252, 16, 340, 220);
+    xe->SetRanges(0, 5, -1.2, 1.2);
+    xe->XUnit = "V";
+    xe->YUnit = "sin";
+    xe->ApplyUnitsAndZoom();
+    table->setGeometry(16, 252, 576, 170);
+    table->Grid()->SetCell(0, 0, "U [V]");
+    table->Grid()->SetCell(1, 0, "sin(4U)");
+    table->Formats[1].Decimals = 3;
+    for (int c = 0; c < 4; ++c) table->Grid()->SetColWidth(c, 120);
+    ASSERT_TRUE(rig.ui.Boxes.empty());
+
+    if (const char* out = std::getenv("KEL_EXAMPLES_OUT"); out && *out)
+      ASSERT_TRUE(rig.project.SaveProject(std::string(out) + "/XY_Plotter_Tabelle.prj"));
+    ASSERT_TRUE(rig.project.SaveProject(path));
+    rig.project.NewProject();
+  }
+
+  ASSERT_TRUE(rig.project.OpenProject(path));
+  ASSERT_TRUE(rig.ui.Boxes.empty());
+  TPlatine& b = rig.project.MainPlatine();
+  auto* pe = ElementOf<TStiftplotter>(b, "PLOT1");
+  auto* xe = ElementOf<TFPXY>(b, "XY1");
+  auto* te = ElementOf<TTabelle>(b, "TAB1");
+  ASSERT_TRUE(pe && xe && te);
+  EXPECT_EQ(te->Kanal(), 2);
+  EXPECT_EQ(te->Grid()->Cell(1, 0), "sin(4U)");
+  EXPECT_DOUBLE_EQ(xe->XMax(), 5);
+
+  TDesign& design = *rig.panel.MainDesign();
+  design.resize(610, 440);
+  design.show();
+  ScopedFakeClock time;
+  FakeTimer tick, sim;
+  TProjectRunHost host(rig.project, rig.panel);
+  TRunController run(b, tick, sim, host);
+  FastMode = false;
+  run.StartSimulation();
+  ASSERT_TRUE(Running);
+  for (int p = 0; p < 120; ++p) Period(b, time);
+  // 120 falling clock edges: 120 rows and as many points (the voltage rises with each).
+  EXPECT_GE(te->Grid()->RowCount() - 1, 119);
+  EXPECT_GE(static_cast<int>(xe->Graf()->Kurven.front()->Points.size()), 100);
+  EXPECT_GT(Painted(pe->Bitmap()), 50);  // the blue start of the spiral
+  const std::string& u = te->Grid()->Cell(0, 10);
+  EXPECT_FALSE(u.empty());
+  Snapshot(design, "instruments_run");
+  run.StopSimulation();
+  ASSERT_FALSE(Running);
+  // The stop clears the table and the plotter; the X-Y recorder keeps its curve.
+  EXPECT_EQ(te->Grid()->RowCount(), 2);
+  EXPECT_EQ(Painted(pe->Bitmap()), 0);
+  EXPECT_GE(static_cast<int>(xe->Graf()->Kurven.front()->Points.size()), 100);
+  design.hide();
+}
+
+// The shipped example (examples/XY_Plotter_Tabelle.prj, written by the test above) opens and
+// runs.
+TEST(InstrumentsExample, ShippedExampleOpensAndRuns) {
+  std::optional<std::vector<std::uint8_t>> bytes;
+  const std::string program = QCoreApplication::applicationDirPath().toStdString() + "/";
+  for (const std::string& up : {std::string(), program + "../", program}) {
+    const std::string self = up + __FILE__;
+    if (!files::FileExists(self)) continue;
+    const std::string tests = self.substr(0, self.rfind("/panel/"));
+    bytes = files::ReadAll(tests + "/../examples/XY_Plotter_Tabelle.prj");
+    break;
+  }
+  if (!bytes) GTEST_SKIP() << "no shipped example";
+  ProjectRig rig;
+  const std::string path = rig.dir + "XY_Plotter_Tabelle.prj";
+  ASSERT_TRUE(files::WriteAllAtomic(path, *bytes));
+  ASSERT_TRUE(rig.project.OpenProject(path));
+  ASSERT_TRUE(rig.ui.Boxes.empty());
+  TPlatine& b = rig.project.MainPlatine();
+  ScopedFakeClock time;
+  FakeTimer tick, sim;
+  TProjectRunHost host(rig.project, rig.panel);
+  TRunController run(b, tick, sim, host);
+  FastMode = false;
+  run.StartSimulation();
+  ASSERT_TRUE(Running);
+  for (int p = 0; p < 10; ++p) Period(b, time);
+  auto* te = ElementOf<TTabelle>(b, "TAB1");
+  auto* xe = ElementOf<TFPXY>(b, "XY1");
+  ASSERT_TRUE(te && xe);
+  EXPECT_EQ(te->Grid()->RowCount() - 1, 10);
+  EXPECT_EQ(xe->Graf()->Kurven.front()->Points.size(), 10u);
+  run.StopSimulation();
+}
+
+// KEL_FUZZ_CORPUS_OUT=<fuzz/corpus folder>: the starting inputs of the instruments for the
+// design target (one element record each, led by the class's place in the element registry, as
+// the target picks the class) and for the project target (the example project).
+TEST(InstrumentsExample, FuzzStartingInputs) {
+  const char* out = std::getenv("KEL_FUZZ_CORPUS_OUT");
+  if (!out || !*out) GTEST_SKIP() << "KEL_FUZZ_CORPUS_OUT not set";
+  const std::string dir(out);
+  auto put = [&](const std::string& target, const std::string& name, const ByteBuffer& bytes, int prefix) {
+    files::MakeDirs(dir + "/" + target);
+    ByteBuffer all;
+    all.push_back(static_cast<std::uint8_t>(prefix));
+    all.insert(all.end(), bytes.begin(), bytes.end());
+    ASSERT_TRUE(files::WriteAllAtomic(dir + "/" + target + "/" + name, all));
+  };
+  const std::vector<std::string> classes = RegisteredElementClasses();
+  TDesign design;
+  for (std::size_t i = 0; i < classes.size() && i < 255; ++i) {
+    if (classes[i] != "TStiftplotter" && classes[i] != "TTabelle" && classes[i] != "TFPXY") continue;
+    TFP_Element* e = design.AddElement(classes[i]);
+    e->move(16, 24);
+    if (auto* t = qobject_cast<TTabelle*>(e)) t->SetKanal(3);
+    if (auto* p = qobject_cast<TStiftplotter*>(e)) p->Comments = {"a", "b"};
+    if (auto* x = qobject_cast<TFPXY*>(e)) x->Graf()->Comments = {"c"};
+    ByteBuffer rec;
+    TWriter w(rec);
+    design.writeElement(e, w);
+    put("design", "element_" + classes[i], rec, static_cast<int>(i + 1));
+  }
+  std::optional<std::vector<std::uint8_t>> prj;
+  const std::string program = QCoreApplication::applicationDirPath().toStdString() + "/";
+  for (const std::string& up : {std::string(), program + "../", program}) {
+    const std::string self = up + __FILE__;
+    if (!files::FileExists(self)) continue;
+    prj = files::ReadAll(self.substr(0, self.rfind("/tests/")) + "/examples/XY_Plotter_Tabelle.prj");
+    break;
+  }
+  ASSERT_TRUE(prj);
+  put("project", "project_instruments", *prj, 0);
+}
