@@ -67,10 +67,10 @@ void TBT_P_Regler::Paint(Canvas& c) {
 
 // --- shared part of PI, PD and PID ---
 
-TBTReglerBase::TBTReglerBase(bool integral, bool derivative, int inputs, const char* prefix, int help)
+// The pins are made by each class's own constructor: their names come from its NameInputs,
+// which a base constructor cannot reach yet.
+TBTReglerBase::TBTReglerBase(bool integral, bool derivative, const char* prefix, int help)
     : integral_(integral), derivative_(derivative) {
-  SetInputCount(inputs);
-  SetOutputCount(1);
   Prefix = prefix;
   HasOptions = true;
   HelpContext = help;
@@ -144,7 +144,10 @@ void TBTReglerBase::LoadDefaultSet(TCustomIniFile& ini, const std::string& secti
 
 // --- PI controller ---
 
-TBT_PI_Regler::TBT_PI_Regler() : TBTReglerBase(true, false, 5, "PI-", 18847) {}
+TBT_PI_Regler::TBT_PI_Regler() : TBTReglerBase(true, false, "PI-", 18847) {
+  SetInputCount(5);
+  SetOutputCount(1);
+}
 std::string TBT_PI_Regler::BiboName() const {
   return digital::ByLanguage("PI-Regler", "PI controller", "Contrôleur-PI");
 }
@@ -181,7 +184,10 @@ void TBT_PI_Regler::Calculate() {
 
 // --- PD controller ---
 
-TBT_PD_Regler::TBT_PD_Regler() : TBTReglerBase(false, true, 4, "PD-", 18850) {}
+TBT_PD_Regler::TBT_PD_Regler() : TBTReglerBase(false, true, "PD-", 18850) {
+  SetInputCount(4);
+  SetOutputCount(1);
+}
 std::string TBT_PD_Regler::BiboName() const {
   return digital::ByLanguage("PD-Regler", "PD controller", "Contrôleur-PD");
 }
@@ -210,7 +216,10 @@ void TBT_PD_Regler::Calculate() {
 
 // --- PID controller ---
 
-TBT_PID_Regler::TBT_PID_Regler() : TBTReglerBase(true, true, 6, "PID-", 18853) {}
+TBT_PID_Regler::TBT_PID_Regler() : TBTReglerBase(true, true, "PID-", 18853) {
+  SetInputCount(6);
+  SetOutputCount(1);
+}
 std::string TBT_PID_Regler::BiboName() const {
   return digital::ByLanguage("PID-Regler", "PID controller", "Contrôleur-PID");
 }

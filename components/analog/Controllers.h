@@ -51,7 +51,7 @@ class TBTReglerBase : public TGrundBT {
   std::int64_t Reference = 0;
 
  protected:
-  TBTReglerBase(bool integral, bool derivative, int inputs, const char* prefix, int help);
+  TBTReglerBase(bool integral, bool derivative, const char* prefix, int help);
   // Upper limit first, then lower: a lower limit above the upper one wins.
   Value Limit(Value v) const {
     if (v > Upper) v = Upper;

@@ -28,9 +28,9 @@ Value Saturate(Value v) {
 
 // --- shared part ---
 
-TBTTransferBase::TBTTransferBase(int inputs, const char* prefix, int help) {
-  SetInputCount(inputs);
-  SetOutputCount(1);
+// The pins are made by each class's own constructor: their names come from its NameInputs,
+// which a base constructor cannot reach yet.
+TBTTransferBase::TBTTransferBase(const char* prefix, int help) {
   Prefix = prefix;
   HasOptions = true;
   HelpContext = help;
@@ -68,7 +68,10 @@ int TBTTransferBase::Eigenschaften() {
 
 // --- PT1 ---
 
-TBTPT1::TBTPT1() : TBTTransferBase(4, "PT1-", 18838) {}
+TBTPT1::TBTPT1() : TBTTransferBase("PT1-", 18838) {
+  SetInputCount(4);
+  SetOutputCount(1);
+}
 std::string TBTPT1::BiboName() const { return "PT1"; }
 void TBTPT1::NameInputs() { digital::NamePins(Inputs(), {"X", "P", "1/T1", "/RST"}); }
 
@@ -117,7 +120,10 @@ void TBTPT1::Paint(Canvas& c) {
 
 // --- PT2 ---
 
-TBTPT2::TBTPT2() : TBTTransferBase(5, "PT2-", 18841) {}
+TBTPT2::TBTPT2() : TBTTransferBase("PT2-", 18841) {
+  SetInputCount(5);
+  SetOutputCount(1);
+}
 std::string TBTPT2::BiboName() const { return "PT2"; }
 void TBTPT2::NameInputs() { digital::NamePins(Inputs(), {"X", "P", "1/T", "D", "/RST"}); }
 
@@ -174,7 +180,11 @@ void TBTPT2::Paint(Canvas& c) {
 
 // --- DT1 ---
 
-TBTDT1::TBTDT1() : TBTTransferBase(3, "DT1-", 18842) { dialogFilter_ = &Filter; }
+TBTDT1::TBTDT1() : TBTTransferBase("DT1-", 18842) {
+  SetInputCount(3);
+  SetOutputCount(1);
+  dialogFilter_ = &Filter;
+}
 std::string TBTDT1::BiboName() const { return "DT1"; }
 void TBTDT1::NameInputs() { digital::NamePins(Inputs(), {"X", "KD", "T1"}); }
 

@@ -22,7 +22,7 @@ class TBTTransferBase : public TGrundBT {
   std::int64_t Reference = 0;
 
  protected:
-  TBTTransferBase(int inputs, const char* prefix, int help);
+  TBTTransferBase(const char* prefix, int help);
   // The DT1 adds its filter's rows.
   TFilter* dialogFilter_ = nullptr;
 };

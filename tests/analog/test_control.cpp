@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <algorithm>
 #include <functional>
@@ -36,6 +38,59 @@ Bytes Enc(double v) {
 }
 
 double D(Value v) { return static_cast<double>(v); }
+
+// ---- what each class is ----
+
+TEST(ControlClasses, PinsPrefixLibraryNamesAndHelp) {
+  struct Row {
+    const char* cls;
+    std::vector<std::string> inputs;
+    const char* output;
+    const char* prefix;
+    int help;
+    const char* names[3];
+  };
+  const Row rows[] = {
+      {"TBT_P_Regler", {"X+", "X-", "KP"}, "Y", "P-", 18844, {"P-Regler", "P controller", "Contr\xF4leur-P"}},
+      {"TBT_PI_Regler", {"X+", "X-", "KP", "KI", "/RST"}, "Y", "PI-", 18847,
+       {"PI-Regler", "PI controller", "Contr\xF4leur-PI"}},
+      {"TBT_PD_Regler", {"X+", "X-", "KP", "KD"}, "Y", "PD-", 18850, {"PD-Regler", "PD controller", "Contr\xF4leur-PD"}},
+      {"TBT_PID_Regler", {"X+", "X-", "KP", "KI", "KD", "/RST"}, "Y", "PID-", 18853,
+       {"PID-Regler", "PID controller", "Contr\xF4leur-PID"}},
+      {"TBTPT1", {"X", "P", "1/T1", "/RST"}, "Y", "PT1-", 18838, {"PT1", "PT1", "PT1"}},
+      {"TBTPT2", {"X", "P", "1/T", "D", "/RST"}, "Y", "PT2-", 18841, {"PT2", "PT2", "PT2"}},
+      {"TBTDT1", {"X", "KD", "T1"}, "Y", "DT1-", 18842, {"DT1", "DT1", "DT1"}},
+      {"TBTIntegrierer", {"E", "/RST"}, "A", "INT", 18485, {"Integrierer", "Integral", "Int\xE9grale"}},
+      {"TBTDifferenzierer", {"X", "/RST"}, "Y", "DIF", 18490, {"Differenzierer", "Differential", "Diff\xE9rentiel"}},
+      {"TBTMittelwert", {"E"}, "A", "MW", 18435, {"Mittelwert", "Mean value", "Valeur moyenne"}},
+  };
+  for (const Row& r : rows) {
+    auto b = Make(r.cls);
+    ASSERT_TRUE(b) << r.cls;
+    ASSERT_EQ(b->InputCount(), static_cast<int>(r.inputs.size())) << r.cls;
+    for (int i = 0; i < b->InputCount(); ++i) EXPECT_EQ(b->Input(i).Name(), r.inputs[static_cast<std::size_t>(i)]) << r.cls;
+    ASSERT_EQ(b->OutputCount(), 1);
+    EXPECT_EQ(b->Output(0).Name(), r.output) << r.cls;
+    EXPECT_EQ(b->Prefix, r.prefix) << r.cls;
+    EXPECT_EQ(b->HelpContext, r.help) << r.cls;
+    EXPECT_FALSE(b->Ticked != (std::string(r.cls) == "TBTMittelwert")) << r.cls;
+    for (int l = 0; l < 3; ++l) {
+      LanguageIndex = static_cast<std::uint8_t>(l);
+      EXPECT_EQ(b->BiboName(), r.names[l]) << r.cls << " language " << l;
+    }
+    LanguageIndex = 0;
+    // Read back from its own record, the pins keep their names.
+    auto c = Make(r.cls);
+    ByteBuffer rec = Record(*b);
+    TReader rd(rec, 44);
+    c->readFromStream(rd, 44);
+    for (int i = 0; i < c->InputCount(); ++i) EXPECT_EQ(c->Input(i).Name(), r.inputs[static_cast<std::size_t>(i)]);
+  }
+  // The mean value's prefix follows the language it was made in.
+  LanguageIndex = 2;
+  EXPECT_EQ(Make("TBTMittelwert")->Prefix, "VM");
+  LanguageIndex = 0;
+}
 
 // ---- stored intervals ----
 
@@ -582,6 +637,39 @@ TEST(ControlRecords, FieldsFollowTheBaseRecord) {
   EXPECT_TRUE(rm.AtEnd());
 }
 
+// Every byte of every record set to 0x00, 0x7F, 0x80 and 0xFF in turn, read as three file
+// versions: refused with StreamError, or taken and then stepped and ticked safely (the
+// sanitizers watch).
+TEST(ControlRecords, DamagedRecordsAreRefusedOrStepSafely) {
+  ScopedFakeClock clock;
+  for (const std::string& n : kControlClasses) {
+    auto a = Make(n);
+    if (auto* s = SamplingOf(*a)) s->Choose(2);
+    ByteBuffer rec = Record(*a);
+    for (std::size_t at = 0; at < rec.size(); ++at) {
+      for (std::uint8_t v : {0x00, 0x7F, 0x80, 0xFF}) {
+        for (int version : {44, 39, 2}) {
+          ByteBuffer bad = rec;
+          bad[at] = v;
+          auto b = Make(n);
+          try {
+            TReader r(bad, version);
+            b->readFromStream(r, version);
+          } catch (const StreamError&) {
+            continue;
+          }
+          b->SimStart();
+          for (int i = 0; i < 3; ++i) {
+            clock.AdvanceMs(5);
+            b->Calculate();
+            b->TimerTick();
+          }
+        }
+      }
+    }
+  }
+}
+
 // A record of file version 2: no inverted flags, no label, and the list counted from "100 ms".
 ByteBuffer OldRecord(int inputs, double t, std::int16_t index, int version) {
   ByteBuffer buf;
@@ -844,3 +932,24 @@ TEST_F(ControlDialogs, MeanValueRestartsItsAveragingEvenOnCancel) {
 }
 
 }  // namespace
+
+// With KEL_FUZZ_CORPUS_OUT=<folder> the records of every class, plain and with settings, are
+// written there as starting inputs of fuzz_control_records (first byte: the class's index in
+// this test's list, second: the file version).
+TEST(ControlRecords, FuzzCorpusByOurWriter) {
+  const char* out = std::getenv("KEL_FUZZ_CORPUS_OUT");
+  if (!out) GTEST_SKIP() << "KEL_FUZZ_CORPUS_OUT not set";
+  for (std::size_t i = 0; i < kControlClasses.size(); ++i) {
+    auto a = Make(kControlClasses[i]);
+    if (auto* s = SamplingOf(*a)) s->Choose(3);
+    if (auto* c = dynamic_cast<TBTReglerBase*>(a.get())) c->Filter.Enabled = true;
+    if (auto* m = dynamic_cast<TBTMittelwert*>(a.get())) m->N = 5;
+    ByteBuffer rec = Record(*a);
+    rec.insert(rec.begin(), {static_cast<std::uint8_t>(i), 44});
+    std::string path = std::string(out) + "/" + kControlClasses[i] + ".rec";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(rec.data(), 1, rec.size(), f);
+    std::fclose(f);
+  }
+}
