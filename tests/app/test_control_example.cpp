@@ -16,7 +16,13 @@
 #include "components/analog/MeanValue.h"
 #include "components/analog/TransferElements.h"
 #include "core/RunControl.h"
+#include <QApplication>
+#include <QImage>
+
+#include "panel/FP_Designer.h"
 #include "panel/FP_Element.h"
+#include "panel/RenderUtil.h"
+#include "platform/qt/QtCanvas.h"
 #include "panel/FP_Slider.h"
 #include "panel/ProjectRig.h"
 #include "panel/ProjectRunHost.h"
@@ -168,6 +174,23 @@ TEST(ControlExample, ShippedExampleOpensAndTheLoopSettles) {
   auto* nd = qobject_cast<TNumDisplay*>(shown->FPElement);
   ASSERT_NE(nd, nullptr);
   EXPECT_NEAR(nd->NDValue(), w, 1e-4);
+
+  // For a person to look at: the board at a quarter of its units, and the panel.
+  if (std::getenv("KEL_RENDER_DIR")) {
+    QImage board(1000, 520, QImage::Format_RGB32);
+    board.fill(Qt::white);
+    {
+      QtCanvas c(&board);
+      c.SetWindowExt(4, 4);
+      c.SetViewportExt(1, 1);
+      c.SetWindowOrg(100, 100);
+      b.Paint(c);
+    }
+    SaveRender(board, "control_example_board");
+    rig.panel.MainDesign()->resize(300, 200);
+    QApplication::processEvents();
+    SaveRender(rig.panel.MainDesign()->grab().toImage(), "control_example_panel");
+  }
 }
 
 }  // namespace
