@@ -98,7 +98,7 @@ void TBTReglerBase::writeToStream(TWriter& w) {
 void TBTReglerBase::readFromStream(TReader& r, int fileVersion) {
   TGrundBT::readFromStream(r, fileVersion);
   digital::CheckPinCounts(*this, integral_ && derivative_ ? 6 : integral_ ? 5 : 4, 1);
-  Sampling.Read(r, fileVersion);
+  Sampling.ReadAsStored(r);  // no field of theirs depends on the file version
   Lower = r.Float();
   Upper = r.Float();
   if (integral_) Init = r.Float();

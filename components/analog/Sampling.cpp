@@ -47,9 +47,13 @@ void TSampling::Write(TWriter& w) const {
   w.RawI16(Index);
 }
 
-void TSampling::Read(TReader& r, int fileVersion) {
+void TSampling::ReadAsStored(TReader& r) {
   T = r.RawReal48();
   Index = r.RawI16();
+}
+
+void TSampling::Read(TReader& r, int fileVersion) {
+  ReadAsStored(r);
   if (fileVersion < 3) Index = static_cast<std::int16_t>(Index + 7);
 }
 

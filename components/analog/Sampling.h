@@ -44,10 +44,13 @@ struct TSampling {
   bool EveryStep() const { return !(T > 0); }
   // Sets T from the list; an index outside it leaves T as it is.
   void Choose(int index);
-  // Six raw bytes T, two raw bytes the index; records before version 3 counted the list from
-  // "100 ms", so their index is raised by 7 (T stays as stored).
+  // Six raw bytes T, two raw bytes the index.
   void Write(TWriter& w) const;
+  // The transfer elements, the integrator and the differentiator: their records before version
+  // 3 counted the list from "100 ms", so the index is raised by 7 (T stays as stored).
   void Read(TReader& r, int fileVersion);
+  // The controllers: index and T as stored, whatever the version.
+  void ReadAsStored(TReader& r);
   // The "Abtastrate" row; Apply takes the index back after the dialog.
   void AddRow(TPropRows& rows);
   void Apply();

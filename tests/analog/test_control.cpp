@@ -702,6 +702,21 @@ TEST(ControlRecords, OlderVersionsMap) {
     EXPECT_EQ(SamplingOf(*b)->Index, 7) << cls;
     EXPECT_EQ(SamplingOf(*b)->T, 0.5) << cls;
   }
+  // The controllers' records do not depend on the version: index and T as stored.
+  {
+    auto pi = Make<TBT_PI_Regler>("TBT_PI_Regler");
+    ByteBuffer rec = OldRecord(5, 0.5, 0, 2);
+    TWriter w(rec);
+    w.Float(-1);
+    w.Float(1);
+    w.Float(0.25L);
+    TReader r(rec, 2);
+    pi->readFromStream(r, 2);
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_EQ(pi->Sampling.Index, 0);
+    EXPECT_EQ(pi->Sampling.T, 0.5);
+    EXPECT_EQ(pi->Init, 0.25L);
+  }
   // The differentiator's filter record is there from version 40 on.
   auto d = Make<TBTDifferenzierer>("TBTDifferenzierer");
   ByteBuffer rec39 = OldRecord(2, 0.1, 7, 39);
