@@ -77,7 +77,11 @@ void TAnimationTimer::DispatchDue() {
   // before it is called.
   const std::vector<TAnimationTimer*> due = c.timers;
   for (TAnimationTimer* t : due) {
-    if (!c.live.count(t) || t->interval_ <= 0 || now < t->due_) continue;
+    if (!c.live.count(t) || t->interval_ <= 0) continue;
+    // A due time more than one interval ahead means the clock went back (another clock
+    // source was installed): the timer starts over from now.
+    if (t->due_ - now > t->interval_) t->due_ = now;
+    if (now < t->due_) continue;
     t->due_ = now + t->interval_;
     if (t->OnTick) t->OnTick();
   }

@@ -69,23 +69,25 @@ void TMeter::SyncBackground() {
 
 void TMeter::SetFarbStil(TFarbStil s) {
   farbStil_ = s;
+  TColor back = 0xFFFFFF;
   switch (s) {
     case TFarbStil::schwarz:
-      messwerk_->BackgroundColor = 0x000000;
+      back = 0x000000;
       messwerk_->ScaleColor = 0xFFFFFF;
       messwerk_->PointerColor = 0x808000;
       break;
     case TFarbStil::gelb:
-      messwerk_->BackgroundColor = static_cast<TColor>(0xFF000018);  // the system info-tip background
+      back = static_cast<TColor>(0xFF000018);  // the system info-tip background
       messwerk_->ScaleColor = 0x808000;
       messwerk_->PointerColor = 0x0000FF;
       break;
     default:
-      messwerk_->BackgroundColor = 0xFFFFFF;
       messwerk_->ScaleColor = 0x000000;
       messwerk_->PointerColor = 0x0000FF;
       break;
   }
+  // The element's background is the face's: every paint hands it to the face again.
+  SetHintergrundFarbe(back);
 }
 
 void TMeter::UpdateTexts() {
@@ -254,7 +256,7 @@ void TMeter::readFromStream(TReader& r, int version) {
     messwerk_->ScaleColor = r.RawI32();
     messwerk_->PointerColor = r.RawI32();
     messwerk_->MirrorColor = r.RawI32();
-    messwerk_->BackgroundColor = r.RawI32();
+    SetHintergrundFarbe(r.RawI32());
     height = r.Integer();
     const int style = r.Integer(), characteristic = r.Integer(), kind = r.Integer();
     messwerk_->Style = static_cast<std::uint8_t>(style >= 0 && style <= 7 ? style : 0);
@@ -321,7 +323,7 @@ int TMeter::Eigenschaften() {
   messwerk_->ScaleColor = scale;
   messwerk_->PointerColor = pointer;
   messwerk_->MirrorColor = mirror;
-  messwerk_->BackgroundColor = back;
+  SetHintergrundFarbe(back);
   messwerk_->Divisions = static_cast<std::int16_t>(std::clamp(divisions, 1, 100));
   messwerk_->LongStep = static_cast<std::int16_t>(std::clamp(step, 1, 100));
   messwerk_->FirstLong = static_cast<std::int16_t>(std::clamp(start, 1, 100));

@@ -249,7 +249,8 @@ void tmesswerk::PaintTo(Canvas& c) {
   if (BackgroundFromPanel) {
     if (PaintBackdrop) PaintBackdrop(c);
   } else {
-    GradientRect(c, TRect{0, 0, W, H}, BackgroundColor, true, true, ::ScaleColor(BackgroundColor, 1.08));
+    const TColor back = ColorToRGB(BackgroundColor);
+    GradientRect(c, TRect{0, 0, W, H}, back, true, true, ::ScaleColor(back, 1.08));
   }
   DrawScale(c);
   c.Brush.SetStyle(bsClear);

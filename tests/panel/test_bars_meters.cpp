@@ -3,6 +3,7 @@
 // settings dialogs, and the components that feed them.
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <cmath>
 #include <memory>
 
@@ -20,6 +21,7 @@
 #include "panel/displays/IAgaloLED.h"
 #include "panel/displays/messwerk.h"
 #include "platform/Clock.h"
+#include "platform/qt/QtCanvas.h"
 
 namespace {
 
@@ -745,4 +747,122 @@ TEST(Meter, ComponentDropsThePointerAtStartAndFollowsTheInput) {
   m.SetMWert(80);
   c->Calculate();  // unchanged input
   EXPECT_EQ(m.MWert(), 80);
+}
+
+// ---- how they look ---------------------------------------------------------------------------------------
+
+TEST(BarsAndMetersRender, EveryElementAtItsDefaultSize) {
+  {
+    TLEDBAR bar;
+    bar.SetLEDAttack(0);
+    bar.SetLEDDecay(0);
+    bar.SetWert(65);
+    const QImage img = bar.RenderToImage();
+    SaveRender(img, "ledbar_65");
+    EXPECT_EQ(img.size(), QSize(16, 160));
+    // LED 3 (red zone, 80 %) is dark, LED 4 (orange) and LED 10 (green) are lit.
+    const auto centre = [&](int n) {
+      const TRect r = bar.LEDRect(n - 1);
+      return PixelAt(img, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    };
+    EXPECT_EQ(centre(3), 0x808080);
+    EXPECT_EQ(centre(4), 0x0080FF);
+    EXPECT_EQ(centre(10), 0x00FF80);
+  }
+  {
+    TLeuchtbalken bar;
+    bar.SetLEDDecay(0);
+    bar.SetWert(90);
+    const QImage img = bar.RenderToImage();
+    SaveRender(img, "lightbar_90");
+    EXPECT_EQ(img.size(), QSize(16, 161));
+    EXPECT_EQ(PixelAt(img, 8, 158), 0x00FF80);  // the green foot
+    EXPECT_EQ(PixelAt(img, 8, 20), 0x0000FF);   // the red top below 90 %
+    EXPECT_EQ(PixelAt(img, 8, 5), 0xC0C0C0);    // a stripe
+    EXPECT_EQ(PixelAt(img, 8, 2), 0x808080);    // above the value
+  }
+  {
+    TPLampe lamp;
+    lamp.SetIstSpannung(5);
+    QImage img = lamp.RenderToImage();
+    SaveRender(img, "lamp_rated");
+    EXPECT_EQ(img.size(), QSize(32, 32));
+    EXPECT_GT(GetRValue(PixelAt(img, 16, 16)), 180);
+    lamp.SetIstSpannung(1);
+    img = lamp.RenderToImage();
+    SaveRender(img, "lamp_dim");
+    EXPECT_LT(GetRValue(PixelAt(img, 16, 16)), 100);
+  }
+  {
+    TMeter meter;
+    meter.SetMTraegheit(0);
+    meter.SetCaption("Strom");
+    meter.SetMWert(25);
+    const QImage img = meter.RenderToImage();
+    SaveRender(img, "meter_default");
+    EXPECT_EQ(img.size(), QSize(160, 96));
+    // The red pointer runs from the pivot below the face up towards the value.
+    const QPoint at = meter.Messwerk()->pos();
+    const TPoint tip = meter.Messwerk()->LastTip(), pivot = meter.Messwerk()->Pivot();
+    const int x = at.x() + (tip.X * 3 + pivot.X) / 4, y = at.y() + (tip.Y * 3 + pivot.Y) / 4;
+    EXPECT_TRUE(PixelAt(img, x, y) == 0x0000FF || PixelAt(img, x + 1, y) == 0x0000FF) << x << "," << y;
+  }
+}
+
+TEST(BarsAndMetersRender, EightMeterStylesAndTheirPictures) {
+  QImage sheet(8 * 130, 130, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  QPainter p(&sheet);
+  for (int s = 0; s < 8; ++s) {
+    TMeter m;
+    m.SetMTraegheit(0);
+    m.Messwerk()->Style = static_cast<std::uint8_t>(s);
+    m.Messwerk()->ScaleKind = static_cast<std::uint8_t>(s % 3);
+    m.SetFarbStil(s % 3 == 0 ? TFarbStil::weiss : s % 3 == 1 ? TFarbStil::schwarz : TFarbStil::gelb);
+    m.resize(s == 0 ? 160 : s <= 1 ? 160 : s <= 3 ? 80 : 120, s == 0 ? 96 : s <= 1 ? 60 : 120);
+    m.UpdateTexts();
+    m.SetMWert(60);
+    const QImage img = m.RenderToImage();
+    SaveRender(img, "meter_style" + std::to_string(s));
+    p.drawImage(s * 130, 0, img);
+    // The pointer tip lies inside the face and shows the pointer colour against the background.
+    const TPoint tip = m.Messwerk()->LastTip();
+    EXPECT_TRUE(tip.X >= 0 && tip.X < m.Messwerk()->width() && tip.Y >= 0 && tip.Y < m.Messwerk()->height())
+        << s << ": " << tip.X << "," << tip.Y;
+  }
+  p.end();
+  SaveRender(sheet, "meter_styles");
+  const std::vector<QImage> pictures = MeterBitmaps();
+  QImage row(8 * 44, 40, QImage::Format_RGB32);
+  row.fill(Qt::white);
+  QPainter q(&row);
+  for (std::size_t i = 0; i < pictures.size(); ++i) q.drawImage(static_cast<int>(i) * 44, 2, pictures[i]);
+  q.end();
+  SaveRender(row, "meter_bitmaps");
+  for (std::size_t i = 1; i < pictures.size(); ++i) EXPECT_NE(pictures[i], pictures[i - 1]) << i;
+}
+
+TEST(BarsAndMetersRender, BoardSymbols) {
+  QImage sheet(4 * 160, 140, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  QtCanvas c(&sheet);
+  int i = 0;
+  for (const char* cls : {"TBTLampe", "TBTLedBar", "TBTLeuchtbalken", "TBTZeiger"}) {
+    std::unique_ptr<TBauteil> b = CreateBauteil(cls);
+    ASSERT_TRUE(b) << cls;
+    auto& comp = dynamic_cast<TIOBauteil&>(*b);
+    comp.MoveBy({i * 160 + 80 - comp.X, 20 - comp.Y});
+    comp.Paint(c);
+    ++i;
+  }
+  SaveRender(sheet, "bars_meters_symbols");
+  // The LED bar's red circle and the light bar's green block.
+  int red = 0, green = 0;
+  for (int y = 0; y < sheet.height(); ++y)
+    for (int x = 160; x < 480; ++x) {
+      red += PixelAt(sheet, x, y) == 0x0000FF;
+      green += PixelAt(sheet, x, y) == 0x00FF00;
+    }
+  EXPECT_GT(red, 50);
+  EXPECT_GT(green, 200);
 }
