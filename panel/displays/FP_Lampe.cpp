@@ -8,7 +8,6 @@
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "panel/FP_Registry.h"
-#include "panel/InputCommon.h"
 #include "panel/displays/IAgaloLED.h"
 
 static TFPElementRegistrar<TPLampe> g_regLampe("TPLampe");
@@ -75,7 +74,11 @@ void TPLampe::SetIstSpannung(double u) {
 
 void TPLampe::Paint(Canvas& c) {
   TFP_Element::Paint(c);
-  lampe_->SetBackgroundPicture(GetBisteTransparent() && !BackgroundSnapshot.Empty() ? &BackgroundSnapshot : nullptr);
+  // Handing over a backdrop renders the lamp's two images again: only a transparent lamp
+  // needs that at every paint, an opaque one once when it stops being transparent.
+  const bool backdrop = GetBisteTransparent() && !BackgroundSnapshot.Empty();
+  if (backdrop || backdropSet_) lampe_->SetBackgroundPicture(backdrop ? &BackgroundSnapshot : nullptr);
+  backdropSet_ = backdrop;
 }
 
 void TPLampe::writeToStream(TWriter& w) {
@@ -101,7 +104,7 @@ void TPLampe::readFromStream(TReader& r, int version) {
   double rated = nenn_;
   if ((version & 0xFF) > 2) rated = static_cast<double>(r.Float());
   BaseColor = base;
-  resize(ClampRecordSize(wd), ClampRecordSize(ht));
+  resize(limits::Extent(wd), limits::Extent(ht));
   lampe_->SetLedClass(cls <= ialcTrapezium ? static_cast<TIALedClass>(cls) : ialcRect);
   lampe_->SetAngle(angle);
   lampe_->SetOuterBorderDepth(limits::FrameWidth(depth));

@@ -37,4 +37,5 @@ class TPLampe : public TFP_Element {
   bool on_ = false;
   double nenn_ = 5.0, ist_ = 5.0, applied_ = 0;
   TIAgaloLED* lampe_ = nullptr;
+  bool backdropSet_ = false;  // the lamp holds our snapshot as its backdrop
 };

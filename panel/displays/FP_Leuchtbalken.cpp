@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Limits.h"
 #include "core/Props.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "panel/FP_Registry.h"
-#include "panel/InputCommon.h"
 #include "panel/displays/DisplayCommon.h"
 #include "platform/Canvas.h"
 
@@ -227,7 +227,7 @@ void TLeuchtbalken::readFromStream(TReader& r, int version) {
   orientation_ = orient <= LBlinks ? static_cast<TOrientation>(orient) : LBoben;
   Von = von;
   Bis = bis;
-  resize(ClampRecordSize(wd), ClampRecordSize(ht));
+  resize(limits::Extent(wd), limits::Extent(ht));
   Resized();
   SetLEDAttack(attack);
   SetLEDDecay(decay);

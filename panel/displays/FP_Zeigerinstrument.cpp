@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Limits.h"
 #include "core/Props.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "panel/FP_Registry.h"
 #include "panel/FP_Stream.h"
-#include "panel/InputCommon.h"
 #include "panel/displays/DisplayCommon.h"
 #include "platform/Locale.h"
 
@@ -274,9 +274,9 @@ void TMeter::readFromStream(TReader& r, int version) {
   SetMSkalenteile(divisions);
   SetMGrossSchritt(longStep);
   SetMGrossStart(firstLong);
-  resize(ClampRecordSize(width), ClampRecordSize(height));
+  resize(limits::Extent(width), limits::Extent(height));
   const double ratio = GetAspectRatio();
-  if (ratio > 0) resize(this->width(), ClampRecordSize(static_cast<int>(std::nearbyint(this->width() / ratio))));
+  if (ratio > 0) resize(this->width(), limits::Extent(static_cast<int>(std::nearbyint(this->width() / ratio))));
   UpdateTexts();
   SetMWert(wert_);
   update();

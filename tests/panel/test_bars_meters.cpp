@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "RenderUtil.h"
+#include "core/Limits.h"
 #include "core/Registry.h"
 #include "core/ScriptedOptionsDialog.h"
 #include "core/Stream.h"
@@ -865,4 +866,66 @@ TEST(BarsAndMetersRender, BoardSymbols) {
     }
   EXPECT_GT(red, 50);
   EXPECT_GT(green, 200);
+}
+
+// ---- damaged records ------------------------------------------------------------------------------------
+
+TEST(BarsAndMetersRecords, HostileFieldsAreKeptInRange) {
+  // A meter record with a width beyond any panel, an unknown style, characteristic and scale,
+  // no divisions and a negative inertia: clamped, and it still paints.
+  TMeter fresh;
+  ByteBuffer rec;
+  TWriter w(rec);
+  fresh.TFP_Element::writeToStream(w);
+  const double ends[2] = {0, 10};
+  w.Raw(ends, 16);
+  std::uint8_t unit[256] = {255};
+  w.Raw(unit, 256);
+  std::uint8_t caption[21] = {200};  // a length beyond the field
+  w.Raw(caption, 21);
+  w.RawI16(-7);
+  w.RawI16(0);
+  w.RawI16(-3);
+  w.RawI16(0);
+  w.RawU8(9);
+  w.RawI16(32767);
+  for (int i = 0; i < 4; ++i) w.RawI32(0x123456);
+  w.Integer(-5);
+  w.Integer(99);
+  w.Integer(-1);
+  w.Integer(1000);
+  TMeter m;
+  ReadInto(m, rec);
+  EXPECT_LE(m.width(), limits::kMaxElementExtent);
+  EXPECT_GE(m.height(), 0);
+  EXPECT_EQ(m.Messwerk()->Style, 0);
+  EXPECT_EQ(m.Characteristic(), 0);
+  EXPECT_EQ(m.Messwerk()->ScaleKind, 0);
+  EXPECT_EQ(m.MTraegheit(), 0);
+  EXPECT_EQ(m.Caption().size(), 20u);
+  EXPECT_EQ(m.FarbStil(), TFarbStil::weiss);
+  m.resize(160, 96);
+  m.RenderToImage();
+
+  // A light bar sized beyond any panel and an LED bar with an unknown mode and orientation.
+  TLeuchtbalken lf;
+  ByteBuffer lrec;
+  TWriter lw(lrec);
+  lf.TFP_Element::writeToStream(lw);
+  lw.Integer(1 << 30);
+  lw.Integer(-5);
+  for (int i = 0; i < 4; ++i) lw.RawI32(0);
+  for (int i = 0; i < 3; ++i) lw.RawI16(50);
+  lw.RawU8(7);
+  lw.RawI16(-1);
+  lw.RawI16(-1);
+  lw.RawU8(200);
+  lw.Raw(ends, 16);
+  TLeuchtbalken l;
+  ReadInto(l, lrec);
+  EXPECT_LE(l.width(), limits::kMaxElementExtent);
+  EXPECT_EQ(l.LEDModus(), Balken);
+  EXPECT_EQ(l.LEDOrientation(), LBoben);
+  EXPECT_EQ(l.LEDAttack(), 0);
+  l.RenderToImage();
 }
