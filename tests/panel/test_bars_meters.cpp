@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 
@@ -13,6 +15,8 @@
 #include "core/ScriptedOptionsDialog.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
+#include "panel/FP_Designer.h"
+#include "panel/FP_Registry.h"
 #include "panel/displays/AnimationClock.h"
 #include "panel/displays/BT_BarsMeters.h"
 #include "panel/displays/FP_LEDbar.h"
@@ -928,4 +932,32 @@ TEST(BarsAndMetersRecords, HostileFieldsAreKeptInRange) {
   EXPECT_EQ(l.LEDOrientation(), LBoben);
   EXPECT_EQ(l.LEDAttack(), 0);
   l.RenderToImage();
+}
+
+// KEL_FUZZ_CORPUS_OUT=<fuzz/corpus/design>: the records of these elements as starting inputs of
+// the design reader's fuzz target (first byte: 1 + the class's place among the element classes).
+TEST(BarsAndMetersRecords, FuzzCorpusByOurWriter) {
+  const char* out = std::getenv("KEL_FUZZ_CORPUS_OUT");
+  if (!out) GTEST_SKIP() << "KEL_FUZZ_CORPUS_OUT not set";
+  const std::vector<std::string> classes = RegisteredElementClasses();
+  TDesign design;
+  for (const char* cls : {"TLEDBAR", "TLeuchtbalken", "TPLampe", "TMeter"}) {
+    const auto at = std::find(classes.begin(), classes.end(), cls);
+    ASSERT_NE(at, classes.end()) << cls;
+    TFP_Element* e = design.AddElement(cls);
+    e->move(16, 24);
+    if (auto* m = qobject_cast<TMeter*>(e)) {
+      m->SetCaption("Netz");
+      m->Messwerk()->Style = 5;
+    }
+    ByteBuffer rec;
+    TWriter w(rec);
+    design.writeElement(e, w);
+    rec.insert(rec.begin(), static_cast<std::uint8_t>(at - classes.begin() + 1));
+    const std::string path = std::string(out) + "/element_" + cls;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(rec.data(), 1, rec.size(), f);
+    std::fclose(f);
+  }
 }
