@@ -13,6 +13,7 @@
 #include "app/dialogs/Props.h"
 #include "core/Publics.h"
 #include "core/Translator.h"
+#include "panel/displays/messwerk.h"
 #include "platform/qt/LangText.h"
 #include "platform/qt/QtStrings.h"
 
@@ -151,41 +152,10 @@ int TDefault_Dlg::ShowModal() {
 
 // ---- pictures and installation -----------------------------------------------------------
 
-namespace {
-// Eight meter faces: the scale arc, its ticks and the pointer differ from picture to picture.
-QPixmap MeterPicture(int kind) {
-  const int w = 40, h = 30;
-  QPixmap pm(w, h);
-  pm.fill(Qt::white);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(Qt::gray, 1));
-  p.drawRect(0, 0, w - 1, h - 1);
-  const double spans[8] = {90, 120, 180, 240, 270, 90, 120, 180};
-  double span = spans[kind];
-  bool rising = kind >= 5;
-  QPointF c(w / 2.0, kind < 2 || kind >= 5 ? h - 4.0 : h / 2.0 + 2);
-  double r = kind < 2 || kind >= 5 ? h - 9.0 : h / 2.0 - 4;
-  double start = 90 + span / 2;
-  p.setPen(QPen(Qt::black, 1));
-  for (int i = 0; i <= 10; ++i) {
-    double a = (start - span * i / 10) * M_PI / 180;
-    double len = i % 5 == 0 ? 4 : 2;
-    QPointF o(c.x() + r * std::cos(a), c.y() - r * std::sin(a));
-    QPointF in(c.x() + (r - len) * std::cos(a), c.y() - (r - len) * std::sin(a));
-    p.drawLine(in, o);
-  }
-  if (rising) p.fillRect(QRectF(w - 8, 4, 4, h - 8), QColor(200, 0, 0));
-  double a = (start - span * 0.3) * M_PI / 180;
-  p.setPen(QPen(QColor(200, 0, 0), 1.5));
-  p.drawLine(c, QPointF(c.x() + (r - 2) * std::cos(a), c.y() - (r - 2) * std::sin(a)));
-  return pm;
-}
-}  // namespace
-
 void RegisterOptionsDialogPictures() {
+  // The pointer instrument's eight styles, each drawn by the meter movement itself.
   std::vector<QPixmap> meters;
-  for (int i = 0; i < 8; ++i) meters.push_back(MeterPicture(i));
+  for (const QImage& face : MeterBitmaps()) meters.push_back(QPixmap::fromImage(face));
   RegisterPropImageList("MeterBitmaps", std::move(meters));
   RegisterPropImageList("ImageList1", {});
 }

@@ -28,3 +28,11 @@ void ReadRawFont(TReader& r, TFont& font) {
   font.SetStyle(static_cast<TFontStyles>(style & 0x0F));
   if (colour >= 0) font.SetColor(colour);
 }
+
+void WriteRawDouble(TWriter& w, double d) { w.Raw(&d, sizeof d); }
+
+double ReadRawDouble(TReader& r) {
+  double d = 0;
+  r.Raw(&d, sizeof d);
+  return d;
+}

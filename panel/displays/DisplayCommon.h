@@ -18,3 +18,7 @@ inline int MeasureTextWidth(const TFont& font, const std::string& text) { return
 void WriteRawFont(TWriter& w, const TFont& font);
 // Reads them back; a negative (system) colour is not applied.
 void ReadRawFont(TReader& r, TFont& font);
+
+// A Double as 8 raw bytes (little-endian, as the records keep it).
+void WriteRawDouble(TWriter& w, double d);
+double ReadRawDouble(TReader& r);
