@@ -46,6 +46,7 @@ TBTGraf::TBTGraf() {
   FPElementClass = "TFPGraf";
   Prefix = "YT";
   HelpContext = 18065;
+  HasOptions = true;
   SetInputCount(6);
   SetOutputCount(0);
   NameInputs();

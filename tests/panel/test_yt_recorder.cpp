@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "RenderUtil.h"
@@ -108,6 +109,24 @@ TEST(GraphFile, WrittenAndReadBackUnchanged) {
   e.Channels.resize(1);
   const std::string t2 = WriteGraphFile(e);
   EXPECT_NE(t2.find("#FileVersion40\r\n1\r\n 0.00000000000000E+0000\r\n0\r\n1\r\n"), std::string::npos);
+}
+
+// KEL_GRF_CORPUS_OUT=<fuzz/corpus/grf> writes the fuzz target's starting inputs with the
+// program's own writer: a recording, an empty file of the recorder and an older form.
+TEST(GraphFile, StartingInputsOfTheFuzzTarget) {
+  const char* out = std::getenv("KEL_GRF_CORPUS_OUT");
+  if (!out || !*out) GTEST_SKIP() << "KEL_GRF_CORPUS_OUT not set";
+  const std::string dir = files::WithSlash(out);
+  files::MakeDirs(dir);
+  auto put = [&](const std::string& name, const std::string& text) {
+    ASSERT_TRUE(files::WriteAllAtomic(dir + name, std::vector<std::uint8_t>(text.begin(), text.end())));
+  };
+  put("recording.GRF", WriteGraphFile(SampleData()));
+  Recorder r;
+  put("empty_recorder.GRF", WriteGraphFile(r.elem->FileData()));
+  TGraphFileData d = SampleData();
+  const std::string full = WriteGraphFile(d);
+  put("older_form.GRF", full.substr(full.find("\r\n") + 2));
 }
 
 TEST(GraphFile, OlderFormsAndVersionMarker) {
