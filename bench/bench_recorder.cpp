@@ -15,19 +15,20 @@ namespace {
 
 struct Filled {
   explicit Filled(int samples) {
-    BenchApp();
     host.resize(640, 360);
     e = new TFPGraf(&host);
     e->setGeometry(0, 0, 640, 360);
     e->TimebaseIndex = 0;
     e->ApplyTimeBase();
     for (auto& ch : e->Channels)
-      for (int i = 0; i < samples; ++i) ch.push_back({i * 0.001, 8 * std::sin(i / 300.0)});
+      // The same five periods whatever the count: the picture, and so its pixels, stay alike.
+      for (int i = 0; i < samples; ++i) ch.push_back({i * 0.001, 8 * std::sin(i * 31.4159 / samples)});
     e->ZoomAll();
   }
   ~Filled() {
     for (TKurve* k : e->Graf()->Kurven) k->Points.clear();
   }
+  bool app = (BenchApp(), true);  // before the widgets
   QWidget host;
   TFPGraf* e;
 };
