@@ -256,8 +256,6 @@ void TBTGraf::TimerTick() {
     sampled = true;
     graf_->AddSample(i, graf_->SampleInterval * SampleCount, v);
     LongIntervalCounter = 0;
-    // The buffer-full event may have stopped the recording.
-    if (!Recording) break;
   }
   ++SampleCount;
   ++TickCounter;

@@ -557,6 +557,7 @@ TEST(YtRecorder, SamplesAtTheTimeBaseAndSavesAtTheLimit) {
   for (int i = 250; i < 80000 && c.Recording; ++i) c.TimerTick();
   EXPECT_FALSE(c.Recording);
   EXPECT_EQ(e.Channels[0].size(), static_cast<std::size_t>(kYtMaxSamples));
+  EXPECT_EQ(e.Channels[2].size(), static_cast<std::size_t>(kYtMaxSamples));  // the tick ends for all
   EXPECT_FALSE(e.Timer()->isActive());
   EXPECT_EQ(e.Control()->StatusLabel->text(), "STOP");
   EXPECT_EQ(c.LastSavedFile, program + "Data/Test 13.12.2026 21_05_07.GRF");
