@@ -675,3 +675,31 @@ TEST(YtRecorder, EdgesPlaybackAndRecord) {
   EXPECT_TRUE(back2.AllowPlayback());
   EXPECT_EQ(back2.OutputCount(), 6);
 }
+
+TEST(YtRecorder, AnElementThatOutlivesItsComponentNoLongerCallsIt) {
+  QWidget host;
+  auto* e = new TFPGraf(&host);
+  {
+    std::unique_ptr<TBauteil> c = CreateBauteil("TBTGraf");
+    auto* g = dynamic_cast<TBTGraf*>(c.get());
+    ASSERT_NE(g, nullptr);
+    g->SetFPElement(e);
+    g->Record();
+    EXPECT_TRUE(e->Timer()->isActive());
+  }
+  EXPECT_FALSE(e->Timer()->isActive());
+  EXPECT_FALSE(e->OnTimer);
+  EXPECT_FALSE(e->OnStop);
+  e->ButtonClick(1);
+  e->ButtonClick(2);
+  // And a component whose element went first keeps working without it.
+  std::unique_ptr<TBauteil> c = CreateBauteil("TBTGraf");
+  auto* g = dynamic_cast<TBTGraf*>(c.get());
+  auto* e2 = new TFPGraf(&host);
+  g->SetFPElement(e2);
+  delete e2;
+  g->Record();
+  g->TimerTick();
+  g->Stop();
+  EXPECT_EQ(g->Element(), nullptr);
+}
