@@ -28,6 +28,7 @@
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
 #include "platform/ScriptedUi.h"
+#include "platform/qt/QtCanvas.h"
 
 namespace {
 
@@ -702,4 +703,28 @@ TEST(YtRecorder, AnElementThatOutlivesItsComponentNoLongerCallsIt) {
   g->TimerTick();
   g->Stop();
   EXPECT_EQ(g->Element(), nullptr);
+}
+
+TEST(YtRecorder, BoardSymbolShowsAxesCurvesAndText) {
+  TBTGraf c;
+  TRect b;
+  c.GetBounds(b);
+  QImage img(b.Right - b.Left + 1, b.Bottom - b.Top + 1, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QtCanvas cv(&img);
+    cv.SetWindowOrg(b.Left, b.Top);
+    c.Paint(cv);
+  }
+  SaveRender(img, "yt_symbol");
+  auto count = [&](TColor col) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += PixelAt(img, x, y) == col;
+    return n;
+  };
+  EXPECT_GT(count(clRed), 50);    // the curve
+  EXPECT_GT(count(clBlue), 50);   // the straight line
+  EXPECT_GT(count(clGray), 50);   // "Y( t )"
+  EXPECT_GT(count(clBlack), 300);  // the axes and the pins
 }
