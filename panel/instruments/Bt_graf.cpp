@@ -46,10 +46,13 @@ TBTGraf::TBTGraf() {
   FPElementClass = "TFPGraf";
   Prefix = "YT";
   HelpContext = 18065;
+  HasOptions = true;
   SetInputCount(6);
   SetOutputCount(0);
   NameInputs();
 }
+
+TBTGraf::~TBTGraf() { SetFPElement(nullptr); }
 
 std::string TBTGraf::BiboName() const {
   static const std::string names[3] = {"Y(t)-Schreiber", "Y(t)-plotter", "Plotteur Y(t)"};
@@ -58,6 +61,12 @@ std::string TBTGraf::BiboName() const {
 
 void TBTGraf::SetFPElement(TFP_Element* e) {
   TBTFront::SetFPElement(e);
+  if (graf_ && graf_ != e) {
+    // The old element no longer reaches this component.
+    graf_->Timer()->stop();
+    graf_->OnTimer = nullptr;
+    graf_->OnTimeBaseChanged = graf_->OnRecord = graf_->OnPlay = graf_->OnStop = nullptr;
+  }
   graf_ = qobject_cast<TFPGraf*>(e);
   if (!graf_) return;
   // The element's commands come to this component, as the main window binds them.
@@ -255,8 +264,6 @@ void TBTGraf::TimerTick() {
     sampled = true;
     graf_->AddSample(i, graf_->SampleInterval * SampleCount, v);
     LongIntervalCounter = 0;
-    // The buffer-full event may have stopped the recording.
-    if (!Recording) break;
   }
   ++SampleCount;
   ++TickCounter;

@@ -3,6 +3,7 @@
 // element's timer while a recording runs, starts and stops on falling edges of its control
 // inputs and on the element's commands, optionally plays a recording back to four outputs,
 // saves each finished recording to the data folder and loads a playback file before a run.
+#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,6 +18,7 @@ class TBTGraf : public TBTFront {
 
  public:
   TBTGraf();
+  ~TBTGraf() override;
   std::string BiboName() const override;
   void SetFPElement(TFP_Element* e) override;
   void NameInputs() override;
@@ -57,7 +59,8 @@ class TBTGraf : public TBTFront {
   TFPGraf* Element() const { return graf_; }
 
  private:
-  TFPGraf* graf_ = nullptr;
+  // The element may go before or after the component; whichever goes last must not call the other.
+  QPointer<TFPGraf> graf_;
   bool allowPlayback_ = false;
   bool lastRec_ = false, lastStp_ = false, lastPly_ = false;
 };

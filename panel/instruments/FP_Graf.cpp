@@ -152,7 +152,7 @@ TYT_Control::TYT_Control(TFPGraf& owner) : QWidget(&owner) {
   TB_Combo = new QComboBox(this);
   TB_Combo->setObjectName("TB_Combo");
   TB_Combo->setGeometry(133, 1, 65, 21);
-  TB_Combo->setStyleSheet("QComboBox { background: black; color: aqua; }");
+  TB_Combo->setStyleSheet("QComboBox { background: black; color: aqua; font-size: 10px; }");
   for (const char* t : TFPGraf::kTimeBaseTexts) TB_Combo->addItem(t);
   TB_Combo->setFocusPolicy(Qt::NoFocus);
   SB_ZoomPlus = Button(this, 11, 1, 23, "SB_ZoomPlus");

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "RenderUtil.h"
@@ -27,6 +28,7 @@
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
 #include "platform/ScriptedUi.h"
+#include "platform/qt/QtCanvas.h"
 
 namespace {
 
@@ -108,6 +110,24 @@ TEST(GraphFile, WrittenAndReadBackUnchanged) {
   e.Channels.resize(1);
   const std::string t2 = WriteGraphFile(e);
   EXPECT_NE(t2.find("#FileVersion40\r\n1\r\n 0.00000000000000E+0000\r\n0\r\n1\r\n"), std::string::npos);
+}
+
+// KEL_GRF_CORPUS_OUT=<fuzz/corpus/grf> writes the fuzz target's starting inputs with the
+// program's own writer: a recording, an empty file of the recorder and an older form.
+TEST(GraphFile, StartingInputsOfTheFuzzTarget) {
+  const char* out = std::getenv("KEL_GRF_CORPUS_OUT");
+  if (!out || !*out) GTEST_SKIP() << "KEL_GRF_CORPUS_OUT not set";
+  const std::string dir = files::WithSlash(out);
+  files::MakeDirs(dir);
+  auto put = [&](const std::string& name, const std::string& text) {
+    ASSERT_TRUE(files::WriteAllAtomic(dir + name, std::vector<std::uint8_t>(text.begin(), text.end())));
+  };
+  put("recording.GRF", WriteGraphFile(SampleData()));
+  Recorder r;
+  put("empty_recorder.GRF", WriteGraphFile(r.elem->FileData()));
+  TGraphFileData d = SampleData();
+  const std::string full = WriteGraphFile(d);
+  put("older_form.GRF", full.substr(full.find("\r\n") + 2));
 }
 
 TEST(GraphFile, OlderFormsAndVersionMarker) {
@@ -538,6 +558,7 @@ TEST(YtRecorder, SamplesAtTheTimeBaseAndSavesAtTheLimit) {
   for (int i = 250; i < 80000 && c.Recording; ++i) c.TimerTick();
   EXPECT_FALSE(c.Recording);
   EXPECT_EQ(e.Channels[0].size(), static_cast<std::size_t>(kYtMaxSamples));
+  EXPECT_EQ(e.Channels[2].size(), static_cast<std::size_t>(kYtMaxSamples));  // the tick ends for all
   EXPECT_FALSE(e.Timer()->isActive());
   EXPECT_EQ(e.Control()->StatusLabel->text(), "STOP");
   EXPECT_EQ(c.LastSavedFile, program + "Data/Test 13.12.2026 21_05_07.GRF");
@@ -654,4 +675,56 @@ TEST(YtRecorder, EdgesPlaybackAndRecord) {
   back2.readFromStream(rd2, 44);
   EXPECT_TRUE(back2.AllowPlayback());
   EXPECT_EQ(back2.OutputCount(), 6);
+}
+
+TEST(YtRecorder, AnElementThatOutlivesItsComponentNoLongerCallsIt) {
+  QWidget host;
+  auto* e = new TFPGraf(&host);
+  {
+    std::unique_ptr<TBauteil> c = CreateBauteil("TBTGraf");
+    auto* g = dynamic_cast<TBTGraf*>(c.get());
+    ASSERT_NE(g, nullptr);
+    g->SetFPElement(e);
+    g->Record();
+    EXPECT_TRUE(e->Timer()->isActive());
+  }
+  EXPECT_FALSE(e->Timer()->isActive());
+  EXPECT_FALSE(e->OnTimer);
+  EXPECT_FALSE(e->OnStop);
+  e->ButtonClick(1);
+  e->ButtonClick(2);
+  // And a component whose element went first keeps working without it.
+  std::unique_ptr<TBauteil> c = CreateBauteil("TBTGraf");
+  auto* g = dynamic_cast<TBTGraf*>(c.get());
+  auto* e2 = new TFPGraf(&host);
+  g->SetFPElement(e2);
+  delete e2;
+  g->Record();
+  g->TimerTick();
+  g->Stop();
+  EXPECT_EQ(g->Element(), nullptr);
+}
+
+TEST(YtRecorder, BoardSymbolShowsAxesCurvesAndText) {
+  TBTGraf c;
+  TRect b;
+  c.GetBounds(b);
+  QImage img(b.Right - b.Left + 1, b.Bottom - b.Top + 1, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QtCanvas cv(&img);
+    cv.SetWindowOrg(b.Left, b.Top);
+    c.Paint(cv);
+  }
+  SaveRender(img, "yt_symbol");
+  auto count = [&](TColor col) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += PixelAt(img, x, y) == col;
+    return n;
+  };
+  EXPECT_GT(count(clRed), 50);    // the curve
+  EXPECT_GT(count(clBlue), 50);   // the straight line
+  EXPECT_GT(count(clGray), 50);   // "Y( t )"
+  EXPECT_GT(count(clBlack), 300);  // the axes and the pins
 }
