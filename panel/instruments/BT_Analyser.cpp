@@ -83,12 +83,15 @@ void TBT_Analyser::ApplyWindowSettings() {
   TMyAnalyser* a = window_.data();
   if (!a) return;
   const Settings& s = Stored;
-  TFP_Analyser* el = element_;
-  if (el) a->OnDisplayDblClick = [el] { el->OpenSettingsOnDblClick(); };
+  QPointer<TFP_Analyser> el = element_;
+  auto open = [el] {
+    if (el) el->OpenSettingsOnDblClick();
+  };
+  if (el) a->OnDisplayDblClick = open;
   for (int i = 0; i < 8; ++i) {
     TLabel_D* l = a->Labels[i];
     l->SetText(s.Names[static_cast<std::size_t>(i)]);
-    if (el) l->OnDblClick = [el] { el->OpenSettingsOnDblClick(); };
+    if (el) l->OnDblClick = open;
     a->Traces[i]->Colour = s.Colours[static_cast<std::size_t>(i)];
     l->SetFontColour(s.Colours[static_cast<std::size_t>(i)]);
   }

@@ -68,7 +68,7 @@ class TBT_Analyser : public TBTFront {
   int ReadBits() const;
 
   QPointer<TMyAnalyser> window_;
-  TFP_Analyser* element_ = nullptr;
+  QPointer<TFP_Analyser> element_;
   bool settingsRead_ = false;
   bool prevClock_ = false;
   bool prevTrigger_ = false;

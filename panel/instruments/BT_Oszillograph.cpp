@@ -52,8 +52,10 @@ void TBT_Scope::SetFPElement(TFP_Element* e) {
   UpdateCaption();
   ApplyWindowSettings();
   element_->SetWindow(window_);
-  TFP_Scope* el = element_;
-  window_->PB_Display->OnDblClick = [el] { el->OpenSettingsOnDblClick(); };
+  QPointer<TFP_Scope> el = element_;
+  window_->PB_Display->OnDblClick = [el] {
+    if (el) el->OpenSettingsOnDblClick();
+  };
 }
 
 void TBT_Scope::SetNumber(int n) {

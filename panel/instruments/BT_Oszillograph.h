@@ -62,7 +62,7 @@ class TBT_Scope : public TBTFront {
   int CentreY() const { return Body.Top + (Body.Bottom - Body.Top) / 2 - 14; }
 
   QPointer<TOscillograph> window_;
-  TFP_Scope* element_ = nullptr;
+  QPointer<TFP_Scope> element_;
   bool settingsRead_ = false;
   int sweepTimeBase_ = 1;
   int counter_ = 0;

@@ -302,6 +302,15 @@ TEST(Analyser, WindowBlockIsByteExact) {
   EXPECT_TRUE(copy.W().Traces[0]->Fill);
   EXPECT_EQ(copy.W().Labels[2]->FontColour(), 0x123456);
 
+  // A cut record is an error and leaves the component's settings as they were.
+  {
+    ByteBuffer cut(rec.begin(), rec.end() - 3);
+    TBT_Analyser victim;
+    TReader rc(cut);
+    EXPECT_THROW(victim.readFromStream(rc, 44), StreamError);
+    EXPECT_EQ(victim.Stored.Names[0], "Data 0");
+  }
+
   // Version 2: only the window block; 300 x 165 with green traces.
   ByteBuffer v2(rec.begin() + static_cast<std::ptrdiff_t>(base.size()),
                 rec.begin() + static_cast<std::ptrdiff_t>(base.size() + 260));
