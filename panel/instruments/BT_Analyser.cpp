@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <cstring>
 
+#include "core/Limits.h"
 #include "core/Registry.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
@@ -103,7 +104,8 @@ void TBT_Analyser::ApplyWindowSettings() {
   a->move(s.Left, s.Top);
   a->FillTriggerList();
   a->SetTriggerIndex(s.TriggerIndex);
-  a->resize(std::max<int>(s.Width, 1), std::max<int>(s.Height, 1));
+  // Sizes from a file are what a panel can hold; docked, the element sets them anyway.
+  a->resize(std::max(limits::Extent(s.Width), 1), std::max(limits::Extent(s.Height), 1));
   a->cb_Fill->setChecked(s.Fill);
   a->SetTriggerPositiv(s.TriggerPositiv);
   a->Layout();

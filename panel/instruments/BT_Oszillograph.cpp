@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <cmath>
 
+#include "core/Limits.h"
 #include "core/Registry.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
@@ -73,7 +74,9 @@ void TBT_Scope::ApplyWindowSettings() {
   TOscillograph* o = window_.data();
   if (!o) return;
   const Settings& s = Stored;
-  o->setGeometry(s.Left, s.Top, std::max(s.Width, 1), std::max(s.Height, 1));
+  // Bounds from a file are what a panel can hold; docked, the element sets them anyway.
+  o->setGeometry(limits::PanelCoord(s.Left), limits::PanelCoord(s.Top), std::max(limits::Extent(s.Width), 1),
+                 std::max(limits::Extent(s.Height), 1));
   SetComboIndex(o->CB_TimeBase, s.TimeBaseIndex);
   o->SetTriggerIndex(s.TriggerIndex);
   o->SetTriggerPositiv(s.TriggerPositiv);

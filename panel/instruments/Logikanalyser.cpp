@@ -608,7 +608,7 @@ void TMyAnalyser::DrawPrintout(Canvas& c, bool bw, bool background) {
     PrintOffsetX = x0;
     PrintOffsetY = y0;
   }
-  if (!(s > 0)) return;
+  if (!(s > 0) || !std::isfinite(s)) return;
   TMapping map;
   map.WindowOrg = {-x0, -y0};
   map.WindowExt = {100, 100};

@@ -479,7 +479,7 @@ void TOscillograph::DrawPrintout(Canvas& c, bool bw, bool background) {
     PrintOffsetX = OriginX;
     PrintOffsetY = OriginY;
   }
-  if (!(s > 0)) return;
+  if (!(s > 0) || !std::isfinite(s)) return;
   TMapping map;
   map.WindowOrg = {-OriginX, -OriginY};
   map.WindowExt = {100, 100};
