@@ -408,7 +408,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
           "TBTStrReplace", "TBTStrPos", "TBTStrIndex", "TBTStrLength", "TBTStrUpper", "TBTStrTrim", "TBTStrCompare",
           "TBTStrASCII", "TBTStrChr", "TBT_Str_Value", "TBTStrFormat", "TBTStrParts", "TBTStrHold", "TBTStrBuffer",
           "TBTStrMux"}},
-        {"Schreiber.bib", {"TBTGraf", "TBTXY", "TBTStiftplotter", "TBTTabelle"}},
+        {"Schreiber.bib", {"TBTGraf", "TBTXY", "TBTStiftplotter", "TBTTabelle", "TBT_Scope", "TBT_Analyser"}},
     };
     std::vector<std::pair<std::string, std::vector<std::string>>> out;
     std::set<std::string> files;

@@ -1,0 +1,43 @@
+#pragma once
+// Printing of the oscilloscope and the logic analyser: a print job on the process's printer
+// (or a PDF file while PrintToFile is set) with a canvas in screen units, and the one print
+// preview run modally (or through PreviewRunner, which tests and the scripted UI replace).
+#include <QPainter>
+#include <functional>
+#include <memory>
+#include <string>
+
+class Canvas;
+class QtCanvas;
+class TPreviewDlg;
+class QPrinter;
+
+namespace instrument_print {
+
+// When set, printouts go into this PDF file instead of the printer.
+extern std::string PrintToFile;
+// Runs the preview and answers its modal result; by default the dialog's own modal run.
+extern std::function<int(TPreviewDlg&)> PreviewRunner;
+int RunPreview(TPreviewDlg& d);
+// The zoom factor of the preview's size bar: position 0 gives 10, 100 gives 1, 200 gives 0.1.
+double ZoomOfPosition(int position);
+
+// One page on the printer. Canvas units are screen pixels (96 per inch); PageWidth and
+// PageHeight are the printable page in those units.
+class Job {
+ public:
+  Job(int printerIndex, int orientation, const std::string& title);
+  ~Job();
+  Job(const Job&) = delete;
+  Job& operator=(const Job&) = delete;
+  bool Ok() const { return canvas_ != nullptr; }
+  Canvas& C();
+  int PageWidth = 0, PageHeight = 0;
+
+ private:
+  QPainter painter_;
+  std::unique_ptr<QtCanvas> canvas_;
+  std::unique_ptr<QPrinter> file_;
+};
+
+}  // namespace instrument_print

@@ -1,0 +1,219 @@
+// The oscilloscope and logic analyser examples, built through the model as a user builds them,
+// saved by the project writer, opened again and run: a slider and a clock on the scope's two
+// channels, an 8-bit counter's outputs on the analyser's eight channels.
+//
+// KEL_EXAMPLES_OUT=<folder> also saves the projects there as "Oszilloskop.prj" and
+// "Logikanalyser.prj" (the shipped examples are made so). With KEL_RENDER_DIR set, the panels
+// are saved as pictures during the run; under xvfb-run with QT_QPA_PLATFORM=xcb the screen is
+// grabbed as well.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdlib>
+
+#include "ProjectRig.h"
+#include "RenderUtil.h"
+#include "components/digital/Clocks.h"
+#include "core/RunControl.h"
+#include "panel/FP_Slider.h"
+#include "panel/ProjectRunHost.h"
+#include "panel/instruments/BT_Analyser.h"
+#include "panel/instruments/BT_Oszillograph.h"
+#include "panel/instruments/FP_Oszillograph.h"
+#include "panel/instruments/Logikanalyser.h"
+#include "panel/instruments/Oszillograph.h"
+#include "platform/Clock.h"
+
+namespace {
+
+struct FakeTimer : TRunTimer {
+  void SetEnabled(bool on) override { enabled = on; }
+  bool Enabled() const override { return enabled; }
+  bool enabled = false;
+};
+
+template <class T>
+T* Find(TPlatine& b, const std::string& shownName) {
+  for (const auto& o : b.Objects())
+    if (auto* c = dynamic_cast<T*>(o.get()); c && c->ShownName() == shownName) return c;
+  return nullptr;
+}
+
+void Snapshot(TDesign& design, const std::string& name) {
+  QApplication::processEvents();
+  SaveRender(design.grab().toImage(), name);
+  const char* dir = std::getenv("KEL_RENDER_DIR");
+  if (dir && *dir && QGuiApplication::platformName() == "xcb" && QGuiApplication::primaryScreen())
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(dir) + "/screen_" + name + ".png"));
+}
+
+void SaveExample(ProjectRig& rig, const std::string& name) {
+  if (const char* out = std::getenv("KEL_EXAMPLES_OUT"); out && *out)
+    ASSERT_TRUE(rig.project.SaveProject(std::string(out) + "/" + name));
+}
+
+}  // namespace
+
+TEST(InstrumentExamples, ScopeShowsASliderAndAClock) {
+  ProjectRig rig;
+  const std::string path = rig.dir + "Oszilloskop.prj";
+  {
+    TPlatine& b = rig.project.MainPlatine();
+    TIOBauteil& scope = rig.Drop(b, "TBT_Scope", 1000, 200);
+    TIOBauteil& slider = rig.Drop(b, "TBTSlider", 200, scope.Input(0).Y - 40);
+    TIOBauteil& clock = rig.Drop(b, "TBTHiTakt", 200, scope.Input(1).Y + 160);
+    static_cast<TBTHiTakt&>(clock).Frequency = 25;
+    rig.Connect(b, slider.Output(0), scope.Input(0));
+    rig.Connect(b, clock.Output(0), scope.Input(1), 700);
+    auto* sr = qobject_cast<TSlider*>(slider.FPElement);
+    ASSERT_TRUE(sr);
+    sr->SetMinWert(-5);
+    sr->SetMaxWert(5);
+    sr->GanzWert = false;
+    sr->setGeometry(16, 16, 40, 240);
+    sr->Relayout();
+    sr->Vorgabe = 3;
+    sr->SetzeVorgabe();
+    auto* el = qobject_cast<TFP_Scope*>(scope.FPElement);
+    ASSERT_TRUE(el && el->Window());
+    el->setGeometry(72, 16, 440, 240);
+    TOscillograph& w = *el->Window();
+    SetComboIndex(w.CB_TimeBase, 4);  // 20 ms/div: 200 ms per sweep, five clock periods
+    SetComboIndex(w.RangeACombo, 19);  // 2 V/div
+    w.RangeAComboChange();
+    SetComboIndex(w.RangeBCombo, 19);
+    w.RangeBComboChange();
+    w.SetTriggerIndex(3);  // on channel B, the clock
+    w.Threshold = 2.5;
+    ASSERT_TRUE(rig.ui.Boxes.empty());
+    SaveExample(rig, "Oszilloskop.prj");
+    ASSERT_TRUE(rig.project.SaveProject(path));
+    rig.project.NewProject();
+  }
+  ASSERT_TRUE(rig.project.OpenProject(path));
+  TPlatine& b = rig.project.MainPlatine();
+  auto* scope = Find<TBT_Scope>(b, "SCP1");
+  ASSERT_TRUE(scope && scope->Window());
+  TOscillograph& w = *scope->Window();
+  EXPECT_EQ(w.CB_TimeBase->currentIndex(), 4);
+  EXPECT_EQ(w.TriggerIndex(), 3);
+  EXPECT_DOUBLE_EQ(w.Threshold, 2.5);
+
+  TDesign& design = *rig.panel.MainDesign();
+  design.resize(540, 280);
+  design.show();
+  ScopedFakeClock time;
+  FakeTimer tick, sim;
+  TProjectRunHost host(rig.project, rig.panel);
+  TRunController run(b, tick, sim, host);
+  FastMode = false;
+  run.StartSimulation();
+  ASSERT_TRUE(Running);
+  int sweeps = 0;
+  bool was = false;
+  for (int i = 0; i < 2000; ++i, time.AdvanceMs(0.5)) {
+    b.Step();
+    if (was && !w.Aufnahme()) ++sweeps;
+    was = w.Aufnahme();
+  }
+  EXPECT_GE(sweeps, 2);
+  // Channel A: the slider's 3 V, at 2 V/div: 1.5 divisions above the centre line.
+  const float a = w.Buffer[0][40];
+  EXPECT_NEAR(a, 3.0f, 0.05f);
+  int highs = 0, lows = 0;
+  for (int i = 0; i < 100; ++i) (w.Buffer[1][i] > 2.5f ? highs : lows)++;
+  EXPECT_GT(highs, 30);
+  EXPECT_GT(lows, 30);
+  w.RepaintDisplay();
+  const QImage& img = w.DisplayImage();
+  const int row = w.DisplayHeight() / 2 - static_cast<int>(std::nearbyint(a * (w.DisplayHeight() / 10.0) / 2));
+  int onRow = 0;
+  for (int x = 0; x < img.width(); ++x) onRow += PixelAt(img, x, row) == 0xFFFF00;
+  EXPECT_GT(onRow, img.width() / 2);
+  Snapshot(design, "example_scope_run");
+  run.StopSimulation();
+}
+
+TEST(InstrumentExamples, AnalyserShowsACountersBits) {
+  ProjectRig rig;
+  const std::string path = rig.dir + "Logikanalyser.prj";
+  {
+    TPlatine& b = rig.project.MainPlatine();
+    TIOBauteil& an = rig.Drop(b, "TBT_Analyser", 1600, 200);
+    // Half a pin pitch below the analyser's pin rows, so that no wire ends on another.
+    TIOBauteil& counter = rig.Drop(b, "TBTCNT8", 600, an.Input(0).Y - 60);
+    TIOBauteil& clock = rig.Drop(b, "TBTHiTakt", 100, counter.Input(0).Y - 40);
+    static_cast<TBTHiTakt&>(clock).Frequency = 500;
+    rig.Connect(b, clock.Output(0), counter.Input(0));
+    // Q0 (output 8) to D0 (input 0) ... Q7 (output 1) to D7: every vertical leg at its own x,
+    // every pin row of one side apart from those of the other.
+    for (int i = 0; i < 8; ++i) {
+      const TBauteilPin& q = counter.Output(8 - i);
+      const TBauteilPin& d = an.Input(i);
+      for (int j = 0; j < 10; ++j) ASSERT_NE((q.Y - an.Input(j).Y) % 40, 0);
+      rig.Connect(b, q, d, 1000 + 40 * i);
+    }
+    // The clock also on the analyser's external clock input, the counter's top bit on its trigger.
+    an.FPElement->setGeometry(16, 16, 520, 300);
+    auto* a = static_cast<TBT_Analyser&>(an).Window();
+    ASSERT_TRUE(a);
+    a->SetTriggerIndex(1);  // loop
+    SetComboIndex(a->CB_Systemtakt, 0);
+    for (int i = 0; i < 8; ++i) a->Labels[i]->SetText("Q" + std::to_string(i));
+    a->FillTriggerList();
+    ASSERT_TRUE(rig.ui.Boxes.empty());
+    SaveExample(rig, "Logikanalyser.prj");
+    ASSERT_TRUE(rig.project.SaveProject(path));
+    rig.project.NewProject();
+  }
+  ASSERT_TRUE(rig.project.OpenProject(path));
+  TPlatine& b = rig.project.MainPlatine();
+  auto* an = Find<TBT_Analyser>(b, "AN1");
+  ASSERT_TRUE(an && an->Window());
+  TMyAnalyser& a = *an->Window();
+  EXPECT_EQ(a.Labels[3]->Text(), "Q3");
+  EXPECT_EQ(a.TriggerIndex(), 1);
+
+  TDesign& design = *rig.panel.MainDesign();
+  design.resize(560, 340);
+  design.show();
+  ScopedFakeClock time;
+  FakeTimer tick, sim;
+  TProjectRunHost host(rig.project, rig.panel);
+  TRunController run(b, tick, sim, host);
+  FastMode = false;
+  run.StartSimulation();
+  ASSERT_TRUE(Running);
+  // 500 Hz clock, one step per 0.5 ms: the count goes up every 4 steps; a capture takes 100 steps.
+  int captures = 0;
+  bool was = false;
+  for (int i = 0; i < 1000 && captures < 3; ++i, time.AdvanceMs(0.5)) {
+    b.Step();
+    if (was && !a.Aufnahme()) ++captures;
+    was = a.Aufnahme();
+  }
+  ASSERT_EQ(captures, 3);
+  // Each sample holds a count: bit 0 changes every 4 samples, bit 1 every 8, and the bits
+  // always make a count that does not go down by more than the wrap.
+  auto count = [&](int k) {
+    int v = 0;
+    for (int i = 0; i < 8; ++i) v |= a.Traces[i]->Samples[k] << i;
+    return v;
+  };
+  int changes0 = 0, changes1 = 0;
+  for (int k = 1; k < 100; ++k) {
+    changes0 += a.Traces[0]->Samples[k] != a.Traces[0]->Samples[k + 1];
+    changes1 += a.Traces[1]->Samples[k] != a.Traces[1]->Samples[k + 1];
+    const int d = (count(k + 1) - count(k) + 256) % 256;
+    EXPECT_LE(d, 1) << k;
+  }
+  EXPECT_GE(changes0, 23);
+  EXPECT_LE(changes0, 26);
+  EXPECT_GE(changes1, 11);
+  EXPECT_LE(changes1, 13);
+  Snapshot(design, "example_analyser_run");
+  run.StopSimulation();
+}
