@@ -391,7 +391,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
         {"Masse.bib", {"TBTMasse", "TBTVcc", "TBTTestpunkt", "TBTJump", "TBTJumpTarget", "TBTStop"}},
         {"diverses.bib", {"TBTPin", "TBTSetliste", "TBT_I2C_Master"}},
         {"ramrom.bib", {"TBTROM", "TBTRAM"}},
-        {"Math.bib", {"TBTAdd", "TBTSub", "TBTMul", "TBTDiv", "TBTPolynom", "TBTMath", "TBTFormel"}},
+        {"Math.bib", {"TBTAdd", "TBTSub", "TBTMul", "TBTDiv", "TBTPolynom", "TBTMath", "TBTFormel", "TBTKorrekturtabelle"}},
         {"Quellen.bib", {"TBTFest", "TBTRandom", "TBTRampenGenerator", "TBTPulse", "TBTFktGenerator"}},
         {"wandler.bib", {"TBTDAC", "TBTADC"}},
         {"AMUX.bib", {"TBTAnalogMux", "TBTAnalogDemux"}},

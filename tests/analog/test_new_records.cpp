@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Rig.h"
+#include "components/analog/CorrectionTable.h"
 #include "components/analog/Formula.h"
 #include "components/analog/Sources.h"
 
@@ -34,6 +35,11 @@ std::vector<Case> Cases() {
       {"TBTRampenGenerator", nullptr},
       {"TBTPulse", nullptr},
       {"TBTFktGenerator", nullptr},
+      {"TBTKorrekturtabelle", [](TIOBauteil& b) {
+         auto& k = static_cast<TBTKorrekturtabelle&>(b);
+         k.Werte.Add(-3, 1e-300L);
+         k.Werte.Add(2.5L, -7);
+       }},
   };
 }
 
