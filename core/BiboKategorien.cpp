@@ -400,7 +400,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
         {"Verstaerker.bib", {"TBTOffset", "TBTGain", "TBTVerstaerker", "TBTLimiter"}},
         {"Vergleicher.bib", {"TBTAnalogVgl", "TBTTrigger", "TBTRangeCheck"}},
         {"uhren.bib", {"TBTSysDate", "TBTSysTime"}},
-        {"Files.bib", {"TBTMesswertRecorder"}},
+        {"Files.bib", {"TBTFileReadLine", "TBTFileWrite", "TBTFileRead", "TBTMesswertRecorder"}},
         {"Strings.bib",
          {"TBTStrEdit", "TBTStrDisplay", "TBT_Str_Fest", "TBTStrPlus", "TBTStrCopy", "TBTStrDelete", "TBTStrInsert",
           "TBTStrReplace", "TBTStrPos", "TBTStrIndex", "TBTStrLength", "TBTStrUpper", "TBTStrTrim", "TBTStrCompare",

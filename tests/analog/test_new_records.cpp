@@ -8,6 +8,8 @@
 
 #include "Rig.h"
 #include "components/analog/CorrectionTable.h"
+#include "components/analog/DataRecorder.h"
+#include "components/analog/FileComponents.h"
 #include "components/analog/Formula.h"
 #include "components/analog/Sources.h"
 
@@ -40,6 +42,17 @@ std::vector<Case> Cases() {
          k.Werte.Add(-3, 1e-300L);
          k.Werte.Add(2.5L, -7);
        }},
+      {"TBTMesswertRecorder", [](TIOBauteil& b) {
+         auto& m = static_cast<TBTMesswertRecorder&>(b);
+         m.SetChannels(3);
+         m.FilePrefix = "Mess";
+         m.RecordDate = true;
+         m.Overwrite = false;
+         m.Formats[1].Options = TFormatOptions{TFormatOption::Unformatted};
+       }},
+      {"TBTFileReadLine", [](TIOBauteil& b) { static_cast<TBTFileBase&>(b).FileName = "Zeilen.txt"; }},
+      {"TBTFileWrite", [](TIOBauteil& b) { static_cast<TBTFileBase&>(b).FileName = "C:\\x\\Out.bin"; }},
+      {"TBTFileRead", [](TIOBauteil& b) { static_cast<TBTFileBase&>(b).FileName = ""; }},
   };
 }
 
@@ -53,7 +66,7 @@ TEST(NewAnalogRecords, RoundTripByteIdentical) {
         a->MoveBy({120, -40});
         a->SetMirrored(true);
         if (a->InputCount() > 0) a->Input(0).Inverted = true;
-        a->Output(0).Inverted = true;
+        if (a->OutputCount() > 0) a->Output(0).Inverted = true;
         a->RuntimeAdjustable = true;
         a->SetLabel("Z\xE4hler\r2");
         if (c.change) c.change(*a);
@@ -82,7 +95,8 @@ TEST(NewAnalogRecords, RoundTripByteIdentical) {
 // A record with the pins of another class is damaged: the step would read pins the component
 // does not have.
 TEST(NewAnalogRecords, OtherShapesAreRefused) {
-  for (const char* n : {"TBTVcc", "TBTRampenGenerator", "TBTPulse", "TBTFktGenerator", "TBTFormel"}) {
+  for (const char* n : {"TBTVcc", "TBTRampenGenerator", "TBTPulse", "TBTFktGenerator", "TBTFormel", "TBTKorrekturtabelle",
+                        "TBTFileReadLine", "TBTFileWrite", "TBTFileRead"}) {
     auto other = Make("TBTRandom");
     other->SetInputCount(std::string(n) == "TBTFormel" ? 17 : 3);
     ByteBuffer bad = Record(*other);
