@@ -11,6 +11,7 @@
 #include "components/analog/DataRecorder.h"
 #include "components/analog/FileComponents.h"
 #include "components/analog/Formula.h"
+#include "components/analog/Sampler.h"
 #include "components/analog/Sources.h"
 
 namespace {
@@ -53,6 +54,14 @@ std::vector<Case> Cases() {
       {"TBTFileReadLine", [](TIOBauteil& b) { static_cast<TBTFileBase&>(b).FileName = "Zeilen.txt"; }},
       {"TBTFileWrite", [](TIOBauteil& b) { static_cast<TBTFileBase&>(b).FileName = "C:\\x\\Out.bin"; }},
       {"TBTFileRead", [](TIOBauteil& b) { static_cast<TBTFileBase&>(b).FileName = ""; }},
+      {"TBTSampler", [](TIOBauteil& b) {
+         auto& s = static_cast<TBTSampler&>(b);
+         s.SetChannels(16);
+         s.IntervalMs = 7;
+         s.Loop = false;
+         s.UseFile = true;
+         s.SampleFile = "Messung.smp";
+       }},
   };
 }
 
