@@ -27,9 +27,12 @@ int OpenRegular(const std::string& path, int flags) {
 }
 }  // namespace
 
+// Before the program folder is known (a tool, a test) the executable's folder stands in: an
+// empty folder would put the data beside whatever the current folder is.
 std::string DataFolder() {
-  auto d = files::FindNoCase(ProgramFolder, "Data");
-  return files::WithSlash(d && files::DirExists(*d) ? *d : files::NativeSeparators(ProgramFolder) + "Data");
+  const std::string base = ProgramFolder.empty() ? files::ProgramDir() : ProgramFolder;
+  auto d = files::FindNoCase(base, "Data");
+  return files::WithSlash(d && files::DirExists(*d) ? *d : files::NativeSeparators(base) + "Data");
 }
 
 std::string MadeDataFolder() {
