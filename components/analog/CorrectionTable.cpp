@@ -105,8 +105,9 @@ void TKorrekturwerte::writeToStream(TWriter& w) const {
 
 void TKorrekturwerte::readFromStream(TReader& r) {
   const std::int32_t n = r.Integer();
-  // Each Float takes 11 bytes (its tag and 10 bytes): a count the record cannot hold is damage.
-  if (n < 2 || n > kMaxKorrekturwerte || static_cast<std::size_t>(n) * 22 > r.Remaining())
+  // A Float takes at least 2 bytes (a tag and a byte; ours take 11): a count the record cannot
+  // hold is damage.
+  if (n < 2 || n > kMaxKorrekturwerte || static_cast<std::size_t>(n) * 4 > r.Remaining())
     throw StreamError(StreamError::InvalidValue);
   TKorrekturwerte read;
   read.points_.clear();
