@@ -63,6 +63,17 @@ TEST(CorrectionTableDialog, ShowsThePointsAndFollowsTheFields) {
   if (const char* dir = std::getenv("KEL_RENDER_DIR")) {
     QImage img = d.grab().toImage();
     img.save(QString::fromStdString(std::string(dir) + "/correction_table_dialog.png"));
+    // The English and French forms, for a look at their texts.
+    const std::uint8_t keep = LanguageIndex;
+    for (std::uint8_t l : {1, 2}) {
+      LanguageIndex = l;
+      TKorrekturtabelleDlg other;
+      other.Fill(ThreePoints());
+      other.show();
+      other.grab().toImage().save(
+          QString::fromStdString(std::string(dir) + "/correction_table_dialog_" + std::to_string(l) + ".png"));
+    }
+    LanguageIndex = keep;
   }
 
   // Delete all asks and leaves the two default points.
