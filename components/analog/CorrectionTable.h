@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/GrundBT.h"
+#include "core/Limits.h"
 
 // One point.
 struct TKorrekturwert {
@@ -53,8 +54,7 @@ class TKorrekturwerte {
   std::vector<TKorrekturwert> points_;
 };
 
-// More points than any table typed or imported by hand; also bounds the sorted inserts.
-constexpr int kMaxKorrekturwerte = 10000;
+constexpr int kMaxKorrekturwerte = limits::kMaxCorrectionPoints;
 
 // Reads a text file of "input;output" lines (a line without ";" is the output of input 0) into
 // the list, completed as the import completes it. A file that holds something other than such

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/GrundBT.h"
+#include "core/Limits.h"
 
 // The common part: one setting, the file name, with its options dialog, record and hint.
 class TBTFileBase : public TGrundBT {
@@ -32,8 +33,7 @@ class TBTFileBase : public TGrundBT {
 class TBTFileReadLine : public TBTFileBase {
   KEL_CLASS(TBTFileReadLine)
  public:
-  // A file of more lines is read up to this many; the rest count as absent.
-  static constexpr std::size_t kMaxLines = 4u << 20;
+  static constexpr std::size_t kMaxLines = limits::kMaxTextFileLines;
 
   TBTFileReadLine();
   void Calculate() override;
