@@ -6,6 +6,7 @@
 // nesting, positions on the board), or clamped, where the record stays usable and only looks
 // differ (element and frame sizes, positions on a panel).
 #include <algorithm>
+#include <cstddef>
 
 #include "core/Stream.h"
 
@@ -31,6 +32,13 @@ constexpr int kMaxPanelCoord = 32767;
 // toolkit's tab strip lays out all its tabs on each one added: 256 panels open in a fraction of
 // a second, ten thousand take minutes. No real project comes near 256 panels.
 constexpr int kMaxPanelNumber = 255;
+
+// Points of a correction table, from a record or an imported text file: more than any table
+// typed or imported by hand; also bounds the sorted inserts of an import.
+constexpr int kMaxCorrectionPoints = 10000;
+// Lines a line reader keeps of its text file (8 bytes of index each); further lines count as
+// absent.
+constexpr std::size_t kMaxTextFileLines = 4u << 20;
 
 inline int Clamp(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
 inline int Extent(int v) { return std::clamp(v, 0, kMaxElementExtent); }

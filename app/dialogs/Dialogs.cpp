@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/dialogs/DLG_Format.h"
+#include "app/dialogs/DLG_Korrekturtabelle.h"
 #include "app/dialogs/DLG_Fram.h"
 #include "app/dialogs/DLG_RAM_ROM.h"
 #include "app/dialogs/DLG_Sync.h"
@@ -43,6 +44,7 @@ void CreateDialogForms() {
   InstallSchalterDlg();
   InstallHexEditor();
   InstallI2CDialog();
+  InstallKorrekturtabelleDlg();
 }
 
 void FreeDialogForms() {
@@ -51,6 +53,7 @@ void FreeDialogForms() {
   InstallPanelDlg(nullptr);
   SetHexEditorForm(nullptr);
   SetI2CProgramForm(nullptr);
+  SetKorrekturtabelleForm(nullptr);
   delete g_forms;
   g_forms = nullptr;
 }

@@ -1,0 +1,94 @@
+#include "components/analog/FileAccess.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/Publics.h"
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+
+namespace fileaccess {
+
+namespace {
+std::string Os(const std::string& ansi) { return AnsiToUtf8(files::NativeSeparators(ansi)); }
+
+// Opens without blocking (a pipe without a reader would stop the run) and keeps only regular
+// files.
+int OpenRegular(const std::string& path, int flags) {
+  int fd = ::open(Os(path).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+}  // namespace
+
+// Before the program folder is known (a tool, a test) the executable's folder stands in: an
+// empty folder would put the data beside whatever the current folder is.
+std::string DataFolder() {
+  const std::string base = ProgramFolder.empty() ? files::ProgramDir() : ProgramFolder;
+  auto d = files::FindNoCase(base, "Data");
+  return files::WithSlash(d && files::DirExists(*d) ? *d : files::NativeSeparators(base) + "Data");
+}
+
+std::string MadeDataFolder() {
+  std::string d = DataFolder();
+  if (files::DirExists(d) || files::MakeDirs(d)) return d;
+  return {};
+}
+
+bool Append(const std::string& path, const void* data, std::size_t n) {
+  int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_APPEND);
+  if (fd < 0) return false;
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  bool ok = true;
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w <= 0) {
+      ok = false;
+      break;
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  ::close(fd);
+  return ok;
+}
+
+bool CreateEmpty(const std::string& path) {
+  int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+std::optional<std::uint64_t> Size(const std::string& path) {
+  int fd = OpenRegular(path, O_RDONLY);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadAt(const std::string& path, std::uint64_t pos, std::size_t n) {
+  int fd = OpenRegular(path, O_RDONLY);
+  if (fd < 0) return std::nullopt;
+  std::vector<std::uint8_t> out(n);
+  std::size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::pread(fd, out.data() + got, n - got, static_cast<off_t>(pos + got));
+    if (r <= 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  ::close(fd);
+  out.resize(got);
+  return out;
+}
+
+}  // namespace fileaccess

@@ -1,0 +1,231 @@
+#include "components/analog/FileComponents.h"
+
+#include <cmath>
+
+#include "components/analog/AnalogCommon.h"
+#include "components/analog/FileAccess.h"
+#include "components/digital/DigitalCommon.h"
+#include "components/digital/Optionen.h"
+#include "core/Props.h"
+#include "core/Publics.h"
+#include "core/Registry.h"
+#include "core/Translator.h"
+#include "platform/Files.h"
+
+KEL_REGISTER_CLASS(TBTFileReadLine);
+KEL_REGISTER_CLASS(TBTFileWrite);
+KEL_REGISTER_CLASS(TBTFileRead);
+
+// ---- common ---------------------------------------------------------------------------------
+
+void TBTFileBase::writeToStream(TWriter& w) {
+  TGrundBT::writeToStream(w);
+  w.String(FileName);
+}
+
+void TBTFileBase::readFromStream(TReader& r, int fileVersion) {
+  TGrundBT::readFromStream(r, fileVersion);
+  digital::CheckPinCounts(*this, InputPins(), OutputPins());
+  FileName = r.String();
+}
+
+std::string TBTFileBase::GetHinweistext() const {
+  std::string h = TGrundBT::GetHinweistext();
+  std::string part = files::FileNamePart(FileName);
+  if (!part.empty()) h += "\r" + part;
+  return h;
+}
+
+int TBTFileBase::Eigenschaften() {
+  TOptionsDialog& dlg = OptionsDialog();
+  dlg.SetCaption(GetLabel());
+  dlg.SetHelpContext(HelpContext);
+  const std::string name = Translate("Datei") + " [*.*]", filter = Translate("Datei") + " (*.*)|*.*";
+  if (SaveDialog())
+    dlg.Rows().AddSaveFileProp(name, FileName, "", filter, 250, 0);
+  else
+    dlg.Rows().AddFileProp(name, FileName, "", filter, 250, 0);
+  digital::TOptionenSection options;
+  options.Add(dlg.Rows(), *this);
+  int result = dlg.ShowModal();
+  options.Apply(*this);
+  return result;
+}
+
+void TBTFileBase::Paint(Canvas& c) {
+  TGrundBT::Paint(c);
+  digital::DrawMarkText(c, *this, analog::Mx(*this) - 20, analog::My(*this) - 34, 40, SymbolText());
+}
+
+// ---- line reader ----------------------------------------------------------------------------
+
+TBTFileReadLine::TBTFileReadLine() {
+  SetInputCount(2);
+  SetOutputCount(2);
+  Prefix = "RDLN";
+  HasOptions = true;
+  HelpContext = 18591;
+  FileName = ProgramFolder + "Data\\Lines.txt";
+}
+
+std::string TBTFileReadLine::BiboName() const {
+  return digital::ByLanguage("Datei\rReadLine", "File\rReadLine", "Fichier\rReadLine");
+}
+void TBTFileReadLine::NameInputs() { digital::NamePins(Inputs(), {"i", "|RST"}); }
+void TBTFileReadLine::NameOutputs() { digital::NamePins(Outputs(), {"/EOF", "$LN"}); }
+
+void TBTFileReadLine::Load() {
+  bytes_.clear();
+  lines_.clear();
+  lastIndex_ = -1;
+  const std::string path = FindDataFile(FileName);
+  if (path.empty()) return;
+  auto b = files::ReadAll(path);
+  if (!b) return;
+  bytes_ = std::move(*b);
+  // Lines end at CR, LF or CR LF; text after the last end is a line too.
+  const std::size_t n = bytes_.size();
+  std::size_t i = 0;
+  while (i < n && lines_.size() < kMaxLines) {
+    std::size_t end = i;
+    while (end < n && bytes_[end] != '\r' && bytes_[end] != '\n') ++end;
+    lines_.emplace_back(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(end - i));
+    i = end;
+    if (i < n && bytes_[i] == '\r') ++i;
+    if (i < n && bytes_[i] == '\n' && (i == end || bytes_[i - 1] == '\r')) ++i;
+  }
+}
+
+void TBTFileReadLine::Calculate() {
+  const Value x = GetInputValue(0);
+  const bool r = GetInputBool(1);
+  if (r != lastRst_) {
+    lastRst_ = r;
+    if (!r) Load();
+  }
+  // Beyond the range of a line number any index is outside the lines.
+  std::int64_t idx = -2;
+  if (x >= -1e15L && x <= 1e15L) idx = static_cast<std::int64_t>(std::nearbyint(x));
+  else if (x > 0) idx = static_cast<std::int64_t>(1e15);
+  if (idx == lastIndex_) return;
+  const bool out = idx < 0 || idx > static_cast<std::int64_t>(lines_.size()) - 1;
+  SetOutputBool(0, out);
+  if (out) {
+    SetOutputString(1, std::string());
+  } else {
+    auto [start, len] = lines_[static_cast<std::size_t>(idx)];
+    SetOutputString(1, std::string(reinterpret_cast<const char*>(bytes_.data()) + start, len));
+  }
+  lastIndex_ = idx;
+}
+
+// ---- byte writer ----------------------------------------------------------------------------
+
+TBTFileWrite::TBTFileWrite() {
+  SetInputCount(10);
+  SetOutputCount(0);
+  Prefix = "FileWrite";
+  HasOptions = true;
+  HelpContext = 18590;
+  FileName = "DATA\\BYTES.TXT";
+}
+
+std::string TBTFileWrite::BiboName() const {
+  return digital::ByLanguage("Datei\rBytes schreiben", "File\rWrite bytes", "Ecriture octets\rdans fichier");
+}
+void TBTFileWrite::NameInputs() { digital::NamePins(Inputs(), {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "|CLK", "/RST"}); }
+
+void TBTFileWrite::SimStart() {
+  lastClk_ = false;
+  lastRst_ = true;
+  enabled_ = true;
+}
+
+// The process never changes its current folder, so a relative folder is no folder the user
+// chose: such a name is a data file like one whose folder is gone.
+std::string TBTFileWrite::Target() {
+  const std::string native = files::NativeSeparators(FileName);
+  const std::string folder = files::FolderPart(native);
+  if (native.empty() || native[0] != '/' || !files::DirExists(folder)) FileName = FindDataFile(FileName);
+  return FileName;
+}
+
+void TBTFileWrite::Calculate() {
+  const bool c = GetInputBool(8);
+  if (c == lastClk_) return;
+  if (c) {
+    if (enabled_) {
+      std::uint8_t b = 0;
+      for (int i = 0; i < 8; ++i)
+        if (GetInputBool(i)) b = static_cast<std::uint8_t>(b | (1u << i));
+      const std::string path = Target();
+      if (!path.empty()) fileaccess::Append(path, &b, 1);
+    }
+  } else {
+    enabled_ = GetInputBool(9);
+    if (enabled_ != lastRst_ && !enabled_) {
+      const std::string path = Target();
+      if (!path.empty()) {
+        files::RemoveFile(path);
+        fileaccess::CreateEmpty(path);
+      }
+    }
+    lastRst_ = enabled_;
+  }
+  lastClk_ = c;
+}
+
+// ---- byte reader ----------------------------------------------------------------------------
+
+TBTFileRead::TBTFileRead() {
+  SetInputCount(2);
+  SetOutputCount(9);
+  Prefix = "FileRead";
+  HasOptions = true;
+  HelpContext = 18585;
+  FileName = ProgramFolder + "Data\\Bytes.txt";
+}
+
+std::string TBTFileRead::BiboName() const {
+  return digital::ByLanguage("Datei\rBytes lesen", "File\rRead bytes", "Fichier\rLecture octets");
+}
+void TBTFileRead::NameInputs() { digital::NamePins(Inputs(), {"|CLK", "/RST"}); }
+void TBTFileRead::NameOutputs() { digital::NamePins(Outputs(), {"/EOF", "D7", "D6", "D5", "D4", "D3", "D2", "D1", "D0"}); }
+
+void TBTFileRead::SimStart() {
+  for (int i = 1; i <= 8; ++i) SetOutputBool(i, false);
+  lastClk_ = false;
+  lastRst_ = true;
+  enabled_ = true;
+  pos_ = 0;
+}
+
+void TBTFileRead::Calculate() {
+  const bool c = GetInputBool(0);
+  if (c == lastClk_) return;
+  if (!c) {
+    FileName = FindDataFile(FileName);
+    const auto size = fileaccess::Size(FileName);
+    const bool atEnd = !size || static_cast<std::uint64_t>(pos_) >= *size;
+    SetOutputBool(0, !atEnd);
+    if (enabled_) {
+      std::uint8_t b = 0;
+      if (!atEnd) {
+        auto got = fileaccess::ReadAt(FileName, static_cast<std::uint64_t>(pos_), 1);
+        if (got && !got->empty()) {
+          b = (*got)[0];
+          ++pos_;
+        }
+      }
+      for (int i = 0; i < 8; ++i) SetOutputBool(8 - i, ((b >> i) & 1) != 0);
+    }
+  } else {
+    enabled_ = GetInputBool(1);
+    if (enabled_ != lastRst_ && !enabled_) {
+      for (int i = 1; i <= 8; ++i) SetOutputBool(i, false);
+      pos_ = 0;
+    }
+    lastRst_ = enabled_;
+  }
+  lastClk_ = c;
+}

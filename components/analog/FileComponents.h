@@ -1,0 +1,101 @@
+#pragma once
+// The file components: the line reader outputs the line of a text file that its index input
+// chooses; the byte writer appends the byte of its eight data inputs to a file at each rising
+// clock edge; the byte reader puts the next byte of a file on its eight outputs at each falling
+// clock edge. The writer and the reader open their file only for each access.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/GrundBT.h"
+#include "core/Limits.h"
+
+// The common part: one setting, the file name, with its options dialog, record and hint.
+class TBTFileBase : public TGrundBT {
+  KEL_CLASS(TBTFileBase)
+ public:
+  void Paint(Canvas& c) override;
+  void writeToStream(TWriter& w) override;
+  void readFromStream(TReader& r, int fileVersion) override;
+  int Eigenschaften() override;
+  std::string GetHinweistext() const override;
+
+  std::string FileName;
+
+ protected:
+  TBTFileBase() = default;
+  virtual const char* SymbolText() const { return "RD"; }
+  virtual bool SaveDialog() const { return false; }
+  virtual int InputPins() const { return 0; }
+  virtual int OutputPins() const { return 0; }
+};
+
+class TBTFileReadLine : public TBTFileBase {
+  KEL_CLASS(TBTFileReadLine)
+ public:
+  static constexpr std::size_t kMaxLines = limits::kMaxTextFileLines;
+
+  TBTFileReadLine();
+  void Calculate() override;
+  void SimStart() override { Load(); }
+  void NameInputs() override;
+  void NameOutputs() override;
+  std::string BiboName() const override;
+
+  // The lines of the file (FindDataFile of the name), none when it cannot be read.
+  void Load();
+  std::size_t LineCount() const { return lines_.size(); }
+
+ protected:
+  int InputPins() const override { return 2; }
+  int OutputPins() const override { return 2; }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> lines_;  // start and length in bytes_
+  std::int64_t lastIndex_ = -1;
+  bool lastRst_ = false;
+};
+
+class TBTFileWrite : public TBTFileBase {
+  KEL_CLASS(TBTFileWrite)
+ public:
+  TBTFileWrite();
+  void Calculate() override;
+  void SimStart() override;
+  void NameInputs() override;
+  void SimStop() override {}
+  std::string BiboName() const override;
+
+ protected:
+  const char* SymbolText() const override { return "WR"; }
+  bool SaveDialog() const override { return true; }
+  int InputPins() const override { return 10; }
+
+ private:
+  // The name to write to: one in a folder that does not exist is looked up as a data file.
+  std::string Target();
+  bool lastClk_ = false, lastRst_ = true, enabled_ = true;
+};
+
+class TBTFileRead : public TBTFileBase {
+  KEL_CLASS(TBTFileRead)
+ public:
+  TBTFileRead();
+  void Calculate() override;
+  void SimStart() override;
+  void NameInputs() override;
+  void NameOutputs() override;
+  void SimStop() override {}
+  std::string BiboName() const override;
+
+  std::int64_t Position() const { return pos_; }
+
+ protected:
+  int InputPins() const override { return 2; }
+  int OutputPins() const override { return 9; }
+
+ private:
+  std::int64_t pos_ = 0;
+  bool lastClk_ = false, lastRst_ = true, enabled_ = true;
+};

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Rig.h"
+#include "components/analog/FileComponents.h"
+#include "core/Publics.h"
+#include "core/ScriptedOptionsDialog.h"
+#include "core/Translator.h"
+#include "platform/Files.h"
+
+namespace {
+
+struct Folder {
+  Folder() : keep(ProgramFolder) {
+    static int n = 0;
+    dir = files::TempDir() + "files" + std::to_string(++n) + "/";
+    ProgramFolder = dir + "prog/";
+    files::MakeDirs(ProgramFolder + "Data");
+  }
+  ~Folder() { ProgramFolder = keep; }
+  std::string Read(const std::string& path) const {
+    auto b = files::ReadAll(path);
+    return b ? std::string(b->begin(), b->end()) : std::string("<none>");
+  }
+  std::string keep, dir;
+};
+
+TEST(FileReadLine, LinesByIndex) {
+  Folder f;
+  const std::string file = f.dir + "three.txt";
+  ASSERT_TRUE(files::WriteAllAtomic(file, std::string("first\r\nsecond\nthird")));
+  auto r = Make<TBTFileReadLine>("TBTFileReadLine");
+  EXPECT_EQ(r->Output(1).Name(), "$LN");
+  EXPECT_TRUE(r->Output(1).IsStringPin());
+  r->FileName = file;
+  Rig rig;
+  rig.SetAll(*r, {0});
+  r->SimStart();
+  EXPECT_EQ(r->LineCount(), 3u);
+  struct Row {
+    Value index;
+    bool eof;
+    const char* line;
+  };
+  for (const Row& w : {Row{0, false, "first"}, Row{2.5L, false, "third"}, Row{1.5L, false, "third"},
+                       Row{3, true, ""}, Row{-1, true, ""}, Row{1, false, "second"}, Row{1e30L, true, ""}}) {
+    rig.Set(*r, 0, w.index);
+    r->Calculate();
+    EXPECT_EQ(r->Output(0).Val >= 2.5L, w.eof) << static_cast<double>(w.index);
+    EXPECT_EQ(r->Output(1).Text, w.line) << static_cast<double>(w.index);
+  }
+  // Index -1 right after loading changes nothing.
+  r->SimStart();
+  rig.Set(*r, 0, -1);
+  r->Output(1).Text = "kept";
+  r->Calculate();
+  EXPECT_EQ(r->Output(1).Text, "kept");
+  // A falling |RST reloads the file; an open one never does.
+  ASSERT_TRUE(files::WriteAllAtomic(file, std::string("new\r\n")));
+  rig.Set(*r, 0, 0);
+  r->Calculate();
+  EXPECT_EQ(r->Output(1).Text, "first");
+  rig.Set(*r, 1, 5);
+  r->Calculate();
+  rig.Set(*r, 1, 0);
+  r->Calculate();
+  EXPECT_EQ(r->LineCount(), 1u);
+  EXPECT_EQ(r->Output(1).Text, "new");
+  // A missing file has no lines.
+  r->FileName = f.dir + "missing.txt";
+  r->SimStart();
+  r->Calculate();
+  EXPECT_TRUE(r->Output(0).Val >= 2.5L);
+  EXPECT_EQ(r->Output(1).Text, "");
+}
+
+TEST(FileWrite, AppendsOnTheRisingClock) {
+  Folder f;
+  auto w = Make<TBTFileWrite>("TBTFileWrite");
+  EXPECT_EQ(w->FileName, "DATA\\BYTES.TXT");
+  EXPECT_EQ(w->Input(8).Name(), "|CLK");
+  const std::string file = f.dir + "bytes.bin";
+  w->FileName = file;
+  Rig rig;
+  rig.SetAll(*w, {5, 0, 5, 0, 0, 0, 0, 0, 0, 5});  // D0 and D2 high
+  w->SimStart();
+  auto clock = [&](bool high) {
+    rig.Set(*w, 8, high ? 5 : 0);
+    w->Calculate();
+  };
+  clock(true);
+  clock(false);
+  clock(true);
+  EXPECT_EQ(f.Read(file), std::string("\x05\x05"));
+  // /RST low at a falling clock empties the file; no byte until a falling clock finds it high.
+  rig.Set(*w, 9, 0);
+  clock(false);
+  EXPECT_EQ(f.Read(file), "");
+  clock(true);
+  EXPECT_EQ(f.Read(file), "");
+  rig.Set(*w, 9, 5);
+  clock(false);
+  rig.Set(*w, 7, 5);
+  clock(true);
+  EXPECT_EQ(f.Read(file), std::string("\x85"));
+  // A name whose folder does not exist writes to the Data folder under its file name.
+  w->FileName = "C:\\gone\\Out.bin";
+  clock(false);
+  clock(true);
+  EXPECT_EQ(w->FileName, ProgramFolder + "Data/Out.bin");
+  EXPECT_EQ(f.Read(ProgramFolder + "Data/Out.bin"), std::string("\x85"));
+  // A folder in place of the file: nothing is written, nothing breaks.
+  files::MakeDirs(f.dir + "adir");
+  w->FileName = f.dir + "adir";
+  clock(false);
+  clock(true);
+  EXPECT_TRUE(files::DirExists(f.dir + "adir"));
+}
+
+TEST(FileRead, BytesOnTheFallingClockAndEnd) {
+  Folder f;
+  const std::string file = f.dir + "two.bin";
+  ASSERT_TRUE(files::WriteAllAtomic(file, std::string("\xA5\x01")));
+  auto r = Make<TBTFileRead>("TBTFileRead");
+  EXPECT_EQ(r->Output(8).Name(), "D0");
+  r->FileName = file;
+  Rig rig;
+  rig.SetAll(*r, {5, 5});
+  r->SimStart();
+  auto fall = [&] {
+    rig.Set(*r, 0, 5);
+    r->Calculate();
+    rig.Set(*r, 0, 0);
+    r->Calculate();
+    int b = 0;
+    for (int i = 0; i < 8; ++i) b |= (r->Output(8 - i).Val >= 2.5L) << i;
+    return b;
+  };
+  EXPECT_EQ(fall(), 0xA5);
+  EXPECT_TRUE(r->Output(0).Val >= 2.5L);
+  EXPECT_EQ(fall(), 0x01);
+  EXPECT_TRUE(r->Output(0).Val >= 2.5L);
+  EXPECT_EQ(fall(), 0);
+  EXPECT_FALSE(r->Output(0).Val >= 2.5L);  // "/EOF" low at the end
+  // A rising clock with /RST low rewinds.
+  rig.Set(*r, 1, 0);
+  rig.Set(*r, 0, 5);
+  r->Calculate();
+  EXPECT_EQ(r->Position(), 0);
+  rig.Set(*r, 1, 5);
+  EXPECT_EQ(fall(), 0);  // still disabled: the rising edge takes /RST again
+  EXPECT_EQ(r->Position(), 0);
+  EXPECT_EQ(fall(), 0xA5);
+  // A missing file reports its end.
+  r->FileName = f.dir + "none.bin";
+  r->SimStart();
+  EXPECT_EQ(fall(), 0);
+  EXPECT_FALSE(r->Output(0).Val >= 2.5L);
+}
+
+TEST(FileComponents, DialogRecordAndHint) {
+  InitTranslator();
+  ScopedScriptedOptionsDialog dlg;
+  for (const char* cls : {"TBTFileReadLine", "TBTFileWrite", "TBTFileRead"}) {
+    auto c = Make<TBTFileBase>(cls);
+    ASSERT_TRUE(c) << cls;
+    dlg.OnShow = [](ScriptedOptionsDialog& d) {
+      d.RowNamed(Translate("Datei") + " [*.*]").Text1 = "/some/where/Werte.txt";
+      return mrOK;
+    };
+    EXPECT_EQ(c->Eigenschaften(), mrOK);
+    EXPECT_EQ(c->FileName, "/some/where/Werte.txt");
+    const auto* row = dlg.Last().Find(Translate("Datei") + " [*.*]");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Kind(), std::string(cls) == "TBTFileWrite" ? TPropKind::SaveFile : TPropKind::File);
+    EXPECT_EQ(row->Filter, Translate("Datei") + " (*.*)|*.*");
+    std::string h = c->GetHinweistext();
+    EXPECT_EQ(h.substr(h.size() - 10), "\rWerte.txt");
+  }
+}
+
+}  // namespace
