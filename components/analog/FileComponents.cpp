@@ -229,3 +229,11 @@ void TBTFileRead::Calculate() {
   }
   lastClk_ = c;
 }
+
+std::vector<std::string> TBTFileReadLine::CompileFiles() const {
+  return FileName.empty() ? std::vector<std::string>{} : std::vector<std::string>{FindDataFile(FileName)};
+}
+
+std::vector<std::string> TBTFileRead::CompileFiles() const {
+  return FileName.empty() ? std::vector<std::string>{} : std::vector<std::string>{FindDataFile(FileName)};
+}

@@ -33,6 +33,8 @@ class TBTFileBase : public TGrundBT {
 class TBTFileReadLine : public TBTFileBase {
   KEL_CLASS(TBTFileReadLine)
  public:
+  // The file it reads travels with a compiled program.
+  std::vector<std::string> CompileFiles() const override;
   static constexpr std::size_t kMaxLines = limits::kMaxTextFileLines;
 
   TBTFileReadLine();
@@ -81,6 +83,8 @@ class TBTFileWrite : public TBTFileBase {
 class TBTFileRead : public TBTFileBase {
   KEL_CLASS(TBTFileRead)
  public:
+  // The file it reads travels with a compiled program.
+  std::vector<std::string> CompileFiles() const override;
   TBTFileRead();
   void Calculate() override;
   void SimStart() override;

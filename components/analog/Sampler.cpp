@@ -238,3 +238,8 @@ void TBTSampler::Paint(Canvas& c) {
   TGrundBT::Paint(c);
   digital::DrawMarkText(c, *this, analog::Mx(*this) - 38, analog::My(*this) - 32, 36, "SMP");
 }
+
+std::vector<std::string> TBTSampler::CompileFiles() const {
+  if (!UseFile || SampleFile.empty()) return {};
+  return {FindDataFile(SampleFile)};
+}

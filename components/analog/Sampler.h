@@ -43,6 +43,8 @@ class TBTSampler : public TGrundBT {
 
   std::int32_t IntervalMs = 1000;
   bool Loop = true;
+  // The sample file, when the sampler uses one, travels with a compiled program.
+  std::vector<std::string> CompileFiles() const override;
   bool UseFile = false;
   std::string SampleFile;
 

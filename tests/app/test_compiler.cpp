@@ -7,6 +7,8 @@
 
 #include "app/Compiler.h"
 #include "app/MainWindow.h"
+#include "components/analog/FileComponents.h"
+#include "components/analog/Sampler.h"
 #include "components/digital/Memories.h"
 #include "core/MainFlags.h"
 #include "core/Project.h"
@@ -78,6 +80,10 @@ TEST(Compiler, CompilesTheFolderAndMarksMissingFiles) {
   AddRom(project, src + "inhalt.txt");
   AddRom(project, src + "fehlt.txt");
   static_cast<TBTROM&>(project.MainPlatine().AddBauteil(CreateBauteil("TBTROM"))).FileName = src + "ungenutzt.txt";
+  ASSERT_TRUE(files::WriteAllAtomic(src + "bytes.bin", std::string("\x01\x02")));
+  static_cast<TBTFileRead&>(project.MainPlatine().AddBauteil(CreateBauteil("TBTFileRead"))).FileName = src + "bytes.bin";
+  auto& sampler = static_cast<TBTSampler&>(project.MainPlatine().AddBauteil(CreateBauteil("TBTSampler")));
+  sampler.SampleFile = src + "proben.smp";  // not used: nothing to copy
   auto* l = static_cast<TLogo*>(panel.MainDesign()->AddElement("TLogo"));
   ASSERT_TRUE(l->LoadPicture(src + "logo.bmp"));
 
@@ -93,7 +99,7 @@ TEST(Compiler, CompilesTheFolderAndMarksMissingFiles) {
   EXPECT_EQ(lines.back(), "Fertig.");
   EXPECT_EQ(lines[lines.size() - 2], "");
   EXPECT_EQ(LinesEndingIn(lines, "*** FEHLER ***"), std::vector<std::string>{t + "fehlt.txt ... *** FEHLER ***"});
-  for (const char* name : {"anlage", "comp.mod", "inhalt.txt", "logo.bmp", "Settings/hardware.ini"})
+  for (const char* name : {"anlage", "comp.mod", "inhalt.txt", "bytes.bin", "logo.bmp", "Settings/hardware.ini"})
     EXPECT_EQ(LinesEndingIn(lines, std::string(name) + " ... OK").size(), 1u) << name;
   // A memory that keeps its contents in the project names no file.
   EXPECT_TRUE(LinesEndingIn(lines, "ungenutzt.txt ... OK").empty());
