@@ -57,6 +57,7 @@ struct Rig {
     obj->writeToStream(w);
     w.Boolean(false);
     board.PasteFromStream(stream, 44);
+    board.EndDrag(TPlatine::kButtonLeft);  // dropped where it is: the pasted object stays selected
     TIOBauteil* placed = nullptr;
     for (const auto& o : board.Objects())
       if (auto* c = dynamic_cast<TIOBauteil*>(o.get()); c && c->GetSelected()) placed = c;
