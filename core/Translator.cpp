@@ -313,6 +313,23 @@ constexpr Triple kEntries[] = {
      "La plage et la valeur par défaut doivent être des nombres, les limites différentes."},
     // Panel counter: a preset that is no whole number.
     {"ist kein gültiger Integerwert", "is not a valid integer value", "n'est pas une valeur entière valide"},
+    // User library component: its import form and the question before a project's library loads.
+    {"DLL-Datei", "DLL file", "Fichier DLL"},
+    {"Keine DLL-Datei geladen.", "No DLL file loaded.", "Aucun fichier DLL chargé."},
+    {"&DLL importieren...", "&Import DLL...", "&Importer DLL..."},
+    {"&Einstellungen...", "&Configure...", "&Configurer..."},
+    {"Importierte Funktionen", "Imported functions", "Fonctions importées"},
+    {"Keine Funktionen importiert.", "No functions imported.", "Aucune fonction importée."},
+    {"&OK", "&OK", "&OK"},
+    {"&Abbrechen", "&Cancel", "&Annuler"},
+    {"Das Projekt möchte eine eigene Bibliothek laden:", "The project wants to load a library of its own:",
+     "Le projet veut charger une bibliothèque propre :"},
+    {"Ihr Code läuft mit allen Rechten des Programms. Nur zulassen, wenn Projekt und Bibliothek aus vertrauenswürdiger "
+     "Quelle stammen. Zulassen?",
+     "Its code runs with all the rights of the program. Allow it only when project and library come from a trusted "
+     "source. Allow?",
+     "Son code s'exécute avec tous les droits du programme. Ne l'autoriser que si le projet et la bibliothèque "
+     "proviennent d'une source sûre. Autoriser ?"},
 };
 }  // namespace
 

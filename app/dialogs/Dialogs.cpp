@@ -9,6 +9,7 @@
 #include "app/dialogs/Dlg_Default.h"
 #include "app/dialogs/Dlg_I2C_Programm.h"
 #include "panel/FP_Element.h"
+#include "panel/dialogs/DLG_DLL.h"
 #include "panel/dialogs/DLG_Schalter_Taster.h"
 #include "panel/dialogs/PanelDlg.h"
 
@@ -43,6 +44,7 @@ void CreateDialogForms() {
   InstallSchalterDlg();
   InstallHexEditor();
   InstallI2CDialog();
+  InstallDLLDialog();
 }
 
 void FreeDialogForms() {
@@ -51,6 +53,7 @@ void FreeDialogForms() {
   InstallPanelDlg(nullptr);
   SetHexEditorForm(nullptr);
   SetI2CProgramForm(nullptr);
+  SetDLLDialog(nullptr);
   delete g_forms;
   g_forms = nullptr;
 }
