@@ -324,12 +324,12 @@ constexpr Triple kEntries[] = {
     {"&Abbrechen", "&Cancel", "&Annuler"},
     {"Das Projekt möchte eine eigene Bibliothek laden:", "The project wants to load a library of its own:",
      "Le projet veut charger une bibliothèque propre :"},
-    {"Ihr Code läuft mit allen Rechten des Programms. Nur zulassen, wenn Projekt und Bibliothek aus vertrauenswürdiger "
-     "Quelle stammen. Zulassen?",
-     "Its code runs with all the rights of the program. Allow it only when project and library come from a trusted "
-     "source. Allow?",
-     "Son code s'exécute avec tous les droits du programme. Ne l'autoriser que si le projet et la bibliothèque "
-     "proviennent d'une source sûre. Autoriser ?"},
+    {"Ihr Code läuft mit allen Rechten des Programms. Mit Ja wird sie geladen; nur zulassen, wenn Projekt und "
+     "Bibliothek aus vertrauenswürdiger Quelle stammen.",
+     "Its code runs with all the rights of the program. Yes loads it; allow it only when project and library come "
+     "from a trusted source.",
+     "Son code s'exécute avec tous les droits du programme. Oui la charge ; ne l'autoriser que si le projet et la "
+     "bibliothèque proviennent d'une source sûre."},
 };
 }  // namespace
 

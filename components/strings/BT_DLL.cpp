@@ -163,8 +163,8 @@ bool AllowLibrary(const std::string& path) {
   // A library that cannot be read cannot be loaded either: nothing to ask.
   if (FileHash(path).empty()) return false;
   const std::string text = Translate("Das Projekt möchte eine eigene Bibliothek laden:"_a) + "\r" + path + "\r\r" +
-                           Translate("Ihr Code läuft mit allen Rechten des Programms. Nur zulassen, wenn Projekt und "
-                                     "Bibliothek aus vertrauenswürdiger Quelle stammen. Zulassen?"_a);
+                           Translate("Ihr Code läuft mit allen Rechten des Programms. Mit Ja wird sie geladen; nur zulassen, wenn "
+                                     "Projekt und Bibliothek aus vertrauenswürdiger Quelle stammen."_a);
   if (ui::Ui().MessageBox(ByLanguage({"DLL-Import", "DLL import", "Import DLL"}), text, ui::Buttons::YesNo,
                           ui::Icon::Warning) != ui::idYes)
     return false;
