@@ -6,6 +6,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <cstdlib>
 #include <filesystem>
 
 #include "StrRig.h"
@@ -253,6 +254,8 @@ TEST(UserLibrary, ImportFormListsConfiguresAndImports) {
     ASSERT_TRUE(form.ConfigureBtn->isEnabled());
     form.ConfigureBtn->click();
     EXPECT_EQ(dll->User[12], 7.0L);
+    if (const char* dir = std::getenv("KEL_RENDER_DIR"); dir && *dir)
+      form.grab().save(QString::fromStdString(std::string(dir) + "/dll_import_form.png"));
   }
   // The component's dialog: OK loads the chosen library and sets the pins.
   SetDLLDialog([](TDLLDialogRequest& r) {
