@@ -389,7 +389,10 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
           "TBTVerzoegerung", "TBTOnOffDelay", "TBTPowerOnReset"}},
         {"dekoder.bib", {"TBTSeg7Decoder", "TBTBCDDekoder", "TBTAdressdekoder"}},
         {"Masse.bib", {"TBTMasse", "TBTVcc", "TBTTestpunkt", "TBTJump", "TBTJumpTarget", "TBTStop"}},
-        {"diverses.bib", {"TBTPin", "TBTSetliste", "TBT_I2C_Master"}},
+        {"diverses.bib",
+         {"TBTPin", "TBTSetliste", "TBT_I2C_Master", "TBTDLL", "TBTEXE", "TBTEXEPARAM", "TBtSendMessage",
+          "TBTFPActivate"}},
+        {"Hotkeys.bib", {"TBTHotkey_Empfangen", "TBTHotkey_Senden"}},
         {"ramrom.bib", {"TBTROM", "TBTRAM"}},
         {"Math.bib",
          {"TBTAdd", "TBTSub", "TBTMul", "TBTDiv", "TBTPolynom", "TBTMath", "TBTMittelwert", "TBTFormel",
@@ -410,7 +413,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
          {"TBTStrEdit", "TBTStrDisplay", "TBT_Str_Fest", "TBTStrPlus", "TBTStrCopy", "TBTStrDelete", "TBTStrInsert",
           "TBTStrReplace", "TBTStrPos", "TBTStrIndex", "TBTStrLength", "TBTStrUpper", "TBTStrTrim", "TBTStrCompare",
           "TBTStrASCII", "TBTStrChr", "TBT_Str_Value", "TBTStrFormat", "TBTStrParts", "TBTStrHold", "TBTStrBuffer",
-          "TBTStrMux"}},
+          "TBTStrMux", "TBTStrInfo"}},
         {"Schreiber.bib", {"TBTGraf", "TBTXY", "TBTStiftplotter", "TBTTabelle", "TBT_Scope", "TBT_Analyser"}},
     };
     std::vector<std::pair<std::string, std::vector<std::string>>> out;

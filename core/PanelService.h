@@ -23,6 +23,11 @@ class TPanelService {
   // one-byte shift state of the hotkeys).
   virtual void KeyDown(std::uint16_t key, std::uint8_t shift) {}
   virtual void KeyUp(std::uint16_t key, std::uint8_t shift) {}
+  // What a component may read of the window: its caption, the panel page shown (from 0), and
+  // whether the web server program runs.
+  virtual std::string Caption() const { return {}; }
+  virtual int ActivePanel() const { return 0; }
+  virtual bool WebServerRunning() const { return false; }
 };
 
 constexpr std::int32_t kPanelActivateNumberMask = 0xFFF;

@@ -319,6 +319,23 @@ constexpr Triple kEntries[] = {
     // Y(t) recorder: how its X axis shows time.
     {"Relativ", "Relative", "Relatif"},
     {"Absolut", "Absolute", "Absolu"},
+    // User library component: its import form and the question before a project's library loads.
+    {"DLL-Datei", "DLL file", "Fichier DLL"},
+    {"Keine DLL-Datei geladen.", "No DLL file loaded.", "Aucun fichier DLL chargé."},
+    {"&DLL importieren...", "&Import DLL...", "&Importer DLL..."},
+    {"&Einstellungen...", "&Configure...", "&Configurer..."},
+    {"Importierte Funktionen", "Imported functions", "Fonctions importées"},
+    {"Keine Funktionen importiert.", "No functions imported.", "Aucune fonction importée."},
+    {"&OK", "&OK", "&OK"},
+    {"&Abbrechen", "&Cancel", "&Annuler"},
+    {"Das Projekt möchte eine eigene Bibliothek laden:", "The project wants to load a library of its own:",
+     "Le projet veut charger une bibliothèque propre :"},
+    {"Ihr Code läuft mit allen Rechten des Programms. Mit Ja wird sie geladen; nur zulassen, wenn Projekt und "
+     "Bibliothek aus vertrauenswürdiger Quelle stammen.",
+     "Its code runs with all the rights of the program. Yes loads it; allow it only when project and library come "
+     "from a trusted source.",
+     "Son code s'exécute avec tous les droits du programme. Oui la charge ; ne l'autoriser que si le projet et la "
+     "bibliothèque proviennent d'une source sûre."},
 };
 }  // namespace
 

@@ -33,6 +33,7 @@
 #include "panel/FP_Settings.h"
 #include "panel/PanelDocument.h"
 #include "panel/VirtualKeys.h"
+#include "panel/WebLink.h"
 #include "panel/dialogs/PanelDlg.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
@@ -1079,6 +1080,18 @@ void TFrontplatte::Activate(std::int32_t request) {
 }
 
 void TFrontplatte::RequestClose() { close(); }
+
+std::string TFrontplatte::Caption() const { return FromQ(windowTitle()); }
+
+int TFrontplatte::ActivePanel() const {
+  TDesign* m = MainDesign();
+  return m ? m->AktiveFrontplatte() : 0;
+}
+
+bool TFrontplatte::WebServerRunning() const {
+  const std::string program = WebServerProgram();
+  return !program.empty() && WebServerProgramRunning(program);
+}
 
 void TFrontplatte::ShowHint(const std::string& text) {
   const QPoint g = QCursor::pos();

@@ -138,6 +138,9 @@ class TFrontplatte : public QWidget, public TPanelService {
   void ShowHintAt(const std::string& text, int screenX, int screenY) override;
   void KeyDown(std::uint16_t key, std::uint8_t shift) override;
   void KeyUp(std::uint16_t key, std::uint8_t shift) override;
+  std::string Caption() const override;
+  int ActivePanel() const override;
+  bool WebServerRunning() const override;
 
   // ---- controls -----------------------------------------------------------------------------
   QWidget *NewToolPanel, *ToolBar1, *Splitter1, *Statusbar, *HiddenPanelWidget;

@@ -10,6 +10,7 @@
 #include "app/dialogs/Dlg_Default.h"
 #include "app/dialogs/Dlg_I2C_Programm.h"
 #include "panel/FP_Element.h"
+#include "panel/dialogs/DLG_DLL.h"
 #include "panel/dialogs/DLG_Schalter_Taster.h"
 #include "panel/dialogs/PanelDlg.h"
 
@@ -45,6 +46,7 @@ void CreateDialogForms() {
   InstallHexEditor();
   InstallI2CDialog();
   InstallKorrekturtabelleDlg();
+  InstallDLLDialog();
 }
 
 void FreeDialogForms() {
@@ -54,6 +56,7 @@ void FreeDialogForms() {
   SetHexEditorForm(nullptr);
   SetI2CProgramForm(nullptr);
   SetKorrekturtabelleForm(nullptr);
+  SetDLLDialog(nullptr);
   delete g_forms;
   g_forms = nullptr;
 }

@@ -1,0 +1,204 @@
+#pragma once
+// Components that reach out of the board into the computer: program start, the system
+// information texts and the user library component.
+#include <array>
+#include <functional>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <functional>
+
+#include "components/strings/UserLibraryApi.h"
+#include "core/GrundBT.h"
+
+// ---- program start -------------------------------------------------------------------------------
+
+class TBTEXE : public TGrundBT {
+  KEL_CLASS(TBTEXE)
+ public:
+  TBTEXE();
+  std::string BiboName() const override;
+  void NameInputs() override;
+  void Paint(Canvas& c) override;
+  void Calculate() override;
+  void SimStart() override;
+  int Eigenschaften() override;
+  std::string GetHinweistext() const override;
+  void writeToStream(TWriter& w) override;
+  void readFromStream(TReader& r, int fileVersion) override;
+
+  std::string File, Parameters, Action;
+  std::int32_t WindowState = 0;  // 0 normal, 1 minimised, 2 maximised
+  bool Previous = false;
+};
+
+class TBTEXEPARAM : public TGrundBT {
+  KEL_CLASS(TBTEXEPARAM)
+ public:
+  TBTEXEPARAM();
+  std::string BiboName() const override;
+  void NameInputs() override;
+  void Paint(Canvas& c) override;
+  void Calculate() override;
+  void SimStart() override;
+  void readFromStream(TReader& r, int fileVersion) override;
+
+  bool Previous = false;
+};
+
+// ---- system information --------------------------------------------------------------------------
+
+// Where the facts about the computer and the program come from. The program installs the
+// real one; tests install their own (every member is virtual).
+class TSystemFacts {
+ public:
+  virtual ~TSystemFacts() = default;
+  // The value text of item 0..71 and 79 (the items whose text does not depend on the load).
+  virtual std::string Fact(int item);
+  // Refreshes the load figures: the load of every processor since the previous refresh, 0..1.
+  virtual std::vector<double> ProcessorLoads();
+  // The number of processors the load is measured for.
+  virtual int ProcessorCount();
+  // The caption of the front panel window, the panel page shown (from 0), whether the
+  // external web server runs.
+  virtual std::string PanelCaption();
+  virtual int ActivePanel();
+  virtual bool WebServerRunning();
+
+  // The folder that stands for "/" where /proc and /sys are read (empty: the real ones).
+  std::string Root;
+
+ private:
+  // The previous totals of /proc/stat per processor (busy, all).
+  std::vector<std::pair<unsigned long long, unsigned long long>> last_;
+};
+// The screen as the toolkit knows it; the panel layer installs the reader (without it the
+// screen facts read 0).
+struct TScreenFacts {
+  int Width = 0, Height = 0, PixelsPerInch = 0, ColorDepth = 0;
+};
+void SetScreenFactsReader(std::function<TScreenFacts()> reader);
+TSystemFacts& SystemFacts();
+// nullptr: the real facts again. The caller keeps ownership.
+void SetSystemFacts(TSystemFacts* facts);
+
+constexpr int kStrInfoItems = 80;
+
+class TBTStrInfo : public TGrundBT {
+  KEL_CLASS(TBTStrInfo)
+ public:
+  TBTStrInfo();
+  std::string BiboName() const override;
+  void NameOutputs() override;
+  void Paint(Canvas& c) override;
+  void Calculate() override;
+  int Eigenschaften() override;
+  void writeToStream(TWriter& w) override;
+  void readFromStream(TReader& r, int fileVersion) override;
+  static const std::vector<std::string>& ItemNames();
+  // A load figure as the component writes it: " 3.25%", with the locale's decimal separator.
+  static std::string LoadText(double percent);
+
+  std::int32_t Item = 0;
+  std::string LastLoadTime;  // time of day of the last load update
+};
+
+// ---- user library --------------------------------------------------------------------------------
+
+namespace userlib {
+constexpr int kCells = 101;       // cells 0..100 of every array
+constexpr int kTextSize = 1001;   // 1000 characters and the terminating zero
+constexpr int kNameBuffer = 256;  // the name buffers of the naming entries
+
+// A loaded library and its 22 entries (null when not exported). Unloaded when destroyed.
+struct Library {
+  ~Library();
+  void* Handle = nullptr;
+  kel_NumPins NumInputs = nullptr, NumOutputs = nullptr;
+  kel_NumPinsEx NumInputsEx = nullptr, NumOutputsEx = nullptr;
+  kel_PinName InputName = nullptr, OutputName = nullptr;
+  kel_InitValues InitValues = nullptr;
+  kel_Configure Configure = nullptr;
+  kel_Step SimStart = nullptr, SimStop = nullptr, Calculate = nullptr;
+  kel_StepEx CalculateEx = nullptr;
+  kel_CNumPinsEx CNumInputsEx = nullptr, CNumOutputsEx = nullptr;
+  kel_CPinName GetInputName = nullptr, GetOutputName = nullptr;
+  kel_CInitValues CInitValues = nullptr;
+  kel_CConfigure CConfigure = nullptr;
+  kel_CStep CSimStart = nullptr, CSimStop = nullptr, CCalculate = nullptr;
+  kel_CStepEx CCalculateEx = nullptr;
+};
+// Loads the library at an absolute path (a name without a folder is never searched for);
+// nullptr when it cannot be loaded. Runs the library's own start code: ask AllowLibrary first.
+std::unique_ptr<Library> Open(const std::string& path);
+// The lines of the import form's list for a loaded library: "NumInputs = 3", ... then the
+// names of the other entries found, in the form's order.
+std::vector<std::string> EntryList(const Library& lib);
+
+// Whether the user allows the current project to load the library at `path`: asked with a
+// message box once per project folder, library path and library contents (its SHA-256), and
+// remembered in the user's settings. Remember records a library the user picked himself.
+bool AllowLibrary(const std::string& path);
+bool IsAllowed(const std::string& path);
+void RememberAllowed(const std::string& path);
+// The library's contents as a hex SHA-256 text; empty when it cannot be read.
+std::string FileHash(const std::string& path);
+std::string Sha256Hex(const unsigned char* data, std::size_t n);
+}  // namespace userlib
+
+class TBTDLL : public TGrundBT {
+  KEL_CLASS(TBTDLL)
+ public:
+  TBTDLL();
+  ~TBTDLL() override;
+  std::string BiboName() const override;
+  void Paint(Canvas& c) override;
+  void writeToStream(TWriter& w) override;
+  void readFromStream(TReader& r, int fileVersion) override;
+  int Eigenschaften() override;
+  std::string GetHinweistext() const override;
+  void Calculate() override;
+  void SimPrepare() override;
+  void SimStart() override;
+  void NameInputs() override;
+  void NameOutputs() override;
+  void SimStop() override;
+
+  // Frees the library held and loads the one at `path` (the path is kept also when loading
+  // fails or is not allowed), asking the user unless the project already allowed it; sets the
+  // pins and runs the start values. A library that reports more pins than the arrays hold is
+  // refused. True when it is loaded.
+  bool LoadLibrary(const std::string& path);
+  void SetPinCounts();
+  const userlib::Library* Lib() const { return lib_.get(); }
+  // A project's library is loaded only when a run starts or the import form opens, never
+  // while the project is read.
+  void EnsureLoaded();
+
+  std::string Path;
+  std::array<long double, userlib::kCells> In{}, Out{}, User{};
+  std::array<double, userlib::kCells> DIn{}, DOut{}, DUser{};
+  std::vector<char> TextBuffers;  // kCells buffers of kTextSize bytes
+  std::array<char*, userlib::kCells> Texts{};
+
+ private:
+  void FillInputs(bool texts);
+  template <class T>
+  void WriteOutputs(const std::array<T, userlib::kCells>& values, bool texts);
+  void CallDoubles(kel_CStep fn);
+  void CallDoublesEx(kel_CStepEx fn);
+  std::unique_ptr<userlib::Library> lib_;
+  bool pending_ = false;  // a library named by a record, not loaded yet
+};
+
+// The import form as the component sees it. The panel layer installs the real form; without
+// it the component's dialog answers Cancel. The form edits `Path` and may call the library's
+// configuration on the component's user arrays.
+struct TDLLDialogRequest {
+  TBTDLL* Component = nullptr;
+  std::string Path;
+};
+using DLLDialogFn = std::function<int(TDLLDialogRequest& request)>;
+void SetDLLDialog(DLLDialogFn fn);

@@ -1,0 +1,128 @@
+#include "platform/ProgramStart.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/Ansi.h"
+
+extern char** environ;
+
+namespace sys {
+namespace {
+
+ShellExecutor gExecutor;
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A file the system can run: a regular executable file, or a bare name the search path finds.
+bool IsProgram(const std::string& path) {
+  if (path.find('/') == std::string::npos) {
+    const char* env = std::getenv("PATH");
+    std::string list = env ? env : "/usr/bin:/bin";
+    std::size_t at = 0;
+    while (at <= list.size()) {
+      std::size_t end = list.find(':', at);
+      if (end == std::string::npos) end = list.size();
+      std::string dir = list.substr(at, end - at);
+      if (!dir.empty() && IsProgram(dir + "/" + path)) return true;
+      at = end + 1;
+    }
+    return false;
+  }
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+}  // namespace
+
+std::vector<std::string> SplitArguments(const std::string& text) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool inQuotes = false, any = false;
+  for (char c : text) {
+    if (c == '"') {
+      inQuotes = !inQuotes;
+      any = true;
+    } else if ((c == ' ' || c == '\t') && !inQuotes) {
+      if (any) out.push_back(cur);
+      cur.clear();
+      any = false;
+    } else {
+      cur += c;
+      any = true;
+    }
+  }
+  if (any) out.push_back(cur);
+  return out;
+}
+
+std::optional<std::vector<std::string>> CommandFor(const ShellRequest& request) {
+  if (request.File.empty()) return std::nullopt;
+  const std::string file = AnsiToUtf8(request.File);
+  const std::string verb = Upper(request.Verb);
+  if (verb == "PRINT") return std::vector<std::string>{"lp", "--", file};
+  if (verb == "EXPLORE") return std::vector<std::string>{"xdg-open", IsFolder(file) ? file : FolderOf(file)};
+  if (!verb.empty() && verb != "OPEN") return std::nullopt;
+  if (!IsFolder(file) && IsProgram(file)) {
+    std::vector<std::string> argv{file};
+    for (const std::string& a : SplitArguments(request.Parameters)) argv.push_back(AnsiToUtf8(a));
+    return argv;
+  }
+  return std::vector<std::string>{"xdg-open", file};
+}
+
+bool SpawnDetached(const std::vector<std::string>& argv, const std::string& directory) {
+  if (argv.empty()) return false;
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  pid_t pid = 0;
+  int rc = argv[0].find('/') == std::string::npos
+               ? posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ)
+               : posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  // The started program runs on its own; someone must still collect its end.
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+}
+
+bool ShellExecute(const ShellRequest& request) {
+  if (gExecutor) return gExecutor(request);
+  auto argv = CommandFor(request);
+  if (!argv) return false;
+  // The window state has no portable meaning for a program of another toolkit; it is asked of
+  // nobody, as a program may ignore it on the system the components come from too.
+  return SpawnDetached(*argv, AnsiToUtf8(request.Directory));
+}
+
+void SetShellExecutor(ShellExecutor executor) { gExecutor = std::move(executor); }
+
+}  // namespace sys

@@ -1,0 +1,41 @@
+#pragma once
+// Starting a program or opening a document with an action, without a shell: the program and
+// its arguments are handed to the system as a list, so no character of a file name or an
+// argument is ever read as a command.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sys {
+
+// What the board asked for, as the system's shell call takes it. Texts are ANSI.
+struct ShellRequest {
+  std::string Verb;        // "" (the default action), "OPEN", "PRINT", "EXPLORE"
+  std::string File;        // the program, document or folder
+  std::string Parameters;  // one text; see SplitArguments
+  std::string Directory;   // "" = the program's current folder
+  int ShowCommand = 5;     // the window state the caller asks for (5 show, 6 minimised, 3 maximised, ...)
+};
+
+// The arguments of a parameter text: blanks and tabs separate them, double quotes group a part
+// with blanks into one argument and are dropped; no other character has a meaning.
+std::vector<std::string> SplitArguments(const std::string& text);
+
+// The program and arguments that carry out a request (UTF-8, ready for the system): a
+// program is started with its arguments, a document or folder is opened by the desktop's
+// opener, "PRINT" hands the file to the print spooler, "EXPLORE" opens the folder. Nothing for
+// an empty file or an unknown action.
+std::optional<std::vector<std::string>> CommandFor(const ShellRequest& request);
+
+// Carries out a request and returns at once; false when nothing could be started. Tests
+// install their own executor to see the requests (nullptr: the system again).
+bool ShellExecute(const ShellRequest& request);
+using ShellExecutor = std::function<bool(const ShellRequest&)>;
+void SetShellExecutor(ShellExecutor executor);
+
+// Starts argv[0] (looked up on the search path when it has no "/") with its arguments in
+// `directory` (empty: the current one), without waiting for it; false when it did not start.
+bool SpawnDetached(const std::vector<std::string>& argv, const std::string& directory);
+
+}  // namespace sys
