@@ -473,3 +473,8 @@ int TBTDLL::Eigenschaften() {
   }
   return result;
 }
+
+std::vector<std::string> TBTDLL::CompileFiles() const {
+  if (Path.empty()) return {};
+  return {Path};
+}

@@ -171,6 +171,8 @@ class TBTDLL : public TGrundBT {
   // pins and runs the start values. A library that reports more pins than the arrays hold is
   // refused. True when it is loaded.
   bool LoadLibrary(const std::string& path);
+  // The library travels with a compiled program.
+  std::vector<std::string> CompileFiles() const override;
   void SetPinCounts();
   const userlib::Library* Lib() const { return lib_.get(); }
   // A project's library is loaded only when a run starts or the import form opens, never
