@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <cstdlib>
 
@@ -152,16 +153,24 @@ TEST(Compiler, CompiledProgramRunsItsPanelAndWritesBackAtClose) {
   ::setenv("KELVANTO_HOME", t.c_str(), 1);
   {
     TForm1 w(true);
-    // The run starts inside StartUp; a timer looks at it while it runs and stops it.
+    // The run starts inside StartUp (its preparation lets events through, so the first look
+    // may come before it runs); a timer looks until it sees the run going, then stops it.
     bool ran = false;
     int left = 0;
-    QTimer::singleShot(300, &w, [&] {
-      ran = Running;
+    QTimer look;
+    look.setInterval(50);
+    QObject::connect(&look, &QTimer::timeout, &w, [&] {
+      if (!Running || ran) return;
+      ran = true;
       left = w.x();
       w.FPStop();
     });
+    look.start();
     w.StartUp(TCommandLine{});
-    while (Running || !ran) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QElapsedTimer guard;
+    guard.start();
+    while ((!ran || Running) && guard.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    look.stop();
     EXPECT_TRUE(w.CompiledMode());
     EXPECT_TRUE(ran);
     EXPECT_LT(left + w.width(), 0);  // off screen
