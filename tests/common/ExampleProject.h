@@ -63,6 +63,28 @@ inline int LedByte(TPlatine& b, int firstLed = 1) {
   return v;
 }
 
+// Components stacked in bands of their own from the top down, so that no two pins of different
+// components share a height; each wire's vertical leg at the x its lane hands out, the lane
+// moving on by its step, so that no two legs lie on each other.
+struct Bands {
+  struct Lane {
+    int x;
+    int step;
+  };
+  ProjectRig& rig;
+  TPlatine& b;
+  int nextY = 100;
+  TIOBauteil& Place(const std::string& cls, int x) {
+    TIOBauteil& c = rig.Drop(b, cls, x, nextY);
+    nextY = c.Body.Bottom + 160;
+    return c;
+  }
+  void Wire(const TBauteilPin& from, const TBauteilPin& to, Lane& lane) {
+    rig.Connect(b, from, to, lane.x);
+    lane.x += lane.step;
+  }
+};
+
 // KEL_EXAMPLES_OUT=<folder>: the shipped examples are made by saving the project there. True
 // when it is not set.
 inline bool SaveExample(TProject& project, const std::string& name) {

@@ -29,22 +29,9 @@ using namespace example;
 
 namespace {
 
-// Components stacked in bands of their own, so that no two pins of different nets share a
-// height; every wire gets its own vertical leg.
-struct Layout {
-  ProjectRig& rig;
-  TPlatine& b;
-  int nextY = 100;
-  int poolA = 820, poolB = 1720, poolC = 2500;
-  TIOBauteil& Place(const std::string& cls, int x) {
-    TIOBauteil& c = rig.Drop(b, cls, x, nextY);
-    nextY = c.Body.Bottom + 160;
-    return c;
-  }
-  void Wire(const TBauteilPin& from, const TBauteilPin& to, int& pool) {
-    rig.Connect(b, from, to, pool);
-    pool -= 20;
-  }
+// Three lanes of vertical legs, one before each column of targets, filled from the right.
+struct Layout : Bands {
+  Lane poolA{820, -20}, poolB{1720, -20}, poolC{2500, -20};
 };
 
 // The 4-bit counter's output carrying bit k (its outputs are /RCO, Q3, Q2, Q1, Q0).
@@ -59,7 +46,7 @@ TEST(DisplaysExample, BuiltSavedOpenedRunAndCounterRetained) {
   const std::string path = rig.dir + "Anzeigen.prj";
   {
     TPlatine& b = rig.project.MainPlatine();
-    Layout l{rig, b};
+    Layout l{{rig, b}};
     TIOBauteil& clock = l.Place("TBTTaktgeber", 200);
     TIOBauteil& ground = l.Place("TBTMasse", 200);
     TIOBauteil& cnt = l.Place("TBTCNT4", 900);

@@ -26,22 +26,11 @@ using namespace example;
 
 namespace {
 
-// Components in bands of their own and columns from left to right; every wire gets its own
-// vertical leg in the gap before its target's column.
-struct Layout {
-  ProjectRig& rig;
-  TPlatine& b;
-  int nextY = 100;
-  int pool[6] = {820, 1700, 2600, 3500, 4400, 0};
-  TIOBauteil& Place(const std::string& cls, int x) {
-    TIOBauteil& c = rig.Drop(b, cls, x, nextY);
-    nextY = c.Body.Bottom + 160;
-    return c;
-  }
-  void Wire(const TBauteilPin& from, const TBauteilPin& to, int column) {
-    rig.Connect(b, from, to, pool[column]);
-    pool[column] -= 20;
-  }
+// Columns from left to right; every wire's vertical leg lies in the gap before its target's
+// column.
+struct Layout : Bands {
+  Lane pool[6] = {{820, -20}, {1700, -20}, {2600, -20}, {3500, -20}, {4400, -20}, {0, -20}};
+  void Wire(const TBauteilPin& from, const TBauteilPin& to, int column) { Bands::Wire(from, to, pool[column]); }
 };
 
 int Painted(const TBitmap& bmp) {
@@ -58,7 +47,7 @@ TEST(InstrumentsExample, BuiltSavedOpenedAndRun) {
   const std::string path = rig.dir + "XY_Plotter_Tabelle.prj";
   {
     TPlatine& b = rig.project.MainPlatine();
-    Layout l{rig, b};
+    Layout l{{rig, b}};
     TIOBauteil& clock = l.Place("TBTTaktgeber", 200);
     TIOBauteil& four = l.Place("TBTFest", 200);
     TIOBauteil& scale = l.Place("TBTFest", 200);

@@ -28,25 +28,11 @@ using namespace example;
 
 namespace {
 
-struct Layout {
-  ProjectRig& rig;
-  TPlatine& b;
-  int nextY = 100;
-  int pool = 800, poolRight = 1700;
-  TIOBauteil& Place(const std::string& cls, int x) {
-    TIOBauteil& c = rig.Drop(b, cls, x, nextY);
-    nextY = c.Body.Bottom + 160;
-    return c;
-  }
-  void Wire(const TBauteilPin& from, const TBauteilPin& to) {
-    rig.Connect(b, from, to, pool);
-    pool += 20;
-  }
+struct Layout : Bands {
+  Lane pool{800, 20}, poolRight{1700, 20};
+  void Wire(const TBauteilPin& from, const TBauteilPin& to) { Bands::Wire(from, to, pool); }
   // From a pin on the right of its component, without crossing its pins.
-  void WireRight(const TBauteilPin& from, const TBauteilPin& to) {
-    rig.Connect(b, from, to, poolRight);
-    poolRight += 20;
-  }
+  void WireRight(const TBauteilPin& from, const TBauteilPin& to) { Bands::Wire(from, to, poolRight); }
   // A wire along the given corner points: for the feedback loops, whose straight course would
   // run over pins of the same height.
   void Route(std::initializer_list<TPoint> points) {
@@ -67,7 +53,7 @@ TEST(MetersExample, BuiltSavedOpenedAndFollowsGeneratorAndSlider) {
   const std::string path = rig.dir + kName;
   {
     TPlatine& b = rig.project.MainPlatine();
-    Layout l{rig, b};
+    Layout l{{rig, b}};
     TIOBauteil& clock = l.Place("TBTTaktgeber", 200);
     TIOBauteil& step = l.Place("TBTFest", 200);
     TIOBauteil& middle = l.Place("TBTFest", 200);
