@@ -9,11 +9,6 @@
 // QT_QPA_PLATFORM=xcb the screen is grabbed as well.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "components/digital/Clocks.h"
 #include "panel/displays/BT_Displays.h"
 #include "panel/displays/FP_ASCII_Display.h"

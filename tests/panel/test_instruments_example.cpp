@@ -10,11 +10,6 @@
 // the run; under xvfb-run with QT_QPA_PLATFORM=xcb the screen is grabbed as well.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "components/analog/Functions.h"
 #include "panel/FP_Registry.h"
 #include "panel/instruments/FP_Stiftplotter.h"

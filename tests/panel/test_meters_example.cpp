@@ -10,9 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "components/analog/Functions.h"
 #include "panel/FP_Slider.h"

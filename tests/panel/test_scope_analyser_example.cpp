@@ -8,11 +8,7 @@
 // grabbed as well.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QScreen>
-#include <cstdlib>
 
 #include "components/digital/Clocks.h"
 #include "panel/FP_Slider.h"

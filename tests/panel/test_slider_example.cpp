@@ -8,11 +8,7 @@
 // xvfb-run with QT_QPA_PLATFORM=xcb the screen is grabbed as well.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTest>
-#include <cstdlib>
 
 #include "panel/FP_Poti.h"
 #include "panel/FP_Slider.h"

@@ -8,12 +8,8 @@
 // xvfb-run with QT_QPA_PLATFORM=xcb the screen is grabbed as well.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
-#include <cstdlib>
 
 #include "components/analog/Functions.h"
 #include "components/digital/Clocks.h"
