@@ -14,44 +14,14 @@
 #include "components/analog/Functions.h"
 #include "components/analog/Routing.h"
 #include "components/digital/Clocks.h"
-#include "core/RunControl.h"
 #include "panel/FP_Element.h"
-#include "panel/ProjectRig.h"
-#include "panel/ProjectRunHost.h"
 #include "panel/displays/FP_PanelLED.h"
-#include "platform/Clock.h"
 #include "platform/Files.h"
+#include "common/ExampleProject.h"
+
+using namespace example;
 
 namespace {
-
-struct FakeTimer : TRunTimer {
-  void SetEnabled(bool on) override { enabled = on; }
-  bool Enabled() const override { return enabled; }
-  bool enabled = false;
-};
-
-template <class T = TIOBauteil>
-T* Find(TPlatine& b, const std::string& shown) {
-  for (const auto& o : b.Objects())
-    if (auto* c = dynamic_cast<T*>(o.get()); c && c->ShownName() == shown) return c;
-  return nullptr;
-}
-
-std::string SourceDir() {
-  std::string dir = files::ProgramDir();
-  for (int up = 0; up < 6 && !dir.empty(); ++up) {
-    if (files::FileExists(dir + "examples/Analog_Grundlagen.prj")) return dir;
-    dir = files::FolderPart(dir.substr(0, dir.size() - 1));
-    dir = files::WithSlash(dir);
-  }
-  return {};
-}
-
-TIOBauteil& Fixed(ProjectRig& rig, TPlatine& b, Value v, int x, int y) {
-  auto& f = static_cast<TBTFest&>(rig.Drop(b, "TBTFest", x, y));
-  f.Wert = v;
-  return f;
-}
 
 void BuildAnalogExample(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
@@ -84,33 +54,6 @@ void BuildAnalogExample(ProjectRig& rig) {
   if (auto* e = clip.FPElement) e->move(20, 80);
 }
 
-struct BoardRun {
-  BoardRun(ProjectRig& rig) : host(rig.project, rig.panel), ctl(rig.project.MainPlatine(), tick, sim, host) {
-    FastMode = false;
-    ctl.StartSimulation();
-  }
-  ~BoardRun() {
-    if (Running) ctl.StopSimulation();
-  }
-  void Steps(int n, TPlatine& b) {
-    for (int i = 0; i < n; ++i, time.AdvanceMs(10)) b.Step();
-  }
-  ScopedFakeClock time;
-  FakeTimer tick, sim;
-  TProjectRunHost host;
-  TRunController ctl;
-};
-
-int LedByte(TPlatine& b) {
-  int v = 0;
-  for (int k = 0; k < 8; ++k) {
-    auto* c = Find(b, "LED" + std::to_string(1 + k));
-    auto* led = c ? qobject_cast<TPLED*>(c->FPElement) : nullptr;
-    if (led && led->Eingeschaltet()) v |= 1 << k;
-  }
-  return v;
-}
-
 TEST(AnalogExample, WrittenByTheProgramsOwnWriter) {
   const char* out = std::getenv("KEL_EXAMPLES_OUT");
   if (!out) GTEST_SKIP() << "KEL_EXAMPLES_OUT not set";
@@ -121,23 +64,22 @@ TEST(AnalogExample, WrittenByTheProgramsOwnWriter) {
 
 TEST(AnalogExample, ShippedExampleOpensAndRuns) {
   ProjectRig rig;
-  auto bytes = files::ReadAll(SourceDir() + "examples/Analog_Grundlagen.prj");
+  const auto bytes = ReadShippedExample("Analog_Grundlagen.prj");
   ASSERT_TRUE(bytes) << "examples/Analog_Grundlagen.prj";
-  ASSERT_TRUE(files::WriteAllAtomic(rig.dir + "Analog_Grundlagen.prj", *bytes));
-  ASSERT_TRUE(rig.project.OpenProject(rig.dir + "Analog_Grundlagen.prj"));
+  ASSERT_TRUE(OpenCopy(rig, "Analog_Grundlagen.prj", *bytes));
   EXPECT_TRUE(rig.ui.Boxes.empty());
   TPlatine& b = rig.project.MainPlatine();
   auto* acc = Find<TBT_Inkretment>(b, "INC1");
   auto* adc = Find<TBTADC>(b, "ADC1");
   ASSERT_TRUE(acc && adc);
 
-  BoardRun run(rig);
+  ExampleRun run(rig);
   ASSERT_TRUE(Running);
   // The byte follows round(min(2 Z, 5) / 5 * 255): it climbs through values between and stays
   // at 255 once the limiter holds.
   int last = 0, between = 0;
   for (int i = 0; i < 40; ++i) {
-    run.Steps(10, b);
+    run.Steps(10);
     int byte = LedByte(b);
     EXPECT_GE(byte, last) << i;
     between += byte > 0 && byte < 255;

@@ -15,51 +15,20 @@
 #include "components/analog/Functions.h"
 #include "components/analog/MeanValue.h"
 #include "components/analog/TransferElements.h"
-#include "core/RunControl.h"
 #include <QApplication>
 #include <QImage>
 
 #include "panel/FP_Designer.h"
 #include "panel/FP_Element.h"
-#include "panel/RenderUtil.h"
 #include "platform/qt/QtCanvas.h"
 #include "panel/FP_Slider.h"
-#include "panel/ProjectRig.h"
-#include "panel/ProjectRunHost.h"
 #include "panel/displays/FP_NumDisplay.h"
-#include "platform/Clock.h"
 #include "platform/Files.h"
+#include "common/ExampleProject.h"
+
+using namespace example;
 
 namespace {
-
-struct FakeTimer : TRunTimer {
-  void SetEnabled(bool on) override { enabled = on; }
-  bool Enabled() const override { return enabled; }
-  bool enabled = false;
-};
-
-template <class T = TIOBauteil>
-T* Find(TPlatine& b, const std::string& shown) {
-  for (const auto& o : b.Objects())
-    if (auto* c = dynamic_cast<T*>(o.get()); c && c->ShownName() == shown) return c;
-  return nullptr;
-}
-
-std::string SourceDir() {
-  std::string dir = files::ProgramDir();
-  for (int up = 0; up < 6 && !dir.empty(); ++up) {
-    if (files::FileExists(dir + "examples/Analog_Grundlagen.prj")) return dir;
-    dir = files::FolderPart(dir.substr(0, dir.size() - 1));
-    dir = files::WithSlash(dir);
-  }
-  return {};
-}
-
-TIOBauteil& Fixed(ProjectRig& rig, TPlatine& b, Value v, int x, int y) {
-  auto& f = static_cast<TBTFest&>(rig.Drop(b, "TBTFest", x, y));
-  f.Wert = v;
-  return f;
-}
 
 void BuildControlExample(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
@@ -111,26 +80,16 @@ void BuildControlExample(ProjectRig& rig) {
   meanShown.FPElement->Hint = "Mittelwert";
 }
 
-struct BoardRun {
-  explicit BoardRun(ProjectRig& rig) : host(rig.project, rig.panel), ctl(rig.project.MainPlatine(), tick, sim, host) {
-    FastMode = false;
-    ctl.StartSimulation();
-  }
-  ~BoardRun() {
-    if (Running) ctl.StopSimulation();
-  }
-  // Steps of 1 ms, the 50 ms tick every 50th.
-  void Millis(int n, TPlatine& b) {
+// Steps of 1 ms, the 50 ms tick every 50th.
+struct BoardRun : ExampleRun {
+  using ExampleRun::ExampleRun;
+  void Millis(int n) {
     for (int i = 0; i < n; ++i) {
       time.AdvanceMs(1);
-      b.Step();
+      board.Step();
       if (++ms % 50 == 0) ctl.TickTimerTimer();
     }
   }
-  ScopedFakeClock time;
-  FakeTimer tick, sim;
-  TProjectRunHost host;
-  TRunController ctl;
   int ms = 0;
 };
 
@@ -145,10 +104,9 @@ TEST(ControlExample, WrittenByTheProgramsOwnWriter) {
 
 TEST(ControlExample, ShippedExampleOpensAndTheLoopSettles) {
   ProjectRig rig;
-  auto bytes = files::ReadAll(SourceDir() + "examples/Regelungstechnik.prj");
+  const auto bytes = ReadShippedExample("Regelungstechnik.prj");
   ASSERT_TRUE(bytes) << "examples/Regelungstechnik.prj";
-  ASSERT_TRUE(files::WriteAllAtomic(rig.dir + "Regelungstechnik.prj", *bytes));
-  ASSERT_TRUE(rig.project.OpenProject(rig.dir + "Regelungstechnik.prj"));
+  ASSERT_TRUE(OpenCopy(rig, "Regelungstechnik.prj", *bytes));
   EXPECT_TRUE(rig.ui.Boxes.empty());
   TPlatine& b = rig.project.MainPlatine();
   auto* pi = Find<TBT_PI_Regler>(b, "PI-1");
@@ -162,11 +120,11 @@ TEST(ControlExample, ShippedExampleOpensAndTheLoopSettles) {
   ASSERT_TRUE(Running);
   // Set point 2 from the slider's preset (as near as its pixel steps come); the closed loop's
   // time constant is 0.25 s.
-  run.Millis(1500, b);
+  run.Millis(1500);
   const double w = static_cast<double>(pi->GetInputValue(0));
   EXPECT_NEAR(w, 2, 0.01);
   EXPECT_NEAR(static_cast<double>(pt1->Output(0).Val), w, 0.04);
-  run.Millis(1500, b);
+  run.Millis(1500);
   EXPECT_NEAR(static_cast<double>(pt1->Output(0).Val), w, 1e-4);
   EXPECT_NEAR(static_cast<double>(mean->Output(0).Val), w, 1e-3);
   auto* shown = Find(b, "ND1");

@@ -25,40 +25,15 @@
 #include "components/digital/I2CMaster.h"
 #include "components/digital/Memories.h"
 #include "core/Props.h"
-#include "core/RunControl.h"
 #include "core/Translator.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Element.h"
-#include "panel/ProjectRig.h"
-#include "panel/ProjectRunHost.h"
 #include "panel/displays/FP_PanelLED.h"
-#include "platform/Clock.h"
+#include "common/ExampleProject.h"
+
+using namespace example;
 
 namespace {
-
-struct FakeTimer : TRunTimer {
-  void SetEnabled(bool on) override { enabled = on; }
-  bool Enabled() const override { return enabled; }
-  bool enabled = false;
-};
-
-template <class T = TIOBauteil>
-T* Find(TPlatine& b, const std::string& shown) {
-  for (const auto& o : b.Objects())
-    if (auto* c = dynamic_cast<T*>(o.get()); c && c->ShownName() == shown) return c;
-  return nullptr;
-}
-
-// The source tree: the first folder above the test program that holds the examples.
-std::string SourceDir() {
-  std::string dir = files::ProgramDir();
-  for (int up = 0; up < 6 && !dir.empty(); ++up) {
-    if (files::FileExists(dir + "examples/Speicher_Lauflicht.prj")) return dir;
-    dir = files::FolderPart(dir.substr(0, dir.size() - 1));
-    dir = files::WithSlash(dir);
-  }
-  return {};
-}
 
 // Eight LEDs in a row on the panel, LED k showing bit k of the byte on a memory's outputs
 // ("D7" is output 0).
@@ -115,34 +90,6 @@ void BuildI2CExample(ProjectRig& rig) {
   }
 }
 
-// A run on a fake clock in slow mode; every Step is one board step 10 ms later.
-struct BoardRun {
-  BoardRun(ProjectRig& rig) : host(rig.project, rig.panel), ctl(rig.project.MainPlatine(), tick, sim, host) {
-    FastMode = false;
-    ctl.StartSimulation();
-  }
-  ~BoardRun() {
-    if (Running) ctl.StopSimulation();
-  }
-  void Steps(int n, TPlatine& b) {
-    for (int i = 0; i < n; ++i, time.AdvanceMs(10)) b.Step();
-  }
-  ScopedFakeClock time;
-  FakeTimer tick, sim;
-  TProjectRunHost host;
-  TRunController ctl;
-};
-
-int LedByte(TPlatine& b, int firstLed) {
-  int v = 0;
-  for (int k = 0; k < 8; ++k) {
-    auto* c = Find(b, "LED" + std::to_string(firstLed + k));
-    auto* led = c ? qobject_cast<TPLED*>(c->FPElement) : nullptr;
-    if (led && led->Eingeschaltet()) v |= 1 << k;
-  }
-  return v;
-}
-
 template <class D>
 void WhenShown(std::function<void(D&)> f) {
   QTimer::singleShot(0, [f] {
@@ -178,10 +125,9 @@ TEST(MemoryExamples, WrittenByTheProgramsOwnWriters) {
 TEST(MemoryExamples, ShippedMemoryExampleOpensAndRuns) {
   ProjectRig rig;
   // A copy, so that the run's files stay out of the source tree.
-  auto bytes = files::ReadAll(SourceDir() + "examples/Speicher_Lauflicht.prj");
+  const auto bytes = ReadShippedExample("Speicher_Lauflicht.prj");
   ASSERT_TRUE(bytes) << "examples/Speicher_Lauflicht.prj";
-  ASSERT_TRUE(files::WriteAllAtomic(rig.dir + "Speicher_Lauflicht.prj", *bytes));
-  ASSERT_TRUE(rig.project.OpenProject(rig.dir + "Speicher_Lauflicht.prj"));
+  ASSERT_TRUE(OpenCopy(rig, "Speicher_Lauflicht.prj", *bytes));
   EXPECT_TRUE(rig.ui.Boxes.empty());
   TPlatine& b = rig.project.MainPlatine();
   auto* ram = Find<TBTRAM>(b, "RAM1");
@@ -191,10 +137,10 @@ TEST(MemoryExamples, ShippedMemoryExampleOpensAndRuns) {
   EXPECT_EQ(ram->Contents[5], RamPattern(5));
   EXPECT_EQ(rom->Contents[12], RomPattern(12));
 
-  BoardRun run(rig);
+  ExampleRun run(rig);
   ASSERT_TRUE(Running);
   for (int i = 0; i < 40; ++i) {
-    run.Steps(10, b);
+    run.Steps(10);
     const int count = counter->Count & 255;
     EXPECT_EQ(LedByte(b, 1), RamPattern(count)) << count;
     EXPECT_EQ(LedByte(b, 9), RomPattern(count)) << count;
@@ -204,20 +150,19 @@ TEST(MemoryExamples, ShippedMemoryExampleOpensAndRuns) {
 
 TEST(MemoryExamples, ShippedI2CExampleOpensAndRuns) {
   ProjectRig rig;
-  auto bytes = files::ReadAll(SourceDir() + "examples/I2C_Master.prj");
+  const auto bytes = ReadShippedExample("I2C_Master.prj");
   ASSERT_TRUE(bytes) << "examples/I2C_Master.prj";
-  ASSERT_TRUE(files::WriteAllAtomic(rig.dir + "I2C_Master.prj", *bytes));
-  ASSERT_TRUE(rig.project.OpenProject(rig.dir + "I2C_Master.prj"));
+  ASSERT_TRUE(OpenCopy(rig, "I2C_Master.prj", *bytes));
   TPlatine& b = rig.project.MainPlatine();
   auto* m = Find<TBT_I2C_Master>(b, "I2CM1");
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->Program.size(), 6u);
 
-  BoardRun run(rig);
+  ExampleRun run(rig);
   int busySteps = 0, transfers = 0;
   bool wasBusy = false;
   for (int i = 0; i < 300; ++i) {
-    run.Steps(1, b);
+    run.Steps(1);
     const bool busy = m->Output(1).Val >= 2.5L;
     busySteps += busy;
     if (wasBusy && !busy) ++transfers;
@@ -279,11 +224,11 @@ TEST(MemoryExamples, RamEditedInTheEditorShowsItsBytesOnLeds) {
   // Saved, so that the run keeps its values beside the project.
   ASSERT_TRUE(rig.project.SaveProject(rig.dir + "Lauflicht.prj"));
 
-  BoardRun run(rig);
-  run.Steps(1, b);
+  ExampleRun run(rig);
+  run.Steps(1);
   std::vector<int> seen;
   for (int i = 0; i < 100 && seen.size() < typed.size(); ++i) {
-    run.Steps(1, b);
+    run.Steps(1);
     const int count = counter->Count;
     if (count < static_cast<int>(typed.size()) && static_cast<int>(seen.size()) == count) {
       seen.push_back(LedByte(b, 1));

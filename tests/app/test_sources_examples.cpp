@@ -28,45 +28,15 @@
 #include "components/analog/Sampler.h"
 #include "components/analog/Sources.h"
 #include "core/Publics.h"
-#include "core/RunControl.h"
 #include "panel/FP_Element.h"
-#include "panel/ProjectRig.h"
-#include "panel/ProjectRunHost.h"
 #include "panel/displays/FP_NumDisplay.h"
 #include "panel/displays/FP_PanelLED.h"
-#include "platform/Clock.h"
 #include "platform/Files.h"
+#include "common/ExampleProject.h"
+
+using namespace example;
 
 namespace {
-
-struct FakeTimer : TRunTimer {
-  void SetEnabled(bool on) override { enabled = on; }
-  bool Enabled() const override { return enabled; }
-  bool enabled = false;
-};
-
-template <class T = TIOBauteil>
-T* Find(TPlatine& b, const std::string& shown) {
-  for (const auto& o : b.Objects())
-    if (auto* c = dynamic_cast<T*>(o.get()); c && c->ShownName() == shown) return c;
-  return nullptr;
-}
-
-std::string SourceDir() {
-  std::string dir = files::ProgramDir();
-  for (int up = 0; up < 6 && !dir.empty(); ++up) {
-    if (files::FileExists(dir + "examples/Analog_Grundlagen.prj")) return dir;
-    dir = files::FolderPart(dir.substr(0, dir.size() - 1));
-    dir = files::WithSlash(dir);
-  }
-  return {};
-}
-
-TIOBauteil& Fixed(ProjectRig& rig, TPlatine& b, Value v, int x, int y) {
-  auto& f = static_cast<TBTFest&>(rig.Drop(b, "TBTFest", x, y));
-  f.Wert = v;
-  return f;
-}
 
 void Place(TIOBauteil& c, int x, int y) {
   if (auto* e = c.FPElement) e->move(x, y);
@@ -197,29 +167,6 @@ void BuildFiles(ProjectRig& rig) {
   rig.Connect(b, smp.Output(0), nd.Input(0), 2000);
 }
 
-struct BoardRun {
-  explicit BoardRun(ProjectRig& rig) : host(rig.project, rig.panel), ctl(rig.project.MainPlatine(), tick, sim, host) {
-    FastMode = false;
-    ctl.StartSimulation();
-  }
-  ~BoardRun() {
-    if (Running) ctl.StopSimulation();
-  }
-  void Steps(int n, TPlatine& b) {
-    for (int i = 0; i < n; ++i, time.AdvanceMs(10)) b.Step();
-  }
-  ScopedFakeClock time;
-  FakeTimer tick, sim;
-  TProjectRunHost host;
-  TRunController ctl;
-};
-
-bool Open(ProjectRig& rig, const std::string& name) {
-  auto bytes = files::ReadAll(SourceDir() + "examples/" + name);
-  if (!bytes) return false;
-  return files::WriteAllAtomic(rig.dir + name, *bytes) && rig.project.OpenProject(rig.dir + name);
-}
-
 // A program folder of the test's own, so that the run's data files stay out of the build.
 struct ProgramDir {
   ProgramDir() : keep(ProgramFolder) {
@@ -248,7 +195,7 @@ TEST(SourcesExamples, WrittenByTheProgramsOwnWriter) {
 TEST(SourcesExamples, QuellenOpensAndRuns) {
   ProgramDir prog;
   ProjectRig rig;
-  ASSERT_TRUE(Open(rig, "Quellen.prj")) << "examples/Quellen.prj";
+  ASSERT_TRUE(OpenShippedCopy(rig, "Quellen.prj")) << "examples/Quellen.prj";
   EXPECT_TRUE(rig.ui.Boxes.empty());
   TPlatine& b = rig.project.MainPlatine();
   auto* frm = Find<TBTFormel>(b, "FRM1");
@@ -260,13 +207,13 @@ TEST(SourcesExamples, QuellenOpensAndRuns) {
   auto* led = qobject_cast<TPLED*>(Find(b, "LED1")->FPElement);
   auto* vccLed = qobject_cast<TPLED*>(Find(b, "LED2")->FPElement);
   ASSERT_TRUE(led && vccLed);
-  BoardRun run(rig);
+  ExampleRun run(rig);
   ASSERT_TRUE(Running);
   int blinks = 0;
   bool was = false;
   Value maxRamp = 0, maxFormula = 0;
   for (int i = 0; i < 300; ++i) {  // 3 s
-    run.Steps(1, b);
+    run.Steps(1);
     blinks += led->Eingeschaltet() != was;
     was = led->Eingeschaltet();
     maxRamp = std::max(maxRamp, static_cast<Value>(rg->Output(2).Val));
@@ -282,7 +229,7 @@ TEST(SourcesExamples, QuellenOpensAndRuns) {
 TEST(SourcesExamples, DateienOpensAndRuns) {
   ProgramDir prog;
   ProjectRig rig;
-  ASSERT_TRUE(Open(rig, "Dateien.prj")) << "examples/Dateien.prj";
+  ASSERT_TRUE(OpenShippedCopy(rig, "Dateien.prj")) << "examples/Dateien.prj";
   EXPECT_TRUE(rig.ui.Boxes.empty());
   TPlatine& b = rig.project.MainPlatine();
   auto* rec = Find<TBTMesswertRecorder>(b, "REC1");
@@ -291,9 +238,9 @@ TEST(SourcesExamples, DateienOpensAndRuns) {
   auto* smp = Find<TBTSampler>(b, "SMP1");
   ASSERT_TRUE(rec && rl && rd && smp);
   {
-    BoardRun run(rig);
+    ExampleRun run(rig);
     ASSERT_TRUE(Running);
-    run.Steps(200, b);  // 2 s: 10 clock periods
+    run.Steps(200);  // 2 s: 10 clock periods
     // Recording or idle after an empty playback, the output follows the signal.
     EXPECT_EQ(smp->Output(0).Val, smp->GetInputValue(2));
     auto lines = files::ReadAll(rec->FileName());

@@ -9,16 +9,7 @@
 // QT_QPA_PLATFORM=xcb the screen is grabbed as well.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
-
-#include "ProjectRig.h"
-#include "RenderUtil.h"
 #include "components/digital/Clocks.h"
-#include "core/RunControl.h"
-#include "panel/ProjectRunHost.h"
 #include "panel/displays/BT_Displays.h"
 #include "panel/displays/FP_ASCII_Display.h"
 #include "panel/displays/FP_Counter.h"
@@ -26,54 +17,16 @@
 #include "panel/displays/FP_NumDisplay.h"
 #include "panel/displays/FP_Skale.h"
 #include "panel/displays/LcdDisplay.h"
-#include "platform/Clock.h"
 #include "platform/IniFile.h"
+#include "common/ExampleProject.h"
+
+using namespace example;
 
 namespace {
 
-struct FakeTimer : TRunTimer {
-  void SetEnabled(bool on) override { enabled = on; }
-  bool Enabled() const override { return enabled; }
-  bool enabled = false;
-};
-
-template <class T>
-T* Find(TPlatine& b, const std::string& shownName) {
-  for (const auto& o : b.Objects())
-    if (auto* c = dynamic_cast<T*>(o.get()); c && c->ShownName() == shownName) return c;
-  return nullptr;
-}
-
-template <class E>
-E* ElementOf(TPlatine& b, const std::string& shownName) {
-  auto* c = Find<TIOBauteil>(b, shownName);
-  return c ? qobject_cast<E*>(c->FPElement) : nullptr;
-}
-
-void Snapshot(TDesign& design, const std::string& name) {
-  QApplication::processEvents();
-  SaveRender(design.grab().toImage(), name);
-  const char* dir = std::getenv("KEL_RENDER_DIR");
-  if (dir && *dir && QGuiApplication::platformName() == "xcb" && QGuiApplication::primaryScreen())
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(dir) + "/screen_" + name + ".png"));
-}
-
-// Components stacked in bands of their own, so that no two pins of different nets share a
-// height; every wire gets its own vertical leg.
-struct Layout {
-  ProjectRig& rig;
-  TPlatine& b;
-  int nextY = 100;
-  int poolA = 820, poolB = 1720, poolC = 2500;
-  TIOBauteil& Place(const std::string& cls, int x) {
-    TIOBauteil& c = rig.Drop(b, cls, x, nextY);
-    nextY = c.Body.Bottom + 160;
-    return c;
-  }
-  void Wire(const TBauteilPin& from, const TBauteilPin& to, int& pool) {
-    rig.Connect(b, from, to, pool);
-    pool -= 20;
-  }
+// Three lanes of vertical legs, one before each column of targets, filled from the right.
+struct Layout : Bands {
+  Lane poolA{820, -20}, poolB{1720, -20}, poolC{2500, -20};
 };
 
 // The 4-bit counter's output carrying bit k (its outputs are /RCO, Q3, Q2, Q1, Q0).
@@ -88,7 +41,7 @@ TEST(DisplaysExample, BuiltSavedOpenedRunAndCounterRetained) {
   const std::string path = rig.dir + "Anzeigen.prj";
   {
     TPlatine& b = rig.project.MainPlatine();
-    Layout l{rig, b};
+    Layout l{{rig, b}};
     TIOBauteil& clock = l.Place("TBTTaktgeber", 200);
     TIOBauteil& ground = l.Place("TBTMasse", 200);
     TIOBauteil& cnt = l.Place("TBTCNT4", 900);
@@ -144,8 +97,7 @@ TEST(DisplaysExample, BuiltSavedOpenedRunAndCounterRetained) {
     scale->setGeometry(16, 160, 160, 24);
     ASSERT_TRUE(rig.ui.Boxes.empty());
 
-    if (const char* out = std::getenv("KEL_EXAMPLES_OUT"); out && *out)
-      ASSERT_TRUE(rig.project.SaveProject(std::string(out) + "/Anzeigen.prj"));
+    ASSERT_TRUE(SaveExample(rig, "Anzeigen.prj"));
     ASSERT_TRUE(rig.project.SaveProject(path));
     rig.project.NewProject();
   }
@@ -171,21 +123,9 @@ TEST(DisplaysExample, BuiltSavedOpenedRunAndCounterRetained) {
   TDesign& design = *rig.panel.MainDesign();
   design.resize(420, 220);
   design.show();
-  ScopedFakeClock time;
-  FakeTimer tick, sim;
-  TProjectRunHost host(rig.project, rig.panel);
-  TRunController run(b, tick, sim, host);
-  FastMode = false;
-  run.StartSimulation();
+  ExampleRun run(rig);
   ASSERT_TRUE(Running);
-  // One clock period: two ticks (the clock toggles every tick), a few steps after each.
-  auto period = [&] {
-    for (int h = 0; h < 2; ++h) {
-      b.Tick();
-      for (int i = 0; i < 3; ++i, time.AdvanceMs(1)) b.Step();
-    }
-  };
-  for (int p = 0; p < 7; ++p) period();
+  for (int p = 0; p < 7; ++p) run.Period();
   const int count = co->CZaehlerstand();
   EXPECT_GE(count, 6);
   EXPECT_DOUBLE_EQ(nd->NDValue(), count);
@@ -209,49 +149,34 @@ TEST(DisplaysExample, BuiltSavedOpenedRunAndCounterRetained) {
   Snapshot(design, "displays_run");
 
   // The stop keeps the panel counter's count; the next start continues from it.
-  run.StopSimulation();
+  run.Stop();
   ASSERT_FALSE(Running);
   TMemIniFile set(rig.dir + "ANZEIGEN_Default.set");
   EXPECT_EQ(set.ReadInteger("MainModul.Frontplatte.CO1", "Count", -1), co->CZaehlerstand());
   const int kept = co->CZaehlerstand();
   co->SetzeVorgabe();
   EXPECT_EQ(co->CZaehlerstand(), 0);
-  run.StartSimulation();
+  run.Start();
   EXPECT_EQ(co->CZaehlerstand(), kept);
-  period();
+  run.Period();
   EXPECT_EQ(co->CZaehlerstand(), kept + 1);
-  run.StopSimulation();
+  run.Stop();
   design.hide();
 }
 
 // The shipped example (examples/Anzeigen.prj, written by the test above) opens and runs.
 TEST(DisplaysExample, ShippedExampleOpensAndRuns) {
-  std::optional<std::vector<std::uint8_t>> bytes;
-  const std::string program = QCoreApplication::applicationDirPath().toStdString() + "/";
-  for (const std::string& up : {std::string(), program + "../", program}) {
-    const std::string self = up + __FILE__;
-    if (!files::FileExists(self)) continue;
-    const std::string tests = self.substr(0, self.rfind("/panel/"));
-    bytes = files::ReadAll(tests + "/../examples/Anzeigen.prj");
-    break;
-  }
+  const auto bytes = ReadShippedExample("Anzeigen.prj");
   if (!bytes) GTEST_SKIP() << "no shipped example";
   ProjectRig rig;
-  const std::string path = rig.dir + "Anzeigen.prj";
-  ASSERT_TRUE(files::WriteAllAtomic(path, *bytes));
-  ASSERT_TRUE(rig.project.OpenProject(path));
+  ASSERT_TRUE(OpenCopy(rig, "Anzeigen.prj", *bytes));
   ASSERT_TRUE(rig.ui.Boxes.empty());
   TPlatine& b = rig.project.MainPlatine();
-  ScopedFakeClock time;
-  FakeTimer tick, sim;
-  TProjectRunHost host(rig.project, rig.panel);
-  TRunController run(b, tick, sim, host);
-  FastMode = false;
-  run.StartSimulation();
+  ExampleRun run(rig);
   ASSERT_TRUE(Running);
   for (int p = 0; p < 6; ++p) {
     b.Tick();
-    for (int i = 0; i < 3; ++i, time.AdvanceMs(1)) b.Step();
+    run.Steps(3, 1);
   }
   auto* co = ElementOf<TCounter>(b, "CO1");
   auto* hex = ElementOf<THexDisplay>(b, "HD1");
@@ -260,5 +185,5 @@ TEST(DisplaysExample, ShippedExampleOpensAndRuns) {
   EXPECT_EQ(co->CZaehlerstand(), 3);
   EXPECT_EQ(hex->Stand(), 3);
   EXPECT_EQ(ShownText(td), 3);
-  run.StopSimulation();
+  run.Stop();
 }

@@ -7,39 +7,19 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "ProjectRig.h"
-#include "RenderUtil.h"
 #include "core/Publics.h"
-#include "core/RunControl.h"
 #include "core/Translator.h"
 #include "panel/BT_InputComponents.h"
 #include "panel/FP_NumEingabe.h"
 #include "panel/FP_Raendel.h"
 #include "panel/FP_Settings.h"
 #include "panel/FP_Setliste.h"
-#include "panel/ProjectRunHost.h"
-#include "platform/Clock.h"
 #include "platform/Locale.h"
+#include "common/ExampleProject.h"
+
+using namespace example;
 
 namespace {
-
-struct FakeTimer : TRunTimer {
-  void SetEnabled(bool on) override { enabled = on; }
-  bool Enabled() const override { return enabled; }
-  bool enabled = false;
-};
-
-TIOBauteil* Find(TPlatine& b, const std::string& shownName) {
-  for (const auto& o : b.Objects())
-    if (auto* c = dynamic_cast<TIOBauteil*>(o.get()); c && c->ShownName() == shownName) return c;
-  return nullptr;
-}
-
-template <class E>
-E* ElementOf(TPlatine& b, const std::string& shownName) {
-  TIOBauteil* c = Find(b, shownName);
-  return c ? qobject_cast<E*>(c->FPElement) : nullptr;
-}
 
 // The board and panel of the example: one component of each class, their elements laid out in
 // two rows.
@@ -109,16 +89,9 @@ TEST(InputsExample, BuiltSavedOpenedAndEveryElementOperatedInARun) {
   design.resize(400, 260);
   design.show();
   BindSettingsLoad(rig.panel);
-  ScopedFakeClock time;
-  FakeTimer tick, sim;
-  TProjectRunHost host(rig.project, rig.panel);
-  TRunController run(b, tick, sim, host);
-  FastMode = false;
-  run.StartSimulation();
+  ExampleRun run(rig);
   ASSERT_TRUE(Running);
-  auto steps = [&](int n) {
-    for (int i = 0; i < n; ++i, time.AdvanceMs(1)) b.Step();
-  };
+  auto steps = [&](int n) { run.Steps(n, 1); };
   steps(2);
   // Every element starts at its default.
   EXPECT_EQ(Find(b, "NE1")->Output(0).Val, 1.25L);
@@ -196,7 +169,7 @@ TEST(InputsExample, BuiltSavedOpenedAndEveryElementOperatedInARun) {
   EXPECT_EQ(Find(b, "SL1")->Output(1).Val, 0.0L);
   Shot(design, "run_set_loaded");
 
-  run.StopSimulation();
+  run.Stop();
   EXPECT_FALSE(Running);
   LoadSettingsCallback = nullptr;
 }

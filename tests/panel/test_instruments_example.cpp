@@ -10,67 +10,22 @@
 // the run; under xvfb-run with QT_QPA_PLATFORM=xcb the screen is grabbed as well.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
-
-#include "ProjectRig.h"
-#include "RenderUtil.h"
 #include "components/analog/Functions.h"
-#include "core/RunControl.h"
 #include "panel/FP_Registry.h"
-#include "panel/ProjectRunHost.h"
 #include "panel/instruments/FP_Stiftplotter.h"
 #include "panel/instruments/FP_TABELLE.h"
 #include "panel/instruments/FP_XY_Schreiber.h"
-#include "platform/Clock.h"
+#include "common/ExampleProject.h"
+
+using namespace example;
 
 namespace {
 
-struct FakeTimer : TRunTimer {
-  void SetEnabled(bool on) override { enabled = on; }
-  bool Enabled() const override { return enabled; }
-  bool enabled = false;
-};
-
-template <class T>
-T* Find(TPlatine& b, const std::string& shownName) {
-  for (const auto& o : b.Objects())
-    if (auto* c = dynamic_cast<T*>(o.get()); c && c->ShownName() == shownName) return c;
-  return nullptr;
-}
-
-template <class E>
-E* ElementOf(TPlatine& b, const std::string& shownName) {
-  auto* c = Find<TIOBauteil>(b, shownName);
-  return c ? qobject_cast<E*>(c->FPElement) : nullptr;
-}
-
-void Snapshot(TDesign& design, const std::string& name) {
-  QApplication::processEvents();
-  SaveRender(design.grab().toImage(), name);
-  const char* dir = std::getenv("KEL_RENDER_DIR");
-  if (dir && *dir && QGuiApplication::platformName() == "xcb" && QGuiApplication::primaryScreen())
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(dir) + "/screen_" + name + ".png"));
-}
-
-// Components in bands of their own and columns from left to right; every wire gets its own
-// vertical leg in the gap before its target's column.
-struct Layout {
-  ProjectRig& rig;
-  TPlatine& b;
-  int nextY = 100;
-  int pool[6] = {820, 1700, 2600, 3500, 4400, 0};
-  TIOBauteil& Place(const std::string& cls, int x) {
-    TIOBauteil& c = rig.Drop(b, cls, x, nextY);
-    nextY = c.Body.Bottom + 160;
-    return c;
-  }
-  void Wire(const TBauteilPin& from, const TBauteilPin& to, int column) {
-    rig.Connect(b, from, to, pool[column]);
-    pool[column] -= 20;
-  }
+// Columns from left to right; every wire's vertical leg lies in the gap before its target's
+// column.
+struct Layout : Bands {
+  Lane pool[6] = {{820, -20}, {1700, -20}, {2600, -20}, {3500, -20}, {4400, -20}, {0, -20}};
+  void Wire(const TBauteilPin& from, const TBauteilPin& to, int column) { Bands::Wire(from, to, pool[column]); }
 };
 
 int Painted(const TBitmap& bmp) {
@@ -80,14 +35,6 @@ int Painted(const TBitmap& bmp) {
   return n;
 }
 
-// One clock period: two ticks (the clock toggles every tick), a few steps after each.
-void Period(TPlatine& b, ScopedFakeClock& time) {
-  for (int h = 0; h < 2; ++h) {
-    b.Tick();
-    for (int i = 0; i < 3; ++i, time.AdvanceMs(1)) b.Step();
-  }
-}
-
 }  // namespace
 
 TEST(InstrumentsExample, BuiltSavedOpenedAndRun) {
@@ -95,7 +42,7 @@ TEST(InstrumentsExample, BuiltSavedOpenedAndRun) {
   const std::string path = rig.dir + "XY_Plotter_Tabelle.prj";
   {
     TPlatine& b = rig.project.MainPlatine();
-    Layout l{rig, b};
+    Layout l{{rig, b}};
     TIOBauteil& clock = l.Place("TBTTaktgeber", 200);
     TIOBauteil& four = l.Place("TBTFest", 200);
     TIOBauteil& scale = l.Place("TBTFest", 200);
@@ -166,8 +113,7 @@ TEST(InstrumentsExample, BuiltSavedOpenedAndRun) {
     for (int c = 0; c < 4; ++c) table->Grid()->SetColWidth(c, 120);
     ASSERT_TRUE(rig.ui.Boxes.empty());
 
-    if (const char* out = std::getenv("KEL_EXAMPLES_OUT"); out && *out)
-      ASSERT_TRUE(rig.project.SaveProject(std::string(out) + "/XY_Plotter_Tabelle.prj"));
+    ASSERT_TRUE(SaveExample(rig, "XY_Plotter_Tabelle.prj"));
     ASSERT_TRUE(rig.project.SaveProject(path));
     rig.project.NewProject();
   }
@@ -186,14 +132,9 @@ TEST(InstrumentsExample, BuiltSavedOpenedAndRun) {
   TDesign& design = *rig.panel.MainDesign();
   design.resize(610, 440);
   design.show();
-  ScopedFakeClock time;
-  FakeTimer tick, sim;
-  TProjectRunHost host(rig.project, rig.panel);
-  TRunController run(b, tick, sim, host);
-  FastMode = false;
-  run.StartSimulation();
+  ExampleRun run(rig);
   ASSERT_TRUE(Running);
-  for (int p = 0; p < 120; ++p) Period(b, time);
+  for (int p = 0; p < 120; ++p) run.Period();
   // 120 falling clock edges: 120 rows and as many points (the voltage rises with each).
   EXPECT_GE(te->Grid()->RowCount() - 1, 119);
   EXPECT_GE(static_cast<int>(xe->Graf()->Kurven.front()->Points.size()), 100);
@@ -201,7 +142,7 @@ TEST(InstrumentsExample, BuiltSavedOpenedAndRun) {
   const std::string& u = te->Grid()->Cell(0, 10);
   EXPECT_FALSE(u.empty());
   Snapshot(design, "instruments_run");
-  run.StopSimulation();
+  run.Stop();
   ASSERT_FALSE(Running);
   // The stop clears the table and the plotter; the X-Y recorder keeps its curve.
   EXPECT_EQ(te->Grid()->RowCount(), 2);
@@ -213,36 +154,21 @@ TEST(InstrumentsExample, BuiltSavedOpenedAndRun) {
 // The shipped example (examples/XY_Plotter_Tabelle.prj, written by the test above) opens and
 // runs.
 TEST(InstrumentsExample, ShippedExampleOpensAndRuns) {
-  std::optional<std::vector<std::uint8_t>> bytes;
-  const std::string program = QCoreApplication::applicationDirPath().toStdString() + "/";
-  for (const std::string& up : {std::string(), program + "../", program}) {
-    const std::string self = up + __FILE__;
-    if (!files::FileExists(self)) continue;
-    const std::string tests = self.substr(0, self.rfind("/panel/"));
-    bytes = files::ReadAll(tests + "/../examples/XY_Plotter_Tabelle.prj");
-    break;
-  }
+  const auto bytes = ReadShippedExample("XY_Plotter_Tabelle.prj");
   if (!bytes) GTEST_SKIP() << "no shipped example";
   ProjectRig rig;
-  const std::string path = rig.dir + "XY_Plotter_Tabelle.prj";
-  ASSERT_TRUE(files::WriteAllAtomic(path, *bytes));
-  ASSERT_TRUE(rig.project.OpenProject(path));
+  ASSERT_TRUE(OpenCopy(rig, "XY_Plotter_Tabelle.prj", *bytes));
   ASSERT_TRUE(rig.ui.Boxes.empty());
   TPlatine& b = rig.project.MainPlatine();
-  ScopedFakeClock time;
-  FakeTimer tick, sim;
-  TProjectRunHost host(rig.project, rig.panel);
-  TRunController run(b, tick, sim, host);
-  FastMode = false;
-  run.StartSimulation();
+  ExampleRun run(rig);
   ASSERT_TRUE(Running);
-  for (int p = 0; p < 10; ++p) Period(b, time);
+  for (int p = 0; p < 10; ++p) run.Period();
   auto* te = ElementOf<TTabelle>(b, "TAB1");
   auto* xe = ElementOf<TFPXY>(b, "XY1");
   ASSERT_TRUE(te && xe);
   EXPECT_EQ(te->Grid()->RowCount() - 1, 10);
   EXPECT_EQ(xe->Graf()->Kurven.front()->Points.size(), 10u);
-  run.StopSimulation();
+  run.Stop();
 }
 
 // KEL_FUZZ_CORPUS_OUT=<fuzz/corpus folder>: the starting inputs of the instruments for the
@@ -273,14 +199,7 @@ TEST(InstrumentsExample, FuzzStartingInputs) {
     design.writeElement(e, w);
     put("design", "element_" + classes[i], rec, static_cast<int>(i + 1));
   }
-  std::optional<std::vector<std::uint8_t>> prj;
-  const std::string program = QCoreApplication::applicationDirPath().toStdString() + "/";
-  for (const std::string& up : {std::string(), program + "../", program}) {
-    const std::string self = up + __FILE__;
-    if (!files::FileExists(self)) continue;
-    prj = files::ReadAll(self.substr(0, self.rfind("/tests/")) + "/examples/XY_Plotter_Tabelle.prj");
-    break;
-  }
+  const auto prj = ReadShippedExample("XY_Plotter_Tabelle.prj");
   ASSERT_TRUE(prj);
   put("project", "project_instruments", *prj, 0);
 }

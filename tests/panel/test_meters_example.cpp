@@ -10,72 +10,26 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 
-#include "ProjectRig.h"
-#include "RenderUtil.h"
 #include "components/analog/Functions.h"
-#include "core/RunControl.h"
 #include "panel/FP_Slider.h"
-#include "panel/ProjectRunHost.h"
 #include "panel/displays/AnimationClock.h"
 #include "panel/displays/FP_LEDbar.h"
 #include "panel/displays/FP_Lampe.h"
 #include "panel/displays/FP_Leuchtbalken.h"
 #include "panel/displays/FP_Zeigerinstrument.h"
 #include "panel/displays/IAgaloLED.h"
-#include "platform/Clock.h"
+#include "common/ExampleProject.h"
+
+using namespace example;
 
 namespace {
 
-struct FakeTimer : TRunTimer {
-  void SetEnabled(bool on) override { enabled = on; }
-  bool Enabled() const override { return enabled; }
-  bool enabled = false;
-};
-
-template <class T>
-T* Find(TPlatine& b, const std::string& shownName) {
-  for (const auto& o : b.Objects())
-    if (auto* c = dynamic_cast<T*>(o.get()); c && c->ShownName() == shownName) return c;
-  return nullptr;
-}
-
-template <class E>
-E* ElementOf(TPlatine& b, const std::string& shownName) {
-  auto* c = Find<TIOBauteil>(b, shownName);
-  return c ? qobject_cast<E*>(c->FPElement) : nullptr;
-}
-
-void Snapshot(TDesign& design, const std::string& name) {
-  QApplication::processEvents();
-  SaveRender(design.grab().toImage(), name);
-  const char* dir = std::getenv("KEL_RENDER_DIR");
-  if (dir && *dir && QGuiApplication::platformName() == "xcb" && QGuiApplication::primaryScreen())
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(dir) + "/screen_" + name + ".png"));
-}
-
-struct Layout {
-  ProjectRig& rig;
-  TPlatine& b;
-  int nextY = 100;
-  int pool = 800, poolRight = 1700;
-  TIOBauteil& Place(const std::string& cls, int x) {
-    TIOBauteil& c = rig.Drop(b, cls, x, nextY);
-    nextY = c.Body.Bottom + 160;
-    return c;
-  }
-  void Wire(const TBauteilPin& from, const TBauteilPin& to) {
-    rig.Connect(b, from, to, pool);
-    pool += 20;
-  }
+struct Layout : Bands {
+  Lane pool{800, 20}, poolRight{1700, 20};
+  void Wire(const TBauteilPin& from, const TBauteilPin& to) { Bands::Wire(from, to, pool); }
   // From a pin on the right of its component, without crossing its pins.
-  void WireRight(const TBauteilPin& from, const TBauteilPin& to) {
-    rig.Connect(b, from, to, poolRight);
-    poolRight += 20;
-  }
+  void WireRight(const TBauteilPin& from, const TBauteilPin& to) { Bands::Wire(from, to, poolRight); }
   // A wire along the given corner points: for the feedback loops, whose straight course would
   // run over pins of the same height.
   void Route(std::initializer_list<TPoint> points) {
@@ -96,7 +50,7 @@ TEST(MetersExample, BuiltSavedOpenedAndFollowsGeneratorAndSlider) {
   const std::string path = rig.dir + kName;
   {
     TPlatine& b = rig.project.MainPlatine();
-    Layout l{rig, b};
+    Layout l{{rig, b}};
     TIOBauteil& clock = l.Place("TBTTaktgeber", 200);
     TIOBauteil& step = l.Place("TBTFest", 200);
     TIOBauteil& middle = l.Place("TBTFest", 200);
@@ -169,8 +123,7 @@ TEST(MetersExample, BuiltSavedOpenedAndFollowsGeneratorAndSlider) {
     meter2->SetMTraegheit(0);
     ASSERT_TRUE(rig.ui.Boxes.empty());
 
-    if (const char* out = std::getenv("KEL_EXAMPLES_OUT"); out && *out)
-      ASSERT_TRUE(rig.project.SaveProject(std::string(out) + "/" + kName));
+    ASSERT_TRUE(SaveExample(rig, kName));
     ASSERT_TRUE(rig.project.SaveProject(path));
     rig.project.NewProject();
   }
@@ -194,12 +147,7 @@ TEST(MetersExample, BuiltSavedOpenedAndFollowsGeneratorAndSlider) {
   TDesign& design = *rig.panel.MainDesign();
   design.resize(440, 250);
   design.show();
-  ScopedFakeClock time;
-  FakeTimer tick, sim;
-  TProjectRunHost host(rig.project, rig.panel);
-  TRunController run(b, tick, sim, host);
-  FastMode = false;
-  run.StartSimulation();
+  ExampleRun run(rig);
   ASSERT_TRUE(Running);
   auto* acc = Find<TIOBauteil>(b, "INC1");
   ASSERT_TRUE(acc);
@@ -210,7 +158,7 @@ TEST(MetersExample, BuiltSavedOpenedAndFollowsGeneratorAndSlider) {
       b.Tick();
       for (int i = 0; i < 5; ++i) {
         b.Step();
-        time.AdvanceMs(10);
+        run.time.AdvanceMs(10);
         TAnimationTimer::DispatchDue();
       }
     }
@@ -240,7 +188,7 @@ TEST(MetersExample, BuiltSavedOpenedAndFollowsGeneratorAndSlider) {
   period();
   EXPECT_EQ(lamp->Lampe()->LedPlasticColor(), 0x00C0FF);
   Snapshot(design, "meters_falling");
-  run.StopSimulation();
+  run.Stop();
   ASSERT_FALSE(Running);
   design.hide();
 }

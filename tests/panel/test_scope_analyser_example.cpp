@@ -8,54 +8,18 @@
 // grabbed as well.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QScreen>
-#include <cstdlib>
 
-#include "ProjectRig.h"
-#include "RenderUtil.h"
 #include "components/digital/Clocks.h"
-#include "core/RunControl.h"
 #include "panel/FP_Slider.h"
-#include "panel/ProjectRunHost.h"
 #include "panel/instruments/BT_Analyser.h"
 #include "panel/instruments/BT_Oszillograph.h"
 #include "panel/instruments/FP_Oszillograph.h"
 #include "panel/instruments/Logikanalyser.h"
 #include "panel/instruments/Oszillograph.h"
-#include "platform/Clock.h"
+#include "common/ExampleProject.h"
 
-namespace {
-
-struct FakeTimer : TRunTimer {
-  void SetEnabled(bool on) override { enabled = on; }
-  bool Enabled() const override { return enabled; }
-  bool enabled = false;
-};
-
-template <class T>
-T* Find(TPlatine& b, const std::string& shownName) {
-  for (const auto& o : b.Objects())
-    if (auto* c = dynamic_cast<T*>(o.get()); c && c->ShownName() == shownName) return c;
-  return nullptr;
-}
-
-void Snapshot(TDesign& design, const std::string& name) {
-  QApplication::processEvents();
-  SaveRender(design.grab().toImage(), name);
-  const char* dir = std::getenv("KEL_RENDER_DIR");
-  if (dir && *dir && QGuiApplication::platformName() == "xcb" && QGuiApplication::primaryScreen())
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(dir) + "/screen_" + name + ".png"));
-}
-
-void SaveExample(ProjectRig& rig, const std::string& name) {
-  if (const char* out = std::getenv("KEL_EXAMPLES_OUT"); out && *out)
-    ASSERT_TRUE(rig.project.SaveProject(std::string(out) + "/" + name));
-}
-
-}  // namespace
+using namespace example;
 
 TEST(InstrumentExamples, ScopeShowsASliderAndAClock) {
   ProjectRig rig;
@@ -89,7 +53,7 @@ TEST(InstrumentExamples, ScopeShowsASliderAndAClock) {
     w.SetTriggerIndex(3);  // on channel B, the clock
     w.Threshold = 2.5;
     ASSERT_TRUE(rig.ui.Boxes.empty());
-    SaveExample(rig, "Oszilloskop.prj");
+    ASSERT_TRUE(SaveExample(rig, "Oszilloskop.prj"));
     ASSERT_TRUE(rig.project.SaveProject(path));
     rig.project.NewProject();
   }
@@ -105,16 +69,11 @@ TEST(InstrumentExamples, ScopeShowsASliderAndAClock) {
   TDesign& design = *rig.panel.MainDesign();
   design.resize(540, 280);
   design.show();
-  ScopedFakeClock time;
-  FakeTimer tick, sim;
-  TProjectRunHost host(rig.project, rig.panel);
-  TRunController run(b, tick, sim, host);
-  FastMode = false;
-  run.StartSimulation();
+  ExampleRun run(rig);
   ASSERT_TRUE(Running);
   int sweeps = 0;
   bool was = false;
-  for (int i = 0; i < 2000; ++i, time.AdvanceMs(0.5)) {
+  for (int i = 0; i < 2000; ++i, run.time.AdvanceMs(0.5)) {
     b.Step();
     if (was && !w.Aufnahme()) ++sweeps;
     was = w.Aufnahme();
@@ -134,7 +93,7 @@ TEST(InstrumentExamples, ScopeShowsASliderAndAClock) {
   for (int x = 0; x < img.width(); ++x) onRow += PixelAt(img, x, row) == 0xFFFF00;
   EXPECT_GT(onRow, img.width() / 2);
   Snapshot(design, "example_scope_run");
-  run.StopSimulation();
+  run.Stop();
 }
 
 TEST(InstrumentExamples, AnalyserShowsACountersBits) {
@@ -165,7 +124,7 @@ TEST(InstrumentExamples, AnalyserShowsACountersBits) {
     for (int i = 0; i < 8; ++i) a->Labels[i]->SetText("Q" + std::to_string(i));
     a->FillTriggerList();
     ASSERT_TRUE(rig.ui.Boxes.empty());
-    SaveExample(rig, "Logikanalyser.prj");
+    ASSERT_TRUE(SaveExample(rig, "Logikanalyser.prj"));
     ASSERT_TRUE(rig.project.SaveProject(path));
     rig.project.NewProject();
   }
@@ -180,17 +139,12 @@ TEST(InstrumentExamples, AnalyserShowsACountersBits) {
   TDesign& design = *rig.panel.MainDesign();
   design.resize(560, 340);
   design.show();
-  ScopedFakeClock time;
-  FakeTimer tick, sim;
-  TProjectRunHost host(rig.project, rig.panel);
-  TRunController run(b, tick, sim, host);
-  FastMode = false;
-  run.StartSimulation();
+  ExampleRun run(rig);
   ASSERT_TRUE(Running);
   // 500 Hz clock, one step per 0.5 ms: the count goes up every 4 steps; a capture takes 100 steps.
   int captures = 0;
   bool was = false;
-  for (int i = 0; i < 1000 && captures < 3; ++i, time.AdvanceMs(0.5)) {
+  for (int i = 0; i < 1000 && captures < 3; ++i, run.time.AdvanceMs(0.5)) {
     b.Step();
     if (was && !a.Aufnahme()) ++captures;
     was = a.Aufnahme();
@@ -215,5 +169,5 @@ TEST(InstrumentExamples, AnalyserShowsACountersBits) {
   EXPECT_GE(changes1, 11);
   EXPECT_LE(changes1, 13);
   Snapshot(design, "example_analyser_run");
-  run.StopSimulation();
+  run.Stop();
 }

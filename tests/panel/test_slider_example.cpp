@@ -8,42 +8,17 @@
 // xvfb-run with QT_QPA_PLATFORM=xcb the screen is grabbed as well.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTest>
-#include <cstdlib>
 
-#include "ProjectRig.h"
-#include "RenderUtil.h"
-#include "core/RunControl.h"
 #include "panel/FP_Poti.h"
 #include "panel/FP_Slider.h"
-#include "panel/ProjectRunHost.h"
 #include "panel/displays/FP_PanelLED.h"
-#include "platform/Clock.h"
 #include "platform/IniFile.h"
+#include "common/ExampleProject.h"
+
+using namespace example;
 
 namespace {
-
-struct FakeTimer : TRunTimer {
-  void SetEnabled(bool on) override { enabled = on; }
-  bool Enabled() const override { return enabled; }
-  bool enabled = false;
-};
-
-template <class T>
-T* Find(TPlatine& b, const std::string& shownName) {
-  for (const auto& o : b.Objects())
-    if (auto* c = dynamic_cast<T*>(o.get()); c && c->ShownName() == shownName) return c;
-  return nullptr;
-}
-
-template <class E>
-E* ElementOf(TPlatine& b, const std::string& shownName) {
-  auto* c = Find<TIOBauteil>(b, shownName);
-  return c ? qobject_cast<E*>(c->FPElement) : nullptr;
-}
 
 // A byte shown on eight LEDs: LED j + 1 shows bit j (output 7 - j of the byte component).
 struct ByteLeds {
@@ -67,14 +42,6 @@ void DropByte(ProjectRig& rig, TPlatine& b, const std::string& cls, int y, int p
     // On the panel the LEDs stand in a row, D7 at the left.
     led.FPElement->setGeometry(panelX + 24 * k, panelY, 16, 16);
   }
-}
-
-void Snapshot(TDesign& design, const std::string& name) {
-  QApplication::processEvents();
-  SaveRender(design.grab().toImage(), name);
-  const char* dir = std::getenv("KEL_RENDER_DIR");
-  if (dir && *dir && QGuiApplication::platformName() == "xcb" && QGuiApplication::primaryScreen())
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(dir) + "/screen_" + name + ".png"));
 }
 
 }  // namespace
@@ -127,8 +94,7 @@ TEST(SliderExample, BuiltSavedOpenedDraggedInARunAndRestored) {
     rgb.FPElement->setGeometry(392, 200, 40, 40);
     ASSERT_TRUE(rig.ui.Boxes.empty());
 
-    if (const char* out = std::getenv("KEL_EXAMPLES_OUT"); out && *out)
-      ASSERT_TRUE(rig.project.SaveProject(std::string(out) + "/Einsteller.prj"));
+    ASSERT_TRUE(SaveExample(rig, "Einsteller.prj"));
     ASSERT_TRUE(rig.project.SaveProject(path));
     rig.project.NewProject();
   }
@@ -161,16 +127,11 @@ TEST(SliderExample, BuiltSavedOpenedDraggedInARunAndRestored) {
   TDesign& design = *rig.panel.MainDesign();
   design.resize(480, 330);
   design.show();
-  ScopedFakeClock time;
-  FakeTimer tick, sim;
-  TProjectRunHost host(rig.project, rig.panel);
-  TRunController run(b, tick, sim, host);
-  FastMode = false;
-  run.StartSimulation();
+  ExampleRun run(rig);
   ASSERT_TRUE(Running);
   ASSERT_TRUE(ds->isEnabled());
   auto steps = [&](int n) {
-    for (int i = 0; i < n; ++i, time.AdvanceMs(1)) b.Step();
+    run.Steps(n, 1);
   };
   steps(3);
   // The presets: 165 and 90 on the LED rows.
@@ -219,7 +180,7 @@ TEST(SliderExample, BuiltSavedOpenedDraggedInARunAndRestored) {
 
   // The stop keeps every position in the run-time value file; the next start restores them.
   const double slider = ds->GetWert(), knobValue = dp->GetValue(), red = sr->GetWert();
-  run.StopSimulation();
+  run.Stop();
   ASSERT_FALSE(Running);
   TMemIniFile set(rig.dir + "EINSTELLER_Default.set");
   EXPECT_DOUBLE_EQ(set.ReadFloat("MainModul.Frontplatte.DSR1", "Value", -1), slider);
@@ -228,45 +189,28 @@ TEST(SliderExample, BuiltSavedOpenedDraggedInARunAndRestored) {
   dp->SetzeVorgabe();
   sr->SetzeVorgabe();
   EXPECT_EQ(dp->GetValue(), 90);
-  run.StartSimulation();
+  run.Start();
   EXPECT_EQ(ds->GetWert(), slider);
   EXPECT_EQ(dp->GetValue(), knobValue);
   EXPECT_EQ(sr->GetWert(), red);
   steps(2);
   EXPECT_EQ(potiByte.Shown(), 150);
-  run.StopSimulation();
+  run.Stop();
   design.hide();
 }
 
 // The shipped example (examples/Einsteller.prj, written by the test above) opens and runs.
 TEST(SliderExample, ShippedExampleOpensAndRuns) {
-  // The examples folder beside the tests folder of the source tree; this file's name is
-  // absolute or relative to the build folder, the test program lies in a folder below that.
-  std::optional<std::vector<std::uint8_t>> bytes;
-  const std::string program = QCoreApplication::applicationDirPath().toStdString() + "/";
-  for (const std::string& up : {std::string(), program + "../", program}) {
-    const std::string self = up + __FILE__;
-    if (!files::FileExists(self)) continue;
-    const std::string tests = self.substr(0, self.rfind("/panel/"));
-    bytes = files::ReadAll(tests + "/../examples/Einsteller.prj");
-    break;
-  }
+  const auto bytes = ReadShippedExample("Einsteller.prj");
   if (!bytes) GTEST_SKIP() << "no shipped example";
   ProjectRig rig;
   // A copy, so that the run's value file lands beside it and not in the source tree.
-  const std::string path = rig.dir + "Einsteller.prj";
-  ASSERT_TRUE(files::WriteAllAtomic(path, *bytes));
-  ASSERT_TRUE(rig.project.OpenProject(path));
+  ASSERT_TRUE(OpenCopy(rig, "Einsteller.prj", *bytes));
   ASSERT_TRUE(rig.ui.Boxes.empty());
   TPlatine& b = rig.project.MainPlatine();
-  ScopedFakeClock time;
-  FakeTimer tick, sim;
-  TProjectRunHost host(rig.project, rig.panel);
-  TRunController run(b, tick, sim, host);
-  FastMode = false;
-  run.StartSimulation();
+  ExampleRun run(rig);
   ASSERT_TRUE(Running);
-  for (int i = 0; i < 3; ++i, time.AdvanceMs(1)) b.Step();
+  run.Steps(3, 1);
   ByteLeds sliderByte, potiByte;
   for (int j = 0; j < 8; ++j) {
     sliderByte.led[j] = ElementOf<TPLED>(b, "LED" + std::to_string(j + 1));
@@ -279,5 +223,5 @@ TEST(SliderExample, ShippedExampleOpensAndRuns) {
   dp->KeyDown(35);  // End: the last step
   b.Step();
   EXPECT_EQ(potiByte.Shown(), 255);
-  run.StopSimulation();
+  run.Stop();
 }

@@ -9,40 +9,19 @@
 
 #include <QApplication>
 
-#include "ProjectRig.h"
-#include "RenderUtil.h"
 #include "core/Props.h"
-#include "core/RunControl.h"
-#include "panel/ProjectRunHost.h"
 #include "panel/displays/FP_NumDisplay.h"
 #include "panel/displays/FP_PanelLED.h"
 #include "panel/timers/BT_Timers.h"
 #include "panel/timers/FP_Schaltuhr.h"
 #include "panel/timers/FP_StopUhr.h"
 #include "panel/timers/FP_Wecker.h"
-#include "platform/Clock.h"
 #include "platform/Locale.h"
+#include "common/ExampleProject.h"
+
+using namespace example;
 
 namespace {
-
-struct FakeTimer : TRunTimer {
-  void SetEnabled(bool on) override { enabled = on; }
-  bool Enabled() const override { return enabled; }
-  bool enabled = false;
-};
-
-template <class T>
-T* Find(TPlatine& b, const std::string& shownName) {
-  for (const auto& o : b.Objects())
-    if (auto* c = dynamic_cast<T*>(o.get()); c && c->ShownName() == shownName) return c;
-  return nullptr;
-}
-
-template <class E>
-E* ElementOf(TPlatine& b, const std::string& shownName) {
-  auto* c = Find<TIOBauteil>(b, shownName);
-  return c ? qobject_cast<E*>(c->FPElement) : nullptr;
-}
 
 WallTime At(int d, int h, int mi, int s) {
   WallTime t;
@@ -112,8 +91,7 @@ TEST(TimersExample, BuiltSavedOpenedAndRun) {
     ne->SetNDEinheit("s");
     ASSERT_TRUE(rig.ui.Boxes.empty());
 
-    if (const char* out = std::getenv("KEL_EXAMPLES_OUT"); out && *out)
-      ASSERT_TRUE(rig.project.SaveProject(std::string(out) + "/Uhren.prj"));
+    ASSERT_TRUE(SaveExample(rig, "Uhren.prj"));
     ASSERT_TRUE(rig.project.SaveProject(path));
     rig.project.NewProject();
   }
@@ -132,12 +110,7 @@ TEST(TimersExample, BuiltSavedOpenedAndRun) {
   TDesign& design = *rig.panel.MainDesign();
   design.resize(300, 230);
   design.show();
-  ScopedFakeClock time;
-  FakeTimer tick, sim;
-  TProjectRunHost host(rig.project, rig.panel);
-  TRunController run(b, tick, sim, host);
-  FastMode = false;
-  run.StartSimulation();
+  ExampleRun run(rig);
   ASSERT_TRUE(Running);
   b.Step();
   EXPECT_FALSE(Lit(b, "LED1"));
@@ -150,7 +123,7 @@ TEST(TimersExample, BuiltSavedOpenedAndRun) {
     wall.Set(s == 1 ? At(14, 7, 59, 59) : At(14, 8, 0, s - 2));
     for (int i = 0; i < 20; ++i) {
       b.Tick();
-      time.AdvanceMs(50);
+      run.time.AdvanceMs(50);
       b.Step();
     }
   }
@@ -159,6 +132,6 @@ TEST(TimersExample, BuiltSavedOpenedAndRun) {
   EXPECT_NEAR(ne->NDValue(), 3.0, 0.06);
   QApplication::processEvents();
   SaveRender(design.grab().toImage(), "timers_example");
-  run.StopSimulation();
+  run.Stop();
   design.hide();
 }

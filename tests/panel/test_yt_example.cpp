@@ -8,48 +8,17 @@
 // xvfb-run with QT_QPA_PLATFORM=xcb the screen is grabbed as well.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
-#include <cstdlib>
 
-#include "ProjectRig.h"
-#include "RenderUtil.h"
 #include "components/analog/Functions.h"
 #include "components/digital/Clocks.h"
-#include "core/RunControl.h"
 #include "panel/FP_Slider.h"
-#include "panel/ProjectRunHost.h"
 #include "panel/instruments/Bt_graf.h"
 #include "panel/instruments/FP_Graf.h"
-#include "platform/Clock.h"
+#include "common/ExampleProject.h"
 
-namespace {
-
-struct FakeTimer : TRunTimer {
-  void SetEnabled(bool on) override { enabled = on; }
-  bool Enabled() const override { return enabled; }
-  bool enabled = false;
-};
-
-template <class T>
-T* Find(TPlatine& b, const std::string& shownName) {
-  for (const auto& o : b.Objects())
-    if (auto* c = dynamic_cast<T*>(o.get()); c && c->ShownName() == shownName) return c;
-  return nullptr;
-}
-
-void Snapshot(QWidget& w, const std::string& name) {
-  QApplication::processEvents();
-  SaveRender(w.grab().toImage(), name);
-  const char* dir = std::getenv("KEL_RENDER_DIR");
-  if (dir && *dir && QGuiApplication::platformName() == "xcb" && QGuiApplication::primaryScreen())
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(dir) + "/screen_" + name + ".png"));
-}
-
-}  // namespace
+using namespace example;
 
 TEST(RecorderExample, BuiltSavedOpenedAndRecordsAGeneratorLive) {
   ProjectRig rig;
@@ -99,8 +68,7 @@ TEST(RecorderExample, BuiltSavedOpenedAndRecordsAGeneratorLive) {
     sr->Hint = "E3";
     ASSERT_TRUE(rig.ui.Boxes.empty());
 
-    if (const char* out = std::getenv("KEL_EXAMPLES_OUT"); out && *out)
-      ASSERT_TRUE(rig.project.SaveProject(std::string(out) + "/Schreiber.prj"));
+    ASSERT_TRUE(SaveExample(rig, "Schreiber.prj"));
     ASSERT_TRUE(rig.project.SaveProject(path));
     rig.project.NewProject();
   }
@@ -120,12 +88,7 @@ TEST(RecorderExample, BuiltSavedOpenedAndRecordsAGeneratorLive) {
   TDesign& design = *rig.panel.MainDesign();
   design.resize(600, 400);
   design.show();
-  ScopedFakeClock time;
-  FakeTimer tick, sim;
-  TProjectRunHost host(rig.project, rig.panel);
-  TRunController run(b, tick, sim, host);
-  FastMode = false;
-  run.StartSimulation();
+  ExampleRun run(rig);
   ASSERT_TRUE(Running);
   sr->SetWert(2);
   // The record button; the test drives the element's timer itself, one event per 100 ms.
@@ -134,7 +97,7 @@ TEST(RecorderExample, BuiltSavedOpenedAndRecordsAGeneratorLive) {
   yt->Timer()->stop();
   auto run_ms = [&](int ms) {
     for (int i = 1; i <= ms; ++i) {
-      time.AdvanceMs(1);
+      run.time.AdvanceMs(1);
       b.Step();
       if (i % 50 == 0) b.Tick();
       if (i % 100 == 0) rec->TimerTick();
@@ -165,6 +128,6 @@ TEST(RecorderExample, BuiltSavedOpenedAndRecordsAGeneratorLive) {
   EXPECT_FALSE(rec->Recording);
   yt->Control()->SB_ZoomAll->click();
   Snapshot(design, "yt_example_zoomed");
-  run.StopSimulation();
+  run.Stop();
   design.hide();
 }

@@ -12,6 +12,7 @@
 
 #include "platform/ScriptedUi.h"
 #include "StrRig.h"
+#include "common/ExampleProject.h"
 #include "core/Project.h"
 #include "core/Stream.h"
 #include "panel/PanelDocument.h"
@@ -19,14 +20,9 @@
 #include "platform/Files.h"
 #include "platform/UiServices.h"
 
-namespace {
+using namespace example;
 
-template <class T = TIOBauteil>
-T* Find(TPlatine& b, const std::string& shown) {
-  for (const auto& o : b.Objects())
-    if (auto* c = dynamic_cast<T*>(o.get()); c && c->ShownName() == shown) return c;
-  return nullptr;
-}
+namespace {
 
 template <class T>
 T& Drop(TPlatine& b, int x, int y) {
@@ -126,16 +122,6 @@ void BuildExample(TPlatine& b) {
   b.SelectAll(false);
 }
 
-// The source tree: the first folder above the test program that holds the examples.
-std::string SourceDir() {
-  std::string dir = files::ProgramDir();
-  for (int up = 0; up < 6 && !dir.empty(); ++up) {
-    if (files::FileExists(dir + "examples/Zeichenketten.prj")) return dir;
-    dir = files::WithSlash(files::FolderPart(dir.substr(0, dir.size() - 1)));
-  }
-  return {};
-}
-
 std::string TempFolder() {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kelstrXXXXXX";
@@ -168,14 +154,12 @@ TEST(StringsExample, BuiltSavedAndRun) {
   TProject project{&panel};
   BuildExample(project.MainPlatine());
   Check(project.MainPlatine());
-  if (const char* out = std::getenv("KEL_EXAMPLES_OUT"); out && *out) {
-    ASSERT_TRUE(project.SaveProject(std::string(out) + "/Zeichenketten.prj"));
-  }
+  ASSERT_TRUE(SaveExample(project, "Zeichenketten.prj"));
 }
 
 TEST(StringsExample, ShippedFileOpensAndRuns) {
   ui::ScopedScriptedUi ui;
-  auto bytes = files::ReadAll(SourceDir() + "examples/Zeichenketten.prj");
+  const auto bytes = ReadShippedExample("Zeichenketten.prj");
   ASSERT_TRUE(bytes) << "examples/Zeichenketten.prj";
   // A copy, so that the run's files stay out of the source tree.
   const std::string dir = TempFolder();
