@@ -14,6 +14,26 @@
 
 static TFPElementRegistrar<TLEDBAR> g_regLedBar("TLEDBAR");
 
+void TBarZones::WriteRecord(TWriter& w) const {
+  w.RawI32(Color2);
+  w.RawI32(Color3);
+  w.RawI32(Color4);
+  w.RawI32(Color1);
+  w.RawI16(Limit1);
+  w.RawI16(Limit2);
+  w.RawI16(Limit3);
+}
+
+void TBarZones::ReadRecord(TReader& r) {
+  Color2 = r.RawI32();
+  Color3 = r.RawI32();
+  Color4 = r.RawI32();
+  Color1 = r.RawI32();
+  Limit1 = r.RawI16();
+  Limit2 = r.RawI16();
+  Limit3 = r.RawI16();
+}
+
 TBarZoneRows::TBarZoneRows(const TBarZones& z)
     : c1_(z.Color1), c2_(z.Color2), c3_(z.Color3), c4_(z.Color4), g1_(z.Limit1), g2_(z.Limit2), g3_(z.Limit3) {}
 
@@ -185,13 +205,7 @@ void TLEDBAR::Paint(Canvas& c) {
 
 void TLEDBAR::writeToStream(TWriter& w) {
   TFP_Element::writeToStream(w);
-  w.RawI32(Zones.Color2);
-  w.RawI32(Zones.Color3);
-  w.RawI32(Zones.Color4);
-  w.RawI32(Zones.Color1);
-  w.RawI16(Zones.Limit1);
-  w.RawI16(Zones.Limit2);
-  w.RawI16(Zones.Limit3);
+  Zones.WriteRecord(w);
   w.RawU8(static_cast<std::uint8_t>(Shape));
   w.RawI16(static_cast<std::int16_t>(anzahl_));
   w.RawU8(modus_);
@@ -209,13 +223,7 @@ void TLEDBAR::readFromStream(TReader& r, int version) {
   TFP_Element::readFromStream(r, version);
   const int v = version & 0xFF;
   TBarZones z;
-  z.Color2 = r.RawI32();
-  z.Color3 = r.RawI32();
-  z.Color4 = r.RawI32();
-  z.Color1 = r.RawI32();
-  z.Limit1 = r.RawI16();
-  z.Limit2 = r.RawI16();
-  z.Limit3 = r.RawI16();
+  z.ReadRecord(r);
   int shape = r.RawU8();
   const int count = r.RawI16();
   const int mode = r.RawU8();

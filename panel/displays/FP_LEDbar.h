@@ -17,6 +17,9 @@ enum TModus : std::uint8_t { Balken = 0, Punkt = 1 };
 struct TBarZones {
   TColor Color1 = 0x00FF80, Color2 = 0x00FFFF, Color3 = 0x0080FF, Color4 = 0x0000FF;
   std::int16_t Limit1 = 40, Limit2 = 60, Limit3 = 80;
+  // The zones' part of both elements' records; the first colour comes after the others.
+  void WriteRecord(TWriter& w) const;
+  void ReadRecord(TReader& r);
 };
 
 class TPropRows;
