@@ -14,6 +14,51 @@
 
 static TFPElementRegistrar<TLEDBAR> g_regLedBar("TLEDBAR");
 
+void TBarZones::WriteRecord(TWriter& w) const {
+  w.RawI32(Color2);
+  w.RawI32(Color3);
+  w.RawI32(Color4);
+  w.RawI32(Color1);
+  w.RawI16(Limit1);
+  w.RawI16(Limit2);
+  w.RawI16(Limit3);
+}
+
+void TBarZones::ReadRecord(TReader& r) {
+  Color2 = r.RawI32();
+  Color3 = r.RawI32();
+  Color4 = r.RawI32();
+  Color1 = r.RawI32();
+  Limit1 = r.RawI16();
+  Limit2 = r.RawI16();
+  Limit3 = r.RawI16();
+}
+
+TBarZoneRows::TBarZoneRows(const TBarZones& z)
+    : c1_(z.Color1), c2_(z.Color2), c3_(z.Color3), c4_(z.Color4), g1_(z.Limit1), g2_(z.Limit2), g3_(z.Limit3) {}
+
+void TBarZoneRows::Add(TPropRows& rows) {
+  const std::string farbe = Translate("Farbe"), grenze = Translate("Grenze");
+  rows.AddCaptionProp(farbe);
+  rows.AddColorProp(farbe + " 1", c1_);
+  rows.AddSpinProp(grenze + " 1 [%]", g1_, 64, 100, 1);
+  rows.AddColorProp(farbe + " 2", c2_);
+  rows.AddSpinProp(grenze + " 2 [%]", g2_, 64, 100, 1);
+  rows.AddColorProp(farbe + " 3", c3_);
+  rows.AddSpinProp(grenze + " 3 [%]", g3_, 64, 100, 1);
+  rows.AddColorProp(farbe + " 4", c4_);
+}
+
+void TBarZoneRows::ApplyTo(TBarZones& z) const {
+  z.Limit1 = static_cast<std::int16_t>(std::clamp(g1_, 1, 100));
+  z.Limit2 = static_cast<std::int16_t>(std::clamp(g2_, 1, 100));
+  z.Limit3 = static_cast<std::int16_t>(std::clamp(g3_, 1, 100));
+  z.Color1 = c1_;
+  z.Color2 = c2_;
+  z.Color3 = c3_;
+  z.Color4 = c4_;
+}
+
 int BarPercent(double value, double von, double bis) {
   const double span = std::fabs(bis - von);
   // An empty range (only reachable through the published fields) shows an empty bar.
@@ -160,13 +205,7 @@ void TLEDBAR::Paint(Canvas& c) {
 
 void TLEDBAR::writeToStream(TWriter& w) {
   TFP_Element::writeToStream(w);
-  w.RawI32(Zones.Color2);
-  w.RawI32(Zones.Color3);
-  w.RawI32(Zones.Color4);
-  w.RawI32(Zones.Color1);
-  w.RawI16(Zones.Limit1);
-  w.RawI16(Zones.Limit2);
-  w.RawI16(Zones.Limit3);
+  Zones.WriteRecord(w);
   w.RawU8(static_cast<std::uint8_t>(Shape));
   w.RawI16(static_cast<std::int16_t>(anzahl_));
   w.RawU8(modus_);
@@ -184,13 +223,7 @@ void TLEDBAR::readFromStream(TReader& r, int version) {
   TFP_Element::readFromStream(r, version);
   const int v = version & 0xFF;
   TBarZones z;
-  z.Color2 = r.RawI32();
-  z.Color3 = r.RawI32();
-  z.Color4 = r.RawI32();
-  z.Color1 = r.RawI32();
-  z.Limit1 = r.RawI16();
-  z.Limit2 = r.RawI16();
-  z.Limit3 = r.RawI16();
+  z.ReadRecord(r);
   int shape = r.RawU8();
   const int count = r.RawI16();
   const int mode = r.RawU8();
@@ -233,8 +266,7 @@ int TLEDBAR::Eigenschaften() {
   std::string von = FloatToText(Von), bis = FloatToText(Bis);
   std::int32_t orient = orientation_, mode = modus_, attack = attack_, decay = decay_;
   std::int32_t count = anzahl_, spacing = Spacing, shape = Shape;
-  std::int32_t c1 = Zones.Color1, c2 = Zones.Color2, c3 = Zones.Color3, c4 = Zones.Color4;
-  std::int32_t g1 = Zones.Limit1, g2 = Zones.Limit2, g3 = Zones.Limit3;
+  TBarZoneRows zones(Zones);
   rows.AddRangeProp(Translate("Bereich"), von, 0, bis);
   rows.AddComboProp(Translate("Orientierung"), orient, 120,
                     {Translate("Auf"), Translate("Ab"), Translate("Rechts"), Translate("Links")});
@@ -249,27 +281,13 @@ int TLEDBAR::Eigenschaften() {
   rows.AddComboProp(Translate("Form"), shape, 120,
                     {Translate("Kreis"), Translate("Rechteck"), tri + Translate("Auf"), tri + Translate("Ab"),
                      tri + Translate("Links"), tri + Translate("Rechts")});
-  const std::string farbe = Translate("Farbe"), grenze = Translate("Grenze");
-  rows.AddCaptionProp(farbe);
-  rows.AddColorProp(farbe + " 1", c1);
-  rows.AddSpinProp(grenze + " 1 [%]", g1, 64, 100, 1);
-  rows.AddColorProp(farbe + " 2", c2);
-  rows.AddSpinProp(grenze + " 2 [%]", g2, 64, 100, 1);
-  rows.AddColorProp(farbe + " 3", c3);
-  rows.AddSpinProp(grenze + " 3 [%]", g3, 64, 100, 1);
-  rows.AddColorProp(farbe + " 4", c4);
+  zones.Add(rows);
   rows.AddCaptionProp(Translate("Optionen"));
   rows.AddEditProp(Translate("Hinweistext"), Hint, 190, 0);
   if (userEdit) rows.AddCheckProp(Translate("Zur Laufzeit einstellbar"), Einstellbar);
   const int result = dlg.ShowModal();
   // The bound copies changed only on OK; applying them otherwise changes nothing.
-  Zones.Limit1 = static_cast<std::int16_t>(std::clamp(g1, 1, 100));
-  Zones.Limit2 = static_cast<std::int16_t>(std::clamp(g2, 1, 100));
-  Zones.Limit3 = static_cast<std::int16_t>(std::clamp(g3, 1, 100));
-  Zones.Color1 = c1;
-  Zones.Color2 = c2;
-  Zones.Color3 = c3;
-  Zones.Color4 = c4;
+  zones.ApplyTo(Zones);
   SetLEDAttack(attack);
   SetLEDDecay(decay);
   SetLEDModus(mode == Punkt ? Punkt : Balken);

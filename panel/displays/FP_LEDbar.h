@@ -17,6 +17,24 @@ enum TModus : std::uint8_t { Balken = 0, Punkt = 1 };
 struct TBarZones {
   TColor Color1 = 0x00FF80, Color2 = 0x00FFFF, Color3 = 0x0080FF, Color4 = 0x0000FF;
   std::int16_t Limit1 = 40, Limit2 = 60, Limit3 = 80;
+  // The zones' part of both elements' records; the first colour comes after the others.
+  void WriteRecord(TWriter& w) const;
+  void ReadRecord(TReader& r);
+};
+
+class TPropRows;
+
+// The zone rows of the bar elements' settings dialogs. The rows bind to copies held here,
+// which the dialog changes on OK only; applying them after a cancel changes nothing.
+class TBarZoneRows {
+ public:
+  explicit TBarZoneRows(const TBarZones& z);
+  void Add(TPropRows& rows);
+  void ApplyTo(TBarZones& z) const;
+
+ private:
+  std::int32_t c1_, c2_, c3_, c4_;
+  std::int32_t g1_, g2_, g3_;
 };
 
 // Percent of a value in the range, rounded and clamped to 0..100; an empty range gives 0.

@@ -320,6 +320,8 @@ class TGraf : public QWidget {
   void PreviewTextChanged(TPreviewDlg& d);
   void PreviewZoomChanged(TPreviewDlg& d);
   static double PrintScaleOfPosition(int position);
+  // The print settings as the Y-t and the X-Y recorder write them in their records.
+  void WritePrintSettings(TWriter& w) const;
 
   // Tests and headless runs: the preview's modal run (returns the modal result) and a PDF file
   // that PrintDirect writes instead of going to the printer.

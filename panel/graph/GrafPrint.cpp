@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <cmath>
 
+#include "core/Stream.h"
 #include "panel/dialogs/PreviewDlg.h"
 #include "panel/graph/Graf.h"
 #include "platform/qt/QtCanvas.h"
@@ -181,6 +182,23 @@ void TGraf::PreviewPaint(TPreviewDlg& d) {
   PaintTo(*c, d.CB_SW->isChecked(), d.cb_Hintergrund->isChecked(), TGrafTarget::Preview, d.PaintBox()->width(),
           d.PaintBox()->height(), d.CB_Mitte->isChecked());
   d.PreviewOffset = QPoint(PreviewOffset.X, PreviewOffset.Y);
+}
+
+void TGraf::WritePrintSettings(TWriter& w) const {
+  w.Integer(PrintOrigin.X);
+  w.Integer(PrintOrigin.Y);
+  w.Integer(PreviewOffset.X);
+  w.Integer(PreviewOffset.Y);
+  w.Integer(ZoomPosition);
+  w.Float(PrintScale);
+  w.String(Headline);
+  w.Boolean(PrintBlackWhite);
+  w.Boolean(PrintCentred);
+  w.Boolean(PrintBackground);
+  w.Integer(PrinterIndex);
+  w.Integer(PrintOrientation);
+  w.Integer(static_cast<std::int32_t>(Comments.size()));
+  for (const std::string& c : Comments) w.String(c);
 }
 
 void TGraf::PreviewTextChanged(TPreviewDlg& d) {

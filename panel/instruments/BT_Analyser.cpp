@@ -11,6 +11,7 @@
 #include "core/Translator.h"
 #include "panel/instruments/FP_Analyser.h"
 #include "panel/instruments/FP_Oszillograph.h"
+#include "panel/instruments/InstrumentPrintSettings.h"
 #include "panel/instruments/Logikanalyser.h"
 #include "platform/Canvas.h"
 #include "platform/qt/QtStrings.h"
@@ -109,19 +110,7 @@ void TBT_Analyser::ApplyWindowSettings() {
   a->cb_Fill->setChecked(s.Fill);
   a->SetTriggerPositiv(s.TriggerPositiv);
   a->Layout();
-  a->PrintOffsetX = s.PrintOffsetX;
-  a->PrintOffsetY = s.PrintOffsetY;
-  a->PreviewOffsetX = s.PreviewOffsetX;
-  a->PreviewOffsetY = s.PreviewOffsetY;
-  a->ZoomPosition = s.ZoomPosition;
-  a->ZoomFactor = s.ZoomFactor;
-  a->Headline = s.Headline;
-  a->BlackWhite = s.BlackWhite;
-  a->Centre = s.Centre;
-  a->PrintBackground = s.PrintBackground;
-  a->PrinterIndex = s.PrinterIndex;
-  a->Orientation = s.Orientation;
-  a->Comments = s.Comments;
+  instrument_print::CopySettings(s, s.PrintBackground, *a, a->PrintBackground);
 }
 
 void TBT_Analyser::StoreWindowSettings() {
@@ -143,19 +132,7 @@ void TBT_Analyser::StoreWindowSettings() {
   s.Width = a->width();
   s.Height = a->height();
   s.Fill = a->cb_Fill->isChecked();
-  s.PrintOffsetX = a->PrintOffsetX;
-  s.PrintOffsetY = a->PrintOffsetY;
-  s.PreviewOffsetX = a->PreviewOffsetX;
-  s.PreviewOffsetY = a->PreviewOffsetY;
-  s.ZoomPosition = a->ZoomPosition;
-  s.ZoomFactor = a->ZoomFactor;
-  s.Headline = a->Headline;
-  s.BlackWhite = a->BlackWhite;
-  s.Centre = a->Centre;
-  s.PrintBackground = a->PrintBackground;
-  s.PrinterIndex = a->PrinterIndex;
-  s.Orientation = a->Orientation;
-  s.Comments = a->Comments;
+  instrument_print::CopySettings(*a, a->PrintBackground, s, s.PrintBackground);
   settingsRead_ = true;
 }
 
@@ -191,20 +168,7 @@ void TBT_Analyser::writeToStream(TWriter& w) {
   w.Integer(s.Height);
   w.Boolean(s.Fill);
   for (std::int32_t c : s.Colours) w.RawI32(c);
-  w.Integer(s.PrintOffsetX);
-  w.Integer(s.PrintOffsetY);
-  w.Integer(s.PreviewOffsetX);
-  w.Integer(s.PreviewOffsetY);
-  w.Integer(s.ZoomPosition);
-  w.Float(s.ZoomFactor);
-  w.String(s.Headline);
-  w.Boolean(s.BlackWhite);
-  w.Boolean(s.Centre);
-  w.Boolean(s.PrintBackground);
-  w.Integer(s.PrinterIndex);
-  w.Integer(s.Orientation);
-  w.Integer(static_cast<std::int32_t>(s.Comments.size()));
-  for (const std::string& l : s.Comments) w.String(l);
+  instrument_print::WriteSettings(w, s, s.PrintBackground);
 }
 
 void TBT_Analyser::readFromStream(TReader& r, int fileVersion) {
@@ -246,23 +210,7 @@ void TBT_Analyser::ReadSettings(TReader& r, int fileVersion) {
     s.Fill = r.Boolean();
     for (std::int32_t& c : s.Colours) c = r.RawI32();
     if (v >= 40) {
-      s.PrintOffsetX = r.Integer();
-      s.PrintOffsetY = r.Integer();
-      s.PreviewOffsetX = r.Integer();
-      s.PreviewOffsetY = r.Integer();
-      s.ZoomPosition = r.Integer();
-      s.ZoomFactor = static_cast<double>(r.Float());
-      s.Headline = r.String();
-      s.BlackWhite = r.Boolean();
-      s.Centre = r.Boolean();
-      s.PrintBackground = r.Boolean();
-      s.PrinterIndex = r.Integer();
-      s.Orientation = r.Integer();
-      const std::int32_t n = r.Integer();
-      // Every line takes at least one byte: a count beyond the record is damage.
-      if (n < 0 || static_cast<std::size_t>(n) > r.Remaining()) throw StreamError(StreamError::InvalidValue);
-      s.Comments.clear();
-      for (std::int32_t i = 0; i < n; ++i) s.Comments.push_back(r.String());
+      instrument_print::ReadSettings(r, s, s.PrintBackground);
     }
   }
   Stored = std::move(s);

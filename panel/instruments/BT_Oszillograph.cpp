@@ -8,6 +8,7 @@
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "panel/instruments/FP_Oszillograph.h"
+#include "panel/instruments/InstrumentPrintSettings.h"
 #include "panel/instruments/Oszillograph.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
@@ -86,19 +87,7 @@ void TBT_Scope::ApplyWindowSettings() {
   o->SetFarbStil(static_cast<TOscillograph::TFarbStil>(s.FarbStil));
   o->SetRangeA(TOscillograph::RangeValue(o->RangeACombo->currentIndex()));
   o->SetRangeB(TOscillograph::RangeValue(o->RangeBCombo->currentIndex()));
-  o->PrintOffsetX = s.PrintOffsetX;
-  o->PrintOffsetY = s.PrintOffsetY;
-  o->PreviewOffsetX = s.PreviewOffsetX;
-  o->PreviewOffsetY = s.PreviewOffsetY;
-  o->ZoomPosition = s.ZoomPosition;
-  o->ZoomFactor = s.ZoomFactor;
-  o->Headline = s.Headline;
-  o->BlackWhite = s.BlackWhite;
-  o->Centre = s.Centre;
-  o->Background = s.Background;
-  o->PrinterIndex = s.PrinterIndex;
-  o->Orientation = s.Orientation;
-  o->Comments = s.Comments;
+  instrument_print::CopySettings(s, s.Background, *o, o->Background);
 }
 
 void TBT_Scope::StoreWindowSettings() {
@@ -116,19 +105,7 @@ void TBT_Scope::StoreWindowSettings() {
   s.RangeAIndex = o->RangeACombo->currentIndex();
   s.RangeBIndex = o->RangeBCombo->currentIndex();
   s.FarbStil = o->FarbStil();
-  s.PrintOffsetX = o->PrintOffsetX;
-  s.PrintOffsetY = o->PrintOffsetY;
-  s.PreviewOffsetX = o->PreviewOffsetX;
-  s.PreviewOffsetY = o->PreviewOffsetY;
-  s.ZoomPosition = o->ZoomPosition;
-  s.ZoomFactor = o->ZoomFactor;
-  s.Headline = o->Headline;
-  s.BlackWhite = o->BlackWhite;
-  s.Centre = o->Centre;
-  s.Background = o->Background;
-  s.PrinterIndex = o->PrinterIndex;
-  s.Orientation = o->Orientation;
-  s.Comments = o->Comments;
+  instrument_print::CopySettings(*o, o->Background, s, s.Background);
   settingsRead_ = true;
 }
 
@@ -170,20 +147,7 @@ void TBT_Scope::writeToStream(TWriter& w) {
   w.Integer(s.RangeAIndex);
   w.Integer(s.RangeBIndex);
   w.Integer(s.FarbStil);
-  w.Integer(s.PrintOffsetX);
-  w.Integer(s.PrintOffsetY);
-  w.Integer(s.PreviewOffsetX);
-  w.Integer(s.PreviewOffsetY);
-  w.Integer(s.ZoomPosition);
-  w.Float(s.ZoomFactor);
-  w.String(s.Headline);
-  w.Boolean(s.BlackWhite);
-  w.Boolean(s.Centre);
-  w.Boolean(s.Background);
-  w.Integer(s.PrinterIndex);
-  w.Integer(s.Orientation);
-  w.Integer(static_cast<std::int32_t>(s.Comments.size()));
-  for (const std::string& l : s.Comments) w.String(l);
+  instrument_print::WriteSettings(w, s, s.Background);
 }
 
 void TBT_Scope::readFromStream(TReader& r, int fileVersion) {
@@ -207,23 +171,7 @@ void TBT_Scope::ReadSettings(TReader& r, int fileVersion) {
   s.RangeBIndex = r.Integer();
   s.FarbStil = r.Integer();
   if ((fileVersion & 0xFF) >= 40) {
-    s.PrintOffsetX = r.Integer();
-    s.PrintOffsetY = r.Integer();
-    s.PreviewOffsetX = r.Integer();
-    s.PreviewOffsetY = r.Integer();
-    s.ZoomPosition = r.Integer();
-    s.ZoomFactor = static_cast<double>(r.Float());
-    s.Headline = r.String();
-    s.BlackWhite = r.Boolean();
-    s.Centre = r.Boolean();
-    s.Background = r.Boolean();
-    s.PrinterIndex = r.Integer();
-    s.Orientation = r.Integer();
-    const std::int32_t n = r.Integer();
-    // Every line takes at least one byte: a count beyond the record is damage.
-    if (n < 0 || static_cast<std::size_t>(n) > r.Remaining()) throw StreamError(StreamError::InvalidValue);
-    s.Comments.clear();
-    for (std::int32_t i = 0; i < n; ++i) s.Comments.push_back(r.String());
+    instrument_print::ReadSettings(r, s, s.Background);
   }
   Stored = std::move(s);
   settingsRead_ = true;

@@ -10,6 +10,7 @@
 #include "panel/FP_Registry.h"
 #include "panel/FP_Web.h"
 #include "panel/InputCommon.h"
+#include "panel/instruments/InstrumentElement.h"
 #include "panel/instruments/FP_Oszillograph.h"
 #include "platform/IniFile.h"
 #include "platform/qt/QtStrings.h"
@@ -32,17 +33,7 @@ TFP_Analyser::TFP_Analyser(QWidget* owner) : TFP_Element(owner) {
 }
 
 void TFP_Analyser::SetWindow(TMyAnalyser* w) {
-  if (window_ == w) return;
-  if (window_ && window_->parentWidget() == this) {
-    window_->hide();
-    window_->setParent(nullptr);
-  }
-  window_ = w;
-  if (!w) return;
-  w->setParent(this);
-  AlignToClient(w);
-  w->SetDisplayColour(HintergrundFarbe());
-  w->show();
+  instrument_element::Dock(*this, window_, w, [this](TMyAnalyser& a) { a.SetDisplayColour(HintergrundFarbe()); });
 }
 
 void TFP_Analyser::SetHintergrundFarbe(TColor value) {
@@ -232,21 +223,13 @@ void TFP_Analyser::WriteHtmlBody(std::vector<std::string>& lines) { WriteHtmlMap
 void TFP_Analyser::WriteHtmlMap(std::vector<std::string>& lines) {
   SaveWebSnapshot();
   WriteHtmlMapImage(lines);
-  if (TMyAnalyser* a = window_.data()) {
-    if (a->TriggerIndex() == 0) lines.push_back(HtmlAreaRect(6, ChildRect(a->SB_Start), FromQ(a->SB_Start->toolTip())));
-    if (a->ToolsVisible()) lines.push_back(HtmlAreaRect(4, ChildRect(a->TriggerBtn), FromQ(a->TriggerBtn->toolTip())));
-    lines.push_back(HtmlAreaRect(16, ChildRect(a->ToolBtn), FromQ(a->ToolBtn->toolTip())));
-  }
+  if (TMyAnalyser* a = window_.data()) instrument_element::AddButtonAreas(*this, *a, 0, lines);
   lines.push_back(HtmlAreaRect(1, TRect{0, 0, width(), height()}, Hint));
   lines.push_back("</map>");
 }
 
 void TFP_Analyser::WebAction(int code) {
-  TMyAnalyser* a = window_.data();
-  if (a && code == 4) a->TriggerBtnClick();
-  else if (a && code == 6) a->SB_StartClick();
-  else if (a && code == 16) a->ToolBtnClick();
-  else TFP_Element::WebAction(code);
+  if (!instrument_element::ButtonAction(window_.data(), code)) TFP_Element::WebAction(code);
 }
 
 void TFP_Analyser::WebSetValue(const std::string& text) {

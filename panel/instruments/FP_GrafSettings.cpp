@@ -141,20 +141,7 @@ void TFPGraf::writeToStream(TWriter& w) {
   w.Boolean(OverwriteFile);
   w.Boolean(controlsVisible_);
   w.Integer(graf_->TimeMode());
-  w.Integer(graf_->PrintOrigin.X);
-  w.Integer(graf_->PrintOrigin.Y);
-  w.Integer(graf_->PreviewOffset.X);
-  w.Integer(graf_->PreviewOffset.Y);
-  w.Integer(graf_->ZoomPosition);
-  w.Float(graf_->PrintScale);
-  w.String(graf_->Headline);
-  w.Boolean(graf_->PrintBlackWhite);
-  w.Boolean(graf_->PrintCentred);
-  w.Boolean(graf_->PrintBackground);
-  w.Integer(graf_->PrinterIndex);
-  w.Integer(graf_->PrintOrientation);
-  w.Integer(static_cast<std::int32_t>(graf_->Comments.size()));
-  for (const std::string& c : graf_->Comments) w.String(c);
+  graf_->WritePrintSettings(w);
   w.Float(TimeWindow);
 }
 

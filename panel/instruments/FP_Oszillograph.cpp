@@ -12,6 +12,7 @@
 #include "panel/FP_Registry.h"
 #include "panel/FP_Web.h"
 #include "panel/InputCommon.h"
+#include "panel/instruments/InstrumentElement.h"
 #include "platform/Ansi.h"
 #include "platform/IniFile.h"
 #include "platform/qt/QtStrings.h"
@@ -60,16 +61,7 @@ TFP_Scope::TFP_Scope(QWidget* owner) : TFP_Element(owner) {
 }
 
 void TFP_Scope::SetWindow(TOscillograph* w) {
-  if (window_ == w) return;
-  if (window_ && window_->parentWidget() == this) {
-    window_->hide();
-    window_->setParent(nullptr);
-  }
-  window_ = w;
-  if (!w) return;
-  w->setParent(this);
-  AlignToClient(w);
-  w->show();
+  instrument_element::Dock(*this, window_, w, [](TOscillograph&) {});
 }
 
 void TFP_Scope::writeToStream(TWriter& w) {
@@ -204,21 +196,13 @@ void TFP_Scope::WriteHtmlBody(std::vector<std::string>& lines) { WriteHtmlMap(li
 void TFP_Scope::WriteHtmlMap(std::vector<std::string>& lines) {
   SaveWebSnapshot();
   WriteHtmlMapImage(lines);
-  if (TOscillograph* o = window_.data()) {
-    if (o->TriggerIndex() == 1) lines.push_back(HtmlAreaRect(6, ChildRect(o->SB_Start), FromQ(o->SB_Start->toolTip())));
-    if (o->ToolsVisible()) lines.push_back(HtmlAreaRect(4, ChildRect(o->TriggerBtn), FromQ(o->TriggerBtn->toolTip())));
-    lines.push_back(HtmlAreaRect(16, ChildRect(o->ToolBtn), FromQ(o->ToolBtn->toolTip())));
-  }
+  if (TOscillograph* o = window_.data()) instrument_element::AddButtonAreas(*this, *o, 1, lines);
   lines.push_back(HtmlAreaRect(1, TRect{0, 0, width(), height()}, Hint));
   lines.push_back("</map>");
 }
 
 void TFP_Scope::WebAction(int code) {
-  TOscillograph* o = window_.data();
-  if (o && code == 4) o->TriggerBtnClick();
-  else if (o && code == 6) o->SB_StartClick();
-  else if (o && code == 16) o->ToolBtnClick();
-  else TFP_Element::WebAction(code);
+  if (!instrument_element::ButtonAction(window_.data(), code)) TFP_Element::WebAction(code);
 }
 
 void TFP_Scope::WebSetValue(const std::string& text) {

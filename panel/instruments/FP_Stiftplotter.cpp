@@ -28,6 +28,7 @@
 #include "panel/InputCommon.h"
 #include "panel/dialogs/PreviewDlg.h"
 #include "panel/instruments/InstrumentCommon.h"
+#include "panel/instruments/InstrumentPrint.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
@@ -411,10 +412,7 @@ void TStiftplotter::PrintPreview() {
     PrintBlackWhite = dlg.CB_SW->isChecked();
     PrintBackground = dlg.cb_Hintergrund->isChecked();
     ZoomPosition = dlg.ZoomScroller->value();
-    Headline = FromQ(dlg.TextDlg->HeadlineEdit->text());
-    Comments.clear();
-    for (const QString& l : dlg.TextDlg->Memo1->toPlainText().split('\n')) Comments.push_back(FromQ(l));
-    if (Comments.size() == 1 && Comments[0].empty()) Comments.clear();
+    instrument_print::TakeTexts(dlg, Headline, Comments);
     PreviewOffset = {dlg.PreviewOffset.x(), dlg.PreviewOffset.y()};
     if (result == TPreviewDlg::kPrint) PrintDirect();
   }

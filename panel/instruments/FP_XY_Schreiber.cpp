@@ -245,19 +245,7 @@ void TFPXY::writeToStream(TWriter& w) {
   w.Integer(graf_->Raster->GridColor);
   w.Integer(graf_->Raster->ZeroLineColor);
   w.Integer(graf_->YLabel->Font.Color());
-  w.Integer(graf_->PrintOrigin.X);
-  w.Integer(graf_->PrintOrigin.Y);
-  w.Integer(graf_->PreviewOffset.X);
-  w.Integer(graf_->PreviewOffset.Y);
-  w.Integer(graf_->ZoomPosition);
-  w.Float(graf_->PrintScale);
-  w.String(graf_->Headline);
-  w.Boolean(graf_->PrintBlackWhite);
-  w.Boolean(graf_->PrintCentred);
-  w.Boolean(graf_->PrintBackground);
-  w.Integer(graf_->PrinterIndex);
-  w.Integer(graf_->PrintOrientation);
-  WriteLines(w, graf_->Comments);
+  graf_->WritePrintSettings(w);
 }
 
 void TFPXY::readFromStream(TReader& r, int version) {

@@ -1,6 +1,11 @@
 #include "panel/instruments/InstrumentPrint.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <cmath>
 
 #include "panel/dialogs/PreviewDlg.h"
@@ -20,6 +25,56 @@ int RunPreview(TPreviewDlg& d) {
 }
 
 double ZoomOfPosition(int position) { return std::exp(std::log(10.0) * (200 - position) / 100.0) / 10.0; }
+
+void TakeTexts(TPreviewDlg& d, std::string& headline, std::vector<std::string>& comments) {
+  headline = FromQ(d.TextDlg->HeadlineEdit->text());
+  comments.clear();
+  for (const QString& l : d.TextDlg->Memo1->toPlainText().split('\n')) comments.push_back(FromQ(l));
+  if (comments.size() == 1 && comments[0].empty()) comments.clear();
+}
+
+int RunInstrumentPreview(QWidget* parent, const PreviewState& s, TPreviewDlg*& current,
+                         const std::function<void(TPreviewDlg&)>& paint,
+                         const std::function<void(TPreviewDlg&)>& zoom, const std::function<void()>& print) {
+  SelectPrinter(s.PrinterIndex < PrinterCount() ? s.PrinterIndex : -1, s.Orientation);
+  auto* d = new TPreviewDlg(parent);
+  d->TextDlg->HeadlineEdit->setText(ToQ(s.Headline));
+  QStringList lines;
+  for (const std::string& l : s.Comments) lines << ToQ(l);
+  d->TextDlg->Memo1->setPlainText(lines.join("\n"));
+  d->OnPaint = paint;
+  d->OnBeschriftungChange = [&s](TPreviewDlg& p) { TakeTexts(p, s.Headline, s.Comments); };
+  d->OnZoomChange = zoom;
+  d->CB_Mitte->setChecked(s.Centre);
+  d->CB_SW->setChecked(s.BlackWhite);
+  d->cb_Hintergrund->setChecked(s.Background);
+  {
+    const QSignalBlocker block(d->ZoomScroller);
+    d->ZoomScroller->setValue(s.ZoomPosition);
+  }
+  d->PreviewOffset = QPoint(s.OffsetX, s.OffsetY);
+  zoom(*d);
+  current = d;
+  const int result = RunPreview(*d);
+  if (result != TPreviewDlg::kCancel) {
+    s.Orientation = SelectedOrientation();
+    s.PrinterIndex = SelectedPrinterIndex();
+    s.Centre = d->CB_Mitte->isChecked();
+    s.BlackWhite = d->CB_SW->isChecked();
+    s.Background = d->cb_Hintergrund->isChecked();
+    s.ZoomPosition = d->ZoomScroller->value();
+    TakeTexts(*d, s.Headline, s.Comments);
+    s.OffsetX = d->PreviewOffset.x();
+    s.OffsetY = d->PreviewOffset.y();
+  }
+  current = nullptr;
+  if (result == TPreviewDlg::kPrint) print();
+  d->OnPaint = nullptr;
+  d->OnBeschriftungChange = nullptr;
+  d->OnZoomChange = nullptr;
+  delete d;
+  return result;
+}
 
 Job::Job(int printerIndex, int orientation, const std::string& title) {
   QPrinter* printer = nullptr;

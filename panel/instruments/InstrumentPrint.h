@@ -6,11 +6,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Canvas;
 class QtCanvas;
 class TPreviewDlg;
 class QPrinter;
+class QWidget;
 
 namespace instrument_print {
 
@@ -21,6 +23,29 @@ extern std::function<int(TPreviewDlg&)> PreviewRunner;
 int RunPreview(TPreviewDlg& d);
 // The zoom factor of the preview's size bar: position 0 gives 10, 100 gives 1, 200 gives 0.1.
 double ZoomOfPosition(int position);
+
+// What an instrument keeps of its print preview; the fields refer to the instrument's own
+// members, which the preview reads at its start and writes back unless cancelled.
+struct PreviewState {
+  int& PrinterIndex;
+  int& Orientation;
+  bool& Centre;
+  bool& BlackWhite;
+  bool& Background;
+  int& ZoomPosition;
+  int& OffsetX;
+  int& OffsetY;
+  std::string& Headline;
+  std::vector<std::string>& Comments;
+};
+// Headline and comment lines from the preview's text dialog; an empty memo gives no comments.
+void TakeTexts(TPreviewDlg& d, std::string& headline, std::vector<std::string>& comments);
+// Shows the preview for the instrument `parent`. current points at the open dialog while it
+// runs; paint and zoom are its paint and zoom-change handlers; print runs after a print
+// choice, while the dialog still exists. Answers the dialog's result.
+int RunInstrumentPreview(QWidget* parent, const PreviewState& s, TPreviewDlg*& current,
+                         const std::function<void(TPreviewDlg&)>& paint,
+                         const std::function<void(TPreviewDlg&)>& zoom, const std::function<void()>& print);
 
 // One page on the printer. Canvas units are screen pixels (96 per inch); PageWidth and
 // PageHeight are the printable page in those units.

@@ -664,53 +664,16 @@ void TMyAnalyser::PaintPreview(TPreviewDlg& d) {
   DrawPrintout(*c, d.CB_SW->isChecked(), d.cb_Hintergrund->isChecked());
 }
 
-void TMyAnalyser::TakePreviewTexts(TPreviewDlg& d) {
-  Headline = FromQ(d.TextDlg->HeadlineEdit->text());
-  Comments.clear();
-  for (const QString& l : d.TextDlg->Memo1->toPlainText().split('\n')) Comments.push_back(FromQ(l));
-  if (Comments.size() == 1 && Comments[0].empty()) Comments.clear();
-}
+void TMyAnalyser::TakePreviewTexts(TPreviewDlg& d) { instrument_print::TakeTexts(d, Headline, Comments); }
 
 void TMyAnalyser::UpdateZoom(TPreviewDlg& d) { ZoomFactor = instrument_print::ZoomOfPosition(d.ZoomScroller->value()); }
 
 void TMyAnalyser::PrintBtnClick() {
-  SelectPrinter(PrinterIndex < PrinterCount() ? PrinterIndex : -1, Orientation);
-  auto* d = new TPreviewDlg(this);
-  d->TextDlg->HeadlineEdit->setText(ToQ(Headline));
-  QStringList lines;
-  for (const std::string& l : Comments) lines << ToQ(l);
-  d->TextDlg->Memo1->setPlainText(lines.join("\n"));
-  d->OnPaint = [this](TPreviewDlg& p) { PaintPreview(p); };
-  d->OnBeschriftungChange = [this](TPreviewDlg& p) { TakePreviewTexts(p); };
-  d->OnZoomChange = [this](TPreviewDlg& p) { UpdateZoom(p); };
-  d->CB_Mitte->setChecked(Centre);
-  d->CB_SW->setChecked(BlackWhite);
-  d->cb_Hintergrund->setChecked(PrintBackground);
-  {
-    const QSignalBlocker block(d->ZoomScroller);
-    d->ZoomScroller->setValue(ZoomPosition);
-  }
-  d->PreviewOffset = QPoint(PreviewOffsetX, PreviewOffsetY);
-  UpdateZoom(*d);
-  preview_ = d;
-  const int result = instrument_print::RunPreview(*d);
-  if (result != TPreviewDlg::kCancel) {
-    Orientation = SelectedOrientation();
-    PrinterIndex = SelectedPrinterIndex();
-    Centre = d->CB_Mitte->isChecked();
-    BlackWhite = d->CB_SW->isChecked();
-    PrintBackground = d->cb_Hintergrund->isChecked();
-    ZoomPosition = d->ZoomScroller->value();
-    TakePreviewTexts(*d);
-    PreviewOffsetX = d->PreviewOffset.x();
-    PreviewOffsetY = d->PreviewOffset.y();
-  }
-  preview_ = nullptr;
-  if (result == TPreviewDlg::kPrint) PrintNow();
-  d->OnBeschriftungChange = nullptr;
-  d->OnPaint = nullptr;
-  d->OnZoomChange = nullptr;
-  delete d;
+  instrument_print::RunInstrumentPreview(
+      this,
+      {PrinterIndex, Orientation, Centre, BlackWhite, PrintBackground, ZoomPosition, PreviewOffsetX, PreviewOffsetY, Headline,
+       Comments},
+      preview_, [this](TPreviewDlg& p) { PaintPreview(p); }, [this](TPreviewDlg& p) { UpdateZoom(p); }, [this] { PrintNow(); });
 }
 
 void TMyAnalyser::PrintNow() {

@@ -553,12 +553,7 @@ void TOscillograph::PreviewZoomChanged(TPreviewDlg& d) {
   ZoomFactor = instrument_print::ZoomOfPosition(d.ZoomScroller->value());
 }
 
-void TOscillograph::PreviewTextChanged(TPreviewDlg& d) {
-  Headline = FromQ(d.TextDlg->HeadlineEdit->text());
-  Comments.clear();
-  for (const QString& l : d.TextDlg->Memo1->toPlainText().split('\n')) Comments.push_back(FromQ(l));
-  if (Comments.size() == 1 && Comments[0].empty()) Comments.clear();
-}
+void TOscillograph::PreviewTextChanged(TPreviewDlg& d) { instrument_print::TakeTexts(d, Headline, Comments); }
 
 void TOscillograph::PreviewPaint(TPreviewDlg& d) {
   Canvas* c = d.PaintCanvas();
@@ -568,43 +563,11 @@ void TOscillograph::PreviewPaint(TPreviewDlg& d) {
 }
 
 void TOscillograph::PrintBtnClick() {
-  SelectPrinter(PrinterIndex < PrinterCount() ? PrinterIndex : -1, Orientation);
-  auto* d = new TPreviewDlg(this);
-  d->TextDlg->HeadlineEdit->setText(ToQ(Headline));
-  QStringList lines;
-  for (const std::string& l : Comments) lines << ToQ(l);
-  d->TextDlg->Memo1->setPlainText(lines.join("\n"));
-  d->OnPaint = [this](TPreviewDlg& p) { PreviewPaint(p); };
-  d->OnBeschriftungChange = [this](TPreviewDlg& p) { PreviewTextChanged(p); };
-  d->OnZoomChange = [this](TPreviewDlg& p) { PreviewZoomChanged(p); };
-  d->CB_Mitte->setChecked(Centre);
-  d->CB_SW->setChecked(BlackWhite);
-  d->cb_Hintergrund->setChecked(Background);
-  {
-    const QSignalBlocker block(d->ZoomScroller);
-    d->ZoomScroller->setValue(ZoomPosition);
-  }
-  d->PreviewOffset = QPoint(PreviewOffsetX, PreviewOffsetY);
-  PreviewZoomChanged(*d);
-  preview_ = d;
-  const int result = instrument_print::RunPreview(*d);
-  if (result != TPreviewDlg::kCancel) {
-    Orientation = SelectedOrientation();
-    PrinterIndex = SelectedPrinterIndex();
-    Centre = d->CB_Mitte->isChecked();
-    BlackWhite = d->CB_SW->isChecked();
-    Background = d->cb_Hintergrund->isChecked();
-    ZoomPosition = d->ZoomScroller->value();
-    PreviewTextChanged(*d);
-    PreviewOffsetX = d->PreviewOffset.x();
-    PreviewOffsetY = d->PreviewOffset.y();
-  }
-  preview_ = nullptr;
-  if (result == TPreviewDlg::kPrint) PrintDirect();
-  d->OnPaint = nullptr;
-  d->OnBeschriftungChange = nullptr;
-  d->OnZoomChange = nullptr;
-  delete d;
+  instrument_print::RunInstrumentPreview(
+      this,
+      {PrinterIndex, Orientation, Centre, BlackWhite, Background, ZoomPosition, PreviewOffsetX, PreviewOffsetY, Headline,
+       Comments},
+      preview_, [this](TPreviewDlg& p) { PreviewPaint(p); }, [this](TPreviewDlg& p) { PreviewZoomChanged(p); }, [this] { PrintDirect(); });
 }
 
 void TOscillograph::PrintDirect() {
