@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/Help.h"
 #include "platform/qt/QtCanvas.h"
+#include "platform/qt/KeychainStore.h"
 #include "platform/qt/QtUiServices.h"
 
 int main(int argc, char** argv) {
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
 
   QtUiServices uiServices;
   ui::SetUi(&uiServices);
+  KeychainStore secretStore;
+  secrets::SetStore(&secretStore);
   THelpViewer help(ProgramFolder + "help");
   SetHelpService(&help);
   int rc;
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
     uiServices.SetParent(nullptr);
   }
   SetHelpService(nullptr);
+  secrets::SetStore(nullptr);
   ui::SetUi(nullptr);
   FreeTranslator();
   return rc;

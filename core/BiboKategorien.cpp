@@ -389,7 +389,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
           "TBTVerzoegerung", "TBTOnOffDelay", "TBTPowerOnReset"}},
         {"dekoder.bib", {"TBTSeg7Decoder", "TBTBCDDekoder", "TBTAdressdekoder"}},
         {"Masse.bib", {"TBTMasse", "TBTTestpunkt", "TBTJump", "TBTJumpTarget", "TBTStop"}},
-        {"diverses.bib", {"TBTPin", "TBTSetliste", "TBT_I2C_Master"}},
+        {"diverses.bib", {"TBTPin", "TBTSetliste", "TBT_I2C_Master", "TBTEmailSenden"}},
         {"ramrom.bib", {"TBTROM", "TBTRAM"}},
         {"Math.bib", {"TBTAdd", "TBTSub", "TBTMul", "TBTDiv", "TBTPolynom", "TBTMath"}},
         {"Quellen.bib", {"TBTFest"}},

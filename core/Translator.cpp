@@ -313,6 +313,8 @@ constexpr Triple kEntries[] = {
      "La plage et la valeur par défaut doivent être des nombres, les limites différentes."},
     // Panel counter: a preset that is no whole number.
     {"ist kein gültiger Integerwert", "is not a valid integer value", "n'est pas une valeur entière valide"},
+    // E-mail sender, audio input, sound module and the media elements.
+    {"Passwort für", "Password for", "Mot de passe pour"},
 };
 }  // namespace
 
