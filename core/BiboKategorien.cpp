@@ -396,7 +396,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
         {"wandler.bib", {"TBTDAC", "TBTADC"}},
         {"AMUX.bib", {"TBTAnalogMux", "TBTAnalogDemux"}},
         {"Regler.bib", {"TBT_2_Punkt_Regler", "TBT_Totzone", "TBT_Spiel"}},
-        {"analog.bib", {"TBTRelais_2", "TBTRelais", "TBTSample", "TBT_AnalogDelay", "TBT_Inkretment"}},
+        {"analog.bib", {"TBTRelais_2", "TBTRelais", "TBTSample", "TBT_AnalogDelay", "TBT_Inkretment", "TBTAudioTrigger", "TBTSound"}},
         {"Verstaerker.bib", {"TBTOffset", "TBTGain", "TBTVerstaerker", "TBTLimiter"}},
         {"Vergleicher.bib", {"TBTAnalogVgl", "TBTTrigger", "TBTRangeCheck"}},
         {"uhren.bib", {"TBTSysDate", "TBTSysTime"}},

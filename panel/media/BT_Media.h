@@ -1,6 +1,9 @@
 #pragma once
 // The components of the media elements of the front panel.
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GrundBT.h"
 
@@ -55,3 +58,63 @@ class TBTMediaPlayer : public TBTFront {
   bool lastRun_ = false, lastStp_ = false, lastRst_ = false;
   Value lastPos_ = 0;
 };
+
+class TAudioInput;
+struct TWaveHdr;
+
+// The sound card's stereo input as two analog outputs in percent of full scale, about one
+// buffer (0.25 s) late, paced by the performance counter.
+class TBTAudioTrigger : public TGrundBT {
+  KEL_CLASS(TBTAudioTrigger)
+ public:
+  TBTAudioTrigger();
+  ~TBTAudioTrigger() override;
+  std::string BiboName() const override;
+  void Paint(Canvas& c) override;
+  void writeToStream(TWriter& w) override;
+  void readFromStream(TReader& r, int fileVersion) override;
+  int Eigenschaften() override;
+  void Calculate() override;
+  void SimPrepare() override;
+  void SimStop() override;
+  TAudioInput& Audio() { return *audio_; }
+  std::int32_t Device = 0;  // list index, 0 = none
+
+ protected:
+  void NameOutputs() override;
+
+ private:
+  void Queue(TWaveHdr& h);
+  std::unique_ptr<TAudioInput> audio_;
+  std::vector<std::unique_ptr<TWaveHdr>> buffers_;
+  Value left_ = 0, right_ = 0;
+  int reading_ = 0;
+  std::int64_t readStart_ = 0;
+};
+
+// Plays a WAV file when its trigger falls.
+class TBTSound : public TGrundBT {
+  KEL_CLASS(TBTSound)
+ public:
+  TBTSound();
+  std::string BiboName() const override;
+  void Paint(Canvas& c) override;
+  void writeToStream(TWriter& w) override;
+  void readFromStream(TReader& r, int fileVersion) override;
+  int Eigenschaften() override;
+  std::string GetHinweistext() const override;
+  void Calculate() override;
+  void SimStart() override;
+  std::string Path;
+
+ protected:
+  void NameInputs() override;
+
+ private:
+  std::string playing_;
+  bool previous_ = false;
+  unsigned char raw_[256] = {};  // the stored field as read, for the bytes after the path
+};
+
+// The loudspeaker of both sound components.
+void DrawLoudspeaker(Canvas& c, const TIOBauteil& b);
