@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/QtTranslations.h"
 #include "panel/Frontplatte.h"
+#include "panel/media/web/WebEngineBrowser.h"
 #include "app/dialogs/Dialogs.h"
 #include "core/MainSettings.h"
 #include "core/Project.h"
@@ -21,7 +22,9 @@
 #include "platform/qt/QtUiServices.h"
 
 int main(int argc, char** argv) {
+  PrepareWebEngine();
   QApplication app(argc, argv);
+  InstallWebEngineBrowser();
   QApplication::setApplicationName("Kelvanto 4.0");
   InstallQtCanvas();
   InitProgramFolder();

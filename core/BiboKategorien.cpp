@@ -373,7 +373,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
           "TBTNumEingabe", "TBTJoyst"}},
         {"anzeigen.bib",
          {"TBTLed", "TBTDuoLED", "TBTRGB_LED", "TBT7Segment", "TBTNumDisplay", "TBTLEDDisplay", "TBTTextDisplay",
-          "TBTCounter", "TBTHexDisplay", "TBTASCII_Display", "TBTProjektor", "TBTMediaPlayer"}},
+          "TBTCounter", "TBTHexDisplay", "TBTASCII_Display", "TBTProjektor", "TBTMediaPlayer", "TBTBrowser"}},
         {"gatter.bib", {"TBTAnd", "TBTNand", "TBTOr", "TBTNor", "TBTExor", "TBTInverter", "TBTBustreiber"}},
         {"flipflop.bib", {"TBTRSFF", "TBTRSFFZ", "TBTRSFFF", "TBTDFFZ", "TBTDFFF", "TBTJKFF"}},
         {"zaehler.bib",

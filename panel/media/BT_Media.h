@@ -118,3 +118,37 @@ class TBTSound : public TGrundBT {
 
 // The loudspeaker of both sound components.
 void DrawLoudspeaker(Canvas& c, const TIOBauteil& b);
+
+class TFP_Browser;
+
+// Drives its web browser from the circuit. A navigation request goes into the GUI thread's
+// event queue (the browser belongs to that thread), so the step never waits for it; while one
+// is outstanding the component ignores its inputs.
+class TBTBrowser : public TBTFront {
+  KEL_CLASS(TBTBrowser)
+ public:
+  TBTBrowser();
+  ~TBTBrowser() override;
+  std::string BiboName() const override { return "Browser"; }
+  void SetFPElement(TFP_Element* e) override;
+  void Paint(Canvas& c) override;
+  void Calculate() override;
+  void SimStart() override;
+  // kind: 0 or 2 navigate (past the cache), 1 refresh, 3 forward, 4 back.
+  void StartNavigation(const std::string& address, int kind);
+  bool NavigationPending() const;
+  TFP_Browser* Element() const { return browser_; }
+
+ protected:
+  void NameInputs() override;
+  void NameOutputs() override;
+
+ private:
+  struct Request {
+    bool Done = false, Cancelled = false;
+  };
+  TFP_Browser* browser_ = nullptr;
+  std::string lastUrl_;
+  bool lastRfr_ = false, lastNav_ = false, lastFwd_ = false, lastBck_ = false, lastHme_ = false;
+  std::shared_ptr<Request> request_;
+};
