@@ -16,6 +16,7 @@
 #include "core/ScriptedOptionsDialog.h"
 #include "core/Stream.h"
 #include "platform/Ansi.h"
+#include "platform/Files.h"
 #include "platform/ScriptedUi.h"
 #include "platform/SecretStore.h"
 
@@ -54,10 +55,12 @@ class SmtpSink {
     std::vector<char> buf(dir_.begin(), dir_.end());
     buf.push_back(0);
     dir_ = mkdtemp(buf.data());
-    // Beside this file; the test data folder is its sibling.
-    const char* data = std::getenv("KEL_TEST_DATA");
-    std::string script = data ? (fs::path(data).parent_path() / "strings" / "smtp_sink.py").string()
-                              : (fs::path(__FILE__).parent_path() / "smtp_sink.py").string();
+    // Beside this file in the source tree, found upwards from the test program's folder.
+    std::string script;
+    for (fs::path d = files::ProgramDir(); !d.empty() && script.empty(); d = d.parent_path()) {
+      if (fs::exists(d / "tests/strings/smtp_sink.py")) script = (d / "tests/strings/smtp_sink.py").string();
+      if (d == d.parent_path()) break;
+    }
     pipe_ = popen(("/usr/bin/python3 " + script + " " + dir_).c_str(), "w");
     for (int i = 0; i < 200 && !fs::exists(dir_ + "/port"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream(dir_ + "/port") >> Port;
