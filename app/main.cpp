@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "app/QtTranslations.h"
 #include "panel/Frontplatte.h"
+#include "panel/media/web/WebEngineBrowser.h"
 #include "app/dialogs/Dialogs.h"
 #include "core/MainSettings.h"
 #include "core/Project.h"
@@ -18,10 +19,13 @@
 #include "platform/Files.h"
 #include "platform/Help.h"
 #include "platform/qt/QtCanvas.h"
+#include "platform/qt/KeychainStore.h"
 #include "platform/qt/QtUiServices.h"
 
 int main(int argc, char** argv) {
+  PrepareWebEngine();
   QApplication app(argc, argv);
+  InstallWebEngineBrowser();
   QApplication::setApplicationName("Kelvanto 4.0");
   InstallQtCanvas();
   InitProgramFolder();
@@ -48,6 +52,8 @@ int main(int argc, char** argv) {
 
   QtUiServices uiServices;
   ui::SetUi(&uiServices);
+  KeychainStore secretStore;
+  secrets::SetStore(&secretStore);
   THelpViewer help(ProgramFolder + "help");
   SetHelpService(&help);
   int rc;
@@ -64,6 +70,7 @@ int main(int argc, char** argv) {
     uiServices.SetParent(nullptr);
   }
   SetHelpService(nullptr);
+  secrets::SetStore(nullptr);
   ui::SetUi(nullptr);
   FreeTranslator();
   return rc;

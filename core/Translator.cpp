@@ -336,6 +336,8 @@ constexpr Triple kEntries[] = {
      "from a trusted source.",
      "Son code s'exécute avec tous les droits du programme. Oui la charge ; ne l'autoriser que si le projet et la "
      "bibliothèque proviennent d'une source sûre."},
+    // E-mail sender, audio input, sound module and the media elements.
+    {"Passwort für", "Password for", "Mot de passe pour"},
 };
 }  // namespace
 

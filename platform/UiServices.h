@@ -43,6 +43,10 @@ class UiServices {
   virtual std::optional<std::string> SaveFileDialog(const FileDialogSetup& setup) = 0;
   // The hourglass while a long operation runs (nested calls count).
   virtual void SetBusyCursor(bool busy) {}
+  // Asks for a password with a masked edit; nullopt when the user cancels (or nobody answers).
+  virtual std::optional<std::string> PasswordQuery(const std::string& caption, const std::string& prompt) {
+    return std::nullopt;
+  }
 };
 
 // The process-wide services (the silent ones unless others were registered).

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include "platform/qt/QtStrings.h"
@@ -97,4 +99,11 @@ void QtUiServices::SetBusyCursor(bool busy) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
   else if (QApplication::overrideCursor())
     QApplication::restoreOverrideCursor();
+}
+
+std::optional<std::string> QtUiServices::PasswordQuery(const std::string& caption, const std::string& prompt) {
+  bool ok = false;
+  QString text = QInputDialog::getText(parent_, ToQ(caption), ToQ(prompt), QLineEdit::Password, QString(), &ok);
+  if (!ok) return std::nullopt;
+  return FromQ(text);
 }

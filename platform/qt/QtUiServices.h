@@ -17,6 +17,7 @@ class QtUiServices : public ui::UiServices {
   std::optional<std::string> OpenFileDialog(const ui::FileDialogSetup& setup) override;
   std::optional<std::string> SaveFileDialog(const ui::FileDialogSetup& setup) override;
   void SetBusyCursor(bool busy) override;
+  std::optional<std::string> PasswordQuery(const std::string& caption, const std::string& prompt) override;
 
   // "Projektdatei|*.prj|Makro|*.mak" -> "Projektdatei (*.prj);;Makro (*.mak)", one entry each.
   static QStringList FilterList(const std::string& filter);

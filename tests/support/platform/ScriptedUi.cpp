@@ -26,4 +26,12 @@ std::optional<std::string> TScriptedUi::SaveFileDialog(const FileDialogSetup& se
   return f ? std::optional<std::string>(WithDefaultExt(*f, setup.DefaultExt)) : std::nullopt;
 }
 
+std::optional<std::string> TScriptedUi::PasswordQuery(const std::string& caption, const std::string& prompt) {
+  PasswordPrompts.push_back(prompt);
+  if (Passwords.empty()) return std::nullopt;
+  auto p = Passwords.front();
+  Passwords.pop_front();
+  return p;
+}
+
 }  // namespace ui

@@ -27,11 +27,14 @@ class TScriptedUi : public UiServices {
   std::optional<std::string> OpenFileDialog(const FileDialogSetup& setup) override;
   std::optional<std::string> SaveFileDialog(const FileDialogSetup& setup) override;
   void SetBusyCursor(bool busy) override { BusyDepth += busy ? 1 : -1; }
+  std::optional<std::string> PasswordQuery(const std::string& caption, const std::string& prompt) override;
 
   std::deque<Answer> Answers;
   std::deque<std::optional<std::string>> Files;  // nullopt: the dialog is cancelled
   std::vector<Box> Boxes;
   std::vector<Dialog> Dialogs;
+  std::deque<std::optional<std::string>> Passwords;  // nullopt: the query is cancelled
+  std::vector<std::string> PasswordPrompts;
   int BusyDepth = 0;
 };
 

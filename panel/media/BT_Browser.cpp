@@ -1,0 +1,134 @@
+#include <QMetaObject>
+
+#include "components/strings/Strings.h"
+#include "core/Registry.h"
+#include "panel/media/BT_Media.h"
+#include "panel/media/FP_WebBrowser.h"
+#include "platform/Canvas.h"
+
+KEL_REGISTER_CLASS(TBTBrowser);
+
+TBTBrowser::TBTBrowser() {
+  FPElementClass = "TFP_Browser";
+  Prefix = "www";
+  HelpContext = 18088;
+  SetInputCount(6);
+  SetOutputCount(3);
+}
+
+TBTBrowser::~TBTBrowser() {
+  if (request_) request_->Cancelled = true;
+}
+
+void TBTBrowser::SetFPElement(TFP_Element* e) {
+  TBTFront::SetFPElement(e);
+  browser_ = qobject_cast<TFP_Browser*>(e);
+}
+
+void TBTBrowser::NameInputs() { strings::NamePins(Inputs(), {"$URL", "|RFR", "|NAV", "|FWD", "|BCK", "|HME"}); }
+void TBTBrowser::NameOutputs() { strings::NamePins(Outputs(), {"/BSY", "$NME", "$URL"}); }
+
+bool TBTBrowser::NavigationPending() const { return request_ && !request_->Done; }
+
+void TBTBrowser::StartNavigation(const std::string& address, int kind) {
+  if (!browser_) return;
+  if (request_) request_->Cancelled = true;  // a second request in the same step replaces it
+  auto req = std::make_shared<Request>();
+  request_ = req;
+  TFP_Browser* element = browser_;
+  // Queued with the element as context: dropped when the element goes first.
+  QMetaObject::invokeMethod(
+      element,
+      [element, req, address, kind] {
+        req->Done = true;
+        TBrowserView* b = element->Browser();
+        if (req->Cancelled || !b) return;
+        switch (kind) {
+          case 1: b->Refresh(); break;
+          case 3: b->GoForward(); break;
+          case 4: b->GoBack(); break;
+          default: b->Navigate(address, true); break;
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+void TBTBrowser::SimStart() {
+  lastUrl_.clear();
+  if (request_) request_->Cancelled = true;
+  request_.reset();
+}
+
+void TBTBrowser::Calculate() {
+  if (!browser_ || InputCount() < 6 || OutputCount() < 3) return;
+  TBrowserView* b = browser_->Browser();
+  if (!b) return;
+  if (b->Busy()) {
+    const std::string url = b->LocationURL();
+    if (!url.empty()) {
+      const std::string name = b->LocationName();
+      SetOutputString(2, url);
+      SetOutputString(1, name.empty() ? url : name);
+      browser_->CurrentAddress = url;
+    }
+    SetOutputBool(0, true);
+    return;
+  }
+  const std::string s = GetInputString(0);
+  SetOutputBool(0, false);
+  if (request_) {
+    if (!request_->Done) return;
+    request_.reset();
+  }
+  if (s != lastUrl_) {
+    if (!s.empty()) {
+      StartNavigation(s, 0);
+      lastUrl_ = s;
+    }
+    return;
+  }
+  const bool hme = GetInputBool(5);
+  if (hme != lastHme_) {
+    lastHme_ = hme;
+    if (!hme) {
+      SetOutputBool(0, true);
+      StartNavigation(browser_->HomeAddress, 2);
+    }
+  }
+  // At most one of refresh, navigate, forward, back; later ones are not looked at once an
+  // earlier one fell.
+  auto fell = [&](int input, bool& last) {
+    const bool v = GetInputBool(input);
+    if (v == last) return false;
+    last = v;
+    return !v;
+  };
+  if (fell(1, lastRfr_)) {
+    SetOutputBool(0, true);
+    b->Refresh();
+  } else if (fell(2, lastNav_)) {
+    if (!s.empty()) {
+      SetOutputBool(0, true);
+      StartNavigation(s, 2);
+    }
+  } else if (fell(3, lastFwd_)) {
+    SetOutputBool(0, true);
+    b->GoForward();
+  } else if (fell(4, lastBck_)) {
+    SetOutputBool(0, true);
+    b->GoBack();
+  }
+}
+
+void TBTBrowser::Paint(Canvas& c) {
+  TBTFront::Paint(c);
+  const int cx = Body.Left + (Body.Right - Body.Left) / 2, cy = Body.Top + (Body.Bottom - Body.Top) / 2;
+  c.Pen.SetStyle(psSolid);
+  c.Pen.SetColor(0x808080);
+  c.Pen.SetWidth(2);
+  c.Brush.SetStyle(bsSolid);
+  c.Brush.SetColor(clWhite);
+  c.Rectangle(cx - 7, cy - 33, cx + 23, cy - 9);
+  c.Rectangle(cx - 15, cy - 26, cx + 15, cy - 2);
+  c.Rectangle(cx - 23, cy - 19, cx + 7, cy + 5);
+}

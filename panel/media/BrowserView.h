@@ -1,0 +1,28 @@
+#pragma once
+// What the web browser element needs of a browser: made as a child of the element, placed and
+// sized, navigate (optionally past the cache), refresh, forward, back, the busy state, the
+// address and title of the page shown. Every call is made in the GUI thread. The Qt WebEngine
+// view is registered by the program at start (it lives in a library of its own, kept out of
+// the tests); without a registration the element shows no page and reports nothing.
+#include <QRect>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QWidget;
+
+class TBrowserView {
+ public:
+  virtual ~TBrowserView() = default;
+  virtual void SetGeometry(const QRect& r) = 0;
+  virtual void Navigate(const std::string& url, bool bypassCache) = 0;
+  virtual void Refresh() = 0;
+  virtual void GoForward() = 0;
+  virtual void GoBack() = 0;
+  virtual bool Busy() const = 0;
+  virtual std::string LocationURL() const = 0;
+  virtual std::string LocationName() const = 0;
+};
+
+std::unique_ptr<TBrowserView> NewBrowserView(QWidget* element);
+void SetBrowserViewFactory(std::function<std::unique_ptr<TBrowserView>(QWidget*)> factory);

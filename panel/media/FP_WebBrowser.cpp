@@ -1,0 +1,132 @@
+#include "panel/media/FP_WebBrowser.h"
+
+#include <QEvent>
+
+#include "core/Limits.h"
+#include "core/Props.h"
+#include "core/Stream.h"
+#include "core/Translator.h"
+#include "panel/FP_Registry.h"
+#include "platform/Canvas.h"
+
+static TFPElementRegistrar<TFP_Browser> g_regBrowser("TFP_Browser");
+
+namespace {
+std::function<std::unique_ptr<TBrowserView>(QWidget*)> g_viewFactory;
+}  // namespace
+
+std::unique_ptr<TBrowserView> NewBrowserView(QWidget* element) {
+  return g_viewFactory ? g_viewFactory(element) : nullptr;
+}
+void SetBrowserViewFactory(std::function<std::unique_ptr<TBrowserView>(QWidget*)> factory) {
+  g_viewFactory = std::move(factory);
+}
+
+TFP_Browser::TFP_Browser(QWidget* owner) : TFP_Element(owner) {
+  HintergrundWieFrontplatte = true;
+  SetHintergrundFarbe(PanelColor);
+  setGeometry(x(), y(), 200, 200);
+  setMinimumSize(16, 16);
+  OpenSettingsOnDblClick();
+  Hint = "Browser";
+  static const std::string home[3] = {"https://www.kelvanto.de/", "https://www.kelvanto.com/",
+                                      "https://www.kelvanto.com/"};
+  HomeAddress = ByLanguage(home);
+  if (parentWidget()) CreateBrowser();
+}
+
+TFP_Browser::~TFP_Browser() { browser_.reset(); }
+
+void TFP_Browser::CreateBrowser() {
+  browser_.reset();
+  if (!parentWidget()) return;
+  if (CurrentAddress.empty()) CurrentAddress = HomeAddress;
+  browser_ = NewBrowserView(this);
+  if (!browser_) return;
+  const int fw = FrameWidth();
+  browser_->SetGeometry(QRect(fw, fw, width() - 2 * fw, height() - 2 * fw));
+  browser_->Navigate(CurrentAddress, false);
+}
+
+// The browser follows the element's parent: made when it gets one, freed when it loses it.
+bool TFP_Browser::event(QEvent* e) {
+  const bool r = TFP_Element::event(e);
+  if (e->type() == QEvent::ParentChange) CreateBrowser();
+  return r;
+}
+
+void TFP_Browser::Paint(Canvas& c) {
+  TFP_Element::Paint(c);
+  const int fw = FrameWidth();
+  c.Pen.SetWidth(0);
+  c.Pen.SetStyle(psDot);
+  c.Brush.SetColor(HintergrundFarbe());
+  c.Brush.SetStyle(GetBisteTransparent() ? bsClear : bsSolid);
+  if (userEdit) {
+    c.Pen.SetColor(clBlack);
+    c.Rectangle(fw, fw, width() - fw, height() - fw);
+  } else if (!GetBisteTransparent()) {
+    c.Pen.SetColor(PanelColor);
+    c.Rectangle(fw, fw, width() - fw, height() - fw);
+  }
+  c.Pen.SetStyle(psSolid);
+  c.Brush.SetStyle(bsSolid);
+}
+
+int TFP_Browser::Eigenschaften() {
+  TOptionsDialog& dlg = OptionsDialog();
+  dlg.SetCaption(Hint);
+  dlg.SetHelpContext(18088);
+  TPropRows& rows = dlg.Rows();
+  std::string home = HomeAddress;
+  rows.AddCaptionProp("HOME");
+  rows.AddEditProp("URL", home, 200, 0);
+  const int result = dlg.ShowModal();
+  if (result == mrOK) {
+    HomeAddress = home;
+    CurrentAddress = home;
+  }
+  return result;
+}
+
+void TFP_Browser::writeToStream(TWriter& w) {
+  TFP_Element::writeToStream(w);
+  w.Integer(width());
+  w.Integer(height());
+  w.String(HomeAddress);
+  w.String(CurrentAddress);
+}
+
+void TFP_Browser::readFromStream(TReader& r, int version) {
+  TFP_Element::readFromStream(r, version);
+  const int w = r.Integer(), h = r.Integer();
+  std::string home = r.String(), current = r.String();
+  HomeAddress = home;
+  CurrentAddress = current;
+  resize(limits::Extent(w), limits::Extent(h));
+  CreateBrowser();
+}
+
+namespace {
+std::string HtmlEscape(const std::string& s) {
+  std::string o;
+  for (char c : s) {
+    switch (c) {
+      case '&': o += "&amp;"; break;
+      case '<': o += "&lt;"; break;
+      case '>': o += "&gt;"; break;
+      case '"': o += "&quot;"; break;
+      default: o += c;
+    }
+  }
+  return o;
+}
+}  // namespace
+
+// A link to the page in place of a picture. The address and title come from the web, so they
+// are escaped before they go into the page.
+void TFP_Browser::WriteHtmlBody(std::vector<std::string>& lines) {
+  std::string title = browser_ ? browser_->LocationName() : std::string();
+  if (title.empty()) title = CurrentAddress;
+  lines.push_back("<A HREF=\"" + HtmlEscape(CurrentAddress) + "\">" + HtmlEscape(title) + "</A>");
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The web browser element: a browser in a rectangle of the front panel showing its home page
+// or the last page visited. Its component drives it from the circuit.
+#include <memory>
+#include <string>
+
+#include "panel/FP_Element.h"
+#include "panel/media/BrowserView.h"
+
+class TFP_Browser : public TFP_Element {
+  Q_OBJECT
+
+ public:
+  explicit TFP_Browser(QWidget* owner = nullptr);
+  ~TFP_Browser() override;
+  std::string ClassName() const override { return "TFP_Browser"; }
+
+  std::string HomeAddress;
+  std::string CurrentAddress;
+  // The browser, or nullptr while there is none (no parent, or no browser on this system).
+  TBrowserView* Browser() { return browser_.get(); }
+  // Frees the browser and makes a new one at the current address (the home page at first).
+  void CreateBrowser();
+
+  void Paint(Canvas& c) override;
+  int Eigenschaften() override;
+  void writeToStream(TWriter& w) override;
+  void readFromStream(TReader& r, int version) override;
+  void WriteHtmlBody(std::vector<std::string>& lines) override;
+
+ protected:
+  bool event(QEvent* e) override;
+
+ private:
+  std::unique_ptr<TBrowserView> browser_;
+};

@@ -1,0 +1,133 @@
+// The web browser component on a browser of our own: navigation handed to the GUI thread's
+// queue, busy, title and address outputs, the edge chain; the element's record and web link.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "ProjectRig.h"
+#include "core/Stream.h"
+#include "panel/media/BT_Media.h"
+#include "panel/media/FP_WebBrowser.h"
+
+namespace {
+
+struct FakeView : TBrowserView {
+  void SetGeometry(const QRect& r) override { rect = r; }
+  void Navigate(const std::string& url, bool bypass) override { calls.push_back((bypass ? "nav! " : "nav ") + url); }
+  void Refresh() override { calls.push_back("refresh"); }
+  void GoForward() override { calls.push_back("fwd"); }
+  void GoBack() override { calls.push_back("back"); }
+  bool Busy() const override { return busy; }
+  std::string LocationURL() const override { return url; }
+  std::string LocationName() const override { return title; }
+  QRect rect;
+  std::vector<std::string> calls;
+  bool busy = false;
+  std::string url, title;
+};
+
+struct FakeFactory {
+  FakeFactory() {
+    SetBrowserViewFactory([this](QWidget*) {
+      auto v = std::make_unique<FakeView>();
+      last = v.get();
+      return v;
+    });
+  }
+  ~FakeFactory() { SetBrowserViewFactory(nullptr); }
+  FakeView* last = nullptr;
+};
+
+TEST(Browser, NavigationBusyAndTitle) {
+  FakeFactory f;
+  ProjectRig rig;
+  TPlatine& b = rig.project.MainPlatine();
+  auto& www = static_cast<TBTBrowser&>(rig.Drop(b, "TBTBrowser", 300, 300));
+  ASSERT_NE(www.Element(), nullptr);
+  // Made with its parent, at the home page.
+  ASSERT_NE(www.Element()->Browser(), nullptr);
+  FakeView& v = static_cast<FakeView&>(*www.Element()->Browser());
+  ASSERT_EQ(v.calls.size(), 1u);
+  EXPECT_EQ(v.calls[0], "nav " + www.Element()->HomeAddress);
+  v.calls.clear();
+
+  TBauteilPin url, rfr, nav, fwd, bck, hme;
+  url.SetName("$");
+  TBauteilPin* pins[] = {&url, &rfr, &nav, &fwd, &bck, &hme};
+  for (int i = 0; i < 6; ++i) {
+    if (i) pins[i]->SetName("V"), pins[i]->Val = 5;
+    www.Input(i).Source = pins[i];
+  }
+  auto step = [&] {
+    www.Calculate();
+    QCoreApplication::processEvents();
+  };
+  www.SimStart();
+  url.Text = "http://127.0.0.1/a.html";
+  www.Calculate();
+  EXPECT_TRUE(v.calls.empty());  // queued: the step did not call the browser
+  EXPECT_TRUE(www.NavigationPending());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(v.calls, std::vector<std::string>{"nav! http://127.0.0.1/a.html"});
+  step();  // the same text again: nothing
+  EXPECT_EQ(v.calls.size(), 1u);
+
+  // Busy: the outputs follow the page being loaded.
+  v.busy = true;
+  v.url = "http://127.0.0.1/a.html";
+  v.title = "Seite A";
+  step();
+  EXPECT_EQ(www.Output(0).Val, 5);
+  EXPECT_EQ(www.Output(1).Text, "Seite A");
+  EXPECT_EQ(www.Output(2).Text, "http://127.0.0.1/a.html");
+  v.busy = false;
+  step();
+  EXPECT_EQ(www.Output(0).Val, 0);
+
+  // Refresh and forward falling in the same step: only the refresh.
+  rfr.Val = 0;
+  fwd.Val = 0;
+  step();
+  EXPECT_EQ(v.calls.back(), "refresh");
+  step();  // forward's fall is seen now
+  EXPECT_EQ(v.calls.back(), "fwd");
+  // NAV navigates again past the cache.
+  nav.Val = 0;
+  step();
+  EXPECT_EQ(v.calls.back(), "nav! http://127.0.0.1/a.html");
+  // An empty address blocks the edges.
+  url.Text = "";
+  bck.Val = 0;
+  step();
+  EXPECT_EQ(v.calls.back(), "nav! http://127.0.0.1/a.html");
+  url.Text = "http://127.0.0.1/b.html";
+  step();
+  EXPECT_EQ(v.calls.back(), "nav! http://127.0.0.1/b.html");
+}
+
+TEST(Browser, RecordAndWebLink) {
+  FakeFactory f;
+  TFP_Browser a;
+  a.HomeAddress = "http://127.0.0.1/home";
+  a.CurrentAddress = "http://127.0.0.1/x?a=1&b=<2>";
+  a.resize(300, 250);
+  ByteBuffer first;
+  TWriter w(first);
+  a.writeToStream(w);
+  TFP_Browser b;
+  TReader r(first, 44);
+  b.readFromStream(r, 44);
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_EQ(b.CurrentAddress, a.CurrentAddress);
+  EXPECT_EQ(b.width(), 300);
+  ByteBuffer second;
+  TWriter w2(second);
+  b.writeToStream(w2);
+  EXPECT_EQ(second, first);
+  std::vector<std::string> lines;
+  b.WriteHtmlBody(lines);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "<A HREF=\"http://127.0.0.1/x?a=1&amp;b=&lt;2&gt;\">http://127.0.0.1/x?a=1&amp;b=&lt;2&gt;</A>");
+}
+
+}  // namespace

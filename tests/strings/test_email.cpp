@@ -1,0 +1,290 @@
+// The e-mail sender against a small SMTP server of our own on 127.0.0.1 (aiosmtpd under the
+// system's Python): one mail per fall of the trigger, recipients, placeholders and attachments;
+// header fields with CR or LF refused; the password kept in the secret store, not in the record.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "StrRig.h"
+#include "components/strings/BT_Email_Senden.h"
+#include "components/strings/SmtpMail.h"
+#include "core/ScriptedOptionsDialog.h"
+#include "core/Stream.h"
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/ScriptedUi.h"
+#include "platform/SecretStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(MailParts, PlaceholdersRecipientsAndHeaderChecks) {
+  std::vector<std::string> texts;
+  for (int i = 1; i <= 12; ++i) texts.push_back("<" + std::to_string(i) + ">");
+  EXPECT_EQ(mail::ReplacePlaceholders("a $P1 b $P12 c $P1$P1", texts), "a <1> b <12> c <1><1>");
+  EXPECT_EQ(mail::ReplacePlaceholders("$p1 $P", {"x"}), "$p1 $P");
+
+  struct {
+    const char* to;
+    std::vector<std::string> want;
+  } cases[] = {{"a@x.de; b@y.de;", {"a@x.de", " b@y.de"}},
+               {"  a@x.de  ", {"a@x.de"}},
+               {"", {}},
+               {";", {""}},
+               {"a@x.de;;b@y.de", {"a@x.de", "", "b@y.de"}}};
+  for (const auto& c : cases) EXPECT_EQ(mail::SplitRecipients(c.to), c.want) << c.to;
+
+  EXPECT_TRUE(mail::HeaderSafe("Alarm 3"));
+  EXPECT_FALSE(mail::HeaderSafe("Alarm\r\nBcc: x@y"));
+  EXPECT_FALSE(mail::HeaderSafe("a\nb"));
+}
+
+// The SMTP server of a test: started in a scratch folder, stopped by closing its input.
+class SmtpSink {
+ public:
+  SmtpSink() {
+    char tmpl[] = "/tmp/kel_smtpXXXXXX";
+    if (const char* t = std::getenv("TMPDIR"); t && *t) dir_ = std::string(t) + "/kel_smtpXXXXXX";
+    else dir_ = tmpl;
+    std::vector<char> buf(dir_.begin(), dir_.end());
+    buf.push_back(0);
+    dir_ = mkdtemp(buf.data());
+    // Beside this file in the source tree, found upwards from the test program's folder.
+    std::string script;
+    for (fs::path d = files::ProgramDir(); !d.empty() && script.empty(); d = d.parent_path()) {
+      if (fs::exists(d / "tests/strings/smtp_sink.py")) script = (d / "tests/strings/smtp_sink.py").string();
+      if (d == d.parent_path()) break;
+    }
+    pipe_ = popen(("/usr/bin/python3 " + script + " " + dir_).c_str(), "w");
+    for (int i = 0; i < 200 && !fs::exists(dir_ + "/port"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream(dir_ + "/port") >> Port;
+  }
+  ~SmtpSink() {
+    if (pipe_) pclose(pipe_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  // The summary of mail n (1-based), "" when there is none.
+  std::string Mail(int n) const {
+    std::ifstream f(dir_ + "/mail-" + std::to_string(n) + ".txt", std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  int Count() const {
+    int n = 0;
+    while (fs::exists(dir_ + "/mail-" + std::to_string(n + 1) + ".txt")) ++n;
+    return n;
+  }
+  const std::string& Dir() const { return dir_; }
+  int Port = 0;
+
+ private:
+  std::string dir_;
+  FILE* pipe_ = nullptr;
+};
+
+struct Sender {
+  explicit Sender(int port) {
+    m.Host = "127.0.0.1";
+    m.Port = port;
+    m.FromAddress = "rig@example.org";
+    m.SetLabel("Anlage 7");
+  }
+  // One step with the trigger at a level.
+  void Step(bool high) {
+    rig.Level(m, 0, high);
+    m.Calculate();
+  }
+  TBTEmailSenden m;
+  StrRig rig;
+};
+
+TEST(EmailSender, SendsOneMailPerFallWithRecipientsPlaceholdersAndAttachments) {
+  SmtpSink sink;
+  ASSERT_GT(sink.Port, 0) << "the SMTP server of the test did not start";
+  std::string att = sink.Dir() + "/data.bin";
+  std::ofstream(att, std::ios::binary) << std::string("\x01\x02\xff", 3);
+
+  Sender s(sink.Port);
+  s.m.SetInputCount(3 + 12);
+  s.m.Recipients = {" boss@example.org ", "", "team@example.org"};
+  s.m.Text = {"Value $P1 and $P12.", "Gr\xfc\xdf" "e"};
+  s.m.Attachments = {att, sink.Dir() + "/missing.txt"};
+  s.rig.Text(s.m, 1, "a@example.org; b@example.org;");
+  s.rig.Text(s.m, 2, "Alarm");
+  for (int i = 3; i < s.m.InputCount(); ++i) s.rig.Text(s.m, i, "t" + std::to_string(i - 2));
+
+  // Open trigger reads high: nothing; the fall sends once, staying low sends nothing more.
+  s.m.Input(0).Source = nullptr;
+  s.m.Calculate();
+  s.m.Calculate();
+  s.Step(false);
+  s.Step(false);
+  s.Step(true);
+  s.m.Outbox().WaitIdle();
+  ASSERT_EQ(s.m.Outbox().Sent(), 1);
+  ASSERT_EQ(sink.Count(), 1);
+  std::string got = sink.Mail(1);
+  EXPECT_NE(got.find("ENVFROM rig@example.org\n"), std::string::npos) << got;
+  EXPECT_NE(got.find("RCPT boss@example.org,team@example.org,a@example.org,b@example.org\n"), std::string::npos) << got;
+  // The second "$TO" address keeps the blank after the ";" in the header.
+  EXPECT_NE(got.find("TO boss@example.org, team@example.org, a@example.org,  b@example.org\n"), std::string::npos) << got;
+  EXPECT_NE(got.find("FROM \"Anlage 7\" <rig@example.org>\n"), std::string::npos) << got;
+  EXPECT_NE(got.find("SUBJECT Alarm\n"), std::string::npos) << got;
+  EXPECT_NE(got.find("ATTACH data.bin 3 0102ff\n"), std::string::npos) << got;
+  EXPECT_EQ(got.find("missing"), std::string::npos) << got;
+  EXPECT_NE(got.find("BODY\nValue t1 and t12.\nGrüße\n"), std::string::npos) << got;
+
+  // A subject or recipient with a line break is refused; the next clean fall sends again.
+  s.rig.Text(s.m, 2, "Alarm\r\nBcc: spy@example.org");
+  s.Step(false);
+  s.Step(true);
+  s.rig.Text(s.m, 2, "Ok");
+  s.rig.Text(s.m, 1, "x@example.org\nRCPT TO:<spy@example.org>");
+  s.Step(false);
+  s.Step(true);
+  s.rig.Text(s.m, 1, "");
+  s.Step(false);
+  s.m.Outbox().WaitIdle();
+  EXPECT_EQ(s.m.Refused(), 2);
+  ASSERT_EQ(sink.Count(), 2);
+  EXPECT_NE(sink.Mail(2).find("SUBJECT Ok\n"), std::string::npos);
+  EXPECT_EQ(sink.Mail(2).find("spy"), std::string::npos);
+}
+
+TEST(EmailSender, ServerDownIsSwallowedAndTheStepDoesNotWait) {
+  Sender s(1);  // nothing listens on port 1
+  s.m.Recipients = {"a@example.org"};
+  s.Step(true);
+  s.Step(false);
+  s.m.Outbox().WaitIdle();
+  EXPECT_EQ(s.m.Outbox().Failed(), 1);
+  EXPECT_EQ(s.m.Outbox().Sent(), 0);
+}
+
+ByteBuffer Record(TBauteil& b) {
+  ByteBuffer buf;
+  TWriter w(buf);
+  b.writeToStream(w);
+  return buf;
+}
+
+TEST(EmailSender, RecordKeepsThePasswordOutAndHandsAnOldOneToTheSecretStore) {
+  secrets::ScopedMemoryStore store;
+  TBTEmailSenden a;
+  a.SetInputCount(5);
+  a.Host = "mail.example.org";
+  a.Port = 587;
+  a.User = "ops";
+  a.SetPassword("geheim");
+  a.FromAddress = "ops@example.org";
+  a.Text = {"L1", "L2"};
+  a.Attachments = {"/tmp/a.csv"};
+  a.Recipients = {"x@example.org"};
+  ByteBuffer first = Record(a);
+  std::string bytes(first.begin(), first.end());
+  EXPECT_EQ(bytes.find("geheim"), std::string::npos);
+  EXPECT_EQ(store.Read("smtp://ops@mail.example.org"), "geheim");
+
+  TBTEmailSenden b;
+  TReader r(first, 44);
+  b.readFromStream(r, 44);
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_EQ(Record(b), first);
+  EXPECT_EQ(b.Placeholders(), 2);
+  EXPECT_EQ(b.Password(), "geheim");
+  EXPECT_EQ(b.Recipients, a.Recipients);
+
+  // An older record: the password in clear moves to the store; format 41 has no recipient list.
+  ByteBuffer old;
+  {
+    TBTEmailSenden o;
+    TWriter w(old);
+    o.TGrundBT::writeToStream(w);
+    w.String("smtp.old.org");
+    w.Integer(25);
+    w.String("alt");
+    w.String("klartext");
+    w.String("alt@old.org");
+    w.Integer(1);
+    w.String("Hallo");
+    w.Integer(0);
+  }
+  TBTEmailSenden c;
+  c.Recipients = {"kept@example.org"};
+  TReader r2(old, 41);
+  c.readFromStream(r2, 41);
+  EXPECT_TRUE(r2.AtEnd());
+  EXPECT_EQ(store.Read("smtp://alt@smtp.old.org"), "klartext");
+  EXPECT_EQ(c.Recipients, std::vector<std::string>{"kept@example.org"});
+  ByteBuffer saved = Record(c);
+  EXPECT_EQ(std::string(saved.begin(), saved.end()).find("klartext"), std::string::npos);
+
+  // Damage: a line count beyond the record, a placeholder count beyond 20.
+  ByteBuffer bad = first;
+  TBTEmailSenden d;
+  TReader r3(bad.data(), bad.size() - 3, 44);
+  EXPECT_THROW(d.readFromStream(r3, 44), StreamError);
+  TBTEmailSenden e;
+  e.SetInputCount(24);
+  ByteBuffer many = Record(e);
+  TBTEmailSenden f;
+  TReader r4(many, 44);
+  EXPECT_THROW(f.readFromStream(r4, 44), StreamError);
+}
+
+TEST(EmailSender, PasswordIsAskedAtRunStartWhenTheStoreHasNone) {
+  secrets::ScopedMemoryStore store;
+  ui::ScopedScriptedUi ui;
+  TBTEmailSenden m;
+  m.Host = "mail.example.org";
+  m.User = "ops";
+  ui.Passwords.push_back(std::string("pw1"));
+  m.SimStart();
+  ASSERT_EQ(ui.PasswordPrompts.size(), 1u);
+  EXPECT_EQ(store.Read("smtp://ops@mail.example.org"), "pw1");
+  m.SimStart();  // known now: not asked again
+  EXPECT_EQ(ui.PasswordPrompts.size(), 1u);
+  TBTEmailSenden n;  // no login name: never asked
+  n.Host = "mail.example.org";
+  n.SimStart();
+  EXPECT_EQ(ui.PasswordPrompts.size(), 1u);
+}
+
+TEST(EmailSender, DialogRowsApplyOnOkOnly) {
+  secrets::ScopedMemoryStore store;
+  ScopedScriptedOptionsDialog dlg;
+  TBTEmailSenden m;
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
+    d.RowNamed("Eingänge"_a).SetIntValue(3);
+    d.RowNamed("Server").SetText("smtp.example.org");
+    d.RowNamed("Login name").SetText("me");
+    d.RowNamed("Password").SetText("pw");
+    d.RowNamed("Port").SetText("2525");
+    return static_cast<int>(mrCancel);
+  };
+  EXPECT_EQ(m.Eigenschaften(), mrCancel);
+  EXPECT_EQ(m.InputCount(), 4);
+  EXPECT_EQ(m.Host, "");
+  EXPECT_EQ(store.Writes, 0);
+  dlg.OnShow = [f = dlg.OnShow](ScriptedOptionsDialog& d) {
+    f(d);
+    return static_cast<int>(mrOK);
+  };
+  EXPECT_EQ(m.Eigenschaften(), mrOK);
+  EXPECT_EQ(dlg.Last().HelpContext, 18567);
+  EXPECT_EQ(m.InputCount(), 6);
+  EXPECT_EQ(m.Input(5).Name(), "$P3");
+  EXPECT_EQ(m.Host, "smtp.example.org");
+  EXPECT_EQ(m.Port, 2525);
+  EXPECT_EQ(store.Read("smtp://me@smtp.example.org"), "pw");
+}
+
+}  // namespace
