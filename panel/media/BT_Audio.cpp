@@ -214,3 +214,7 @@ void TBTSound::Calculate() {
   if (previous_ && !GetInputBool(0)) PlaySoundFile(playing_);
   previous_ = GetInputBool(0);
 }
+
+std::vector<std::string> TBTSound::CompileFiles() const {
+  return Path.empty() ? std::vector<std::string>{} : std::vector<std::string>{FindDataFile(Path)};
+}

@@ -20,6 +20,8 @@ class TBTProjektor : public TBTFront {
   void Calculate() override;
   void SimStart() override;
   TProjektor* Element() const { return projektor_; }
+  // Every picture of the projector's list travels with a compiled program.
+  std::vector<std::string> CompileFiles() const override;
 
  protected:
   void NameInputs() override;
@@ -45,6 +47,7 @@ class TBTMediaPlayer : public TBTFront {
   void SimStart() override;
   // The file the program compiler copies beside a compiled program.
   std::string GetMediaFile() const;
+  std::vector<std::string> CompileFiles() const override;
   // The "= RST" hotkey: stop and go to the position of the POS input as it reads now.
   void ResetToPos();
   TMediPlayer* Element() const { return player_; }
@@ -105,6 +108,8 @@ class TBTSound : public TGrundBT {
   std::string GetHinweistext() const override;
   void Calculate() override;
   void SimStart() override;
+  // The sound file travels with a compiled program.
+  std::vector<std::string> CompileFiles() const override;
   std::string Path;
 
  protected:

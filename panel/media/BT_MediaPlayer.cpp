@@ -1,4 +1,5 @@
 #include <cmath>
+#include "core/Publics.h"
 
 #include "core/Registry.h"
 #include "core/Translator.h"
@@ -88,4 +89,9 @@ void TBTMediaPlayer::Paint(Canvas& c) {
   c.Brush.SetColor(Selected ? 0x0000FF : 0x808080);
   DrawSymbolText(c, "Media", col);
   c.Font.SetStyle(0);
+}
+
+std::vector<std::string> TBTMediaPlayer::CompileFiles() const {
+  const std::string f = GetMediaFile();
+  return f.empty() ? std::vector<std::string>{} : std::vector<std::string>{FindDataFile(f)};
 }

@@ -1,4 +1,5 @@
 #include "core/Registry.h"
+#include "core/Publics.h"
 #include "core/Translator.h"
 #include "panel/media/BT_Media.h"
 #include "panel/media/FP_Projektor.h"
@@ -54,4 +55,12 @@ void TBTProjektor::Paint(Canvas& c) {
   c.Rectangle(cx - 7, cy - 33, cx + 23, cy - 9);
   c.Rectangle(cx - 15, cy - 26, cx + 15, cy - 2);
   c.Rectangle(cx - 23, cy - 19, cx + 7, cy + 5);
+}
+
+std::vector<std::string> TBTProjektor::CompileFiles() const {
+  if (!projektor_) return {};
+  std::vector<std::string> r;
+  for (const std::string& f : projektor_->Slides)
+    if (!f.empty()) r.push_back(FindDataFile(f));
+  return r;
 }
