@@ -722,3 +722,7 @@ void TFPGraf::ApplyFileData(const TGraphFileData& d) {
   }
   graf_->RasterChanged();
 }
+
+std::vector<std::string> TFPGraf::CompileFiles() const {
+  return ImportFile.empty() ? std::vector<std::string>{} : std::vector<std::string>{FindDataFile(ImportFile)};
+}

@@ -55,6 +55,8 @@ class TFPGraf : public TFP_Element {
   explicit TFPGraf(QWidget* owner = nullptr);
   ~TFPGraf() override;
   std::string ClassName() const override { return "TFPGraf"; }
+  // Its recorder file, when one is set, travels with a compiled program.
+  std::vector<std::string> CompileFiles() const override;
 
   TGraf* Graf() const { return graf_; }
   TYT_Control* Control() const { return bar_; }

@@ -563,3 +563,10 @@ void TTabelle::WriteHtmlPage(std::vector<std::string>& lines) {
   }
   lines.push_back("</PRE>");
 }
+
+std::vector<std::string> TTabelle::CompileFiles() const {
+  std::vector<std::string> r;
+  for (const std::string* f : {&ExcelTemplate, &WordTemplate})
+    if (!f->empty()) r.push_back(FindDataFile(*f));
+  return r;
+}

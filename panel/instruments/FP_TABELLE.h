@@ -86,6 +86,8 @@ class TTabelle : public TFP_Element {
   explicit TTabelle(QWidget* owner = nullptr);
   ~TTabelle() override;
   std::string ClassName() const override { return "TTabelle"; }
+  // Its spreadsheet and word-processor templates, when set, travel with a compiled program.
+  std::vector<std::string> CompileFiles() const override;
 
   int Kanal() const { return kanal_; }
   void SetKanal(int n);
