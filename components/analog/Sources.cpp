@@ -125,8 +125,8 @@ std::string TBTRandom::GetHinweistext() const {
 }
 
 void TBTRandom::SimStart() {
-  Generator.seed(static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
-                 static_cast<std::uint32_t>(PerformanceCounter()));
+  Generator = std::mt19937(static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                           static_cast<std::uint32_t>(PerformanceCounter()));
   steps_ = 0;
 }
 

@@ -44,7 +44,7 @@ class TBTRandom : public TGrundBT {
   bool Digital = false;
   std::int32_t Minimum = 0;
   std::int32_t Maximum = 1;
-  // The generator, reseeded at run start from the clock; tests may seed it themselves.
+  // The generator, started afresh from the clock at every run start; tests may give it a fixed start.
   std::mt19937 Generator;
 
  private:

@@ -179,7 +179,7 @@ TEST(RandomSource, DigitalAndAnalogValues) {
   setMode(1, 3, 6);
   ASSERT_EQ(r->OutputCount(), 3);
   r->SimStart();
-  r->Generator.seed(7);
+  r->Generator = std::mt19937(7);
   std::set<int> seen;
   for (int step = 1; step <= 500; ++step) {
     for (int j = 0; j < 3; ++j) r->Output(j).Val = 1;  // neither high nor low
