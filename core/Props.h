@@ -60,6 +60,8 @@ class TPropRow {
   // Edit, editable drop-down and file rows: the text (ANSI).
   virtual std::string Text() const = 0;
   virtual void SetText(const std::string& text) = 0;
+  // Edit rows: what is typed shows as placeholder characters (passwords); other rows ignore it.
+  virtual void SetMasked(bool masked) {}
 };
 
 // The rows of the property box, in the order added. Every bound variable must outlive the

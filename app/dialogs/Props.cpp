@@ -383,8 +383,17 @@ class TEditProp : public TProp {
   void WriteBack() override { target_ = FromQ(edit_->text()); }
   std::string Text() const override { return FromQ(edit_->text()); }
   void SetText(const std::string& t) override { edit_->setText(ToQ(t)); }
-  void UpdateButton() { Editor->ChangeBtn->setVisible(EditLinkKind(FromQ(edit_->text())) != TLinkKind::None); }
+  void SetMasked(bool masked) override {
+    masked_ = masked;
+    edit_->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    UpdateButton();
+  }
+  // A hidden text is never offered as a link: the button would tell what it holds.
+  void UpdateButton() {
+    Editor->ChangeBtn->setVisible(!masked_ && EditLinkKind(FromQ(edit_->text())) != TLinkKind::None);
+  }
   QLineEdit* edit_;
+  bool masked_ = false;
 
  private:
   std::string& target_;

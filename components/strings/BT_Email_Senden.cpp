@@ -171,7 +171,7 @@ int TBTEmailSenden::Eigenschaften() {
   rows.AddEditProp("Server", host, 220, 0);
   rows.AddEditProp("Login name", user, 220, 0);
   // Empty: the stored password stays; a text typed here replaces it in the secret store.
-  rows.AddEditProp("Password", password, 220, 0);
+  rows.AddEditProp("Password", password, 220, 0).SetMasked(true);
   rows.AddEditProp("Port", port, 64, 0);
   rows.AddEditProp("Email address", from, 220, 0);
   rows.AddCaptionProp("Message");

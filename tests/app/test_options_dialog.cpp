@@ -450,6 +450,12 @@ TEST_F(OptionsDialogTest, EditRowButtonShowsForLinksOnly) {
   Control<QLineEdit>(*d.Box, "Adresse")->setText("info@example.com");
   EXPECT_FALSE(p->Editor->ChangeBtn->isHidden());
   EXPECT_EQ(p->Editor->ChangeBtn->parentWidget(), p->Editor->NamePanel);
+
+  // A masked row hides what is typed and never offers it as a link.
+  std::string secret = "a@b.de";
+  d.Rows().AddEditProp("Passwort", secret, 150, 0).SetMasked(true);
+  EXPECT_EQ(Control<QLineEdit>(*d.Box, "Passwort")->echoMode(), QLineEdit::Password);
+  EXPECT_TRUE(d.Box->FindProp("Passwort")->Editor->ChangeBtn->isHidden());
 }
 
 TEST_F(OptionsDialogTest, EditRowOpensOnlySafeTargets) {
