@@ -11,6 +11,7 @@
 #include "components/strings/BT_Email_Senden.h"
 #include "components/strings/Strings.h"
 #include "core/RunControl.h"
+#include "common/ExampleProject.h"
 #include "panel/ProjectRig.h"
 #include "panel/ProjectRunHost.h"
 #include "platform/Clock.h"
@@ -18,21 +19,6 @@
 #include "platform/SecretStore.h"
 
 namespace {
-
-struct FakeTimer : TRunTimer {
-  void SetEnabled(bool on) override { enabled = on; }
-  bool Enabled() const override { return enabled; }
-  bool enabled = false;
-};
-
-std::string SourceDir() {
-  std::string dir = files::ProgramDir();
-  for (int up = 0; up < 6 && !dir.empty(); ++up) {
-    if (files::FileExists(dir + "examples/Analog_Grundlagen.prj")) return dir;
-    dir = files::WithSlash(files::FolderPart(dir.substr(0, dir.size() - 1)));
-  }
-  return {};
-}
 
 void BuildEmailExample(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
@@ -54,20 +40,16 @@ void BuildEmailExample(ProjectRig& rig) {
 }
 
 TEST(EmailExample, WrittenByTheProgramsOwnWriter) {
-  const char* out = std::getenv("KEL_EXAMPLES_OUT");
-  if (!out) GTEST_SKIP() << "KEL_EXAMPLES_OUT not set";
+  if (!std::getenv("KEL_EXAMPLES_OUT")) GTEST_SKIP() << "KEL_EXAMPLES_OUT not set";
   ProjectRig rig;
   BuildEmailExample(rig);
-  ASSERT_TRUE(rig.project.SaveProject(std::string(out) + "/E_Mail.prj"));
+  ASSERT_TRUE(example::SaveExample(rig, "E_Mail.prj"));
 }
 
 TEST(EmailExample, ShippedExampleOpensAndRunsWithoutAMailServer) {
   secrets::ScopedMemoryStore store;
   ProjectRig rig;
-  auto bytes = files::ReadAll(SourceDir() + "examples/E_Mail.prj");
-  ASSERT_TRUE(bytes) << "examples/E_Mail.prj";
-  ASSERT_TRUE(files::WriteAllAtomic(rig.dir + "E_Mail.prj", *bytes));
-  ASSERT_TRUE(rig.project.OpenProject(rig.dir + "E_Mail.prj"));
+  ASSERT_TRUE(example::OpenShippedCopy(rig, "E_Mail.prj")) << "examples/E_Mail.prj";
   EXPECT_TRUE(rig.ui.Boxes.empty());
   TPlatine& b = rig.project.MainPlatine();
   TBTEmailSenden* m = nullptr;
@@ -75,15 +57,10 @@ TEST(EmailExample, ShippedExampleOpensAndRunsWithoutAMailServer) {
     if (auto* e = dynamic_cast<TBTEmailSenden*>(o.get())) m = e;
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->Placeholders(), 1);
-  ScopedFakeClock time;
-  FakeTimer tick, sim;
-  TProjectRunHost host(rig.project, rig.panel);
-  TRunController ctl(b, tick, sim, host);
-  FastMode = false;
-  ctl.StartSimulation();
+  example::ExampleRun run(rig);
   ASSERT_TRUE(Running);
-  for (int i = 0; i < 20; ++i, time.AdvanceMs(10)) b.Step();
-  ctl.StopSimulation();
+  run.Steps(20);
+  run.Stop();
   EXPECT_TRUE(rig.ui.PasswordPrompts.empty());
 }
 

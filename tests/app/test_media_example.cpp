@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/RunControl.h"
+#include "common/ExampleProject.h"
 #include "panel/ProjectRig.h"
 #include "panel/ProjectRunHost.h"
 #include "panel/media/BT_Media.h"
@@ -18,21 +19,6 @@
 #include "platform/Files.h"
 
 namespace {
-
-struct FakeTimer : TRunTimer {
-  void SetEnabled(bool on) override { enabled = on; }
-  bool Enabled() const override { return enabled; }
-  bool enabled = false;
-};
-
-std::string SourceDir() {
-  std::string dir = files::ProgramDir();
-  for (int up = 0; up < 6 && !dir.empty(); ++up) {
-    if (files::FileExists(dir + "examples/Analog_Grundlagen.prj")) return dir;
-    dir = files::WithSlash(files::FolderPart(dir.substr(0, dir.size() - 1)));
-  }
-  return {};
-}
 
 void BuildMediaExample(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
@@ -55,34 +41,25 @@ void BuildMediaExample(ProjectRig& rig) {
 }
 
 TEST(MediaExample, WrittenByTheProgramsOwnWriter) {
-  const char* out = std::getenv("KEL_EXAMPLES_OUT");
-  if (!out) GTEST_SKIP() << "KEL_EXAMPLES_OUT not set";
+  if (!std::getenv("KEL_EXAMPLES_OUT")) GTEST_SKIP() << "KEL_EXAMPLES_OUT not set";
   ProjectRig rig;
   BuildMediaExample(rig);
-  ASSERT_TRUE(rig.project.SaveProject(std::string(out) + "/Medien.prj"));
+  ASSERT_TRUE(example::SaveExample(rig, "Medien.prj"));
 }
 
 TEST(MediaExample, ShippedExampleOpensAndRuns) {
   ProjectRig rig;
-  auto bytes = files::ReadAll(SourceDir() + "examples/Medien.prj");
-  ASSERT_TRUE(bytes) << "examples/Medien.prj";
-  ASSERT_TRUE(files::WriteAllAtomic(rig.dir + "Medien.prj", *bytes));
-  ASSERT_TRUE(rig.project.OpenProject(rig.dir + "Medien.prj"));
+  ASSERT_TRUE(example::OpenShippedCopy(rig, "Medien.prj")) << "examples/Medien.prj";
   EXPECT_TRUE(rig.ui.Boxes.empty());
   TPlatine& b = rig.project.MainPlatine();
   TBTProjektor* pj = nullptr;
   for (const auto& o : b.Objects())
     if (auto* p = dynamic_cast<TBTProjektor*>(o.get())) pj = p;
   ASSERT_NE(pj, nullptr);
-  ScopedFakeClock time;
-  FakeTimer tick, sim;
-  TProjectRunHost host(rig.project, rig.panel);
-  TRunController ctl(b, tick, sim, host);
-  FastMode = false;
-  ctl.StartSimulation();
+  example::ExampleRun run(rig);
   ASSERT_TRUE(Running);
-  for (int i = 0; i < 20; ++i, time.AdvanceMs(10)) b.Step();
-  ctl.StopSimulation();
+  run.Steps(20);
+  run.Stop();
   EXPECT_TRUE(rig.ui.Boxes.empty());  // no sound card chosen: nothing to report
 }
 
