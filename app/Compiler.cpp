@@ -30,11 +30,6 @@ namespace {
 
 std::string LowerAnsi(const std::string& s) { return FromQ(ToQ(s).toLower()); }
 
-std::string Text(const std::string& de, const std::string& en, const std::string& fr) {
-  const std::string texts[3] = {de, en, fr};
-  return ByLanguage(texts);
-}
-
 }  // namespace
 
 // ---- the job ------------------------------------------------------------------------------------
@@ -71,16 +66,16 @@ void TCompileJob::AppendToLine(const std::string& text) {
 bool TCompileJob::PrepareCompileFolder(const std::string& folder) {
   if (files::DirExists(folder)) {
     const std::string q =
-        Text("Das Zielerzeichnis existiert schon. Darin enthaltene Dateien werden überschrieben."_a,
+        ByLanguage("Das Zielerzeichnis existiert schon. Darin enthaltene Dateien werden überschrieben."_a,
              "The destination directory already exists! Existing files will be overwritten.",
              "Le dossier de destination existe déjà ! Les fichiers existants seront écrasés."_a) +
         "\n" +
-        Text("Möchten Sie das Projekt trotzdem compilieren?"_a, "Continue compilation?", "Continuer la compilation?");
+        ByLanguage("Möchten Sie das Projekt trotzdem compilieren?"_a, "Continue compilation?", "Continuer la compilation?");
     return ui::Ui().MessageBox("Compiler", q, ui::Buttons::YesNo, ui::Icon::Question) == ui::idYes;
   }
   if (files::MakeDirs(folder) && files::DirExists(folder)) return true;
-  ui::Ui().MessageBox(Text("Compiler", "Compiler", "Compilateur"),
-                      Text("Zielverzeichnis konnte nicht angelegt werden.", "Error in creation of destination directory.",
+  ui::Ui().MessageBox(ByLanguage("Compiler", "Compiler", "Compilateur"),
+                      ByLanguage("Zielverzeichnis konnte nicht angelegt werden.", "Error in creation of destination directory.",
                            "Erreur dans la création du dossier de destination."_a),
                       ui::Buttons::OK, ui::Icon::Error);
   return false;
@@ -91,7 +86,7 @@ std::string TCompileJob::Compile(const std::string& compilePath, const std::stri
   if (OnStatusChanged) OnStatusChanged();
   const std::string folder = files::WithSlash(compilePath);
   if (!PrepareCompileFolder(folder)) {
-    AddLine(compilePath + Text(" ... *** NICHT ERSTELLT ***", " ... *** NOT CREATED ***", " ... *** NON CREE ***"));
+    AddLine(compilePath + ByLanguage(" ... *** NICHT ERSTELLT ***", " ... *** NOT CREATED ***", " ... *** NON CREE ***"));
     return {};
   }
   AddLine(compilePath + " ... OK");
@@ -106,7 +101,7 @@ std::string TCompileJob::Compile(const std::string& compilePath, const std::stri
 bool TCompileJob::CopyFileLogged(const std::string& source, const std::string& target) {
   AddLine(files::FolderPart(target) + LowerAnsi(files::FileNamePart(target)) + " ... ");
   const bool ok = files::CopyFileNow(source, target);
-  AppendToLine(ok ? "OK" : Text("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
+  AppendToLine(ok ? "OK" : ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
   return ok;
 }
 
@@ -140,7 +135,7 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
   if (auto f = files::FindNoCase(files::SettingsDir(), "Speed.ini")) CopyFileLogged(*f, t + "Settings/Speed.ini");
 
   AddLine(t + "comp.mod ... ");
-  AppendToLine(project_.SaveCompMod(t + "comp.mod") ? "OK" : Text("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
+  AppendToLine(project_.SaveCompMod(t + "comp.mod") ? "OK" : ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
 
   CopyComponentFiles(project_.MainPlatine(), t);
   if (TDesign* d = panel_.MainDesign()) CopyPanelFiles(*d, t);
@@ -152,7 +147,7 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
 
   const std::string ini = t + "Settings/HARDWARE.INI";
   AddLine(t + "Settings/hardware.ini ... ");
-  AppendToLine(WriteHardwareIni(project_.MainPlatine(), ini) ? "OK" : Text("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
+  AppendToLine(WriteHardwareIni(project_.MainPlatine(), ini) ? "OK" : ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
 
   if (o.AutoSave) {
     TDesign* shown = panel_.ActiveDesign();
@@ -163,7 +158,7 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
   }
   ui::Ui().SetBusyCursor(false);
   AddLine("");
-  AddLine(Text("Fertig.", "Completed.", "Terminé."_a));
+  AddLine(ByLanguage("Fertig.", "Completed.", "Terminé."_a));
 }
 
 // ---- the dialog ---------------------------------------------------------------------------------
@@ -187,20 +182,20 @@ TCompiler::TCompiler(TProject& project, TPanelDocument& panel, QWidget* parent)
   CompileBtn = new QPushButton(this);
   StartBtn = new QPushButton(this);
   CancelBtn = new QPushButton(this);
-  Label5->setText(ToQ(Text("Der Compiler macht aus Ihrem Projekt ein eigenständiges Programm, das auch ohne Kelvanto "_a
+  Label5->setText(ToQ(ByLanguage("Der Compiler macht aus Ihrem Projekt ein eigenständiges Programm, das auch ohne Kelvanto "_a
                            "lauffähig ist..."_a,
                            "The compiler creates an executable file from your project, that can be run without having "
                            "Kelvanto installed.",
                            "Le compilateur créé un fichier exécutable à partir de votre projet, lequel pourra être "_a
                            "lancé sans avoir besoin de disposer de Kelvanto."_a)));
-  Label1->setText(ToQ(Text("Das Projekt wird in diesen Ordner compiliert. Der Ordner wird ggf. anglegt.",
+  Label1->setText(ToQ(ByLanguage("Das Projekt wird in diesen Ordner compiliert. Der Ordner wird ggf. anglegt.",
                            "The project is compiled to this directory. The directory will be created, if necessary.",
                            "Le projet est compilé dans ce répertoire. Le répertoire sera créé, si nécessaire."_a)));
-  Label2->setText(ToQ(Text("Name der ausführbaren Datei: (ohne Endung)"_a, "Name of executable file. (without extension)",
+  Label2->setText(ToQ(ByLanguage("Name der ausführbaren Datei: (ohne Endung)"_a, "Name of executable file. (without extension)",
                            "Nom du fichier exécutable. (sans extension)"_a)));
-  CancelBtn->setText(ToQ(Text("&Schliessen", "&Close", "&Fermer")));
-  CompileBtn->setText(ToQ(Text("&Compilieren", "C&ompile", "C&ompiler")));
-  StartBtn->setText(ToQ(Text("Compilieren + &Starten", "Compile + &Run", "Compiler + &Exécuter"_a)));
+  CancelBtn->setText(ToQ(ByLanguage("&Schliessen", "&Close", "&Fermer")));
+  CompileBtn->setText(ToQ(ByLanguage("&Compilieren", "C&ompile", "C&ompiler")));
+  StartBtn->setText(ToQ(ByLanguage("Compilieren + &Starten", "Compile + &Run", "Compiler + &Exécuter"_a)));
   v->addWidget(Label5);
   v->addWidget(Label1);
   auto* row = new QHBoxLayout;

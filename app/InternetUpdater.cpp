@@ -25,11 +25,6 @@
 
 namespace {
 
-std::string Text(const std::string& de, const std::string& en, const std::string& fr) {
-  const std::string texts[3] = {de, en, fr};
-  return ByLanguage(texts);
-}
-
 std::string ShortDate(int year, int month, int day) {
   std::tm t{};
   t.tm_year = year - 1900;
@@ -50,7 +45,7 @@ TIUpdater::TIUpdater(net::FtpServer server, QWidget* parent) : QDialog(parent), 
   server_.Folder = "UPDATE";
   server_.ConnectTimeoutMs = 15000;
   setObjectName("IUpdater");
-  setWindowTitle(ToQ(Text("Internet Update", "Internet Update", "Mise à jour Internet"_a)));
+  setWindowTitle(ToQ(ByLanguage("Internet Update", "Internet Update", "Mise à jour Internet"_a)));
   Panel1 = new QFrame(this);
   Panel1->setAutoFillBackground(true);
   QPalette pal = Panel1->palette();
@@ -88,15 +83,15 @@ TIUpdater::TIUpdater(net::FtpServer server, QWidget* parent) : QDialog(parent), 
   cb_Auto->hide();
   B_Download->setEnabled(false);
   B_DownloadAbbruch->setEnabled(false);
-  Label2->setText(ToQ(Text("Aktuelle Programmversion vom:", "Current version from:", "Version courante du:")));
-  Label3->setText(ToQ(Text("Verfügbares Update vom:"_a, "Available update from:", "Version disponible:")));
-  Label1->setText(ToQ(Text("Dateigrösse:"_a, "Filesize:", "Taille du fichier:")));
-  B_SucheUpdates->setText(ToQ(Text("&Suche nach verfügbarem Update..."_a, "&Search for update...",
+  Label2->setText(ToQ(ByLanguage("Aktuelle Programmversion vom:", "Current version from:", "Version courante du:")));
+  Label3->setText(ToQ(ByLanguage("Verfügbares Update vom:"_a, "Available update from:", "Version disponible:")));
+  Label1->setText(ToQ(ByLanguage("Dateigrösse:"_a, "Filesize:", "Taille du fichier:")));
+  B_SucheUpdates->setText(ToQ(ByLanguage("&Suche nach verfügbarem Update..."_a, "&Search for update...",
                                    "&Recherche d´une mise à jour..."_a)));
-  B_Download->setText(ToQ(Text("&Update starten...", "Start &update...", "&Début de la mise à jour..."_a)));
-  B_DownloadAbbruch->setText(ToQ(Text("&Abbrechen", "C&ancel", "&Annuler")));
-  B_Beenden->setText(ToQ(Text("&Beenden", "&Close", "&Fermer")));
-  cb_Auto->setText(ToQ(Text("Au&tomatisch benachrichtigen", "Au&tomatic notification", "&Information automatique")));
+  B_Download->setText(ToQ(ByLanguage("&Update starten...", "Start &update...", "&Début de la mise à jour..."_a)));
+  B_DownloadAbbruch->setText(ToQ(ByLanguage("&Abbrechen", "C&ancel", "&Annuler")));
+  B_Beenden->setText(ToQ(ByLanguage("&Beenden", "&Close", "&Fermer")));
+  cb_Auto->setText(ToQ(ByLanguage("Au&tomatisch benachrichtigen", "Au&tomatic notification", "&Information automatique")));
   auto* v = new QVBoxLayout(this);
   v->addWidget(Panel1);
   v->addWidget(ProgressBar);
@@ -166,7 +161,7 @@ bool TIUpdater::Connect() {
   }
   connected_ = false;
   ui::Ui().MessageBox("Update",
-                      Text("Es kann keine Verbindung zum Server aufgebaut werden.", "Can´t connect to the server."_a,
+                      ByLanguage("Es kann keine Verbindung zum Server aufgebaut werden.", "Can´t connect to the server."_a,
                            "Can´t connect to the server."_a),
                       ui::Buttons::OK, ui::Icon::Error);
   return false;
@@ -200,10 +195,10 @@ void TIUpdater::B_SucheUpdatesClick() {
   if (!found) return;
   if (UpdateIsNewer(*update_, ProgramTime)) {
     SetPanelColour(Panel1, QColor(255, 128, 128));
-    L_Status->setText(ToQ(Text("Aktualisierung empfohlen!", "Update recommended!", "Mise à jour recommandé!"_a)));
+    L_Status->setText(ToQ(ByLanguage("Aktualisierung empfohlen!", "Update recommended!", "Mise à jour recommandé!"_a)));
   } else {
     SetPanelColour(Panel1, QColor(179, 255, 179));
-    L_Status->setText(ToQ(Text("+++ aktuell +++", "+++ up-to-date +++", "+++ à jour +++"_a)));
+    L_Status->setText(ToQ(ByLanguage("+++ aktuell +++", "+++ up-to-date +++", "+++ à jour +++"_a)));
   }
 }
 
@@ -250,13 +245,13 @@ void TIUpdater::B_DownloadClick() {
       // A file that does not match is not continued either: the next download starts afresh.
       files::RemoveFile(target);
       ui::Ui().MessageBox("Update",
-                          Text("Die heruntergeladene Datei konnte nicht geprüft werden und wird nicht gestartet."_a,
+                          ByLanguage("Die heruntergeladene Datei konnte nicht geprüft werden und wird nicht gestartet."_a,
                                "The downloaded file could not be verified and is not started.",
                                "Le fichier téléchargé n´a pas pu être vérifié et n´est pas lancé."_a),
                           ui::Buttons::OK, ui::Icon::Error);
     } else {
-      const std::string caption = Text("Update", "Update", "Mise à jour"_a);
-      const std::string q = Text("Programm beenden und Update starten?", "Exit program and start update?",
+      const std::string caption = ByLanguage("Update", "Update", "Mise à jour"_a);
+      const std::string q = ByLanguage("Programm beenden und Update starten?", "Exit program and start update?",
                                  "Voulez-vous quitter le programme pour effectuer la mise à jour ?");
       if (ui::Ui().MessageBox(caption, q, ui::Buttons::OKCancel, ui::Icon::Question) == ui::idOK) {
         if (StartSetup && StartSetup(target) && OnQuit) OnQuit();

@@ -26,10 +26,6 @@ constexpr TColor kDisabledColor = 12632256;
 
 TBiboHardwareHooks gHooks;
 
-std::string ByLanguage(const std::string& de, const std::string& en, const std::string& fr) {
-  return LanguageIndex == 1 ? en : LanguageIndex == 2 ? fr : de;
-}
-
 // Sets a flag for the lifetime of the object, also when a read throws.
 struct FlagScope {
   bool& flag;

@@ -381,3 +381,7 @@ int ReadSpracheIni(const std::string& folder) {
 int ReadSpracheIni() { return ReadSpracheIni(files::ProgramDir()); }
 
 const std::string& ByLanguage(const std::string (&texts)[3]) { return texts[LanguageIndex < 3 ? LanguageIndex : 0]; }
+
+std::string ByLanguage(const std::string& de, const std::string& en, const std::string& fr) {
+  return LanguageIndex == 1 ? en : LanguageIndex == 2 ? fr : de;
+}

@@ -9,6 +9,8 @@
 extern std::uint8_t LanguageIndex;
 // The one of three texts (German, English, French) for the current language.
 const std::string& ByLanguage(const std::string (&texts)[3]);
+// The same for three texts given one by one (ANSI, in the order German, English, French).
+std::string ByLanguage(const std::string& de, const std::string& en, const std::string& fr);
 
 class TTranslation {
  public:

@@ -50,10 +50,6 @@ namespace {
 
 int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-std::string ByLanguage(const char* de, const char* en, const char* fr) {
-  return LanguageIndex == 1 ? en : LanguageIndex == 2 ? fr : de;
-}
-
 std::string T(const std::string& key) { return Translate(key); }
 
 constexpr std::uint16_t kVkEscape = 27, kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40;

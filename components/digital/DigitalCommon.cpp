@@ -6,12 +6,9 @@
 
 namespace digital {
 
+// The texts are written in this source as UTF-8.
 std::string ByLanguage(const char* de, const char* en, const char* fr) {
-  switch (LanguageIndex) {
-    case 1: return Utf8ToAnsi(en);
-    case 2: return Utf8ToAnsi(fr);
-    default: return Utf8ToAnsi(de);
-  }
+  return ::ByLanguage(Utf8ToAnsi(de), Utf8ToAnsi(en), Utf8ToAnsi(fr));
 }
 
 std::string ValueSection(const std::string& boardName, const TIOBauteil& b) {

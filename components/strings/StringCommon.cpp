@@ -12,12 +12,9 @@
 
 namespace strings {
 
+// The texts are written in this source as UTF-8.
 std::string ByLanguage(const char* de, const char* en, const char* fr) {
-  switch (LanguageIndex) {
-    case 1: return Utf8ToAnsi(en);
-    case 2: return Utf8ToAnsi(fr);
-    default: return Utf8ToAnsi(de);
-  }
+  return ::ByLanguage(Utf8ToAnsi(de), Utf8ToAnsi(en), Utf8ToAnsi(fr));
 }
 
 char AnsiUpper(char ch) {
