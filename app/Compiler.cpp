@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,6 +22,7 @@
 #include "panel/PanelDocument.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "platform/ProgramStart.h"
 #include "platform/UiServices.h"
 #include "platform/qt/QtStrings.h"
 
@@ -244,5 +244,5 @@ void TCompiler::ShowStatus() {
 void TCompiler::RunCompile(bool start) {
   const std::string program = Job.Compile(FromQ(CompilePath->text()), FromQ(FileEdit->text()));
   if (start && !program.empty())
-    QProcess::startDetached(ToQ(program), {}, ToQ(files::FolderPart(program)));
+    sys::StartDetached(program, {}, files::FolderPart(program));
 }

@@ -11,7 +11,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
+#include "platform/ProgramStart.h"
 #include "platform/UiServices.h"
 #include "platform/qt/QtStrings.h"
 
@@ -110,7 +110,7 @@ TIUpdater::TIUpdater(net::FtpServer server, QWidget* parent) : QDialog(parent), 
   SetProgramFile(files::ProgramDir() + files::ExecutableName());
   StartSetup = [](const std::string& path) {
     ::chmod(AnsiToUtf8(path).c_str(), 0700);
-    return QProcess::startDetached(ToQ(path), {}, ToQ(files::FolderPart(path)));
+    return sys::StartDetached(path, {}, files::FolderPart(path));
   };
   OnQuit = [] {
     for (QWidget* w : QApplication::topLevelWidgets())

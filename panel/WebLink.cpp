@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QHostAddress>
 #include <QIcon>
-#include <QProcess>
 #include <QTabBar>
 #include <QTcpSocket>
 #include <chrono>
@@ -17,6 +16,7 @@
 #include "panel/PanelDocument.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramStart.h"
 #include "platform/qt/JpegFile.h"
 #include "platform/qt/QtStrings.h"
 
@@ -233,7 +233,7 @@ void TWebServerLink::ConnectWebServer() {
   const std::string program = WebServerProgram();
   if (!program.empty() && files::FileExists(program) && !WebServerProgramRunning(program)) {
     // Started directly: no shell reads the path.
-    if (QProcess::startDetached(ToQ(program), {}, ToQ(files::FolderPart(program))) && StartWaitMs > 0)
+    if (sys::StartDetached(program, {}, files::FolderPart(program)) && StartWaitMs > 0)
       QThread::msleep(static_cast<unsigned long>(StartWaitMs));
   }
   DisconnectWebServer();

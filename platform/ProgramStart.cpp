@@ -114,6 +114,12 @@ bool SpawnDetached(const std::vector<std::string>& argv, const std::string& dire
   return true;
 }
 
+bool StartDetached(const std::string& program, const std::vector<std::string>& args, const std::string& directory) {
+  std::vector<std::string> argv{AnsiToUtf8(program)};
+  for (const std::string& a : args) argv.push_back(AnsiToUtf8(a));
+  return SpawnDetached(argv, directory.empty() ? std::string() : AnsiToUtf8(directory));
+}
+
 bool ShellExecute(const ShellRequest& request) {
   if (gExecutor) return gExecutor(request);
   auto argv = CommandFor(request);

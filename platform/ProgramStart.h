@@ -37,5 +37,7 @@ void SetShellExecutor(ShellExecutor executor);
 // Starts argv[0] (looked up on the search path when it has no "/") with its arguments in
 // `directory` (empty: the current one), without waiting for it; false when it did not start.
 bool SpawnDetached(const std::vector<std::string>& argv, const std::string& directory);
+// The same for a program, its arguments and its folder given as ANSI texts.
+bool StartDetached(const std::string& program, const std::vector<std::string>& args, const std::string& directory);
 
 }  // namespace sys

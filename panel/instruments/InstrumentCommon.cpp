@@ -1,6 +1,5 @@
 #include "panel/instruments/InstrumentCommon.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 #include <atomic>
@@ -11,6 +10,7 @@
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
+#include "platform/ProgramStart.h"
 #include "platform/qt/QtStrings.h"
 
 std::string ShortFloatText(double v) {
@@ -52,11 +52,7 @@ std::function<std::string(const std::string&)> ProgramFinder = [](const std::str
 };
 
 std::function<bool(const std::string&, const std::vector<std::string>&)> ProgramStarter =
-    [](const std::string& program, const std::vector<std::string>& args) {
-      QStringList a;
-      for (const std::string& s : args) a << ToQ(s);
-      return QProcess::startDetached(ToQ(program), a);
-    };
+    [](const std::string& program, const std::vector<std::string>& args) { return sys::StartDetached(program, args, {}); };
 
 const std::vector<std::vector<std::string>>& HandOverCandidates(THandOverTarget target) {
   // The office suite's own starters first, then other programs of the kind, and last the
