@@ -203,7 +203,7 @@ void TIUpdater::B_SucheUpdatesClick() {
 }
 
 void TIUpdater::B_DownloadClick() {
-  const std::string folder = DownloadFolder();
+  const std::string folder = files::WithSlash(TargetFolder.empty() ? DownloadFolder() : TargetFolder);
   aborted_ = false;
   B_SucheUpdates->setEnabled(false);
   B_Download->setEnabled(false);

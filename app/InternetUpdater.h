@@ -51,6 +51,8 @@ class TIUpdater : public QDialog {
   // The folder the setup is downloaded into: private to the user, kept between attempts so a
   // broken download continues.
   static std::string DownloadFolder();
+  // Where this updater downloads to: DownloadFolder() unless the caller chooses another.
+  std::string TargetFolder;
   // Whether the file's SHA-256 equals the published one (64 hex digits, letter case ignored).
   static bool HashMatches(const std::string& path, const std::string& published);
 

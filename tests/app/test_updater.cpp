@@ -60,7 +60,10 @@ struct UpdaterFixture : ::testing::Test {
     for (int i = 0; i < 300000; ++i) setup += static_cast<char>('A' + (i * 7) % 26);
     ASSERT_TRUE(files::WriteAllAtomic(root + "UPDATE/" + kName, setup));
     ASSERT_TRUE(files::WriteAllAtomic(root + "UPDATE/" + kName + ".sha256", Sha256Hex(setup) + "  " + kName + "\n"));
-    target = TIUpdater::DownloadFolder() + kName;
+    // Each test downloads into a folder of its own: the tests may run side by side.
+    folder = files::TempDir() + "update/";
+    files::MakeDirs(folder);
+    target = folder + kName;
     files::RemoveFile(target);
   }
   net::FtpServer Server(int port) const {
@@ -72,7 +75,7 @@ struct UpdaterFixture : ::testing::Test {
     return s;
   }
   const std::string kName = "Kelvanto40(Update).exe";
-  std::string root, setup, target;
+  std::string root, setup, folder, target;
 };
 
 }  // namespace
@@ -85,6 +88,7 @@ TEST_F(UpdaterFixture, FindsTheUpdateAndComparesItsDay) {
   ASSERT_GT(ftp.Port(), 0);
   TIUpdater u(Server(ftp.Port()));
   u.UpdateFileName = kName;
+  u.TargetFolder = folder;
   u.ProgramTime = std::time(nullptr);  // the setup file was written today
   u.B_SucheUpdatesClick();
   ASSERT_TRUE(u.Update());
@@ -114,6 +118,7 @@ TEST_F(UpdaterFixture, ContinuesAPartialDownloadAndStartsTheVerifiedSetup) {
   ASSERT_TRUE(files::WriteAllAtomic(target, setup.substr(0, 100000)));
   TIUpdater u(Server(ftp.Port()));
   u.UpdateFileName = kName;
+  u.TargetFolder = folder;
   std::vector<std::string> started;
   int quits = 0;
   u.StartSetup = [&](const std::string& p) {
@@ -143,6 +148,7 @@ TEST_F(UpdaterFixture, WrongHashRefusesTheSetup) {
   ASSERT_GT(ftp.Port(), 0);
   TIUpdater u(Server(ftp.Port()));
   u.UpdateFileName = kName;
+  u.TargetFolder = folder;
   int starts = 0;
   u.StartSetup = [&](const std::string&) { return ++starts, true; };
   ASSERT_TRUE(u.FindUpdate());
