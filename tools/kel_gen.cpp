@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "components/digital/Clocks.h"
+#include "core/HelpText.h"
 #include "core/Iobt.h"
 #include "core/Project.h"
 #include "core/Publics.h"
@@ -230,12 +231,12 @@ struct ClassInfo {
 int HelpPages(const std::string& folder) {
   static const char* const lang[3] = {"de", "en", "fr"};
   static const char* const words[3][8] = {
-      {"Klasse", "Namenspräfix", "Eingänge", "Ausgänge", "Einstellungen", "keine", "Inhalt",
-       "Dieses Bauteil wird aus der Bibliothek auf die Platine gezogen und mit seinen Anschlüssen verdrahtet."},
-      {"Class", "Name prefix", "Inputs", "Outputs", "Settings", "none", "Contents",
-       "Drag this component from the library onto the board and wire its pins."},
-      {"Classe", "Préfixe du nom", "Entrées", "Sorties", "Réglages", "aucun", "Sommaire",
-       "Glissez ce composant de la librairie sur le circuit et câblez ses broches."}};
+      {"Überblick", "Namenspräfix", "Eingänge", "Ausgänge", "Einstellungen", "keine", "Inhalt",
+       "Zu diesem Bauteil gibt es noch keine Beschreibung."},
+      {"Overview", "Name prefix", "Inputs", "Outputs", "Settings", "none", "Contents",
+       "This component has no description yet."},
+      {"Aperçu", "Préfixe du nom", "Entrées", "Sorties", "Réglages", "aucun", "Sommaire",
+       "Ce composant n'a pas encore de description."}};
   int written = 0;
   for (int l = 0; l < 3; ++l) {
     LanguageIndex = static_cast<std::uint8_t>(l);
@@ -273,8 +274,13 @@ int HelpPages(const std::string& folder) {
       std::ofstream f(dir + std::to_string(ctx) + ".html", std::ios::binary);
       f << "<html><head><meta charset=\"utf-8\"><title>" << Html(list.front().Library) << "</title></head><body>\n";
       for (const ClassInfo& i : list) {
-        f << "<h1>" << Html(i.Library) << "</h1>\n<p>" << words[l][7] << "</p>\n<table>\n";
-        f << "<tr><td>" << words[l][0] << "</td><td><code>" << i.Name << "</code></td></tr>\n";
+        f << "<h1>" << Html(i.Library) << "</h1>\n";
+        if (const THelpText* t = FindHelpText(i.Name); t && !t->Text[l].empty())
+          f << t->Text[l] << "\n";
+        else
+          f << "<p>" << words[l][7] << "</p>\n";
+        // What the program itself says of the class: kept in step with the code.
+        f << "<h2>" << words[l][0] << "</h2>\n<table>\n";
         f << "<tr><td>" << words[l][1] << "</td><td>" << (i.Prefix.empty() ? words[l][5] : Html(i.Prefix))
           << "</td></tr>\n";
         auto list_ = [&](const char* head, const std::vector<std::string>& v) {
@@ -299,10 +305,22 @@ int HelpPages(const std::string& folder) {
       f << "<p><a href=\"0.html\">" << words[l][6] << "</a></p>\n</body></html>\n";
       ++written;
     }
+    // Dialogs and windows that answer a help context of their own.
+    std::string pageItems;
+    for (const THelpText& p : HelpPagesWithoutClass()) {
+      if (byContext.count(p.Context)) continue;  // a component's page already answers it
+      std::ofstream f(dir + std::to_string(p.Context) + ".html", std::ios::binary);
+      f << "<html><head><meta charset=\"utf-8\"><title>" << p.Title[l] << "</title></head><body>\n<h1>"
+        << p.Title[l] << "</h1>\n" << p.Text[l] << "\n<p><a href=\"0.html\">" << words[l][6]
+        << "</a></p>\n</body></html>\n";
+      pageItems += "<li><a href=\"" + std::to_string(p.Context) + ".html\">" + p.Title[l] + "</a></li>\n";
+      ++written;
+    }
     // The contents page (written by hand) gets the list of components at its marker.
     std::string items;
     for (auto& [ctx, list] : byContext)
       for (const ClassInfo& i : list) items += "<li><a href=\"" + std::to_string(ctx) + ".html\">" + Html(i.Library) + "</a></li>\n";
+    items += pageItems;
     if (auto page = files::ReadAll(dir + "0.html")) {
       std::string text(page->begin(), page->end());
       const std::string marker = "<!--COMPONENTS-->";
