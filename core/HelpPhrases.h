@@ -24,7 +24,8 @@ inline std::string HowToHeading(int l) { return H2(l, "So wird es benutzt", "How
 // One pin: its name as the board shows it, whether it is an input or an output, what it does.
 inline std::string Pin(int l, const std::string& name, bool input, const std::string& text) {
   const std::string dir = input ? Pick(l, "Eingang", "input", "entrée") : Pick(l, "Ausgang", "output", "sortie");
-  return "<li><b>" + name + "</b> (" + dir + "): " + text + "</li>\n";
+  const std::string shown = name.empty() ? "<i>" + Pick(l, "ohne Namen", "no name", "sans nom") + "</i>" : name;
+  return "<li><b>" + shown + "</b> (" + dir + "): " + text + "</li>\n";
 }
 
 // "D0 … D7"
@@ -109,11 +110,9 @@ struct TPage {
 
 // A text in German, English and French.
 struct T3 {
-  const char* de = nullptr;
-  const char* en = nullptr;
-  const char* fr = nullptr;
-  bool empty() const { return de == nullptr; }
-  std::string operator[](int l) const { return empty() ? std::string() : Pick(l, de, en, fr); }
+  std::string de{}, en{}, fr{};
+  bool empty() const { return de.empty(); }
+  const std::string& operator[](int l) const { return l == 0 ? de : l == 1 ? en : fr; }
 };
 
 struct PinDoc {
