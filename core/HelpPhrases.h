@@ -164,4 +164,21 @@ struct TDocPage {
   }
 };
 
+// The paragraph on string pins, for the text components.
+inline T3 StringPinsNote() {
+  return {"Anschlüsse mit „$“ am Namensanfang tragen Text. Ein Texteingang liest den Text einer Textquelle, die Zahl "
+          "einer anderen Quelle als Text und leer, wenn er offen ist. Positionen und Anzahlen werden als ganze Zahl 0 … "
+          "65535 gelesen (gerundet, negative Werte als 0); Logikeingänge gelten ab 2,5 V als High, offen ebenfalls "
+          "High. Die erste Stelle eines Textes ist 1.",
+          "Pins whose name begins with \"$\" carry text. A text input reads the text of a text source, the number of "
+          "any other source as text, and an empty text when open. Positions and counts are read as whole numbers 0 … "
+          "65535 (rounded, negative values as 0); logic inputs are high from 2.5 V up, and high when open. The first "
+          "character of a text is at position 1.",
+          "Les broches dont le nom commence par « $ » portent du texte. Une entrée texte lit le texte d'une source "
+          "texte, le nombre d'une autre source sous forme de texte, et un texte vide si elle est ouverte. Les "
+          "positions et nombres sont lus comme entiers 0 … 65535 (arrondis, les valeurs négatives comme 0) ; les "
+          "entrées logiques sont hautes à partir de 2,5 V, et hautes si elles sont ouvertes. Le premier caractère "
+          "d'un texte est en position 1."};
+}
+
 }  // namespace help
