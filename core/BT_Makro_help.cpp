@@ -18,8 +18,8 @@ const TPage kMakro("TMakro", [](int l) {
          "are built once and used many times.",
          "Une macro est un sous-circuit qui apparaît sur le circuit comme un seul composant : un bloc noir avec "
          "une encoche en haut, le nom de la macro écrit dans le corps et les broches à gauche et à droite. À "
-         "l'intérieur se trouve un circuit propre avec des composants quelconques et une partie propre de la face "
-         "avant. On construit ainsi une seule fois les parties de circuit qui se répètent.");
+         "l'intérieur se trouve un circuit propre avec des composants quelconques et une partie propre du panneau "
+         "de contrôle. On construit ainsi une seule fois les parties de circuit qui se répètent.");
   s += PinsHeading(l);
   s += P(l,
          "Die Anschlüsse entstehen aus den Bauteilen <b>Pin (Makros)</b> auf der inneren Platine. Bei 2·h "

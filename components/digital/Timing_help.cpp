@@ -85,7 +85,7 @@ const TDocPage kMonoDyn("TBTMonoFlopDyn",
                                    "während des Laufs einzustellen.",
                                    "Take the duration from a numeric input element of the front panel, for example, to "
                                    "set it during the run.",
-                                   "Prendre la durée d'un élément de saisie numérique de la face avant, par exemple, "
+                                   "Prendre la durée d'un élément de saisie numérique du panneau de contrôle, par exemple, "
                                    "pour la régler pendant l'exécution."}});
 
 const TDocPage kDelay("TBTVerzoegerung",

@@ -81,7 +81,7 @@ const TDocPage kTest("TBTTestpunkt",
                                 "Hang it onto any wire to see values while debugging, without an indicator on the front "
                                 "panel.",
                                 "L'accrocher à une ligne quelconque pour voir les valeurs lors de la mise au point, sans "
-                                "élément d'affichage sur la face avant."},
+                                "élément d'affichage sur le panneau de contrôle."},
                       .example = "Zeichenketten.prj"});
 
 const TDocPage kStop("TBTStop",

@@ -10,7 +10,7 @@ const T3 kChainHowTo{"Textbausteine werden wie andere Bauteile verdrahtet; das E
                      "Simulationsschritt neu.",
                      "Text components are wired like any other; show the result on the front panel with $Display, for "
                      "example, or pass it to further text components. All compute anew in every simulation step.",
-                     "Les composants texte se câblent comme les autres ; afficher le résultat sur la face avant avec "
+                     "Les composants texte se câblent comme les autres ; afficher le résultat sur le panneau de contrôle avec "
                      "$Display, par exemple, ou le transmettre à d'autres composants texte. Tous recalculent à chaque "
                      "pas de simulation."};
 

@@ -122,7 +122,7 @@ Doc InfoDoc() {
                 "(e.g. KV - SimFreq: the measured step rate, KV - ActiveFrontPanel: the panel page shown, from 1), "
                 "\"CPU -\" the load in percent (-1 for a processor that does not exist).",
                 "Les entrées « SYS - » décrivent l'ordinateur et le système, « KV - » le programme (p. ex. KV - "
-                "SimFreq : la cadence mesurée, KV - ActiveFrontPanel : la page de face avant affichée, à partir de 1), "
+                "SimFreq : la cadence mesurée, KV - ActiveFrontPanel : la page du panneau de contrôle affichée, à partir de 1), "
                 "« CPU - » la charge en pour cent (-1 pour un processeur absent)."},
                "Systemkomponenten.prj");
   d.settings = {"<li><b>Info</b>: die Information aus einer Liste von 80 Einträgen; eine neue Wahl gilt ab dem nächsten "
@@ -191,16 +191,16 @@ const TDocPage kDisplay("TBTStrDisplay",
                               "$Display shows a text on its text display element of the front panel. The element is "
                               "created on the front panel when the component is placed; it is rewritten only when the "
                               "text changes and keeps the last text after the run.",
-                              "$Afficheur montre un texte sur son élément d'affichage de texte de la face avant. "
-                              "L'élément est créé sur la face avant quand le composant est placé ; il n'est réécrit "
+                              "$Afficheur montre un texte sur son élément d'affichage de texte du panneau de contrôle. "
+                              "L'élément est créé sur le panneau de contrôle quand le composant est placé ; il n'est réécrit "
                               "que si le texte change et garde le dernier texte après l'exécution."},
                              {{"$", true, {"der anzuzeigende Text.", "the text to show.", "le texte à afficher."}}},
                              {"Aussehen (Schrift, Farben, Rahmen) über die Eigenschaften des Elements auf der "
                               "Frontplatte einstellen (Doppelklick auf das Element).",
                               "Set the look (font, colours, frame) in the element's properties on the front panel "
                               "(double-click the element).",
-                              "Régler l'aspect (police, couleurs, cadre) dans les propriétés de l'élément sur la face "
-                              "avant (double-clic sur l'élément)."},
+                              "Régler l'aspect (police, couleurs, cadre) dans les propriétés de l'élément sur le panneau de "
+                              "contrôle (double-clic sur l'élément)."},
                              "Zeichenketten.prj"));
 
 }  // namespace
