@@ -25,7 +25,7 @@ inline std::string HowToHeading(int l) { return H2(l, "So wird es benutzt", "How
 inline std::string Pin(int l, const std::string& name, bool input, const std::string& text) {
   const std::string dir = input ? Pick(l, "Eingang", "input", "entrée") : Pick(l, "Ausgang", "output", "sortie");
   const std::string shown = name.empty() ? "<i>" + Pick(l, "ohne Namen", "no name", "sans nom") + "</i>" : name;
-  return "<li><b>" + shown + "</b> (" + dir + "): " + text + "</li>\n";
+  return "<li><b>" + shown + "</b> (" + dir + ")" + (l == 2 ? " : " : ": ") + text + "</li>\n";
 }
 
 // "D0 … D7"
@@ -153,7 +153,9 @@ inline std::string Build(const Doc& d, int l) {
   else
     s += "<ul>" + d.settings[l] + (d.options ? OptionsRows(l) : std::string()) + "</ul>\n";
   s += ValuesHeading(l) + (d.values.empty() ? NoValues(l) : "<p>" + d.values[l] + "</p>\n");
-  if (!d.howto.empty()) s += HowToHeading(l) + "<p>" + d.howto[l] + "</p>\n";
+  // A how-to may be a list of its own.
+  if (!d.howto.empty())
+    s += HowToHeading(l) + (d.howto[l][0] == '<' ? d.howto[l] + "\n" : "<p>" + d.howto[l] + "</p>\n");
   if (d.example) s += Example(l, d.example);
   return s;
 }

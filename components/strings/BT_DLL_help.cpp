@@ -47,21 +47,21 @@ const TDocPage kDll(
                 "component's number before every call.",
                 "Le tableau utilisateur (101 valeurs) est la mémoire de la bibliothèque et s'enregistre avec le projet ; "
                 "la cellule 100 contient le numéro du composant avant chaque appel."},
-     .howto = {"1. Eine Bibliothek mit C-Schnittstelle bauen, die z. B. NumInputs, NumOutputs, InputName, OutputName und "
-               "Calculate exportiert (die Aufrufschnittstelle beschreibt die Datei UserLibraryApi.h der Quellen). 2. Das "
-               "Bauteil setzen und die Bibliothek mit DLL importieren... wählen. 3. Da eine Bibliothek mit allen Rechten "
+     .howto = {"<ol><li>Eine Bibliothek mit C-Schnittstelle bauen, die z. B. NumInputs, NumOutputs, InputName, OutputName und "
+               "Calculate exportiert (die Aufrufschnittstelle beschreibt die Datei UserLibraryApi.h der Quellen).</li><li>Das "
+               "Bauteil setzen und die Bibliothek mit <b>DLL importieren...</b> wählen.</li><li>Da eine Bibliothek mit allen Rechten "
                "des Programms läuft, fragt das Programm vor dem ersten Laden, ob es dieser Bibliothek in diesem Projekt "
-               "vertrauen soll; die Zustimmung gilt, bis sich die Bibliothek ändert.",
-               "1. Build a library with a C interface that exports, for example, NumInputs, NumOutputs, InputName, "
+               "vertrauen soll; die Zustimmung gilt, bis sich die Bibliothek ändert.</li></ol>",
+               "<ol><li>Build a library with a C interface that exports, for example, NumInputs, NumOutputs, InputName, "
                "OutputName and Calculate (the calling interface is described by the file UserLibraryApi.h of the "
-               "sources). 2. Place the component and choose the library with Import DLL.... 3. Since a library runs "
+               "sources).</li><li>Place the component and choose the library with <b>Import DLL...</b>.</li><li>Since a library runs "
                "with all the program's rights, the program asks before it is first loaded whether to trust this "
-               "library in this project; the consent holds until the library changes.",
-               "1. Construire une bibliothèque à interface C qui exporte par exemple NumInputs, NumOutputs, InputName, "
-               "OutputName et Calculate (l'interface d'appel est décrite par le fichier UserLibraryApi.h des sources). "
-               "2. Placer le composant et choisir la bibliothèque avec Importer DLL.... 3. Comme une bibliothèque "
+               "library in this project; the consent holds until the library changes.</li></ol>",
+               "<ol><li>Construire une bibliothèque à interface C qui exporte par exemple NumInputs, NumOutputs, InputName, "
+               "OutputName et Calculate (l'interface d'appel est décrite par le fichier UserLibraryApi.h des sources).</li>"
+               "<li>Placer le composant et choisir la bibliothèque avec <b>Importer DLL...</b>.</li><li>Comme une bibliothèque "
                "s'exécute avec tous les droits du programme, celui-ci demande avant le premier chargement s'il faut "
                "faire confiance à cette bibliothèque dans ce projet ; l'accord vaut tant que la bibliothèque ne change "
-               "pas."}});
+               "pas.</li></ol>"}});
 
 }  // namespace

@@ -59,18 +59,18 @@ const TDocPage kMail(
                   "le texte du message avec ses marques ; <b>Attachments</b> : une pièce jointe par ligne (les fichiers "
                   "absents sont ignorés).</li>"},
      .options = true,
-     .howto = {"1. Im Dialog Server, Port, Login name, Email address und mindestens einen Empfänger eintragen, den Text "
-               "schreiben, z. B. „Temperatur: $P1 °C“. 2. Den Messwert über $Format an $P1 legen, einen Betreff an "
-               "$SUB. 3. |SND an die Bedingung legen, die die Mail auslösen soll (z. B. einen Vergleicher): jede "
-               "fallende Flanke sendet genau eine Mail.",
-               "1. In the dialog enter server, port, login name, e-mail address and at least one recipient, and write "
-               "the text, e.g. \"Temperature: $P1 °C\". 2. Feed the measured value through $Format to $P1 and a "
-               "subject to $SUB. 3. Connect |SND to the condition that is to send the mail (e.g. a comparator): every "
-               "falling edge sends exactly one mail.",
-               "1. Dans la boîte de dialogue, saisir le serveur, le port, l'identifiant, l'adresse e-mail et au moins "
-               "un destinataire, et écrire le texte, p. ex. « Température : $P1 °C ». 2. Envoyer la mesure par "
-               "$Format sur $P1 et un objet sur $SUB. 3. Relier |SND à la condition qui doit déclencher l'envoi (p. "
-               "ex. un comparateur) : chaque front descendant envoie exactement un message."},
+     .howto = {"<ol><li>Im Dialog Server, Port, Login name, Email address und mindestens einen Empfänger eintragen, den Text "
+               "schreiben, z. B. „Temperatur: $P1 °C“.</li><li>Den Messwert über $Format an $P1 legen, einen Betreff an "
+               "$SUB.</li><li>|SND an die Bedingung legen, die die Mail auslösen soll (z. B. einen Vergleicher): jede "
+               "fallende Flanke sendet genau eine Mail.</li></ol>",
+               "<ol><li>In the dialog enter server, port, login name, e-mail address and at least one recipient, and write "
+               "the text, e.g. \"Temperature: $P1 °C\".</li><li>Feed the measured value through $Format to $P1 and a "
+               "subject to $SUB.</li><li>Connect |SND to the condition that is to send the mail (e.g. a comparator): every "
+               "falling edge sends exactly one mail.</li></ol>",
+               "<ol><li>Dans la boîte de dialogue, saisir le serveur, le port, l'identifiant, l'adresse e-mail et au moins "
+               "un destinataire, et écrire le texte, p. ex. « Température : $P1 °C ».</li><li>Envoyer la mesure par "
+               "$Format sur $P1 et un objet sur $SUB.</li><li>Relier |SND à la condition qui doit déclencher l'envoi (p. "
+               "ex. un comparateur) : chaque front descendant envoie exactement un message.</li></ol>"},
      .example = "E_Mail.prj"});
 
 }  // namespace
