@@ -117,9 +117,7 @@ R"kel(<p>Das Sample &amp; Hold folgt seinem Eingang, solange /Hld high ist, und 
 <li>Den Messwert an E verdrahten.</li>
 <li>/Hld mit einem Taster oder Taktsignal verbinden (invertiert, wenn high halten soll).</li>
 <li>A anzeigen oder weiterverarbeiten.</li>
-</ol>
-<h2>Beispiel</h2>
-<p>Das Beispielprojekt „Dateien.prj“ zeigt das Bauteil im Einsatz.</p>)kel",
+</ol>)kel",
 R"kel(<p>The sample &amp; hold follows its input while /Hld is high and freezes the last value while /Hld is low. Use it to capture a measured value at a given moment.</p>
 <h2>Pins</h2>
 <ul>
@@ -136,9 +134,7 @@ R"kel(<p>The sample &amp; hold follows its input while /Hld is high and freezes 
 <li>Wire the measured value to E.</li>
 <li>Connect /Hld to a push-button or a clock signal (inverted if high should hold).</li>
 <li>Show A or process it further.</li>
-</ol>
-<h2>Example</h2>
-<p>The example project "Dateien.prj" (German examples folder) shows the component at work.</p>)kel",
+</ol>)kel",
 R"kel(<p>L'échantillonneur-bloqueur suit son entrée tant que /Hld est haute et fige la dernière valeur tant que /Hld est basse. Il capture une mesure à un instant donné.</p>
 <h2>Broches</h2>
 <ul>
@@ -155,9 +151,7 @@ R"kel(<p>L'échantillonneur-bloqueur suit son entrée tant que /Hld est haute et
 <li>Câblez la mesure sur E.</li>
 <li>Reliez /Hld à un bouton-poussoir ou à un signal d'horloge (inversée si l'état haut doit bloquer).</li>
 <li>Affichez A ou traitez-la.</li>
-</ol>
-<h2>Exemple</h2>
-<p>Le projet d'exemple « Dateien.prj » (dossier des exemples allemands) montre le composant en action.</p>)kel");
+</ol>)kel");
 
 const THelpTextRegistrar kTBT_AnalogDelay("TBT_AnalogDelay",
 R"kel(<p>Die Analogverzögerung ist ein Schieberegister für Analogwerte: bei jeder fallenden Taktflanke gibt sie den Eingangswert aus, der N Takte vorher anlag. In den ersten N Takten nach dem Start gibt sie 0 aus.</p>
