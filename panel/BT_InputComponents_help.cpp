@@ -24,7 +24,7 @@ R"kel(<p>Das numerische Eingabefeld lässt den Bediener während des Laufs eine 
 <li><b>Hinweistext</b>: der Text der Sprechblase, die erscheint, wenn die Maus über dem Element steht.</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte (F2 sichert, F3 lädt eine Einstellungsdatei *.EST) und wird am Ende des Laufs für den nächsten Start gemerkt.</p>
+<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte: F2 sichert, F3 lädt eine Einstellungsdatei (*.EST). Mit der Frontplattenoption „Letzte Einstellung merken“ beginnt der nächste Lauf mit dem Wert vom Ende des letzten, sonst mit der Vorgabe.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Das Bauteil auf die Platine ziehen; das Feld erscheint auf der Frontplatte.</li>
@@ -53,7 +53,7 @@ R"kel(<p>The numeric input lets the operator type a number on the front panel du
 <li><b>Hint</b>: the text of the bubble shown when the mouse rests on the element.</li>
 </ul>
 <h2>Run-time values</h2>
-<p>The value set belongs to the panel's run-time settings (F2 saves, F3 loads a settings file *.EST) and is kept at the end of a run for the next start.</p>
+<p>The value set belongs to the panel's run-time settings: F2 saves, F3 loads a settings file (*.EST). With the panel option "Remember last settings" the next run starts with the value from the end of the last one, otherwise with the default.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Drag the component onto the board; the field appears on the front panel.</li>
@@ -65,7 +65,7 @@ R"kel(<p>The numeric input lets the operator type a number on the front panel du
 R"kel(<p>L'entrée numérique permet à l'opérateur de saisir un nombre sur la face avant pendant l'exécution, par exemple une consigne. La valeur n'atteint la sortie qu'avec Entrée, avec le bouton à côté du champ ou en quittant le champ.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>A</b> (sortie): la dernière valeur validée.</li>
+<li><b>A</b> (sortie) : la dernière valeur validée.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -74,15 +74,15 @@ R"kel(<p>L'entrée numérique permet à l'opérateur de saisir un nombre sur la 
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Couleur</b>: la couleur du texte ou de l'affichage.</li>
-<li><b>Fond</b>: la couleur de fond ; proposée seulement si l'élément ne reprend pas le fond de la face avant.</li>
-<li><b>Défaut</b>: la valeur de départ, valable aussi lors d'une réinitialisation.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = NUL » (0), « = RST » (défaut).</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Couleur</b> : la couleur du texte ou de l'affichage.</li>
+<li><b>Fond</b> : la couleur de fond ; proposée seulement si l'élément ne reprend pas le fond de la face avant.</li>
+<li><b>Défaut</b> : la valeur de départ, valable aussi lors d'une réinitialisation.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = NUL » (0), « = RST » (défaut).</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>La valeur réglée fait partie des réglages d'exécution de la face avant (F2 enregistre, F3 charge un fichier de réglages *.EST) et est conservée en fin d'exécution pour le départ suivant.</p>
+<p>La valeur réglée fait partie des réglages d'exécution de la face avant : F2 enregistre, F3 charge un fichier de réglages (*.EST). Avec l'option de face avant « Mémoriser les derniers réglages », l'exécution suivante commence avec la valeur de la fin de la précédente, sinon avec la valeur par défaut.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Glissez le composant sur le circuit ; le champ apparaît sur la face avant.</li>
@@ -115,7 +115,7 @@ R"kel(<p>Der hexadezimale Einsteller stellt eine Ziffer 0 bis F (oder 0 bis 9) e
 <li><b>Hinweistext</b>: der Text der Sprechblase, die erscheint, wenn die Maus über dem Element steht.</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte (F2 sichert, F3 lädt eine Einstellungsdatei *.EST) und wird am Ende des Laufs für den nächsten Start gemerkt.</p>
+<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte: F2 sichert, F3 lädt eine Einstellungsdatei (*.EST). Mit der Frontplattenoption „Letzte Einstellung merken“ beginnt der nächste Lauf mit dem Wert vom Ende des letzten, sonst mit der Vorgabe.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Das Bauteil auf die Platine ziehen.</li>
@@ -146,7 +146,7 @@ R"kel(<p>The HEX selector sets one digit 0 to F (or 0 to 9) and outputs it as fo
 <li><b>Hint</b>: the text of the bubble shown when the mouse rests on the element.</li>
 </ul>
 <h2>Run-time values</h2>
-<p>The value set belongs to the panel's run-time settings (F2 saves, F3 loads a settings file *.EST) and is kept at the end of a run for the next start.</p>
+<p>The value set belongs to the panel's run-time settings: F2 saves, F3 loads a settings file (*.EST). With the panel option "Remember last settings" the next run starts with the value from the end of the last one, otherwise with the default.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Drag the component onto the board.</li>
@@ -158,8 +158,8 @@ R"kel(<p>The HEX selector sets one digit 0 to F (or 0 to 9) and outputs it as fo
 R"kel(<p>Le sélecteur HEX règle un chiffre de 0 à F (ou de 0 à 9) et le fournit sur quatre bits et en texte, comme un commutateur de codage.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>D3 … D0</b> (sortie): les bits du chiffre, D0 de poids 1.</li>
-<li><b>$</b> (sortie): le chiffre en texte.</li>
+<li><b>D3 … D0</b> (sortie) : les bits du chiffre, D0 de poids 1.</li>
+<li><b>$</b> (sortie) : le chiffre en texte.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -168,16 +168,16 @@ R"kel(<p>Le sélecteur HEX règle un chiffre de 0 à F (ou de 0 à 9) et le four
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Couleur</b>: la couleur du texte ou de l'affichage.</li>
-<li><b>Fond</b>: la couleur de fond ; proposée seulement si l'élément ne reprend pas le fond de la face avant.</li>
-<li><b>Gamme</b>: « 0..15 » (hexadécimal) ou « 0..9 » (décimal).</li>
-<li><b>Défaut</b>: le chiffre de départ.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = MIN », « = MAX », « = RST », « = INC », « = DEC ».</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Couleur</b> : la couleur du texte ou de l'affichage.</li>
+<li><b>Fond</b> : la couleur de fond ; proposée seulement si l'élément ne reprend pas le fond de la face avant.</li>
+<li><b>Gamme</b> : « 0..15 » (hexadécimal) ou « 0..9 » (décimal).</li>
+<li><b>Défaut</b> : le chiffre de départ.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = MIN », « = MAX », « = RST », « = INC », « = DEC ».</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>La valeur réglée fait partie des réglages d'exécution de la face avant (F2 enregistre, F3 charge un fichier de réglages *.EST) et est conservée en fin d'exécution pour le départ suivant.</p>
+<p>La valeur réglée fait partie des réglages d'exécution de la face avant : F2 enregistre, F3 charge un fichier de réglages (*.EST). Avec l'option de face avant « Mémoriser les derniers réglages », l'exécution suivante commence avec la valeur de la fin de la précédente, sinon avec la valeur par défaut.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Glissez le composant sur le circuit.</li>
@@ -247,8 +247,8 @@ R"kel(<p>The thumbwheel works like a rotary encoder: each detent step of the knu
 R"kel(<p>La molette fonctionne comme un codeur rotatif : chaque cran de la roue moletée de la face avant produit une impulsion d'horloge avec un signal de sens. Avec un compteur ou l'incrémentation, elle règle des valeurs pas à pas.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>|CLK</b> (sortie): une impulsion par cran.</li>
-<li><b>U/D</b> (sortie): le sens : haut vers le haut, bas vers le bas.</li>
+<li><b>|CLK</b> (sortie) : une impulsion par cran.</li>
+<li><b>U/D</b> (sortie) : le sens : haut vers le haut, bas vers le bas.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -257,12 +257,12 @@ R"kel(<p>La molette fonctionne comme un codeur rotatif : chaque cran de la roue 
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Moletage</b>: la couleur du moletage.</li>
-<li><b>Roue</b>: la couleur de la roue.</li>
-<li><b>Horizontal</b>: tourne la roue de 90°.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = INC », « = DEC ».</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Moletage</b> : la couleur du moletage.</li>
+<li><b>Roue</b> : la couleur de la roue.</li>
+<li><b>Horizontal</b> : tourne la roue de 90°.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = INC », « = DEC ».</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -298,7 +298,7 @@ R"kel(<p>Der virtuelle Joystick liefert zwei Koordinaten von −100 bis 100, die
 <li><b>Hinweistext</b>: der Text der Sprechblase, die erscheint, wenn die Maus über dem Element steht.</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte (F2 sichert, F3 lädt eine Einstellungsdatei *.EST) und wird am Ende des Laufs für den nächsten Start gemerkt.</p>
+<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte: F2 sichert, F3 lädt eine Einstellungsdatei (*.EST). Mit der Frontplattenoption „Letzte Einstellung merken“ beginnt der nächste Lauf mit dem Wert vom Ende des letzten, sonst mit der Vorgabe.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Das Bauteil auf die Platine ziehen.</li>
@@ -331,7 +331,7 @@ R"kel(<p>The virtual joystick delivers two coordinates from −100 to 100 that t
 <li><b>Hint</b>: the text of the bubble shown when the mouse rests on the element.</li>
 </ul>
 <h2>Run-time values</h2>
-<p>The value set belongs to the panel's run-time settings (F2 saves, F3 loads a settings file *.EST) and is kept at the end of a run for the next start.</p>
+<p>The value set belongs to the panel's run-time settings: F2 saves, F3 loads a settings file (*.EST). With the panel option "Remember last settings" the next run starts with the value from the end of the last one, otherwise with the default.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Drag the component onto the board.</li>
@@ -343,9 +343,9 @@ R"kel(<p>The virtual joystick delivers two coordinates from −100 to 100 that t
 R"kel(<p>Le joystick virtuel fournit deux coordonnées de −100 à 100 que l'opérateur règle à la souris sur la face avant, par exemple pour piloter un entraînement sur deux axes.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>MOV</b> (sortie): haute tant que le bouton est tenu avec la souris.</li>
-<li><b>Y</b> (sortie): la déviation verticale, de −100 à 100.</li>
-<li><b>X</b> (sortie): la déviation horizontale, de −100 à 100.</li>
+<li><b>MOV</b> (sortie) : haute tant que le bouton est tenu avec la souris.</li>
+<li><b>Y</b> (sortie) : la déviation verticale, de −100 à 100.</li>
+<li><b>X</b> (sortie) : la déviation horizontale, de −100 à 100.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -354,17 +354,17 @@ R"kel(<p>Le joystick virtuel fournit deux coordonnées de −100 à 100 que l'op
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Couleur</b>: la couleur du texte ou de l'affichage.</li>
-<li><b>Fond</b>: la couleur de fond ; proposée seulement si l'élément ne reprend pas le fond de la face avant.</li>
-<li><b>Défaut [X] / Défaut [Y]</b>: la position de repos, de −100 à 100.</li>
-<li><b>Crantage au centre</b>: le bouton s'arrête au milieu.</li>
-<li><b>Retour automatique</b>: retour à la position par défaut au relâchement.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = NUL » (centre), « = RST » (défaut) et les huit directions « = N » … « = NE ».</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Couleur</b> : la couleur du texte ou de l'affichage.</li>
+<li><b>Fond</b> : la couleur de fond ; proposée seulement si l'élément ne reprend pas le fond de la face avant.</li>
+<li><b>Défaut [X] / Défaut [Y]</b> : la position de repos, de −100 à 100.</li>
+<li><b>Crantage au centre</b> : le bouton s'arrête au milieu.</li>
+<li><b>Retour automatique</b> : retour à la position par défaut au relâchement.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = NUL » (centre), « = RST » (défaut) et les huit directions « = N » … « = NE ».</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>La valeur réglée fait partie des réglages d'exécution de la face avant (F2 enregistre, F3 charge un fichier de réglages *.EST) et est conservée en fin d'exécution pour le départ suivant.</p>
+<p>La valeur réglée fait partie des réglages d'exécution de la face avant : F2 enregistre, F3 charge un fichier de réglages (*.EST). Avec l'option de face avant « Mémoriser les derniers réglages », l'exécution suivante commence avec la valeur de la fin de la précédente, sinon avec la valeur par défaut.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Glissez le composant sur le circuit.</li>
@@ -440,9 +440,9 @@ R"kel(<p>The ASCII input is a text field on the front panel into which the opera
 R"kel(<p>L'entrée ASCII est un champ de texte de la face avant dans lequel l'opérateur tape. Le code du dernier caractère tapé se trouve sur huit sorties de données, avec un signal de touche.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>/CLR</b> (entrée): active à l'état bas : le passage à l'état bas vide le champ.</li>
-<li><b>CLK</b> (sortie): haute tant qu'une touche est enfoncée.</li>
-<li><b>D7 … D0</b> (sortie): le code du caractère, D0 de poids 1 (« A » donne 65).</li>
+<li><b>/CLR</b> (entrée) : active à l'état bas : le passage à l'état bas vide le champ.</li>
+<li><b>CLK</b> (sortie) : haute tant qu'une touche est enfoncée.</li>
+<li><b>D7 … D0</b> (sortie) : le code du caractère, D0 de poids 1 (« A » donne 65).</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -451,14 +451,14 @@ R"kel(<p>L'entrée ASCII est un champ de texte de la face avant dans lequel l'op
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Couleur</b>: la couleur du texte ou de l'affichage.</li>
-<li><b>Fond</b>: la couleur de fond ; proposée seulement si l'élément ne reprend pas le fond de la face avant.</li>
-<li><b>Texte</b>: la couleur du texte.</li>
-<li><b>Fonte</b>: la police et sa taille.</li>
-<li><b>Style</b>: gras, italique, souligné ou barré.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = CLR » (vider le champ).</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Couleur</b> : la couleur du texte ou de l'affichage.</li>
+<li><b>Fond</b> : la couleur de fond ; proposée seulement si l'élément ne reprend pas le fond de la face avant.</li>
+<li><b>Texte</b> : la couleur du texte.</li>
+<li><b>Fonte</b> : la police et sa taille.</li>
+<li><b>Style</b> : gras, italique, souligné ou barré.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = CLR » (vider le champ).</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -490,7 +490,7 @@ R"kel(<p>Die $Eingabe ist ein Textfeld auf der Frontplatte, dessen Inhalt als Ze
 <li><b>Hinweistext</b>: der Text der Sprechblase, die erscheint, wenn die Maus über dem Element steht.</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte (F2 sichert, F3 lädt eine Einstellungsdatei *.EST) und wird am Ende des Laufs für den nächsten Start gemerkt.</p>
+<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte: F2 sichert, F3 lädt eine Einstellungsdatei (*.EST). Mit der Frontplattenoption „Letzte Einstellung merken“ beginnt der nächste Lauf mit dem Wert vom Ende des letzten, sonst mit der Vorgabe.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Das Bauteil auf die Platine ziehen.</li>
@@ -519,7 +519,7 @@ R"kel(<p>The $Edit is a text field on the front panel whose content enters the c
 <li><b>Hint</b>: the text of the bubble shown when the mouse rests on the element.</li>
 </ul>
 <h2>Run-time values</h2>
-<p>The value set belongs to the panel's run-time settings (F2 saves, F3 loads a settings file *.EST) and is kept at the end of a run for the next start.</p>
+<p>The value set belongs to the panel's run-time settings: F2 saves, F3 loads a settings file (*.EST). With the panel option "Remember last settings" the next run starts with the value from the end of the last one, otherwise with the default.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Drag the component onto the board.</li>
@@ -531,7 +531,7 @@ R"kel(<p>The $Edit is a text field on the front panel whose content enters the c
 R"kel(<p>La $Entrée est un champ de texte de la face avant dont le contenu entre dans le circuit sous forme de chaîne, par exemple un nom de fichier, une adresse ou un message.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>$</b> (sortie): le dernier texte validé.</li>
+<li><b>$</b> (sortie) : le dernier texte validé.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -540,15 +540,15 @@ R"kel(<p>La $Entrée est un champ de texte de la face avant dont le contenu entr
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Couleur</b>: la couleur du texte ou de l'affichage.</li>
-<li><b>Fond</b>: la couleur de fond ; proposée seulement si l'élément ne reprend pas le fond de la face avant.</li>
-<li><b>Défaut</b>: le texte de départ.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = CLR » (vider), « = RST » (défaut).</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Couleur</b> : la couleur du texte ou de l'affichage.</li>
+<li><b>Fond</b> : la couleur de fond ; proposée seulement si l'élément ne reprend pas le fond de la face avant.</li>
+<li><b>Défaut</b> : le texte de départ.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = CLR » (vider), « = RST » (défaut).</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>La valeur réglée fait partie des réglages d'exécution de la face avant (F2 enregistre, F3 charge un fichier de réglages *.EST) et est conservée en fin d'exécution pour le départ suivant.</p>
+<p>La valeur réglée fait partie des réglages d'exécution de la face avant : F2 enregistre, F3 charge un fichier de réglages (*.EST). Avec l'option de face avant « Mémoriser les derniers réglages », l'exécution suivante commence avec la valeur de la fin de la précédente, sinon avec la valeur par défaut.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Glissez le composant sur le circuit.</li>

@@ -24,7 +24,7 @@ R"kel(<p>Die Setliste zeigt auf der Frontplatte die Einstellungsdateien (*.EST) 
 <li><b>Hinweistext</b>: der Text der Sprechblase, die erscheint, wenn die Maus über dem Element steht.</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte (F2 sichert, F3 lädt eine Einstellungsdatei *.EST) und wird am Ende des Laufs für den nächsten Start gemerkt.</p>
+<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte: F2 sichert, F3 lädt eine Einstellungsdatei (*.EST). Mit der Frontplattenoption „Letzte Einstellung merken“ beginnt der nächste Lauf mit dem Wert vom Ende des letzten, sonst mit der Vorgabe.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Im Lauf die gewünschten Einstellungen vornehmen und mit F2 unter einem Namen im Projektordner sichern; das für jeden Satz wiederholen.</li>
@@ -53,7 +53,7 @@ R"kel(<p>The set list shows the settings files (*.EST) of the project folder on 
 <li><b>Hint</b>: the text of the bubble shown when the mouse rests on the element.</li>
 </ul>
 <h2>Run-time values</h2>
-<p>The value set belongs to the panel's run-time settings (F2 saves, F3 loads a settings file *.EST) and is kept at the end of a run for the next start.</p>
+<p>The value set belongs to the panel's run-time settings: F2 saves, F3 loads a settings file (*.EST). With the panel option "Remember last settings" the next run starts with the value from the end of the last one, otherwise with the default.</p>
 <h2>How to use it</h2>
 <ol>
 <li>During a run make the settings you want and save them with F2 under a name in the project folder; repeat for each set.</li>
@@ -65,8 +65,8 @@ R"kel(<p>The set list shows the settings files (*.EST) of the project folder on 
 R"kel(<p>La liste de réglages affiche sur la face avant les fichiers de réglages (*.EST) du dossier du projet. Un clic sur une entrée charge ce fichier et change ainsi tous les éléments de la face avant d'un coup, par exemple pour différentes recettes ou séquences d'essai.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>$</b> (sortie): le nom du jeu choisi, vide sans choix.</li>
-<li><b>i</b> (sortie): le numéro de l'entrée choisie, −1 sans choix.</li>
+<li><b>$</b> (sortie) : le nom du jeu choisi, vide sans choix.</li>
+<li><b>i</b> (sortie) : le numéro de l'entrée choisie, −1 sans choix.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -75,14 +75,14 @@ R"kel(<p>La liste de réglages affiche sur la face avant les fichiers de réglag
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Texte</b>: la couleur du texte de la liste.</li>
-<li><b>Fond</b>: la couleur de fond.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = MIN », « = MAX », « = RST », « = INC », « = DEC » (choisir et charger).</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Texte</b> : la couleur du texte de la liste.</li>
+<li><b>Fond</b> : la couleur de fond.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = MIN », « = MAX », « = RST », « = INC », « = DEC » (choisir et charger).</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>La valeur réglée fait partie des réglages d'exécution de la face avant (F2 enregistre, F3 charge un fichier de réglages *.EST) et est conservée en fin d'exécution pour le départ suivant.</p>
+<p>La valeur réglée fait partie des réglages d'exécution de la face avant : F2 enregistre, F3 charge un fichier de réglages (*.EST). Avec l'option de face avant « Mémoriser les derniers réglages », l'exécution suivante commence avec la valeur de la fin de la précédente, sinon avec la valeur par défaut.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Pendant l'exécution, faites les réglages voulus et enregistrez-les avec F2 sous un nom dans le dossier du projet ; répétez pour chaque jeu.</li>
@@ -118,7 +118,7 @@ R"kel(<p>Die Auswahlliste ist eine Klappliste mit Texten, die der Entwickler vor
 <li><b>Hinweistext</b>: der Text der Sprechblase, die erscheint, wenn die Maus über dem Element steht.</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte (F2 sichert, F3 lädt eine Einstellungsdatei *.EST) und wird am Ende des Laufs für den nächsten Start gemerkt.</p>
+<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte: F2 sichert, F3 lädt eine Einstellungsdatei (*.EST). Mit der Frontplattenoption „Letzte Einstellung merken“ beginnt der nächste Lauf mit dem Wert vom Ende des letzten, sonst mit der Vorgabe.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Das Bauteil auf die Platine ziehen und den Ausgangsmodus wählen.</li>
@@ -152,7 +152,7 @@ R"kel(<p>The selection list is a drop-down list of texts given by the designer. 
 <li><b>Hint</b>: the text of the bubble shown when the mouse rests on the element.</li>
 </ul>
 <h2>Run-time values</h2>
-<p>The value set belongs to the panel's run-time settings (F2 saves, F3 loads a settings file *.EST) and is kept at the end of a run for the next start.</p>
+<p>The value set belongs to the panel's run-time settings: F2 saves, F3 loads a settings file (*.EST). With the panel option "Remember last settings" the next run starts with the value from the end of the last one, otherwise with the default.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Drag the component onto the board and choose the output mode.</li>
@@ -164,29 +164,29 @@ R"kel(<p>The selection list is a drop-down list of texts given by the designer. 
 R"kel(<p>La liste de sélection est une liste déroulante de textes fixés par le concepteur. L'opérateur choisit une entrée ; le composant fournit le texte et le numéro de l'entrée, en valeur ou en nombre binaire.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>$</b> (sortie): le texte choisi.</li>
-<li><b>Z</b> (sortie): analogique : le numéro de l'entrée à partir de 0.</li>
-<li><b>D0 … Dn</b> (sortie): numérique : le numéro en binaire ; le nombre de bits dépend du nombre d'entrées.</li>
+<li><b>$</b> (sortie) : le texte choisi.</li>
+<li><b>Z</b> (sortie) : analogique : le numéro de l'entrée à partir de 0.</li>
+<li><b>D0 … Dn</b> (sortie) : numérique : le numéro en binaire ; le nombre de bits dépend du nombre d'entrées.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Sortie</b>: « Analogique » (sorties $ et Z) ou « Digitale » (sorties $ et bits).</li>
+<li><b>Sortie</b> : « Analogique » (sorties $ et Z) ou « Digitale » (sorties $ et bits).</li>
 </ul>
 <h2>L'élément de la face avant</h2>
 <p>Une liste déroulante ; l'opérateur choisit à la souris ou avec les raccourcis.</p>
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Couleur</b>: la couleur du texte ou de l'affichage.</li>
-<li><b>Fond</b>: la couleur de fond ; proposée seulement si l'élément ne reprend pas le fond de la face avant.</li>
-<li><b>Défaut</b>: l'entrée de départ, de 0 à 15.</li>
-<li><b>Texte</b>: les entrées, une par ligne.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = MIN », « = MAX », « = RST », « = INC », « = DEC ».</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Couleur</b> : la couleur du texte ou de l'affichage.</li>
+<li><b>Fond</b> : la couleur de fond ; proposée seulement si l'élément ne reprend pas le fond de la face avant.</li>
+<li><b>Défaut</b> : l'entrée de départ, de 0 à 15.</li>
+<li><b>Texte</b> : les entrées, une par ligne.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = MIN », « = MAX », « = RST », « = INC », « = DEC ».</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>La valeur réglée fait partie des réglages d'exécution de la face avant (F2 enregistre, F3 charge un fichier de réglages *.EST) et est conservée en fin d'exécution pour le départ suivant.</p>
+<p>La valeur réglée fait partie des réglages d'exécution de la face avant : F2 enregistre, F3 charge un fichier de réglages (*.EST). Avec l'option de face avant « Mémoriser les derniers réglages », l'exécution suivante commence avec la valeur de la fin de la précédente, sinon avec la valeur par défaut.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Glissez le composant sur le circuit et choisissez le mode de sortie.</li>

@@ -29,7 +29,7 @@ R"kel(<p>Der Schieberegler stellt auf der Frontplatte einen Analogwert zwischen 
 <li><b>Hinweistext</b>: der Text der Sprechblase, die erscheint, wenn die Maus über dem Element steht.</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte (F2 sichert, F3 lädt eine Einstellungsdatei *.EST) und wird am Ende des Laufs für den nächsten Start gemerkt.</p>
+<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte: F2 sichert, F3 lädt eine Einstellungsdatei (*.EST). Mit der Frontplattenoption „Letzte Einstellung merken“ beginnt der nächste Lauf mit dem Wert vom Ende des letzten, sonst mit der Vorgabe.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Das Bauteil auf die Platine ziehen; das Element erscheint auf der Frontplatte.</li>
@@ -63,7 +63,7 @@ R"kel(<p>The slider sets an analogue value between two limits on the front panel
 <li><b>Hint</b>: the text of the bubble shown when the mouse rests on the element.</li>
 </ul>
 <h2>Run-time values</h2>
-<p>The value set belongs to the panel's run-time settings (F2 saves, F3 loads a settings file *.EST) and is kept at the end of a run for the next start.</p>
+<p>The value set belongs to the panel's run-time settings: F2 saves, F3 loads a settings file (*.EST). With the panel option "Remember last settings" the next run starts with the value from the end of the last one, otherwise with the default.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Drag the component onto the board; its element appears on the front panel.</li>
@@ -75,7 +75,7 @@ R"kel(<p>The slider sets an analogue value between two limits on the front panel
 R"kel(<p>Le curseur règle sur la face avant une valeur analogique entre deux limites, par exemple une consigne ou un gain.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>(sans nom)</b> (sortie): la valeur réglée.</li>
+<li><b>(sans nom)</b> (sortie) : la valeur réglée.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -84,20 +84,20 @@ R"kel(<p>Le curseur règle sur la face avant une valeur analogique entre deux li
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Gamme</b>: limites basse et haute.</li>
-<li><b>Valeurs entières</b>: nombres entiers seulement.</li>
-<li><b>Défaut</b>: la valeur de départ.</li>
-<li><b>Vertical</b>: curseur vertical au lieu d'horizontal.</li>
-<li><b>Bouton</b>: la couleur du bouton.</li>
-<li><b>Caractéristique</b>: linéaire ou l'une de deux courbes logarithmiques selon lesquelles la valeur suit la position.</li>
-<li><b>Crantage au centre</b>: le bouton s'arrête au milieu.</li>
-<li><b>Echelle</b>: section des graduations : couleur, divisions (nombre d'intervalles), distance (tous les combien de traits un trait est long), début (le premier trait long) et caractéristique (aucune, linéaire ou logarithmique).</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = MIN », « = MAX », « = CTR » (centre), « = RST » (défaut), « = INC », « = DEC ».</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Gamme</b> : limites basse et haute.</li>
+<li><b>Valeurs entières</b> : nombres entiers seulement.</li>
+<li><b>Défaut</b> : la valeur de départ.</li>
+<li><b>Vertical</b> : curseur vertical au lieu d'horizontal.</li>
+<li><b>Bouton</b> : la couleur du bouton.</li>
+<li><b>Caractéristique</b> : linéaire ou l'une de deux courbes logarithmiques selon lesquelles la valeur suit la position.</li>
+<li><b>Crantage au centre</b> : le bouton s'arrête au milieu.</li>
+<li><b>Echelle</b> : section des graduations : couleur, divisions (nombre d'intervalles), distance (tous les combien de traits un trait est long), début (le premier trait long) et caractéristique (aucune, linéaire ou logarithmique).</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = MIN », « = MAX », « = CTR » (centre), « = RST » (défaut), « = INC », « = DEC ».</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>La valeur réglée fait partie des réglages d'exécution de la face avant (F2 enregistre, F3 charge un fichier de réglages *.EST) et est conservée en fin d'exécution pour le départ suivant.</p>
+<p>La valeur réglée fait partie des réglages d'exécution de la face avant : F2 enregistre, F3 charge un fichier de réglages (*.EST). Avec l'option de face avant « Mémoriser les derniers réglages », l'exécution suivante commence avec la valeur de la fin de la précédente, sinon avec la valeur par défaut.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Glissez le composant sur le circuit ; son élément apparaît sur la face avant.</li>
@@ -131,7 +131,7 @@ R"kel(<p>Der Schieberegler (digital) stellt auf der Frontplatte eine ganze Zahl 
 <li><b>Hinweistext</b>: der Text der Sprechblase, die erscheint, wenn die Maus über dem Element steht.</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte (F2 sichert, F3 lädt eine Einstellungsdatei *.EST) und wird am Ende des Laufs für den nächsten Start gemerkt.</p>
+<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte: F2 sichert, F3 lädt eine Einstellungsdatei (*.EST). Mit der Frontplattenoption „Letzte Einstellung merken“ beginnt der nächste Lauf mit dem Wert vom Ende des letzten, sonst mit der Vorgabe.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Das Bauteil auf die Platine ziehen; das Element erscheint auf der Frontplatte.</li>
@@ -163,7 +163,7 @@ R"kel(<p>The slider (digital) sets a whole number from 0 to 255 on the front pan
 <li><b>Hint</b>: the text of the bubble shown when the mouse rests on the element.</li>
 </ul>
 <h2>Run-time values</h2>
-<p>The value set belongs to the panel's run-time settings (F2 saves, F3 loads a settings file *.EST) and is kept at the end of a run for the next start.</p>
+<p>The value set belongs to the panel's run-time settings: F2 saves, F3 loads a settings file (*.EST). With the panel option "Remember last settings" the next run starts with the value from the end of the last one, otherwise with the default.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Drag the component onto the board; its element appears on the front panel.</li>
@@ -175,7 +175,7 @@ R"kel(<p>The slider (digital) sets a whole number from 0 to 255 on the front pan
 R"kel(<p>Le curseur (numérique) règle sur la face avant un entier de 0 à 255 et le fournit sur huit bits, par exemple pour un convertisseur N/A ou un port.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>D7 … D0</b> (sortie): les bits de la valeur, D0 de poids 1.</li>
+<li><b>D7 … D0</b> (sortie) : les bits de la valeur, D0 de poids 1.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -184,18 +184,18 @@ R"kel(<p>Le curseur (numérique) règle sur la face avant un entier de 0 à 255 
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Défaut</b>: la valeur de départ de 0 à 255.</li>
-<li><b>Vertical</b>: curseur vertical au lieu d'horizontal.</li>
-<li><b>Bouton</b>: la couleur du bouton.</li>
-<li><b>Caractéristique</b>: linéaire ou l'une de deux courbes logarithmiques selon lesquelles la valeur suit la position.</li>
-<li><b>Crantage au centre</b>: le bouton s'arrête au milieu.</li>
-<li><b>Echelle</b>: section des graduations : couleur, divisions (nombre d'intervalles), distance (tous les combien de traits un trait est long), début (le premier trait long) et caractéristique (aucune, linéaire ou logarithmique).</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = MIN », « = MAX », « = CTR » (centre), « = RST » (défaut), « = INC », « = DEC ».</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Défaut</b> : la valeur de départ de 0 à 255.</li>
+<li><b>Vertical</b> : curseur vertical au lieu d'horizontal.</li>
+<li><b>Bouton</b> : la couleur du bouton.</li>
+<li><b>Caractéristique</b> : linéaire ou l'une de deux courbes logarithmiques selon lesquelles la valeur suit la position.</li>
+<li><b>Crantage au centre</b> : le bouton s'arrête au milieu.</li>
+<li><b>Echelle</b> : section des graduations : couleur, divisions (nombre d'intervalles), distance (tous les combien de traits un trait est long), début (le premier trait long) et caractéristique (aucune, linéaire ou logarithmique).</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = MIN », « = MAX », « = CTR » (centre), « = RST » (défaut), « = INC », « = DEC ».</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>La valeur réglée fait partie des réglages d'exécution de la face avant (F2 enregistre, F3 charge un fichier de réglages *.EST) et est conservée en fin d'exécution pour le départ suivant.</p>
+<p>La valeur réglée fait partie des réglages d'exécution de la face avant : F2 enregistre, F3 charge un fichier de réglages (*.EST). Avec l'option de face avant « Mémoriser les derniers réglages », l'exécution suivante commence avec la valeur de la fin de la précédente, sinon avec la valeur par défaut.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Glissez le composant sur le circuit ; son élément apparaît sur la face avant.</li>
@@ -230,7 +230,7 @@ R"kel(<p>Das Potentiometer stellt auf der Frontplatte einen Analogwert zwischen 
 <li><b>Hinweistext</b>: der Text der Sprechblase, die erscheint, wenn die Maus über dem Element steht.</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte (F2 sichert, F3 lädt eine Einstellungsdatei *.EST) und wird am Ende des Laufs für den nächsten Start gemerkt.</p>
+<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte: F2 sichert, F3 lädt eine Einstellungsdatei (*.EST). Mit der Frontplattenoption „Letzte Einstellung merken“ beginnt der nächste Lauf mit dem Wert vom Ende des letzten, sonst mit der Vorgabe.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Das Bauteil auf die Platine ziehen; das Element erscheint auf der Frontplatte.</li>
@@ -263,7 +263,7 @@ R"kel(<p>The potentiometer sets an analogue value between two limits on the fron
 <li><b>Hint</b>: the text of the bubble shown when the mouse rests on the element.</li>
 </ul>
 <h2>Run-time values</h2>
-<p>The value set belongs to the panel's run-time settings (F2 saves, F3 loads a settings file *.EST) and is kept at the end of a run for the next start.</p>
+<p>The value set belongs to the panel's run-time settings: F2 saves, F3 loads a settings file (*.EST). With the panel option "Remember last settings" the next run starts with the value from the end of the last one, otherwise with the default.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Drag the component onto the board; its element appears on the front panel.</li>
@@ -275,7 +275,7 @@ R"kel(<p>The potentiometer sets an analogue value between two limits on the fron
 R"kel(<p>Le potentiomètre règle sur la face avant une valeur analogique entre deux limites, par exemple une consigne ou un gain.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>(sans nom)</b> (sortie): la valeur réglée.</li>
+<li><b>(sans nom)</b> (sortie) : la valeur réglée.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -284,19 +284,19 @@ R"kel(<p>Le potentiomètre règle sur la face avant une valeur analogique entre 
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Gamme</b>: limites basse et haute.</li>
-<li><b>Défaut</b>: la valeur de départ.</li>
-<li><b>Résolution</b>: le nombre de pas sur toute la course.</li>
-<li><b>Bouton / Pointeur</b>: l'image du bouton (dix formes) et la couleur du point repère.</li>
-<li><b>Caractéristique</b>: linéaire ou l'une de deux courbes logarithmiques selon lesquelles la valeur suit la position.</li>
-<li><b>Crantage au centre</b>: le bouton s'arrête au milieu.</li>
-<li><b>Echelle</b>: section des graduations : couleur, divisions (nombre d'intervalles), distance (tous les combien de traits un trait est long), début (le premier trait long) et caractéristique (aucune, linéaire ou logarithmique).</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = MIN », « = MAX », « = CTR » (centre), « = RST » (défaut), « = INC », « = DEC ».</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Gamme</b> : limites basse et haute.</li>
+<li><b>Défaut</b> : la valeur de départ.</li>
+<li><b>Résolution</b> : le nombre de pas sur toute la course.</li>
+<li><b>Bouton / Pointeur</b> : l'image du bouton (dix formes) et la couleur du point repère.</li>
+<li><b>Caractéristique</b> : linéaire ou l'une de deux courbes logarithmiques selon lesquelles la valeur suit la position.</li>
+<li><b>Crantage au centre</b> : le bouton s'arrête au milieu.</li>
+<li><b>Echelle</b> : section des graduations : couleur, divisions (nombre d'intervalles), distance (tous les combien de traits un trait est long), début (le premier trait long) et caractéristique (aucune, linéaire ou logarithmique).</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = MIN », « = MAX », « = CTR » (centre), « = RST » (défaut), « = INC », « = DEC ».</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>La valeur réglée fait partie des réglages d'exécution de la face avant (F2 enregistre, F3 charge un fichier de réglages *.EST) et est conservée en fin d'exécution pour le départ suivant.</p>
+<p>La valeur réglée fait partie des réglages d'exécution de la face avant : F2 enregistre, F3 charge un fichier de réglages (*.EST). Avec l'option de face avant « Mémoriser les derniers réglages », l'exécution suivante commence avec la valeur de la fin de la précédente, sinon avec la valeur par défaut.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Glissez le composant sur le circuit ; son élément apparaît sur la face avant.</li>
@@ -329,7 +329,7 @@ R"kel(<p>Das Potentiometer (digital) stellt auf der Frontplatte eine ganze Zahl 
 <li><b>Hinweistext</b>: der Text der Sprechblase, die erscheint, wenn die Maus über dem Element steht.</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte (F2 sichert, F3 lädt eine Einstellungsdatei *.EST) und wird am Ende des Laufs für den nächsten Start gemerkt.</p>
+<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte: F2 sichert, F3 lädt eine Einstellungsdatei (*.EST). Mit der Frontplattenoption „Letzte Einstellung merken“ beginnt der nächste Lauf mit dem Wert vom Ende des letzten, sonst mit der Vorgabe.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Das Bauteil auf die Platine ziehen; das Element erscheint auf der Frontplatte.</li>
@@ -360,7 +360,7 @@ R"kel(<p>The potentiometer (digital) sets a whole number from 0 to 255 on the fr
 <li><b>Hint</b>: the text of the bubble shown when the mouse rests on the element.</li>
 </ul>
 <h2>Run-time values</h2>
-<p>The value set belongs to the panel's run-time settings (F2 saves, F3 loads a settings file *.EST) and is kept at the end of a run for the next start.</p>
+<p>The value set belongs to the panel's run-time settings: F2 saves, F3 loads a settings file (*.EST). With the panel option "Remember last settings" the next run starts with the value from the end of the last one, otherwise with the default.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Drag the component onto the board; its element appears on the front panel.</li>
@@ -372,7 +372,7 @@ R"kel(<p>The potentiometer (digital) sets a whole number from 0 to 255 on the fr
 R"kel(<p>Le potentiomètre (numérique) règle sur la face avant un entier de 0 à 255 et le fournit sur huit bits, par exemple pour un convertisseur N/A ou un port.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>D7 … D0</b> (sortie): les bits de la valeur, D0 de poids 1.</li>
+<li><b>D7 … D0</b> (sortie) : les bits de la valeur, D0 de poids 1.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -381,17 +381,17 @@ R"kel(<p>Le potentiomètre (numérique) règle sur la face avant un entier de 0 
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Défaut</b>: la valeur de départ de 0 à 255.</li>
-<li><b>Bouton / Pointeur</b>: l'image du bouton (dix formes) et la couleur du point repère.</li>
-<li><b>Caractéristique</b>: linéaire ou l'une de deux courbes logarithmiques selon lesquelles la valeur suit la position.</li>
-<li><b>Crantage au centre</b>: le bouton s'arrête au milieu.</li>
-<li><b>Echelle</b>: section des graduations : couleur, divisions (nombre d'intervalles), distance (tous les combien de traits un trait est long), début (le premier trait long) et caractéristique (aucune, linéaire ou logarithmique).</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = MIN », « = MAX », « = CTR » (centre), « = RST » (défaut), « = INC », « = DEC ».</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Défaut</b> : la valeur de départ de 0 à 255.</li>
+<li><b>Bouton / Pointeur</b> : l'image du bouton (dix formes) et la couleur du point repère.</li>
+<li><b>Caractéristique</b> : linéaire ou l'une de deux courbes logarithmiques selon lesquelles la valeur suit la position.</li>
+<li><b>Crantage au centre</b> : le bouton s'arrête au milieu.</li>
+<li><b>Echelle</b> : section des graduations : couleur, divisions (nombre d'intervalles), distance (tous les combien de traits un trait est long), début (le premier trait long) et caractéristique (aucune, linéaire ou logarithmique).</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = MIN », « = MAX », « = CTR » (centre), « = RST » (défaut), « = INC », « = DEC ».</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>La valeur réglée fait partie des réglages d'exécution de la face avant (F2 enregistre, F3 charge un fichier de réglages *.EST) et est conservée en fin d'exécution pour le départ suivant.</p>
+<p>La valeur réglée fait partie des réglages d'exécution de la face avant : F2 enregistre, F3 charge un fichier de réglages (*.EST). Avec l'option de face avant « Mémoriser les derniers réglages », l'exécution suivante commence avec la valeur de la fin de la précédente, sinon avec la valeur par défaut.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Glissez le composant sur le circuit ; son élément apparaît sur la face avant.</li>

@@ -26,7 +26,7 @@ R"kel(<p>Der Schalter bringt einen Kippschalter der Frontplatte als Logiksignal 
 <li><b>Hotkeys...</b>: Tasten für den Lauf, Aktionen „= TOG“ (umschalten), „= ON“, „= OFF“, „= RST“ (Vorgabe); beim Taster „= PSH“ (drücken, solange die Taste gehalten wird).</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Der Schaltzustand gehört zu den Laufzeiteinstellungen der Frontplatte: er wird mit F2 in einer Einstellungsdatei (*.EST) gesichert und mit F3 geladen.</p>
+<p>Der Schaltzustand gehört zu den Laufzeiteinstellungen der Frontplatte: F2 sichert ihn in einer Einstellungsdatei (*.EST), F3 lädt sie. Mit der Frontplattenoption „Letzte Einstellung merken“ beginnt der nächste Lauf im Zustand vom Ende des letzten, sonst im Vorgabezustand.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Das Bauteil auf die Platine ziehen; das Element erscheint auf der Frontplatte.</li>
@@ -57,7 +57,7 @@ R"kel(<p>The switch brings a toggle switch of the front panel into the circuit a
 <li><b>Hotkeys...</b>: keys for the run, actions "= TOG" (toggle), "= ON", "= OFF", "= RST" (preset); for a push button "= PSH" (pressed while the key is held).</li>
 </ul>
 <h2>Run-time values</h2>
-<p>The switch state belongs to the panel's run-time settings: F2 saves it in a settings file (*.EST) and F3 loads it.</p>
+<p>The switch state belongs to the panel's run-time settings: F2 saves it in a settings file (*.EST), F3 loads one. With the panel option "Remember last settings" the next run starts in the state from the end of the last one, otherwise in the default state.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Drag the component onto the board; its element appears on the front panel.</li>
@@ -69,7 +69,7 @@ R"kel(<p>The switch brings a toggle switch of the front panel into the circuit a
 R"kel(<p>L'interrupteur amène un interrupteur de la face avant dans le circuit sous forme de signal logique : en marche il fournit l'état haut (5), à l'arrêt l'état bas (0).</p>
 <h2>Broches</h2>
 <ul>
-<li><b>(sans nom)</b> (sortie): l'état de l'interrupteur ; écrit au départ et à chaque changement.</li>
+<li><b>(sans nom)</b> (sortie) : l'état de l'interrupteur ; écrit au départ et à chaque changement.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -78,17 +78,17 @@ R"kel(<p>L'interrupteur amène un interrupteur de la face avant dans le circuit 
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Représentation</b>: image intégrée, bouton à dégradé, images personnelles ou voyant plastique.</li>
-<li><b>Default</b>: l'état par défaut ON ou OFF que prend l'élément lors d'une réinitialisation.</li>
-<li><b>Propriétés</b>: pour les images intégrées, le type et la couleur ; les flèches font pivoter l'image.</li>
-<li><b>Inscription / Couleur</b>: pour le bouton à dégradé, le texte, la police et les couleurs du dégradé.</li>
-<li><b>Charger image pour état OFF / état ON</b>: des images personnelles (*.bmp), transparentes si on le souhaite.</li>
-<li><b>Design</b>: pour le voyant plastique, la couleur, la forme, l'angle et la bordure.</li>
-<li><b>Commentaire</b>: le texte de la bulle au-dessus de l'élément.</li>
-<li><b>Raccourcis...</b>: touches pour l'exécution, actions « = TOG » (basculer), « = ON », « = OFF », « = RST » (défaut) ; pour un bouton-poussoir « = PSH » (enfoncé tant que la touche est tenue).</li>
+<li><b>Représentation</b> : image intégrée, bouton à dégradé, images personnelles ou voyant plastique.</li>
+<li><b>Default</b> : l'état par défaut ON ou OFF que prend l'élément lors d'une réinitialisation.</li>
+<li><b>Propriétés</b> : pour les images intégrées, le type et la couleur ; les flèches font pivoter l'image.</li>
+<li><b>Inscription / Couleur</b> : pour le bouton à dégradé, le texte, la police et les couleurs du dégradé.</li>
+<li><b>Charger image pour état OFF / état ON</b> : des images personnelles (*.bmp), transparentes si on le souhaite.</li>
+<li><b>Design</b> : pour le voyant plastique, la couleur, la forme, l'angle et la bordure.</li>
+<li><b>Commentaire</b> : le texte de la bulle au-dessus de l'élément.</li>
+<li><b>Raccourcis...</b> : touches pour l'exécution, actions « = TOG » (basculer), « = ON », « = OFF », « = RST » (défaut) ; pour un bouton-poussoir « = PSH » (enfoncé tant que la touche est tenue).</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>L'état de l'interrupteur fait partie des réglages d'exécution de la face avant : F2 l'enregistre dans un fichier de réglages (*.EST) et F3 le charge.</p>
+<p>L'état de l'interrupteur fait partie des réglages d'exécution de la face avant : F2 l'enregistre dans un fichier de réglages (*.EST), F3 en charge un. Avec l'option de face avant « Mémoriser les derniers réglages », l'exécution suivante commence dans l'état de la fin de la précédente, sinon dans l'état par défaut.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Glissez le composant sur le circuit ; son élément apparaît sur la face avant.</li>
@@ -121,7 +121,7 @@ R"kel(<p>Der Taster liefert high (5), solange sein Element auf der Frontplatte g
 <li><b>Hotkeys...</b>: Tasten für den Lauf, Aktionen „= TOG“ (umschalten), „= ON“, „= OFF“, „= RST“ (Vorgabe); beim Taster „= PSH“ (drücken, solange die Taste gehalten wird).</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Der Schaltzustand gehört zu den Laufzeiteinstellungen der Frontplatte: er wird mit F2 in einer Einstellungsdatei (*.EST) gesichert und mit F3 geladen.</p>
+<p>Der Schaltzustand gehört zu den Laufzeiteinstellungen der Frontplatte: F2 sichert ihn in einer Einstellungsdatei (*.EST), F3 lädt sie. Mit der Frontplattenoption „Letzte Einstellung merken“ beginnt der nächste Lauf im Zustand vom Ende des letzten, sonst im Vorgabezustand.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Das Bauteil auf die Platine ziehen.</li>
@@ -152,7 +152,7 @@ R"kel(<p>The push button delivers high (5) while its element on the front panel 
 <li><b>Hotkeys...</b>: keys for the run, actions "= TOG" (toggle), "= ON", "= OFF", "= RST" (preset); for a push button "= PSH" (pressed while the key is held).</li>
 </ul>
 <h2>Run-time values</h2>
-<p>The switch state belongs to the panel's run-time settings: F2 saves it in a settings file (*.EST) and F3 loads it.</p>
+<p>The switch state belongs to the panel's run-time settings: F2 saves it in a settings file (*.EST), F3 loads one. With the panel option "Remember last settings" the next run starts in the state from the end of the last one, otherwise in the default state.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Drag the component onto the board.</li>
@@ -164,7 +164,7 @@ R"kel(<p>The push button delivers high (5) while its element on the front panel 
 R"kel(<p>Le bouton-poussoir fournit l'état haut (5) tant que son élément de la face avant est enfoncé, sinon l'état bas (0). Il sert aux impulsions de départ, d'acquittement ou d'horloge.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>(sans nom)</b> (sortie): haut tant qu'il est enfoncé.</li>
+<li><b>(sans nom)</b> (sortie) : haut tant qu'il est enfoncé.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -173,17 +173,17 @@ R"kel(<p>Le bouton-poussoir fournit l'état haut (5) tant que son élément de l
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Représentation</b>: image intégrée, bouton à dégradé, images personnelles ou voyant plastique.</li>
-<li><b>Default</b>: l'état par défaut ON ou OFF que prend l'élément lors d'une réinitialisation.</li>
-<li><b>Propriétés</b>: pour les images intégrées, le type et la couleur ; les flèches font pivoter l'image.</li>
-<li><b>Inscription / Couleur</b>: pour le bouton à dégradé, le texte, la police et les couleurs du dégradé.</li>
-<li><b>Charger image pour état OFF / état ON</b>: des images personnelles (*.bmp), transparentes si on le souhaite.</li>
-<li><b>Design</b>: pour le voyant plastique, la couleur, la forme, l'angle et la bordure.</li>
-<li><b>Commentaire</b>: le texte de la bulle au-dessus de l'élément.</li>
-<li><b>Raccourcis...</b>: touches pour l'exécution, actions « = TOG » (basculer), « = ON », « = OFF », « = RST » (défaut) ; pour un bouton-poussoir « = PSH » (enfoncé tant que la touche est tenue).</li>
+<li><b>Représentation</b> : image intégrée, bouton à dégradé, images personnelles ou voyant plastique.</li>
+<li><b>Default</b> : l'état par défaut ON ou OFF que prend l'élément lors d'une réinitialisation.</li>
+<li><b>Propriétés</b> : pour les images intégrées, le type et la couleur ; les flèches font pivoter l'image.</li>
+<li><b>Inscription / Couleur</b> : pour le bouton à dégradé, le texte, la police et les couleurs du dégradé.</li>
+<li><b>Charger image pour état OFF / état ON</b> : des images personnelles (*.bmp), transparentes si on le souhaite.</li>
+<li><b>Design</b> : pour le voyant plastique, la couleur, la forme, l'angle et la bordure.</li>
+<li><b>Commentaire</b> : le texte de la bulle au-dessus de l'élément.</li>
+<li><b>Raccourcis...</b> : touches pour l'exécution, actions « = TOG » (basculer), « = ON », « = OFF », « = RST » (défaut) ; pour un bouton-poussoir « = PSH » (enfoncé tant que la touche est tenue).</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>L'état de l'interrupteur fait partie des réglages d'exécution de la face avant : F2 l'enregistre dans un fichier de réglages (*.EST) et F3 le charge.</p>
+<p>L'état de l'interrupteur fait partie des réglages d'exécution de la face avant : F2 l'enregistre dans un fichier de réglages (*.EST), F3 en charge un. Avec l'option de face avant « Mémoriser les derniers réglages », l'exécution suivante commence dans l'état de la fin de la précédente, sinon dans l'état par défaut.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Glissez le composant sur le circuit.</li>
@@ -218,7 +218,7 @@ R"kel(<p>Der Schalter mit zwei Ausgängen leitet einen Analogwert wie ein Umscha
 <li><b>Hotkeys...</b>: Tasten für den Lauf, Aktionen „= TOG“ (umschalten), „= ON“, „= OFF“, „= RST“ (Vorgabe); beim Taster „= PSH“ (drücken, solange die Taste gehalten wird).</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Der Schaltzustand gehört zu den Laufzeiteinstellungen der Frontplatte: er wird mit F2 in einer Einstellungsdatei (*.EST) gesichert und mit F3 geladen.</p>
+<p>Der Schaltzustand gehört zu den Laufzeiteinstellungen der Frontplatte: F2 sichert ihn in einer Einstellungsdatei (*.EST), F3 lädt sie. Mit der Frontplattenoption „Letzte Einstellung merken“ beginnt der nächste Lauf im Zustand vom Ende des letzten, sonst im Vorgabezustand.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Den Wert an den Eingang, A0 und A1 an die beiden Ziele verdrahten.</li>
@@ -248,7 +248,7 @@ R"kel(<p>The switch with two outputs routes an analogue value like a change-over
 <li><b>Hotkeys...</b>: keys for the run, actions "= TOG" (toggle), "= ON", "= OFF", "= RST" (preset); for a push button "= PSH" (pressed while the key is held).</li>
 </ul>
 <h2>Run-time values</h2>
-<p>The switch state belongs to the panel's run-time settings: F2 saves it in a settings file (*.EST) and F3 loads it.</p>
+<p>The switch state belongs to the panel's run-time settings: F2 saves it in a settings file (*.EST), F3 loads one. With the panel option "Remember last settings" the next run starts in the state from the end of the last one, otherwise in the default state.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Wire the value to the input and A0 and A1 to the two destinations.</li>
@@ -257,9 +257,9 @@ R"kel(<p>The switch with two outputs routes an analogue value like a change-over
 R"kel(<p>L'interrupteur à deux sorties aiguille une valeur analogique comme un contact inverseur vers l'une de deux sorties : en marche vers A1, à l'arrêt vers A0 ; l'autre sortie vaut 0.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>(sans nom)</b> (entrée): la valeur à aiguiller ; 0 si non câblée.</li>
-<li><b>A1</b> (sortie): porte la valeur en marche.</li>
-<li><b>A0</b> (sortie): porte la valeur à l'arrêt.</li>
+<li><b>(sans nom)</b> (entrée) : la valeur à aiguiller ; 0 si non câblée.</li>
+<li><b>A1</b> (sortie) : porte la valeur en marche.</li>
+<li><b>A0</b> (sortie) : porte la valeur à l'arrêt.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -268,17 +268,17 @@ R"kel(<p>L'interrupteur à deux sorties aiguille une valeur analogique comme un 
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Représentation</b>: image intégrée, bouton à dégradé, images personnelles ou voyant plastique.</li>
-<li><b>Default</b>: l'état par défaut ON ou OFF que prend l'élément lors d'une réinitialisation.</li>
-<li><b>Propriétés</b>: pour les images intégrées, le type et la couleur ; les flèches font pivoter l'image.</li>
-<li><b>Inscription / Couleur</b>: pour le bouton à dégradé, le texte, la police et les couleurs du dégradé.</li>
-<li><b>Charger image pour état OFF / état ON</b>: des images personnelles (*.bmp), transparentes si on le souhaite.</li>
-<li><b>Design</b>: pour le voyant plastique, la couleur, la forme, l'angle et la bordure.</li>
-<li><b>Commentaire</b>: le texte de la bulle au-dessus de l'élément.</li>
-<li><b>Raccourcis...</b>: touches pour l'exécution, actions « = TOG » (basculer), « = ON », « = OFF », « = RST » (défaut) ; pour un bouton-poussoir « = PSH » (enfoncé tant que la touche est tenue).</li>
+<li><b>Représentation</b> : image intégrée, bouton à dégradé, images personnelles ou voyant plastique.</li>
+<li><b>Default</b> : l'état par défaut ON ou OFF que prend l'élément lors d'une réinitialisation.</li>
+<li><b>Propriétés</b> : pour les images intégrées, le type et la couleur ; les flèches font pivoter l'image.</li>
+<li><b>Inscription / Couleur</b> : pour le bouton à dégradé, le texte, la police et les couleurs du dégradé.</li>
+<li><b>Charger image pour état OFF / état ON</b> : des images personnelles (*.bmp), transparentes si on le souhaite.</li>
+<li><b>Design</b> : pour le voyant plastique, la couleur, la forme, l'angle et la bordure.</li>
+<li><b>Commentaire</b> : le texte de la bulle au-dessus de l'élément.</li>
+<li><b>Raccourcis...</b> : touches pour l'exécution, actions « = TOG » (basculer), « = ON », « = OFF », « = RST » (défaut) ; pour un bouton-poussoir « = PSH » (enfoncé tant que la touche est tenue).</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>L'état de l'interrupteur fait partie des réglages d'exécution de la face avant : F2 l'enregistre dans un fichier de réglages (*.EST) et F3 le charge.</p>
+<p>L'état de l'interrupteur fait partie des réglages d'exécution de la face avant : F2 l'enregistre dans un fichier de réglages (*.EST), F3 en charge un. Avec l'option de face avant « Mémoriser les derniers réglages », l'exécution suivante commence dans l'état de la fin de la précédente, sinon dans l'état par défaut.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Câblez la valeur sur l'entrée, A0 et A1 vers les deux destinations.</li>
@@ -310,7 +310,7 @@ R"kel(<p>Der Taster mit zwei Ausgängen leitet einen Analogwert wie ein Umschalt
 <li><b>Hotkeys...</b>: Tasten für den Lauf, Aktionen „= TOG“ (umschalten), „= ON“, „= OFF“, „= RST“ (Vorgabe); beim Taster „= PSH“ (drücken, solange die Taste gehalten wird).</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Der Schaltzustand gehört zu den Laufzeiteinstellungen der Frontplatte: er wird mit F2 in einer Einstellungsdatei (*.EST) gesichert und mit F3 geladen.</p>
+<p>Der Schaltzustand gehört zu den Laufzeiteinstellungen der Frontplatte: F2 sichert ihn in einer Einstellungsdatei (*.EST), F3 lädt sie. Mit der Frontplattenoption „Letzte Einstellung merken“ beginnt der nächste Lauf im Zustand vom Ende des letzten, sonst im Vorgabezustand.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Den Wert an den Eingang, A0 und A1 an die beiden Ziele verdrahten.</li>
@@ -340,7 +340,7 @@ R"kel(<p>The push button with two outputs routes an analogue value like a change
 <li><b>Hotkeys...</b>: keys for the run, actions "= TOG" (toggle), "= ON", "= OFF", "= RST" (preset); for a push button "= PSH" (pressed while the key is held).</li>
 </ul>
 <h2>Run-time values</h2>
-<p>The switch state belongs to the panel's run-time settings: F2 saves it in a settings file (*.EST) and F3 loads it.</p>
+<p>The switch state belongs to the panel's run-time settings: F2 saves it in a settings file (*.EST), F3 loads one. With the panel option "Remember last settings" the next run starts in the state from the end of the last one, otherwise in the default state.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Wire the value to the input and A0 and A1 to the two destinations.</li>
@@ -349,9 +349,9 @@ R"kel(<p>The push button with two outputs routes an analogue value like a change
 R"kel(<p>Le bouton-poussoir à deux sorties aiguille une valeur analogique comme un contact inverseur vers l'une de deux sorties : en marche vers A1, à l'arrêt vers A0 ; l'autre sortie vaut 0. Il n'est en marche que tant qu'il est enfoncé.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>(sans nom)</b> (entrée): la valeur à aiguiller ; 0 si non câblée.</li>
-<li><b>A1</b> (sortie): porte la valeur en marche.</li>
-<li><b>A0</b> (sortie): porte la valeur à l'arrêt.</li>
+<li><b>(sans nom)</b> (entrée) : la valeur à aiguiller ; 0 si non câblée.</li>
+<li><b>A1</b> (sortie) : porte la valeur en marche.</li>
+<li><b>A0</b> (sortie) : porte la valeur à l'arrêt.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -360,17 +360,17 @@ R"kel(<p>Le bouton-poussoir à deux sorties aiguille une valeur analogique comme
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Représentation</b>: image intégrée, bouton à dégradé, images personnelles ou voyant plastique.</li>
-<li><b>Default</b>: l'état par défaut ON ou OFF que prend l'élément lors d'une réinitialisation.</li>
-<li><b>Propriétés</b>: pour les images intégrées, le type et la couleur ; les flèches font pivoter l'image.</li>
-<li><b>Inscription / Couleur</b>: pour le bouton à dégradé, le texte, la police et les couleurs du dégradé.</li>
-<li><b>Charger image pour état OFF / état ON</b>: des images personnelles (*.bmp), transparentes si on le souhaite.</li>
-<li><b>Design</b>: pour le voyant plastique, la couleur, la forme, l'angle et la bordure.</li>
-<li><b>Commentaire</b>: le texte de la bulle au-dessus de l'élément.</li>
-<li><b>Raccourcis...</b>: touches pour l'exécution, actions « = TOG » (basculer), « = ON », « = OFF », « = RST » (défaut) ; pour un bouton-poussoir « = PSH » (enfoncé tant que la touche est tenue).</li>
+<li><b>Représentation</b> : image intégrée, bouton à dégradé, images personnelles ou voyant plastique.</li>
+<li><b>Default</b> : l'état par défaut ON ou OFF que prend l'élément lors d'une réinitialisation.</li>
+<li><b>Propriétés</b> : pour les images intégrées, le type et la couleur ; les flèches font pivoter l'image.</li>
+<li><b>Inscription / Couleur</b> : pour le bouton à dégradé, le texte, la police et les couleurs du dégradé.</li>
+<li><b>Charger image pour état OFF / état ON</b> : des images personnelles (*.bmp), transparentes si on le souhaite.</li>
+<li><b>Design</b> : pour le voyant plastique, la couleur, la forme, l'angle et la bordure.</li>
+<li><b>Commentaire</b> : le texte de la bulle au-dessus de l'élément.</li>
+<li><b>Raccourcis...</b> : touches pour l'exécution, actions « = TOG » (basculer), « = ON », « = OFF », « = RST » (défaut) ; pour un bouton-poussoir « = PSH » (enfoncé tant que la touche est tenue).</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>L'état de l'interrupteur fait partie des réglages d'exécution de la face avant : F2 l'enregistre dans un fichier de réglages (*.EST) et F3 le charge.</p>
+<p>L'état de l'interrupteur fait partie des réglages d'exécution de la face avant : F2 l'enregistre dans un fichier de réglages (*.EST), F3 en charge un. Avec l'option de face avant « Mémoriser les derniers réglages », l'exécution suivante commence dans l'état de la fin de la précédente, sinon dans l'état par défaut.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Câblez la valeur sur l'entrée, A0 et A1 vers les deux destinations.</li>
@@ -402,7 +402,7 @@ R"kel(<p>Der Schalter mit zwei Eingängen wählt wie ein Umschaltkontakt einen v
 <li><b>Hotkeys...</b>: Tasten für den Lauf, Aktionen „= TOG“ (umschalten), „= ON“, „= OFF“, „= RST“ (Vorgabe); beim Taster „= PSH“ (drücken, solange die Taste gehalten wird).</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Der Schaltzustand gehört zu den Laufzeiteinstellungen der Frontplatte: er wird mit F2 in einer Einstellungsdatei (*.EST) gesichert und mit F3 geladen.</p>
+<p>Der Schaltzustand gehört zu den Laufzeiteinstellungen der Frontplatte: F2 sichert ihn in einer Einstellungsdatei (*.EST), F3 lädt sie. Mit der Frontplattenoption „Letzte Einstellung merken“ beginnt der nächste Lauf im Zustand vom Ende des letzten, sonst im Vorgabezustand.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Die beiden Quellen an E0 und E1 verdrahten, den Ausgang an den Verbraucher.</li>
@@ -432,7 +432,7 @@ R"kel(<p>The switch with two inputs selects like a change-over contact one of tw
 <li><b>Hotkeys...</b>: keys for the run, actions "= TOG" (toggle), "= ON", "= OFF", "= RST" (preset); for a push button "= PSH" (pressed while the key is held).</li>
 </ul>
 <h2>Run-time values</h2>
-<p>The switch state belongs to the panel's run-time settings: F2 saves it in a settings file (*.EST) and F3 loads it.</p>
+<p>The switch state belongs to the panel's run-time settings: F2 saves it in a settings file (*.EST), F3 loads one. With the panel option "Remember last settings" the next run starts in the state from the end of the last one, otherwise in the default state.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Wire the two sources to E0 and E1 and the output to the consumer.</li>
@@ -441,9 +441,9 @@ R"kel(<p>The switch with two inputs selects like a change-over contact one of tw
 R"kel(<p>Le commutateur à deux entrées choisit comme un contact inverseur l'une de deux valeurs analogiques pour sa sortie : en marche E1, à l'arrêt E0.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E0</b> (entrée): la valeur à l'arrêt.</li>
-<li><b>E1</b> (entrée): la valeur en marche.</li>
-<li><b>(sans nom)</b> (sortie): la valeur choisie, à chaque pas.</li>
+<li><b>E0</b> (entrée) : la valeur à l'arrêt.</li>
+<li><b>E1</b> (entrée) : la valeur en marche.</li>
+<li><b>(sans nom)</b> (sortie) : la valeur choisie, à chaque pas.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -452,17 +452,17 @@ R"kel(<p>Le commutateur à deux entrées choisit comme un contact inverseur l'un
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Représentation</b>: image intégrée, bouton à dégradé, images personnelles ou voyant plastique.</li>
-<li><b>Default</b>: l'état par défaut ON ou OFF que prend l'élément lors d'une réinitialisation.</li>
-<li><b>Propriétés</b>: pour les images intégrées, le type et la couleur ; les flèches font pivoter l'image.</li>
-<li><b>Inscription / Couleur</b>: pour le bouton à dégradé, le texte, la police et les couleurs du dégradé.</li>
-<li><b>Charger image pour état OFF / état ON</b>: des images personnelles (*.bmp), transparentes si on le souhaite.</li>
-<li><b>Design</b>: pour le voyant plastique, la couleur, la forme, l'angle et la bordure.</li>
-<li><b>Commentaire</b>: le texte de la bulle au-dessus de l'élément.</li>
-<li><b>Raccourcis...</b>: touches pour l'exécution, actions « = TOG » (basculer), « = ON », « = OFF », « = RST » (défaut) ; pour un bouton-poussoir « = PSH » (enfoncé tant que la touche est tenue).</li>
+<li><b>Représentation</b> : image intégrée, bouton à dégradé, images personnelles ou voyant plastique.</li>
+<li><b>Default</b> : l'état par défaut ON ou OFF que prend l'élément lors d'une réinitialisation.</li>
+<li><b>Propriétés</b> : pour les images intégrées, le type et la couleur ; les flèches font pivoter l'image.</li>
+<li><b>Inscription / Couleur</b> : pour le bouton à dégradé, le texte, la police et les couleurs du dégradé.</li>
+<li><b>Charger image pour état OFF / état ON</b> : des images personnelles (*.bmp), transparentes si on le souhaite.</li>
+<li><b>Design</b> : pour le voyant plastique, la couleur, la forme, l'angle et la bordure.</li>
+<li><b>Commentaire</b> : le texte de la bulle au-dessus de l'élément.</li>
+<li><b>Raccourcis...</b> : touches pour l'exécution, actions « = TOG » (basculer), « = ON », « = OFF », « = RST » (défaut) ; pour un bouton-poussoir « = PSH » (enfoncé tant que la touche est tenue).</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>L'état de l'interrupteur fait partie des réglages d'exécution de la face avant : F2 l'enregistre dans un fichier de réglages (*.EST) et F3 le charge.</p>
+<p>L'état de l'interrupteur fait partie des réglages d'exécution de la face avant : F2 l'enregistre dans un fichier de réglages (*.EST), F3 en charge un. Avec l'option de face avant « Mémoriser les derniers réglages », l'exécution suivante commence dans l'état de la fin de la précédente, sinon dans l'état par défaut.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Câblez les deux sources sur E0 et E1 et la sortie vers le consommateur.</li>
@@ -494,7 +494,7 @@ R"kel(<p>Der Taster mit zwei Eingängen wählt wie ein Umschaltkontakt einen von
 <li><b>Hotkeys...</b>: Tasten für den Lauf, Aktionen „= TOG“ (umschalten), „= ON“, „= OFF“, „= RST“ (Vorgabe); beim Taster „= PSH“ (drücken, solange die Taste gehalten wird).</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Der Schaltzustand gehört zu den Laufzeiteinstellungen der Frontplatte: er wird mit F2 in einer Einstellungsdatei (*.EST) gesichert und mit F3 geladen.</p>
+<p>Der Schaltzustand gehört zu den Laufzeiteinstellungen der Frontplatte: F2 sichert ihn in einer Einstellungsdatei (*.EST), F3 lädt sie. Mit der Frontplattenoption „Letzte Einstellung merken“ beginnt der nächste Lauf im Zustand vom Ende des letzten, sonst im Vorgabezustand.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Die beiden Quellen an E0 und E1 verdrahten, den Ausgang an den Verbraucher.</li>
@@ -524,7 +524,7 @@ R"kel(<p>The push button with two inputs selects like a change-over contact one 
 <li><b>Hotkeys...</b>: keys for the run, actions "= TOG" (toggle), "= ON", "= OFF", "= RST" (preset); for a push button "= PSH" (pressed while the key is held).</li>
 </ul>
 <h2>Run-time values</h2>
-<p>The switch state belongs to the panel's run-time settings: F2 saves it in a settings file (*.EST) and F3 loads it.</p>
+<p>The switch state belongs to the panel's run-time settings: F2 saves it in a settings file (*.EST), F3 loads one. With the panel option "Remember last settings" the next run starts in the state from the end of the last one, otherwise in the default state.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Wire the two sources to E0 and E1 and the output to the consumer.</li>
@@ -533,9 +533,9 @@ R"kel(<p>The push button with two inputs selects like a change-over contact one 
 R"kel(<p>Le bouton-poussoir à deux entrées choisit comme un contact inverseur l'une de deux valeurs analogiques pour sa sortie : en marche E1, à l'arrêt E0. Il n'est en marche que tant qu'il est enfoncé.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E0</b> (entrée): la valeur à l'arrêt.</li>
-<li><b>E1</b> (entrée): la valeur en marche.</li>
-<li><b>(sans nom)</b> (sortie): la valeur choisie, à chaque pas.</li>
+<li><b>E0</b> (entrée) : la valeur à l'arrêt.</li>
+<li><b>E1</b> (entrée) : la valeur en marche.</li>
+<li><b>(sans nom)</b> (sortie) : la valeur choisie, à chaque pas.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -544,17 +544,17 @@ R"kel(<p>Le bouton-poussoir à deux entrées choisit comme un contact inverseur 
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Représentation</b>: image intégrée, bouton à dégradé, images personnelles ou voyant plastique.</li>
-<li><b>Default</b>: l'état par défaut ON ou OFF que prend l'élément lors d'une réinitialisation.</li>
-<li><b>Propriétés</b>: pour les images intégrées, le type et la couleur ; les flèches font pivoter l'image.</li>
-<li><b>Inscription / Couleur</b>: pour le bouton à dégradé, le texte, la police et les couleurs du dégradé.</li>
-<li><b>Charger image pour état OFF / état ON</b>: des images personnelles (*.bmp), transparentes si on le souhaite.</li>
-<li><b>Design</b>: pour le voyant plastique, la couleur, la forme, l'angle et la bordure.</li>
-<li><b>Commentaire</b>: le texte de la bulle au-dessus de l'élément.</li>
-<li><b>Raccourcis...</b>: touches pour l'exécution, actions « = TOG » (basculer), « = ON », « = OFF », « = RST » (défaut) ; pour un bouton-poussoir « = PSH » (enfoncé tant que la touche est tenue).</li>
+<li><b>Représentation</b> : image intégrée, bouton à dégradé, images personnelles ou voyant plastique.</li>
+<li><b>Default</b> : l'état par défaut ON ou OFF que prend l'élément lors d'une réinitialisation.</li>
+<li><b>Propriétés</b> : pour les images intégrées, le type et la couleur ; les flèches font pivoter l'image.</li>
+<li><b>Inscription / Couleur</b> : pour le bouton à dégradé, le texte, la police et les couleurs du dégradé.</li>
+<li><b>Charger image pour état OFF / état ON</b> : des images personnelles (*.bmp), transparentes si on le souhaite.</li>
+<li><b>Design</b> : pour le voyant plastique, la couleur, la forme, l'angle et la bordure.</li>
+<li><b>Commentaire</b> : le texte de la bulle au-dessus de l'élément.</li>
+<li><b>Raccourcis...</b> : touches pour l'exécution, actions « = TOG » (basculer), « = ON », « = OFF », « = RST » (défaut) ; pour un bouton-poussoir « = PSH » (enfoncé tant que la touche est tenue).</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>L'état de l'interrupteur fait partie des réglages d'exécution de la face avant : F2 l'enregistre dans un fichier de réglages (*.EST) et F3 le charge.</p>
+<p>L'état de l'interrupteur fait partie des réglages d'exécution de la face avant : F2 l'enregistre dans un fichier de réglages (*.EST), F3 en charge un. Avec l'option de face avant « Mémoriser les derniers réglages », l'exécution suivante commence dans l'état de la fin de la précédente, sinon dans l'état par défaut.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Câblez les deux sources sur E0 et E1 et la sortie vers le consommateur.</li>

@@ -47,14 +47,14 @@ R"kel(<p>The Sonarix 2.0 message component remote-controls the external tone gen
 R"kel(<p>Le composant Sonarix 2.0 message pilote à distance le programme générateur de sons externe Sonarix : il envoie sa valeur d'entrée avec un code de fonction choisi sous forme de message de fenêtre dès que la valeur change. Si le programme ne tourne pas, rien ne se passe.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E</b> (entrée): la valeur, envoyée arrondie à l'entier le plus proche (par exemple une fréquence ou un volume).</li>
+<li><b>E</b> (entrée) : la valeur, envoyée arrondie à l'entier le plus proche (par exemple une fréquence ou un volume).</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Fonction [wparam]</b>: le code de fonction qui détermine ce que la valeur règle dans le générateur.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Fonction [wparam]</b> : le code de fonction qui détermine ce que la valeur règle dans le générateur.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -111,15 +111,15 @@ R"kel(<p>Front Panel Activate/Print brings a given front panel page to the front
 R"kel(<p>Activation/Imprimer Panneau de contr. amène au premier plan, ou imprime, une page donnée de la face avant sur un front descendant. On change ainsi de page de commande selon la séquence, ou on imprime des protocoles.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>|CLK</b> (entrée): un front descendant déclenche.</li>
+<li><b>|CLK</b> (entrée) : un front descendant déclenche.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Panneau de contrôle #</b>: le numéro de la page de la face avant, de 1 à 50.</li>
-<li><b>Imprimer</b>: coché, la page est imprimée au lieu d'être activée.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Panneau de contrôle #</b> : le numéro de la page de la face avant, de 1 à 50.</li>
+<li><b>Imprimer</b> : coché, la page est imprimée au lieu d'être activée.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -174,14 +174,14 @@ R"kel(<p>Receive Hotkey sets its output high while a chosen key is held on the f
 R"kel(<p>Réception touche raccourci met sa sortie à l'état haut tant qu'une touche choisie est enfoncée sur la face avant pendant l'exécution. Les touches du clavier deviennent ainsi des entrées du circuit.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>(sans nom)</b> (sortie): haute tant que la touche (avec les touches de modification choisies) est enfoncée.</li>
+<li><b>(sans nom)</b> (sortie) : haute tant que la touche (avec les touches de modification choisies) est enfoncée.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Raccourci</b>: la touche (0–9, A–Z, espace et touches de fonction) avec Maj, Ctrl et Alt.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Raccourci</b> : la touche (0–9, A–Z, espace et touches de fonction) avec Maj, Ctrl et Alt.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -236,14 +236,14 @@ R"kel(<p>Send Hotkey presses a chosen key on the front panel while its input is 
 R"kel(<p>Envoi touche raccourci enfonce une touche choisie sur la face avant tant que son entrée est haute et la relâche quand elle devient basse. Le circuit commande ainsi des éléments qui réagissent aux raccourcis, par exemple un enregistreur Y(t) ou un bouton-poussoir.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>|SND</b> (entrée): l'état haut enfonce la touche, l'état bas la relâche.</li>
+<li><b>|SND</b> (entrée) : l'état haut enfonce la touche, l'état bas la relâche.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Raccourci</b>: la touche à envoyer avec Maj, Ctrl et Alt.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Raccourci</b> : la touche à envoyer avec Maj, Ctrl et Alt.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>

@@ -43,14 +43,14 @@ R"kel(<p>The analogue multiplexer switches one of 2, 4, 8 or 16 analogue inputs 
 R"kel(<p>Le multiplexeur analogique relie l'une de 2, 4, 8 ou 16 entrées analogiques à sa sortie ; le nombre binaire présent sur les entrées de sélection choisit laquelle.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>EN</b> (entrée): validation, numérique : l'état bas met la sortie à 0. Non câblée, elle est haute.</li>
-<li><b>S0 … S3</b> (entrée): le numéro de canal en binaire, S0 de poids 1 ; une entrée non câblée est haute.</li>
-<li><b>I0 … I15</b> (entrée): les entrées de données.</li>
-<li><b>A</b> (sortie): la valeur de l'entrée choisie.</li>
+<li><b>EN</b> (entrée) : validation, numérique : l'état bas met la sortie à 0. Non câblée, elle est haute.</li>
+<li><b>S0 … S3</b> (entrée) : le numéro de canal en binaire, S0 de poids 1 ; une entrée non câblée est haute.</li>
+<li><b>I0 … I15</b> (entrée) : les entrées de données.</li>
+<li><b>A</b> (sortie) : la valeur de l'entrée choisie.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Canaux</b>: 2, 4, 8 ou 16 canaux ; un autre nombre recrée toutes les broches.</li>
+<li><b>Canaux</b> : 2, 4, 8 ou 16 canaux ; un autre nombre recrée toutes les broches.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -99,14 +99,14 @@ R"kel(<p>The analogue demultiplexer routes its input value to one of 2, 4, 8 or 
 R"kel(<p>Le démultiplexeur analogique aiguille sa valeur d'entrée vers l'une de 2, 4, 8 ou 16 sorties ; toutes les autres sorties valent 0.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>EN</b> (entrée): validation, numérique : l'état bas met toutes les sorties à 0. Non câblée, elle est haute.</li>
-<li><b>IN</b> (entrée): la valeur à distribuer.</li>
-<li><b>S0 … S3</b> (entrée): le numéro de la sortie cible en binaire ; une entrée non câblée est haute.</li>
-<li><b>A0 … A15</b> (sortie): la sortie choisie porte IN, les autres 0.</li>
+<li><b>EN</b> (entrée) : validation, numérique : l'état bas met toutes les sorties à 0. Non câblée, elle est haute.</li>
+<li><b>IN</b> (entrée) : la valeur à distribuer.</li>
+<li><b>S0 … S3</b> (entrée) : le numéro de la sortie cible en binaire ; une entrée non câblée est haute.</li>
+<li><b>A0 … A15</b> (sortie) : la sortie choisie porte IN, les autres 0.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Canaux</b>: 2, 4, 8 ou 16 sorties ; un autre nombre recrée toutes les broches.</li>
+<li><b>Canaux</b> : 2, 4, 8 ou 16 sorties ; un autre nombre recrée toutes les broches.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>

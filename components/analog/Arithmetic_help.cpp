@@ -41,13 +41,13 @@ R"kel(<p>The adder outputs the sum of its inputs: A = E0 + E1 + … + En. An inv
 R"kel(<p>L'additionneur fournit la somme de ses entrées : A = E0 + E1 + … + En. Une entrée inversée est soustraite.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E0</b> (entrée): le premier opérande, une valeur analogique quelconque.</li>
-<li><b>E1 … E15</b> (entrée): les opérandes suivants ; une entrée non câblée vaut 0.</li>
-<li><b>A</b> (sortie): le résultat.</li>
+<li><b>E0</b> (entrée) : le premier opérande, une valeur analogique quelconque.</li>
+<li><b>E1 … E15</b> (entrée) : les opérandes suivants ; une entrée non câblée vaut 0.</li>
+<li><b>A</b> (sortie) : le résultat.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Entrées</b>: le nombre d'entrées, de 2 à 16. Les nouvelles entrées s'ajoutent en bas ; le câblage des autres est conservé.</li>
+<li><b>Entrées</b> : le nombre d'entrées, de 2 à 16. Les nouvelles entrées s'ajoutent en bas ; le câblage des autres est conservé.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -94,13 +94,13 @@ R"kel(<p>The subtracter subtracts all further inputs from the first: A = E0 − 
 R"kel(<p>Le soustracteur retranche du premier opérande tous les suivants : A = E0 − E1 − … − En. Il sert par exemple à former un écart de réglage.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E0</b> (entrée): le premier opérande, une valeur analogique quelconque.</li>
-<li><b>E1 … E15</b> (entrée): les opérandes suivants ; une entrée non câblée vaut 0.</li>
-<li><b>A</b> (sortie): le résultat.</li>
+<li><b>E0</b> (entrée) : le premier opérande, une valeur analogique quelconque.</li>
+<li><b>E1 … E15</b> (entrée) : les opérandes suivants ; une entrée non câblée vaut 0.</li>
+<li><b>A</b> (sortie) : le résultat.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Entrées</b>: le nombre d'entrées, de 2 à 16. Les nouvelles entrées s'ajoutent en bas ; le câblage des autres est conservé.</li>
+<li><b>Entrées</b> : le nombre d'entrées, de 2 à 16. Les nouvelles entrées s'ajoutent en bas ; le câblage des autres est conservé.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -151,13 +151,13 @@ R"kel(<p>The multiplier outputs the product of its inputs: A = E0 × E1 × … �
 R"kel(<p>Le multiplicateur fournit le produit de ses entrées : A = E0 × E1 × … × En. Une entrée non câblée vaut 0 et annule le produit.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E0</b> (entrée): le premier opérande, une valeur analogique quelconque.</li>
-<li><b>E1 … E15</b> (entrée): les opérandes suivants ; une entrée non câblée vaut 0.</li>
-<li><b>A</b> (sortie): le résultat.</li>
+<li><b>E0</b> (entrée) : le premier opérande, une valeur analogique quelconque.</li>
+<li><b>E1 … E15</b> (entrée) : les opérandes suivants ; une entrée non câblée vaut 0.</li>
+<li><b>A</b> (sortie) : le résultat.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Entrées</b>: le nombre d'entrées, de 2 à 16. Les nouvelles entrées s'ajoutent en bas ; le câblage des autres est conservé.</li>
+<li><b>Entrées</b> : le nombre d'entrées, de 2 à 16. Les nouvelles entrées s'ajoutent en bas ; le câblage des autres est conservé.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -206,13 +206,13 @@ R"kel(<p>The divider divides the first input by each further input in turn: A = 
 R"kel(<p>Le diviseur divise le premier opérande successivement par chacun des suivants : A = E0 / E1 / … / En. Si un diviseur vaut exactement 0 (entrée non câblée comprise), il fournit 1e12 au lieu d'arrêter l'exécution.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E0</b> (entrée): le premier opérande, une valeur analogique quelconque.</li>
-<li><b>E1 … E15</b> (entrée): les opérandes suivants ; une entrée non câblée vaut 0.</li>
-<li><b>A</b> (sortie): le résultat.</li>
+<li><b>E0</b> (entrée) : le premier opérande, une valeur analogique quelconque.</li>
+<li><b>E1 … E15</b> (entrée) : les opérandes suivants ; une entrée non câblée vaut 0.</li>
+<li><b>A</b> (sortie) : le résultat.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Entrées</b>: le nombre d'entrées, de 2 à 16. Les nouvelles entrées s'ajoutent en bas ; le câblage des autres est conservé.</li>
+<li><b>Entrées</b> : le nombre d'entrées, de 2 à 16. Les nouvelles entrées s'ajoutent en bas ; le câblage des autres est conservé.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>

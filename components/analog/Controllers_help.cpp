@@ -41,10 +41,10 @@ R"kel(<p>The P controller closes a control loop: it compares the set point with 
 R"kel(<p>Le contrôleur P ferme une boucle de régulation : il compare la consigne à la mesure et forme la grandeur de commande <b>Y = KP × e</b> avec e = X+ − X-. Les gains arrivent par des entrées et peuvent donc changer en cours d'exécution, par exemple avec des potentiomètres de la face avant.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>X+</b> (entrée): la consigne w.</li>
-<li><b>X-</b> (entrée): la mesure x ; l'écart est e = X+ − X-.</li>
-<li><b>KP</b> (entrée): le gain proportionnel : terme KP × e.</li>
-<li><b>Y</b> (sortie): la grandeur de commande, non limitée.</li>
+<li><b>X+</b> (entrée) : la consigne w.</li>
+<li><b>X-</b> (entrée) : la mesure x ; l'écart est e = X+ − X-.</li>
+<li><b>KP</b> (entrée) : le gain proportionnel : terme KP × e.</li>
+<li><b>Y</b> (sortie) : la grandeur de commande, non limitée.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Ce composant n'a pas de dialogue de réglages.</p>
@@ -124,23 +124,23 @@ R"kel(<p>The PI controller closes a control loop: it compares the set point with
 R"kel(<p>Le contrôleur PI ferme une boucle de régulation : il compare la consigne à la mesure et forme la grandeur de commande <b>Y = KP × e + ∫ KI × e dt</b> avec e = X+ − X-. Les gains arrivent par des entrées et peuvent donc changer en cours d'exécution, par exemple avec des potentiomètres de la face avant. Les termes dépendant du temps utilisent le temps réel écoulé, soit à chaque pas de simulation (« Max »), soit à intervalle fixe.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>X+</b> (entrée): la consigne w.</li>
-<li><b>X-</b> (entrée): la mesure x ; l'écart est e = X+ − X-.</li>
-<li><b>KP</b> (entrée): le gain proportionnel : terme KP × e.</li>
-<li><b>KI</b> (entrée): le gain intégral en 1/s : le terme intégral croît chaque seconde de KI × e.</li>
-<li><b>/RST</b> (entrée): remise à zéro, numérique, active à l'état bas : met le terme intégral à la valeur « Init ». Non câblée, elle est haute.</li>
-<li><b>Y</b> (sortie): la grandeur de commande, limitée aux bornes réglées.</li>
+<li><b>X+</b> (entrée) : la consigne w.</li>
+<li><b>X-</b> (entrée) : la mesure x ; l'écart est e = X+ − X-.</li>
+<li><b>KP</b> (entrée) : le gain proportionnel : terme KP × e.</li>
+<li><b>KI</b> (entrée) : le gain intégral en 1/s : le terme intégral croît chaque seconde de KI × e.</li>
+<li><b>/RST</b> (entrée) : remise à zéro, numérique, active à l'état bas : met le terme intégral à la valeur « Init ». Non câblée, elle est haute.</li>
+<li><b>Y</b> (sortie) : la grandeur de commande, limitée aux bornes réglées.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Taux d´echantillonage</b>: fréquence du calcul : « Max » à chaque pas de simulation, sinon à intervalle fixe de 1 ms à 30 min. Le temps est mesuré en temps réel écoulé, quelle que soit la vitesse de simulation.</li>
-<li><b>Sortie</b>: section des bornes de sortie.</li>
-<li><b>Limite [min/max]</b>: bornes basse et haute de la grandeur de commande et du terme intégral (±1e12 par défaut). Si min dépasse max, min s'applique.</li>
-<li><b>Integration</b>: section du terme intégral.</li>
-<li><b>Init</b>: la valeur que prend le terme intégral lors d'une remise à zéro par /RST.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Taux d´echantillonage</b> : fréquence du calcul : « Max » à chaque pas de simulation, sinon à intervalle fixe de 1 ms à 30 min. Le temps est mesuré en temps réel écoulé, quelle que soit la vitesse de simulation.</li>
+<li><b>Sortie</b> : section des bornes de sortie.</li>
+<li><b>Limite [min/max]</b> : bornes basse et haute de la grandeur de commande et du terme intégral (±1e12 par défaut). Si min dépasse max, min s'applique.</li>
+<li><b>Integration</b> : section du terme intégral.</li>
+<li><b>Init</b> : la valeur que prend le terme intégral lors d'une remise à zéro par /RST.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
 <p>Le terme intégral est enregistré en fin d'exécution dans le fichier des valeurs d'exécution du projet (clé « Value ») et chargé au départ suivant : le contrôleur reprend là où il s'était arrêté. « Init » s'applique lors d'une remise à zéro.</p>
@@ -214,23 +214,23 @@ R"kel(<p>The PD controller closes a control loop: it compares the set point with
 R"kel(<p>Le contrôleur PD ferme une boucle de régulation : il compare la consigne à la mesure et forme la grandeur de commande <b>Y = KP × e + KD × de/dt</b> avec e = X+ − X-. Les gains arrivent par des entrées et peuvent donc changer en cours d'exécution, par exemple avec des potentiomètres de la face avant. Les termes dépendant du temps utilisent le temps réel écoulé, soit à chaque pas de simulation (« Max »), soit à intervalle fixe.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>X+</b> (entrée): la consigne w.</li>
-<li><b>X-</b> (entrée): la mesure x ; l'écart est e = X+ − X-.</li>
-<li><b>KP</b> (entrée): le gain proportionnel : terme KP × e.</li>
-<li><b>KD</b> (entrée): le gain dérivé en s : terme KD × variation de e par seconde (filtrée si le filtre est actif).</li>
-<li><b>Y</b> (sortie): la grandeur de commande, limitée aux bornes réglées.</li>
+<li><b>X+</b> (entrée) : la consigne w.</li>
+<li><b>X-</b> (entrée) : la mesure x ; l'écart est e = X+ − X-.</li>
+<li><b>KP</b> (entrée) : le gain proportionnel : terme KP × e.</li>
+<li><b>KD</b> (entrée) : le gain dérivé en s : terme KD × variation de e par seconde (filtrée si le filtre est actif).</li>
+<li><b>Y</b> (sortie) : la grandeur de commande, limitée aux bornes réglées.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Taux d´echantillonage</b>: fréquence du calcul : « Max » à chaque pas de simulation, sinon à intervalle fixe de 1 ms à 30 min. Le temps est mesuré en temps réel écoulé, quelle que soit la vitesse de simulation.</li>
-<li><b>Sortie</b>: section des bornes de sortie.</li>
-<li><b>Limite [min/max]</b>: bornes basse et haute de la grandeur de commande (±1e12 par défaut). Si min dépasse max, min s'applique.</li>
-<li><b>Filtre</b>: section du filtre de lissage : quatre étages passe-bas du premier ordre qui calment le signal avant la dérivation.</li>
-<li><b>Activer</b>: met le filtre en service ; hors service, le signal passe inchangé.</li>
-<li><b>Filtre fo [Hz]</b>: la fréquence de coupure des étages en hertz (10 Hz par défaut).</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Taux d´echantillonage</b> : fréquence du calcul : « Max » à chaque pas de simulation, sinon à intervalle fixe de 1 ms à 30 min. Le temps est mesuré en temps réel écoulé, quelle que soit la vitesse de simulation.</li>
+<li><b>Sortie</b> : section des bornes de sortie.</li>
+<li><b>Limite [min/max]</b> : bornes basse et haute de la grandeur de commande (±1e12 par défaut). Si min dépasse max, min s'applique.</li>
+<li><b>Filtre</b> : section du filtre de lissage : quatre étages passe-bas du premier ordre qui calment le signal avant la dérivation.</li>
+<li><b>Activer</b> : met le filtre en service ; hors service, le signal passe inchangé.</li>
+<li><b>Filtre fo [Hz]</b> : la fréquence de coupure des étages en hertz (10 Hz par défaut).</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -314,27 +314,27 @@ R"kel(<p>The PID controller closes a control loop: it compares the set point wit
 R"kel(<p>Le contrôleur PID ferme une boucle de régulation : il compare la consigne à la mesure et forme la grandeur de commande <b>Y = KP × e + ∫ KI × e dt + KD × de/dt</b> avec e = X+ − X-. Les gains arrivent par des entrées et peuvent donc changer en cours d'exécution, par exemple avec des potentiomètres de la face avant. Les termes dépendant du temps utilisent le temps réel écoulé, soit à chaque pas de simulation (« Max »), soit à intervalle fixe.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>X+</b> (entrée): la consigne w.</li>
-<li><b>X-</b> (entrée): la mesure x ; l'écart est e = X+ − X-.</li>
-<li><b>KP</b> (entrée): le gain proportionnel : terme KP × e.</li>
-<li><b>KI</b> (entrée): le gain intégral en 1/s : le terme intégral croît chaque seconde de KI × e.</li>
-<li><b>KD</b> (entrée): le gain dérivé en s : terme KD × variation de e par seconde (filtrée si le filtre est actif).</li>
-<li><b>/RST</b> (entrée): remise à zéro, numérique, active à l'état bas : met le terme intégral à la valeur « Init ». Non câblée, elle est haute.</li>
-<li><b>Y</b> (sortie): la grandeur de commande, limitée aux bornes réglées.</li>
+<li><b>X+</b> (entrée) : la consigne w.</li>
+<li><b>X-</b> (entrée) : la mesure x ; l'écart est e = X+ − X-.</li>
+<li><b>KP</b> (entrée) : le gain proportionnel : terme KP × e.</li>
+<li><b>KI</b> (entrée) : le gain intégral en 1/s : le terme intégral croît chaque seconde de KI × e.</li>
+<li><b>KD</b> (entrée) : le gain dérivé en s : terme KD × variation de e par seconde (filtrée si le filtre est actif).</li>
+<li><b>/RST</b> (entrée) : remise à zéro, numérique, active à l'état bas : met le terme intégral à la valeur « Init ». Non câblée, elle est haute.</li>
+<li><b>Y</b> (sortie) : la grandeur de commande, limitée aux bornes réglées.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Taux d´echantillonage</b>: fréquence du calcul : « Max » à chaque pas de simulation, sinon à intervalle fixe de 1 ms à 30 min. Le temps est mesuré en temps réel écoulé, quelle que soit la vitesse de simulation.</li>
-<li><b>Sortie</b>: section des bornes de sortie.</li>
-<li><b>Limite [min/max]</b>: bornes basse et haute de la grandeur de commande et du terme intégral (±1e12 par défaut). Si min dépasse max, min s'applique.</li>
-<li><b>Integration</b>: section du terme intégral.</li>
-<li><b>Init</b>: la valeur que prend le terme intégral lors d'une remise à zéro par /RST.</li>
-<li><b>Filtre</b>: section du filtre de lissage : quatre étages passe-bas du premier ordre qui calment le signal avant la dérivation.</li>
-<li><b>Activer</b>: met le filtre en service ; hors service, le signal passe inchangé.</li>
-<li><b>Filtre fo [Hz]</b>: la fréquence de coupure des étages en hertz (10 Hz par défaut).</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Taux d´echantillonage</b> : fréquence du calcul : « Max » à chaque pas de simulation, sinon à intervalle fixe de 1 ms à 30 min. Le temps est mesuré en temps réel écoulé, quelle que soit la vitesse de simulation.</li>
+<li><b>Sortie</b> : section des bornes de sortie.</li>
+<li><b>Limite [min/max]</b> : bornes basse et haute de la grandeur de commande et du terme intégral (±1e12 par défaut). Si min dépasse max, min s'applique.</li>
+<li><b>Integration</b> : section du terme intégral.</li>
+<li><b>Init</b> : la valeur que prend le terme intégral lors d'une remise à zéro par /RST.</li>
+<li><b>Filtre</b> : section du filtre de lissage : quatre étages passe-bas du premier ordre qui calment le signal avant la dérivation.</li>
+<li><b>Activer</b> : met le filtre en service ; hors service, le signal passe inchangé.</li>
+<li><b>Filtre fo [Hz]</b> : la fréquence de coupure des étages en hertz (10 Hz par défaut).</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
 <p>Le terme intégral est enregistré en fin d'exécution dans le fichier des valeurs d'exécution du projet (clé « Value ») et chargé au départ suivant : le contrôleur reprend là où il s'était arrêté. « Init » s'applique lors d'une remise à zéro.</p>

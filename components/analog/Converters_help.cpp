@@ -51,16 +51,16 @@ R"kel(<p>The DAC reads its digital inputs as an unsigned binary number and outpu
 R"kel(<p>Le convertisseur N/A lit ses entrées numériques comme un nombre binaire non signé et fournit la valeur correspondante d'une gamme : 0 donne le minimum, tous les bits hauts le maximum.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>D0 … Dn</b> (entrée): les bits, D0 de poids 1, D1 de poids 2, etc.</li>
-<li><b>A</b> (sortie): code × (max − min) / (2ⁿ − 1) + min.</li>
+<li><b>D0 … Dn</b> (entrée) : les bits, D0 de poids 1, D1 de poids 2, etc.</li>
+<li><b>A</b> (sortie) : code × (max − min) / (2ⁿ − 1) + min.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Résolution [bit]</b>: le nombre n d'entrées, de 2 à 16 (8 par défaut).</li>
-<li><b>Gamme [min/max]</b>: la gamme de sortie (0 à 5 par défaut). Une modification en cours d'exécution ne s'applique entièrement qu'au départ suivant.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Résolution [bit]</b> : le nombre n d'entrées, de 2 à 16 (8 par défaut).</li>
+<li><b>Gamme [min/max]</b> : la gamme de sortie (0 à 5 par défaut). Une modification en cours d'exécution ne s'applique entièrement qu'au départ suivant.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -119,16 +119,16 @@ R"kel(<p>The ADC quantises an analogue value into n bits: the value is limited t
 R"kel(<p>Le convertisseur A/N quantifie une valeur analogique sur n bits : la valeur est limitée à la gamme et arrondie au pas le plus proche.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E</b> (entrée): la valeur à convertir ; hors gamme, la limite la plus proche s'applique.</li>
-<li><b>D0 … Dn</b> (sortie): les bits du code, D0 en haut, de poids 1.</li>
+<li><b>E</b> (entrée) : la valeur à convertir ; hors gamme, la limite la plus proche s'applique.</li>
+<li><b>D0 … Dn</b> (sortie) : les bits du code, D0 en haut, de poids 1.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Résolution [bit]</b>: le nombre n de sorties, de 2 à 16 (8 par défaut).</li>
-<li><b>Gamme [min/max]</b>: la gamme d'entrée (0 à 5 par défaut).</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Résolution [bit]</b> : le nombre n de sorties, de 2 à 16 (8 par défaut).</li>
+<li><b>Gamme [min/max]</b> : la gamme d'entrée (0 à 5 par défaut).</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>

@@ -57,19 +57,19 @@ R"kel(<p>The correction table maps its input to its output through a table of va
 R"kel(<p>La table de correction fait correspondre son entrée à sa sortie au moyen d'une table de couples (entrée, sortie). Entre les points, elle interpole linéairement ; sous le premier et au-dessus du dernier point, elle extrapole linéairement. Elle sert à linéariser des capteurs ou à corriger des courbes caractéristiques.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E</b> (entrée): la valeur à corriger.</li>
-<li><b>A</b> (sortie): la valeur corrigée.</li>
+<li><b>E</b> (entrée) : la valeur à corriger.</li>
+<li><b>A</b> (sortie) : la valeur corrigée.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Entrée / Sortie</b>: les colonnes de la table ; chaque ligne est un point, trié selon l'entrée.</li>
-<li><b>Valeur de correction</b>: les champs « Entrée » et « Sortie » d'un point.</li>
-<li><b>&lt;&lt;&lt; Changer</b>: reporte les champs dans la ligne marquée.</li>
-<li><b>&lt;&lt;&lt; Ajouter</b>: ajoute les champs comme nouveau point.</li>
-<li><b>Effacer</b>: supprime la ligne marquée ; au moins deux points restent.</li>
-<li><b>Enlever</b>: après confirmation, revient aux points (0, 0) et (1, 1).</li>
-<li><b>Import...</b>: lit des couples de valeurs dans un fichier texte.</li>
-<li><b>Modifiable en mode-RUN</b>: permet d'ouvrir la table pendant l'exécution.</li>
+<li><b>Entrée / Sortie</b> : les colonnes de la table ; chaque ligne est un point, trié selon l'entrée.</li>
+<li><b>Valeur de correction</b> : les champs « Entrée » et « Sortie » d'un point.</li>
+<li><b>&lt;&lt;&lt; Changer</b> : reporte les champs dans la ligne marquée.</li>
+<li><b>&lt;&lt;&lt; Ajouter</b> : ajoute les champs comme nouveau point.</li>
+<li><b>Effacer</b> : supprime la ligne marquée ; au moins deux points restent.</li>
+<li><b>Enlever</b> : après confirmation, revient aux points (0, 0) et (1, 1).</li>
+<li><b>Import...</b> : lit des couples de valeurs dans un fichier texte.</li>
+<li><b>Modifiable en mode-RUN</b> : permet d'ouvrir la table pendant l'exécution.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>

@@ -63,22 +63,22 @@ R"kel(<p>The data recorder writes the values of 1 to 64 inputs as one line of te
 R"kel(<p>L'enregistreur de données écrit, à chaque front descendant de son entrée d'horloge, les valeurs de 1 à 64 entrées sur une ligne de texte d'un fichier, avec l'heure et la date si on le souhaite. Les valeurs sont séparées par « ; », le fichier s'ouvre donc directement dans un tableur. Le fichier « &lt;préfixe&gt;.TXT » se trouve dans le dossier de données « Data ».</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E1 … En</b> (entrée): les canaux ; chacun est écrit selon son format.</li>
-<li><b>|Add</b> (entrée): horloge : un front descendant (haut → bas) écrit une ligne. Non câblée, elle est haute et rien n'est écrit.</li>
-<li><b>/RST</b> (entrée): active à l'état bas : le passage à l'état bas vide le fichier ou commence un nouveau fichier numéroté ; tant qu'elle est basse, rien n'est écrit.</li>
+<li><b>E1 … En</b> (entrée) : les canaux ; chacun est écrit selon son format.</li>
+<li><b>|Add</b> (entrée) : horloge : un front descendant (haut → bas) écrit une ligne. Non câblée, elle est haute et rien n'est écrit.</li>
+<li><b>/RST</b> (entrée) : active à l'état bas : le passage à l'état bas vide le fichier ou commence un nouveau fichier numéroté ; tant qu'elle est basse, rien n'est écrit.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Canaux</b>: le nombre d'entrées, de 1 à 64.</li>
-<li><b>Fichier préfixe</b>: le nom du fichier sans extension.</li>
-<li><b>Ré-écriture fichier</b>: coché, chaque départ vide le même fichier ; sinon chaque exécution écrit un nouveau fichier numéroté (préfixe1.TXT, préfixe2.TXT …).</li>
-<li><b>Enregistre heure</b>: ajoute l'heure à chaque ligne.</li>
-<li><b>Enregistre date</b>: ajoute la date à chaque ligne.</li>
-<li><b>Format</b>: section des formats numériques.</li>
-<li><b>Canal 1 … n</b>: le format numérique de chaque canal (fixe, 2 décimales par défaut) ; « non formaté » écrit tel quel le texte d'une source texte.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Canaux</b> : le nombre d'entrées, de 1 à 64.</li>
+<li><b>Fichier préfixe</b> : le nom du fichier sans extension.</li>
+<li><b>Ré-écriture fichier</b> : coché, chaque départ vide le même fichier ; sinon chaque exécution écrit un nouveau fichier numéroté (préfixe1.TXT, préfixe2.TXT …).</li>
+<li><b>Enregistre heure</b> : ajoute l'heure à chaque ligne.</li>
+<li><b>Enregistre date</b> : ajoute la date à chaque ligne.</li>
+<li><b>Format</b> : section des formats numériques.</li>
+<li><b>Canal 1 … n</b> : le format numérique de chaque canal (fixe, 2 décimales par défaut) ; « non formaté » écrit tel quel le texte d'une source texte.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>

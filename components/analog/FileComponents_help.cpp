@@ -53,17 +53,17 @@ R"kel(<p>File ReadLine outputs one line of a text file as text; a number on its 
 R"kel(<p>Fichier ReadLine fournit une ligne d'un fichier texte sous forme de texte ; un nombre à l'entrée choisit laquelle. Le fichier est lu entièrement au début de l'exécution. Il sert à chercher des messages ou des recettes dans un fichier.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>i</b> (entrée): le numéro de ligne, compté à partir de 0 ; arrondi à l'entier.</li>
-<li><b>|RST</b> (entrée): sur front descendant, le fichier est relu pour voir les modifications.</li>
-<li><b>/EOF</b> (sortie): numérique, haute si le numéro est en dehors des lignes présentes.</li>
-<li><b>$LN</b> (sortie): le texte de la ligne ; vide hors du fichier.</li>
+<li><b>i</b> (entrée) : le numéro de ligne, compté à partir de 0 ; arrondi à l'entier.</li>
+<li><b>|RST</b> (entrée) : sur front descendant, le fichier est relu pour voir les modifications.</li>
+<li><b>/EOF</b> (sortie) : numérique, haute si le numéro est en dehors des lignes présentes.</li>
+<li><b>$LN</b> (sortie) : le texte de la ligne ; vide hors du fichier.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Fichier [*.*]</b>: le fichier. Sans chemin, il est cherché d'abord dans le dossier du projet, puis dans le dossier de données « Data ».</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Fichier [*.*]</b> : le fichier. Sans chemin, il est cherché d'abord dans le dossier du projet, puis dans le dossier de données « Data ».</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -122,16 +122,16 @@ R"kel(<p>File write bytes appends one byte from eight digital inputs to a file o
 R"kel(<p>Écriture octets dans fichier ajoute à un fichier, à chaque front montant de l'horloge, un octet formé par huit entrées numériques. Entre deux fronts, le fichier est fermé et peut être lu par d'autres programmes.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>D0 … D7</b> (entrée): les bits de l'octet, D0 de poids 1.</li>
-<li><b>|CLK</b> (entrée): horloge : un front montant écrit l'octet ; sur front descendant, /RST est testée.</li>
-<li><b>/RST</b> (entrée): basse lors d'un front descendant, elle vide le fichier et bloque l'écriture jusqu'à ce qu'un front descendant la trouve de nouveau haute.</li>
+<li><b>D0 … D7</b> (entrée) : les bits de l'octet, D0 de poids 1.</li>
+<li><b>|CLK</b> (entrée) : horloge : un front montant écrit l'octet ; sur front descendant, /RST est testée.</li>
+<li><b>/RST</b> (entrée) : basse lors d'un front descendant, elle vide le fichier et bloque l'écriture jusqu'à ce qu'un front descendant la trouve de nouveau haute.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Fichier [*.*]</b>: le fichier cible (« DATA\BYTES.TXT » par défaut). Si son dossier manque, le fichier est créé dans le dossier « Data ». Si l'écriture échoue, le programme le signale une fois par exécution.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Fichier [*.*]</b> : le fichier cible (« DATA\BYTES.TXT » par défaut). Si son dossier manque, le fichier est créé dans le dossier « Data ». Si l'écriture échoue, le programme le signale une fois par exécution.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -192,17 +192,17 @@ R"kel(<p>File read bytes reads the next byte of a file on every falling clock ed
 R"kel(<p>Fichier lecture octets lit l'octet suivant d'un fichier à chaque front descendant de l'horloge et le présente sur huit sorties numériques. /EOF indique si des données sont encore venues.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>|CLK</b> (entrée): horloge : un front descendant lit l'octet suivant ; sur front montant, /RST est testée.</li>
-<li><b>/RST</b> (entrée): basse lors d'un front montant, elle revient au début du fichier et met les bits à l'état bas.</li>
-<li><b>/EOF</b> (sortie): haute tant qu'un octet a été lu ; basse en fin de fichier ou si le fichier manque.</li>
-<li><b>D7 … D0</b> (sortie): les bits de l'octet lu.</li>
+<li><b>|CLK</b> (entrée) : horloge : un front descendant lit l'octet suivant ; sur front montant, /RST est testée.</li>
+<li><b>/RST</b> (entrée) : basse lors d'un front montant, elle revient au début du fichier et met les bits à l'état bas.</li>
+<li><b>/EOF</b> (sortie) : haute tant qu'un octet a été lu ; basse en fin de fichier ou si le fichier manque.</li>
+<li><b>D7 … D0</b> (sortie) : les bits de l'octet lu.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Fichier [*.*]</b>: le fichier. Sans chemin, il est cherché d'abord dans le dossier du projet, puis dans le dossier de données « Data ».</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Fichier [*.*]</b> : le fichier. Sans chemin, il est cherché d'abord dans le dossier du projet, puis dans le dossier de données « Data ».</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>

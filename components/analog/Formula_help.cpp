@@ -83,16 +83,16 @@ R"kel(<p>The formula computes its output from up to 16 inputs by an expression y
 R"kel(<p>La formule calcule sa sortie à partir de 16 entrées au plus selon une expression saisie librement, par exemple <code>SIN(E0)*E1+2.5</code>. Elle remplace des chaînes entières de composants de calcul. La formule n'est réévaluée que si une entrée a changé ; l'info-bulle affiche la formule.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E0 … E15</b> (entrée): les entrées, dont les valeurs figurent dans la formule sous leur nom.</li>
-<li><b>A</b> (sortie): le résultat ; 0 au début de l'exécution et à chaque erreur.</li>
+<li><b>E0 … E15</b> (entrée) : les entrées, dont les valeurs figurent dans la formule sous leur nom.</li>
+<li><b>A</b> (sortie) : le résultat ; 0 au début de l'exécution et à chaque erreur.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Entrées</b>: le nombre d'entrées, de 1 à 16.</li>
-<li><b>Formule</b>: l'expression ; majuscules et minuscules sont équivalentes, les espaces sont ignorés.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Entrées</b> : le nombre d'entrées, de 1 à 16.</li>
+<li><b>Formule</b> : l'expression ; majuscules et minuscules sont équivalentes, les espaces sont ignorés.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Opérateurs et fonctions</h2>
 <table border="1" cellpadding="3">

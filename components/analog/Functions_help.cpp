@@ -47,14 +47,14 @@ R"kel(<p>The fixed value delivers a fixed number, such as a set point, a gain or
 R"kel(<p>La valeur fixe fournit un nombre constant, par exemple une consigne, un gain ou une limite. Le symbole et l'info-bulle affichent la valeur.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>(sans nom)</b> (sortie): la valeur réglée, dès le début de l'exécution.</li>
+<li><b>(sans nom)</b> (sortie) : la valeur réglée, dès le début de l'exécution.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Valeur</b>: le nombre à fournir (1 par défaut) ; une virgule vaut point décimal.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Valeur</b> : le nombre à fournir (1 par défaut) ; une virgule vaut point décimal.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -103,13 +103,13 @@ R"kel(<p>The polynomial computes Y = C0 + C1·X + C2·X² + … + Cn·Xⁿ. The 
 R"kel(<p>Le polynôme calcule Y = C0 + C1·X + C2·X² + … + Cn·Xⁿ. Les coefficients arrivent par des entrées et peuvent changer en cours d'exécution ; on reproduit ainsi des courbes caractéristiques. En cas de dépassement, il fournit 1e99.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>X</b> (entrée): la variable.</li>
-<li><b>C0 … Cn</b> (entrée): les coefficients ; une entrée non câblée vaut 0.</li>
-<li><b>Y</b> (sortie): la valeur du polynôme.</li>
+<li><b>X</b> (entrée) : la variable.</li>
+<li><b>C0 … Cn</b> (entrée) : les coefficients ; une entrée non câblée vaut 0.</li>
+<li><b>Y</b> (sortie) : la valeur du polynôme.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>n-Polynom</b>: le degré n, de 0 à 15 ; le composant a alors n + 2 entrées.</li>
+<li><b>n-Polynom</b> : le degré n, de 0 à 15 ; le composant a alors n + 2 entrées.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -160,12 +160,12 @@ R"kel(<p>The math function computes one of 36 mathematical functions or constant
 R"kel(<p>La fonction Math calcule l'une de 36 fonctions ou constantes mathématiques. Ses broches dépendent de la fonction choisie : les constantes n'ont pas d'entrée, x^y, rt, pol, cart et comp en ont deux. En cas d'erreur de calcul (par exemple ln de 0), la sortie garde sa dernière valeur.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>x, y (ou r, w)</b> (entrée): les arguments de la fonction.</li>
-<li><b>y (ou r, w / x, y / H, L)</b> (sortie): le résultat.</li>
+<li><b>x, y (ou r, w)</b> (entrée) : les arguments de la fonction.</li>
+<li><b>y (ou r, w / x, y / H, L)</b> (sortie) : le résultat.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Fonction</b>: la fonction ; le symbole et l'info-bulle affichent son nom.</li>
+<li><b>Fonction</b> : la fonction ; le symbole et l'info-bulle affichent son nom.</li>
 </ul>
 <p>Fonctions : sin, cos, tan, cotan (radians) ; pi, 2*pi, pi/2, e (sans entrée) ; deg (radians → degrés), rad (degrés → radians) ; arcsin, arccos, arctan ; sinh, cosh, tanh, arcsinh, arccosh, arctanh ; ln, lg10, lg2 ; exp, exp10, exp2 ; x^y ; 1/x ; rt2 (racine carrée), rt (racine y-ième de x) ; abs ; int (plus grand entier ≤ x) ; frac (partie décimale avec signe) ; pol (cartésien → polaire : sorties r et angle w de 0 à 2π) ; cart (polaire → cartésien : entrées r, w, sorties x, y) ; comp (sorties H = la plus grande, L = la plus petite valeur) ; signum (1, 0 ou −1).</p>
 <h2>Mode d'emploi</h2>

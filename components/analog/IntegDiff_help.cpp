@@ -51,16 +51,16 @@ R"kel(<p>The integrator sums its input over real time: the output grows each sec
 R"kel(<p>L'intégrateur cumule son entrée en temps réel : la sortie croît chaque seconde de la valeur d'entrée. Il totalise par exemple un volume à partir d'un débit ou une distance à partir d'une vitesse. La somme n'est pas limitée.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E</b> (entrée): la valeur à intégrer (par seconde).</li>
-<li><b>/RST</b> (entrée): remise à zéro, numérique et active à l'état bas ; non câblée, elle est haute : pas de remise à zéro. L'état bas remet la somme à 0.</li>
-<li><b>A</b> (sortie): la somme.</li>
+<li><b>E</b> (entrée) : la valeur à intégrer (par seconde).</li>
+<li><b>/RST</b> (entrée) : remise à zéro, numérique et active à l'état bas ; non câblée, elle est haute : pas de remise à zéro. L'état bas remet la somme à 0.</li>
+<li><b>A</b> (sortie) : la somme.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Taux d´echantillonage</b>: fréquence du calcul : « Max » à chaque pas de simulation, sinon à intervalle fixe de 1 ms à 30 min. Le temps est mesuré en temps réel écoulé, quelle que soit la vitesse de simulation.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Taux d´echantillonage</b> : fréquence du calcul : « Max » à chaque pas de simulation, sinon à intervalle fixe de 1 ms à 30 min. Le temps est mesuré en temps réel écoulé, quelle que soit la vitesse de simulation.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
 <p>La somme est enregistrée en fin d'exécution dans le fichier des valeurs d'exécution ; l'exécution suivante continue à partir d'elle. Pour repartir de zéro, mettez brièvement /RST à l'état bas.</p>
@@ -121,19 +121,19 @@ R"kel(<p>The differentiator outputs the rate of change of its input: the change 
 R"kel(<p>Le dérivateur fournit la vitesse de variation de son entrée : la variation divisée par le temps écoulé en secondes. Un filtre de lissage peut atténuer le bruit avant la dérivation.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>X</b> (entrée): le signal d'entrée.</li>
-<li><b>/RST</b> (entrée): remise à zéro, numérique et active à l'état bas ; non câblée, elle est haute : pas de remise à zéro. L'état bas réinitialise la sortie et le filtre.</li>
-<li><b>Y</b> (sortie): la pente de X par seconde. Le premier calcul après un départ ou une remise à zéro compare avec 0.</li>
+<li><b>X</b> (entrée) : le signal d'entrée.</li>
+<li><b>/RST</b> (entrée) : remise à zéro, numérique et active à l'état bas ; non câblée, elle est haute : pas de remise à zéro. L'état bas réinitialise la sortie et le filtre.</li>
+<li><b>Y</b> (sortie) : la pente de X par seconde. Le premier calcul après un départ ou une remise à zéro compare avec 0.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Taux d´echantillonage</b>: fréquence du calcul : « Max » à chaque pas de simulation, sinon à intervalle fixe de 1 ms à 30 min. Le temps est mesuré en temps réel écoulé, quelle que soit la vitesse de simulation.</li>
-<li><b>Filtre</b>: section du filtre de lissage : quatre étages passe-bas du premier ordre qui calment le signal avant la dérivation.</li>
-<li><b>Activer</b>: met le filtre en service ; hors service, le signal passe inchangé.</li>
-<li><b>Filtre fo [Hz]</b>: la fréquence de coupure des étages en hertz (10 Hz par défaut).</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Taux d´echantillonage</b> : fréquence du calcul : « Max » à chaque pas de simulation, sinon à intervalle fixe de 1 ms à 30 min. Le temps est mesuré en temps réel écoulé, quelle que soit la vitesse de simulation.</li>
+<li><b>Filtre</b> : section du filtre de lissage : quatre étages passe-bas du premier ordre qui calment le signal avant la dérivation.</li>
+<li><b>Activer</b> : met le filtre en service ; hors service, le signal passe inchangé.</li>
+<li><b>Filtre fo [Hz]</b> : la fréquence de coupure des étages en hertz (10 Hz par défaut).</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>

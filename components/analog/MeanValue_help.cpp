@@ -51,16 +51,16 @@ R"kel(<p>The mean value outputs the moving average of its input over the last N 
 R"kel(<p>La valeur moyenne fournit la moyenne glissante de son entrée sur les N derniers échantillons. Les échantillons sont pris à un intervalle réglable de 0,1 s à 30 min. Tant que N échantillons ne sont pas réunis, elle fait la moyenne des échantillons présents.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E</b> (entrée): la valeur à moyenner.</li>
-<li><b>A</b> (sortie): la moyenne ; égale à l'entrée jusqu'au premier échantillon.</li>
+<li><b>E</b> (entrée) : la valeur à moyenner.</li>
+<li><b>A</b> (sortie) : la moyenne ; égale à l'entrée jusqu'au premier échantillon.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Taux d´echantillonage</b>: l'intervalle entre échantillons, de 0,1 s à 30 min.</li>
-<li><b>Nombre d´échantillons pour valeur moyenne</b>: N, de 2 à 1000.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Taux d´echantillonage</b> : l'intervalle entre échantillons, de 0,1 s à 30 min.</li>
+<li><b>Nombre d´échantillons pour valeur moyenne</b> : N, de 2 à 1000.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>

@@ -47,10 +47,10 @@ R"kel(<p>The two-position controller switches a digital output on when the actua
 R"kel(<p>Le contrôleur deux positions active une sortie numérique quand la mesure descend sous la consigne moins la demi-hystérésis, et la désactive quand elle dépasse la consigne plus la demi-hystérésis. Entre les deux, il garde son état, comme un thermostat.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>X+</b> (entrée): la consigne w.</li>
-<li><b>X-</b> (entrée): la mesure x.</li>
-<li><b>HYS</b> (entrée): l'hystérésis h ; points de commutation w − h/2 et w + h/2.</li>
-<li><b>ON</b> (sortie): numérique : haute = activé.</li>
+<li><b>X+</b> (entrée) : la consigne w.</li>
+<li><b>X-</b> (entrée) : la mesure x.</li>
+<li><b>HYS</b> (entrée) : l'hystérésis h ; points de commutation w − h/2 et w + h/2.</li>
+<li><b>ON</b> (sortie) : numérique : haute = activé.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Ce composant n'a pas de dialogue de réglages.</p>
@@ -99,10 +99,10 @@ R"kel(<p>The dead zone outputs 0 while the input lies inside a band, and outside
 R"kel(<p>La zone morte fournit 0 tant que l'entrée se trouve dans une plage, et en dehors l'écart à la limite franchie. Elle supprime les petites variations autour d'un point de repos.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>X</b> (entrée): la valeur d'entrée.</li>
-<li><b>XL</b> (entrée): la limite basse de la plage.</li>
-<li><b>XH</b> (entrée): la limite haute de la plage.</li>
-<li><b>Y</b> (sortie): 0 pour XL ≤ X &lt; XH, X − XH au-dessus, X − XL en dessous. Si XL ≥ XH, Y = X − XL.</li>
+<li><b>X</b> (entrée) : la valeur d'entrée.</li>
+<li><b>XL</b> (entrée) : la limite basse de la plage.</li>
+<li><b>XH</b> (entrée) : la limite haute de la plage.</li>
+<li><b>Y</b> (sortie) : 0 pour XL ≤ X &lt; XH, X − XH au-dessus, X − XL en dessous. Si XL ≥ XH, Y = X − XL.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Ce composant n'a pas de dialogue de réglages.</p>
@@ -148,9 +148,9 @@ R"kel(<p>The play models mechanical backlash: the output moves only while the in
 R"kel(<p>Le jeu modélise un jeu mécanique : la sortie ne bouge que lorsque l'entrée entraîne une fenêtre de largeur HYS par l'un de ses bords. Au changement de sens, la sortie reste immobile jusqu'à ce que le jeu soit rattrapé.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>X</b> (entrée): la valeur d'entrée.</li>
-<li><b>HYS</b> (entrée): la largeur W du jeu.</li>
-<li><b>Y</b> (sortie): le centre de la fenêtre ; ne change que lorsque X pousse la fenêtre.</li>
+<li><b>X</b> (entrée) : la valeur d'entrée.</li>
+<li><b>HYS</b> (entrée) : la largeur W du jeu.</li>
+<li><b>Y</b> (sortie) : le centre de la fenêtre ; ne change que lorsque X pousse la fenêtre.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Ce composant n'a pas de dialogue de réglages.</p>

@@ -37,10 +37,10 @@ R"kel(<p>The relay with two outputs routes an analogue value to one of two outpu
 R"kel(<p>Le relais à deux sorties aiguille une valeur analogique vers l'une de deux sorties selon son entrée de sélection ; l'autre sortie vaut 0. Il fonctionne comme un contact inverseur.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E</b> (entrée): la valeur à aiguiller.</li>
-<li><b>SEL</b> (entrée): sélection, numérique : haut aiguille vers A1, bas vers A0. Non câblée, elle est haute.</li>
-<li><b>A1</b> (sortie): porte E si SEL est haute, sinon 0.</li>
-<li><b>A0</b> (sortie): porte E si SEL est basse, sinon 0.</li>
+<li><b>E</b> (entrée) : la valeur à aiguiller.</li>
+<li><b>SEL</b> (entrée) : sélection, numérique : haut aiguille vers A1, bas vers A0. Non câblée, elle est haute.</li>
+<li><b>A1</b> (sortie) : porte E si SEL est haute, sinon 0.</li>
+<li><b>A0</b> (sortie) : porte E si SEL est basse, sinon 0.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Ce composant n'a pas de dialogue de réglages.</p>
@@ -86,10 +86,10 @@ R"kel(<p>The relay with two inputs selects one of two analogue values for its ou
 R"kel(<p>Le relais à deux entrées choisit, selon son entrée de sélection, l'une de deux valeurs analogiques pour sa sortie, par exemple pour passer du mode manuel au mode automatique.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E0</b> (entrée): la valeur quand SEL est basse.</li>
-<li><b>E1</b> (entrée): la valeur quand SEL est haute.</li>
-<li><b>SEL</b> (entrée): sélection, numérique ; non câblée, elle est haute et A porte E1.</li>
-<li><b>A</b> (sortie): la valeur choisie, commutée dans le même pas.</li>
+<li><b>E0</b> (entrée) : la valeur quand SEL est basse.</li>
+<li><b>E1</b> (entrée) : la valeur quand SEL est haute.</li>
+<li><b>SEL</b> (entrée) : sélection, numérique ; non câblée, elle est haute et A porte E1.</li>
+<li><b>A</b> (sortie) : la valeur choisie, commutée dans le même pas.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Ce composant n'a pas de dialogue de réglages.</p>
@@ -138,9 +138,9 @@ R"kel(<p>The sample &amp; hold follows its input while /Hld is high and freezes 
 R"kel(<p>L'échantillonneur-bloqueur suit son entrée tant que /Hld est haute et fige la dernière valeur tant que /Hld est basse. Il capture une mesure à un instant donné.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E</b> (entrée): la valeur à bloquer.</li>
-<li><b>/Hld</b> (entrée): blocage, numérique, actif à l'état bas ; non câblée, elle est haute et la sortie suit E.</li>
-<li><b>A</b> (sortie): E ou la valeur bloquée.</li>
+<li><b>E</b> (entrée) : la valeur à bloquer.</li>
+<li><b>/Hld</b> (entrée) : blocage, numérique, actif à l'état bas ; non câblée, elle est haute et la sortie suit E.</li>
+<li><b>A</b> (sortie) : E ou la valeur bloquée.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Ce composant n'a pas de dialogue de réglages.</p>
@@ -197,16 +197,16 @@ R"kel(<p>The analogue delay is a shift register for analogue values: on every fa
 R"kel(<p>Le délai analogique est un registre à décalage pour valeurs analogiques : à chaque front descendant de l'horloge, il fournit la valeur d'entrée présente N impulsions plus tôt. Pendant les N premières impulsions après le départ, il fournit 0.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>IN</b> (entrée): la valeur à retarder.</li>
-<li><b>|CLK</b> (entrée): horloge, numérique ; agit sur le front descendant (haut → bas). Non câblée, elle est haute : rien n'est décalé.</li>
-<li><b>OUT</b> (sortie): la valeur d'il y a N impulsions ; inchangée entre les fronts.</li>
+<li><b>IN</b> (entrée) : la valeur à retarder.</li>
+<li><b>|CLK</b> (entrée) : horloge, numérique ; agit sur le front descendant (haut → bas). Non câblée, elle est haute : rien n'est décalé.</li>
+<li><b>OUT</b> (sortie) : la valeur d'il y a N impulsions ; inchangée entre les fronts.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Délais [x CLK]</b>: le nombre N d'impulsions, de 1 à 1000. La fermeture du dialogue vide la mémoire.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Délais [x CLK]</b> : le nombre N d'impulsions, de 1 à 1000. La fermeture du dialogue vide la mémoire.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -263,12 +263,12 @@ R"kel(<p>The incrementation is an analogue counter: on every falling clock edge 
 R"kel(<p>L'incrémentation est un compteur analogique : à chaque front descendant de l'horloge, elle ajoute ou retranche un pas. Par /RST, elle peut être chargée avec une valeur quelconque.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>INC</b> (entrée): le pas.</li>
-<li><b>U/D</b> (entrée): sens, numérique : haut compte, bas décompte. Non câblée, elle est haute.</li>
-<li><b>|CLK</b> (entrée): horloge, agit sur le front descendant.</li>
-<li><b>/RST</b> (entrée): chargement, actif à l'état bas : tant qu'elle est basse, Z = RES.</li>
-<li><b>RES</b> (entrée): la valeur chargée par /RST.</li>
-<li><b>Z</b> (sortie): la valeur du compteur.</li>
+<li><b>INC</b> (entrée) : le pas.</li>
+<li><b>U/D</b> (entrée) : sens, numérique : haut compte, bas décompte. Non câblée, elle est haute.</li>
+<li><b>|CLK</b> (entrée) : horloge, agit sur le front descendant.</li>
+<li><b>/RST</b> (entrée) : chargement, actif à l'état bas : tant qu'elle est basse, Z = RES.</li>
+<li><b>RES</b> (entrée) : la valeur chargée par /RST.</li>
+<li><b>Z</b> (sortie) : la valeur du compteur.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Ce composant n'a pas de dialogue de réglages.</p>

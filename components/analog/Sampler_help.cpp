@@ -65,23 +65,23 @@ R"kel(<p>The sampler records up to 16 analogue channels at a fixed interval and 
 R"kel(<p>Le sampleur enregistre jusqu'à 16 canaux analogiques à intervalle fixe et les restitue plus tard, en boucle si on le souhaite. L'enregistrement peut en outre être copié dans un fichier d'échantillons (*.smp) et rechargé depuis celui-ci ; les valeurs y sont stockées en simple précision.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>RUN</b> (entrée): numérique : le passage à l'état haut lance l'enregistrement ou la lecture, le passage à l'état bas l'arrête. Non câblée, elle est haute : l'enregistrement commence aussitôt.</li>
-<li><b>P/R</b> (entrée): numérique : haut = enregistrement, bas = lecture ; lue au départ.</li>
-<li><b>E1 … En</b> (entrée): les canaux à enregistrer.</li>
-<li><b>A1 … An</b> (sortie): en lecture, les valeurs enregistrées, sinon les entrées recopiées.</li>
-<li><b>PLY</b> (sortie): haute pendant la lecture.</li>
-<li><b>REC</b> (sortie): haute pendant l'enregistrement.</li>
+<li><b>RUN</b> (entrée) : numérique : le passage à l'état haut lance l'enregistrement ou la lecture, le passage à l'état bas l'arrête. Non câblée, elle est haute : l'enregistrement commence aussitôt.</li>
+<li><b>P/R</b> (entrée) : numérique : haut = enregistrement, bas = lecture ; lue au départ.</li>
+<li><b>E1 … En</b> (entrée) : les canaux à enregistrer.</li>
+<li><b>A1 … An</b> (sortie) : en lecture, les valeurs enregistrées, sinon les entrées recopiées.</li>
+<li><b>PLY</b> (sortie) : haute pendant la lecture.</li>
+<li><b>REC</b> (sortie) : haute pendant l'enregistrement.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Canaux</b>: le nombre de canaux, de 1 à 16.</li>
-<li><b>Taux d´echantillonage [ms]</b>: l'intervalle entre deux échantillons, de 1 à 1000 ms.</li>
-<li><b>Lecture en boucle</b>: coché, la lecture reprend au début à la fin ; sinon elle s'arrête et PLY passe à l'état bas.</li>
-<li><b>Enregistrement dans fichier</b>: coché, l'enregistrement est copié à la fin dans le fichier d'échantillons et rechargé depuis celui-ci avant la lecture.</li>
-<li><b>Fichier [*.smp]</b>: le fichier d'échantillons.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Canaux</b> : le nombre de canaux, de 1 à 16.</li>
+<li><b>Taux d´echantillonage [ms]</b> : l'intervalle entre deux échantillons, de 1 à 1000 ms.</li>
+<li><b>Lecture en boucle</b> : coché, la lecture reprend au début à la fin ; sinon elle s'arrête et PLY passe à l'état bas.</li>
+<li><b>Enregistrement dans fichier</b> : coché, l'enregistrement est copié à la fin dans le fichier d'échantillons et rechargé depuis celui-ci avant la lecture.</li>
+<li><b>Fichier [*.smp]</b> : le fichier d'échantillons.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>

@@ -45,15 +45,15 @@ R"kel(<p>The offset shifts an analogue value by a fixed constant: y = x + offset
 R"kel(<p>L'offset décale une valeur analogique d'une constante fixe : y = x + offset. Il sert par exemple à corriger un point zéro. Le symbole et l'info-bulle affichent la constante.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>x</b> (entrée): la valeur d'entrée, quelconque.</li>
-<li><b>y</b> (sortie): la valeur d'entrée plus la constante ; 0 au début de l'exécution.</li>
+<li><b>x</b> (entrée) : la valeur d'entrée, quelconque.</li>
+<li><b>y</b> (sortie) : la valeur d'entrée plus la constante ; 0 au début de l'exécution.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Offset</b>: la constante à ajouter ; une virgule vaut point décimal, une valeur négative décale vers le bas.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Offset</b> : la constante à ajouter ; une virgule vaut point décimal, une valeur négative décale vers le bas.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -104,15 +104,15 @@ R"kel(<p>The gain multiplies an analogue value by a fixed factor: A0 = E0 × gai
 R"kel(<p>Le gain multiplie une valeur analogique par un facteur fixe : A0 = E0 × gain. Un facteur inférieur à 1 atténue, un facteur négatif inverse le signe.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E0</b> (entrée): la valeur d'entrée.</li>
-<li><b>A0</b> (sortie): la valeur d'entrée multipliée par le facteur ; 0 au début de l'exécution.</li>
+<li><b>E0</b> (entrée) : la valeur d'entrée.</li>
+<li><b>A0</b> (sortie) : la valeur d'entrée multipliée par le facteur ; 0 au début de l'exécution.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Gain</b>: le facteur (1 par défaut) ; une virgule vaut point décimal.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Gain</b> : le facteur (1 par défaut) ; une virgule vaut point décimal.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -157,10 +157,10 @@ R"kel(<p>The amplifier computes Out = Off + In × A, with gain and offset arrivi
 R"kel(<p>L'amplificateur calcule Out = Off + In × A ; le gain et l'offset arrivent par des entrées et peuvent donc changer en cours d'exécution. Pour éviter l'emballement, In, Off et le résultat sont limités à ±1e20 et le facteur A à ±1e12.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>In</b> (entrée): le signal à amplifier.</li>
-<li><b>A</b> (entrée): le facteur de gain, limité à ±1e12.</li>
-<li><b>Off</b> (entrée): l'offset ajouté au produit.</li>
-<li><b>Out</b> (sortie): le résultat, limité à ±1e20.</li>
+<li><b>In</b> (entrée) : le signal à amplifier.</li>
+<li><b>A</b> (entrée) : le facteur de gain, limité à ±1e12.</li>
+<li><b>Off</b> (entrée) : l'offset ajouté au produit.</li>
+<li><b>Out</b> (sortie) : le résultat, limité à ±1e20.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Ce composant n'a pas de dialogue de réglages.</p>
@@ -217,13 +217,13 @@ R"kel(<p>The limiter keeps a value between a lower and an upper limit while it i
 R"kel(<p>Le limiteur maintient une valeur entre une limite basse et une limite haute tant qu'il est validé, et signale sur deux sorties numériques la limite à laquelle il écrête.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>EN</b> (entrée): validation (numérique) : haut limite, bas laisse passer IN inchangé. Non câblée, l'entrée est haute.</li>
-<li><b>IN</b> (entrée): la valeur à limiter.</li>
-<li><b>LiH</b> (entrée): la limite haute.</li>
-<li><b>LiL</b> (entrée): la limite basse.</li>
-<li><b>ClpL</b> (sortie): numérique, haute tant que IN est sous LiL et écrêtée.</li>
-<li><b>ClpH</b> (sortie): numérique, haute tant que IN dépasse LiH et est écrêtée.</li>
-<li><b>A</b> (sortie): la valeur limitée. Si LiL dépasse LiH, LiL l'emporte.</li>
+<li><b>EN</b> (entrée) : validation (numérique) : haut limite, bas laisse passer IN inchangé. Non câblée, l'entrée est haute.</li>
+<li><b>IN</b> (entrée) : la valeur à limiter.</li>
+<li><b>LiH</b> (entrée) : la limite haute.</li>
+<li><b>LiL</b> (entrée) : la limite basse.</li>
+<li><b>ClpL</b> (sortie) : numérique, haute tant que IN est sous LiL et écrêtée.</li>
+<li><b>ClpH</b> (sortie) : numérique, haute tant que IN dépasse LiH et est écrêtée.</li>
+<li><b>A</b> (sortie) : la valeur limitée. Si LiL dépasse LiH, LiL l'emporte.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Ce composant n'a pas de dialogue de réglages.</p>
@@ -276,12 +276,12 @@ R"kel(<p>The range check tells whether a value lies below, inside or above a ban
 R"kel(<p>Le testeur de limites indique si une valeur se trouve sous, dans ou au-dessus d'une plage. Une seule de ses trois sorties numériques est haute.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>XH</b> (entrée): la limite haute de la plage.</li>
-<li><b>X</b> (entrée): la valeur testée.</li>
-<li><b>XL</b> (entrée): la limite basse de la plage.</li>
-<li><b>OL</b> (sortie): haute si X &lt; XL.</li>
-<li><b>OK</b> (sortie): haute si XL ≤ X &lt; XH.</li>
-<li><b>OH</b> (sortie): haute si X ≥ XH.</li>
+<li><b>XH</b> (entrée) : la limite haute de la plage.</li>
+<li><b>X</b> (entrée) : la valeur testée.</li>
+<li><b>XL</b> (entrée) : la limite basse de la plage.</li>
+<li><b>OL</b> (sortie) : haute si X &lt; XL.</li>
+<li><b>OK</b> (sortie) : haute si XL ≤ X &lt; XH.</li>
+<li><b>OH</b> (sortie) : haute si X ≥ XH.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Ce composant n'a pas de dialogue de réglages.</p>
@@ -334,15 +334,15 @@ R"kel(<p>The trigger turns an analogue value into a digital signal: the output i
 R"kel(<p>Le trigger transforme une valeur analogique en signal numérique : la sortie est haute tant que l'entrée dépasse le seuil.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E</b> (entrée): la valeur analogique.</li>
-<li><b>A</b> (sortie): numérique : haute si E est strictement supérieure au seuil, basse sinon.</li>
+<li><b>E</b> (entrée) : la valeur analogique.</li>
+<li><b>A</b> (sortie) : numérique : haute si E est strictement supérieure au seuil, basse sinon.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Seuil</b>: la valeur de comparaison (0 par défaut) ; une virgule vaut point décimal.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Seuil</b> : la valeur de comparaison (0 par défaut) ; une virgule vaut point décimal.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -389,11 +389,11 @@ R"kel(<p>The analogue comparator compares two values and sets one of three digit
 R"kel(<p>Le comparateur analogique compare deux valeurs et active l'une de trois sorties numériques. L'égalité est l'égalité exacte des nombres.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>A</b> (entrée): la première valeur.</li>
-<li><b>B</b> (entrée): la seconde valeur.</li>
-<li><b>A&lt;B</b> (sortie): haute si A est inférieure à B.</li>
-<li><b>A=B</b> (sortie): haute si A et B sont exactement égales.</li>
-<li><b>A&gt;B</b> (sortie): haute si A est supérieure à B.</li>
+<li><b>A</b> (entrée) : la première valeur.</li>
+<li><b>B</b> (entrée) : la seconde valeur.</li>
+<li><b>A&lt;B</b> (sortie) : haute si A est inférieure à B.</li>
+<li><b>A=B</b> (sortie) : haute si A et B sont exactement égales.</li>
+<li><b>A&gt;B</b> (sortie) : haute si A est supérieure à B.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Ce composant n'a pas de dialogue de réglages.</p>

@@ -35,7 +35,7 @@ R"kel(<p>The Vcc supply delivers a fixed 5 (digital: high) for the whole run. Us
 R"kel(<p>L'alimentation Vcc fournit un 5 fixe (numérique : haut) pendant toute l'exécution. Elle sert à forcer des entrées à l'état haut ou comme constante 5. Sortie inversée, elle fournit 0.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>(sans nom)</b> (sortie): 5, soit l'état haut, dès le début de l'exécution.</li>
+<li><b>(sans nom)</b> (sortie) : 5, soit l'état haut, dès le début de l'exécution.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Ce composant n'a pas de dialogue de réglages.</p>
@@ -91,14 +91,14 @@ R"kel(<p>The random value produces a new uniformly distributed random value on e
 R"kel(<p>La valeur aléatoire produit tous les cinq pas de simulation une nouvelle valeur aléatoire uniforme, soit en valeur analogique, soit en nombre binaire sur des sorties numériques.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>A</b> (sortie): mode analogique : une valeur entre le minimum et minimum + |maximum − minimum|.</li>
-<li><b>B0 … Bk</b> (sortie): mode numérique : les bits d'un entier aléatoire du minimum au maximum ; B0 est le bit de poids faible, le nombre de sorties dépend du maximum.</li>
+<li><b>A</b> (sortie) : mode analogique : une valeur entre le minimum et minimum + |maximum − minimum|.</li>
+<li><b>B0 … Bk</b> (sortie) : mode numérique : les bits d'un entier aléatoire du minimum au maximum ; B0 est le bit de poids faible, le nombre de sorties dépend du maximum.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Sortie</b>: « Analogique » pour une sortie A ou « Digitale » pour des sorties binaires.</li>
-<li><b>Gamme [min]</b>: le minimum, de −99999 à 99999.</li>
-<li><b>Gamme [max]</b>: le maximum, de −99999 à 99999 ; en mode numérique il fixe le nombre de bits (255 donne 8 sorties).</li>
+<li><b>Sortie</b> : « Analogique » pour une sortie A ou « Digitale » pour des sorties binaires.</li>
+<li><b>Gamme [min]</b> : le minimum, de −99999 à 99999.</li>
+<li><b>Gamme [max]</b> : le maximum, de −99999 à 99999 ; en mode numérique il fixe le nombre de bits (255 donne 8 sorties).</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -157,14 +157,14 @@ R"kel(<p>The ramp generator drives its output linearly from a start value to an 
 R"kel(<p>Le générateur de rampe mène sa sortie linéairement d'une valeur de départ à une valeur finale en un temps réglable, dès que son entrée de départ passe de haut à bas. Hors rampe, il fournit la valeur de repos.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>Y1</b> (entrée): la valeur de départ de la rampe.</li>
-<li><b>Y2</b> (entrée): la valeur finale de la rampe.</li>
-<li><b>T</b> (entrée): la durée de la rampe en secondes ; Y1, Y2 et T sont figés au départ.</li>
-<li><b>Y0</b> (entrée): la valeur de repos hors rampe.</li>
-<li><b>|RUN</b> (entrée): départ sur front descendant (haut → bas) ; un retour à l'état haut interrompt la rampe. Non câblée, elle est haute : la rampe ne démarre jamais.</li>
-<li><b>RUN</b> (sortie): numérique, haute pendant la rampe.</li>
-<li><b>T</b> (sortie): les secondes écoulées depuis le départ.</li>
-<li><b>Y</b> (sortie): la valeur de la rampe ou la valeur de repos.</li>
+<li><b>Y1</b> (entrée) : la valeur de départ de la rampe.</li>
+<li><b>Y2</b> (entrée) : la valeur finale de la rampe.</li>
+<li><b>T</b> (entrée) : la durée de la rampe en secondes ; Y1, Y2 et T sont figés au départ.</li>
+<li><b>Y0</b> (entrée) : la valeur de repos hors rampe.</li>
+<li><b>|RUN</b> (entrée) : départ sur front descendant (haut → bas) ; un retour à l'état haut interrompt la rampe. Non câblée, elle est haute : la rampe ne démarre jamais.</li>
+<li><b>RUN</b> (sortie) : numérique, haute pendant la rampe.</li>
+<li><b>T</b> (sortie) : les secondes écoulées depuis le départ.</li>
+<li><b>Y</b> (sortie) : la valeur de la rampe ou la valeur de repos.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Ce composant n'a pas de dialogue de réglages.</p>
@@ -215,9 +215,9 @@ R"kel(<p>The pulse generator produces a square wave with separately adjustable h
 R"kel(<p>Le générateur d'impulsions produit un signal carré dont les durées haute et basse se règlent séparément en secondes de temps réel. Après le départ, il commence par une phase basse.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>TH</b> (entrée): la durée haute en secondes ; une valeur négative compte pour 0.</li>
-<li><b>TL</b> (entrée): la durée basse en secondes ; une valeur négative compte pour 0.</li>
-<li><b>CLK</b> (sortie): le signal d'horloge, numérique.</li>
+<li><b>TH</b> (entrée) : la durée haute en secondes ; une valeur négative compte pour 0.</li>
+<li><b>TL</b> (entrée) : la durée basse en secondes ; une valeur négative compte pour 0.</li>
+<li><b>CLK</b> (sortie) : le signal d'horloge, numérique.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Ce composant n'a pas de dialogue de réglages.</p>
@@ -276,13 +276,13 @@ R"kel(<p>The signal generator delivers five periodic waveforms at once with a co
 R"kel(<p>Le générateur de signal fournit simultanément cinq formes d'onde périodiques de fréquence et d'amplitude communes, toutes comprises entre −A et +A.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>f</b> (entrée): la fréquence en Hz ; en dessous de 0,001 Hz, elle vaut 0,001 Hz.</li>
-<li><b>A</b> (entrée): l'amplitude.</li>
-<li><b>DWN</b> (sortie): dent de scie descendante.</li>
-<li><b>RUP</b> (sortie): dent de scie montante.</li>
-<li><b>TRI</b> (sortie): triangle.</li>
-<li><b>REC</b> (sortie): signal carré.</li>
-<li><b>SIN</b> (sortie): sinus.</li>
+<li><b>f</b> (entrée) : la fréquence en Hz ; en dessous de 0,001 Hz, elle vaut 0,001 Hz.</li>
+<li><b>A</b> (entrée) : l'amplitude.</li>
+<li><b>DWN</b> (sortie) : dent de scie descendante.</li>
+<li><b>RUP</b> (sortie) : dent de scie montante.</li>
+<li><b>TRI</b> (sortie) : triangle.</li>
+<li><b>REC</b> (sortie) : signal carré.</li>
+<li><b>SIN</b> (sortie) : sinus.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Ce composant n'a pas de dialogue de réglages.</p>

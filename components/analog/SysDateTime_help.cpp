@@ -41,11 +41,11 @@ R"kel(<p>The system date outputs the computer's current date on every simulation
 R"kel(<p>La date système fournit à chaque pas de simulation la date du jour de l'ordinateur, en nombres et en texte. Elle permet de piloter des séquences selon le jour ou la date.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>DOW</b> (sortie): le jour de la semaine : 1 = dimanche à 7 = samedi.</li>
-<li><b>D</b> (sortie): le jour du mois, de 1 à 31.</li>
-<li><b>M</b> (sortie): le mois, de 1 à 12.</li>
-<li><b>Y</b> (sortie): l'année sur quatre chiffres.</li>
-<li><b>$</b> (sortie): la date en texte au format de date court du système.</li>
+<li><b>DOW</b> (sortie) : le jour de la semaine : 1 = dimanche à 7 = samedi.</li>
+<li><b>D</b> (sortie) : le jour du mois, de 1 à 31.</li>
+<li><b>M</b> (sortie) : le mois, de 1 à 12.</li>
+<li><b>Y</b> (sortie) : l'année sur quatre chiffres.</li>
+<li><b>$</b> (sortie) : la date en texte au format de date court du système.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Ce composant n'a pas de dialogue de réglages.</p>
@@ -94,11 +94,11 @@ R"kel(<p>The system time outputs the computer's time of day on every simulation 
 R"kel(<p>L'heure système fournit à chaque pas de simulation l'heure de l'ordinateur, décomposée en heures, minutes, secondes et millisecondes, ainsi qu'en texte.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>ms</b> (sortie): les millisecondes, de 0 à 999.</li>
-<li><b>S</b> (sortie): les secondes, de 0 à 59.</li>
-<li><b>M</b> (sortie): les minutes, de 0 à 59.</li>
-<li><b>H</b> (sortie): les heures, de 0 à 23.</li>
-<li><b>$</b> (sortie): l'heure en texte au format d'heure long du système.</li>
+<li><b>ms</b> (sortie) : les millisecondes, de 0 à 999.</li>
+<li><b>S</b> (sortie) : les secondes, de 0 à 59.</li>
+<li><b>M</b> (sortie) : les minutes, de 0 à 59.</li>
+<li><b>H</b> (sortie) : les heures, de 0 à 23.</li>
+<li><b>$</b> (sortie) : l'heure en texte au format d'heure long du système.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Ce composant n'a pas de dialogue de réglages.</p>

@@ -59,18 +59,18 @@ R"kel(<p>The PT1 element is a first-order lag: the output approaches P times the
 R"kel(<p>L'élément PT1 est un retard du premier ordre : la sortie tend exponentiellement vers P fois l'entrée avec la constante de temps T1. Il modélise un système lent ou lisse un signal. Il calcule en temps réel écoulé.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>X</b> (entrée): le signal d'entrée.</li>
-<li><b>P</b> (entrée): le gain.</li>
-<li><b>1/T1</b> (entrée): l'inverse de la constante de temps en 1/s (2 signifie T1 = 0,5 s).</li>
-<li><b>/RST</b> (entrée): remise à zéro, numérique et active à l'état bas ; non câblée, elle est haute : pas de remise à zéro. L'état bas met l'état et la sortie à 0.</li>
-<li><b>Y</b> (sortie): la valeur retardée.</li>
+<li><b>X</b> (entrée) : le signal d'entrée.</li>
+<li><b>P</b> (entrée) : le gain.</li>
+<li><b>1/T1</b> (entrée) : l'inverse de la constante de temps en 1/s (2 signifie T1 = 0,5 s).</li>
+<li><b>/RST</b> (entrée) : remise à zéro, numérique et active à l'état bas ; non câblée, elle est haute : pas de remise à zéro. L'état bas met l'état et la sortie à 0.</li>
+<li><b>Y</b> (sortie) : la valeur retardée.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Taux d´echantillonage</b>: fréquence du calcul : « Max » à chaque pas de simulation, sinon à intervalle fixe de 1 ms à 30 min. Le temps est mesuré en temps réel écoulé, quelle que soit la vitesse de simulation.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Taux d´echantillonage</b> : fréquence du calcul : « Max » à chaque pas de simulation, sinon à intervalle fixe de 1 ms à 30 min. Le temps est mesuré en temps réel écoulé, quelle que soit la vitesse de simulation.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
 <p>En fin d'exécution, l'état interne est enregistré dans le fichier des valeurs d'exécution du projet ; l'exécution suivante repart de là.</p>
@@ -137,19 +137,19 @@ R"kel(<p>The PT2 element is a second-order lag with damping. Depending on the da
 R"kel(<p>L'élément PT2 est un retard du second ordre avec amortissement. Selon l'amortissement D, la sortie dépasse (D &lt; 1) ou s'établit lentement (D ≥ 1). Il modélise des systèmes comme un ressort avec une masse.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>X</b> (entrée): le signal d'entrée.</li>
-<li><b>P</b> (entrée): le gain ; la sortie tend vers P × X.</li>
-<li><b>1/T</b> (entrée): la pulsation propre en 1/s.</li>
-<li><b>D</b> (entrée): l'amortissement ; 0 donne une oscillation non amortie.</li>
-<li><b>/RST</b> (entrée): remise à zéro, numérique et active à l'état bas ; non câblée, elle est haute : pas de remise à zéro. L'état bas met les états et la sortie à 0.</li>
-<li><b>Y</b> (sortie): la valeur de sortie.</li>
+<li><b>X</b> (entrée) : le signal d'entrée.</li>
+<li><b>P</b> (entrée) : le gain ; la sortie tend vers P × X.</li>
+<li><b>1/T</b> (entrée) : la pulsation propre en 1/s.</li>
+<li><b>D</b> (entrée) : l'amortissement ; 0 donne une oscillation non amortie.</li>
+<li><b>/RST</b> (entrée) : remise à zéro, numérique et active à l'état bas ; non câblée, elle est haute : pas de remise à zéro. L'état bas met les états et la sortie à 0.</li>
+<li><b>Y</b> (sortie) : la valeur de sortie.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Taux d´echantillonage</b>: fréquence du calcul : « Max » à chaque pas de simulation, sinon à intervalle fixe de 1 ms à 30 min. Le temps est mesuré en temps réel écoulé, quelle que soit la vitesse de simulation.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Taux d´echantillonage</b> : fréquence du calcul : « Max » à chaque pas de simulation, sinon à intervalle fixe de 1 ms à 30 min. Le temps est mesuré en temps réel écoulé, quelle que soit la vitesse de simulation.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
 <p>En fin d'exécution, les deux états internes sont enregistrés dans le fichier des valeurs d'exécution et rechargés à l'exécution suivante.</p>
@@ -216,20 +216,20 @@ R"kel(<p>The DT1 element differentiates its input and lags the result with the t
 R"kel(<p>L'élément DT1 dérive son signal d'entrée et retarde le résultat avec la constante de temps T1. Il répond à un échelon par une impulsion qui décroît avec T1. Un filtre intégré peut lisser les entrées bruitées.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>X</b> (entrée): le signal d'entrée.</li>
-<li><b>KD</b> (entrée): le gain de dérivation.</li>
-<li><b>T1</b> (entrée): la constante de temps de retard en secondes ; 0 donne un dérivateur pur.</li>
-<li><b>Y</b> (sortie): le résultat.</li>
+<li><b>X</b> (entrée) : le signal d'entrée.</li>
+<li><b>KD</b> (entrée) : le gain de dérivation.</li>
+<li><b>T1</b> (entrée) : la constante de temps de retard en secondes ; 0 donne un dérivateur pur.</li>
+<li><b>Y</b> (sortie) : le résultat.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Taux d´echantillonage</b>: fréquence du calcul : « Max » à chaque pas de simulation, sinon à intervalle fixe de 1 ms à 30 min. Le temps est mesuré en temps réel écoulé, quelle que soit la vitesse de simulation.</li>
-<li><b>Filtre</b>: section du filtre de lissage : quatre étages passe-bas du premier ordre qui calment le signal avant la dérivation.</li>
-<li><b>Activer</b>: met le filtre en service ; hors service, le signal passe inchangé.</li>
-<li><b>Filtre fo [Hz]</b>: la fréquence de coupure des étages en hertz (10 Hz par défaut).</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Taux d´echantillonage</b> : fréquence du calcul : « Max » à chaque pas de simulation, sinon à intervalle fixe de 1 ms à 30 min. Le temps est mesuré en temps réel écoulé, quelle que soit la vitesse de simulation.</li>
+<li><b>Filtre</b> : section du filtre de lissage : quatre étages passe-bas du premier ordre qui calment le signal avant la dérivation.</li>
+<li><b>Activer</b> : met le filtre en service ; hors service, le signal passe inchangé.</li>
+<li><b>Filtre fo [Hz]</b> : la fréquence de coupure des étages en hertz (10 Hz par défaut).</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
 <p>En fin d'exécution, l'état de sortie est enregistré dans le fichier des valeurs d'exécution et chargé à l'exécution suivante.</p>

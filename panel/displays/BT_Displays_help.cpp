@@ -67,7 +67,7 @@ R"kel(<p>The numeric display shows an analogue value as a number on the front pa
 R"kel(<p>L'afficheur numérique montre une valeur analogique sous forme de nombre sur la face avant, avec un format et une unité au choix.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>(sans nom)</b> (entrée): la valeur à afficher ; elle figure aussi sur le symbole du circuit.</li>
+<li><b>(sans nom)</b> (entrée) : la valeur à afficher ; elle figure aussi sur le symbole du circuit.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -76,15 +76,15 @@ R"kel(<p>L'afficheur numérique montre une valeur analogique sous forme de nombr
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Couleur</b>: section des couleurs : texte (couleur de police) et fond.</li>
-<li><b>Fonte</b>: police et taille.</li>
-<li><b>Style</b>: gras, italique, souligné, barré.</li>
-<li><b>Affichage</b>: section de la présentation.</li>
-<li><b>Format</b>: le format numérique : fixe, scientifique, chiffres et décimales.</li>
-<li><b>Unité</b>: un texte affiché après le nombre, par exemple « V » ou « °C ».</li>
-<li><b>AutoRange</b>: choisit lui-même le préfixe d'unité (par exemple k ou m) selon la grandeur de la valeur.</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Couleur</b> : section des couleurs : texte (couleur de police) et fond.</li>
+<li><b>Fonte</b> : police et taille.</li>
+<li><b>Style</b> : gras, italique, souligné, barré.</li>
+<li><b>Affichage</b> : section de la présentation.</li>
+<li><b>Format</b> : le format numérique : fixe, scientifique, chiffres et décimales.</li>
+<li><b>Unité</b> : un texte affiché après le nombre, par exemple « V » ou « °C ».</li>
+<li><b>AutoRange</b> : choisit lui-même le préfixe d'unité (par exemple k ou m) selon la grandeur de la valeur.</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -165,11 +165,11 @@ R"kel(<p>The LED display shows a value as a number made of light segments. The c
 R"kel(<p>L'afficheur LED montre une valeur sous forme de nombre en segments lumineux. Le circuit peut mélanger la couleur des segments par trois entrées, et une entrée de validation éteint l'affichage.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>IN</b> (entrée): la valeur à afficher.</li>
-<li><b>R</b> (entrée): part de rouge, de 0 à 5.</li>
-<li><b>G</b> (entrée): part de vert, de 0 à 5.</li>
-<li><b>B</b> (entrée): part de bleu, de 0 à 5.</li>
-<li><b>EN</b> (entrée): validation ; l'état bas éteint l'affichage, non câblée elle est haute.</li>
+<li><b>IN</b> (entrée) : la valeur à afficher.</li>
+<li><b>R</b> (entrée) : part de rouge, de 0 à 5.</li>
+<li><b>G</b> (entrée) : part de vert, de 0 à 5.</li>
+<li><b>B</b> (entrée) : part de bleu, de 0 à 5.</li>
+<li><b>EN</b> (entrée) : validation ; l'état bas éteint l'affichage, non câblée elle est haute.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -178,14 +178,14 @@ R"kel(<p>L'afficheur LED montre une valeur sous forme de nombre en segments lumi
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Couleur</b>: section des couleurs : segments allumés et inactifs, fond.</li>
-<li><b>LED</b>: section de la forme des segments : hauteur, largeur et épaisseur.</li>
-<li><b>Affichage</b>: section de la présentation.</li>
-<li><b>Format</b>: le format numérique : fixe, scientifique, chiffres et décimales.</li>
-<li><b>Unité</b>: un texte affiché après le nombre, par exemple « V » ou « °C ».</li>
-<li><b>AutoRange</b>: choisit lui-même le préfixe d'unité (par exemple k ou m) selon la grandeur de la valeur.</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Couleur</b> : section des couleurs : segments allumés et inactifs, fond.</li>
+<li><b>LED</b> : section de la forme des segments : hauteur, largeur et épaisseur.</li>
+<li><b>Affichage</b> : section de la présentation.</li>
+<li><b>Format</b> : le format numérique : fixe, scientifique, chiffres et décimales.</li>
+<li><b>Unité</b> : un texte affiché après le nombre, par exemple « V » ou « °C ».</li>
+<li><b>AutoRange</b> : choisit lui-même le préfixe d'unité (par exemple k ou m) selon la grandeur de la valeur.</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -262,25 +262,25 @@ R"kel(<p>The LED shows a digital state on the front panel: high is lit, low is d
 R"kel(<p>La LED montre un état numérique sur la face avant : l'état haut l'allume, l'état bas l'éteint. Sur demande, elle indique par trois sorties de sonde si la souris se trouve sur elle ou si un bouton de la souris y est enfoncé ; elle sert alors aussi d'élément de saisie.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>(sans nom)</b> (entrée): l'état, numérique ; non câblée, elle est haute.</li>
-<li><b>S</b> (sortie): avec sorties de sonde seulement : haute tant que la souris est sur la LED.</li>
-<li><b>R</b> (sortie): avec sorties de sonde seulement : bouton droit enfoncé sur la LED.</li>
-<li><b>L</b> (sortie): avec sorties de sonde seulement : bouton gauche enfoncé sur la LED.</li>
+<li><b>(sans nom)</b> (entrée) : l'état, numérique ; non câblée, elle est haute.</li>
+<li><b>S</b> (sortie) : avec sorties de sonde seulement : haute tant que la souris est sur la LED.</li>
+<li><b>R</b> (sortie) : avec sorties de sonde seulement : bouton droit enfoncé sur la LED.</li>
+<li><b>L</b> (sortie) : avec sorties de sonde seulement : bouton gauche enfoncé sur la LED.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Sorties de sonde</b>: ajoute ou retire les sorties S, R et L.</li>
+<li><b>Sorties de sonde</b> : ajoute ou retire les sorties S, R et L.</li>
 </ul>
 <h2>L'élément de la face avant</h2>
 <p>Un voyant rond ou anguleux avec un libellé facultatif.</p>
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Couleur</b>: la couleur de la lumière.</li>
-<li><b>Style</b>: la forme de la LED (sept formes).</li>
-<li><b>Texte</b>: section du libellé à côté de la LED : texte, police, style et couleur.</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Couleur</b> : la couleur de la lumière.</li>
+<li><b>Style</b> : la forme de la LED (sept formes).</li>
+<li><b>Texte</b> : section du libellé à côté de la LED : texte, police, style et couleur.</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -349,9 +349,9 @@ R"kel(<p>The RGB LED mixes its colour from three voltages: 0 to 5 on R, G and B 
 R"kel(<p>La LED RVB mélange sa couleur à partir de trois tensions : 0 à 5 sur R, G et B donnent chacun une luminosité de 0 à 255 de la composante. Les valeurs en dehors sont limitées.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>R</b> (entrée): part de rouge, de 0 à 5.</li>
-<li><b>G</b> (entrée): part de vert, de 0 à 5.</li>
-<li><b>B</b> (entrée): part de bleu, de 0 à 5.</li>
+<li><b>R</b> (entrée) : part de rouge, de 0 à 5.</li>
+<li><b>G</b> (entrée) : part de vert, de 0 à 5.</li>
+<li><b>B</b> (entrée) : part de bleu, de 0 à 5.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -360,10 +360,10 @@ R"kel(<p>La LED RVB mélange sa couleur à partir de trois tensions : 0 à 5 sur
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Style</b>: la forme de la LED (sept formes).</li>
-<li><b>Texte</b>: section du libellé à côté de la LED : texte, police, style et couleur.</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Style</b> : la forme de la LED (sept formes).</li>
+<li><b>Texte</b> : section du libellé à côté de la LED : texte, police, style et couleur.</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -428,8 +428,8 @@ R"kel(<p>The duo LED combines two LEDs in one housing: depending on whether L1, 
 R"kel(<p>La LED duo réunit deux LED dans un boîtier : selon que L1, L2 ou les deux sont hautes, elle s'allume dans l'une de trois couleurs.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>L1</b> (entrée): commande la première couleur.</li>
-<li><b>L2</b> (entrée): commande la seconde couleur.</li>
+<li><b>L1</b> (entrée) : commande la première couleur.</li>
+<li><b>L2</b> (entrée) : commande la seconde couleur.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -438,11 +438,11 @@ R"kel(<p>La LED duo réunit deux LED dans un boîtier : selon que L1, L2 ou les 
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Couleur [LED1] / [LED2] / [LED1 + LED2]</b>: la couleur pour L1 seule, L2 seule et les deux ensemble.</li>
-<li><b>Style</b>: la forme de la LED (sept formes).</li>
-<li><b>Texte</b>: section du libellé à côté de la LED : texte, police, style et couleur.</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Couleur [LED1] / [LED2] / [LED1 + LED2]</b> : la couleur pour L1 seule, L2 seule et les deux ensemble.</li>
+<li><b>Style</b> : la forme de la LED (sept formes).</li>
+<li><b>Texte</b> : section du libellé à côté de la LED : texte, police, style et couleur.</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -511,7 +511,7 @@ R"kel(<p>The plastic lamp is a signal lamp drawn in relief whose brightness foll
 R"kel(<p>Le voyant plastique est une lampe de signalisation dessinée en relief dont la luminosité suit la tension d'entrée : jusqu'à la moitié de la tension nominale il luit faiblement, jusqu'à la tension nominale il devient pleinement lumineux, au-delà plus clair jusqu'au blanc.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>(sans nom)</b> (entrée): la tension.</li>
+<li><b>(sans nom)</b> (entrée) : la tension.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -520,13 +520,13 @@ R"kel(<p>Le voyant plastique est une lampe de signalisation dessinée en relief 
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Tension [V]</b>: la tension nominale (5 par défaut).</li>
-<li><b>Couleur</b>: la couleur de base.</li>
-<li><b>Forme</b>: la forme du voyant.</li>
-<li><b>Rotation</b>: 0°, 90°, 180° ou 270°.</li>
-<li><b>Bordure</b>: section de la bordure : style et largeur.</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Tension [V]</b> : la tension nominale (5 par défaut).</li>
+<li><b>Couleur</b> : la couleur de base.</li>
+<li><b>Forme</b> : la forme du voyant.</li>
+<li><b>Rotation</b> : 0°, 90°, 180° ou 270°.</li>
+<li><b>Bordure</b> : section de la bordure : style et largeur.</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -589,7 +589,7 @@ R"kel(<p>The 7-segment display shows one digit whose seven segments a to g are s
 R"kel(<p>L'afficheur 7 segments montre un chiffre dont les sept segments a à g sont commandés un par un par des entrées numériques, par exemple depuis un décodeur 7 segments.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>a … g</b> (entrée): les segments : a en haut, b en haut à droite, c en bas à droite, d en bas, e en bas à gauche, f en haut à gauche, g au milieu ; l'état haut allume.</li>
+<li><b>a … g</b> (entrée) : les segments : a en haut, b en haut à droite, c en bas à droite, d en bas, e en bas à gauche, f en haut à gauche, g au milieu ; l'état haut allume.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -598,9 +598,9 @@ R"kel(<p>L'afficheur 7 segments montre un chiffre dont les sept segments a à g 
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Segment [H]</b>: la couleur des segments allumés.</li>
-<li><b>Segment [L]</b>: la couleur des segments éteints.</li>
-<li><b>Commentaire</b>: le texte de la bulle.</li>
+<li><b>Segment [H]</b> : la couleur des segments allumés.</li>
+<li><b>Segment [L]</b> : la couleur des segments éteints.</li>
+<li><b>Commentaire</b> : le texte de la bulle.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -663,7 +663,7 @@ R"kel(<p>The HEX display shows one hexadecimal digit 0 to F formed from four dig
 R"kel(<p>L'afficheur HEX montre un chiffre hexadécimal de 0 à F formé par quatre entrées numériques.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E0 … E3</b> (entrée): les bits du chiffre, E0 de poids 1.</li>
+<li><b>E0 … E3</b> (entrée) : les bits du chiffre, E0 de poids 1.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -672,9 +672,9 @@ R"kel(<p>L'afficheur HEX montre un chiffre hexadécimal de 0 à F formé par qua
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Couleur</b>: la couleur du chiffre.</li>
-<li><b>Fond</b>: la couleur de fond.</li>
-<li><b>Commentaire</b>: le texte de la bulle.</li>
+<li><b>Couleur</b> : la couleur du chiffre.</li>
+<li><b>Fond</b> : la couleur de fond.</li>
+<li><b>Commentaire</b> : le texte de la bulle.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -690,8 +690,8 @@ R"kel(<p>Die ASCII-Anzeige schreibt Zeichen auf die Frontplatte: bei jedem Takt 
 <h2>Anschlüsse</h2>
 <ul>
 <li><b>D0 … D7</b> (Eingang): der Zeichencode, D0 mit der Wertigkeit 1.</li>
-<li><b>CLK</b> (Eingang): Takt: hängt das Zeichen an.</li>
-<li><b>/CLR</b> (Eingang): low-aktiv: leert die Anzeige.</li>
+<li><b>CLK</b> (Eingang): Takt: die steigende Flanke übernimmt den Code, die fallende hängt das Zeichen an.</li>
+<li><b>/CLR</b> (Eingang): low-aktiv: leert die Anzeige, solange low.</li>
 </ul>
 <h2>Einstellungen</h2>
 <p>Das Bauteil selbst hat keinen Einstellungsdialog; eingestellt wird sein Element auf der Frontplatte (siehe unten).</p>
@@ -721,8 +721,8 @@ R"kel(<p>The ASCII display writes characters onto the front panel: on every cloc
 <h2>Pins</h2>
 <ul>
 <li><b>D0 … D7</b> (input): the character code, D0 weighing 1.</li>
-<li><b>CLK</b> (input): clock: appends the character.</li>
-<li><b>/CLR</b> (input): active low: empties the display.</li>
+<li><b>CLK</b> (input): clock: the rising edge takes the code, the falling edge appends the character.</li>
+<li><b>/CLR</b> (input): active low: empties the display while low.</li>
 </ul>
 <h2>Settings</h2>
 <p>The component itself has no settings dialog; its front panel element is set up instead (see below).</p>
@@ -751,9 +751,9 @@ R"kel(<p>The ASCII display writes characters onto the front panel: on every cloc
 R"kel(<p>L'afficheur ASCII écrit des caractères sur la face avant : à chaque impulsion d'horloge, le caractère dont le code est sur D0 … D7 est ajouté, comme sur un terminal.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>D0 … D7</b> (entrée): le code du caractère, D0 de poids 1.</li>
-<li><b>CLK</b> (entrée): horloge : ajoute le caractère.</li>
-<li><b>/CLR</b> (entrée): active à l'état bas : vide l'afficheur.</li>
+<li><b>D0 … D7</b> (entrée) : le code du caractère, D0 de poids 1.</li>
+<li><b>CLK</b> (entrée) : horloge : le front montant prend le code, le front descendant ajoute le caractère.</li>
+<li><b>/CLR</b> (entrée) : active à l'état bas : vide l'afficheur tant qu'elle est basse.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -762,14 +762,14 @@ R"kel(<p>L'afficheur ASCII écrit des caractères sur la face avant : à chaque 
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Couleur</b>: la couleur du texte ou de l'affichage.</li>
-<li><b>Fond</b>: la couleur de fond ; proposée seulement si l'élément ne reprend pas le fond de la face avant.</li>
-<li><b>Texte</b>: la couleur du texte.</li>
-<li><b>Fonte</b>: la police et sa taille.</li>
-<li><b>Style</b>: gras, italique, souligné ou barré.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = CLR » (vider).</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Couleur</b> : la couleur du texte ou de l'affichage.</li>
+<li><b>Fond</b> : la couleur de fond ; proposée seulement si l'élément ne reprend pas le fond de la face avant.</li>
+<li><b>Texte</b> : la couleur du texte.</li>
+<li><b>Fonte</b> : la police et sa taille.</li>
+<li><b>Style</b> : gras, italique, souligné ou barré.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = CLR » (vider).</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -850,27 +850,27 @@ R"kel(<p>The text display shows one of 16 preset texts; the binary number on E0 
 R"kel(<p>L'afficheur de texte montre l'un de 16 textes prédéfinis ; le nombre binaire présent sur E0 … E3 choisit lequel. Les états sont ainsi signalés en clair.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E0 … E3</b> (entrée): le numéro du texte en binaire, E0 de poids 1.</li>
+<li><b>E0 … E3</b> (entrée) : le numéro du texte en binaire, E0 de poids 1.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Texte</b>: section des textes.</li>
-<li><b>E = 0 … E = 15</b>: les 16 textes, de 50 caractères au plus.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Texte</b> : section des textes.</li>
+<li><b>E = 0 … E = 15</b> : les 16 textes, de 50 caractères au plus.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>L'élément de la face avant</h2>
 <p>Un champ de texte avec le texte choisi.</p>
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Couleur</b>: section des couleurs : texte et fond.</li>
-<li><b>Fonte</b>: police et taille.</li>
-<li><b>Style</b>: gras, italique, souligné, barré.</li>
-<li><b>Alignement</b>: à gauche, centré ou à droite.</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Couleur</b> : section des couleurs : texte et fond.</li>
+<li><b>Fonte</b> : police et taille.</li>
+<li><b>Style</b> : gras, italique, souligné, barré.</li>
+<li><b>Alignement</b> : à gauche, centré ou à droite.</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -906,7 +906,7 @@ R"kel(<p>Der Zähler zählt Flanken vorwärts und rückwärts und zeigt den Zäh
 <li><b>Hinweistext</b>: der Text der Sprechblase, die erscheint, wenn die Maus über dem Element steht.</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte (F2 sichert, F3 lädt eine Einstellungsdatei *.EST) und wird am Ende des Laufs für den nächsten Start gemerkt.</p>
+<p>Der eingestellte Wert gehört zu den Laufzeiteinstellungen der Frontplatte: F2 sichert, F3 lädt eine Einstellungsdatei (*.EST). Mit der Frontplattenoption „Letzte Einstellung merken“ beginnt der nächste Lauf mit dem Wert vom Ende des letzten, sonst mit der Vorgabe.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Das Bauteil auf die Platine ziehen.</li>
@@ -939,7 +939,7 @@ R"kel(<p>The counter counts edges up and down and shows the count with 1 to 8 di
 <li><b>Hint</b>: the text of the bubble shown when the mouse rests on the element.</li>
 </ul>
 <h2>Run-time values</h2>
-<p>The value set belongs to the panel's run-time settings (F2 saves, F3 loads a settings file *.EST) and is kept at the end of a run for the next start.</p>
+<p>The value set belongs to the panel's run-time settings: F2 saves, F3 loads a settings file (*.EST). With the panel option "Remember last settings" the next run starts with the value from the end of the last one, otherwise with the default.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Drag the component onto the board.</li>
@@ -951,10 +951,10 @@ R"kel(<p>The counter counts edges up and down and shows the count with 1 to 8 di
 R"kel(<p>Le compteur compte les fronts vers le haut et vers le bas et affiche la valeur sur 1 à 8 chiffres sur la face avant.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>|UP</b> (entrée): un front descendant incrémente.</li>
-<li><b>|DN</b> (entrée): un front descendant décrémente.</li>
-<li><b>/RST</b> (entrée): l'état bas charge la valeur par défaut.</li>
-<li><b>Z</b> (sortie): la valeur du compteur.</li>
+<li><b>|UP</b> (entrée) : un front descendant incrémente.</li>
+<li><b>|DN</b> (entrée) : un front descendant décrémente.</li>
+<li><b>/RST</b> (entrée) : l'état bas charge la valeur par défaut.</li>
+<li><b>Z</b> (sortie) : la valeur du compteur.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -963,16 +963,16 @@ R"kel(<p>Le compteur compte les fronts vers le haut et vers le bas et affiche la
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Chiffres</b>: le nombre de chiffres, de 1 à 8.</li>
-<li><b>Défaut</b>: la valeur chargée par /RST.</li>
-<li><b>Couleur</b>: la couleur des chiffres.</li>
-<li><b>Fond</b>: la couleur de fond.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = NUL », « = RST », « = INC », « = DEC ».</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Chiffres</b> : le nombre de chiffres, de 1 à 8.</li>
+<li><b>Défaut</b> : la valeur chargée par /RST.</li>
+<li><b>Couleur</b> : la couleur des chiffres.</li>
+<li><b>Fond</b> : la couleur de fond.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = NUL », « = RST », « = INC », « = DEC ».</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>La valeur réglée fait partie des réglages d'exécution de la face avant (F2 enregistre, F3 charge un fichier de réglages *.EST) et est conservée en fin d'exécution pour le départ suivant.</p>
+<p>La valeur réglée fait partie des réglages d'exécution de la face avant : F2 enregistre, F3 charge un fichier de réglages (*.EST). Avec l'option de face avant « Mémoriser les derniers réglages », l'exécution suivante commence avec la valeur de la fin de la précédente, sinon avec la valeur par défaut.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Glissez le composant sur le circuit.</li>
@@ -1046,7 +1046,7 @@ R"kel(<p>The LED bar shows an analogue value as a row of LEDs, as a growing bar 
 R"kel(<p>La barre de LED montre une valeur analogique sous forme de rangée de LED, en barre croissante ou en point mobile, en quatre zones de couleur et, si on le souhaite, avec maintien de crête, comme un vumètre.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>(sans nom)</b> (entrée): la valeur à afficher.</li>
+<li><b>(sans nom)</b> (entrée) : la valeur à afficher.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -1055,15 +1055,15 @@ R"kel(<p>La barre de LED montre une valeur analogique sous forme de rangée de L
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Gamme</b>: les valeurs pour une barre vide et pleine.</li>
-<li><b>Orientation</b>: croît vers le haut, le bas, la droite ou la gauche.</li>
-<li><b>Mode</b>: barre ou point unique.</li>
-<li><b>Temps d´hausse / Temps de descente</b>: la vitesse de montée et de descente de l'affichage.</li>
-<li><b>Peak hold</b>: la LED du maximum reste allumée.</li>
-<li><b>LEDs</b>: section des LED : nombre, espacement et forme.</li>
-<li><b>Couleur 1 … 4 / Limite 1 … 3 [%]</b>: quatre zones de couleur et les limites en pourcentage entre elles, par exemple vert, jaune, rouge.</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Gamme</b> : les valeurs pour une barre vide et pleine.</li>
+<li><b>Orientation</b> : croît vers le haut, le bas, la droite ou la gauche.</li>
+<li><b>Mode</b> : barre ou point unique.</li>
+<li><b>Temps d´hausse / Temps de descente</b> : la vitesse de montée et de descente de l'affichage.</li>
+<li><b>Peak hold</b> : la LED du maximum reste allumée.</li>
+<li><b>LEDs</b> : section des LED : nombre, espacement et forme.</li>
+<li><b>Couleur 1 … 4 / Limite 1 … 3 [%]</b> : quatre zones de couleur et les limites en pourcentage entre elles, par exemple vert, jaune, rouge.</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -1134,7 +1134,7 @@ R"kel(<p>The luminous row shows an analogue value as a continuous light bar or a
 R"kel(<p>La barre lumineuse montre une valeur analogique sous forme de barre continue ou de trait, en quatre zones de couleur.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>(sans nom)</b> (entrée): la valeur à afficher.</li>
+<li><b>(sans nom)</b> (entrée) : la valeur à afficher.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -1143,13 +1143,13 @@ R"kel(<p>La barre lumineuse montre une valeur analogique sous forme de barre con
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Gamme</b>: les valeurs pour une barre vide et pleine.</li>
-<li><b>Orientation</b>: croît vers le haut, le bas, la droite ou la gauche.</li>
-<li><b>Mode</b>: barre ou point unique.</li>
-<li><b>Temps d´hausse / Temps de descente</b>: la vitesse de montée et de descente de l'affichage.</li>
-<li><b>Couleur 1 … 4 / Limite 1 … 3 [%]</b>: quatre zones de couleur et les limites en pourcentage entre elles, par exemple vert, jaune, rouge.</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Gamme</b> : les valeurs pour une barre vide et pleine.</li>
+<li><b>Orientation</b> : croît vers le haut, le bas, la droite ou la gauche.</li>
+<li><b>Mode</b> : barre ou point unique.</li>
+<li><b>Temps d´hausse / Temps de descente</b> : la vitesse de montée et de descente de l'affichage.</li>
+<li><b>Couleur 1 … 4 / Limite 1 … 3 [%]</b> : quatre zones de couleur et les limites en pourcentage entre elles, par exemple vert, jaune, rouge.</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -1226,7 +1226,7 @@ R"kel(<p>The meter shows an analogue value as the pointer of a moving-coil instr
 R"kel(<p>L'afficheur analogique montre une valeur analogique par l'aiguille d'un instrument à cadre mobile, avec échelle, unité et amortissement au choix.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>(sans nom)</b> (entrée): la valeur à afficher ; hors gamme, l'aiguille reste en butée.</li>
+<li><b>(sans nom)</b> (entrée) : la valeur à afficher ; hors gamme, l'aiguille reste en butée.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -1235,16 +1235,16 @@ R"kel(<p>L'afficheur analogique montre une valeur analogique par l'aiguille d'un
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Couleur</b>: section des couleurs : échelle, aiguille, miroir et fond.</li>
-<li><b>Vumètre</b>: section de l'équipage de mesure.</li>
-<li><b>Gamme</b>: valeurs de début et de fin (0 à 100 par défaut).</li>
-<li><b>Unité</b>: le texte sur l'échelle (« mA » par défaut).</li>
-<li><b>Caractéristique</b>: linéaire ou logarithmique.</li>
-<li><b>Amortissement</b>: la lenteur avec laquelle l'aiguille suit la valeur.</li>
-<li><b>Type</b>: le modèle d'instrument.</li>
-<li><b>Echelle</b>: divisions, espacement des traits longs et début.</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Couleur</b> : section des couleurs : échelle, aiguille, miroir et fond.</li>
+<li><b>Vumètre</b> : section de l'équipage de mesure.</li>
+<li><b>Gamme</b> : valeurs de début et de fin (0 à 100 par défaut).</li>
+<li><b>Unité</b> : le texte sur l'échelle (« mA » par défaut).</li>
+<li><b>Caractéristique</b> : linéaire ou logarithmique.</li>
+<li><b>Amortissement</b> : la lenteur avec laquelle l'aiguille suit la valeur.</li>
+<li><b>Type</b> : le modèle d'instrument.</li>
+<li><b>Echelle</b> : divisions, espacement des traits longs et début.</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>

@@ -5,7 +5,7 @@ namespace {
 
 const THelpTextRegistrar kTBTGraf("TBTGraf",
 R"kel(<p>Der Y(t)-Schreiber zeichnet bis zu vier Analogwerte über der Zeit auf, wie ein Linienschreiber. Die Aufnahme erscheint als vier Kurven auf der Frontplatte, lässt sich zoomen, blättern, speichern, laden, drucken und in die Zwischenablage kopieren, und wird auf Wunsch nach jedem Stopp automatisch als Datei gesichert.</p>
-<p><b>Eine Aufnahme starten:</b> Der Lauf allein startet noch keine Aufnahme. Sie beginnt mit der Schaltfläche „Aufnahme“ (roter Punkt) in der Bedienleiste des Elements, mit „Aufnahme“ im Kontextmenü (Rechtsklick), mit einem Hotkey „= REC“ oder mit einer fallenden Flanke am Eingang |REC. Beendet wird sie mit „Stop“, einem Hotkey „= STP“, einer fallenden Flanke an |STP, am Ende des Laufs oder wenn ein Kanal 72000 Werte hält. Die Statusanzeige der Leiste zeigt „REC“, „PLAY“ oder „STOP“.</p>
+<p><b>Eine Aufnahme starten:</b> Der Lauf allein startet noch keine Aufnahme. Sie beginnt mit der Schaltfläche „Aufnahme“ in der Bedienleiste des Elements, mit „Aufnahme“ im Kontextmenü (Rechtsklick), mit einem Hotkey „= REC“ oder mit einer fallenden Flanke am Eingang |REC. Beendet wird sie mit „Stop“, einem Hotkey „= STP“, einer fallenden Flanke an |STP, am Ende des Laufs oder wenn ein Kanal 72000 Werte hält. Die Statusanzeige der Leiste zeigt „REC“, „PLAY“ oder „STOP“.</p>
 <h2>Anschlüsse</h2>
 <ul>
 <li><b>|REC</b> (Eingang): fallende Flanke startet eine neue Aufnahme (eine laufende wird vorher beendet).</li>
@@ -22,7 +22,7 @@ R"kel(<p>Der Y(t)-Schreiber zeichnet bis zu vier Analogwerte über der Zeit auf,
 <li><b>Wiedergabe</b>: fügt den Eingang |PLY und die Ausgänge REC, PLY und O1 … O4 hinzu, über die eine Aufnahme in die Schaltung zurückgespielt wird.</li>
 </ul>
 <h2>Das Element auf der Frontplatte</h2>
-<p>Die Kurvenfläche mit Skalen; unten links blendet ein kleiner Knopf die Bedienleiste ein und aus. Die Leiste enthält Aufnahme, Stop, Drucken, Laden, Speichern, Zwischenablage, die Abtastrate (Zeitbasis), Zoom Y+/Y−, Zoom X+/X−, Zoom Alles, Zoom Reset, Blättern und Wiedergabe. Ohne laufende Aufnahme zeigt ein Mausklick auf eine Kurve die Werte an der Stelle.</p>
+<p>Die Kurvenfläche mit Skalen; unten links blendet ein kleiner Knopf die Bedienleiste ein und aus. Die Leiste enthält Aufnahme, Stop, Drucken, Laden, Speichern, Zwischenablage, die Abtastrate (Zeitbasis), Zoom Y+/Y−, Zoom X+/X−, Zoom Alles, Zoom Reset, Blättern und Wiedergabe. Ohne laufende Aufnahme zeigt die Leiste Zeit und Wert unter dem Mauszeiger.</p>
 <h2>Einstellungen des Elements</h2>
 <p>Ein Doppelklick auf das Element im Bearbeitungsmodus der Frontplatte öffnet sie; ist das Bauteil zur Laufzeit einstellbar, auch während des Laufs.</p>
 <ul>
@@ -39,7 +39,7 @@ R"kel(<p>Der Y(t)-Schreiber zeichnet bis zu vier Analogwerte über der Zeit auf,
 <li><b>Hinweistext</b>: der Text der Sprechblase, die erscheint, wenn die Maus über dem Element steht.</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Zoom, Zeitbasis und Ansicht gehören zu den Laufzeiteinstellungen der Frontplatte.</p>
+<p>Y-Bereich, Einheit, Zeitbasis, Soft-Scrolling, Auto-Zoom und die sichtbare Bedienleiste gehören zu den Laufzeiteinstellungen der Frontplatte (F2 sichert, F3 lädt).</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Den Y(t)-Schreiber auf die Platine ziehen und die Signale an E1 … E4 verdrahten.</li>
@@ -50,7 +50,7 @@ R"kel(<p>Der Y(t)-Schreiber zeichnet bis zu vier Analogwerte über der Zeit auf,
 <h2>Beispiel</h2>
 <p>Das Beispielprojekt „Schreiber.prj“ zeigt das Bauteil im Einsatz.</p>)kel",
 R"kel(<p>The Y(t) recorder records up to four analogue values over time, like a chart recorder. The recording appears as four curves on the front panel and can be zoomed, paged, saved, loaded, printed and copied to the clipboard; if wished, it is saved to a file automatically after each stop.</p>
-<p><b>Starting a recording:</b> a run alone does not start a recording. It starts with the "Record" button (red dot) in the element's control bar, with "Record" in the context menu (right-click), with a hotkey "= REC", or with a falling edge on input |REC. It ends with "Stop", a hotkey "= STP", a falling edge on |STP, at the end of the run, or when a channel holds 72000 values. The bar's status shows "REC", "PLAY" or "STOP".</p>
+<p><b>Starting a recording:</b> a run alone does not start a recording. It starts with the "Record" button in the element's control bar, with "Record" in the context menu (right-click), with a hotkey "= REC", or with a falling edge on input |REC. It ends with "Stop", a hotkey "= STP", a falling edge on |STP, at the end of the run, or when a channel holds 72000 values. The bar's status shows "REC", "PLAY" or "STOP".</p>
 <h2>Pins</h2>
 <ul>
 <li><b>|REC</b> (input): a falling edge starts a new recording (a running one is ended first).</li>
@@ -67,7 +67,7 @@ R"kel(<p>The Y(t) recorder records up to four analogue values over time, like a 
 <li><b>Playback</b>: adds input |PLY and outputs REC, PLY and O1 … O4, through which a recording is played back into the circuit.</li>
 </ul>
 <h2>The front panel element</h2>
-<p>The curve area with scales; a small button at the lower left shows and hides the control bar. The bar holds record, stop, print, load, save, clipboard, the sample rate (time base), zoom Y+/Y−, zoom X+/X−, zoom all, zoom reset, paging and play. While no recording runs, a click on a curve shows the values at that point.</p>
+<p>The curve area with scales; a small button at the lower left shows and hides the control bar. The bar holds record, stop, print, load, save, clipboard, the sample rate (time base), zoom Y+/Y−, zoom X+/X−, zoom all, zoom reset, paging and play. While no recording runs, the bar shows the time and value under the mouse pointer.</p>
 <h2>Element settings</h2>
 <p>Double-click the element while the front panel is in edit mode to open them; when the component is editable at run-time, during a run too.</p>
 <ul>
@@ -84,7 +84,7 @@ R"kel(<p>The Y(t) recorder records up to four analogue values over time, like a 
 <li><b>Hint</b>: the text of the bubble shown when the mouse rests on the element.</li>
 </ul>
 <h2>Run-time values</h2>
-<p>Zoom, time base and view belong to the panel's run-time settings.</p>
+<p>Y range, unit, time base, soft scrolling, auto zoom and whether the control bar is shown belong to the panel's run-time settings (F2 saves, F3 loads).</p>
 <h2>How to use it</h2>
 <ol>
 <li>Drag the Y(t) recorder onto the board and wire the signals to E1 … E4.</li>
@@ -95,41 +95,41 @@ R"kel(<p>The Y(t) recorder records up to four analogue values over time, like a 
 <h2>Example</h2>
 <p>The example project "Schreiber.prj" (German examples folder) shows the component at work.</p>)kel",
 R"kel(<p>Le plotteur Y(t) enregistre jusqu'à quatre valeurs analogiques en fonction du temps, comme un enregistreur à tracé continu. L'enregistrement apparaît sous forme de quatre courbes sur la face avant ; on peut le zoomer, le faire défiler, l'enregistrer, le charger, l'imprimer et le copier dans le presse-papiers, et, si on le souhaite, il est sauvegardé automatiquement dans un fichier après chaque arrêt.</p>
-<p><b>Démarrer un enregistrement :</b> l'exécution seule ne démarre pas l'enregistrement. Il commence avec le bouton « Rec » (point rouge) de la barre de commandes de l'élément, avec « Record » dans le menu contextuel (clic droit), avec un raccourci « = REC » ou avec un front descendant sur l'entrée |REC. Il se termine avec « Stop », un raccourci « = STP », un front descendant sur |STP, à la fin de l'exécution ou lorsqu'un canal contient 72000 valeurs. L'état de la barre affiche « REC », « PLAY » ou « STOP ».</p>
+<p><b>Démarrer un enregistrement :</b> l'exécution seule ne démarre pas l'enregistrement. Il commence avec le bouton « Rec » de la barre de commandes de l'élément, avec « Record » dans le menu contextuel (clic droit), avec un raccourci « = REC » ou avec un front descendant sur l'entrée |REC. Il se termine avec « Stop », un raccourci « = STP », un front descendant sur |STP, à la fin de l'exécution ou lorsqu'un canal contient 72000 valeurs. L'état de la barre affiche « REC », « PLAY » ou « STOP ».</p>
 <h2>Broches</h2>
 <ul>
-<li><b>|REC</b> (entrée): un front descendant démarre un nouvel enregistrement (celui en cours est d'abord terminé).</li>
-<li><b>|STP</b> (entrée): un front descendant termine l'enregistrement ou la lecture.</li>
-<li><b>E1 … E4</b> (entrée): les quatre canaux ; seules les entrées câblées sont enregistrées.</li>
-<li><b>|PLY</b> (entrée): avec « Lecture » seulement : un front descendant relit l'enregistrement.</li>
-<li><b>REC / PLY</b> (sortie): avec « Lecture » seulement : hautes pendant l'enregistrement ou la lecture.</li>
-<li><b>O1 … O4</b> (sortie): avec « Lecture » seulement : les valeurs relues des canaux.</li>
+<li><b>|REC</b> (entrée) : un front descendant démarre un nouvel enregistrement (celui en cours est d'abord terminé).</li>
+<li><b>|STP</b> (entrée) : un front descendant termine l'enregistrement ou la lecture.</li>
+<li><b>E1 … E4</b> (entrée) : les quatre canaux ; seules les entrées câblées sont enregistrées.</li>
+<li><b>|PLY</b> (entrée) : avec « Lecture » seulement : un front descendant relit l'enregistrement.</li>
+<li><b>REC / PLY</b> (sortie) : avec « Lecture » seulement : hautes pendant l'enregistrement ou la lecture.</li>
+<li><b>O1 … O4</b> (sortie) : avec « Lecture » seulement : les valeurs relues des canaux.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Nom</b>: le nom du composant.</li>
-<li><b>Lecture</b>: ajoute l'entrée |PLY et les sorties REC, PLY et O1 … O4, par lesquelles un enregistrement est restitué au circuit.</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Nom</b> : le nom du composant.</li>
+<li><b>Lecture</b> : ajoute l'entrée |PLY et les sorties REC, PLY et O1 … O4, par lesquelles un enregistrement est restitué au circuit.</li>
 </ul>
 <h2>L'élément de la face avant</h2>
-<p>La zone des courbes avec ses échelles ; un petit bouton en bas à gauche affiche ou masque la barre de commandes. La barre contient enregistrer, arrêter, imprimer, charger, sauver, presse-papiers, le taux d'échantillonnage (base de temps), zoom Y+/Y−, zoom X+/X−, zoomer tout, zoomer reset, défilement et lecture. Hors enregistrement, un clic sur une courbe affiche les valeurs à cet endroit.</p>
+<p>La zone des courbes avec ses échelles ; un petit bouton en bas à gauche affiche ou masque la barre de commandes. La barre contient enregistrer, arrêter, imprimer, charger, sauver, presse-papiers, le taux d'échantillonnage (base de temps), zoom Y+/Y−, zoom X+/X−, zoomer tout, zoomer reset, défilement et lecture. Hors enregistrement, la barre affiche le temps et la valeur sous le pointeur de la souris.</p>
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Gamme / Unité</b>: la gamme Y affichée et l'unité de l'axe Y.</li>
-<li><b>Base de temps</b>: section du temps : taux d'échantillonnage (intervalle entre les valeurs) et affichage.</li>
-<li><b>Fenêtre de temps [s]</b>: la durée visible pendant l'enregistrement ; 0 affiche une valeur par pixel.</li>
-<li><b>Couleur</b>: les couleurs des canaux 1 … 4, du fond, de la grille, des lignes zéro et du texte.</li>
-<li><b>Epaisseur du crayon</b>: la largeur de trait de chaque canal.</li>
-<li><b>Exportation</b>: section de la sauvegarde automatique : préfixe de fichier (vide : pas de sauvegarde) et ré-écriture fichier (sinon date et heure dans le nom). Le fichier (*.GRF) est créé dans le dossier de données « Data ».</li>
-<li><b>Importer / Fichier</b>: un enregistrement chargé et affiché avant l'exécution.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = REC », « = STP », « = PLY », « = CPY », « = PRT », zoom « = ZM+ »/« = ZM− »/« = ZMA »/« = ZMR », défilement « = SC+ »/« = SC− », base de temps « = TB+ »/« = TB− ».</li>
-<li><b>Soft-Scrolling / Auto-Zoom</b>: défilement doux de la courbe, ou ajustement automatique de toutes les valeurs pendant l'enregistrement.</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Gamme / Unité</b> : la gamme Y affichée et l'unité de l'axe Y.</li>
+<li><b>Base de temps</b> : section du temps : taux d'échantillonnage (intervalle entre les valeurs) et affichage.</li>
+<li><b>Fenêtre de temps [s]</b> : la durée visible pendant l'enregistrement ; 0 affiche une valeur par pixel.</li>
+<li><b>Couleur</b> : les couleurs des canaux 1 … 4, du fond, de la grille, des lignes zéro et du texte.</li>
+<li><b>Epaisseur du crayon</b> : la largeur de trait de chaque canal.</li>
+<li><b>Exportation</b> : section de la sauvegarde automatique : préfixe de fichier (vide : pas de sauvegarde) et ré-écriture fichier (sinon date et heure dans le nom). Le fichier (*.GRF) est créé dans le dossier de données « Data ».</li>
+<li><b>Importer / Fichier</b> : un enregistrement chargé et affiché avant l'exécution.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = REC », « = STP », « = PLY », « = CPY », « = PRT », zoom « = ZM+ »/« = ZM− »/« = ZMA »/« = ZMR », défilement « = SC+ »/« = SC− », base de temps « = TB+ »/« = TB− ».</li>
+<li><b>Soft-Scrolling / Auto-Zoom</b> : défilement doux de la courbe, ou ajustement automatique de toutes les valeurs pendant l'enregistrement.</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>Le zoom, la base de temps et la vue font partie des réglages d'exécution de la face avant.</p>
+<p>La gamme Y, l'unité, la base de temps, le soft-scrolling, l'auto-zoom et l'affichage de la barre de commandes font partie des réglages d'exécution de la face avant (F2 enregistre, F3 charge).</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Glissez le plotteur Y(t) sur le circuit et câblez les signaux sur E1 … E4.</li>
@@ -202,10 +202,10 @@ R"kel(<p>The X/Y plotter draws one value over another, such as a characteristic 
 R"kel(<p>L'enregistreur X/Y trace une valeur en fonction d'une autre, par exemple une courbe caractéristique. Chaque front descendant sur |Add ajoute un point ; il y a au plus un point par colonne de pixels, et un nouveau point à la même position X remplace l'ancien.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>Xin</b> (entrée): la valeur X.</li>
-<li><b>Yin</b> (entrée): la valeur Y.</li>
-<li><b>|Add</b> (entrée): un front descendant ajoute le point.</li>
-<li><b>|RST</b> (entrée): un front descendant efface la courbe.</li>
+<li><b>Xin</b> (entrée) : la valeur X.</li>
+<li><b>Yin</b> (entrée) : la valeur Y.</li>
+<li><b>|Add</b> (entrée) : un front descendant ajoute le point.</li>
+<li><b>|RST</b> (entrée) : un front descendant efface la courbe.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -214,11 +214,11 @@ R"kel(<p>L'enregistreur X/Y trace une valeur en fonction d'une autre, par exempl
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Gamme X / Gamme Y</b>: début, fin et unité des deux axes.</li>
-<li><b>Couleur</b>: courbe, fond, grille, lignes zéro et texte.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = RST », « = ADD », « = CPY » (presse-papiers), « = PRT » (imprimer).</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Gamme X / Gamme Y</b> : début, fin et unité des deux axes.</li>
+<li><b>Couleur</b> : courbe, fond, grille, lignes zéro et texte.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = RST », « = ADD », « = CPY » (presse-papiers), « = PRT » (imprimer).</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -307,15 +307,15 @@ R"kel(<p>The pen plotter draws like a pen on paper: on every step the pen moves 
 R"kel(<p>Le traceur à plume dessine comme un stylo sur du papier : à chaque pas, la plume va à la position X, Y ; lorsqu'elle est baissée, un trait apparaît dans la couleur, la largeur et l'intensité réglées. Le dessin reste jusqu'à son effacement.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>X, Y</b> (entrée): la position de la plume.</li>
-<li><b>OX, OY</b> (entrée): décalage en X et Y.</li>
-<li><b>RX, RY</b> (entrée): échelle en X et Y (0 vaut 1).</li>
-<li><b>D/U</b> (entrée): haut : plume baissée (trace), bas : levée.</li>
-<li><b>PW</b> (entrée): largeur de la plume en pixels, de 0 à 50.</li>
-<li><b>R, G, B</b> (entrée): la couleur de la plume, chacune de 0 à 5.</li>
-<li><b>FAD</b> (entrée): estompage du dessin, de 0 à 5.</li>
-<li><b>CRS</b> (entrée): l'état haut montre la plume en réticule.</li>
-<li><b>|RST</b> (entrée): un front descendant efface le dessin.</li>
+<li><b>X, Y</b> (entrée) : la position de la plume.</li>
+<li><b>OX, OY</b> (entrée) : décalage en X et Y.</li>
+<li><b>RX, RY</b> (entrée) : échelle en X et Y (0 vaut 1).</li>
+<li><b>D/U</b> (entrée) : haut : plume baissée (trace), bas : levée.</li>
+<li><b>PW</b> (entrée) : largeur de la plume en pixels, de 0 à 50.</li>
+<li><b>R, G, B</b> (entrée) : la couleur de la plume, chacune de 0 à 5.</li>
+<li><b>FAD</b> (entrée) : estompage du dessin, de 0 à 5.</li>
+<li><b>CRS</b> (entrée) : l'état haut montre la plume en réticule.</li>
+<li><b>|RST</b> (entrée) : un front descendant efface le dessin.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -324,14 +324,14 @@ R"kel(<p>Le traceur à plume dessine comme un stylo sur du papier : à chaque pa
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Unité [X] / Unité [Y]</b>: le libellé des axes.</li>
-<li><b>Gamme</b>: haut, bas, gauche et droite de la surface.</li>
-<li><b>Grille</b>: grille et axes centraux, au premier plan si on le souhaite.</li>
-<li><b>Couleur</b>: grille, texte et fond.</li>
-<li><b>Exportation</b>: section pour sauver le dessin comme image dans un format au choix.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = RST », « = SAV » (sauver comme image), « = PRT », « = CPY ».</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Unité [X] / Unité [Y]</b> : le libellé des axes.</li>
+<li><b>Gamme</b> : haut, bas, gauche et droite de la surface.</li>
+<li><b>Grille</b> : grille et axes centraux, au premier plan si on le souhaite.</li>
+<li><b>Couleur</b> : grille, texte et fond.</li>
+<li><b>Exportation</b> : section pour sauver le dessin comme image dans un format au choix.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = RST », « = SAV » (sauver comme image), « = PRT », « = CPY ».</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -348,21 +348,22 @@ R"kel(<p>Die Tabelle protokolliert Messwerte auf der Frontplatte: bei jeder fall
 <ul>
 <li><b>E1 … En</b> (Eingang): die Spalten.</li>
 <li><b>|Add</b> (Eingang): fallende Flanke fügt eine Zeile an.</li>
-<li><b>/RST</b> (Eingang): low-aktiv: leert die Tabelle.</li>
+<li><b>/RST</b> (Eingang): low-aktiv: leert die Tabelle, solange low.</li>
 </ul>
 <h2>Einstellungen</h2>
 <ul>
 <li><b>Kanäle</b>: die Zahl der Eingänge.</li>
 </ul>
 <h2>Das Element auf der Frontplatte</h2>
-<p>Ein Tabellengitter mit Kopfzeile.</p>
+<p>Ein Tabellengitter mit Kopfzeile. Die Zeilen stehen nur im Gitter: Start und Ende eines Laufs leeren es, daher die Tabelle vorher exportieren oder kopieren (Kontextmenü oder Hotkeys).</p>
 <h2>Einstellungen des Elements</h2>
 <p>Ein Doppelklick auf das Element im Bearbeitungsmodus der Frontplatte öffnet sie; ist das Bauteil zur Laufzeit einstellbar, auch während des Laufs.</p>
 <ul>
 <li><b>Farbe</b>: die Farbe der Schrift bzw. der Anzeige.</li>
 <li><b>Hintergrund</b>: die Hintergrundfarbe; nur angeboten, wenn das Element nicht den Hintergrund der Frontplatte übernimmt.</li>
-<li><b>Titel / Überschrift</b>: der Titel der Tabelle und die Spaltenüberschriften.</li>
-<li><b>Spalte 1 …</b>: Breite und Zahlenformat jeder Spalte.</li>
+<li><b>Titel</b>: die Farbe der Kopfzeile.</li>
+<li><b>Überschrift</b>: der Kopftext jeder Spalte (Spalte 1 …).</li>
+<li><b>Breite / Format</b>: Breite und Zahlenformat jeder Spalte.</li>
 <li><b>Schriftart</b>: die Schrift der Tabelle.</li>
 <li><b>Vorlagen</b>: die Vorlagen für die Übergabe an MS-Word und MS-Excel.</li>
 <li><b>Hotkeys</b>: Tastenkürzel für den Lauf: jede Zeile „Hotkey n“ verbindet eine Taste, auf Wunsch mit Umschalt, Strg oder Alt, mit einer Aktion des Elements: „= ADD“, „= RST“, „= CPY“, „= XLS“, „= DOC“, „= TXT“.</li>
@@ -382,21 +383,22 @@ R"kel(<p>The table logs measurements on the front panel: each falling edge on |A
 <ul>
 <li><b>E1 … En</b> (input): the columns.</li>
 <li><b>|Add</b> (input): a falling edge appends a row.</li>
-<li><b>/RST</b> (input): active low: empties the table.</li>
+<li><b>/RST</b> (input): active low: empties the table while low.</li>
 </ul>
 <h2>Settings</h2>
 <ul>
 <li><b>Channels</b>: the number of inputs.</li>
 </ul>
 <h2>The front panel element</h2>
-<p>A grid with a header row.</p>
+<p>A grid with a header row. The rows live only in the grid: the start and end of a run empty it, so export or copy the table first (context menu or hotkeys).</p>
 <h2>Element settings</h2>
 <p>Double-click the element while the front panel is in edit mode to open them; when the component is editable at run-time, during a run too.</p>
 <ul>
 <li><b>Colour</b>: the colour of the text or the display.</li>
 <li><b>Background</b>: the background colour; offered only when the element does not take the panel's background.</li>
-<li><b>Title / Heading</b>: the title of the table and the column headings.</li>
-<li><b>Column 1 …</b>: width and number format of each column.</li>
+<li><b>Title</b>: the colour of the header row.</li>
+<li><b>Caption</b>: the heading text of each column (column 1 …).</li>
+<li><b>Width / Format</b>: width and number format of each column.</li>
 <li><b>Font</b>: the typeface of the table.</li>
 <li><b>Templates</b>: the templates for handing the table to MS-Word and MS-Excel.</li>
 <li><b>Hotkeys</b>: keys for the run: each row "Hotkey n" binds a key, with Shift, Ctrl or Alt if wished, to an action of the element: "= ADD", "= RST", "= CPY", "= XLS", "= DOC", "= TXT".</li>
@@ -414,28 +416,29 @@ R"kel(<p>The table logs measurements on the front panel: each falling edge on |A
 R"kel(<p>La table consigne des mesures sur la face avant : chaque front descendant sur |Add ajoute une ligne avec les valeurs formatées des entrées, l'heure et la date. La table peut être enregistrée en fichier texte, copiée dans le presse-papiers ou transmise à un tableur ou un traitement de texte.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>E1 … En</b> (entrée): les colonnes.</li>
-<li><b>|Add</b> (entrée): un front descendant ajoute une ligne.</li>
-<li><b>/RST</b> (entrée): active à l'état bas : vide la table.</li>
+<li><b>E1 … En</b> (entrée) : les colonnes.</li>
+<li><b>|Add</b> (entrée) : un front descendant ajoute une ligne.</li>
+<li><b>/RST</b> (entrée) : active à l'état bas : vide la table tant qu'elle est basse.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Canaux</b>: le nombre d'entrées.</li>
+<li><b>Canaux</b> : le nombre d'entrées.</li>
 </ul>
 <h2>L'élément de la face avant</h2>
-<p>Une grille avec une ligne d'en-tête.</p>
+<p>Une grille avec une ligne d'en-tête. Les lignes n'existent que dans la grille : le début et la fin d'une exécution la vident, exportez ou copiez donc la table avant (menu contextuel ou raccourcis).</p>
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Couleur</b>: la couleur du texte ou de l'affichage.</li>
-<li><b>Fond</b>: la couleur de fond ; proposée seulement si l'élément ne reprend pas le fond de la face avant.</li>
-<li><b>Titre</b>: le titre de la table et les en-têtes de colonnes.</li>
-<li><b>Colonne 1 …</b>: largeur et format numérique de chaque colonne.</li>
-<li><b>Fonte</b>: la police de la table.</li>
-<li><b>Modèles</b>: les modèles pour la transmission à MS-Word et MS-Excel.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = ADD », « = RST », « = CPY », « = XLS », « = DOC », « = TXT ».</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Couleur</b> : la couleur du texte ou de l'affichage.</li>
+<li><b>Fond</b> : la couleur de fond ; proposée seulement si l'élément ne reprend pas le fond de la face avant.</li>
+<li><b>Titre</b> : la couleur de la ligne d'en-tête.</li>
+<li><b>Légende</b> : le texte d'en-tête de chaque colonne (colonne 1 …).</li>
+<li><b>Largeur / Format</b> : largeur et format numérique de chaque colonne.</li>
+<li><b>Fonte</b> : la police de la table.</li>
+<li><b>Modèles</b> : les modèles pour la transmission à MS-Word et MS-Excel.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = ADD », « = RST », « = CPY », « = XLS », « = DOC », « = TXT ».</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -506,9 +509,9 @@ R"kel(<p>The 2-channel scope is an oscilloscope on the front panel: it shows two
 R"kel(<p>L'oscilloscope 2 canaux s'affiche sur la face avant : il montre deux signaux analogiques en fonction du temps, déclenchés sur un signal, avec base de temps et sensibilité réglables par canal. Un balayage comprend 100 valeurs, une par dixième de division.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>A</b> (entrée): canal A.</li>
-<li><b>B</b> (entrée): canal B.</li>
-<li><b>Trg</b> (entrée): le signal de déclenchement externe.</li>
+<li><b>A</b> (entrée) : canal A.</li>
+<li><b>B</b> (entrée) : canal B.</li>
+<li><b>Trg</b> (entrée) : le signal de déclenchement externe.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -517,11 +520,11 @@ R"kel(<p>L'oscilloscope 2 canaux s'affiche sur la face avant : il montre deux si
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Couleur</b>: les couleurs de l'écran et des traces.</li>
-<li><b>Affichage</b>: section de la présentation.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = A+ »/« = A− », « = B+ »/« = B− » (sensibilité), « = T+ »/« = T− » (base de temps), « = TGS », « = TGD », « = TRG » (déclenchement), « = PRT ».</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Couleur</b> : les couleurs de l'écran et des traces.</li>
+<li><b>Affichage</b> : section de la présentation.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = A+ »/« = A− », « = B+ »/« = B− » (sensibilité), « = T+ »/« = T− » (base de temps), « = TGS », « = TGD », « = TRG » (déclenchement), « = PRT ».</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -592,9 +595,9 @@ R"kel(<p>The logic analyser records eight digital signals: after the trigger it 
 R"kel(<p>L'analyseur 8 canaux enregistre huit signaux numériques, comme un analyseur logique : après le déclenchement il prend 100 échantillons, selon le réglage tous les n pas de simulation, toutes les n impulsions de 50 ms ou à chaque front descendant de l'entrée d'horloge, et les affiche en chronogramme.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>D0 … D7</b> (entrée): les huit canaux.</li>
-<li><b>|Trg</b> (entrée): l'entrée de déclenchement.</li>
-<li><b>|Ext</b> (entrée): l'horloge externe : un front descendant prend un échantillon.</li>
+<li><b>D0 … D7</b> (entrée) : les huit canaux.</li>
+<li><b>|Trg</b> (entrée) : l'entrée de déclenchement.</li>
+<li><b>|Ext</b> (entrée) : l'horloge externe : un front descendant prend un échantillon.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -603,11 +606,11 @@ R"kel(<p>L'analyseur 8 canaux enregistre huit signaux numériques, comme un anal
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Nom</b>: section des noms de canaux, canal 0 … 7.</li>
-<li><b>Couleur</b>: la couleur de chaque canal et le fond.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = T+ », « = T− » (horloge), « = SYS », « = TME », « = EXT » (source d'horloge), « = TGD », « = TGS », « = TRG » (déclenchement), « = PRT ».</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Nom</b> : section des noms de canaux, canal 0 … 7.</li>
+<li><b>Couleur</b> : la couleur de chaque canal et le fond.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = T+ », « = T− » (horloge), « = SYS », « = TME », « = EXT » (source d'horloge), « = TGD », « = TGS », « = TRG » (déclenchement), « = PRT ».</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>

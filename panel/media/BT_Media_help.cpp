@@ -67,11 +67,11 @@ R"kel(<p>The media player plays a video or sound file in a rectangle of the fron
 R"kel(<p>Le lecteur média lit un fichier vidéo ou son dans un rectangle de la face avant. Le circuit démarre, arrête et positionne la lecture et connaît la position actuelle. Hors exécution, l'élément montre une image fixe du milieu du média.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>|RUN</b> (entrée): un front descendant lance la lecture.</li>
-<li><b>|STP</b> (entrée): un front descendant arrête.</li>
-<li><b>|RST</b> (entrée): un front descendant arrête et saute à la position POS.</li>
-<li><b>POS</b> (entrée): la position cible en pourcentage de la durée.</li>
-<li><b>POS</b> (sortie): la position actuelle en pourcentage.</li>
+<li><b>|RUN</b> (entrée) : un front descendant lance la lecture.</li>
+<li><b>|STP</b> (entrée) : un front descendant arrête.</li>
+<li><b>|RST</b> (entrée) : un front descendant arrête et saute à la position POS.</li>
+<li><b>POS</b> (entrée) : la position cible en pourcentage de la durée.</li>
+<li><b>POS</b> (sortie) : la position actuelle en pourcentage.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -80,11 +80,11 @@ R"kel(<p>Le lecteur média lit un fichier vidéo ou son dans un rectangle de la 
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Media</b>: section du média.</li>
-<li><b>Fichier [*.*]</b>: le fichier vidéo ou son.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = RUN », « = STP », « = RST ».</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Media</b> : section du média.</li>
+<li><b>Fichier [*.*]</b> : le fichier vidéo ou son.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = RUN », « = STP », « = RST ».</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -141,15 +141,15 @@ R"kel(<p>The audio input records the sound card's stereo input continuously duri
 R"kel(<p>L'entrée audio enregistre en continu l'entrée stéréo de la carte son pendant l'exécution et fournit à chaque pas l'échantillon actuel des deux canaux, en pourcentage de la pleine échelle. On peut ainsi évaluer des bruits ou des niveaux.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>R</b> (sortie): le canal droit, de −100 à 100 %.</li>
-<li><b>L</b> (sortie): le canal gauche, de −100 à 100 %.</li>
+<li><b>R</b> (sortie) : le canal droit, de −100 à 100 %.</li>
+<li><b>L</b> (sortie) : le canal gauche, de −100 à 100 %.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Entrée</b>: le périphérique d'enregistrement dans la liste des entrées de la carte son.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Entrée</b> : le périphérique d'enregistrement dans la liste des entrées de la carte son.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -204,14 +204,14 @@ R"kel(<p>The sound module plays a WAV file when its input changes from high to l
 R"kel(<p>Le module sonore joue un fichier WAV quand son entrée passe de l'état haut à l'état bas, par exemple comme signal sonore ou annonce. Un son encore en cours est interrompu.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>|E</b> (entrée): un front descendant lance la lecture. Non câblée, elle est haute et ne joue jamais.</li>
+<li><b>|E</b> (entrée) : un front descendant lance la lecture. Non câblée, elle est haute et ne joue jamais.</li>
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Fichier [*.wav]</b>: le fichier wave à jouer.</li>
-<li><b>Options</b>: section des indications générales ; elle n'apparaît que hors exécution.</li>
-<li><b>Nom</b>: le nom du composant sur le circuit et dans les listes.</li>
-<li><b>Modifiable en mode-RUN</b>: coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
+<li><b>Fichier [*.wav]</b> : le fichier wave à jouer.</li>
+<li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
+<li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
+<li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
@@ -260,7 +260,7 @@ R"kel(<p>The slide projector shows on the front panel one of several pictures fr
 R"kel(<p>Le projecteur de diapositives affiche sur la face avant une image parmi une liste ordonnée (diapositives). La valeur de l'entrée choisit laquelle ; 0 n'affiche rien. La largeur de l'élément suit les proportions de l'image.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>(sans nom)</b> (entrée): le numéro de la diapositive à partir de 1 ; une valeur plus grande montre la dernière.</li>
+<li><b>(sans nom)</b> (entrée) : le numéro de la diapositive à partir de 1 ; une valeur plus grande montre la dernière.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -341,15 +341,15 @@ R"kel(<p>The browser shows web pages in a rectangle of the front panel. The circ
 R"kel(<p>Le navigateur affiche des pages web dans un rectangle de la face avant. Le circuit donne l'adresse, recharge, avance et recule, et connaît l'adresse et le titre de la page affichée. Le chargement se fait en arrière-plan pour que la simulation n'attende pas.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>$URL</b> (entrée): l'adresse à ouvrir (texte).</li>
-<li><b>|RFR</b> (entrée): un front descendant recharge la page.</li>
-<li><b>|NAV</b> (entrée): un front descendant ouvre l'adresse de $URL.</li>
-<li><b>|FWD</b> (entrée): front descendant : page suivante.</li>
-<li><b>|BCK</b> (entrée): front descendant : page précédente.</li>
-<li><b>|HME</b> (entrée): front descendant : page d'accueil.</li>
-<li><b>/BSY</b> (sortie): basse pendant le chargement.</li>
-<li><b>$NME</b> (sortie): le titre de la page.</li>
-<li><b>$URL</b> (sortie): l'adresse de la page.</li>
+<li><b>$URL</b> (entrée) : l'adresse à ouvrir (texte).</li>
+<li><b>|RFR</b> (entrée) : un front descendant recharge la page.</li>
+<li><b>|NAV</b> (entrée) : un front descendant ouvre l'adresse de $URL.</li>
+<li><b>|FWD</b> (entrée) : front descendant : page suivante.</li>
+<li><b>|BCK</b> (entrée) : front descendant : page précédente.</li>
+<li><b>|HME</b> (entrée) : front descendant : page d'accueil.</li>
+<li><b>/BSY</b> (sortie) : basse pendant le chargement.</li>
+<li><b>$NME</b> (sortie) : le titre de la page.</li>
+<li><b>$URL</b> (sortie) : l'adresse de la page.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -358,8 +358,8 @@ R"kel(<p>Le navigateur affiche des pages web dans un rectangle de la face avant.
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>HOME</b>: l'adresse de la page d'accueil.</li>
-<li><b>URL</b>: l'adresse affichée en premier.</li>
+<li><b>HOME</b> : l'adresse de la page d'accueil.</li>
+<li><b>URL</b> : l'adresse affichée en premier.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>

@@ -29,7 +29,7 @@ R"kel(<p>The day timer switches a digital output on and off at fixed times of th
 <h2>Settings</h2>
 <p>The component itself has no settings dialog; its front panel element is set up instead (see below).</p>
 <h2>The front panel element</h2>
-<p>The element shows date and time. The switching times are edited in a dialog: enter the time, choose "ON" or "OFF" and press "New &gt;&gt;&gt;"; "Delete" and "Delete all" remove entries. "Colours" sets the text colour and background. At the start the state of the switching time due last applies.</p>
+<p>The element shows date and time. The switching times are edited in a dialog: enter the time, choose "ON" or "OFF" and press "Add &gt;&gt;&gt;"; "Delete" and "Delete all" remove entries. "Colour" sets the text colour and background. At the start the state of the switching time due last applies.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Drag the component onto the board.</li>
@@ -41,12 +41,12 @@ R"kel(<p>The day timer switches a digital output on and off at fixed times of th
 R"kel(<p>Le timer journalier active et désactive une sortie numérique à heures fixes de l'horloge de l'ordinateur, de la même façon chaque jour. L'éclairage ou des mesures suivent ainsi un horaire.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>Q</b> (sortie): l'état de commutation ; il suit l'horloge une fois par seconde.</li>
+<li><b>Q</b> (sortie) : l'état de commutation ; il suit l'horloge une fois par seconde.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
 <h2>L'élément de la face avant</h2>
-<p>L'élément affiche la date et l'heure. Les heures de commutation se modifient dans un dialogue : saisissez l'heure, choisissez « ON » ou « OFF » et appuyez sur « Nouveau &gt;&gt;&gt; » ; « Effacer » et « Tout effacer » suppriment des entrées. « Couleurs » règle la couleur du texte et le fond. Au départ, l'état de la dernière commutation échue s'applique.</p>
+<p>L'élément affiche la date et l'heure. Les heures de commutation se modifient dans un dialogue : saisissez l'heure, choisissez « ON » ou « OFF » et appuyez sur « Ajouter &gt;&gt;&gt; » ; « Effacer » et « Effacer tout » suppriment des entrées. « Couleur » règle la couleur du texte et le fond. Au départ, l'état de la dernière commutation échue s'applique.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Glissez le composant sur le circuit.</li>
@@ -82,7 +82,7 @@ R"kel(<p>The week timer switches a digital output on and off at fixed times of t
 <h2>Settings</h2>
 <p>The component itself has no settings dialog; its front panel element is set up instead (see below).</p>
 <h2>The front panel element</h2>
-<p>The element shows the weekday, date and time. The switching times are edited in a dialog: enter the time and weekday, choose "ON" or "OFF" and press "New &gt;&gt;&gt;"; "Delete" and "Delete all" remove entries. "Colours" sets the text colour and background. At the start the state of the switching time due last applies.</p>
+<p>The element shows the weekday, date and time. The switching times are edited in a dialog: enter the time and weekday, choose "ON" or "OFF" and press "Add &gt;&gt;&gt;"; "Delete" and "Delete all" remove entries. "Colour" sets the text colour and background. At the start the state of the switching time due last applies.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Drag the component onto the board.</li>
@@ -94,12 +94,12 @@ R"kel(<p>The week timer switches a digital output on and off at fixed times of t
 R"kel(<p>Le timer semaine active et désactive une sortie numérique à heures fixes de l'horloge de l'ordinateur, séparément pour chaque jour de la semaine. L'éclairage ou des mesures suivent ainsi un horaire.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>Q</b> (sortie): l'état de commutation ; il suit l'horloge une fois par seconde.</li>
+<li><b>Q</b> (sortie) : l'état de commutation ; il suit l'horloge une fois par seconde.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
 <h2>L'élément de la face avant</h2>
-<p>L'élément affiche le jour, la date et l'heure. Les heures de commutation se modifient dans un dialogue : saisissez l'heure et le jour, choisissez « ON » ou « OFF » et appuyez sur « Nouveau &gt;&gt;&gt; » ; « Effacer » et « Tout effacer » suppriment des entrées. « Couleurs » règle la couleur du texte et le fond. Au départ, l'état de la dernière commutation échue s'applique.</p>
+<p>L'élément affiche le jour, la date et l'heure. Les heures de commutation se modifient dans un dialogue : saisissez l'heure et le jour, choisissez « ON » ou « OFF » et appuyez sur « Ajouter &gt;&gt;&gt; » ; « Effacer » et « Effacer tout » suppriment des entrées. « Couleur » règle la couleur du texte et le fond. Au départ, l'état de la dernière commutation échue s'applique.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Glissez le composant sur le circuit.</li>
@@ -175,8 +175,8 @@ R"kel(<p>The alarm clock sets its output high as soon as the computer clock reac
 R"kel(<p>Le réveil met sa sortie à l'état haut dès que l'horloge de l'ordinateur atteint l'heure d'alarme, chaque jour ou un jour donné de la semaine, et la maintient jusqu'à la remise à zéro.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>|RST</b> (entrée): un front descendant remet Q à zéro.</li>
-<li><b>Q</b> (sortie): haute de l'heure d'alarme jusqu'à la remise à zéro ; testée une fois par seconde.</li>
+<li><b>|RST</b> (entrée) : un front descendant remet Q à zéro.</li>
+<li><b>Q</b> (sortie) : haute de l'heure d'alarme jusqu'à la remise à zéro ; testée une fois par seconde.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -185,13 +185,13 @@ R"kel(<p>Le réveil met sa sortie à l'état haut dès que l'horloge de l'ordina
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Alarme</b>: section de l'heure d'alarme.</li>
-<li><b>Heure</b>: l'heure d'alarme.</li>
-<li><b>Jour ouvrable</b>: un jour de la semaine ou chaque jour.</li>
-<li><b>Couleur</b>: section des couleurs : heure (horloge), alarme (heure d'alarme), fond.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = RST » (remettre Q à zéro).</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Alarme</b> : section de l'heure d'alarme.</li>
+<li><b>Heure</b> : l'heure d'alarme.</li>
+<li><b>Jour ouvrable</b> : un jour de la semaine ou chaque jour.</li>
+<li><b>Couleur</b> : section des couleurs : heure (horloge), alarme (heure d'alarme), fond.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = RST » (remettre Q à zéro).</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
 <p>L'heure et le jour d'alarme font partie des réglages d'exécution de la face avant (F2/F3).</p>
@@ -268,11 +268,11 @@ R"kel(<p>The stop watch measures elapsed time and shows it on the front panel as
 R"kel(<p>Le chronomètre mesure le temps écoulé et l'affiche sur la face avant sous la forme « 00:00:00:000 » (heures, minutes, secondes, millisecondes). On le démarre, l'arrête et le remet à zéro par ses entrées, le menu contextuel de l'élément ou des raccourcis.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>|RUN</b> (entrée): un front descendant démarre ou poursuit la mesure.</li>
-<li><b>|STP</b> (entrée): un front descendant arrête.</li>
-<li><b>|RST</b> (entrée): un front descendant remet à 0.</li>
-<li><b>T</b> (sortie): le temps mesuré en secondes.</li>
-<li><b>$T</b> (sortie): le temps en texte.</li>
+<li><b>|RUN</b> (entrée) : un front descendant démarre ou poursuit la mesure.</li>
+<li><b>|STP</b> (entrée) : un front descendant arrête.</li>
+<li><b>|RST</b> (entrée) : un front descendant remet à 0.</li>
+<li><b>T</b> (sortie) : le temps mesuré en secondes.</li>
+<li><b>$T</b> (sortie) : le temps en texte.</li>
 </ul>
 <h2>Réglages</h2>
 <p>Le composant lui-même n'a pas de dialogue de réglages ; on règle son élément de la face avant (voir plus bas).</p>
@@ -281,11 +281,11 @@ R"kel(<p>Le chronomètre mesure le temps écoulé et l'affiche sur la face avant
 <h2>Réglages de l'élément</h2>
 <p>Un double-clic sur l'élément en mode édition de la face avant les ouvre ; si le composant est modifiable en mode-RUN, aussi pendant l'exécution.</p>
 <ul>
-<li><b>Couleur</b>: la couleur du texte ou de l'affichage.</li>
-<li><b>Fond</b>: la couleur de fond ; proposée seulement si l'élément ne reprend pas le fond de la face avant.</li>
-<li><b>Raccourci</b>: touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = RUN », « = STP », « = RST ».</li>
-<li><b>Options</b>: section des indications générales.</li>
-<li><b>Commentaire</b>: le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
+<li><b>Couleur</b> : la couleur du texte ou de l'affichage.</li>
+<li><b>Fond</b> : la couleur de fond ; proposée seulement si l'élément ne reprend pas le fond de la face avant.</li>
+<li><b>Raccourci</b> : touches pour l'exécution : chaque ligne « Raccourci n » associe une touche, avec Maj, Ctrl ou Alt si on le souhaite, à une action de l'élément : « = RUN », « = STP », « = RST ».</li>
+<li><b>Options</b> : section des indications générales.</li>
+<li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Mode d'emploi</h2>
 <ol>
