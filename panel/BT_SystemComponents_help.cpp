@@ -138,7 +138,7 @@ R"kel(<p>Hotkey empfangen setzt seinen Ausgang auf high, solange während des La
 </ul>
 <h2>Einstellungen</h2>
 <ul>
-<li><b>Hotkey</b>: die Taste (0–9, A–Z, Leertaste und Funktionstasten) mit Umschalt, Strg und Alt.</li>
+<li><b>Hotkey</b>: die Taste (0–9, A–Z oder Leertaste) mit Umschalt, Strg und Alt.</li>
 <li><b>Optionen</b>: Abschnitt mit den allgemeinen Angaben; er erscheint nur, solange kein Lauf aktiv ist.</li>
 <li><b>Name</b>: die Bezeichnung des Bauteils auf der Platine und in Listen.</li>
 <li><b>Zur Laufzeit einstellbar</b>: angehakt lässt sich der Dialog auch während des Laufs öffnen, um Werte zu ändern.</li>
@@ -158,7 +158,7 @@ R"kel(<p>Receive Hotkey sets its output high while a chosen key is held on the f
 </ul>
 <h2>Settings</h2>
 <ul>
-<li><b>Hotkey</b>: the key (0–9, A–Z, space and function keys) with Shift, Ctrl and Alt.</li>
+<li><b>Hotkey</b>: the key (0–9, A–Z or space) with Shift, Ctrl and Alt.</li>
 <li><b>Options</b>: section with the general entries; it is shown only while no run is active.</li>
 <li><b>Name</b>: the label of the component on the board and in lists.</li>
 <li><b>Editable at run-time</b>: when ticked, the dialog can also be opened during a run to change values.</li>
@@ -178,7 +178,7 @@ R"kel(<p>Réception touche raccourci met sa sortie à l'état haut tant qu'une t
 </ul>
 <h2>Réglages</h2>
 <ul>
-<li><b>Raccourci</b> : la touche (0–9, A–Z, espace et touches de fonction) avec Maj, Ctrl et Alt.</li>
+<li><b>Raccourci</b> : la touche (0–9, A–Z ou espace) avec Maj, Ctrl et Alt.</li>
 <li><b>Options</b> : section des indications générales ; elle n'apparaît que hors exécution.</li>
 <li><b>Nom</b> : le nom du composant sur le circuit et dans les listes.</li>
 <li><b>Modifiable en mode-RUN</b> : coché, le dialogue peut aussi être ouvert pendant l'exécution pour modifier les valeurs.</li>

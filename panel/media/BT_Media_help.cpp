@@ -10,7 +10,7 @@ R"kel(<p>Die Medienwiedergabe spielt eine Video- oder Tondatei in einem Rechteck
 <li><b>|RUN</b> (Eingang): fallende Flanke startet die Wiedergabe.</li>
 <li><b>|STP</b> (Eingang): fallende Flanke hält an.</li>
 <li><b>|RST</b> (Eingang): fallende Flanke hält an und springt zur Position POS.</li>
-<li><b>POS</b> (Eingang): die Zielposition in Prozent der Länge.</li>
+<li><b>POS</b> (Eingang): die Zielposition in Prozent der Länge, 0 bis 100; eine Änderung springt sofort dorthin.</li>
 <li><b>POS</b> (Ausgang): die aktuelle Position in Prozent.</li>
 </ul>
 <h2>Einstellungen</h2>
@@ -40,7 +40,7 @@ R"kel(<p>The media player plays a video or sound file in a rectangle of the fron
 <li><b>|RUN</b> (input): a falling edge starts playback.</li>
 <li><b>|STP</b> (input): a falling edge stops.</li>
 <li><b>|RST</b> (input): a falling edge stops and jumps to position POS.</li>
-<li><b>POS</b> (input): the target position in percent of the length.</li>
+<li><b>POS</b> (input): the target position in percent of the length, 0 to 100; a change jumps there at once.</li>
 <li><b>POS</b> (output): the current position in percent.</li>
 </ul>
 <h2>Settings</h2>
@@ -70,7 +70,7 @@ R"kel(<p>Le lecteur média lit un fichier vidéo ou son dans un rectangle de la 
 <li><b>|RUN</b> (entrée) : un front descendant lance la lecture.</li>
 <li><b>|STP</b> (entrée) : un front descendant arrête.</li>
 <li><b>|RST</b> (entrée) : un front descendant arrête et saute à la position POS.</li>
-<li><b>POS</b> (entrée) : la position cible en pourcentage de la durée.</li>
+<li><b>POS</b> (entrée) : la position cible en pourcentage de la durée, de 0 à 100 ; une modification y saute aussitôt.</li>
 <li><b>POS</b> (sortie) : la position actuelle en pourcentage.</li>
 </ul>
 <h2>Réglages</h2>
@@ -279,13 +279,13 @@ const THelpTextRegistrar kTBTBrowser("TBTBrowser",
 R"kel(<p>Der Browser zeigt Webseiten in einem Rechteck der Frontplatte. Die Schaltung gibt die Adresse vor, lädt neu, blättert vor und zurück und erfährt Adresse und Titel der angezeigten Seite. Das Laden läuft im Hintergrund, damit die Simulation nicht wartet.</p>
 <h2>Anschlüsse</h2>
 <ul>
-<li><b>$URL</b> (Eingang): die zu öffnende Adresse (Text).</li>
+<li><b>$URL</b> (Eingang): die zu öffnende Adresse (Text); eine geänderte Adresse wird sofort geöffnet.</li>
 <li><b>|RFR</b> (Eingang): fallende Flanke lädt die Seite neu.</li>
-<li><b>|NAV</b> (Eingang): fallende Flanke öffnet die Adresse an $URL.</li>
+<li><b>|NAV</b> (Eingang): fallende Flanke öffnet die Adresse an $URL erneut.</li>
 <li><b>|FWD</b> (Eingang): fallende Flanke: vorwärts.</li>
 <li><b>|BCK</b> (Eingang): fallende Flanke: zurück.</li>
 <li><b>|HME</b> (Eingang): fallende Flanke: Startseite.</li>
-<li><b>/BSY</b> (Ausgang): low, solange der Browser lädt.</li>
+<li><b>/BSY</b> (Ausgang): high, solange der Browser lädt, low, wenn er bereit ist.</li>
 <li><b>$NME</b> (Ausgang): der Titel der Seite.</li>
 <li><b>$URL</b> (Ausgang): die Adresse der Seite.</li>
 </ul>
@@ -302,21 +302,21 @@ R"kel(<p>Der Browser zeigt Webseiten in einem Rechteck der Frontplatte. Die Scha
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Das Bauteil auf die Platine ziehen und auf der Frontplatte die Startseite eintragen.</li>
-<li>Eine $Eingabe an $URL und einen Taster an |NAV legen.</li>
-<li>Im Lauf eine Adresse eintippen und den Taster drücken.</li>
+<li>Eine $Eingabe an $URL legen.</li>
+<li>Im Lauf eine Adresse eintippen und mit Enter bestätigen; ein Taster an |RFR lädt neu.</li>
 </ol>
 <h2>Beispiel</h2>
 <p>Das Beispielprojekt „Medien.prj“ zeigt das Bauteil im Einsatz.</p>)kel",
 R"kel(<p>The browser shows web pages in a rectangle of the front panel. The circuit gives the address, reloads, goes forward and back, and learns the address and title of the page shown. Loading runs in the background so that the simulation does not wait.</p>
 <h2>Pins</h2>
 <ul>
-<li><b>$URL</b> (input): the address to open (text).</li>
+<li><b>$URL</b> (input): the address to open (text); a changed address is opened at once.</li>
 <li><b>|RFR</b> (input): a falling edge reloads the page.</li>
-<li><b>|NAV</b> (input): a falling edge opens the address on $URL.</li>
+<li><b>|NAV</b> (input): a falling edge opens the address on $URL again.</li>
 <li><b>|FWD</b> (input): falling edge: forward.</li>
 <li><b>|BCK</b> (input): falling edge: back.</li>
 <li><b>|HME</b> (input): falling edge: home page.</li>
-<li><b>/BSY</b> (output): low while the browser is loading.</li>
+<li><b>/BSY</b> (output): high while the browser is loading, low when it is ready.</li>
 <li><b>$NME</b> (output): the title of the page.</li>
 <li><b>$URL</b> (output): the address of the page.</li>
 </ul>
@@ -333,21 +333,21 @@ R"kel(<p>The browser shows web pages in a rectangle of the front panel. The circ
 <h2>How to use it</h2>
 <ol>
 <li>Drag the component onto the board and enter the home page on the front panel.</li>
-<li>Connect a $Edit to $URL and a push-button to |NAV.</li>
-<li>During a run type an address and press the button.</li>
+<li>Connect a $Edit to $URL.</li>
+<li>During a run type an address and confirm with Enter; a push-button on |RFR reloads.</li>
 </ol>
 <h2>Example</h2>
 <p>The example project "Medien.prj" (German examples folder) shows the component at work.</p>)kel",
 R"kel(<p>Le navigateur affiche des pages web dans un rectangle de la face avant. Le circuit donne l'adresse, recharge, avance et recule, et connaît l'adresse et le titre de la page affichée. Le chargement se fait en arrière-plan pour que la simulation n'attende pas.</p>
 <h2>Broches</h2>
 <ul>
-<li><b>$URL</b> (entrée) : l'adresse à ouvrir (texte).</li>
+<li><b>$URL</b> (entrée) : l'adresse à ouvrir (texte) ; une adresse modifiée est ouverte aussitôt.</li>
 <li><b>|RFR</b> (entrée) : un front descendant recharge la page.</li>
-<li><b>|NAV</b> (entrée) : un front descendant ouvre l'adresse de $URL.</li>
+<li><b>|NAV</b> (entrée) : un front descendant ouvre de nouveau l'adresse de $URL.</li>
 <li><b>|FWD</b> (entrée) : front descendant : page suivante.</li>
 <li><b>|BCK</b> (entrée) : front descendant : page précédente.</li>
 <li><b>|HME</b> (entrée) : front descendant : page d'accueil.</li>
-<li><b>/BSY</b> (sortie) : basse pendant le chargement.</li>
+<li><b>/BSY</b> (sortie) : haute pendant le chargement, basse quand le navigateur est prêt.</li>
 <li><b>$NME</b> (sortie) : le titre de la page.</li>
 <li><b>$URL</b> (sortie) : l'adresse de la page.</li>
 </ul>
@@ -364,8 +364,8 @@ R"kel(<p>Le navigateur affiche des pages web dans un rectangle de la face avant.
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Glissez le composant sur le circuit et saisissez la page d'accueil sur la face avant.</li>
-<li>Reliez une $Entrée à $URL et un bouton-poussoir à |NAV.</li>
-<li>Pendant l'exécution, tapez une adresse et appuyez sur le bouton.</li>
+<li>Reliez une $Entrée à $URL.</li>
+<li>Pendant l'exécution, tapez une adresse et validez avec Entrée ; un bouton-poussoir sur |RFR recharge la page.</li>
 </ol>
 <h2>Exemple</h2>
 <p>Le projet d'exemple « Medien.prj » (dossier des exemples allemands) montre le composant en action.</p>)kel");

@@ -132,7 +132,7 @@ R"kel(<p>Der Wecker setzt seinen Ausgang auf high, sobald die Rechneruhr die Wec
 <li><b>Hinweistext</b>: der Text der Sprechblase, die erscheint, wenn die Maus über dem Element steht.</li>
 </ul>
 <h2>Laufzeitwerte</h2>
-<p>Weckzeit und Wochentag gehören zu den Laufzeiteinstellungen der Frontplatte (F2/F3).</p>
+<p>Weckzeit und Wochentag gehören zu den Laufzeiteinstellungen der Frontplatte (F2/F3). Ein ausgelöster, noch nicht zurückgesetzter Alarm wird am Ende des Laufs gespeichert (Schlüssel „Triggered“); Q ist beim nächsten Start wieder high.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Das Bauteil auf die Platine ziehen und auf der Frontplatte die Weckzeit einstellen.</li>
@@ -163,7 +163,7 @@ R"kel(<p>The alarm clock sets its output high as soon as the computer clock reac
 <li><b>Hint</b>: the text of the bubble shown when the mouse rests on the element.</li>
 </ul>
 <h2>Run-time values</h2>
-<p>The alarm time and weekday belong to the panel's run-time settings (F2/F3).</p>
+<p>The alarm time and weekday belong to the panel's run-time settings (F2/F3). An alarm that has fired and not been reset is saved at the end of a run (key "Triggered"); Q is high again at the next start.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Drag the component onto the board and set the alarm time on the front panel.</li>
@@ -194,7 +194,7 @@ R"kel(<p>Le réveil met sa sortie à l'état haut dès que l'horloge de l'ordina
 <li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
 <h2>Valeurs d'exécution</h2>
-<p>L'heure et le jour d'alarme font partie des réglages d'exécution de la face avant (F2/F3).</p>
+<p>L'heure et le jour d'alarme font partie des réglages d'exécution de la face avant (F2/F3). Une alarme déclenchée et non remise à zéro est enregistrée en fin d'exécution (clé « Triggered ») ; Q est de nouveau haute au départ suivant.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Glissez le composant sur le circuit et réglez l'heure d'alarme sur la face avant.</li>
@@ -227,6 +227,8 @@ R"kel(<p>Die Stoppuhr misst verstrichene Zeit und zeigt sie auf der Frontplatte 
 <li><b>Optionen</b>: Abschnitt der allgemeinen Angaben.</li>
 <li><b>Hinweistext</b>: der Text der Sprechblase, die erscheint, wenn die Maus über dem Element steht.</li>
 </ul>
+<h2>Laufzeitwerte</h2>
+<p>Die gemessene Zeit und ob die Uhr läuft werden am Ende des Laufs gespeichert und beim nächsten Start übernommen; eine laufende Uhr zählt weiter.</p>
 <h2>So wird es benutzt</h2>
 <ol>
 <li>Das Bauteil auf die Platine ziehen.</li>
@@ -257,6 +259,8 @@ R"kel(<p>The stop watch measures elapsed time and shows it on the front panel as
 <li><b>Options</b>: section of the general entries.</li>
 <li><b>Hint</b>: the text of the bubble shown when the mouse rests on the element.</li>
 </ul>
+<h2>Run-time values</h2>
+<p>The time measured and whether the watch runs are saved at the end of a run and taken over at the next start; a running watch counts on.</p>
 <h2>How to use it</h2>
 <ol>
 <li>Drag the component onto the board.</li>
@@ -287,6 +291,8 @@ R"kel(<p>Le chronomètre mesure le temps écoulé et l'affiche sur la face avant
 <li><b>Options</b> : section des indications générales.</li>
 <li><b>Commentaire</b> : le texte de la bulle qui apparaît quand la souris s'arrête sur l'élément.</li>
 </ul>
+<h2>Valeurs d'exécution</h2>
+<p>Le temps mesuré et l'état de marche sont enregistrés en fin d'exécution et repris au départ suivant ; un chronomètre en marche continue à compter.</p>
 <h2>Mode d'emploi</h2>
 <ol>
 <li>Glissez le composant sur le circuit.</li>
