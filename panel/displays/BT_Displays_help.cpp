@@ -425,7 +425,7 @@ R"kel(<p>The duo LED combines two LEDs in one housing: depending on whether L1, 
 <li>Choose the three colours in the element, for example green, red and yellow.</li>
 <li>Start the run.</li>
 </ol>)kel",
-R"kel(<p>La LED duo réunit deux LED dans un boîtier : selon que L1, L2 ou les deux sont hautes, elle s'allume dans l'une de trois couleurs.</p>
+R"kel(<p>La LED double réunit deux LED dans un boîtier : selon que L1, L2 ou les deux sont hautes, elle s'allume dans l'une de trois couleurs.</p>
 <h2>Broches</h2>
 <ul>
 <li><b>L1</b> (entrée) : commande la première couleur.</li>
@@ -1131,7 +1131,7 @@ R"kel(<p>The luminous row shows an analogue value as a continuous light bar or a
 </ol>
 <h2>Example</h2>
 <p>The example project "Zeigerinstrumente.prj" (German examples folder) shows the component at work.</p>)kel",
-R"kel(<p>La barre lumineuse montre une valeur analogique sous forme de barre continue ou de trait, en quatre zones de couleur.</p>
+R"kel(<p>La rampe lumineuse montre une valeur analogique sous forme de barre continue ou de trait, en quatre zones de couleur.</p>
 <h2>Broches</h2>
 <ul>
 <li><b>(sans nom)</b> (entrée) : la valeur à afficher.</li>

@@ -304,7 +304,7 @@ R"kel(<p>The pen plotter draws like a pen on paper: on every step the pen moves 
 </ol>
 <h2>Example</h2>
 <p>The example project "XY_Plotter_Tabelle.prj" (German examples folder) shows the component at work.</p>)kel",
-R"kel(<p>Le traceur à plume dessine comme un stylo sur du papier : à chaque pas, la plume va à la position X, Y ; lorsqu'elle est baissée, un trait apparaît dans la couleur, la largeur et l'intensité réglées. Le dessin reste jusqu'à son effacement.</p>
+R"kel(<p>Le plotteur (traceur à plume) dessine comme un stylo sur du papier : à chaque pas, la plume va à la position X, Y ; lorsqu'elle est baissée, un trait apparaît dans la couleur, la largeur et l'intensité réglées. Le dessin reste jusqu'à son effacement.</p>
 <h2>Broches</h2>
 <ul>
 <li><b>X, Y</b> (entrée) : la position de la plume.</li>
