@@ -24,10 +24,26 @@ void BoardText(TPlatine& b, const std::string& text, int x, int y) {
 }
 
 void PanelText(ProjectRig& rig, const std::string& text, int x, int y, int w) {
-  auto* label = dynamic_cast<TBeschriftung*>(rig.panel.MainDesign()->AddElement("TBeschriftung"));
-  Check(label != nullptr, "panel text");
-  label->SetText(text);
-  label->setGeometry(x, y, w, 18);
+  // A panel text keeps 60 characters: a longer one goes on more lines, broken between words.
+  std::vector<std::string> lines{""};
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    std::string& line = lines.back();
+    if (!line.empty() && line.size() + 1 + word.size() > 60) lines.push_back(word);
+    else line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  for (const std::string& line : lines) {
+    if (line.size() > 60) Fail("a word longer than a panel text: " + line);
+    auto* label = dynamic_cast<TBeschriftung*>(rig.panel.MainDesign()->AddElement("TBeschriftung"));
+    Check(label != nullptr, "panel text");
+    label->SetText(line);
+    label->setGeometry(x, y, w, 18);
+    y += 18;
+  }
 }
 
 void PanelTitle(ProjectRig& rig, const std::string& title) { rig.panel.Options.PanelTitle = title; }

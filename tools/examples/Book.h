@@ -28,7 +28,8 @@ std::string Tx(const char* de, const char* en, const char* fr);
 
 // A text on the board (as the text tool places one).
 void BoardText(TPlatine& b, const std::string& text, int x, int y);
-// A text on the front panel's first page: what to do, or what the example shows.
+// A text on the front panel's first page: what to do, or what the example shows; a panel text
+// holds 60 characters, so a longer one takes more lines from y down.
 void PanelText(ProjectRig& rig, const std::string& text, int x, int y, int w = 360);
 // The panel's title in its caption.
 void PanelTitle(ProjectRig& rig, const std::string& title);

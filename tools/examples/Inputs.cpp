@@ -50,7 +50,7 @@ void Inputs(ProjectRig& rig) {
   PanelTitle(rig, Tx("Eingabeelemente", "Input elements", "Éléments de saisie"));
   PanelText(rig, Tx("Start mit F9, dann Werte eingeben, wählen, drehen und tippen.",
                     "Start with F9, then enter, pick, turn and type values.",
-                    "Démarrez avec F9, puis saisissez, choisissez, tournez et tapez."), 16, 150, 440);
+                    "Démarrez avec F9, puis saisissez, choisissez, tournez et tapez."), 16, 250, 440);
 }
 
 }  // namespace examples

@@ -152,7 +152,7 @@ void Files(ProjectRig& rig) {
   PanelTitle(rig, Tx("Dateien", "Files", "Fichiers"));
   PanelText(rig, Tx("Start mit F9; Start und Aufnahme einschalten, dann Aufnahme aus: Wiedergabe.",
                     "Start with F9; switch on Start and Record, then Record off: playback.",
-                    "F9; allumez Départ et Enregistrer, puis éteignez Enregistrer: lecture."), 20, 200, 520);
+                    "Démarrez avec F9; allumez Start et Enregistrer, puis éteignez Enregistrer: lecture."), 20, 200, 520);
 }
 
 }  // namespace examples

@@ -9,6 +9,9 @@
 #include "panel/FP_Element.h"
 #include "platform/Ansi.h"
 
+#include <QPoint>
+#include <utility>
+
 namespace examples {
 
 void Strings(ProjectRig& rig) {
@@ -59,7 +62,7 @@ void Strings(ProjectRig& rig) {
   // The held text on the front panel.
   if (TIOBauteil* shown = DropFront(b, "TBTStrDisplay", 2300, 700)) {
     Wire(b, hold.Output(0), shown->Input(0), 2150);
-    if (shown->FPElement) shown->FPElement->move(16, 40);
+    if (shown->FPElement) shown->FPElement->move(16, 56);
   }
   b.SelectAll(false);
   PanelTitle(rig, Tx("Zeichenketten", "Strings", "Chaînes"));
@@ -110,6 +113,12 @@ void SystemComponents(ProjectRig& rig) {
   Wire(b, par.Output(0), exec.Input(1), 600);
   if (web) Wire(b, web->Output(0), exec.Input(5), 640);
   b.SelectAll(false);
+  // On the panel: the switch and its LED, the two texts, the slider, the two buttons.
+  const std::pair<TIOBauteil*, QPoint> at[] = {{sw, {16, 64}},         {led, {64, 68}},        {nameShown, {16, 112}},
+                                               {loadShown, {16, 144}}, {slider, {320, 64}},    {front, {16, 184}},
+                                               {web, {64, 184}}};
+  for (const auto& [c, p] : at)
+    if (c && c->FPElement) c->FPElement->move(p);
   PanelTitle(rig, Tx("Systemkomponenten", "System components", "Composants système"));
   PanelText(rig, Tx("Start mit F9; Schalter, Schieber und Taster bedienen.",
                     "Start with F9; use the switch, the slider and the buttons.",
