@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "examples/Book.h"
+#include "examples/Catalog.h"
 #include "core/Iobt.h"
 #include "core/Project.h"
 #include "core/Publics.h"
@@ -55,6 +57,15 @@ int Examples(const std::string& folder) {
     LanguageIndex = static_cast<std::uint8_t>(l);
     const std::string dir = folder + dirs[l] + "/";
     files::MakeDirs(dir);
+    // The user library example's library ships beside it; it is there before the examples are
+    // read back, so that the name each one keeps is the one beside it.
+    if (const char* lib = std::getenv("KEL_EXAMPLE_USERLIB"); lib && *lib) {
+      const auto bytes = files::ReadAll(lib);
+      if (!bytes || !files::WriteAllAtomic(dir + examples::kUserLibrary, *bytes)) {
+        std::fprintf(stderr, "kel_gen: %s cannot be copied\n", lib);
+        ++failed;
+      }
+    }
     for (const examples::Example& e : examples::Book()) {
       const std::string path = dir + e.File[l];
       bool ok = false;

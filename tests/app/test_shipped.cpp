@@ -94,10 +94,9 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
   // Every language has every example.
   ASSERT_EQ(examples.size(), Examples(0).size());
   ASSERT_GE(examples.size(), 30u);
-  // The copies go into a folder of their own, so that the values files stay out of the build.
   const std::string dir = files::TempDir() + "shipped" + std::to_string(language) + "/";
   files::MakeDirs(dir);
-  ui::ScopedScriptedUi ui;  // no answers scripted: every box is recorded and fails below
+  ui::ScopedScriptedUi ui;  // every box is recorded and fails below
   TForm1 w(false);
   w.Project().SettingsIniPath = dir + "EXPKEL.INI";
   for (const std::string& shipped : examples) {
@@ -105,15 +104,16 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
     SCOPED_TRACE(name);
     const auto bytes = files::ReadAll(shipped);
     ASSERT_TRUE(bytes);
-    const std::string path = dir + name;
-    ASSERT_TRUE(files::WriteAllAtomic(path, *bytes));
     w.Project().NewProject();
-    ASSERT_TRUE(w.Project().OpenProject(path));
+    ui.Answers = {ui::idYes};
+    // Opened where it ships (file names in it resolve beside it), saved as a copy in a folder
+    // of the test's own, where the run then writes its values files.
+    ASSERT_TRUE(w.Project().OpenProject(shipped));
     TPlatine& b = w.Project().MainPlatine();
     EXPECT_GT(b.Count(), 2);
     EXPECT_GT(w.Panel().MainDesign()->ElementCount(), 0);
 
-    const std::string copy = dir + "copy_" + name;
+    const std::string copy = dir + name;
     ASSERT_TRUE(w.Project().SaveProject(copy));
     const auto again = files::ReadAll(copy);
     ASSERT_TRUE(again);
@@ -141,7 +141,11 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
       if (Running) run.StopSimulation();
       EXPECT_FALSE(Running);
     }
-    for (const auto& box : ui.Boxes) ADD_FAILURE() << "message box: " << box.Caption << ": " << box.Text;
+    // The one question allowed: whether the user library example may load its library, which
+    // its panel announces; it is answered yes.
+    for (const auto& box : ui.Boxes)
+      if (box.Caption != "DLL-Import" && box.Caption != "DLL import" && box.Caption != "Import DLL")
+        ADD_FAILURE() << "message box: " << box.Caption << ": " << box.Text;
     ui.Boxes.clear();
   }
   w.Project().NewProject();
@@ -152,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, EveryExample, ::testing::Values(0, 1, 2),
                          [](const ::testing::TestParamInfo<int>& i) { return std::string(kExampleDirs[i.param]); });
 
 // Like the category test: a library class that no example uses fails, and the message names it.
-TEST(Shipped, DISABLED_EveryLibraryClassIsInAnExample) {
+TEST(Shipped, EveryLibraryClassIsInAnExample) {
   ui::ScopedScriptedUi ui;
   std::set<std::string> used;
   for (const std::string& path : Examples()) {

@@ -36,5 +36,23 @@ void Sliders(ProjectRig& rig);
 void Plotters(ProjectRig& rig);
 void Meters(ProjectRig& rig);
 void Inputs(ProjectRig& rig);
+void LogicFamily(ProjectRig& rig);
+void CounterFamily(ProjectRig& rig);
+void RegisterFamily(ProjectRig& rig);
+void ShiftFamily(ProjectRig& rig);
+void MuxFamily(ProjectRig& rig);
+void ArithmeticFamily(ProjectRig& rig);
+void TimingFamily(ProjectRig& rig);
+void MathFamily(ProjectRig& rig);
+void RelayFamily(ProjectRig& rig);
+void AnalogMuxFamily(ProjectRig& rig);
+void ControlFamily(ProjectRig& rig);
+void StringFamily(ProjectRig& rig);
+void AnalogSwitchFamily(ProjectRig& rig);
+void DateTimeFamily(ProjectRig& rig);
+void MacroExample(ProjectRig& rig);
+void UserLibrary(ProjectRig& rig);
+// The file name of the user library example's library, beside the example in every folder.
+extern const char* const kUserLibrary;
 
 }  // namespace examples

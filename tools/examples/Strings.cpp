@@ -112,11 +112,18 @@ void SystemComponents(ProjectRig& rig) {
   Wire(b, prg.Output(0), exec.Input(0), 560);
   Wire(b, par.Output(0), exec.Input(1), 600);
   if (web) Wire(b, web->Output(0), exec.Input(5), 640);
+  // A third button starts a program whose name and parameters are set in its options.
+  TIOBauteil* start = DropFront(b, "TBTTaster", 200, 2800);
+  auto& prog = Place<TBTEXE>(b, 900, 2800);
+  // A program named with its folder: a bare name would be looked for beside the project.
+  prog.File = "/usr/bin/env";
+  prog.Parameters = "xdg-open https://www.example.org";
+  if (start) Wire(b, start->Output(0), prog.Input(0), 560);
   b.SelectAll(false);
   // On the panel: the switch and its LED, the two texts, the slider, the two buttons.
   const std::pair<TIOBauteil*, QPoint> at[] = {{sw, {16, 64}},         {led, {64, 68}},        {nameShown, {16, 112}},
                                                {loadShown, {16, 144}}, {slider, {320, 64}},    {front, {16, 184}},
-                                               {web, {64, 184}}};
+                                               {web, {64, 184}},       {start, {112, 184}}};
   for (const auto& [c, p] : at)
     if (c && c->FPElement) c->FPElement->move(p);
   PanelTitle(rig, Tx("Systemkomponenten", "System components", "Composants système"));
