@@ -1,10 +1,12 @@
 // Build-time generator of what ships beside the program and is made by the program's own code:
-//   kel_gen examples <folder>  example projects, built on boards and saved by the project writer
+//   kel_gen examples <folder>  example projects in three languages (<folder>Beispiele/, Examples/,
+//                              Exemples/), built on boards and saved by the project writer
 //   kel_gen help <folder>      help pages of every component class, from the class registry
 // Both run headless (offscreen Qt) and touch no user settings.
 #include <QApplication>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -12,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "components/digital/Clocks.h"
 #include "core/HelpText.h"
+#include "examples/Book.h"
+#include "examples/Catalog.h"
 #include "core/Iobt.h"
 #include "core/Project.h"
 #include "core/Publics.h"
@@ -33,179 +36,69 @@
 
 namespace {
 
-ui::TScriptedUi* g_ui = nullptr;
-
 // ---- examples ------------------------------------------------------------------------------
 
-class Builder {
- public:
-  Builder() : panel_(&host_), project_(&panel_) { project_.SettingsIniPath = files::TempDir() + "gen.ini"; }
-  TPlatine& Board() { return project_.MainPlatine(); }
-
-  // A component read from a stream as a library drop is, so that its panel element is made.
-  TIOBauteil& Place(const std::string& cls, int x, int y) {
-    std::unique_ptr<TBauteil> obj = CreateBauteil(cls);
-    obj->MoveBy({x - obj->X, y - obj->Y});
-    if (auto* clock = dynamic_cast<TBTTaktgeber*>(obj.get())) clock->N = clockN;
-    ByteBuffer stream;
-    TWriter w(stream);
-    w.Integer(1);
-    w.String(cls);
-    obj->writeToStream(w);
-    w.Boolean(false);
-    Board().PasteFromStream(stream, 44);
-    Board().EndDrag(TPlatine::kButtonLeft);  // dropped where it is
-    Board().SelectAll(false);
-    // The component is the last one on the board; its pin stubs may follow it.
-    TIOBauteil* c = nullptr;
-    for (int i = Board().Count() - 1; i >= 0 && !c; --i) c = dynamic_cast<TIOBauteil*>(Board().Object(i));
-    if (!c) throw std::runtime_error("no component: " + cls);
-    if (c->FPElement) PlaceElement(*c);
-    return *c;
-  }
-
-  // Inputs' elements (switches) in the top row, displays (LEDs) below, eight to a row; a
-  // new display group (NextDisplayRow) starts a row of its own.
-  void PlaceElement(TIOBauteil& c) {
-    const bool input = c.OutputCount() > 0;
-    int& n = input ? inCol_ : outCol_;
-    const int col = n % 8, row = n / 8;
-    c.FPElement->move(16 + col * 64, input ? 16 + row * 80 : 140 + row * 70);
-    ++n;
-  }
-  void NextDisplayRow() { outCol_ = (outCol_ + 7) / 8 * 8; }
-
-  // An orthogonal wire from an output's end to an input's end, bending at bendX.
-  void Wire(const TBauteilPin& from, const TBauteilPin& to, int bendX) {
-    TPoint a{from.X, from.Y}, b{to.X, to.Y};
-    auto seg = [&](TPoint p, TPoint q) {
-      if (p == q) return;
-      Board().AddBauteil(std::make_unique<TSegment>(p, q));
-    };
-    seg(a, {bendX, a.Y});
-    seg({bendX, a.Y}, {bendX, b.Y});
-    seg({bendX, b.Y}, b);
-    Board().SelectAll(false);
-  }
-
-  void Label(const std::string& text, int x, int y) {
-    auto t = std::make_unique<TText>();
-    t->SetText(text);
-    t->MoveBy({x - t->X, y - t->Y});
-    Board().AddBauteil(std::move(t));
-    Board().SelectAll(false);
-  }
-
-  // Saved, then read back and saved once more, so that the shipped file is exactly what the
-  // program writes for what it reads (the reader settles the wires' junctions itself).
-  bool Save(const std::string& path, const std::string& title) {
-    Board().TidyAllWires();
-    panel_.Options.PanelTitle = title;
-    // The front panel opens to the right of the board, clear of the menus and tool bars.
-    panel_.Options.Bounds = {660, 160, 600, 420};
-    if (!project_.SaveProject(path)) return false;
-    g_ui->Answers = {ui::idNo};  // should the reader ask to save what was just saved
-    const bool ok = project_.OpenProject(path) && project_.SaveProject(path);
-    g_ui->Answers.clear();
-    return ok;
-  }
-
-  int clockN = 5;  // a period of one second
-
- private:
-  QWidget host_;
-  TPanelDocument panel_;
-  TProject project_;
-  int inCol_ = 0, outCol_ = 0;
-};
-
-bool IsClockInput(const std::string& name) {
-  return !name.empty() && (name[0] == '|' || name == "C" || name == "CLK" || name == "T" || name == "CP");
+// The panel painted once, as the program shows it before a user saves: elements framed like the
+// panel take the panel's colour when they are painted, and the file keeps what the user saw.
+bool Painted(ProjectRig& rig) {
+  TDesign& d = *rig.panel.MainDesign();
+  d.resize(800, 600);
+  d.grab();
+  return true;
 }
 
-// The component with a switch on each input (a clock on clock inputs) and an LED on each
-// output.
-bool FamilyExample(const std::string& path, const std::string& cls, const std::string& title) {
-  Builder b;
-  b.Label(title, 40, 20);
-  TIOBauteil& c = b.Place(cls, 400, 120);
-  const int inputs = c.InputCount(), outputs = c.OutputCount();
-  for (int i = 0; i < inputs; ++i) {
-    const std::string name = c.Input(i).Name();
-    TIOBauteil& src = b.Place(IsClockInput(name) ? "TBTTaktgeber" : "TBTSchalter", 100, 80 + i * 80);
-    b.Wire(src.Output(0), c.Input(i), c.Input(i).X - 40 - 8 * (i % 4));
-  }
-  for (int o = 0; o < outputs; ++o) {
-    TIOBauteil& led = b.Place("TBTLed", 700, 80 + o * 70);
-    b.Wire(c.Output(o), led.Input(0), c.Output(o).X + 40 + 8 * (o % 4));
-  }
-  return b.Save(path, title);
-}
-
-bool FirstSteps(const std::string& path) {
-  Builder b;
-  b.Label("Schalter, UND-Gatter, LED", 40, 20);
-  TIOBauteil& s1 = b.Place("TBTSchalter", 100, 100);
-  TIOBauteil& s2 = b.Place("TBTSchalter", 100, 220);
-  TIOBauteil& g = b.Place("TBTAnd", 360, 140);
-  TIOBauteil& led = b.Place("TBTLed", 600, 150);
-  b.Wire(s1.Output(0), g.Input(0), g.Input(0).X - 60);
-  b.Wire(s2.Output(0), g.Input(1), g.Input(1).X - 40);
-  b.Wire(g.Output(0), led.Input(0), g.Output(0).X + 40);
-  return b.Save(path, "Erste Schritte");
-}
-
-bool ClockCounter(const std::string& path) {
-  Builder b;
-  b.clockN = 3;
-  b.Label("Takt, 4-Bit-Zähler, 7-Segment-Dekoder"_a, 40, 20);
-  TIOBauteil& clock = b.Place("TBTTaktgeber", 80, 160);
-  TIOBauteil& cnt = b.Place("TBTCNT4", 300, 120);
-  for (int i = 0; i < cnt.InputCount(); ++i)
-    if (IsClockInput(cnt.Input(i).Name())) b.Wire(clock.Output(0), cnt.Input(i), cnt.Input(i).X - 40);
-  TIOBauteil& dec = b.Place("TBTSeg7Decoder", 620, 120);
-  b.NextDisplayRow();
-  for (int o = 0; o < cnt.OutputCount() && o < 4; ++o) {
-    TIOBauteil& led = b.Place("TBTLed", 520, 420 + o * 60);
-    b.Wire(cnt.Output(o), led.Input(0), cnt.Output(o).X + 20 + 10 * o);
-    if (o < dec.InputCount()) b.Wire(cnt.Output(o), dec.Input(o), cnt.Output(o).X + 20 + 10 * o);
-  }
-  b.NextDisplayRow();
-  for (int o = 0; o < dec.OutputCount(); ++o) {
-    TIOBauteil& led = b.Place("TBTLed", 900, 80 + o * 60);
-    b.Wire(dec.Output(o), led.Input(0), dec.Output(o).X + 30 + 6 * o);
-  }
-  return b.Save(path, "Takt und Zähler"_a);
-}
-
+// Every example in every language, into <folder>Beispiele/, Examples/ and Exemples/. Each is
+// saved, read back and saved once more, so that the shipped file is exactly what the program
+// writes for what it reads (the reader settles the wires' junctions itself). A builder that
+// fails or a message box on the way fails the build.
 int Examples(const std::string& folder) {
-  files::MakeDirs(folder);
-  struct F {
-    const char* file;
-    const char* cls;
-    const char* title;
-  };
-  const F families[] = {
-      {"10_Gatter.prj", "TBTOr", "ODER-Gatter"},
-      {"11_Inverter.prj", "TBTInverter", "Inverter"},
-      {"12_Flipflop.prj", "TBTJKFF", "JK-Flipflop"},
-      {"13_Multiplexer.prj", "TBTMUX2", "Multiplexer"},
-      {"14_Addierer.prj", "TBTADD2", "Addierer"},
-      {"15_Vergleicher.prj", "TBTVGL4", "Vergleicher"},
-      {"16_Dekoder.prj", "TBTBCDDekoder", "BCD-Dekoder"},
-      {"17_Monoflop.prj", "TBTMonoFlop", "Monoflop"},
-      {"18_Zaehler.prj", "TBTCNT4", "4-Bit-Zähler"},
-      {"19_Register.prj", "TBTREG4", "4-Bit-Register"},
-      {"20_Schieberegister.prj", "TBTSREG", "Schieberegister"},
-  };
-  int failed = 0;
-  if (!FirstSteps(folder + "01_Erste_Schritte.prj")) ++failed;
-  if (!ClockCounter(folder + "02_Takt_Zaehler.prj")) ++failed;
-  for (const F& f : families)
-    if (!FamilyExample(folder + f.file, f.cls, Utf8ToAnsi(f.title))) {
-      std::fprintf(stderr, "kel_gen: %s failed\n", f.file);
-      ++failed;
+  static const char* const dirs[3] = {"Beispiele", "Examples", "Exemples"};
+  int failed = 0, written = 0;
+  for (int l = 0; l < 3; ++l) {
+    LanguageIndex = static_cast<std::uint8_t>(l);
+    const std::string dir = folder + dirs[l] + "/";
+    files::MakeDirs(dir);
+    // The user library example's library ships beside it; it is there before the examples are
+    // read back, so that the name each one keeps is the one beside it.
+    if (const char* lib = std::getenv("KEL_EXAMPLE_USERLIB"); lib && *lib) {
+      const auto bytes = files::ReadAll(lib);
+      if (!bytes || !files::WriteAllAtomic(dir + examples::kUserLibrary, *bytes)) {
+        std::fprintf(stderr, "kel_gen: %s cannot be copied\n", lib);
+        ++failed;
+      }
     }
+    for (const examples::Example& e : examples::Book()) {
+      const std::string path = dir + e.File[l];
+      bool ok = false;
+      try {
+        auto boxes = [&](const ui::TScriptedUi& u) {
+          for (const auto& box : u.Boxes) std::fprintf(stderr, "kel_gen: %s: %s\n", path.c_str(), box.Text.c_str());
+          return u.Boxes.empty();
+        };
+        {
+          ProjectRig rig;
+          e.Build(rig);
+          rig.project.MainPlatine().SelectAll(false);
+          Painted(rig);
+          ok = rig.project.SaveProject(path) && boxes(rig.ui);
+        }
+        // Read into a project of its own, as a user opens it: without a single message.
+        ProjectRig again;
+        ok = ok && again.project.OpenProject(path) && Painted(again) && again.project.SaveProject(path) &&
+             boxes(again.ui);
+      } catch (const std::exception& x) {
+        std::fprintf(stderr, "kel_gen: %s: %s\n", path.c_str(), x.what());
+      }
+      if (ok) {
+        ++written;
+      } else {
+        std::fprintf(stderr, "kel_gen: %s failed\n", path.c_str());
+        ++failed;
+      }
+    }
+  }
+  LanguageIndex = 0;
+  std::printf("kel_gen: %d examples\n", written);
   return failed;
 }
 
@@ -346,7 +239,6 @@ int main(int argc, char** argv) {
   InitProgramFolder();
   InitTranslator();
   ui::ScopedScriptedUi ui;  // no question reaches a person
-  g_ui = &ui;
   const std::string what = argv[1];
   const std::string folder = files::WithSlash(Utf8ToAnsi(argv[2]));
   int rc = what == "examples" ? Examples(folder) : what == "help" ? HelpPages(folder) : 2;

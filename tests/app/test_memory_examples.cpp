@@ -1,10 +1,8 @@
 // The example projects of the memories and the I2C master, and a RAM edited in its editor and
 // read by a counter-driven address bus onto LEDs.
 //
-// The shipped files in examples/ are made by the program's own writers: run this test program
-// with KEL_EXAMPLES_OUT=<folder> and the example boards below are built through the model and
-// saved there with TProject::SaveProject. With KEL_SHOTS_OUT=<folder> the RAM test leaves
-// pictures of the editor and the lit panel there.
+// The examples are written by the build's example writer. With KEL_SHOTS_OUT=<folder> the RAM
+// test leaves pictures of the editor and the lit panel there.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -62,34 +60,6 @@ TIOBauteil& MemoryChain(ProjectRig& rig, TPlatine& b, const std::string& cls, in
 std::uint8_t RomPattern(int i) { return static_cast<std::uint8_t>(i % 16 < 8 ? 1 << (i % 8) : 0x80 >> (i % 8)); }
 std::uint8_t RamPattern(int i) { return static_cast<std::uint8_t>(i ^ (i >> 1)); }
 
-void BuildMemoryExample(ProjectRig& rig) {
-  TPlatine& b = rig.project.MainPlatine();
-  auto& ram = static_cast<TBTMemory&>(MemoryChain(rig, b, "TBTRAM", 400, 20));
-  auto& rom = static_cast<TBTMemory&>(MemoryChain(rig, b, "TBTROM", 2400, 80));
-  for (int i = 0; i < 256; ++i) {
-    ram.Contents[static_cast<std::size_t>(i)] = RamPattern(i);
-    rom.Contents[static_cast<std::size_t>(i)] = RomPattern(i);
-  }
-}
-
-void BuildI2CExample(ProjectRig& rig) {
-  TPlatine& b = rig.project.MainPlatine();
-  TIOBauteil& start = rig.Drop(b, "TBTHiTakt", 200, 200);
-  static_cast<TBTHiTakt&>(start).Frequency = 2;
-  TIOBauteil& ground = rig.Drop(b, "TBTMasse", 200, 700);
-  auto& m = static_cast<TBT_I2C_Master&>(rig.Drop(b, "TBT_I2C_Master", 900, 400));
-  m.Program = {i2cStart, i2cSendWriteAddress, i2cWaitAcknowledge, i2cSendData, i2cWaitAcknowledge, i2cStop};
-  // A slave that always answers: SDA held low.
-  rig.Connect(b, start.Output(0), m.Input(5), 500);
-  rig.Connect(b, ground.Output(0), m.Input(0), 600);
-  const int shown[] = {0, 1, 3, 4};  // ERR, BSY, /SCL, /SDA
-  for (int k = 0; k < 4; ++k) {
-    TIOBauteil& led = rig.Drop(b, "TBTLed", 1800, 100 + 200 * k);
-    rig.Connect(b, m.Output(shown[k]), led.Input(0), 1400 + 30 * k);
-    if (auto* e = led.FPElement) e->move(20 + 40 * k, 20);
-  }
-}
-
 template <class D>
 void WhenShown(std::function<void(D&)> f) {
   QTimer::singleShot(0, [f] {
@@ -107,26 +77,11 @@ void Shot(QWidget& w, const char* name) {
 
 }  // namespace
 
-TEST(MemoryExamples, WrittenByTheProgramsOwnWriters) {
-  const char* out = std::getenv("KEL_EXAMPLES_OUT");
-  if (!out) GTEST_SKIP() << "KEL_EXAMPLES_OUT not set";
-  {
-    ProjectRig rig;
-    BuildMemoryExample(rig);
-    ASSERT_TRUE(rig.project.SaveProject(std::string(out) + "/Speicher_Lauflicht.prj"));
-  }
-  {
-    ProjectRig rig;
-    BuildI2CExample(rig);
-    ASSERT_TRUE(rig.project.SaveProject(std::string(out) + "/I2C_Master.prj"));
-  }
-}
-
 TEST(MemoryExamples, ShippedMemoryExampleOpensAndRuns) {
   ProjectRig rig;
   // A copy, so that the run's files stay out of the source tree.
   const auto bytes = ReadShippedExample("Speicher_Lauflicht.prj");
-  ASSERT_TRUE(bytes) << "examples/Speicher_Lauflicht.prj";
+  ASSERT_TRUE(bytes) << "Speicher_Lauflicht.prj";
   ASSERT_TRUE(OpenCopy(rig, "Speicher_Lauflicht.prj", *bytes));
   EXPECT_TRUE(rig.ui.Boxes.empty());
   TPlatine& b = rig.project.MainPlatine();
@@ -151,7 +106,7 @@ TEST(MemoryExamples, ShippedMemoryExampleOpensAndRuns) {
 TEST(MemoryExamples, ShippedI2CExampleOpensAndRuns) {
   ProjectRig rig;
   const auto bytes = ReadShippedExample("I2C_Master.prj");
-  ASSERT_TRUE(bytes) << "examples/I2C_Master.prj";
+  ASSERT_TRUE(bytes) << "I2C_Master.prj";
   ASSERT_TRUE(OpenCopy(rig, "I2C_Master.prj", *bytes));
   TPlatine& b = rig.project.MainPlatine();
   auto* m = Find<TBT_I2C_Master>(b, "I2CM1");

@@ -1,9 +1,11 @@
-// What ships with the program and is made by it at build time: every example opens, runs and
-// is written back byte for byte by the project writer; the help set has the program's pages
-// and one per component context in all three languages; the about box and its splash.
+// What ships with the program and is made by it at build time: every example of every language
+// opens, runs and is written back byte for byte by the project writer, and every library class
+// is in one of them; the help set has the program's pages and one per component context in all
+// three languages; the about box and its splash.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,22 +17,31 @@
 #include "app/InfoDlg.h"
 #include "app/MainWindow.h"
 #include "app/QtRunLoop.h"
+#include "core/BT_Makro.h"
+#include "core/BiboKategorien.h"
 #include "core/Iobt.h"
+#include "core/Publics.h"
 #include "core/Project.h"
 #include "core/Registry.h"
 #include "core/RunControl.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
+#include "panel/Frontplatte.h"
 #include "panel/PanelDocument.h"
+#include "panel/ProjectRunHost.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "common/PrivateHome.h"
 #include "platform/UiServices.h"
 
 namespace {
 
-std::vector<std::string> Examples() {
+const char* const kExampleDirs[3] = {"Beispiele", "Examples", "Exemples"};
+
+// The example files the build wrote in the language's folder, sorted.
+std::vector<std::string> Examples(int language = 0) {
   std::vector<std::string> out;
-  const std::string dir = std::string(KEL_BUILD_DIR) + "/Beispiele/";
+  const std::string dir = std::string(KEL_BUILD_DIR) + "/" + kExampleDirs[language] + "/";
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* e = readdir(d)) {
       std::string n = e->d_name;
@@ -42,40 +53,130 @@ std::vector<std::string> Examples() {
   return out;
 }
 
+// A run timer that only remembers its switch: the test ticks and steps the board itself.
+struct FakeTimer : TRunTimer {
+  void SetEnabled(bool on) override { enabled = on; }
+  bool Enabled() const override { return enabled; }
+  bool enabled = false;
+};
+
+// A program folder of the test's own while a run lasts, so that the run's data files stay out
+// of the build (the library files are read from the real one).
+struct ScratchProgramFolder {
+  explicit ScratchProgramFolder(const std::string& dir) : keep(ProgramFolder) {
+    ProgramFolder = dir + "prog/";
+    files::MakeDirs(ProgramFolder + "Data");
+  }
+  ~ScratchProgramFolder() { ProgramFolder = keep; }
+  std::string keep;
+};
+
+void Collect(const TPlatine& b, std::set<std::string>& classes) {
+  for (const auto& o : b.Objects()) {
+    classes.insert(o->ClassName());
+    if (auto* m = dynamic_cast<const TMakro*>(o.get()); m && m->InnerBoard()) Collect(*m->InnerBoard(), classes);
+  }
+}
+
+class EveryExample : public ::testing::TestWithParam<int> {};
+
 }  // namespace
 
-TEST(Shipped, EveryExampleOpensRunsAndIsWrittenBackUnchanged) {
-  LanguageIndex = 0;
-  ui::ScopedScriptedUi ui;
+// Each example of the language, as a user opens it from File - Examples: opened in the main
+// window, written back byte for byte, run for two seconds (a fake clock, 10 ms steps and
+// the 50 ms tick) and stopped, and not a single message box on the way.
+TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
+  const int language = GetParam();
+  LanguageIndex = static_cast<std::uint8_t>(language);
   UsePrivateHome();
   files::RemoveFile(files::SettingsDir() + "EXPKEL.INI");
-  const auto examples = Examples();
-  ASSERT_GE(examples.size(), 10u);
+  const auto examples = Examples(language);
+  // Every language has every example.
+  ASSERT_EQ(examples.size(), Examples(0).size());
+  ASSERT_GE(examples.size(), 30u);
+  const std::string dir = files::TempDir() + "shipped" + std::to_string(language) + "/";
+  files::MakeDirs(dir);
+  ui::ScopedScriptedUi ui;  // every box is recorded and fails below
   TForm1 w(false);
-  std::string copy;
-  for (const std::string& path : examples) {
-    ui.Answers = {ui::idNo};
-    ASSERT_TRUE(w.Project().OpenProject(path)) << path << (ui.Boxes.empty() ? std::string() : ": " + ui.Boxes.back().Text);
+  w.Project().SettingsIniPath = dir + "EXPKEL.INI";
+  for (const std::string& shipped : examples) {
+    const std::string name = files::FileNamePart(shipped);
+    SCOPED_TRACE(name);
+    const auto bytes = files::ReadAll(shipped);
+    ASSERT_TRUE(bytes);
+    w.Project().NewProject();
+    ui.Answers = {ui::idYes};
+    // Opened where it ships (file names in it resolve beside it), saved as a copy in a folder
+    // of the test's own, where the run then writes its values files.
+    ASSERT_TRUE(w.Project().OpenProject(shipped));
     TPlatine& b = w.Project().MainPlatine();
-    EXPECT_GT(b.Count(), 2) << path;
-    EXPECT_GT(w.Panel().MainDesign()->ElementCount(), 0) << path;
-    copy = files::TempDir() + "copy_" + files::FileNamePart(path);
+    EXPECT_GT(b.Count(), 2);
+    EXPECT_GT(w.Panel().MainDesign()->ElementCount(), 0);
+
+    const std::string copy = dir + name;
     ASSERT_TRUE(w.Project().SaveProject(copy));
-    const auto a = files::ReadAll(copy), b0 = files::ReadAll(path);
-    ASSERT_TRUE(a && b0);
-    // KEL_EXAMPLES_OUT=<folder>: a shipped example that reading and saving changes is written
-    // there as the program saves it, so the examples folder holds the program's own fix-point.
-    if (const char* out = std::getenv("KEL_EXAMPLES_OUT"); out && *out && *a != *b0)
-      files::WriteAllAtomic(std::string(out) + "/" + files::FileNamePart(path), *a);
+    const auto again = files::ReadAll(copy);
+    ASSERT_TRUE(again);
     std::size_t at = 0;
-    while (at < a->size() && at < b0->size() && (*a)[at] == (*b0)[at]) ++at;
-    EXPECT_EQ(at, b0->size()) << path << ": written back differs at byte " << at << " of " << b0->size();
-    EXPECT_EQ(a->size(), b0->size()) << path;
-    // A short run: prepared, stepped, stopped.
-    b.SimStart();
-    for (int i = 0; i < 50; ++i) b.Step();
-    b.SimStop();
+    while (at < again->size() && at < bytes->size() && (*again)[at] == (*bytes)[at]) ++at;
+    EXPECT_EQ(at, bytes->size()) << "written back differs at byte " << at;
+    EXPECT_EQ(again->size(), bytes->size());
+
+    {
+      ScratchProgramFolder prog(dir);
+      ScopedFakeClock time;
+      FakeTimer tick, sim;
+      TProjectRunHost host(w.Project(), w.Panel());
+      host.Window = &w.PanelView();
+      TRunController run(b, tick, sim, host);
+      FastMode = false;
+      run.StartSimulation();
+      ASSERT_TRUE(Running);
+      for (int ms = 10; ms <= 2000 && Running; ms += 10) {
+        time.AdvanceMs(10);
+        b.Step();
+        if (ms % 50 == 0) run.TickTimerTimer();
+      }
+      EXPECT_TRUE(Running) << "the run ended by itself";
+      if (Running) run.StopSimulation();
+      EXPECT_FALSE(Running);
+    }
+    // The one question allowed: whether the user library example may load its library, which
+    // its panel announces; it is answered yes.
+    for (const auto& box : ui.Boxes)
+      if (box.Caption != "DLL-Import" && box.Caption != "DLL import" && box.Caption != "Import DLL")
+        ADD_FAILURE() << "message box: " << box.Caption << ": " << box.Text;
+    ui.Boxes.clear();
   }
+  w.Project().NewProject();
+  LanguageIndex = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryExample, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(kExampleDirs[i.param]); });
+
+// Like the category test: a library class that no example uses fails, and the message names it.
+TEST(Shipped, EveryLibraryClassIsInAnExample) {
+  ui::ScopedScriptedUi ui;
+  std::set<std::string> used;
+  for (const std::string& path : Examples()) {
+    TPanelDocument panel;
+    TProject project{&panel};
+    ASSERT_TRUE(project.OpenProject(path)) << path;
+    Collect(project.MainPlatine(), used);
+  }
+  std::vector<std::string> missing;
+  std::size_t library = 0;
+  for (const auto& [file, classes] : BiboFileContents())
+    for (const std::string& cls : classes)
+      if (FindBauteilClass(cls)) {
+        ++library;
+        if (!used.count(cls)) missing.push_back(cls + " (" + file + ")");
+      }
+  EXPECT_GT(library, 150u);
+  std::string list;
+  for (const std::string& m : missing) list += "\n  " + m;
+  EXPECT_TRUE(missing.empty()) << missing.size() << " of " << library << " library classes are in no example:" << list;
 }
 
 TEST(Shipped, TheClockDrivesTheCounterInTheSecondExample) {

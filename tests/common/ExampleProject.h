@@ -1,7 +1,7 @@
 #pragma once
 // What the tests of the example projects share: finding a component or its panel element by
-// the name the board shows, saving a project for the examples folder, reading a shipped example
-// and opening a copy of it, pictures of the panel, and a run of the project on a fake clock.
+// the name the board shows, reading an example the build wrote and opening a copy of it,
+// pictures of the panel, and a run of the project on a fake clock.
 //
 // Header only, so that every test program that knows the panel (test_panel, test_app,
 // test_strings) can use it without the test support library linking the panel.
@@ -63,59 +63,16 @@ inline int LedByte(TPlatine& b, int firstLed = 1) {
   return v;
 }
 
-// Components stacked in bands of their own from the top down, so that no two pins of different
-// components share a height; each wire's vertical leg at the x its lane hands out, the lane
-// moving on by its step, so that no two legs lie on each other.
-struct Bands {
-  struct Lane {
-    int x;
-    int step;
-  };
-  ProjectRig& rig;
-  TPlatine& b;
-  int nextY = 100;
-  TIOBauteil& Place(const std::string& cls, int x) {
-    TIOBauteil& c = rig.Drop(b, cls, x, nextY);
-    nextY = c.Body.Bottom + 160;
-    return c;
-  }
-  void Wire(const TBauteilPin& from, const TBauteilPin& to, Lane& lane) {
-    rig.Connect(b, from, to, lane.x);
-    lane.x += lane.step;
-  }
-};
-
-// KEL_EXAMPLES_OUT=<folder>: the shipped examples are made by saving the project there. True
-// when it is not set.
-inline bool SaveExample(TProject& project, const std::string& name) {
-  const char* out = std::getenv("KEL_EXAMPLES_OUT");
-  return !out || !*out || project.SaveProject(std::string(out) + "/" + name);
-}
-inline bool SaveExample(ProjectRig& rig, const std::string& name) { return SaveExample(rig.project, name); }
-
-// The examples folder of the source tree, ending in "/"; "" when it is not found. This header's
-// name is absolute or relative to the build folder, the test program lies in that folder or one
-// below it; a build elsewhere still finds the tree when it lies above the program.
-inline std::string ExamplesDir(const std::string& name) {
-  const std::string program = files::ProgramDir();
-  for (const std::string& up : {std::string(), program + "../", program}) {
-    const std::string self = up + __FILE__;
-    const std::size_t at = self.rfind("tests/common/");
-    if (at != std::string::npos && files::FileExists(self)) return self.substr(0, at) + "examples/";
-  }
-  std::string dir = program;
-  for (int up = 0; up < 6 && !dir.empty(); ++up) {
-    if (files::FileExists(dir + "examples/" + name)) return dir + "examples/";
-    dir = files::WithSlash(files::FolderPart(dir.substr(0, dir.size() - 1)));
-  }
-  return {};
+// The folder of the examples the build writes in the language (0 German, 1 English, 2 French),
+// ending in "/".
+inline std::string ShippedExamplesDir(int language = 0) {
+  static const char* const dirs[3] = {"Beispiele", "Examples", "Exemples"};
+  return std::string(KEL_BUILD_DIR) + "/" + dirs[language] + "/";
 }
 
-// The bytes of examples/<name>; nothing when the source tree or the file is not found.
+// The bytes of the German example <name> as the build wrote it; nothing when it is missing.
 inline std::optional<ByteBuffer> ReadShippedExample(const std::string& name) {
-  const std::string dir = ExamplesDir(name);
-  if (dir.empty()) return std::nullopt;
-  return files::ReadAll(dir + name);
+  return files::ReadAll(ShippedExamplesDir() + name);
 }
 
 // A copy in the rig's folder, opened: the run's value and data files land beside it, not in

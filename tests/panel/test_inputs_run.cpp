@@ -1,7 +1,6 @@
 // A project with every value input, list, thumbwheel, joystick and keyboard: built through the
-// model, saved and opened again with the project files, then run, each element operated as a
-// user would, and the panel shown. With KEL_EXAMPLES_DIR set, the project is also saved there
-// as the example of the family; with KEL_RENDER_DIR, the panel is saved as pictures.
+// model by the example writer and shipped, opened with the project files, then run, each element
+// operated as a user would, and the panel shown. With KEL_RENDER_DIR, the panel is saved as pictures.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -21,30 +20,6 @@ using namespace example;
 
 namespace {
 
-// The board and panel of the example: one component of each class, their elements laid out in
-// two rows.
-void BuildInputsBoard(ProjectRig& rig) {
-  TPlatine& b = rig.project.MainPlatine();
-  struct Place {
-    const char* cls;
-    int bx, by, px, py;
-  };
-  for (const Place& p : {Place{"TBTNumEingabe", 200, 200, 16, 16}, Place{"TBTStrEdit", 200, 500, 128, 16},
-                         Place{"TBTHexInput", 200, 800, 304, 16}, Place{"TBTAuswahlliste", 700, 200, 16, 64},
-                         Place{"TBTSetliste", 700, 600, 128, 64}, Place{"TBTRaendel", 1200, 200, 240, 64},
-                         Place{"TBTJoyst", 1200, 600, 272, 64}, Place{"TBTTastatur", 1700, 200, 16, 176}}) {
-    TIOBauteil& c = rig.Drop(b, p.cls, p.bx, p.by);
-    if (c.FPElement) c.FPElement->move(p.px, p.py);
-  }
-  auto* list = ElementOf<TAuswahlliste>(b, "LI1");
-  list->SetEntries({"Aus", "Langsam", "Mittel", "Schnell", "Maximum"});
-  list->OnListChanged();
-  ElementOf<TNumEingabe>(b, "NE1")->Vorgabe = 1.25;
-  ElementOf<TFP_Str_Edit>(b, "$EDT1")->Vorgabe = "Kelvanto";
-  ElementOf<THexInput>(b, "HI1")->Vorgabe = 10;
-  ElementOf<TFPJoystick>(b, "JST1")->AutoRueckstellung = true;
-}
-
 void Shot(TDesign& d, const std::string& name) { SaveRender(d.grab().toImage(), name); }
 
 }  // namespace
@@ -55,18 +30,7 @@ TEST(InputsExample, BuiltSavedOpenedAndEveryElementOperatedInARun) {
   LanguageIndex = 0;
   ProjectRig rig;
   const std::string path = rig.dir + "Eingabeelemente.prj";
-  BuildInputsBoard(rig);
-  // Every run starts from the elements' defaults.
-  rig.panel.Options.AutoSave = false;
-  ASSERT_TRUE(rig.project.SaveProject(path));
-  if (const char* ex = std::getenv("KEL_EXAMPLES_DIR"); ex && *ex) {
-    ASSERT_TRUE(rig.project.SaveProject(files::WithSlash(ex) + "Eingabeelemente.prj"));
-    ASSERT_TRUE(rig.project.SaveProject(path));
-    // The example is the very file this test opens and runs.
-    EXPECT_EQ(files::ReadAll(files::WithSlash(ex) + "Eingabeelemente.prj"), files::ReadAll(path));
-  }
-  rig.project.NewProject();
-  ASSERT_TRUE(rig.project.OpenProject(path));
+  ASSERT_TRUE(OpenShippedCopy(rig, "Eingabeelemente.prj"));
   ASSERT_TRUE(rig.ui.Boxes.empty());
   ASSERT_EQ(files::WithSlash(ProjectFolder), files::WithSlash(files::FolderPart(path)));
 

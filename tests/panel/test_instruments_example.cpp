@@ -5,9 +5,9 @@
 // times the voltage over the voltage, and the table logs voltage and sine at every clock.
 // Saved by the project writer, opened again and run.
 //
-// KEL_EXAMPLES_OUT=<folder> also saves the project there as "XY_Plotter_Tabelle.prj" (the
-// shipped example is made so). With KEL_RENDER_DIR set, the panel is saved as a picture during
-// the run; under xvfb-run with QT_QPA_PLATFORM=xcb the screen is grabbed as well.
+// The example ("XY_Plotter_Tabelle.prj") is written by the build's example writer. With
+// KEL_RENDER_DIR set, the panel is saved as a picture during the run; under xvfb-run with
+// QT_QPA_PLATFORM=xcb the screen is grabbed as well.
 #include <gtest/gtest.h>
 
 #include "components/analog/Functions.h"
@@ -21,13 +21,6 @@ using namespace example;
 
 namespace {
 
-// Columns from left to right; every wire's vertical leg lies in the gap before its target's
-// column.
-struct Layout : Bands {
-  Lane pool[6] = {{820, -20}, {1700, -20}, {2600, -20}, {3500, -20}, {4400, -20}, {0, -20}};
-  void Wire(const TBauteilPin& from, const TBauteilPin& to, int column) { Bands::Wire(from, to, pool[column]); }
-};
-
 int Painted(const TBitmap& bmp) {
   int n = 0;
   for (int y = 0; y < bmp.Height(); ++y)
@@ -40,85 +33,8 @@ int Painted(const TBitmap& bmp) {
 TEST(InstrumentsExample, BuiltSavedOpenedAndRun) {
   ProjectRig rig;
   const std::string path = rig.dir + "XY_Plotter_Tabelle.prj";
-  {
-    TPlatine& b = rig.project.MainPlatine();
-    Layout l{{rig, b}};
-    TIOBauteil& clock = l.Place("TBTTaktgeber", 200);
-    TIOBauteil& four = l.Place("TBTFest", 200);
-    TIOBauteil& scale = l.Place("TBTFest", 200);
-    TIOBauteil& high = l.Place("TBTFest", 200);
-    TIOBauteil& width = l.Place("TBTFest", 200);
-    TIOBauteil& cnt = l.Place("TBTCNT8", 900);
-    TIOBauteil& dac = l.Place("TBTDAC", 1800);
-    TIOBauteil& mul = l.Place("TBTMul", 2700);
-    TIOBauteil& sine = l.Place("TBTMath", 3600);
-    TIOBauteil& cart = l.Place("TBTMath", 3600);
-    TIOBauteil& plot = l.Place("TBTStiftplotter", 4500);
-    TIOBauteil& xy = l.Place("TBTXY", 4500);
-    TIOBauteil& tab = l.Place("TBTTabelle", 4500);
-    dynamic_cast<TBTFest&>(four).Wert = 4;
-    dynamic_cast<TBTFest&>(scale).Wert = 0.6L;
-    dynamic_cast<TBTFest&>(high).Wert = 5;
-    dynamic_cast<TBTFest&>(width).Wert = 2;
-    dynamic_cast<TBTMath&>(cart).SetFunction(33);  // polar to Cartesian: r, w -> y, x
-    // Two value columns: voltage and sine.
-    auto* table = qobject_cast<TTabelle*>(tab.FPElement);
-    ASSERT_TRUE(table);
-    table->SetKanal(2);
-    tab.SetInputCount(4);
-    cart.LayoutPins();
-    tab.LayoutPins();
+  ASSERT_TRUE(OpenShippedCopy(rig, "XY_Plotter_Tabelle.prj")) << "XY_Plotter_Tabelle.prj";
 
-    l.Wire(clock.Output(0), cnt.Input(0), 0);
-    for (int k = 0; k < 8; ++k) l.Wire(cnt.Output(8 - k), dac.Input(k), 1);
-    l.Wire(dac.Output(0), mul.Input(0), 2);
-    l.Wire(four.Output(0), mul.Input(1), 2);
-    l.Wire(mul.Output(0), sine.Input(0), 3);
-    l.Wire(dac.Output(0), cart.Input(0), 3);
-    l.Wire(mul.Output(0), cart.Input(1), 3);
-    // Pen plotter: X, Y from the spiral; scales 0.6; pen down; width 2; red from the voltage,
-    // blue full.
-    l.Wire(cart.Output(1), plot.Input(0), 4);
-    l.Wire(cart.Output(0), plot.Input(1), 4);
-    l.Wire(scale.Output(0), plot.Input(4), 4);
-    l.Wire(scale.Output(0), plot.Input(5), 4);
-    l.Wire(high.Output(0), plot.Input(6), 4);
-    l.Wire(width.Output(0), plot.Input(7), 4);
-    l.Wire(dac.Output(0), plot.Input(8), 4);
-    l.Wire(high.Output(0), plot.Input(10), 4);
-    l.Wire(high.Output(0), plot.Input(12), 4);
-    // X-Y recorder and table: voltage and sine at every falling clock edge.
-    l.Wire(dac.Output(0), xy.Input(0), 4);
-    l.Wire(sine.Output(0), xy.Input(1), 4);
-    l.Wire(clock.Output(0), xy.Input(2), 4);
-    l.Wire(dac.Output(0), tab.Input(0), 4);
-    l.Wire(sine.Output(0), tab.Input(1), 4);
-    l.Wire(clock.Output(0), tab.Input(2), 4);
-
-    auto* pe = qobject_cast<TStiftplotter*>(plot.FPElement);
-    auto* xe = qobject_cast<TFPXY*>(xy.FPElement);
-    ASSERT_TRUE(pe && xe);
-    pe->setGeometry(16, 16, 220, 220);
-    pe->XUnit = "";
-    pe->YUnit = "";
-    xe->setGeometry(252, 16, 340, 220);
-    xe->SetRanges(0, 5, -1.2, 1.2);
-    xe->XUnit = "V";
-    xe->YUnit = "sin";
-    xe->ApplyUnitsAndZoom();
-    table->setGeometry(16, 252, 576, 170);
-    table->Grid()->SetCell(0, 0, "U [V]");
-    table->Grid()->SetCell(1, 0, "sin(4U)");
-    table->Formats[1].Decimals = 3;
-    for (int c = 0; c < 4; ++c) table->Grid()->SetColWidth(c, 120);
-    ASSERT_TRUE(rig.ui.Boxes.empty());
-
-    ASSERT_TRUE(SaveExample(rig, "XY_Plotter_Tabelle.prj"));
-    ASSERT_TRUE(rig.project.SaveProject(path));
-    rig.project.NewProject();
-  }
-
-  ASSERT_TRUE(rig.project.OpenProject(path));
   ASSERT_TRUE(rig.ui.Boxes.empty());
   TPlatine& b = rig.project.MainPlatine();
   auto* pe = ElementOf<TStiftplotter>(b, "PLOT1");
@@ -151,7 +67,7 @@ TEST(InstrumentsExample, BuiltSavedOpenedAndRun) {
   design.hide();
 }
 
-// The shipped example (examples/XY_Plotter_Tabelle.prj, written by the test above) opens and
+// The shipped example opens and
 // runs.
 TEST(InstrumentsExample, ShippedExampleOpensAndRuns) {
   const auto bytes = ReadShippedExample("XY_Plotter_Tabelle.prj");

@@ -4,9 +4,9 @@
 // drives a plastic lamp and a second meter. Saved by the project writer, opened again and run:
 // every display follows the generator or the slider.
 //
-// KEL_EXAMPLES_OUT=<folder> also saves the project there as "Zeigerinstrumente.prj" (the shipped
-// example is made so). With KEL_RENDER_DIR set, the panel is saved as a picture; under xvfb-run
-// with QT_QPA_PLATFORM=xcb the screen is grabbed as well.
+// The example ("Zeigerinstrumente.prj") is written by the build's example writer. With
+// KEL_RENDER_DIR set, the panel is saved as a picture; under xvfb-run with QT_QPA_PLATFORM=xcb the
+// screen is grabbed as well.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,22 +25,6 @@ using namespace example;
 
 namespace {
 
-struct Layout : Bands {
-  Lane pool{800, 20}, poolRight{1700, 20};
-  void Wire(const TBauteilPin& from, const TBauteilPin& to) { Bands::Wire(from, to, pool); }
-  // From a pin on the right of its component, without crossing its pins.
-  void WireRight(const TBauteilPin& from, const TBauteilPin& to) { Bands::Wire(from, to, poolRight); }
-  // A wire along the given corner points: for the feedback loops, whose straight course would
-  // run over pins of the same height.
-  void Route(std::initializer_list<TPoint> points) {
-    const TPoint* prev = nullptr;
-    for (const TPoint& p : points) {
-      if (prev) rig.Segment(b, *prev, p);
-      prev = &p;
-    }
-  }
-};
-
 const char* const kName = "Zeigerinstrumente.prj";
 
 }  // namespace
@@ -48,87 +32,8 @@ const char* const kName = "Zeigerinstrumente.prj";
 TEST(MetersExample, BuiltSavedOpenedAndFollowsGeneratorAndSlider) {
   ProjectRig rig;
   const std::string path = rig.dir + kName;
-  {
-    TPlatine& b = rig.project.MainPlatine();
-    Layout l{{rig, b}};
-    TIOBauteil& clock = l.Place("TBTTaktgeber", 200);
-    TIOBauteil& step = l.Place("TBTFest", 200);
-    TIOBauteil& middle = l.Place("TBTFest", 200);
-    TIOBauteil& swing = l.Place("TBTFest", 200);
-    TIOBauteil& ctrl = l.Place("TBT_2_Punkt_Regler", 1300);
-    TIOBauteil& acc = l.Place("TBT_Inkretment", 1300);
-    TIOBauteil& slider = l.Place("TBTSlider", 200);
-    TIOBauteil& m1 = l.Place("TBTZeiger", 2400);
-    TIOBauteil& lb1 = l.Place("TBTLedBar", 2400);
-    TIOBauteil& lb2 = l.Place("TBTLedBar", 2400);
-    TIOBauteil& le1 = l.Place("TBTLeuchtbalken", 2400);
-    TIOBauteil& la1 = l.Place("TBTLampe", 2400);
-    TIOBauteil& m2 = l.Place("TBTZeiger", 2400);
-    dynamic_cast<TBTFest&>(step).Wert = 5;
-    dynamic_cast<TBTFest&>(middle).Wert = 50;
-    dynamic_cast<TBTFest&>(swing).Wert = 90;
+  ASSERT_TRUE(OpenShippedCopy(rig, kName)) << kName;
 
-    // The accumulator rises once the controller is on (below 5) and falls once it is off
-    // (above 95): a triangle between 0 and 100, 5 per clock period.
-    l.Wire(clock.Output(0), acc.Input(2));
-    l.Wire(step.Output(0), acc.Input(0));
-    l.Wire(middle.Output(0), ctrl.Input(0));
-    l.Wire(swing.Output(0), ctrl.Input(2));
-    const int between = ctrl.Body.Bottom + 80;
-    const TBauteilPin &on = ctrl.Output(0), &ud = acc.Input(1), &z = acc.Output(0), &x = ctrl.Input(1);
-    l.Route({{on.X, on.Y}, {1600, on.Y}, {1600, between}, {1120, between}, {1120, ud.Y}, {ud.X, ud.Y}});
-    l.Route({{z.X, z.Y}, {1640, z.Y}, {1640, 40}, {700, 40}, {700, x.Y}, {x.X, x.Y}});
-    for (TIOBauteil* d : {&m1, &lb1, &lb2, &le1}) l.WireRight(acc.Output(0), d->Input(0));
-    for (TIOBauteil* d : {&la1, &m2}) l.Wire(slider.Output(0), d->Input(0));
-
-    auto* meter1 = qobject_cast<TMeter*>(m1.FPElement);
-    auto* meter2 = qobject_cast<TMeter*>(m2.FPElement);
-    auto* bar1 = qobject_cast<TLEDBAR*>(lb1.FPElement);
-    auto* bar2 = qobject_cast<TLEDBAR*>(lb2.FPElement);
-    auto* light = qobject_cast<TLeuchtbalken*>(le1.FPElement);
-    auto* lamp = qobject_cast<TPLampe*>(la1.FPElement);
-    auto* sr = qobject_cast<TSlider*>(slider.FPElement);
-    ASSERT_TRUE(meter1 && meter2 && bar1 && bar2 && light && lamp && sr);
-    meter1->setGeometry(16, 16, 200, 120);
-    meter1->SetMEinheit("%");
-    meter1->SetCaption("Generator");
-    meter1->SetMTraegheit(3);
-    bar1->setGeometry(232, 16, 20, 200);
-    bar1->SetLEDAnzahl(20);
-    bar1->SetLEDDecay(10);
-    light->setGeometry(264, 16, 20, 200);
-    light->SetLEDDecay(10);
-    bar2->setGeometry(16, 152, 200, 20);
-    bar2->SetLEDOrientation(LBrechts);
-    bar2->SetLEDAnzahl(16);
-    bar2->SetLEDModus(Punkt);
-    bar2->Shape = 5;  // triangles pointing right
-    bar2->Spacing = 1;
-    sr->SetMinWert(0);
-    sr->SetMaxWert(5);
-    sr->GanzWert = false;
-    sr->SetSenkrecht(false);
-    sr->setGeometry(16, 192, 200, 40);
-    sr->Relayout();
-    sr->Hint = "Lampe";
-    lamp->setGeometry(300, 16, 48, 48);
-    lamp->Lampe()->SetLedClass(ialcRound);
-    lamp->BaseColor = 0x00C0FF;
-    lamp->SetNennSpannung(5);
-    meter2->setGeometry(300, 80, 120, 120);
-    meter2->Messwerk()->Style = 4;
-    meter2->SetRange(0, 5);
-    meter2->SetMEinheit("V");
-    meter2->SetFarbStil(TFarbStil::schwarz);
-    meter2->SetMTraegheit(0);
-    ASSERT_TRUE(rig.ui.Boxes.empty());
-
-    ASSERT_TRUE(SaveExample(rig, kName));
-    ASSERT_TRUE(rig.project.SaveProject(path));
-    rig.project.NewProject();
-  }
-
-  ASSERT_TRUE(rig.project.OpenProject(path));
   ASSERT_TRUE(rig.ui.Boxes.empty());
   TPlatine& b = rig.project.MainPlatine();
   auto* meter1 = ElementOf<TMeter>(b, "M1");

@@ -2,8 +2,8 @@
 // saved by the project writer, opened again and run: a slider and a clock on the scope's two
 // channels, an 8-bit counter's outputs on the analyser's eight channels.
 //
-// KEL_EXAMPLES_OUT=<folder> also saves the projects there as "Oszilloskop.prj" and
-// "Logikanalyser.prj" (the shipped examples are made so). With KEL_RENDER_DIR set, the panels
+// The examples ("Oszilloskop.prj", "Logikanalyser.prj") are written by the build's example
+// writer. With KEL_RENDER_DIR set, the panels
 // are saved as pictures during the run; under xvfb-run with QT_QPA_PLATFORM=xcb the screen is
 // grabbed as well.
 #include <gtest/gtest.h>
@@ -24,40 +24,7 @@ using namespace example;
 TEST(InstrumentExamples, ScopeShowsASliderAndAClock) {
   ProjectRig rig;
   const std::string path = rig.dir + "Oszilloskop.prj";
-  {
-    TPlatine& b = rig.project.MainPlatine();
-    TIOBauteil& scope = rig.Drop(b, "TBT_Scope", 1000, 200);
-    TIOBauteil& slider = rig.Drop(b, "TBTSlider", 200, scope.Input(0).Y - 40);
-    TIOBauteil& clock = rig.Drop(b, "TBTHiTakt", 200, scope.Input(1).Y + 160);
-    static_cast<TBTHiTakt&>(clock).Frequency = 25;
-    rig.Connect(b, slider.Output(0), scope.Input(0));
-    rig.Connect(b, clock.Output(0), scope.Input(1), 700);
-    auto* sr = qobject_cast<TSlider*>(slider.FPElement);
-    ASSERT_TRUE(sr);
-    sr->SetMinWert(-5);
-    sr->SetMaxWert(5);
-    sr->GanzWert = false;
-    sr->setGeometry(16, 16, 40, 240);
-    sr->Relayout();
-    sr->Vorgabe = 3;
-    sr->SetzeVorgabe();
-    auto* el = qobject_cast<TFP_Scope*>(scope.FPElement);
-    ASSERT_TRUE(el && el->Window());
-    el->setGeometry(72, 16, 440, 240);
-    TOscillograph& w = *el->Window();
-    SetComboIndex(w.CB_TimeBase, 4);  // 20 ms/div: 200 ms per sweep, five clock periods
-    SetComboIndex(w.RangeACombo, 19);  // 2 V/div
-    w.RangeAComboChange();
-    SetComboIndex(w.RangeBCombo, 19);
-    w.RangeBComboChange();
-    w.SetTriggerIndex(3);  // on channel B, the clock
-    w.Threshold = 2.5;
-    ASSERT_TRUE(rig.ui.Boxes.empty());
-    ASSERT_TRUE(SaveExample(rig, "Oszilloskop.prj"));
-    ASSERT_TRUE(rig.project.SaveProject(path));
-    rig.project.NewProject();
-  }
-  ASSERT_TRUE(rig.project.OpenProject(path));
+  ASSERT_TRUE(OpenShippedCopy(rig, "Oszilloskop.prj")) << "Oszilloskop.prj";
   TPlatine& b = rig.project.MainPlatine();
   auto* scope = Find<TBT_Scope>(b, "SCP1");
   ASSERT_TRUE(scope && scope->Window());
@@ -99,36 +66,7 @@ TEST(InstrumentExamples, ScopeShowsASliderAndAClock) {
 TEST(InstrumentExamples, AnalyserShowsACountersBits) {
   ProjectRig rig;
   const std::string path = rig.dir + "Logikanalyser.prj";
-  {
-    TPlatine& b = rig.project.MainPlatine();
-    TIOBauteil& an = rig.Drop(b, "TBT_Analyser", 1600, 200);
-    // Half a pin pitch below the analyser's pin rows, so that no wire ends on another.
-    TIOBauteil& counter = rig.Drop(b, "TBTCNT8", 600, an.Input(0).Y - 60);
-    TIOBauteil& clock = rig.Drop(b, "TBTHiTakt", 100, counter.Input(0).Y - 40);
-    static_cast<TBTHiTakt&>(clock).Frequency = 500;
-    rig.Connect(b, clock.Output(0), counter.Input(0));
-    // Q0 (output 8) to D0 (input 0) ... Q7 (output 1) to D7: every vertical leg at its own x,
-    // every pin row of one side apart from those of the other.
-    for (int i = 0; i < 8; ++i) {
-      const TBauteilPin& q = counter.Output(8 - i);
-      const TBauteilPin& d = an.Input(i);
-      for (int j = 0; j < 10; ++j) ASSERT_NE((q.Y - an.Input(j).Y) % 40, 0);
-      rig.Connect(b, q, d, 1000 + 40 * i);
-    }
-    // The clock also on the analyser's external clock input, the counter's top bit on its trigger.
-    an.FPElement->setGeometry(16, 16, 520, 300);
-    auto* a = static_cast<TBT_Analyser&>(an).Window();
-    ASSERT_TRUE(a);
-    a->SetTriggerIndex(1);  // loop
-    SetComboIndex(a->CB_Systemtakt, 0);
-    for (int i = 0; i < 8; ++i) a->Labels[i]->SetText("Q" + std::to_string(i));
-    a->FillTriggerList();
-    ASSERT_TRUE(rig.ui.Boxes.empty());
-    ASSERT_TRUE(SaveExample(rig, "Logikanalyser.prj"));
-    ASSERT_TRUE(rig.project.SaveProject(path));
-    rig.project.NewProject();
-  }
-  ASSERT_TRUE(rig.project.OpenProject(path));
+  ASSERT_TRUE(OpenShippedCopy(rig, "Logikanalyser.prj")) << "Logikanalyser.prj";
   TPlatine& b = rig.project.MainPlatine();
   auto* an = Find<TBT_Analyser>(b, "AN1");
   ASSERT_TRUE(an && an->Window());

@@ -3,9 +3,9 @@
 // opened again and run: the sliders and knobs are dragged with the mouse in run mode and the
 // LEDs follow; the stop keeps their positions for the next run.
 //
-// KEL_EXAMPLES_OUT=<folder> also saves the project there as "Einsteller.prj" (the shipped example
-// is made so). With KEL_RENDER_DIR set, the panel is saved as a picture at each stage; under
-// xvfb-run with QT_QPA_PLATFORM=xcb the screen is grabbed as well.
+// The example ("Einsteller.prj") is written by the build's example writer. With KEL_RENDER_DIR set,
+// the panel is saved as a picture at each stage; under xvfb-run with QT_QPA_PLATFORM=xcb the screen
+// is grabbed as well.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -30,76 +30,13 @@ struct ByteLeds {
   }
 };
 
-// The byte component at (x, y) and its LEDs to the right, wired so that no wire crosses another:
-// the output nearest the top goes to the topmost LED over the rightmost vertical leg.
-void DropByte(ProjectRig& rig, TPlatine& b, const std::string& cls, int y, int panelX, int panelY) {
-  TIOBauteil& src = rig.Drop(b, cls, 200, y);
-  for (int j = 0; j < 8; ++j) {
-    const int k = 7 - j;  // output k is the j-th from the top
-    const int outY = src.Output(k).Y;
-    TIOBauteil& led = rig.Drop(b, "TBTLed", 1100, outY - 40 + 110 * j);
-    rig.Connect(b, src.Output(k), led.Input(0), 900 - 40 * j);
-    // On the panel the LEDs stand in a row, D7 at the left.
-    led.FPElement->setGeometry(panelX + 24 * k, panelY, 16, 16);
-  }
-}
-
 }  // namespace
 
 TEST(SliderExample, BuiltSavedOpenedDraggedInARunAndRestored) {
   ProjectRig rig;
   const std::string path = rig.dir + "Einsteller.prj";
-  {
-    TPlatine& b = rig.project.MainPlatine();
-    // Digital slider and its byte, LEDs in the order of the components (LED1..8, LED9..16).
-    DropByte(rig, b, "TBTDSlider", 200, 72, 150);
-    DropByte(rig, b, "TBTDPoti", 1700, 296, 150);
-    // The two analog ones mix the red and green of an RGB LED.
-    TIOBauteil& slider = rig.Drop(b, "TBTSlider", 200, 3200);
-    TIOBauteil& poti = rig.Drop(b, "TBTPoti", 200, 3300);
-    TIOBauteil& rgb = rig.Drop(b, "TBTRGB_LED", 1100, slider.Output(0).Y - 40);
-    rig.Connect(b, slider.Output(0), rgb.Input(0));
-    rig.Connect(b, poti.Output(0), rgb.Input(1), 700);
+  ASSERT_TRUE(OpenShippedCopy(rig, "Einsteller.prj")) << "Einsteller.prj";
 
-    auto* ds = qobject_cast<TSlider*>(Find<TIOBauteil>(b, "DSR1")->FPElement);
-    auto* dp = qobject_cast<TPoti*>(Find<TIOBauteil>(b, "DPT1")->FPElement);
-    auto* sr = qobject_cast<TSlider*>(slider.FPElement);
-    auto* pt = qobject_cast<TPoti*>(poti.FPElement);
-    ASSERT_TRUE(ds && dp && sr && pt);
-    EXPECT_TRUE(ds->BisteDigital());
-    EXPECT_TRUE(dp->Digital);
-    // 300 high, so that every byte has a knob position.
-    ds->setGeometry(16, 16, 40, 300);
-    ds->Relayout();
-    ds->Vorgabe = 165;
-    ds->SetzeVorgabe();
-    dp->setGeometry(296, 24, 96, 96);
-    dp->KnopfStil = 6;
-    dp->Vorgabe = 90;
-    dp->SetzeVorgabe();
-    // The analog slider runs 0 .. 5 V without whole numbers, lying; the knob from 0 to 5 V.
-    sr->SetMinWert(0);
-    sr->SetMaxWert(5);
-    sr->GanzWert = false;
-    sr->SetSenkrecht(false);
-    sr->setGeometry(72, 200, 200, 40);
-    sr->Relayout();
-    sr->SkalenTeilungen = 10;
-    sr->Hint = "Rot";
-    pt->SetBereichBis(5);
-    pt->setGeometry(296, 184, 72, 72);
-    pt->KnopfStil = 4;
-    pt->MittelstellungEinrasten = true;
-    pt->Hint = "Gr\xFCn";
-    rgb.FPElement->setGeometry(392, 200, 40, 40);
-    ASSERT_TRUE(rig.ui.Boxes.empty());
-
-    ASSERT_TRUE(SaveExample(rig, "Einsteller.prj"));
-    ASSERT_TRUE(rig.project.SaveProject(path));
-    rig.project.NewProject();
-  }
-
-  ASSERT_TRUE(rig.project.OpenProject(path));
   ASSERT_TRUE(rig.ui.Boxes.empty());
   TPlatine& b = rig.project.MainPlatine();
   auto* ds = ElementOf<TSlider>(b, "DSR1");
@@ -183,8 +120,8 @@ TEST(SliderExample, BuiltSavedOpenedDraggedInARunAndRestored) {
   run.Stop();
   ASSERT_FALSE(Running);
   TMemIniFile set(rig.dir + "EINSTELLER_Default.set");
-  EXPECT_DOUBLE_EQ(set.ReadFloat("MainModul.Frontplatte.DSR1", "Value", -1), slider);
-  EXPECT_DOUBLE_EQ(set.ReadFloat("MainModul.Frontplatte.DPT1", "Value", -1), 150);
+  EXPECT_DOUBLE_EQ(set.ReadFloat("MainModul.Einsteller.DSR1", "Value", -1), slider);
+  EXPECT_DOUBLE_EQ(set.ReadFloat("MainModul.Einsteller.DPT1", "Value", -1), 150);
   ds->SetzeVorgabe();
   dp->SetzeVorgabe();
   sr->SetzeVorgabe();
@@ -199,7 +136,7 @@ TEST(SliderExample, BuiltSavedOpenedDraggedInARunAndRestored) {
   design.hide();
 }
 
-// The shipped example (examples/Einsteller.prj, written by the test above) opens and runs.
+// The shipped example opens and runs.
 TEST(SliderExample, ShippedExampleOpensAndRuns) {
   const auto bytes = ReadShippedExample("Einsteller.prj");
   if (!bytes) GTEST_SKIP() << "no shipped example";

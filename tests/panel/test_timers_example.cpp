@@ -3,8 +3,8 @@
 // display. Saved by the project writer, opened again and run on a fake wall clock: the LEDs
 // follow the switching times and the alarm, and the stop watch runs from its popup menu.
 //
-// KEL_EXAMPLES_OUT=<folder> also saves the project there as "Uhren.prj" (the shipped example is
-// made so). With KEL_RENDER_DIR set, the panel is saved as a picture.
+// The example ("Uhren.prj") is written by the build's example writer. With KEL_RENDER_DIR set, the
+// panel is saved as a picture.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,15 +30,6 @@ WallTime At(int d, int h, int mi, int s) {
   return t;
 }
 
-TSchaltZeit Entry(int h, int m, bool on, int day = 0) {
-  TSchaltZeit z;
-  z.Hour = static_cast<std::uint16_t>(h);
-  z.Minute = static_cast<std::uint16_t>(m);
-  z.Day = static_cast<std::uint16_t>(day);
-  z.Action = on;
-  return z;
-}
-
 bool Lit(TPlatine& b, const std::string& led) {
   auto* c = Find<TIOBauteil>(b, led);
   return c && c->GetInputBool(0);
@@ -52,51 +43,8 @@ TEST(TimersExample, BuiltSavedOpenedAndRun) {
   ScopedFakeWallClock wall(At(14, 7, 59, 58));  // a Monday
   ProjectRig rig;
   const std::string path = rig.dir + "Uhren.prj";
-  {
-    TPlatine& b = rig.project.MainPlatine();
-    TIOBauteil& day = rig.Drop(b, "TBTTagesSchaltuhr", 200, 100);
-    TIOBauteil& week = rig.Drop(b, "TBTWochenSchaltuhr", 200, 300);
-    TIOBauteil& alarm = rig.Drop(b, "TBTSchaltUhr", 200, 500);
-    TIOBauteil& watch = rig.Drop(b, "TBTStopUhr", 200, 700);
-    TIOBauteil& led1 = rig.Drop(b, "TBTLed", 700, day.Output(0).Y - 40);
-    TIOBauteil& led2 = rig.Drop(b, "TBTLed", 700, week.Output(0).Y - 40);
-    TIOBauteil& led3 = rig.Drop(b, "TBTLed", 700, alarm.Output(0).Y - 40);
-    TIOBauteil& nd = rig.Drop(b, "TBTNumDisplay", 700, watch.Output(0).Y - 40);
-    rig.Connect(b, day.Output(0), led1.Input(0));
-    rig.Connect(b, week.Output(0), led2.Input(0));
-    rig.Connect(b, alarm.Output(0), led3.Input(0));
-    rig.Connect(b, watch.Output(0), nd.Input(0));
+  ASSERT_TRUE(OpenShippedCopy(rig, "Uhren.prj")) << "Uhren.prj";
 
-    auto* de = qobject_cast<TTagesSchaltuhr*>(day.FPElement);
-    auto* we = qobject_cast<TWochenSchaltuhr*>(week.FPElement);
-    auto* ae = qobject_cast<TSchaltUhr*>(alarm.FPElement);
-    auto* se = qobject_cast<TStopUhr*>(watch.FPElement);
-    auto* ne = qobject_cast<TNumDisplay*>(nd.FPElement);
-    ASSERT_TRUE(de && we && ae && se && ne);
-    de->Zeiten() = {Entry(8, 0, true), Entry(12, 0, false), Entry(13, 0, true), Entry(18, 0, false)};
-    we->Zeiten() = {Entry(7, 30, true, 2), Entry(16, 0, false, 2), Entry(7, 30, true, 4), Entry(16, 0, false, 4),
-                    Entry(7, 30, true, 6), Entry(12, 0, false, 6)};
-    ae->AlarmTime = HMSToDayTime(8, 0, 0);
-    de->setGeometry(16, 16, 128, 48);
-    we->setGeometry(16, 72, 128, 48);
-    ae->setGeometry(16, 128, 128, 48);
-    se->setGeometry(16, 184, 128, 32);
-    for (auto [led, y] : {std::pair<TIOBauteil*, int>{&led1, 28}, {&led2, 84}, {&led3, 140}}) {
-      led->FPElement->setGeometry(160, y, 24, 24);
-    }
-    ne->setGeometry(160, 184, 128, 32);
-    ne->Format.Options = TFormatOptions{TFormatOption::Fixed};
-    ne->Format.Digits = 5;
-    ne->Format.Decimals = 1;
-    ne->SetNDEinheit("s");
-    ASSERT_TRUE(rig.ui.Boxes.empty());
-
-    ASSERT_TRUE(SaveExample(rig, "Uhren.prj"));
-    ASSERT_TRUE(rig.project.SaveProject(path));
-    rig.project.NewProject();
-  }
-
-  ASSERT_TRUE(rig.project.OpenProject(path));
   ASSERT_TRUE(rig.ui.Boxes.empty());
   TPlatine& b = rig.project.MainPlatine();
   auto* de = ElementOf<TTagesSchaltuhr>(b, "DTi1");

@@ -3,9 +3,9 @@
 // a slider, wired to a recorder on the front panel; saved, opened again and run, the recorder
 // records the signals live.
 //
-// KEL_EXAMPLES_OUT=<folder> also saves the project there as "Schreiber.prj" (the shipped example
-// is made so). With KEL_RENDER_DIR set the panel is saved as a picture while it records; under
-// xvfb-run with QT_QPA_PLATFORM=xcb the screen is grabbed as well.
+// The example ("Schreiber.prj") is written by the build's example writer. With KEL_RENDER_DIR set
+// the panel is saved as a picture while it records; under xvfb-run with QT_QPA_PLATFORM=xcb the
+// screen is grabbed as well.
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -23,57 +23,8 @@ using namespace example;
 TEST(RecorderExample, BuiltSavedOpenedAndRecordsAGeneratorLive) {
   ProjectRig rig;
   const std::string path = rig.dir + "Schreiber.prj";
-  {
-    TPlatine& b = rig.project.MainPlatine();
-    TIOBauteil& fast = rig.Drop(b, "TBTTaktgeber", 200, 200);
-    TIOBauteil& slow = rig.Drop(b, "TBTTaktgeber", 200, 600);
-    TIOBauteil& step = rig.Drop(b, "TBTFest", 200, 1000);
-    TIOBauteil& ramp = rig.Drop(b, "TBT_Inkretment", 800, 400);
-    TIOBauteil& slider = rig.Drop(b, "TBTSlider", 200, 1400);
-    TIOBauteil& rec = rig.Drop(b, "TBTGraf", 1500, 300);
-    dynamic_cast<TBTTaktgeber&>(fast).N = 1;   // toggles every 50 ms
-    dynamic_cast<TBTTaktgeber&>(slow).N = 20;  // every second: counts up, then down
-    dynamic_cast<TBTFest&>(step).Wert = 0.5;
-    rig.Connect(b, step.Output(0), ramp.Input(0), 600);
-    rig.Connect(b, slow.Output(0), ramp.Input(1), 560);
-    ramp.Input(1).Inverted = true;  // up while the slow clock is low: 0 .. 5 V
-    rig.Connect(b, fast.Output(0), ramp.Input(2), 520);
-    rig.Connect(b, ramp.Output(0), rec.Input(2), 1300);
-    rig.Connect(b, slow.Output(0), rec.Input(3), 1260);
-    rig.Connect(b, slider.Output(0), rec.Input(4), 1220);
+  ASSERT_TRUE(OpenShippedCopy(rig, "Schreiber.prj")) << "Schreiber.prj";
 
-    auto* yt = qobject_cast<TFPGraf*>(rec.FPElement);
-    auto* sr = qobject_cast<TSlider*>(slider.FPElement);
-    ASSERT_TRUE(yt && sr);
-    yt->setGeometry(16, 16, 560, 300);
-    yt->TimebaseIndex = 6;  // 100 ms
-    yt->ApplyTimeBase();
-    yt->YRangeLow = -1;
-    yt->YRangeHigh = 8;
-    yt->YRangeUnit = "V";
-    yt->TimeWindow = 10;  // the last 10 s while recording
-    yt->Graf()->YLabel->SetCaption("V");
-    yt->ZoomReset();
-    yt->Graf()->Headline = "Dreieck, Takt und Schieber";
-    yt->Hotkeys[0]->Key = 'R';
-    yt->Hotkeys[0]->Action = 1;
-    yt->Hotkeys[1]->Key = 'S';
-    yt->Hotkeys[1]->Action = 2;
-    sr->SetMinWert(0);
-    sr->SetMaxWert(8);
-    sr->GanzWert = false;
-    sr->SetSenkrecht(false);
-    sr->setGeometry(16, 330, 300, 40);
-    sr->Relayout();
-    sr->Hint = "E3";
-    ASSERT_TRUE(rig.ui.Boxes.empty());
-
-    ASSERT_TRUE(SaveExample(rig, "Schreiber.prj"));
-    ASSERT_TRUE(rig.project.SaveProject(path));
-    rig.project.NewProject();
-  }
-
-  ASSERT_TRUE(rig.project.OpenProject(path));
   ASSERT_TRUE(rig.ui.Boxes.empty());
   TPlatine& b = rig.project.MainPlatine();
   auto* rec = Find<TBTGraf>(b, "YT1");

@@ -1,0 +1,149 @@
+// The first steps, the clock and counter, and one example per digital family: the component
+// with a switch on each input (a clock on clock inputs) and an LED on each output.
+#include "Book.h"
+#include "Catalog.h"
+
+#include "components/digital/Clocks.h"
+#include "panel/FP_Element.h"
+
+namespace examples {
+namespace {
+
+class Builder {
+ public:
+  explicit Builder(ProjectRig& rig) : rig_(rig) {}
+  TPlatine& Board() { return rig_.project.MainPlatine(); }
+
+  TIOBauteil& Place(const std::string& cls, int x, int y) {
+    TIOBauteil& c = rig_.Drop(Board(), cls, x, y);
+    if (auto* clock = dynamic_cast<TBTTaktgeber*>(&c)) clock->N = clockN;
+    if (c.FPElement) PlaceElement(c);
+    return c;
+  }
+
+  // Inputs' elements (switches) in the top row, displays (LEDs) below, eight to a row; a
+  // new display group (NextDisplayRow) starts a row of its own.
+  void PlaceElement(TIOBauteil& c) {
+    const bool input = c.OutputCount() > 0;
+    int& n = input ? inCol_ : outCol_;
+    const int col = n % 8, row = n / 8;
+    c.FPElement->move(16 + col * 64, input ? 40 + row * 80 : 164 + row * 70);
+    ++n;
+  }
+  void NextDisplayRow() { outCol_ = (outCol_ + 7) / 8 * 8; }
+
+  // An orthogonal wire from an output's end to an input's end, bending at bendX.
+  void Wire(const TBauteilPin& from, const TBauteilPin& to, int bendX) {
+    TPoint a{from.X, from.Y}, b{to.X, to.Y};
+    auto seg = [&](TPoint p, TPoint q) {
+      if (p == q) return;
+      Board().AddBauteil(std::make_unique<TSegment>(p, q));
+    };
+    seg(a, {bendX, a.Y});
+    seg({bendX, a.Y}, {bendX, b.Y});
+    seg({bendX, b.Y}, b);
+    Board().SelectAll(false);
+  }
+
+  void Finish(const std::string& title, const std::string& note) {
+    Board().TidyAllWires();
+    PanelTitle(rig_, title);
+    // The front panel opens to the right of the board, clear of the menus and tool bars.
+    rig_.panel.Options.Bounds = {660, 160, 600, 420};
+    PanelText(rig_, note, 16, 12, 520);
+  }
+
+  int clockN = 5;  // a period of one second
+
+ private:
+  ProjectRig& rig_;
+  int inCol_ = 0, outCol_ = 0;
+};
+
+bool IsClockInput(const std::string& name) {
+  return !name.empty() && (name[0] == '|' || name == "C" || name == "CLK" || name == "T" || name == "CP");
+}
+
+std::string SwitchNote() {
+  return Tx("Start mit F9, dann die Schalter anklicken.", "Start with F9, then click the switches.",
+            "Démarrez avec F9, puis cliquez sur les interrupteurs.");
+}
+
+void Family(ProjectRig& rig, const std::string& cls, const std::string& title) {
+  Builder b(rig);
+  BoardText(b.Board(), title, 40, 20);
+  TIOBauteil& c = b.Place(cls, 400, 120);
+  const int inputs = c.InputCount(), outputs = c.OutputCount();
+  for (int i = 0; i < inputs; ++i) {
+    const std::string name = c.Input(i).Name();
+    TIOBauteil& src = b.Place(IsClockInput(name) ? "TBTTaktgeber" : "TBTSchalter", 100, 80 + i * 80);
+    b.Wire(src.Output(0), c.Input(i), c.Input(i).X - 40 - 8 * (i % 4));
+  }
+  for (int o = 0; o < outputs; ++o) {
+    TIOBauteil& led = b.Place("TBTLed", 700, 80 + o * 70);
+    b.Wire(c.Output(o), led.Input(0), c.Output(o).X + 40 + 8 * (o % 4));
+  }
+  b.Finish(title, SwitchNote());
+}
+
+}  // namespace
+
+void FirstSteps(ProjectRig& rig) {
+  Builder b(rig);
+  BoardText(b.Board(), Tx("Schalter, UND-Gatter, LED", "Switch, AND gate, LED", "Interrupteur, porte ET, DEL"), 40, 20);
+  TIOBauteil& s1 = b.Place("TBTSchalter", 100, 100);
+  TIOBauteil& s2 = b.Place("TBTSchalter", 100, 220);
+  TIOBauteil& g = b.Place("TBTAnd", 360, 140);
+  TIOBauteil& led = b.Place("TBTLed", 600, 150);
+  b.Wire(s1.Output(0), g.Input(0), g.Input(0).X - 60);
+  b.Wire(s2.Output(0), g.Input(1), g.Input(1).X - 40);
+  b.Wire(g.Output(0), led.Input(0), g.Output(0).X + 40);
+  b.Finish(Tx("Erste Schritte", "First steps", "Premiers pas"),
+           Tx("Start mit F9, dann beide Schalter anklicken: die LED leuchtet.",
+              "Start with F9, then click both switches: the LED lights.",
+              "Démarrez avec F9, cliquez les deux interrupteurs: la DEL s'allume."));
+}
+
+void ClockCounter(ProjectRig& rig) {
+  Builder b(rig);
+  b.clockN = 3;
+  BoardText(b.Board(),
+            Tx("Takt, 4-Bit-Zähler, 7-Segment-Dekoder", "Clock, 4-bit counter, 7-segment decoder",
+               "Horloge, compteur 4 bits, décodeur 7 segments"),
+            40, 20);
+  TIOBauteil& clock = b.Place("TBTTaktgeber", 80, 160);
+  TIOBauteil& cnt = b.Place("TBTCNT4", 300, 120);
+  for (int i = 0; i < cnt.InputCount(); ++i)
+    if (IsClockInput(cnt.Input(i).Name())) b.Wire(clock.Output(0), cnt.Input(i), cnt.Input(i).X - 40);
+  TIOBauteil& dec = b.Place("TBTSeg7Decoder", 620, 120);
+  b.NextDisplayRow();
+  for (int o = 0; o < cnt.OutputCount() && o < 4; ++o) {
+    TIOBauteil& led = b.Place("TBTLed", 520, 420 + o * 60);
+    b.Wire(cnt.Output(o), led.Input(0), cnt.Output(o).X + 20 + 10 * o);
+    if (o < dec.InputCount()) b.Wire(cnt.Output(o), dec.Input(o), cnt.Output(o).X + 20 + 10 * o);
+  }
+  b.NextDisplayRow();
+  for (int o = 0; o < dec.OutputCount(); ++o) {
+    TIOBauteil& led = b.Place("TBTLed", 900, 80 + o * 60);
+    b.Wire(dec.Output(o), led.Input(0), dec.Output(o).X + 30 + 6 * o);
+  }
+  b.Finish(Tx("Takt und Zähler", "Clock and counter", "Horloge et compteur"),
+           Tx("Start mit F9: der Takt zählt von selbst.", "Start with F9: the clock counts by itself.",
+              "Démarrez avec F9: l'horloge compte toute seule."));
+}
+
+void Gates(ProjectRig& r) { Family(r, "TBTOr", Tx("ODER-Gatter", "OR gate", "Porte OU")); }
+void Inverter(ProjectRig& r) { Family(r, "TBTInverter", Tx("Inverter", "Inverter", "Inverseur")); }
+void FlipFlop(ProjectRig& r) { Family(r, "TBTJKFF", Tx("JK-Flipflop", "JK flip-flop", "Bascule JK")); }
+void Multiplexer(ProjectRig& r) { Family(r, "TBTMUX2", Tx("Multiplexer", "Multiplexer", "Multiplexeur")); }
+void Adder(ProjectRig& r) { Family(r, "TBTADD2", Tx("Addierer", "Adder", "Additionneur")); }
+void Comparator(ProjectRig& r) { Family(r, "TBTVGL4", Tx("Vergleicher", "Comparator", "Comparateur")); }
+void Decoder(ProjectRig& r) { Family(r, "TBTBCDDekoder", Tx("BCD-Dekoder", "BCD decoder", "Décodeur BCD")); }
+void Monoflop(ProjectRig& r) { Family(r, "TBTMonoFlop", Tx("Monoflop", "Monoflop", "Monostable")); }
+void Counter(ProjectRig& r) { Family(r, "TBTCNT4", Tx("4-Bit-Zähler", "4-bit counter", "Compteur 4 bits")); }
+void Register(ProjectRig& r) { Family(r, "TBTREG4", Tx("4-Bit-Register", "4-bit register", "Registre 4 bits")); }
+void ShiftRegister(ProjectRig& r) {
+  Family(r, "TBTSREG", Tx("Schieberegister", "Shift register", "Registre à décalage"));
+}
+
+}  // namespace examples

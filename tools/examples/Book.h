@@ -1,0 +1,66 @@
+#pragma once
+// The example projects that ship with the program. Each is built on a project the way a user
+// builds it (components dropped as the library drops them, wires drawn pin to pin), once per
+// language: the panel's title, the board's and the panel's texts and the file name follow the
+// language the builder runs in (LanguageIndex).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Iobt.h"
+#include "core/Registry.h"
+#include "core/Schaltung.h"
+#include "core/Segment.h"
+#include "panel/ProjectRig.h"
+
+namespace examples {
+
+struct Example {
+  std::string File[3];  // German, English, French file names
+  void (*Build)(ProjectRig& rig);
+};
+
+// Every shipped example, in the order of the file names.
+const std::vector<Example>& Book();
+
+// The text of the current language, given as UTF-8 in the order German, English, French.
+std::string Tx(const char* de, const char* en, const char* fr);
+
+// A text on the board (as the text tool places one).
+void BoardText(TPlatine& b, const std::string& text, int x, int y);
+// A text on the front panel's first page: what to do, or what the example shows; a panel text
+// holds 60 characters, so a longer one takes more lines from y down.
+void PanelText(ProjectRig& rig, const std::string& text, int x, int y, int w = 360);
+// The panel's title in its caption.
+void PanelTitle(ProjectRig& rig, const std::string& title);
+// The note every example carries that acts outside its folder (mails, started programs, user
+// libraries): the program asks before such a project runs.
+void AsksBeforeRun(ProjectRig& rig, int x, int y);
+
+// A component of the class added to a board at (x, y), deselected; no panel element is made.
+template <class T>
+T& Place(TPlatine& b, int x, int y) {
+  auto o = std::make_unique<T>();
+  o->MoveBy({x - o->X, y - o->Y});
+  T& ref = static_cast<T&>(b.AddBauteil(std::move(o)));
+  b.SelectAll(false);
+  return ref;
+}
+
+// One segment drawn with the wire tool: the board tidies it into the wires it meets.
+void Draw(TPlatine& b, TPoint p, TPoint q);
+// A wire as a user draws it: across to midX, up or down, across to the pin.
+void Wire(TPlatine& b, const TBauteilPin& from, const TBauteilPin& to, int midX);
+// A branch from a wire's corner: down or up, then across to the pin.
+void Branch(TPlatine& b, TPoint corner, const TBauteilPin& to);
+// A component dropped as the library drops it, so that its panel element is made.
+TIOBauteil* DropFront(TPlatine& b, const char* cls, int x, int y);
+// A fixed value component dropped at (x, y).
+TIOBauteil& Fixed(ProjectRig& rig, TPlatine& b, Value v, int x, int y);
+// A failed step of a builder: the generator reports it and fails the build.
+[[noreturn]] void Fail(const std::string& what);
+inline void Check(bool ok, const char* what) {
+  if (!ok) Fail(what);
+}
+
+}  // namespace examples

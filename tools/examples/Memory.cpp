@@ -1,0 +1,79 @@
+// The memories (a RAM and a ROM read through by counters) and the I2C master's step program.
+#include "Book.h"
+#include "Catalog.h"
+
+#include "components/digital/Clocks.h"
+#include "components/digital/Counters.h"
+#include "components/digital/I2CMaster.h"
+#include "components/digital/Memories.h"
+#include "panel/FP_Element.h"
+
+namespace examples {
+namespace {
+
+// Eight LEDs in a row on the panel, LED k showing bit k of the byte on a memory's outputs
+// ("D7" is output 0).
+void LedRow(ProjectRig& rig, TPlatine& b, TIOBauteil& mem, int x, int y, int panelY) {
+  for (int k = 0; k < 8; ++k) {
+    TIOBauteil& led = rig.Drop(b, "TBTLed", x + 600, y + 90 * k);
+    rig.Connect(b, mem.Output(7 - k), led.Input(0), x + 200 + 20 * k);
+    if (auto* e = led.FPElement) e->move(20 + 40 * (7 - k), panelY);
+  }
+}
+
+// A clock, an 8-bit counter on the memory's address inputs, the memory, eight LEDs.
+TIOBauteil& MemoryChain(ProjectRig& rig, TPlatine& b, const std::string& cls, int y, int panelY) {
+  TIOBauteil& clock = rig.Drop(b, "TBTHiTakt", 200, y);
+  static_cast<TBTHiTakt&>(clock).Frequency = 10;
+  TIOBauteil& counter = rig.Drop(b, "TBTCNT8", 600, y);
+  rig.Connect(b, clock.Output(0), counter.Input(0), 450);
+  TIOBauteil& mem = rig.Drop(b, cls, 1300, y + 600);
+  static_cast<TBTMemory&>(mem).SetAddressBits(8);
+  // Q0 .. Q7 are outputs 8 .. 1.
+  for (int i = 0; i < 8; ++i) rig.Connect(b, counter.Output(8 - i), mem.Input(i), 1000 + 20 * i);
+  LedRow(rig, b, mem, 1500, y - 300, panelY);
+  return mem;
+}
+
+std::uint8_t RomPattern(int i) { return static_cast<std::uint8_t>(i % 16 < 8 ? 1 << (i % 8) : 0x80 >> (i % 8)); }
+std::uint8_t RamPattern(int i) { return static_cast<std::uint8_t>(i ^ (i >> 1)); }
+
+}  // namespace
+
+void Memory(ProjectRig& rig) {
+  TPlatine& b = rig.project.MainPlatine();
+  auto& ram = static_cast<TBTMemory&>(MemoryChain(rig, b, "TBTRAM", 400, 20));
+  auto& rom = static_cast<TBTMemory&>(MemoryChain(rig, b, "TBTROM", 2400, 80));
+  for (int i = 0; i < 256; ++i) {
+    ram.Contents[static_cast<std::size_t>(i)] = RamPattern(i);
+    rom.Contents[static_cast<std::size_t>(i)] = RomPattern(i);
+  }
+  PanelTitle(rig, Tx("Speicher und Lauflicht", "Memory and running light", "Mémoire et chenillard"));
+  PanelText(rig, Tx("Start mit F9: RAM (oben) und ROM (unten) laufen von selbst.",
+                    "Start with F9: RAM (top) and ROM (below) run by themselves.",
+                    "Démarrez avec F9: RAM (en haut) et ROM (en bas) défilent seules."), 20, 120, 460);
+}
+
+void I2C(ProjectRig& rig) {
+  TPlatine& b = rig.project.MainPlatine();
+  TIOBauteil& start = rig.Drop(b, "TBTHiTakt", 200, 200);
+  static_cast<TBTHiTakt&>(start).Frequency = 2;
+  TIOBauteil& ground = rig.Drop(b, "TBTMasse", 200, 700);
+  auto& m = static_cast<TBT_I2C_Master&>(rig.Drop(b, "TBT_I2C_Master", 900, 400));
+  m.Program = {i2cStart, i2cSendWriteAddress, i2cWaitAcknowledge, i2cSendData, i2cWaitAcknowledge, i2cStop};
+  // A slave that always answers: SDA held low.
+  rig.Connect(b, start.Output(0), m.Input(5), 500);
+  rig.Connect(b, ground.Output(0), m.Input(0), 600);
+  const int shown[] = {0, 1, 3, 4};  // ERR, BSY, /SCL, /SDA
+  for (int k = 0; k < 4; ++k) {
+    TIOBauteil& led = rig.Drop(b, "TBTLed", 1800, 100 + 200 * k);
+    rig.Connect(b, m.Output(shown[k]), led.Input(0), 1400 + 30 * k);
+    if (auto* e = led.FPElement) e->move(20 + 40 * k, 20);
+  }
+  PanelTitle(rig, Tx("I2C-Master", "I2C master", "Maître I2C"));
+  PanelText(rig, Tx("Start mit F9: ERR, BSY, /SCL, /SDA zeigen das Programm.",
+                    "Start with F9: ERR, BSY, /SCL, /SDA show the program.",
+                    "Démarrez avec F9: ERR, BSY, /SCL, /SDA montrent le programme."), 20, 60, 420);
+}
+
+}  // namespace examples

@@ -1,0 +1,68 @@
+// The user library component with the small library that ships beside the example
+// ("Mittelwert.so", built with the program): the mean of two sliders and the steps counted by
+// the library itself.
+#include "Book.h"
+#include "Catalog.h"
+
+#include <cstdlib>
+
+#include "components/strings/SystemComponents.h"
+#include "panel/FP_Element.h"
+#include "panel/FP_Slider.h"
+#include "platform/Files.h"
+
+namespace examples {
+
+const char* const kUserLibrary = "Mittelwert.so";
+
+void UserLibrary(ProjectRig& rig) {
+  // The build names the library it made for the examples.
+  const char* built = std::getenv("KEL_EXAMPLE_USERLIB");
+  Check(built && *built, "KEL_EXAMPLE_USERLIB names the example's library");
+  const auto bytes = files::ReadAll(built);
+  Check(bytes.has_value(), "the example's library");
+  const std::string lib = rig.dir + kUserLibrary;
+  Check(files::WriteAllAtomic(lib, *bytes), "library copied");
+  // The project stands in the library's folder, as the shipped one does.
+  Check(rig.project.SaveProject(rig.dir + "UserLibrary.prj"), "project folder");
+  TPlatine& b = rig.project.MainPlatine();
+  auto& dll = Place<TBTDLL>(b, 900, 400);
+  rig.ui.Answers = {ui::idYes};  // the question whether the library may load
+  Check(dll.LoadLibrary(lib), "library loads");
+  rig.ui.Boxes.clear();
+  dll.Path = kUserLibrary;  // beside the project, wherever it is opened
+  Check(dll.InputCount() == 2 && dll.OutputCount() == 2, "library pins");
+  TIOBauteil& a = rig.Drop(b, "TBTSlider", 200, dll.Input(0).Y - 240);
+  TIOBauteil& bb = rig.Drop(b, "TBTSlider", 200, dll.Input(1).Y + 200);
+  rig.Connect(b, a.Output(0), dll.Input(0), 700);
+  rig.Connect(b, bb.Output(0), dll.Input(1), 740);
+  TIOBauteil& mean = rig.Drop(b, "TBTNumDisplay", 1700, dll.Output(0).Y - 240);
+  TIOBauteil& steps = rig.Drop(b, "TBTNumDisplay", 1700, dll.Output(1).Y + 200);
+  rig.Connect(b, dll.Output(0), mean.Input(0), 1400);
+  rig.Connect(b, dll.Output(1), steps.Input(0), 1440);
+  int y = 56;
+  for (TIOBauteil* s : {&a, &bb}) {
+    if (auto* sr = qobject_cast<TSlider*>(s->FPElement)) {
+      sr->SetMinWert(0);
+      sr->SetMaxWert(10);
+      sr->GanzWert = false;
+      sr->SetSenkrecht(false);
+      sr->setGeometry(16, y, 200, 40);
+      sr->Relayout();
+    }
+    y += 48;
+  }
+  a.SetLabel("A");
+  bb.SetLabel("B");
+  mean.FPElement->setGeometry(240, 64, 110, 24);
+  steps.FPElement->setGeometry(240, 112, 110, 24);
+  PanelText(rig, Tx("Mittelwert von A und B", "Mean of A and B", "Moyenne de A et B"), 360, 68, 200);
+  PanelText(rig, Tx("Schritte der Bibliothek", "Steps of the library", "Pas de la bibliothèque"), 360, 116, 200);
+  PanelTitle(rig, Tx("Benutzerbibliothek", "User library", "Bibliothèque utilisateur"));
+  PanelText(rig, Tx("Start mit F9, dann A und B schieben.", "Start with F9, then slide A and B.",
+                    "Démarrez avec F9, puis glissez A et B."),
+            16, 8, 500);
+  AsksBeforeRun(rig, 16, 26);
+}
+
+}  // namespace examples
