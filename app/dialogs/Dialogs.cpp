@@ -8,7 +8,9 @@
 #include "app/dialogs/DLG_RAM_ROM.h"
 #include "app/dialogs/DLG_Sync.h"
 #include "app/dialogs/Dlg_Default.h"
+#include "app/dialogs/Dlg_Hersteller.h"
 #include "app/dialogs/Dlg_I2C_Programm.h"
+#include "app/dialogs/Dlg_Pin_Port.h"
 #include "panel/FP_Element.h"
 #include "panel/dialogs/DLG_DLL.h"
 #include "panel/dialogs/DLG_Schalter_Taster.h"
@@ -25,6 +27,8 @@ struct Forms {
   std::unique_ptr<TFormat_Dlg> format_Dlg;
   // Made at start as always; each I2C master opens a fresh one.
   std::unique_ptr<TI2C_Dlg> i2cDlg;
+  // The one pin dialog of the device dialogs.
+  std::unique_ptr<TPinPortDlg> pinPortDlg;
 };
 Forms* g_forms = nullptr;
 }  // namespace
@@ -39,6 +43,7 @@ void CreateDialogForms() {
   g_forms->frameDlg = std::make_unique<TFrame_Dlg>();
   g_forms->format_Dlg = std::make_unique<TFormat_Dlg>();
   g_forms->i2cDlg = std::make_unique<TI2C_Dlg>();
+  g_forms->pinPortDlg = std::make_unique<TPinPortDlg>();
   TDefault_Dlg::CompiledMode = [] { return CompiledMode; };
   InstallOptionsDialog(g_forms->defaultDlg.get());
   InstallPanelDlg(g_forms->panelDlg.get());
@@ -47,6 +52,8 @@ void CreateDialogForms() {
   InstallI2CDialog();
   InstallKorrekturtabelleDlg();
   InstallDLLDialog();
+  InstallPinPortDlg(g_forms->pinPortDlg.get());
+  InstallHerstellerDlg();
 }
 
 void FreeDialogForms() {
@@ -57,6 +64,8 @@ void FreeDialogForms() {
   SetI2CProgramForm(nullptr);
   SetKorrekturtabelleForm(nullptr);
   SetDLLDialog(nullptr);
+  InstallPinPortDlg(nullptr);
+  SetHerstellerForm(nullptr);
   delete g_forms;
   g_forms = nullptr;
 }
