@@ -544,7 +544,11 @@ void TFrontplatte::ApplyWindowMode() {
       f |= Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
            Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     if (windowFlags() != f) {
+      // Changing the flags makes a new native window; its client area goes back where it was,
+      // so the window does not wander by the height of its title bar between run and stop.
+      const QRect client = geometry();
       setWindowFlags(f);
+      setGeometry(client);
       if (wasVisible) show();
     }
   };
