@@ -160,7 +160,7 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   panelView_ = std::make_unique<TFrontplatte>();
   // The designer's panel window belongs to the main window: it stays in front of it, however
   // often the board is clicked. A compiled program's panel is the program's only window.
-  if (!compiledMode) panelView_->setParent(this, panelView_->windowFlags() | Qt::Window);
+  if (!compiledMode) panelView_->setParent(this, (panelView_->windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
   panel_ = std::make_unique<TPanelDocument>(panelView_->Host());
   panelView_->Attach(*panel_);
   BindSettingsLoad(*panel_);  // the set list loads its settings files into this panel
@@ -954,8 +954,11 @@ int TForm1::RunPanelPreview(TFrontplatte& f) {
 // ---- front panel window ---------------------------------------------------------------------
 
 void TForm1::ShowFrontPanel() {
+  // Placed by its client area, as every later placement is: a first placement by the frame
+  // would let the window move by its title bar's height at the first change of its border.
   if (!panelView_->isVisible() && panelView_->pos() == QPoint(0, 0))
-    panelView_->move(x() + std::max(0, width() - panelView_->width() - 40), y() + 140);
+    panelView_->setGeometry(x() + std::max(0, width() - panelView_->width() - 40), y() + 140, panelView_->width(),
+                            panelView_->height());
   KeepFrontPanelInView();
   panelView_->show();
   panelView_->raise();

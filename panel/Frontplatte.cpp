@@ -532,7 +532,9 @@ void TFrontplatte::ApplyWindowMode() {
   const bool wasVisible = isVisible();
   auto applyBorder = [&](TPanelBorder b) {
     border_ = b;
-    Qt::WindowFlags f = Qt::Window;
+    // Owned by the designer's main window it is a tool window of it: the window system keeps
+    // it in front of the main window. Alone (a compiled program) it is a window of its own.
+    Qt::WindowFlags f = parentWidget() ? Qt::Tool : Qt::Window;
     switch (b) {
       case TPanelBorder::None: f |= Qt::FramelessWindowHint; break;
       case TPanelBorder::ToolWindow:

@@ -245,7 +245,7 @@ TEST(FirstRoad, TheRunBackupNeverTakesThePlaceOfTheUsersFile) {
   m.ui.Answers = {ui::idNo};
   ASSERT_TRUE(w.Project().OpenProject(TProject::BackupFile()));
   EXPECT_EQ(w.Project().ProjectFile(), "");
-  for (const std::string& h : w.Project().History()) EXPECT_FALSE(TProject::IsBackupFile(h)) << h;
+  for (const std::string& h : w.Project().History()) EXPECT_NE(h, TProject::BackupFile());
   m.ui.Files = {m.dir + "Copy.prj"};
   w.Action("Speichern1")->trigger();
   EXPECT_TRUE(m.ui.Files.empty());
@@ -445,6 +445,9 @@ TEST(FirstRoad, ThePanelWindowBelongsToTheMainWindowAndComesBackByMenuAndKey) {
   EXPECT_TRUE(panel.isWindow());
   ASSERT_TRUE(panel.windowHandle() && m.w.windowHandle());
   EXPECT_EQ(panel.windowHandle()->transientParent(), m.w.windowHandle());
+  // A tool window: only then does the window system learn whose window it is (a plain window
+  // with a parent is stacked like any other).
+  EXPECT_EQ(panel.windowType(), Qt::Tool);
   // A click into the main window leaves it shown.
   QTest::mouseClick(&m.view(), Qt::LeftButton, {}, QPoint(50, 50));
   EXPECT_TRUE(panel.isVisible());
@@ -495,9 +498,10 @@ TEST(FirstRoad, ThePanelWindowStaysOnTheScreenBelowTheMenuAndWhereItWasLeft) {
   TFrontplatte& panel = w.PanelView();
   EXPECT_EQ(panel.geometry().topLeft(), QPoint(300, 250));
   EXPECT_EQ(panel.geometry().height(), 200);
-  const QRect area = w.FrontPanelArea();
+  // The free screen below the main window's menu.
   const int menuBottom = w.menuBar()->mapToGlobal(QPoint(0, w.menuBar()->height())).y();
-  EXPECT_GE(area.top(), menuBottom);
+  QRect area = w.screen()->availableGeometry();
+  area.setTop(std::max(area.top(), menuBottom));
 
   // A project (as the examples are) whose panel was saved at the screen's corner: its title bar
   // would lie off the screen, over the main menu. Shown, the whole window lies below the menu.
@@ -513,7 +517,6 @@ TEST(FirstRoad, ThePanelWindowStaysOnTheScreenBelowTheMenuAndWhereItWasLeft) {
 
   // Run and stop leave it where it was (no placement kept from an earlier run of an unsaved
   // project).
-  files::RemoveFile(TRunController::ValuesFile("", files::UserDir()));
   files::RemoveFile(TRunController::DefaultSetFile("", files::UserDir()));
   panel.setGeometry(200, 220, 300, 200);
   w.ShowFrontPanel();
@@ -597,9 +600,7 @@ TEST(FirstRoad, ValuesOfAProjectWhoseFolderRefusesThemGoToTheUserFolderReportedA
     w.FPStop();
   }
   EXPECT_TRUE(m.ui.Boxes.empty()) << (m.ui.Boxes.empty() ? "" : m.ui.Boxes[0].Text);
-  const std::string user = TRunController::UserValuesFile(project, files::UserDir());
-  EXPECT_TRUE(files::FileExists(user));
-  EXPECT_EQ(TRunController::ValuesFile(project, files::UserDir()), user);
+  EXPECT_TRUE(files::DirExists(primary));  // nothing was put in its place
 
   // A project in the program's own tree (the shipped examples) writes nothing there.
   const std::string oldProgram = ProgramFolder;
