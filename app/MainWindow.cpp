@@ -962,7 +962,6 @@ void TForm1::ShowFrontPanel() {
   KeepFrontPanelInView();
   panelView_->show();
   panelView_->raise();
-  panelView_->activateWindow();
 }
 
 QRect TForm1::FrontPanelArea() const {
