@@ -534,8 +534,6 @@ TEST(FirstRoad, RunOnTheCommandLineStartsOnlyWithThePanelShownAndOnlyAfterAnOpen
   LanguageIndex = 0;
   const std::string dir = Folder("road_cmdrun");
   ui::ScopedScriptedUi ui;
-  FastMode = false;
-  WriteFastModeSetting(false);
   {
     TForm1 w(false);
     w.Project().SettingsIniPath = dir + "EXPKEL.INI";
@@ -548,6 +546,7 @@ TEST(FirstRoad, RunOnTheCommandLineStartsOnlyWithThePanelShownAndOnlyAfterAnOpen
     // A file that is not there: a message, and nothing runs.
     TForm1 w(false);
     w.Project().SettingsIniPath = dir + "EXPKEL.INI";
+    w.SetFastMode(false);  // slow steps from timers, so that the test keeps its own loop
     w.StartUp(ParseCommandLine({dir + "Missing.prj", "/run"}));
     QTest::qWait(50);
     EXPECT_FALSE(Running);
@@ -557,6 +556,7 @@ TEST(FirstRoad, RunOnTheCommandLineStartsOnlyWithThePanelShownAndOnlyAfterAnOpen
   {
     TForm1 w(false);
     w.Project().SettingsIniPath = dir + "EXPKEL.INI";
+    w.SetFastMode(false);
     w.StartUp(ParseCommandLine({dir + "Run.prj", "/run"}));
     // The run begins from the event loop, once the panel window is on the screen.
     bool shownAtStart = false;
@@ -570,10 +570,9 @@ TEST(FirstRoad, RunOnTheCommandLineStartsOnlyWithThePanelShownAndOnlyAfterAnOpen
     }, 3000));
     EXPECT_TRUE(shownAtStart);
     w.FPStop();
+    w.SetFastMode(true);
     ui.Answers = {ui::idNo};
   }
-  WriteFastModeSetting(true);
-  FastMode = true;
 }
 
 // ---- the values file -------------------------------------------------------------------------
