@@ -111,8 +111,24 @@ void TBiboView::mousePressEvent(QMouseEvent* e) {
                     : e->button() == Qt::RightButton ? TBibo::Button::Right
                                                      : TBibo::Button::Middle;
   const QPoint p = e->position().toPoint();
+  const bool left = b == TBibo::Button::Left;
+  if (left && OnPressBegin) OnPressBegin();
   bibo_.MouseDown(b, p.x(), p.y());
+  if (left) {
+    leftDown_ = true;
+    if (OnPressed) OnPressed();
+  }
   if (b == TBibo::Button::Right && Popup && bibo_.Enabled) Popup->popup(e->globalPosition().toPoint());
+}
+
+void TBiboView::mouseMoveEvent(QMouseEvent* e) {
+  if (leftDown_ && (e->buttons() & Qt::LeftButton) && OnDragMove) OnDragMove(e->globalPosition().toPoint());
+}
+
+void TBiboView::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton || !leftDown_) return;
+  leftDown_ = false;
+  if (OnReleased) OnReleased(e->globalPosition().toPoint());
 }
 
 // ---- TBiboPanel --------------------------------------------------------------------------------
@@ -139,14 +155,11 @@ TBiboPanel::TBiboPanel(TProject& project, bool compiledMode, QWidget* parent)
   sb_BiboMinus = new QToolButton(this);
   sb_BiboMinus->setObjectName("sb_BiboMinus");
   sb_BiboMinus->setArrowType(Qt::UpArrow);
-  sb_BiboMinus->setToolTip(ByLanguage("Vorherige Seite", "Previous page", "Page précédente"));
   sb_BiboPlus = new QToolButton(this);
   sb_BiboPlus->setObjectName("sb_BiboPlus");
   sb_BiboPlus->setArrowType(Qt::DownArrow);
-  sb_BiboPlus->setToolTip(ByLanguage("Nächste Seite", "Next page", "Page suivante"));
   SearchBtn = new QToolButton(this);
   SearchBtn->setObjectName("SearchBtn");
-  SearchBtn->setText(ByLanguage("Schnell finden...", "Quick find...", "Trouvaille rapide..."));
   SearchBtn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   row->addWidget(sb_BiboMinus);
   row->addWidget(sb_BiboPlus);
@@ -187,7 +200,7 @@ TBiboPanel::TBiboPanel(TProject& project, bool compiledMode, QWidget* parent)
   SB_Bibliothek->viewport()->installEventFilter(this);
   top->addWidget(SB_Bibliothek, 3);
 
-  cb_NurText = new QCheckBox(ByLanguage("Nur Text", "Text only", "Texte seul"), this);
+  cb_NurText = new QCheckBox(this);
   cb_NurText->setObjectName("cb_NurText");
   top->addWidget(cb_NurText);
 
@@ -195,7 +208,7 @@ TBiboPanel::TBiboPanel(TProject& project, bool compiledMode, QWidget* parent)
   view_->Popup = popup_;
   searchPopup_ = new QMenu(this);
   searchPopup_->setObjectName("SearchPopup");
-  QAction* add = searchPopup_->addAction(ByLanguage("Zum Projekt hinzufügen", "Add to project", "Ajoutez au projet"));
+  QAction* add = searchPopup_->addAction(QString());
   add->setObjectName("SearchAdd");
   connect(add, &QAction::triggered, this, [this] { SearchAddClick(); });
   connect(searchPopup_, &QMenu::aboutToShow, this,
@@ -213,6 +226,7 @@ TBiboPanel::TBiboPanel(TProject& project, bool compiledMode, QWidget* parent)
   connect(cb_NurText, &QCheckBox::clicked, this, [this] { CB_NurTextClick(); });
   connect(MakroPathEdit, &QLineEdit::textChanged, this, [this] { MakroPathEditChange(); });
 
+  Localize();
   bibo_->OnChanged = [this] { FitStrip(); };
   bibo_->OnDropBauteil = [this](TBibo&, const ByteBuffer& s) { BiboDropBauteil(s); };
   bibo_->OnDropMakro = [this](TBibo&, const ByteBuffer&) { BiboDropMakro(); };
@@ -229,14 +243,13 @@ TBiboPanel::~TBiboPanel() {
 void TBiboPanel::BuildMenu() {
   popup_ = new QMenu(this);
   popup_->setObjectName("PopupBibo");
-  popup_->setTitle(ByLanguage("&Bibliothek", "&Library", "&Librairie"));
   static const char* const names[kMenuTopCount] = {"Frontplattenelemente2", "Frontplattenelemente1", "Analoges1",
                                                    "Diverses1",            "Hardware1",             "N12",
                                                    "Makros1",              "N15",                   "Del1"};
   const auto& menu = BiboMenu();
   for (int g = 0; g < kMenuTopCount; ++g) {
     if (g < 5) {
-      QMenu* sub = popup_->addMenu(ToQ(BiboMenuCaption(g, LanguageIndex)));
+      QMenu* sub = popup_->addMenu(QString());
       sub->setObjectName(names[g]);
       for (int k : menu[static_cast<std::size_t>(g)]) {
         if (k == kSeparatorTag) {
@@ -244,17 +257,17 @@ void TBiboPanel::BuildMenu() {
           continue;
         }
         // "&&" in a caption is one ampersand, not a mnemonic.
-        QAction* a = sub->addAction(ToQ(kategorien_[static_cast<std::size_t>(k)].Caption));
+        QAction* a = sub->addAction(QString());
         a->setObjectName(QString("Kategorie%1").arg(k));
         a->setData(k);
         connect(a, &QAction::triggered, this, [this, k] { LoadKategorie(k); });
       }
     } else if (g == kMenuMakros) {
-      QAction* a = popup_->addAction(ToQ(BiboMenuCaption(g, LanguageIndex)));
+      QAction* a = popup_->addAction(QString());
       a->setObjectName(names[g]);
       connect(a, &QAction::triggered, this, [this] { MakroClick(); });
     } else if (g == kMenuDelete) {
-      Del1 = popup_->addAction(ToQ(BiboMenuCaption(g, LanguageIndex)));
+      Del1 = popup_->addAction(QString());
       Del1->setObjectName(names[g]);
       Del1->setVisible(false);
       connect(Del1, &QAction::triggered, this, [this] { Del1Click(); });
@@ -264,6 +277,39 @@ void TBiboPanel::BuildMenu() {
   }
   connect(popup_, &QMenu::aboutToShow, this, [this] { PopupBiboPopup(); });
   BiboButton->setMenu(popup_);
+}
+
+// Every text of the library in the current language: the menu, the button of the shown
+// library, the quick search and the text-only option follow a change of language at once.
+void TBiboPanel::Localize() {
+  const int lang = LanguageIndex;
+  kategorien_ = FillKategorien(lang);
+  popup_->setTitle(ByLanguage("&Bibliothek", "&Library", "&Librairie"));
+  int g = 0;
+  for (QAction* top : popup_->actions()) {
+    if (g >= kMenuTopCount) break;
+    if (QMenu* sub = top->menu()) {
+      sub->setTitle(ToQ(BiboMenuCaption(g, lang)));
+      for (QAction* a : sub->actions())
+        if (!a->isSeparator()) a->setText(ToQ(kategorien_[static_cast<std::size_t>(a->data().toInt())].Caption));
+    } else if (g == kMenuMakros) {
+      top->setText(ToQ(BiboMenuCaption(g, lang)));
+    } else if (g == kMenuDelete && top->text().isEmpty()) {
+      top->setText(ToQ(BiboMenuCaption(g, lang)));
+    }
+    ++g;
+  }
+  sb_BiboMinus->setToolTip(ByLanguage("Vorherige Seite", "Previous page", "Page précédente"));
+  sb_BiboPlus->setToolTip(ByLanguage("Nächste Seite", "Next page", "Page suivante"));
+  SearchBtn->setText(ByLanguage("Schnell finden...", "Quick find...", "Trouvaille rapide..."));
+  cb_NurText->setText(ByLanguage("Nur Text", "Text only", "Texte seul"));
+  if (!searchPopup_->actions().isEmpty())
+    searchPopup_->actions().first()->setText(ByLanguage("Zum Projekt hinzufügen", "Add to project", "Ajoutez au projet"));
+  // The shown library's button.
+  QString caption = tag_ == kMakroTag ? ToQ(MakroCaption(lang))
+                                      : ToQ(kategorien_[static_cast<std::size_t>(std::clamp(tag_, 0, kKategorieCount - 1))].Caption);
+  BiboButton->setText(caption);
+  BiboButton->setToolTip(caption);
 }
 
 void TBiboPanel::ShowError(const std::string& text) {

@@ -32,13 +32,20 @@ class TBiboView : public QWidget {
   TBiboView(TBibo& bibo, QWidget* parent);
   // Right clicks show this menu after the strip noted the macro entry under the mouse.
   QMenu* Popup = nullptr;
+  // A left press and what follows while the button is held (global positions): the board
+  // view takes them, so that an entry can be dragged onto the board.
+  std::function<void()> OnPressBegin, OnPressed;
+  std::function<void(const QPoint&)> OnDragMove, OnReleased;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
   TBibo& bibo_;
+  bool leftDown_ = false;
 };
 
 class TBiboPanel : public QWidget {
@@ -94,6 +101,8 @@ class TBiboPanel : public QWidget {
   std::function<void()> OnAfterDrop;
   void SetRunning(bool running);
   void CB_NurTextClick();
+  // The texts in the current language (a change of language applies at once).
+  void Localize();
 
   // Widgets, by their form names.
   QToolButton* BiboButton = nullptr;

@@ -192,8 +192,57 @@ TPoint TBoardView::ViewCentre() const {
 }
 
 void TBoardView::MoveMouseTo(TPoint p) {
+  if (holdPointer_) return;
   lastMouse_ = QPoint(p.X, p.Y);
   QCursor::setPos(mapToGlobal(lastMouse_));
+}
+
+// ---- dragging from the library strip --------------------------------------------------------
+
+void TBoardView::LibraryPressBegin() {
+  holdPointer_ = true;
+  libraryDrag_ = libraryMoved_ = false;
+  // Paste mode before the press: the press places nothing new.
+  if (board_ && board_->Mode == TPlatine::kModePaste) holdPointer_ = false;
+}
+
+void TBoardView::LibraryPressed() {
+  libraryDrag_ = holdPointer_ && board_ && board_->Mode == TPlatine::kModePaste;
+  if (!libraryDrag_) holdPointer_ = false;
+}
+
+void TBoardView::LibraryDragMove(const QPoint& globalPos) {
+  if (!libraryDrag_ || !board_ || board_->Mode != TPlatine::kModePaste) return;
+  QWidget* vp = scroll_->viewport();
+  if (!vp->rect().contains(vp->mapFromGlobal(globalPos))) return;
+  const QPoint p = mapFromGlobal(globalPos);
+  lastMouse_ = p;
+  libraryMoved_ = true;
+  board_->MouseMove(false, false, {p.x(), p.y()});
+}
+
+void TBoardView::LibraryReleased(const QPoint& globalPos) {
+  const bool drag = libraryDrag_, moved = libraryMoved_;
+  holdPointer_ = libraryDrag_ = libraryMoved_ = false;
+  if (!drag || !board_ || board_->Mode != TPlatine::kModePaste) return;
+  QWidget* vp = scroll_->viewport();
+  if (vp->rect().contains(vp->mapFromGlobal(globalPos))) {
+    // Dropped where the hand let go.
+    LibraryDragMove(globalPos);
+    holdPointer_ = false;
+    const QPoint p = mapFromGlobal(globalPos);
+    board_->MouseUp(TPlatine::kButtonLeft, {p.x(), p.y()});
+    setFocus();
+    return;
+  }
+  if (moved) {
+    // Carried over the board and back out: nothing is placed.
+    board_->EndDrag(TPlatine::kButtonRight);
+    return;
+  }
+  // A click: the component comes to the middle of the view and follows the mouse.
+  const TSize c = ParentClientSize();
+  MoveMouseTo({board_->ScrollX + c.cx / 2, board_->ScrollY + c.cy / 2});
 }
 
 void TBoardView::SetAutoscroll(bool on) {
@@ -271,6 +320,12 @@ void TBoardView::mouseMoveEvent(QMouseEvent* e) {
   lastMouse_ = p;
   if (!board_) return;
   board_->MouseMove(e->modifiers() & Qt::ShiftModifier, e->modifiers() & Qt::ControlModifier, {p.x(), p.y()});
+  HideHintOutsideSelect();
+}
+
+// Component hints belong to select mode; one shown when the mode changed would stay.
+void TBoardView::HideHintOutsideSelect() {
+  if (board_ && board_->Mode != TPlatine::kModeSelect) ShowHint({});
 }
 
 void TBoardView::mouseReleaseEvent(QMouseEvent* e) {
@@ -602,11 +657,13 @@ void TBoardView::SpeedBtnClick(int tag) {
     cursor = TPlatine::kCursorNone;
   }
   for (TPlatine* b : project_.PlatineList()) b->SetMode(mode, cursor);
+  HideHintOutsideSelect();
   emit ModeChanged(mode);
 }
 
 void TBoardView::SB_TextClick() {
   if (!board_) return;
   board_->SetMode(TPlatine::kModeText, TPlatine::kCursorText);
+  HideHintOutsideSelect();
   emit ModeChanged(TPlatine::kModeText);
 }

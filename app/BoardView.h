@@ -58,6 +58,17 @@ class TBoardView : public QWidget, public TPlatine::Host {
   // click places it.
   bool PlaceComponent(const std::string& className);
   bool CanPaste() const;
+  // A press on the library strip: before it the pointer stays where the hand holds it (a paste
+  // from the strip would move it to the middle of the view); after it the view notes whether
+  // the press started a placing. While the button is held the strip hands its moves over
+  // (global positions): over the board the new component follows; the release over the board
+  // drops it at that point, a release that never left the strip is a click (the component
+  // follows the mouse from the middle of the view until a click drops it), and a release
+  // elsewhere after a drag takes the component away again.
+  void LibraryPressBegin();
+  void LibraryPressed();
+  void LibraryDragMove(const QPoint& globalPos);
+  void LibraryReleased(const QPoint& globalPos);
   // The mode buttons: tag 1 standard (select), 2 zoom, 3 wires; every open board takes the
   // mode. Text mode is for the shown board only.
   void SpeedBtnClick(int tag);
@@ -118,4 +129,8 @@ class TBoardView : public QWidget, public TPlatine::Host {
   QPoint lastMouse_{-100, -100};  // the last mouse position, in the control's pixels
   bool adopting_ = false;
   bool confined_ = false;
+  bool holdPointer_ = false;   // a strip press is on: the pointer is the hand's
+  bool libraryDrag_ = false;   // the strip press started a placing
+  bool libraryMoved_ = false;  // and the component has been over the board since
+  void HideHintOutsideSelect();
 };

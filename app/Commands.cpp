@@ -66,6 +66,7 @@ const std::vector<TCommandDef> kMenuCommands = {
     {"Sprache1", "Option", "&Sprache", "&Language", "&Langue", "", R::Edit, ""},
 
     {"naechstes1", "Fenster1", "&Nächstes", "&Next", "&Suivant", "Ctrl+Tab", R::NextBoard, ""},
+    {"FensterFrontplatte", "Fenster1", "&Frontplatte", "&Front panel", "&Panneau de contrôle", "", R::Always, ""},
     {"Makrofensterschliessen1", "Fenster1", "Makro&fenster schliessen", "&Close macro", "&Fermer macro", "Ctrl+F4",
      R::MacroTab, ""},
 

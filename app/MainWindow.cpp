@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -160,6 +161,9 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   OpenHardwareLinks(files::SettingsDir() + "HardwareLinks.ini");
 
   panelView_ = std::make_unique<TFrontplatte>();
+  // The designer's panel window belongs to the main window: it stays in front of it, however
+  // often the board is clicked. A compiled program's panel is the program's only window.
+  if (!compiledMode) panelView_->setParent(this, (panelView_->windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
   panel_ = std::make_unique<TPanelDocument>(panelView_->Host());
   panelView_->Attach(*panel_);
   BindSettingsLoad(*panel_);  // the set list loads its settings files into this panel
@@ -587,6 +591,7 @@ void TForm1::Localize() {
   cbSpeed_->setItemText(0, lang == 2 ? QString("Rapide") : QString("Fast"));
   cbSpeed_->setItemText(1, lang == 2 ? QString("Lente") : QString("Slow"));
   if (languageGroup_ && lang <= 2) Action("SpracheWahl" + std::to_string(lang))->setChecked(true);
+  if (bibo_) bibo_->Localize();
   UpdateTabs();
 }
 
@@ -666,9 +671,10 @@ void TForm1::UpdateCommands() {
     if (QAction* a = Action(c.Name)) a->setEnabled(CommandEnabled(c.Rule, s) && hooked(c.Name));
   for (const TCommandDef& c : ToolCommands())
     if (QToolButton* b = Button(c.Name)) b->setEnabled(CommandEnabled(c.Rule, s) && hooked(c.Name));
-  // Every top-level menu is off during a run; the keys that show windows still act.
+  // Every top-level menu is off during a run; the keys that show windows still act, and so
+  // does the window menu, which brings the panel window back.
   for (auto& [name, m] : menus_)
-    if (name != "SpracheMenu") m->menuAction()->setEnabled(!s.Running && !s.Preparing);
+    if (name != "SpracheMenu" && name != "Fenster1") m->menuAction()->setEnabled(!s.Running && !s.Preparing);
   Action("Raster")->setChecked(settings_.Raster);
   Button("SB_Raster")->setChecked(settings_.Raster);
   Action("Hinweistexte")->setChecked(settings_.Hint);
@@ -728,7 +734,7 @@ void TForm1::Trigger(const std::string& name) {
   else if (name == "Eigenschaften1" || name == "tb_Frontplatte") call(Hooks.PanelProperties);
   else if (name == "NeueFrontplatteerzeugen1") call(Hooks.AddPanel);
   else if (name == "Lschen3") call(Hooks.DeletePanel);
-  else if (name == "FPAnzeigen") ShowFrontPanel();
+  else if (name == "FPAnzeigen" || name == "FensterFrontplatte") ShowFrontPanel();
   else if (name == "Drucken2") call(Hooks.PrintPanel);
   else if (name == "Zwischenablage1") call(Hooks.CopyPanel);
   else if (name == "Anwendung1") call(Hooks.ConfigTree);
@@ -769,6 +775,12 @@ void TForm1::BuildLibrary() {
   bibo_->OnAfterDrop = [this] {
     if (TDesign* d = panel_->ActiveDesign()) d->NachVorneHolen();
   };
+  // An entry dragged from the strip lands where it is dropped on the board.
+  TBiboView* strip = bibo_->View();
+  strip->OnPressBegin = [this] { boardView_->LibraryPressBegin(); };
+  strip->OnPressed = [this] { boardView_->LibraryPressed(); };
+  strip->OnDragMove = [this](const QPoint& g) { boardView_->LibraryDragMove(g); };
+  strip->OnReleased = [this](const QPoint& g) { boardView_->LibraryReleased(g); };
   slist_ = new TSList(this);
   slist_->setWindowFlag(Qt::Window);
   slist_->Aktualisieren = [this](TSList&) { SB_SListClick(); };
@@ -946,10 +958,47 @@ int TForm1::RunPanelPreview(TFrontplatte& f) {
 // ---- front panel window ---------------------------------------------------------------------
 
 void TForm1::ShowFrontPanel() {
+  // Placed by its client area, as every later placement is: a first placement by the frame
+  // would let the window move by its title bar's height at the first change of its border.
   if (!panelView_->isVisible() && panelView_->pos() == QPoint(0, 0))
-    panelView_->move(x() + std::max(0, width() - panelView_->width() - 40), y() + 140);
+    panelView_->setGeometry(x() + std::max(0, width() - panelView_->width() - 40), y() + 140, panelView_->width(),
+                            panelView_->height());
+  KeepFrontPanelInView();
   panelView_->show();
   panelView_->raise();
+}
+
+QRect TForm1::FrontPanelArea() const {
+  QScreen* sc = panelView_->screen() ? panelView_->screen() : screen();
+  QRect area = sc ? sc->availableGeometry() : QRect(0, 0, 800, 600);
+  // The designer's menu stays reachable: nothing of the panel lies above its lower edge.
+  if (!compiledMode_ && isVisible() && menuBar()->isVisible()) {
+    const int menuBottom = menuBar()->mapToGlobal(QPoint(0, menuBar()->height())).y();
+    if (menuBottom > area.top() && menuBottom < area.bottom() - 100) area.setTop(menuBottom);
+  }
+  return area;
+}
+
+void TForm1::KeepFrontPanelInView() {
+  TFrontplatte& p = *panelView_;
+  if (p.isMaximized() || p.isFullScreen() || (Running && panel_->Options.FullScreen)) return;
+  const QRect area = FrontPanelArea();
+  // The frame (title bar and borders) as the window manager drew it last; before the first
+  // showing a usual title bar is assumed, so that the title bar is never off the screen.
+  QRect frame = p.frameGeometry();
+  QRect client = p.geometry();
+  int top = client.top() - frame.top(), left = client.left() - frame.left();
+  int right = frame.right() - client.right(), bottom = frame.bottom() - client.bottom();
+  if (top <= 0) {
+    top = 30;
+    left = right = bottom = 4;
+  }
+  const int w = std::min(client.width(), area.width() - left - right);
+  const int h = std::min(client.height(), area.height() - top - bottom);
+  const int x = std::clamp(client.left(), area.left() + left, std::max(area.left() + left, area.right() + 1 - right - w));
+  const int y = std::clamp(client.top(), area.top() + top, std::max(area.top() + top, area.bottom() + 1 - bottom - h));
+  const QRect wanted(x, y, std::max(1, w), std::max(1, h));
+  if (wanted != client) p.setGeometry(wanted);
 }
 
 void TForm1::HideFrontPanel() { panelView_->hide(); }
@@ -1016,12 +1065,31 @@ void TForm1::StartUp(const TCommandLine& cmd) {
     show();
   }
   settings_.Projects = ProjectFolder;
-  if (!cmd.Project.empty()) project_->OpenProject(cmd.Project);
+  // The panel window where it was left.
+  if (settings_.FPW > 0 && settings_.FPH > 0) panelView_->setGeometry(settings_.FPX, settings_.FPY, settings_.FPW, settings_.FPH);
+  const bool opened = cmd.Project.empty() || project_->OpenProject(cmd.Project);
   ShowFrontPanel();
+  if (settings_.FPMax && !panelView_->isMaximized()) panelView_->showMaximized();
   panel_->RefreshTransparent();
   UpdateCommands();
   CheckUpdateAtStart();
-  if (cmd.RunOnStart) FPStart();
+  // A project that could not be opened is not run. The run starts once the panel window is
+  // on the screen, from the event loop, so that it never runs without its panel.
+  if (cmd.RunOnStart && opened && !cmd.Project.empty()) StartWhenPanelShown(0);
+}
+
+void TForm1::StartWhenPanelShown(int tries) {
+  QTimer::singleShot(tries == 0 ? 0 : 20, this, [this, tries] {
+    if (Running) return;
+    QWindow* h = panelView_->windowHandle();
+    const bool shown = panelView_->isVisible() && h && h->isExposed();
+    if (!shown && tries < 100) {
+      if (!panelView_->isVisible()) ShowFrontPanel();
+      StartWhenPanelShown(tries + 1);
+      return;
+    }
+    FPStart();
+  });
 }
 
 void TForm1::WriteSettings() {

@@ -93,6 +93,10 @@ class TForm1 : public QMainWindow {
   void ShowFrontPanel();
   void HideFrontPanel();
   bool FrontPanelVisible() const;
+  // Where the panel window may lie: the screen's free area below the designer's menu.
+  QRect FrontPanelArea() const;
+  // Moves (and if need be shrinks) the panel window into that area, title bar included.
+  void KeepFrontPanelInView();
 
   // ---- start-up and settings ---------------------------------------------------------------
   // Showing: options and bounds applied (maximized by default), the front panel shown, the
@@ -180,6 +184,7 @@ class TForm1 : public QMainWindow {
   void InstallBoardView();
   void BindFrontPanel();
   int RunPanelPreview(TFrontplatte& f);
+  void StartWhenPanelShown(int tries);
 
   bool compiledMode_;
   TMainSettings settings_;

@@ -15,6 +15,11 @@ TMainSettings TMainSettings::Read(const std::string& iniPath, const TMainSetting
   s.TextOnly = ini.ReadBool("OPTIONS", "TextOnly", false);
   s.ComponentHint = ini.ReadBool("OPTIONS", "COMPONENTHINT", true);
   s.Hint = ini.ReadBool("OPTIONS", "HINT", true);
+  s.FPMax = ini.ReadBool("OPTIONS", "FPMAX", d.FPMax);
+  s.FPX = ini.ReadInteger("OPTIONS", "FPX", d.FPX);
+  s.FPY = ini.ReadInteger("OPTIONS", "FPY", d.FPY);
+  s.FPW = ini.ReadInteger("OPTIONS", "FPW", d.FPW);
+  s.FPH = ini.ReadInteger("OPTIONS", "FPH", d.FPH);
   s.Max = ini.ReadBool("HAUPTFENSTER", "MAX", true);
   s.X = ini.ReadInteger("HAUPTFENSTER", "X", d.X);
   s.Y = ini.ReadInteger("HAUPTFENSTER", "Y", d.Y);

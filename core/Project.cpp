@@ -422,11 +422,14 @@ bool TProject::OpenProject(const std::string& path) {
     if (panel_) panel_->AfterRead();
     return false;
   }
-  SetProjectName(full);
+  // The backup opens as an untitled copy: a save asks for a name, and the next run's backup
+  // cannot overwrite what the user saved.
+  const bool backup = IsBackupFile(full);
+  SetProjectName(backup ? std::string() : full);
   main_->TidyAllWires();
   main_->SelectAll(false);
   if (OnZoomToObjects) OnZoomToObjects(*main_);
-  AddHistory(full);
+  if (!backup) AddHistory(full);
   if (panel_) panel_->AfterRead();
   if (OnBoardsChanged) OnBoardsChanged();
   return true;
@@ -505,9 +508,9 @@ bool TProject::SaveAs() {
   ProjectFolder = files::FolderPart(*path);
   try {
     if (panel_ && panel_->AutoSave()) panel_->SaveDefaultSet(*path);
-    TMemIniFile ini(TRunController::DefaultSetFile(*path, files::UserDir()));
+    TMemIniFile ini(TRunController::ValuesFile(*path, files::UserDir()));
     main_->SaveDefaultSet(ini);
-    ini.UpdateFile();
+    TRunController::WriteValuesFile(ini, *path, files::UserDir());
   } catch (const std::exception& e) {
     ShowError(e.what());  // the project itself is saved
   }
@@ -647,10 +650,21 @@ TMakro* TProject::ImportMakro(const std::string& path, bool placeAtMouse, TPlati
 
 std::string TProject::BackupFile() { return files::UserDir() + "Backup.prj"; }
 
+bool TProject::IsBackupFile(const std::string& path) {
+  return Lower(files::NativeSeparators(path)) == Lower(files::NativeSeparators(BackupFile()));
+}
+
 void TProject::SaveBackup() {
-  const std::string remembered = projectFile_;
-  SaveProject(BackupFile());
-  SetProjectName(remembered);
+  // Written beside the project, never as it: the backup takes no name and no history entry, so
+  // nothing the user saves can be where the next run's backup goes.
+  ByteBuffer data;
+  try {
+    data = WriteProjectStream(false);
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+    return;
+  }
+  if (!files::WriteAllAtomic(BackupFile(), data)) ShowError(CannotWriteText(BackupFile()));
 }
 
 bool TProject::SaveCompMod(const std::string& path) {
@@ -681,7 +695,7 @@ bool TProject::LoadCompMod(const std::string& path) {
 // ---- history ------------------------------------------------------------------------------------
 
 void TProject::AddHistory(const std::string& path) {
-  if (Lower(Extension(path)) != ".prj" || CompiledMode) return;
+  if (Lower(Extension(path)) != ".prj" || CompiledMode || IsBackupFile(path)) return;
   const std::string key = Lower(path);
   for (const std::string& h : history_)
     if (Lower(h) == key) return;
@@ -704,8 +718,13 @@ void TProject::WriteHistory() {
 
 void TProject::ReadHistory() {
   TIniFile ini(SettingsIniPath);
-  for (std::size_t i = 0; i < history_.size(); ++i)
-    history_[i] = ini.ReadString("History", "D" + std::to_string(i + 1), "");
+  std::size_t n = 0;
+  history_ = {};
+  // A backup listed by an earlier version is left out.
+  for (std::size_t i = 0; i < history_.size(); ++i) {
+    std::string p = ini.ReadString("History", "D" + std::to_string(i + 1), "");
+    if (!IsBackupFile(p)) history_[n++] = p;
+  }
   if (OnHistoryChanged) OnHistoryChanged();
 }
 

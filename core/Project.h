@@ -145,6 +145,7 @@ class TProject {
   // Run start: the whole project into the backup file; the project name stays.
   void SaveBackup();
   static std::string BackupFile();
+  static bool IsBackupFile(const std::string& path);
   // "comp.mod" of a compiled program.
   bool SaveCompMod(const std::string& path);
   bool LoadCompMod(const std::string& path);

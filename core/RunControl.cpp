@@ -8,6 +8,13 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
+#include "core/Publics.h"
+#include "platform/Ansi.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <set>
 
 bool Running = false;
 bool FastMode = true;
@@ -27,6 +34,24 @@ char AnsiUpper(char ch) {
     case 0xFF: return static_cast<char>(0x9F);  // ÿ
     default: return ch;
   }
+}
+
+// Failures of values files already shown this session: a folder that refuses the file is
+// reported once, not at every stop.
+std::set<std::string>& ReportedFailures() {
+  static std::set<std::string> s;
+  return s;
+}
+
+bool InProgramTree(const std::string& path) {
+  return !ProgramFolder.empty() && path.size() > ProgramFolder.size() && path.compare(0, ProgramFolder.size(), ProgramFolder) == 0;
+}
+
+std::filesystem::file_time_type WriteTime(const std::string& path, bool& exists) {
+  std::error_code ec;
+  const std::filesystem::path p(AnsiToUtf8(files::NativeSeparators(path)));
+  exists = std::filesystem::is_regular_file(p, ec);
+  return exists ? std::filesystem::last_write_time(p, ec) : std::filesystem::file_time_type{};
 }
 
 // One message pass per call, as often as asked.
@@ -143,7 +168,7 @@ void TRunController::StopSimulation() {
   if (!host_.PanelAutoSave()) host_.ResetPanel();
   host_.PanelToFront();
   HoverPin = nullptr;
-  if (!failure.empty()) host_.ShowError(failure);
+  if (!failure.empty() && ReportedFailures().insert(failure).second) host_.ShowError(failure);
 }
 
 void TRunController::RunFast() {
@@ -219,15 +244,52 @@ std::string TRunController::DefaultSetFile(const std::string& projectFile, const
   return folder + name + "_Default.set";
 }
 
+std::string TRunController::UserValuesFile(const std::string& projectFile, const std::string& unsavedFolder) {
+  const std::string primary = DefaultSetFile(projectFile, unsavedFolder);
+  // FNV-1a of the folder: stable between starts, so the file is found again.
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : files::FolderPart(primary)) h = (h ^ c) * 1099511628211ull;
+  char tag[20];
+  std::snprintf(tag, sizeof tag, "%08X_", static_cast<unsigned>(h ^ (h >> 32)));
+  return files::UserDir() + "Values/" + tag + files::FileNamePart(primary);
+}
+
+std::string TRunController::ValuesFile(const std::string& projectFile, const std::string& unsavedFolder) {
+  const std::string primary = DefaultSetFile(projectFile, unsavedFolder);
+  const std::string user = UserValuesFile(projectFile, unsavedFolder);
+  if (InProgramTree(primary)) return user;
+  bool userThere = false, primaryThere = false;
+  const auto userTime = WriteTime(user, userThere);
+  const auto primaryTime = WriteTime(primary, primaryThere);
+  return userThere && (!primaryThere || userTime >= primaryTime) ? user : primary;
+}
+
+void TRunController::WriteValuesFile(TMemIniFile& ini, const std::string& projectFile, const std::string& unsavedFolder) {
+  const std::string primary = DefaultSetFile(projectFile, unsavedFolder);
+  if (ValuesFile(projectFile, unsavedFolder) == primary) {
+    try {
+      ini.UpdateFile();
+      return;
+    } catch (const EIniFileException&) {
+      // The project's folder refuses it: the per-user folder keeps the values instead.
+    }
+  }
+  const std::string user = UserValuesFile(projectFile, unsavedFolder);
+  files::MakeDirs(files::FolderPart(user));
+  TMemIniFile there(user);
+  there.SetText(ini.GetText());
+  there.UpdateFile();
+}
+
 void TRunController::SaveDefaultSet(const std::string& projectFile) {
   // Read once, written once: the panel's sections in the same file stay as they are.
-  TMemIniFile ini(DefaultSetFile(projectFile, host_.UnsavedFolder()));
+  TMemIniFile ini(ValuesFile(projectFile, host_.UnsavedFolder()));
   main_.SaveDefaultSet(ini);
-  ini.UpdateFile();
+  WriteValuesFile(ini, projectFile, host_.UnsavedFolder());
 }
 
 void TRunController::LoadDefaultSet(const std::string& projectFile) {
-  TMemIniFile ini(DefaultSetFile(projectFile, host_.UnsavedFolder()));
+  TMemIniFile ini(ValuesFile(projectFile, host_.UnsavedFolder()));
   main_.LoadDefaultSet(ini, 0);
 }
 

@@ -114,6 +114,16 @@ class TRunController {
   // folder of the project + NAME (upper case, no extension) + "_Default.set"; an unnamed
   // project is "UNSAVED.PRJ" in unsavedFolder.
   static std::string DefaultSetFile(const std::string& projectFile, const std::string& unsavedFolder);
+  // Where the values are kept when DefaultSetFile's folder cannot take them (a read-only
+  // folder, or the program's own tree with its examples): the per-user folder, "Values/", under
+  // a name that tells projects of the same name in different folders apart.
+  static std::string UserValuesFile(const std::string& projectFile, const std::string& unsavedFolder);
+  // The values file to read and to update: the per-user one for a project in the program's
+  // tree, or when it is there and at least as new as the project folder's; else DefaultSetFile.
+  static std::string ValuesFile(const std::string& projectFile, const std::string& unsavedFolder);
+  // Writes the values read from ValuesFile back; when the project's folder refuses the file, it
+  // goes to UserValuesFile. Throws only when that cannot be written either.
+  static void WriteValuesFile(class TMemIniFile& ini, const std::string& projectFile, const std::string& unsavedFolder);
 
   // "537 Hz", "12.3 kHz" (with the locale's decimal separator).
   static std::string RateText(int rate);

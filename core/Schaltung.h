@@ -219,6 +219,8 @@ class TPlatine {
   TRect ToDevice(const TRect& board) const;
   // Each coordinate to the nearest multiple of the grid, halves to even.
   TPoint Snap(TPoint boardPt) const;
+  // Where a wire click or the crosshair lands: a pin end within a few pixels, else Snap.
+  TPoint WireSnap(TPoint boardPt) const;
   static TPoint OrthogonalEnd(TPoint anchor, TPoint q);
   // Paints the part of the board the canvas shows (its clip): background, grid, objects.
   void Paint(Canvas& c, TPoint viewportOrg = {});

@@ -359,6 +359,28 @@ void TPlatine::SetMode(int mode, int cursor) {
 
 // ---- queries ------------------------------------------------------------------------------
 
+TPoint TPlatine::WireSnap(TPoint boardPt) const {
+  // At low zoom one grid step is only a few pixels: a click that misses a pin end by a pixel
+  // or two would end the wire one step beside it, unconnected. A pin end within a few pixels
+  // (at least the pin's own catch square) takes the wire instead of the nearest grid point.
+  const int px = std::max(1, static_cast<int>(std::lround(zoom_ * 16)));
+  const int reach = std::max(10, 6 * 254 / px);
+  TPoint best = Snap(boardPt);
+  long long bestDist = -1;
+  for (auto& o : objects_) {
+    auto* s = dynamic_cast<TSegment*>(o.get());
+    if (!s || !s->IsPinStub()) continue;
+    const int dx = std::abs(s->P1.X - boardPt.X), dy = std::abs(s->P1.Y - boardPt.Y);
+    if (dx > reach || dy > reach) continue;
+    const long long d = 1LL * dx * dx + 1LL * dy * dy;
+    if (bestDist < 0 || d < bestDist) {
+      bestDist = d;
+      best = s->P1;
+    }
+  }
+  return best;
+}
+
 bool TPlatine::IsOnPinEnd(TPoint boardPt) const {
   for (auto& o : objects_)
     if (o->HitAnschluss(boardPt)) return true;
@@ -516,7 +538,7 @@ void TPlatine::MouseMove(bool shift, bool ctrl, TPoint pt) {
     if (Mode == kModeSelect || Mode == kModePaste) {
       MoveSelection(pt);
     } else if (Mode == kModeWire && lineExists_) {
-      SetLine(anchor_, OrthogonalEnd(anchor_, Snap(bp)));
+      SetLine(anchor_, OrthogonalEnd(anchor_, WireSnap(bp)));
       ShowLine(true);
     }
   }
@@ -526,7 +548,7 @@ void TPlatine::MouseMove(bool shift, bool ctrl, TPoint pt) {
     const TPlatine& top = TopBoard ? *TopBoard : *this;
     ShowBauteilHint(pt, mc, top.ComponentHints);
   } else if (Mode == kModeWire) {
-    TPoint s = Snap(bp);
+    TPoint s = WireSnap(bp);
     if (!crossExists_ || s != crossPt_) {
       ShowCrosshair(false);
       crossExists_ = true;
@@ -707,7 +729,7 @@ void TPlatine::EndDrag(int button) {
 // ---- wires --------------------------------------------------------------------------------
 
 void TPlatine::WireClick(int button, TPoint pt) {
-  TPoint q = Snap(ToBoard(pt));
+  TPoint q = WireSnap(ToBoard(pt));
   if (!dragging_) {
     if (button == kButtonLeft) {
       SelectAll(false);

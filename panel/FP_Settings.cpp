@@ -232,7 +232,7 @@ void TPanelOptions::ReadWindowSettings(TCustomIniFile& ini, bool keepPlacement) 
 
 std::string DefaultSetFileName(const std::string& projectPath) {
   // The same file the run controller keeps the components' values in.
-  return TRunController::DefaultSetFile(projectPath, files::UserDir());
+  return TRunController::ValuesFile(projectPath, files::UserDir());
 }
 
 void SaveEstFile(const std::string& path, const std::string& projectPath, TDesign& mainDesign,
@@ -291,13 +291,13 @@ void SaveDefaultSet(const std::string& projectPath, TDesign& mainDesign, const T
   TMemIniFile ini(DefaultSetFileName(projectPath));
   options.WriteWindowSettings(ini);
   mainDesign.EinstellungenSpeichern(ini, kPrefix);
-  ini.UpdateFile();
+  TRunController::WriteValuesFile(ini, projectPath, files::UserDir());
 }
 
 void SaveDefaultSetWindow(const std::string& projectPath, const TPanelOptions& options) {
   TMemIniFile ini(DefaultSetFileName(projectPath));
   options.WriteWindowSettings(ini);
-  ini.UpdateFile();
+  TRunController::WriteValuesFile(ini, projectPath, files::UserDir());
 }
 
 void LoadDefaultSet(const std::string& projectPath, TDesign& mainDesign, TPanelOptions& options) {

@@ -532,7 +532,9 @@ void TFrontplatte::ApplyWindowMode() {
   const bool wasVisible = isVisible();
   auto applyBorder = [&](TPanelBorder b) {
     border_ = b;
-    Qt::WindowFlags f = Qt::Window;
+    // Owned by the designer's main window it is a tool window of it: the window system keeps
+    // it in front of the main window. Alone (a compiled program) it is a window of its own.
+    Qt::WindowFlags f = parentWidget() ? Qt::Tool : Qt::Window;
     switch (b) {
       case TPanelBorder::None: f |= Qt::FramelessWindowHint; break;
       case TPanelBorder::ToolWindow:
@@ -544,7 +546,11 @@ void TFrontplatte::ApplyWindowMode() {
       f |= Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
            Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     if (windowFlags() != f) {
+      // Changing the flags makes a new native window; its client area goes back where it was,
+      // so the window does not wander by the height of its title bar between run and stop.
+      const QRect client = geometry();
       setWindowFlags(f);
+      setGeometry(client);
       if (wasVisible) show();
     }
   };

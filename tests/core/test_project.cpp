@@ -354,7 +354,7 @@ TEST_F(ProjectTest, BackupKeepsTheProjectName) {
   EXPECT_EQ(project.ProjectFile(), dir + "Werk.prj");
   EXPECT_EQ(Read(TProject::BackupFile()), Read(dir + "Werk.prj"));
   EXPECT_EQ(files::FolderPart(TProject::BackupFile()), files::UserDir());
-  EXPECT_EQ(project.History()[0], TProject::BackupFile());
+  EXPECT_EQ(project.History()[0], dir + "Werk.prj");  // the backup enters no history
 }
 
 TEST_F(ProjectTest, SaveAsMacroNeedsMacroPinsAndOnePanel) {

@@ -198,7 +198,10 @@ TEST_F(RunFixture, StopWhenTheValueFileCannotBeWrittenStillEndsTheRun) {
   EXPECT_FALSE(Running);
   EXPECT_LT(At("start MAIN.CNT1"), RunLog().size()) << "the components were stopped";
   EXPECT_LT(At("panel front"), RunLog().size());
-  EXPECT_FALSE(host.error.empty());
+  // The folder refuses the file: the values are kept in the per-user folder instead, and
+  // nothing needs reporting.
+  EXPECT_TRUE(host.error.empty()) << host.error;
+  EXPECT_TRUE(files::FileExists(TRunController::UserValuesFile(host.project, host.UnsavedFolder())));
 }
 
 TEST_F(RunFixture, StopWithoutRunOnlySwitchesTheSlowTimerOff) {
