@@ -93,29 +93,14 @@ inline bool SaveExample(TProject& project, const std::string& name) {
 }
 inline bool SaveExample(ProjectRig& rig, const std::string& name) { return SaveExample(rig.project, name); }
 
-// The examples folder of the source tree, ending in "/"; "" when it is not found. This header's
-// name is absolute or relative to the build folder, the test program lies in that folder or one
-// below it; a build elsewhere still finds the tree when it lies above the program.
-inline std::string ExamplesDir(const std::string& name) {
-  const std::string program = files::ProgramDir();
-  for (const std::string& up : {std::string(), program + "../", program}) {
-    const std::string self = up + __FILE__;
-    const std::size_t at = self.rfind("tests/common/");
-    if (at != std::string::npos && files::FileExists(self)) return self.substr(0, at) + "examples/";
-  }
-  std::string dir = program;
-  for (int up = 0; up < 6 && !dir.empty(); ++up) {
-    if (files::FileExists(dir + "examples/" + name)) return dir + "examples/";
-    dir = files::WithSlash(files::FolderPart(dir.substr(0, dir.size() - 1)));
-  }
-  return {};
-}
+// The examples folder of the source tree, ending in "/" (the build names the tree, so a build
+// folder anywhere finds it).
+inline std::string ExamplesDir(const std::string& /*name*/) { return std::string(KEL_SOURCE_DIR) + "/examples/"; }
 
-// The bytes of examples/<name>; nothing when the source tree or the file is not found.
+// The bytes of examples/<name>; nothing when the file is missing, which the caller reports as
+// a failure: a shipped example that is gone is a fault, not a reason to skip.
 inline std::optional<ByteBuffer> ReadShippedExample(const std::string& name) {
-  const std::string dir = ExamplesDir(name);
-  if (dir.empty()) return std::nullopt;
-  return files::ReadAll(dir + name);
+  return files::ReadAll(ExamplesDir(name) + name);
 }
 
 // A copy in the rig's folder, opened: the run's value and data files land beside it, not in

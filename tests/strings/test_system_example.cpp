@@ -104,14 +104,7 @@ void BuildExample(TPlatine& b) {
   b.SelectAll(false);
 }
 
-std::string SourceDir() {
-  std::string dir = files::ProgramDir();
-  for (int up = 0; up < 6 && !dir.empty(); ++up) {
-    if (files::FileExists(dir + "examples/Zeichenketten.prj")) return dir;
-    dir = files::WithSlash(files::FolderPart(dir.substr(0, dir.size() - 1)));
-  }
-  return {};
-}
+std::string SourceDir() { return std::string(KEL_SOURCE_DIR) + "/"; }
 
 template <class T>
 T* First(TPlatine& b) {
