@@ -20,6 +20,7 @@ done
 chmod -R a-w "$prefix"
 home="$work/home"
 mkdir -p "$home"
+chmod 700 "$home"
 touch "$work/before"
 # root writes through missing write bits; the check runs as an ordinary user where it can.
 run=()
