@@ -43,7 +43,12 @@ std::string TCompileJob::BaseName(const std::string& projectFile) {
 std::string TCompileJob::DefaultCompilePath(const std::string& projectFolder, const std::string& projectFile) {
   // Only the part we add is lower case: the folders above belong to the user, and on a file
   // system that tells cases apart a lower-cased parent would be another folder.
-  std::string folder = projectFolder.empty() ? files::UserDir() : files::WithSlash(projectFolder);
+  // A project folder the user may not write to (an example of the installed program) proposes
+  // the data folder instead.
+  std::string folder = projectFolder.empty() ? files::UserDir()
+                       : files::DirExists(projectFolder) && !files::WritableDir(projectFolder)
+                           ? DataFolder()
+                           : files::WithSlash(projectFolder);
   return folder + LowerAnsi("Compilation_" + BaseName(projectFile)) + "/";
 }
 
@@ -82,6 +87,14 @@ bool TCompileJob::PrepareCompileFolder(const std::string& folder) {
 }
 
 std::string TCompileJob::Compile(const std::string& compilePath, const std::string& programName) {
+  // The main window's status label tells that a compilation runs, and goes back however it ends.
+  if (OnMainStatus) OnMainStatus("Compilation...");
+  struct StatusBack {
+    TCompileJob& job;
+    ~StatusBack() {
+      if (job.OnMainStatus) job.OnMainStatus("---");
+    }
+  } back{*this};
   StatusLines.clear();
   if (OnStatusChanged) OnStatusChanged();
   const std::string folder = files::WithSlash(compilePath);

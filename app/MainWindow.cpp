@@ -1282,6 +1282,10 @@ void TForm1::ShowInfo() {
 void TForm1::CompilierenClick() {
   if (compiledMode_) return;
   TCompiler d(*project_, *panel_, this);
+  d.Job.OnMainStatus = [this](const std::string& text) {
+    status_->setText(ToQ(text));
+    status_->repaint();
+  };
   d.exec();
 }
 

@@ -4,6 +4,10 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "core/Publics.h"
+#include "platform/Files.h"
+#include "platform/qt/QtStrings.h"
+
 namespace {
 QTranslator* g_installed = nullptr;
 }
@@ -17,7 +21,10 @@ bool InstallQtTranslations(int languageIndex) {
   const char* lang = languageIndex == 0 ? "de" : languageIndex == 2 ? "fr" : nullptr;
   if (!lang) return false;
   auto* t = new QTranslator(QCoreApplication::instance());
-  if (!t->load(QString("qtbase_") + lang, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  // An installed program carries its own copy ("translations/" beside it); a build uses Qt's.
+  const QString own = ToQ(files::NativeSeparators(ProgramFolder) + "translations");
+  if (!t->load(QString("qtbase_") + lang, own) &&
+      !t->load(QString("qtbase_") + lang, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     delete t;
     return false;
   }

@@ -8,6 +8,7 @@
 #include "app/InfoDlg.h"
 #include "app/MainWindow.h"
 #include "app/QtTranslations.h"
+#include "app/SelfCheck.h"
 #include "panel/Frontplatte.h"
 #include "panel/media/web/WebEngineBrowser.h"
 #include "app/dialogs/Dialogs.h"
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Kelvanto 4.0");
   InstallQtCanvas();
   InitProgramFolder();
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(Utf8ToAnsi(argv[i]));
+  const TSelfCheckOptions selfCheck = ParseSelfCheck(args);
   const bool compiled = IsCompiledModeName(files::ExecutableName());
   if (compiled) {
     // A compiled program keeps its settings beside itself ("Settings/", "Sprache.ini"), as
@@ -38,11 +42,11 @@ int main(int argc, char** argv) {
   }
   // Every later window may translate from its constructor, so the language comes first.
   InitTranslator();
-  LanguageIndex = static_cast<std::uint8_t>(ReadLanguageSetting());
+  LanguageIndex = static_cast<std::uint8_t>(selfCheck.Language >= 0 ? selfCheck.Language : ReadLanguageSetting());
   InstallQtTranslations(LanguageIndex);
 
   std::unique_ptr<TInfoDlg> splash;
-  if (!compiled) {
+  if (!compiled && !selfCheck.Active) {
     splash = std::make_unique<TInfoDlg>();
     splash->SetPicture(TitlePicture(ProgramFolder));
     splash->MakeSplash();
@@ -51,7 +55,9 @@ int main(int argc, char** argv) {
   }
 
   QtUiServices uiServices;
-  ui::SetUi(&uiServices);
+  TSelfCheckUi checkUi;
+  if (selfCheck.Active) ui::SetUi(&checkUi);
+  else ui::SetUi(&uiServices);
   KeychainStore secretStore;
   secrets::SetStore(&secretStore);
   THelpViewer help(ProgramFolder + "help");
@@ -61,11 +67,14 @@ int main(int argc, char** argv) {
     TForm1 w(compiled);
     uiServices.SetParent(&w);
     CreateDialogForms();
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.push_back(Utf8ToAnsi(argv[i]));
     splash.reset();
-    w.StartUp(ParseCommandLine(args));
-    rc = app.exec();
+    if (selfCheck.Active) {
+      w.StartUp(TCommandLine{});
+      rc = RunSelfCheck(w, help, selfCheck);
+    } else {
+      w.StartUp(ParseCommandLine(args));
+      rc = app.exec();
+    }
     FreeDialogForms();
     uiServices.SetParent(nullptr);
   }

@@ -2,9 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <strings.h>
+#include <vector>
 
+#include "core/Translator.h"
+#include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/Help.h"
+#include "platform/UiServices.h"
 #include "platform/Locale.h"
 
 std::string ProgramFolder;
@@ -23,22 +28,54 @@ std::string FileIn(const std::string& folder, const std::string& name) {
   return f && files::FileExists(*f) ? *f : std::string();
 }
 
-// The program's data folder as it is spelled on disk ("Data/" when it is missing).
-std::string DataFolder() {
+// The program's own data folder as it is spelled on disk ("Data/" when it is missing).
+std::string ProgramDataFolder() {
   auto d = files::FindNoCase(ProgramFolder, "Data");
   return files::WithSlash(d && files::DirExists(*d) ? *d : files::NativeSeparators(ProgramFolder) + "Data");
 }
 
+bool writeFailureShown = false;
+
 }  // namespace
+
+std::string DataFolder() { return files::DataDir(ProgramFolder.empty() ? files::ProgramDir() : ProgramFolder); }
+
+std::string DataPath(const std::string& path) {
+  const std::string base = ProgramFolder.empty() ? files::ProgramDir() : ProgramFolder;
+  const std::string folder = files::NativeSeparators(files::FolderPart(path));
+  const std::string own = files::NativeSeparators(files::WithSlash(base)) + "data/";
+  if (folder.size() != own.size() || strncasecmp(folder.c_str(), own.c_str(), own.size()) != 0) return path;
+  if (files::WritableDir(folder)) return path;
+  return DataFolder() + files::FileNamePart(path);
+}
+
+void ReportWriteFailure(const std::string& path) {
+  std::fprintf(stderr, "kelvanto: cannot write %s\n", AnsiToUtf8(path).c_str());
+  if (writeFailureShown) return;
+  writeFailureShown = true;
+  const std::string text = LanguageIndex == 1   ? "Cannot write file \"" + path + "\"."
+                           : LanguageIndex == 2 ? "Impossible d'\xE9" "crire le fichier \"" + path + "\"."
+                                                : "Die Datei \"" + path + "\" kann nicht geschrieben werden.";
+  ui::Ui().MessageBox("Kelvanto", text, ui::Buttons::OK, ui::Icon::Error);
+}
+
+void ResetWriteFailureReports() { writeFailureShown = false; }
 
 std::string FindDataFile(const std::string& name) {
   const std::string part = files::FileNamePart(name);
   std::string result = name;
-  // An empty project folder is no folder: it must not turn into the root of the file system.
-  if (!ProjectFolder.empty() && !part.empty())
-    if (auto f = FileIn(ProjectFolder, part); !f.empty()) result = f;
-  if (!part.empty())
-    if (auto f = FileIn(DataFolder(), part); !f.empty()) result = f;
+  if (!part.empty()) {
+    // An empty project folder is no folder: it must not turn into the root of the file system.
+    std::vector<std::string> folders;
+    if (!ProjectFolder.empty()) folders.push_back(ProjectFolder);
+    folders.push_back(DataFolder());
+    if (!ProgramFolder.empty()) folders.push_back(ProgramDataFolder());
+    for (const std::string& folder : folders)
+      if (auto f = FileIn(folder, part); !f.empty()) {
+        result = f;
+        break;
+      }
+  }
   std::string resolved = files::ResolveNoCase(result);
   if (files::FileExists(resolved)) return resolved;
   if (!name.empty()) return DataFolder() + part;
@@ -61,7 +98,7 @@ std::string SafeFileName(const std::string& text) {
 
 std::string WebServerFolder() {
   std::string base = files::SharedDataDir();
-  if (base.empty()) base = ProgramFolder;
+  if (base.empty()) base = DataFolder();
   return files::WithSlash(base) + "ZEVevAruzuz10/";
 }
 

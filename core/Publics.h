@@ -24,11 +24,24 @@ Value StrToValue(const std::string& text);
 // 8 significant digits with the locale's decimal separator ("3,5" under a German locale).
 std::string ValueToStr(Value v);
 
-// Where a data file that a project names is found: the program's "Data" folder wins over the
-// project folder, which wins over the name as given; a name found nowhere is placed in the
-// program's "Data" folder. Only the file name part of the name counts for the two folders.
-// Names may use "\" or "/"; the folder and file names are matched without regard to case.
+// The folder the program writes its data files into at run time: files::DataDir of the program
+// folder (of the executable's folder before the program folder is known). Ends in "/".
+std::string DataFolder();
+// Where a data file that a project names is found: the project folder wins over the data
+// folder, which wins over the program's own "Data" folder (files shipped with the program), which
+// wins over the name as given; a name found nowhere is placed in the data folder. Only the file
+// name part of the name counts for the folders. Names may use "\" or "/"; the folder and file
+// names are matched without regard to case.
 std::string FindDataFile(const std::string& name);
+// A name in the program's own "Data" folder (the default of a component's file) stands for the
+// same name in the data folder when the program may not write there; other names stay.
+std::string DataPath(const std::string& path);
+// A data file that could not be written: the first failure of a run is shown in a message box,
+// every one is written to standard error, so none goes unnoticed and a run does not stop at
+// a box for every value.
+void ReportWriteFailure(const std::string& path);
+// A new run shows its first failure again.
+void ResetWriteFailureReports();
 // The characters " * / : < > ? \ | become "_".
 std::string SafeFileName(const std::string& text);
 // The folder that the web server add-on shares with us (ends in a separator).

@@ -1,5 +1,7 @@
 #include "core/RunControl.h"
 
+#include "core/Publics.h"
+
 #include "core/Iobt.h"
 #include "core/MainFlags.h"
 #include "core/RunSeams.h"
@@ -92,6 +94,7 @@ void TRunController::StartSimulation() {
     host_.LoadHardwareSettings();
   host_.ClearStartRequest();
   if (Running) return;
+  ResetWriteFailureReports();
 
   // Editing is off before the lists are built, not after: the preparation lets the message
   // queue run, and an edit then would leave the lists pointing at changed or freed objects.

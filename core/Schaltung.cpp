@@ -437,7 +437,12 @@ void TPlatine::Split(WorkList& wl) {
 }
 
 void TPlatine::Dots(WorkList& wl) {
-  EndCounts ends(wl);
+  // Ends are counted over the whole board: a wire's end that meets a pin stub or wire outside
+  // the work list would otherwise keep a dot that reading the board again takes away.
+  WorkList all;
+  for (auto& o : objects_)
+    if (auto* s = dynamic_cast<TSegment*>(o.get())) all.push_back(s);
+  EndCounts ends(all);
   for (TSegment* s : wl) {
     bool d1 = s->DotP1, d2 = s->DotP2;
     int n1 = ends.At(s->P1), n2 = ends.At(s->P2);

@@ -22,6 +22,14 @@ std::string SettingsDir();
 // The stand-in for the common application data folder that add-on programs share with us:
 // $XDG_DATA_HOME, else ~/.local/share. Ends in "/"; "" when neither is known. Not created.
 std::string SharedDataDir();
+// Where the program writes its data files at run time (recordings, pictures, sampler files,
+// the files of components that name none of their own): the program folder's "Data/" (as it is
+// spelled on disk) when the program may write there, as in a compiled program's folder or a
+// build folder, else UserDir() + "Data/", created on first use. Ends in "/".
+std::string DataDir(const std::string& programFolder);
+// True when the process may create files in the folder.
+bool WritableDir(const std::string& folder);
+
 // A folder private to this process, made with mkdtemp on first use, ending in "/".
 std::string TempDir();
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/Ansi.h"
+#include "platform/WindowState.h"
 
 extern char** environ;
 
@@ -91,8 +92,11 @@ std::optional<std::vector<std::string>> CommandFor(const ShellRequest& request) 
   return std::vector<std::string>{"xdg-open", file};
 }
 
-bool SpawnDetached(const std::vector<std::string>& argv, const std::string& directory) {
-  if (argv.empty()) return false;
+namespace {
+// Starts the program and collects its end on a thread of its own; the process id, 0 when it
+// did not start.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory) {
+  if (argv.empty()) return 0;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -104,14 +108,19 @@ bool SpawnDetached(const std::vector<std::string>& argv, const std::string& dire
                ? posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ)
                : posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
+  if (rc != 0) return 0;
   // The started program runs on its own; someone must still collect its end.
   std::thread([pid] {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
-  return true;
+  return pid;
+}
+}  // namespace
+
+bool SpawnDetached(const std::vector<std::string>& argv, const std::string& directory) {
+  return Spawn(argv, directory) != 0;
 }
 
 bool StartDetached(const std::string& program, const std::vector<std::string>& args, const std::string& directory) {
@@ -124,9 +133,15 @@ bool ShellExecute(const ShellRequest& request) {
   if (gExecutor) return gExecutor(request);
   auto argv = CommandFor(request);
   if (!argv) return false;
-  // The window state has no portable meaning for a program of another toolkit; it is asked of
-  // nobody, as a program may ignore it on the system the components come from too.
-  return SpawnDetached(*argv, AnsiToUtf8(request.Directory));
+  const pid_t pid = Spawn(*argv, AnsiToUtf8(request.Directory));
+  if (pid == 0) return false;
+  // A program started itself gets the asked window state on its first window where the desktop
+  // allows it (X11); a document's window belongs to whatever program the opener picks, which
+  // cannot be told by the opener's process id, so it opens as that program likes.
+  const WindowState state = StateOfShowCommand(request.ShowCommand);
+  if (state != WindowState::Unchanged && (*argv)[0] == AnsiToUtf8(request.File))
+    std::thread([pid, state] { SetFirstWindowState(pid, state, 15000); }).detach();
+  return true;
 }
 
 void SetShellExecutor(ShellExecutor executor) { gExecutor = std::move(executor); }

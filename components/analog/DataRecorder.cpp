@@ -131,7 +131,7 @@ void TBTMesswertRecorder::SimStart() {
       }
     }
   }
-  if (!fileName_.empty()) fileaccess::CreateEmpty(fileName_);
+  if (!fileName_.empty() && !fileaccess::CreateEmpty(fileName_)) ReportWriteFailure(fileName_);
 }
 
 std::string TBTMesswertRecorder::Line() const {
@@ -156,11 +156,11 @@ void TBTMesswertRecorder::Calculate() {
   if (rst) {
     if (lastAdd_ && !add && !fileName_.empty()) {
       const std::string line = Line() + "\r\n";
-      fileaccess::Append(fileName_, line.data(), line.size());
+      if (!fileaccess::Append(fileName_, line.data(), line.size())) ReportWriteFailure(fileName_);
     }
   } else if (lastRst_) {
     if (Overwrite) {
-      if (!fileName_.empty()) fileaccess::CreateEmpty(fileName_);
+      if (!fileName_.empty() && !fileaccess::CreateEmpty(fileName_)) ReportWriteFailure(fileName_);
     } else {
       SimStart();
     }

@@ -29,15 +29,12 @@ int OpenRegular(const std::string& path, int flags) {
 
 // Before the program folder is known (a tool, a test) the executable's folder stands in: an
 // empty folder would put the data beside whatever the current folder is.
-std::string DataFolder() {
-  const std::string base = ProgramFolder.empty() ? files::ProgramDir() : ProgramFolder;
-  auto d = files::FindNoCase(base, "Data");
-  return files::WithSlash(d && files::DirExists(*d) ? *d : files::NativeSeparators(base) + "Data");
-}
+std::string DataFolder() { return ::DataFolder(); }
 
 std::string MadeDataFolder() {
   std::string d = DataFolder();
   if (files::DirExists(d) || files::MakeDirs(d)) return d;
+  ReportWriteFailure(d);
   return {};
 }
 

@@ -147,7 +147,7 @@ std::string TBTFileWrite::Target() {
   const std::string native = files::NativeSeparators(FileName);
   const std::string folder = files::FolderPart(native);
   if (native.empty() || native[0] != '/' || !files::DirExists(folder)) FileName = FindDataFile(FileName);
-  return FileName;
+  return DataPath(FileName);
 }
 
 void TBTFileWrite::Calculate() {
@@ -159,7 +159,7 @@ void TBTFileWrite::Calculate() {
       for (int i = 0; i < 8; ++i)
         if (GetInputBool(i)) b = static_cast<std::uint8_t>(b | (1u << i));
       const std::string path = Target();
-      if (!path.empty()) fileaccess::Append(path, &b, 1);
+      if (!path.empty() && !fileaccess::Append(path, &b, 1)) ReportWriteFailure(path);
     }
   } else {
     enabled_ = GetInputBool(9);
@@ -167,7 +167,7 @@ void TBTFileWrite::Calculate() {
       const std::string path = Target();
       if (!path.empty()) {
         files::RemoveFile(path);
-        fileaccess::CreateEmpty(path);
+        if (!fileaccess::CreateEmpty(path)) ReportWriteFailure(path);
       }
     }
     lastRst_ = enabled_;

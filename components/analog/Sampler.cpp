@@ -87,7 +87,9 @@ void TBTSampler::SaveSampleFile() {
   if (ScratchFile().empty() || SampleFile.empty()) return;
   auto bytes = files::ReadAll(scratch_);
   if (!bytes) return;
-  files::WriteAllAtomic(SampleFile, *bytes);
+  const std::string target = DataPath(SampleFile);
+  if (target != SampleFile) files::MakeDirs(files::FolderPart(target));
+  if (!files::WriteAllAtomic(target, *bytes)) ReportWriteFailure(target);
 }
 
 void TBTSampler::LoadSampleFile() {

@@ -37,7 +37,7 @@ void TLedComponent::CheckPins(int inputs, bool sensorOutputs) const {
 std::int32_t RgbFromInputs(Value r, Value g, Value b) {
   auto part = [](Value v) {
     Value x = v / 5 * 255;
-    if (x < 0) x = 0;
+    if (!(x > 0)) x = 0;  // also a value that is not a number
     if (x > 255) x = 255;
     return static_cast<std::int32_t>(std::nearbyint(static_cast<double>(x)));
   };

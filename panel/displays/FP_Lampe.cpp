@@ -18,7 +18,7 @@ TColor LampColour(TColor base, double rated, double u) {
   if (!(u >= 0)) u = 0;
   const TColor rgb = ColorToRGB(base);
   int ch[3] = {GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)};
-  auto put = [](double v) { return std::clamp(static_cast<int>(std::nearbyint(v)), 0, 255); };
+  auto put = [](double v) { return v > 0 ? static_cast<int>(std::nearbyint(std::min(v, 255.0))) : 0; };
   if (!(rated > 0)) {
     // No rating (the dialog takes 0): every voltage is clamped to 0 and the lamp shows its
     // colour as it is.

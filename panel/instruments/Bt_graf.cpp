@@ -216,11 +216,11 @@ void TBTGraf::Stop() {
     graf_->Timer()->stop();
     graf_->OnTimer = nullptr;
     if (!graf_->ExportPrefix.empty() && !PlaybackActive) {
-      std::string folder = files::NativeSeparators(ProgramFolder) + "Data/";
-      if (auto d = files::FindNoCase(ProgramFolder, "Data"); d && files::DirExists(*d)) folder = files::WithSlash(*d);
+      const std::string folder = DataFolder();
       files::MakeDirs(folder);
       const std::string path = folder + ExportFileName();
       if (graf_->SaveGraphFile(path)) LastSavedFile = path;
+      else ReportWriteFailure(path);
     }
   }
   Recording = false;

@@ -33,11 +33,7 @@ std::string ShortFloatText(double v) {
   return s;
 }
 
-std::string ProgramDataFolder() {
-  const std::string program = ProgramFolder.empty() ? files::ProgramDir() : ProgramFolder;
-  auto d = files::FindNoCase(program, "Data");
-  return files::WithSlash(d && files::DirExists(*d) ? *d : files::NativeSeparators(program) + "Data");
-}
+std::string ProgramDataFolder() { return DataFolder(); }
 
 std::string CannotWriteFileText(const std::string& path) {
   switch (LanguageIndex) {

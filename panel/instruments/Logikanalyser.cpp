@@ -470,8 +470,10 @@ void TMyAnalyser::Layout() {
   const int h = (H - 12) / 12, w = W - 60;
   TraceHeight = h;
   TraceWidth = w;
+  // Eight rows of any height a window can have stay far inside an int.
+  const int step = std::min(RoundEven(15.0 * h / 10), 1 << 26);
   for (int i = 0; i < 8; ++i) {
-    const int top = 12 + i * RoundEven(15.0 * h / 10);
+    const int top = 12 + i * step;
     Traces[i]->setGeometry(60, top, std::max(w, 0), std::max(h, 0));
     Labels[i]->setGeometry(2, top + h / 2 - 4, 50, 20);
   }

@@ -48,7 +48,9 @@ void TBTMediaPlayer::SimStart() {
 
 void TBTMediaPlayer::ResetToPos() {
   if (!player_ || InputCount() < 4) return;
-  const Value pos = GetInputValue(3);
+  Value pos = GetInputValue(3);
+  if (!(pos >= 0)) pos = 0;
+  if (pos > 100) pos = 100;
   TMediaDevice& d = player_->Player();
   d.Stop();
   d.SetPosition(std::llround(static_cast<double>(pos) * d.Length() / 100));
@@ -59,7 +61,7 @@ void TBTMediaPlayer::Calculate() {
   if (InputCount() < 4 || OutputCount() < 1) return;
   const bool run = GetInputBool(0), stp = GetInputBool(1), rst = GetInputBool(2);
   Value pos = GetInputValue(3);
-  if (pos < 0) pos = 0;
+  if (!(pos >= 0)) pos = 0;  // also a value that is not a number
   if (pos > 100) pos = 100;
   if (!player_) return;
   TMediaDevice& d = player_->Player();

@@ -38,7 +38,7 @@ void TBTProjektor::Calculate() {
   if (InputCount() < 1) return;
   Value v = GetInputLevel(0);
   if (v > 1000) v = 1000;
-  if (v < 0) v = 0;
+  if (!(v >= 0)) v = 0;  // also a value that is not a number
   if (v == last_) return;
   if (projektor_) projektor_->SetPictureIndex(static_cast<int>(v));
   last_ = v;

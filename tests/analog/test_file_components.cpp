@@ -8,6 +8,7 @@
 #include "core/ScriptedOptionsDialog.h"
 #include "core/Translator.h"
 #include "platform/Files.h"
+#include "platform/ScriptedUi.h"
 
 namespace {
 
@@ -110,12 +111,23 @@ TEST(FileWrite, AppendsOnTheRisingClock) {
   clock(true);
   EXPECT_EQ(w->FileName, ProgramFolder + "Data/Out.bin");
   EXPECT_EQ(f.Read(ProgramFolder + "Data/Out.bin"), std::string("\x85"));
-  // A folder in place of the file: nothing is written, nothing breaks.
+  // A folder in place of the file: nothing is written, nothing breaks, and the user hears of it
+  // once a run, not at every byte.
+  ui::ScopedScriptedUi ui;
+  ResetWriteFailureReports();
   files::MakeDirs(f.dir + "adir");
   w->FileName = f.dir + "adir";
+  for (int i = 0; i < 3; ++i) {
+    clock(false);
+    clock(true);
+  }
+  EXPECT_TRUE(files::DirExists(f.dir + "adir"));
+  ASSERT_EQ(ui.Boxes.size(), 1u);
+  EXPECT_NE(ui.Boxes[0].Text.find(f.dir + "adir"), std::string::npos) << ui.Boxes[0].Text;
+  ResetWriteFailureReports();  // the next run
   clock(false);
   clock(true);
-  EXPECT_TRUE(files::DirExists(f.dir + "adir"));
+  EXPECT_EQ(ui.Boxes.size(), 2u);
 }
 
 TEST(FileRead, BytesOnTheFallingClockAndEnd) {

@@ -90,9 +90,12 @@ TEST(Compiler, CompilesTheFolderAndMarksMissingFiles) {
 
   TCompileJob job(project, panel);
   job.SourceProgram = src + "prog";
+  std::vector<std::string> mainStatus;
+  job.OnMainStatus = [&](const std::string& s) { mainStatus.push_back(s); };
   const std::string t = Scratch("compile_out") + "compilation_test/";
   const std::string program = job.Compile(t, "anlage");
   ASSERT_EQ(program, t + "anlage");
+  EXPECT_EQ(mainStatus, (std::vector<std::string>{"Compilation...", "---"}));
 
   const std::vector<std::string>& lines = job.StatusLines;
   ASSERT_GE(lines.size(), 3u);

@@ -6,24 +6,30 @@
 #include <set>
 #include <string>
 
+#include "core/BiboKategorien.h"
 #include "core/HelpText.h"
 #include "core/Iobt.h"
 #include "core/Registry.h"
 
 namespace {
 
-// The classes the help generator writes a page for.
+// The classes the help generator writes a page for: every component class, and every device
+// interface inside its hardware component (named by the interface's class).
 std::set<std::string> ClassesWithPages() {
   std::set<std::string> out;
-  for (const std::string& name : RegisteredBauteilClasses()) {
+  std::vector<std::string> names = RegisteredBauteilClasses();
+  for (const std::string& n : LibraryClassNames())
+    if (n.rfind("Hardware", 0) == 0) names.push_back(n);
+  for (const std::string& name : names) {
     if (name == "TIOBauteil" || name == "TGrundBT" || name == "TBTFront") continue;
+    const bool device = name.rfind("Hardware", 0) == 0 && !FindBauteilClass(name);
     std::unique_ptr<TBauteil> o;
     try {
-      o = CreateBauteil(name);
+      o = device ? CreateLibraryClass(name) : CreateBauteil(name);
     } catch (const std::exception&) {
       continue;
     }
-    if (dynamic_cast<TIOBauteil*>(o.get()) && o->HelpContext > 0) out.insert(name);
+    if (dynamic_cast<TIOBauteil*>(o.get()) && o->HelpContext > 0) out.insert(device ? name.substr(8) : name);
   }
   return out;
 }

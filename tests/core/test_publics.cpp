@@ -5,6 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/Publics.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
@@ -265,10 +268,40 @@ class DataFiles : public ::testing::Test {
 };
 }  // namespace
 
-TEST_F(DataFiles, TheProgramsDataFolderWins) {
-  EXPECT_EQ(FindDataFile("C:\\x\\pic.bmp"), root + "prog/DATA/Pic.bmp");
-  EXPECT_EQ(FindDataFile(root + "x/pic.bmp"), root + "prog/DATA/Pic.bmp");
+TEST_F(DataFiles, TheProjectFolderWins) {
+  EXPECT_EQ(FindDataFile("C:\\x\\pic.bmp"), root + "proj/pic.bmp");
+  EXPECT_EQ(FindDataFile(root + "x/pic.bmp"), root + "proj/pic.bmp");
+  ProjectFolder.clear();
   EXPECT_EQ(FindDataFile("PIC.BMP"), root + "prog/DATA/Pic.bmp");
+}
+
+// The data folder is the program folder's "Data" only where the program may write; an installed
+// program (a folder it may not write, or none) writes below the per-user folder, and reads
+// what it wrote there before the files shipped in its own "Data".
+TEST_F(DataFiles, TheDataFolderIsWritable) {
+  EXPECT_EQ(DataFolder(), root + "prog/DATA/");
+  files::MakeDirs(root + "fresh");
+  EXPECT_EQ(files::DataDir(root + "fresh/"), root + "fresh/Data/");
+  const std::string user = files::UserDir() + "Data/";
+  EXPECT_EQ(files::DataDir(root + "gone/"), user);
+  EXPECT_TRUE(files::DirExists(user));
+  Make("file/Data");  // a file where the folder should be
+  EXPECT_EQ(files::DataDir(root + "file/"), user);
+  if (::geteuid() != 0) {  // write bits bind every user but root
+    files::MakeDirs(root + "ro/Data");
+    ::chmod((root + "ro/Data").c_str(), 0555);
+    EXPECT_EQ(files::DataDir(root + "ro/"), user);
+    ::chmod((root + "ro/Data").c_str(), 0755);
+  }
+  ProgramFolder = root + "gone/";
+  ProjectFolder.clear();
+  ASSERT_TRUE(files::WriteAllAtomic(user + "own_kel_test.txt", std::string("x")));
+  EXPECT_EQ(FindDataFile("C:\\own_kel_test.txt"), user + "own_kel_test.txt");
+  EXPECT_EQ(FindDataFile("new_kel_test.txt"), user + "new_kel_test.txt");
+  // A component's default in the program's own "Data" stands for the data folder there.
+  EXPECT_EQ(DataPath(root + "gone/Data\\Bytes.txt"), user + "Bytes.txt");
+  EXPECT_EQ(DataPath(root + "x/mine.txt"), root + "x/mine.txt");
+  files::RemoveFile(user + "own_kel_test.txt");
 }
 
 TEST_F(DataFiles, ThenTheProjectFolder) {
@@ -311,7 +344,7 @@ TEST(Publics, WebServerFolder) {
   env.Set("HOME", "/home/u");
   EXPECT_EQ(WebServerFolder(), "/home/u/.local/share/ZEVevAruzuz10/");
   env.Set("HOME", nullptr);
-  EXPECT_EQ(WebServerFolder(), "/opt/kel/ZEVevAruzuz10/");
+  EXPECT_EQ(WebServerFolder(), files::UserDir() + "Data/ZEVevAruzuz10/");
   ProgramFolder = old;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "core/Translator.h"
@@ -45,6 +47,26 @@ TEST_F(TranslatorTest, LooksUpTheFirstEntryCaseSensitively) {
     LanguageIndex = static_cast<std::uint8_t>(c.index);
     EXPECT_EQ(Translate(c.key), c.expected) << AnsiToUtf8(c.key) << " / " << c.index;
   }
+}
+
+// Every row of the reference label table (German key, English, French) is what the dictionary
+// gives in each language.
+TEST_F(TranslatorTest, GivesTheReferenceLabels) {
+  std::ifstream in(std::string(KEL_SOURCE_DIR) + "/tests/core/reference_labels.tsv");
+  ASSERT_TRUE(in) << "tests/core/reference_labels.tsv";
+  int rows = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream cells(line);
+    std::string text[3];
+    for (std::string& t : text) std::getline(cells, t, '\t');
+    ++rows;
+    for (int lang = 0; lang < 3; ++lang) {
+      LanguageIndex = static_cast<std::uint8_t>(lang);
+      EXPECT_EQ(AnsiToUtf8(Translate(Utf8ToAnsi(text[0]))), text[lang]) << text[0] << " / " << lang;
+    }
+  }
+  EXPECT_GT(rows, 100);
 }
 
 TEST_F(TranslatorTest, HoldsAllEntriesInOrderWithDuplicatesInPlace) {

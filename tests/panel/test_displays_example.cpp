@@ -97,7 +97,7 @@ TEST(DisplaysExample, BuiltSavedOpenedRunAndCounterRetained) {
 // The shipped example opens and runs.
 TEST(DisplaysExample, ShippedExampleOpensAndRuns) {
   const auto bytes = ReadShippedExample("Anzeigen.prj");
-  if (!bytes) GTEST_SKIP() << "no shipped example";
+  ASSERT_TRUE(bytes) << "examples/Anzeigen.prj";
   ProjectRig rig;
   ASSERT_TRUE(OpenCopy(rig, "Anzeigen.prj", *bytes));
   ASSERT_TRUE(rig.ui.Boxes.empty());

@@ -71,7 +71,7 @@ TEST(InstrumentsExample, BuiltSavedOpenedAndRun) {
 // runs.
 TEST(InstrumentsExample, ShippedExampleOpensAndRuns) {
   const auto bytes = ReadShippedExample("XY_Plotter_Tabelle.prj");
-  if (!bytes) GTEST_SKIP() << "no shipped example";
+  ASSERT_TRUE(bytes) << "examples/XY_Plotter_Tabelle.prj";
   ProjectRig rig;
   ASSERT_TRUE(OpenCopy(rig, "XY_Plotter_Tabelle.prj", *bytes));
   ASSERT_TRUE(rig.ui.Boxes.empty());

@@ -139,7 +139,7 @@ TEST(SliderExample, BuiltSavedOpenedDraggedInARunAndRestored) {
 // The shipped example opens and runs.
 TEST(SliderExample, ShippedExampleOpensAndRuns) {
   const auto bytes = ReadShippedExample("Einsteller.prj");
-  if (!bytes) GTEST_SKIP() << "no shipped example";
+  ASSERT_TRUE(bytes) << "examples/Einsteller.prj";
   ProjectRig rig;
   // A copy, so that the run's value file lands beside it and not in the source tree.
   ASSERT_TRUE(OpenCopy(rig, "Einsteller.prj", *bytes));

@@ -55,12 +55,8 @@ class SmtpSink {
     std::vector<char> buf(dir_.begin(), dir_.end());
     buf.push_back(0);
     dir_ = mkdtemp(buf.data());
-    // Beside this file in the source tree, found upwards from the test program's folder.
-    std::string script;
-    for (fs::path d = files::ProgramDir(); !d.empty() && script.empty(); d = d.parent_path()) {
-      if (fs::exists(d / "tests/strings/smtp_sink.py")) script = (d / "tests/strings/smtp_sink.py").string();
-      if (d == d.parent_path()) break;
-    }
+    // Beside this file in the source tree.
+    const std::string script = std::string(KEL_SOURCE_DIR) + "/tests/strings/smtp_sink.py";
     pipe_ = popen(("/usr/bin/python3 " + script + " " + dir_).c_str(), "w");
     for (int i = 0; i < 200 && !fs::exists(dir_ + "/port"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream(dir_ + "/port") >> Port;
