@@ -11,6 +11,7 @@
 #include "core/Props.h"
 #include "core/Publics.h"
 #include "core/Registry.h"
+#include "core/Trust.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
@@ -85,9 +86,17 @@ void TBTSampler::CloseStream() {
 
 void TBTSampler::SaveSampleFile() {
   if (ScratchFile().empty() || SampleFile.empty()) return;
+  if (OutsideIdle && !trust::InsideOwnFolders(SampleFile)) return;
   auto bytes = files::ReadAll(scratch_);
   if (!bytes) return;
-  files::WriteAllAtomic(SampleFile, *bytes);
+  files::WriteAllAtomic(SampleFile, *bytes, files::Links::Refuse);
+}
+
+void TBTSampler::OutsideActions(std::vector<TOutsideAction>& out) {
+  if (!UseFile || SampleFile.empty()) return;
+  const std::string target = FindDataFile(SampleFile);
+  if (trust::InsideOwnFolders(target)) return;
+  out.push_back({nullptr, Translate("schreibt in:"_a) + " " + target, "write\n" + target});
 }
 
 void TBTSampler::LoadSampleFile() {

@@ -22,7 +22,7 @@ std::string Open() {
 }
 std::string Cell(const std::string& t) { return "<th><div align=\"left\"><FONT SIZE=\"2\">" + t + "</div></th>"; }
 std::string Href(const std::string& control, int code) {
-  return "HREF=\"/Details?ClientNo=0&FPLNo=0&Control=" + control + "&Action=" + std::to_string(code) + "\"";
+  return "HREF=\"/Details?ClientNo=0&amp;FPLNo=0&amp;Control=" + control + "&amp;Action=" + std::to_string(code) + "\"";
 }
 void Title(std::vector<std::string>& v, const std::string& name, const std::string& hint) {
   v.insert(v.end(), {Open(), Cell(name), Cell(hint), "</tr></table></BR>"});
@@ -167,10 +167,10 @@ TEST(WebPage, RunningTitlesElementPagesAndPanels) {
   EXPECT_EQ(page[2], "<TITLE>Anlage - Zwei</TITLE>");
   EXPECT_EQ(page[4], " | ");
   EXPECT_EQ(page[5], "<span style=\"font-weight:normal\">");
-  EXPECT_EQ(page[6].rfind("<A HREF=\"/Front?ClientNo=0&FPLNo=0\">", 0), 0u);
+  EXPECT_EQ(page[6].rfind("<A HREF=\"/Front?ClientNo=0&amp;FPLNo=0\">", 0), 0u);
   EXPECT_EQ(page[7], "</span> | ");
   EXPECT_EQ(page[8], "<span style=\"font-weight:bold\">");
-  EXPECT_EQ(page[9], "<A HREF=\"/Front?ClientNo=0&FPLNo=1\">Zwei</A>");
+  EXPECT_EQ(page[9], "<A HREF=\"/Front?ClientNo=0&amp;FPLNo=1\">Zwei</A>");
   int blocks = 0;
   for (const auto& l : page) blocks += l.find("Control=") != std::string::npos;
   EXPECT_EQ(blocks, 1);  // the LED alone
