@@ -250,6 +250,10 @@ bool WriteAllAtomic(const std::string& path, const std::vector<std::uint8_t>& da
     if (!real) return false;
     target = *real;
   }
+  // Only a regular file is replaced: renaming over a device, a pipe or a folder (named directly
+  // or through a link) would put a file in its place.
+  struct stat cur {};
+  if (::stat(target.c_str(), &cur) == 0 && !S_ISREG(cur.st_mode)) return false;
   std::string dir = FolderPart(target);
   RemoveStaleTemps(dir);
   std::string tmpl = (dir.empty() ? std::string("./") : dir) + ".kel-XXXXXX";

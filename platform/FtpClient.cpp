@@ -96,7 +96,6 @@ void* FtpClient::Prepare(const std::string& url) {
   // A password goes over an encrypted session or not at all; an anonymous session is encrypted
   // when the server offers it, plain otherwise (the server of old speaks plain FTP).
   curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(server_.Password.empty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
-  if (!server_.CaFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, server_.CaFile.c_str());
   return c;
 }
 

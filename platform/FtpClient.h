@@ -14,8 +14,6 @@ struct FtpServer {
   std::string Password;
   std::string Folder;         // the folder on the server, e.g. "UPDATE"
   long ConnectTimeoutMs = 15000;
-  // A certificate authority to trust besides the system's (a server of one's own); "" none.
-  std::string CaFile;
 };
 
 class FtpClient {

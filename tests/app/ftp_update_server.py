@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # A local FTP server for the updater's tests: serves the folder given as argument 1 (its
-# subfolder UPDATE is the update folder) to user "kel" with password "test", lists folders in
+# subfolder UPDATE is the update folder) to user "kel" with password "test" and to anonymous
+# users, lists folders in
 # the fixed-column form the updater reads, and prints its port once it listens. With a second
 # argument it speaks TLS only, with a certificate for 127.0.0.1 made at start and written to
 # that file, for the client to trust.
@@ -59,6 +60,7 @@ def main():
     root = sys.argv[1]
     auth = DummyAuthorizer()
     auth.add_user("kel", "test", root, perm="elr")
+    auth.add_anonymous(root, perm="elr")
     handler = FTPHandler
     if len(sys.argv) > 2:
         handler = tls_handler(sys.argv[2])

@@ -18,11 +18,10 @@
 
 namespace {
 
-// The local FTP server of tests/app/ftp_update_server.py on a free port of 127.0.0.1; with a
-// certificate path it speaks TLS only and writes the certificate there.
+// The local FTP server of tests/app/ftp_update_server.py on a free port of 127.0.0.1.
 class LocalFtp {
  public:
-  explicit LocalFtp(const std::string& root, const std::string& cert = "") {
+  explicit LocalFtp(const std::string& root) {
     int out[2];
     if (::pipe(out) != 0) return;
     pid_ = ::fork();
@@ -31,10 +30,7 @@ class LocalFtp {
       ::close(out[0]);
       ::close(out[1]);
       const std::string script = std::string(KEL_SOURCE_DIR) + "/tests/app/ftp_update_server.py";
-      if (cert.empty())
-        ::execl("/usr/bin/python3", "python3", script.c_str(), root.c_str(), static_cast<char*>(nullptr));
-      else
-        ::execl("/usr/bin/python3", "python3", script.c_str(), root.c_str(), cert.c_str(), static_cast<char*>(nullptr));
+      ::execl("/usr/bin/python3", "python3", script.c_str(), root.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(out[1]);
@@ -102,17 +98,14 @@ struct UpdaterFixture : ::testing::Test {
     target = folder + kName;
     files::RemoveFile(target);
   }
-  // The server speaks TLS: with a password set, the client speaks nothing else.
+  // Anonymous: the test server speaks no TLS, and a password goes over nothing else.
   net::FtpServer Server(int port) const {
     net::FtpServer s;
     s.Host = "127.0.0.1";
     s.Port = port;
-    s.User = "kel";
-    s.Password = "test";
-    s.CaFile = Cert();
+    s.User = "anonymous";
     return s;
   }
-  std::string Cert() const { return root + "server.pem"; }
   const std::string kName = "Kelvanto40(Update).exe";
   std::string root, setup, folder, target;
   Signer signer;
@@ -124,7 +117,7 @@ struct UpdaterFixture : ::testing::Test {
 // not newer, one of the next day is.
 TEST_F(UpdaterFixture, FindsTheUpdateAndComparesItsDay) {
   ui::ScopedScriptedUi ui;
-  LocalFtp ftp(root, Cert());
+  LocalFtp ftp(root);
   ASSERT_GT(ftp.Port(), 0);
   TIUpdater u(Server(ftp.Port()));
   u.UpdateFileName = kName;
@@ -154,7 +147,7 @@ TEST_F(UpdaterFixture, FindsTheUpdateAndComparesItsDay) {
 // once its published hash matches, and the program ends.
 TEST_F(UpdaterFixture, ContinuesAPartialDownloadAndStartsTheVerifiedSetup) {
   ui::ScopedScriptedUi ui;
-  LocalFtp ftp(root, Cert());
+  LocalFtp ftp(root);
   ASSERT_GT(ftp.Port(), 0);
   ASSERT_TRUE(files::WriteAllAtomic(target, setup.substr(0, 100000)));
   TIUpdater u(Server(ftp.Port()));
@@ -187,7 +180,7 @@ TEST_F(UpdaterFixture, ContinuesAPartialDownloadAndStartsTheVerifiedSetup) {
 // off at the listed size; a missing server is reported, not hung on.
 TEST_F(UpdaterFixture, OnlyTheMakersSignatureStartsTheSetup) {
   ui::ScopedScriptedUi ui;
-  LocalFtp ftp(root, Cert());
+  LocalFtp ftp(root);
   ASSERT_GT(ftp.Port(), 0);
   int starts = 0;
   auto updater = [&](const std::string& key) {
@@ -252,7 +245,11 @@ TEST_F(UpdaterFixture, APasswordIsNeverSentToAPlainServer) {
   LocalFtp plain(root);
   ASSERT_GT(plain.Port(), 0);
   net::FtpServer s = Server(plain.Port());
+  s.User = "kel";
+  s.Password = "test";
   std::string listing;
+  net::FtpClient anonymous(Server(plain.Port()));
+  EXPECT_TRUE(anonymous.List(listing));
   net::FtpClient withPassword(s);
   EXPECT_FALSE(withPassword.List(listing));
   EXPECT_TRUE(listing.empty());

@@ -84,7 +84,7 @@ TEST(WebPage, PanelPageListsThePublishedElementsInWebOrder) {
   for (const auto& a : rig.slider->WebAreas())
     want.push_back("<area shape=\"rect\" coords=\"" + std::to_string(a.Rect.Left) + "," + std::to_string(a.Rect.Top) +
                    "," + std::to_string(a.Rect.Right) + "," + std::to_string(a.Rect.Bottom) + "\" " +
-                   Href("MainModul.R1", a.Code) + "alt=\"" + a.Text + "\" title=\"" + a.Text + "\">");
+                   Href("MainModul.R1", a.Code) + " alt=\"" + a.Text + "\" title=\"" + a.Text + "\">");
   want.push_back("</map>");
   // The potentiometer: eleven wedges.
   want.push_back("</BR>");
@@ -94,7 +94,7 @@ TEST(WebPage, PanelPageListsThePublishedElementsInWebOrder) {
   for (const auto& a : rig.poti->WebAreas()) {
     std::string c;
     for (const auto& p : a.Points) c += (c.empty() ? "" : ",") + std::to_string(p.X) + "," + std::to_string(p.Y);
-    want.push_back("<area shape=\"poly\" coords=\"" + c + "\" " + Href("MainModul.P1", a.Code) + "alt=\"" + a.Text +
+    want.push_back("<area shape=\"poly\" coords=\"" + c + "\" " + Href("MainModul.P1", a.Code) + " alt=\"" + a.Text +
                    "\" title=\"" + a.Text + "\">");
   }
   want.push_back("</map>");
@@ -119,7 +119,7 @@ TEST(WebPage, PanelPageListsThePublishedElementsInWebOrder) {
   want.push_back("<img src=\"\\TempFiles\\MainModul.N1.jpg\" border=\"0\" alt=\"Sollwert\" usemap=\"#MainModul.N1\">");
   want.push_back("<map name=\"MainModul.N1\">");
   want.push_back("<area shape=\"rect\" coords=\"0,0,96,21\" " + Href("MainModul.N1", 1) +
-                 "alt=\"Sollwert\" title=\"Sollwert\">");
+                 " alt=\"Sollwert\" title=\"Sollwert\">");
   want.push_back("</map>");
   EXPECT_EQ(page, want);
   EXPECT_EQ(rig.slider->WebAreas().size(), 21u);

@@ -59,6 +59,14 @@ TEST(AtomicWrite, KeepsTheModeFollowsOrRefusesLinksAndCleansUp) {
   EXPECT_TRUE(fs::is_symlink(dir + "link.prj"));
   EXPECT_EQ(Text(elsewhere + "real.prj"), "new");
   EXPECT_EQ(Mode(elsewhere + "real.prj"), 0640u);
+  // A link to a device or a pipe is no file to replace, nor is one named directly (a pipe of
+  // the test's own stands for a device: replacing a real one would harm the machine).
+  ASSERT_EQ(::mkfifo((dir + "pipe").c_str(), 0600), 0);
+  fs::create_symlink(dir + "pipe", dir + "pipe.prj");
+  EXPECT_FALSE(files::WriteAllAtomic(dir + "pipe.prj", std::string("x")));
+  EXPECT_FALSE(files::WriteAllAtomic(dir + "pipe", std::string("x")));
+  EXPECT_TRUE(fs::is_fifo(dir + "pipe"));
+  EXPECT_FALSE(files::WriteAllAtomic(elsewhere, std::string("x")));
   // A run's own write refuses a link planted where it writes.
   EXPECT_FALSE(files::WriteAllAtomic(dir + "link.prj", std::string("run"), files::Links::Refuse));
   EXPECT_EQ(Text(elsewhere + "real.prj"), "new");
