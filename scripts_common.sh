@@ -6,7 +6,7 @@ KEL_PACKAGES="build-essential cmake ninja-build ccache pkg-config qt6-base-dev q
  clang-14 libclang-rt-14-dev llvm-14
  qt6-translations-l10n poppler-utils imagemagick xdotool
  libcurl4-openssl-dev python3-pyftpdlib python3-aiosmtpd qt6-multimedia-dev qtkeychain-qt6-dev
- libsecret-1-dev qt6-webengine-dev"
+ libsecret-1-dev qt6-webengine-dev libssl-dev"
 
 kel_install() {
   local missing=()

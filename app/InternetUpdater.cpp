@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCryptographicHash>
-#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/Locale.h"
 #include "platform/ProgramStart.h"
+#include "platform/Signature.h"
 #include "platform/UiServices.h"
 #include "platform/qt/QtStrings.h"
 
@@ -137,20 +136,13 @@ std::string TIUpdater::DownloadFolder() {
   return dir;
 }
 
-bool TIUpdater::HashMatches(const std::string& path, const std::string& published) {
-  std::string want;
-  for (char c : published) {
-    if (std::isxdigit(static_cast<unsigned char>(c)))
-      want += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    else if (!want.empty())
-      break;  // the digest ends at the first blank ("<hash>  <file name>")
-  }
-  if (want.size() != 64) return false;
-  QFile f(ToQ(path));
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  QCryptographicHash h(QCryptographicHash::Sha256);
-  if (!h.addData(&f)) return false;
-  return h.result().toHex().toStdString() == want;
+bool TIUpdater::HasKey() const { return sig::PublicKeyFromHex(PublicKey).has_value(); }
+
+bool TIUpdater::SignatureValid(const std::string& path, const std::string& signature, const std::string& publicKey) {
+  const auto key = sig::PublicKeyFromHex(publicKey);
+  const auto bytes = sig::SignatureFromFile(signature);
+  const auto file = files::ReadAll(path);
+  return key && bytes && file && sig::VerifyEd25519(*key, *file, *bytes);
 }
 
 bool TIUpdater::Connect() {
@@ -190,7 +182,7 @@ void TIUpdater::B_SucheUpdatesClick() {
     L_UpdateDatum->setText("???");
     L_UpdateSize->setText("???");
   }
-  B_Download->setEnabled(found);
+  B_Download->setEnabled(found && HasKey());
   B_SucheUpdates->setEnabled(true);
   if (!found) return;
   if (UpdateIsNewer(*update_, ProgramTime)) {
@@ -203,6 +195,16 @@ void TIUpdater::B_SucheUpdatesClick() {
 }
 
 void TIUpdater::B_DownloadClick() {
+  if (!HasKey()) {
+    ui::Ui().MessageBox("Update",
+                        ByLanguage("Es ist kein Schlüssel zur Prüfung von Updates eingestellt: das Update wird nur gemeldet, "
+                                   "nicht geladen."_a,
+                                   "No key to verify updates is set: the update is only reported, not downloaded.",
+                                   "Aucune clé de vérification des mises à jour n'est définie : la mise à jour est seulement "
+                                   "signalée, pas téléchargée."_a),
+                        ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
   const std::string folder = files::WithSlash(TargetFolder.empty() ? DownloadFolder() : TargetFolder);
   aborted_ = false;
   B_SucheUpdates->setEnabled(false);
@@ -234,14 +236,16 @@ void TIUpdater::B_DownloadClick() {
       ProgressBar->setValue(static_cast<int>(std::min<std::uint64_t>(n, INT32_MAX)));
       QApplication::processEvents();
       return !aborted_;
-    });
+    }, size);
     if (ftp_->Aborted) aborted_ = true;
+    // More than the listing promised is no update of ours: nothing of it is kept.
+    if (ftp_->TooLarge) files::RemoveFile(target);
   }
   if (!aborted_ && !ok)
     ui::Ui().MessageBox("Update", ftp_->Error, ui::Buttons::OK, ui::Icon::Error);
   if (!aborted_ && ok) {
-    std::string published;
-    if (!ftp_->Fetch(UpdateFileName + ".sha256", published, 4096) || !HashMatches(target, published)) {
+    std::string signature;
+    if (!ftp_->Fetch(UpdateFileName + ".sig", signature, 4096) || !SignatureValid(target, signature, PublicKey)) {
       // A file that does not match is not continued either: the next download starts afresh.
       files::RemoveFile(target);
       ui::Ui().MessageBox("Update",

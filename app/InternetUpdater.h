@@ -1,7 +1,9 @@
 #pragma once
 // The updater: looks in the update server's folder "UPDATE" for the setup file, compares its
-// date with the program file's, downloads it (continuing a partial download) and, once its
-// published SHA-256 ("<file>.sha256" beside it) matches, starts it and ends the program.
+// date with the program file's, downloads it (continuing a partial download, never beyond the
+// listed size) and, once its Ed25519 signature ("<file>.sig" beside it) verifies against the
+// public key of the program's settings, starts it and ends the program. Without a key it only
+// tells that an update is there: what the server alone vouches for is never started.
 #include <QDialog>
 #include <ctime>
 #include <functional>
@@ -53,8 +55,11 @@ class TIUpdater : public QDialog {
   static std::string DownloadFolder();
   // Where this updater downloads to: DownloadFolder() unless the caller chooses another.
   std::string TargetFolder;
-  // Whether the file's SHA-256 equals the published one (64 hex digits, letter case ignored).
-  static bool HashMatches(const std::string& path, const std::string& published);
+  // The maker's public key (64 hex digits) from the settings; "" when none is set.
+  std::string PublicKey;
+  bool HasKey() const;
+  // Whether the signature file's content is a valid signature of the file under the key.
+  static bool SignatureValid(const std::string& path, const std::string& signature, const std::string& publicKey);
 
   // The program file whose date counts as the running version (the executable by default).
   std::string ProgramPath;

@@ -75,15 +75,17 @@ bool IsCompiledModeName(const std::string& executableName) {
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   TCommandLine cmd;
-  for (const std::string& a : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     if (a.empty()) break;
+    // Only a parameter of its own starts the run: " /run" inside a file name is part of the name.
+    std::string upper = a;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (i > 0 && upper == "/RUN") {
+      cmd.RunOnStart = true;
+      continue;
+    }
     cmd.Project += (cmd.Project.empty() ? "" : " ") + a;
-  }
-  std::string upper = cmd.Project;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (auto at = upper.find(" /RUN"); at != std::string::npos) {
-    cmd.RunOnStart = true;
-    cmd.Project.erase(at, 5);
   }
   return cmd;
 }
@@ -1298,12 +1300,18 @@ net::FtpServer TForm1::UpdateServer() const {
   return s;
 }
 
+// The updater with the server and the maker's key of the settings.
+static void SetUpUpdater(TIUpdater& d, const std::string& publicKey) {
+  d.PublicKey = publicKey;
+  d.UpdateFileName = "Kelvanto40(Update).exe";
+}
+
 void TForm1::InternetUpdate1Click() {
   if (compiledMode_) return;
   TIUpdater d(UpdateServer(), this);
   d.cb_Auto->show();
   d.cb_Auto->setChecked(settings_.UpdateInfo);
-  d.UpdateFileName = "Kelvanto40(Update).exe";
+  SetUpUpdater(d, settings_.UpdatePublicKey);
   d.exec();
   settings_.UpdateInfo = d.cb_Auto->isChecked();
 }
@@ -1313,7 +1321,7 @@ void TForm1::CheckUpdateAtStart() {
   TIUpdater d(UpdateServer(), this);
   d.cb_Auto->show();
   d.cb_Auto->setChecked(settings_.UpdateInfo);
-  d.UpdateFileName = "Kelvanto40(Update).exe";
+  SetUpUpdater(d, settings_.UpdatePublicKey);
   if (!d.UpdateAvailable()) return;
   d.B_SucheUpdatesClick();
   d.exec();

@@ -36,8 +36,8 @@ class TSList;
 class TBoardView;
 class Canvas;
 
-// The command line: every parameter joined with blanks names the project; " /RUN" in it (any
-// case, after the first parameter) starts the run and is taken out.
+// The command line: every parameter joined with blanks names the project; a parameter "/RUN"
+// of its own (any case, after the first parameter) starts the run and is taken out.
 struct TCommandLine {
   std::string Project;
   bool RunOnStart = false;

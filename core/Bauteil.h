@@ -24,6 +24,17 @@ class TCustomIniFile;  // run-time value files (platform/IniFile.h)
                                                                        \
  private:
 
+class TBauteil;
+
+// One thing an object will do outside the program when it runs: start a program, load a
+// library, send mail, write a file outside the project and data folders. `What` is the line the
+// user reads; `Settings` is everything the act depends on, so that a change to it asks again.
+struct TOutsideAction {
+  TBauteil* Owner = nullptr;
+  std::string What;
+  std::string Settings;
+};
+
 class TBauteil {
  public:
   using SelfType = TBauteil;
@@ -60,6 +71,9 @@ class TBauteil {
   // The files a compiled program of the project needs beside it (a contents file, a sound, a
   // user library...), as the object names them; none by default.
   virtual std::vector<std::string> CompileFiles() const { return {}; }
+  // What the object will do outside the program during a run (see TOutsideAction); nothing by
+  // default. Asked before every run; an object the user did not allow runs with OutsideIdle set.
+  virtual void OutsideActions(std::vector<TOutsideAction>& out) {}
 
   TRect Bounds() const {
     TRect r;
@@ -84,6 +98,7 @@ class TBauteil {
   bool PrintMode = false;     // painting for a black-and-white printout
   int HelpContext = 0;
   void* TreeNode = nullptr;   // the node of the object tree window that shows the object
+  bool OutsideIdle = false;   // the user did not allow this run to act outside the program
 };
 
 // Sent to the main window (it repaints the object on the shown board). Components send it

@@ -3,6 +3,7 @@
 #include "core/Translator.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/SecretStore.h"
 
 TMainSettings TMainSettings::Read(const std::string& iniPath, const TMainSettings& d) {
   TMemIniFile ini(iniPath);
@@ -30,7 +31,11 @@ TMainSettings TMainSettings::Read(const std::string& iniPath, const TMainSetting
   s.UpdateServer = ini.ReadString("UPDATE", "Server", "");
   s.UpdatePort = ini.ReadInteger("UPDATE", "Port", 21);
   s.UpdateUser = ini.ReadString("UPDATE", "User", "");
-  s.UpdatePassword = ini.ReadString("UPDATE", "Password", "");
+  s.UpdatePublicKey = ini.ReadString("UPDATE", "PublicKey", "");
+  const std::string clear = ini.ReadString("UPDATE", "Password", "");
+  auto stored = secrets::Store().Read(s.UpdatePasswordKey());
+  if (!stored && !clear.empty() && secrets::Store().Write(s.UpdatePasswordKey(), clear)) stored = clear;
+  s.UpdatePassword = stored.value_or("");
   return s;
 }
 
@@ -58,6 +63,9 @@ bool TMainSettings::Write(const std::string& iniPath) const {
     ini.WriteInteger("HAUPTFENSTER", "H", H);
     ini.WriteString("DIRECTORIES", "MACROS", Macros);
     ini.WriteString("DIRECTORIES", "PROJECTS", Projects);
+    // The password lives in the secret store once it is there.
+    if (ini.ValueExists("UPDATE", "Password") && secrets::Store().Read(UpdatePasswordKey()))
+      ini.DeleteKey("UPDATE", "Password");
     ini.UpdateFile();
     return true;
   } catch (const EIniFileException&) {

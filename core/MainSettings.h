@@ -29,7 +29,12 @@ struct TMainSettings {
   std::string UpdateServer;
   int UpdatePort = 21;
   std::string UpdateUser;
+  // From the secret store (key UpdatePasswordKey()); a password an older settings file still
+  // holds in clear moves there when the store has none, and leaves the file at the next write.
   std::string UpdatePassword;
+  // The maker's Ed25519 public key (64 hex digits) that every update must be signed with.
+  std::string UpdatePublicKey;
+  std::string UpdatePasswordKey() const { return "ftp://" + UpdateUser + "@" + UpdateServer; }
 
   // defaults carries the window bounds and folders to use where the file has no key.
   static TMainSettings Read(const std::string& iniPath, const TMainSettings& defaults);

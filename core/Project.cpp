@@ -10,6 +10,7 @@
 #include "core/RunControl.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
+#include "core/Trust.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -261,6 +262,7 @@ void TProject::UpdateMakroDesigns(TPlatine& board) {
 
 void TProject::SetProjectName(const std::string& path) {
   projectFile_ = path;
+  trust::SetProjectFile(path);
   if (OnCaptionChanged) OnCaptionChanged();
 }
 

@@ -82,6 +82,12 @@ std::string FindDataFile(const std::string& name) {
   return result;
 }
 
+std::string SafeNamePart(const std::string& text) {
+  std::string r = SafeFileName(text);
+  for (std::size_t at; (at = r.find("..")) != std::string::npos;) r[at] = '_';
+  return r;
+}
+
 std::string SafeFileName(const std::string& text) {
   std::string r = text;
   for (char& c : r) {

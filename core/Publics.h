@@ -44,6 +44,9 @@ void ReportWriteFailure(const std::string& path);
 void ResetWriteFailureReports();
 // The characters " * / : < > ? \ | become "_".
 std::string SafeFileName(const std::string& text);
+// A text from a record (an export prefix, a hint) made fit to be part of one file name in a
+// given folder: SafeFileName, and no "..", so that it can name no other folder.
+std::string SafeNamePart(const std::string& text);
 // The folder that the web server add-on shares with us (ends in a separator).
 std::string WebServerFolder();
 // Opens a topic of the program's help file; nothing when no help viewer is registered.

@@ -7,6 +7,7 @@
 #include "core/RunSeams.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
+#include "core/Trust.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
@@ -95,6 +96,9 @@ void TRunController::StartSimulation() {
   host_.ClearStartRequest();
   if (Running) return;
   ResetWriteFailureReports();
+
+  // Asked before anything of the run is prepared: a library is loaded during the preparation.
+  trust::ApplyBeforeRun(main_, host_.ProjectFile(), host_.CompiledMode(), host_.OutsideActions());
 
   // Editing is off before the lists are built, not after: the preparation lets the message
   // queue run, and an edit then would leave the lists pointing at changed or freed objects.

@@ -8,6 +8,9 @@
 // panel do around a run; tests drive it with fake timers and a fake clock.
 #include <string>
 
+#include <vector>
+
+#include "core/Bauteil.h"
 #include "platform/Graphics.h"
 
 class Canvas;
@@ -40,6 +43,9 @@ class TRunHost {
   virtual ~TRunHost() = default;
   // The global CompiledMode flag unless overridden.
   virtual bool CompiledMode() const;
+  // What the program's windows will do outside the program during the run (the panel's help
+  // file published to the web server), for the trust question; their Owner is null.
+  virtual std::vector<TOutsideAction> OutsideActions() const { return {}; }
   // The project file ("" for an unnamed project).
   virtual std::string ProjectFile() const { return {}; }
   // Where an unnamed project keeps its run-time values (the program folder's stand-in).

@@ -338,6 +338,25 @@ constexpr Triple kEntries[] = {
      "bibliothèque proviennent d'une source sûre."},
     // E-mail sender, audio input, sound module and the media elements.
     {"Passwort für", "Password for", "Mot de passe pour"},
+    // The trust question before a run of a project that acts outside the program.
+    {"Dieses Projekt will außerhalb des Programms handeln, wenn es läuft:",
+     "This project wants to act outside the program when it runs:",
+     "Ce projet veut agir en dehors du programme pendant son exécution :"},
+    {"Mit Ja geschieht das bei jedem Start, bis sich diese Einstellungen ändern. Mit Nein läuft das Projekt, aber "
+     "diese Bauteile bleiben untätig. Nur zulassen, wenn das Projekt aus vertrauenswürdiger Quelle stammt.",
+     "Yes allows it at every start until these settings change. No runs the project with these components idle. "
+     "Allow it only when the project comes from a trusted source.",
+     "Oui l'autorise à chaque démarrage jusqu'à ce que ces réglages changent. Non exécute le projet avec ces "
+     "composants inactifs. Ne l'autoriser que si le projet provient d'une source sûre."},
+    {"und weitere:", "and more:", "et d'autres :"},
+    {"startet:", "starts:", "lance :"},
+    {"startet Programme, die seine Eingänge nennen", "starts the programs its inputs name",
+     "lance les programmes que nomment ses entrées"},
+    {"lädt die Bibliothek:", "loads the library:", "charge la bibliothèque :"},
+    {"sendet E-Mail über", "sends mail through", "envoie des e-mails par"},
+    {"Anhänge:", "attachments:", "pièces jointes :"},
+    {"schreibt in:", "writes to:", "écrit dans :"},
+    {"veröffentlicht die Hilfedatei:", "publishes the help file:", "publie le fichier d'aide :"},
 };
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/BT_Makro.h"
+#include "core/Limits.h"
 #include "core/Iobt.h"
 #include "core/Project.h"
 #include "core/Registry.h"
@@ -17,6 +18,7 @@
 #include "panel/FP_Designer.h"
 #include "panel/FP_Registry.h"
 #include "panel/FP_Schalter.h"
+#include "panel/displays/FP_Counter.h"
 #include "panel/FP_Settings.h"
 #include "panel/PanelDocument.h"
 #include "platform/Files.h"
@@ -173,6 +175,24 @@ void WriteElementRecords() {
   }
 }
 
+// Every element class at the size limit, the switch as a lamp and the counter with all its
+// digits: the records the element records target starts from.
+void WriteElementRecordsAtLimit() {
+  const std::vector<std::string> classes = RegisteredElementClasses();
+  for (std::size_t i = 0; i < classes.size() && i < 256; ++i) {
+    TDesign design;
+    TFP_Element* e = design.AddElement(classes[i]);
+    e->move(16, 24);
+    if (auto* s = qobject_cast<TSchalter*>(e)) s->SetDarstellung(dsLamp);
+    if (auto* c = dynamic_cast<TCounter*>(e)) c->SetCStellen(8);
+    e->resize(limits::kMaxElementExtent, limits::kMaxElementExtent);
+    ByteBuffer rec;
+    TWriter w(rec);
+    design.writeElement(e, w);
+    Put("element_records", "limit_" + classes[i], rec, static_cast<int>(i));
+  }
+}
+
 void WriteStreams() {
   ByteBuffer b;
   TWriter w(b);
@@ -220,6 +240,7 @@ int main(int argc, char** argv) {
   WriteStreams();
   WriteIniFiles();
   WriteElementRecords();
+  WriteElementRecordsAtLimit();
   WriteProjects();
   return 0;
 }

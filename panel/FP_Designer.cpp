@@ -17,6 +17,8 @@ std::function<void()> UndoSnapshotHook;
 bool RepaintAfterEditing = false;
 
 TDesign::TDesign(QWidget* owner) : TFP_Element(owner) {
+  // A design holds elements anywhere up to the panel positions' limit: it is no element size.
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   setGeometry(0, 0, 60, 90);
   setMouseTracking(true);
   BuildPopup();

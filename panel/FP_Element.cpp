@@ -57,6 +57,9 @@ TFP_Element::TFP_Element(QWidget* owner)
   if (NewElementPos.y < 32) NewElementPos.y = 32;
   // A panel of the class library starts 185 x 41.
   setGeometry(NewElementPos.x, NewElementPos.y, 185, 41);
+  // The one clamp of every element size: whatever a record, a fitting to the contents or a
+  // dialog asks, the toolkit keeps the element within it, so no image of it can grow beyond.
+  setMaximumSize(limits::kMaxElementExtent, limits::kMaxElementExtent);
   NextCascadePosition();
   setFocusPolicy(Qt::NoFocus);
   // The element covers its area completely; nothing of the parent needs to show through
@@ -449,8 +452,8 @@ std::string TFP_Element::WebQuery(int code) const {
 }
 
 std::string TFP_Element::WebHref(int code) const {
-  // The query's values are URL-encoded, so it holds nothing that HTML would read.
-  return "HREF=\"/Details?" + WebQuery(code) + "\"";
+  // The query's values are URL-encoded; its "&" separators are written "&amp;" in HTML.
+  return "HREF=\"/Details?" + HtmlEscape(WebQuery(code)) + "\"";
 }
 
 std::string TFP_Element::WebImageLink(const std::string& imageFile, const std::string& altText, int code) const {
@@ -461,7 +464,7 @@ std::string TFP_Element::WebImageLink(const std::string& imageFile, const std::s
 std::string TFP_Element::HtmlAreaRect(int code, const TRect& r, const std::string& text) const {
   const std::string t = HtmlEscape(text);
   return "<area shape=\"rect\" coords=\"" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," +
-         std::to_string(r.Right) + "," + std::to_string(r.Bottom) + "\" " + WebHref(code) + "alt=\"" + t +
+         std::to_string(r.Right) + "," + std::to_string(r.Bottom) + "\" " + WebHref(code) + " alt=\"" + t +
          "\" title=\"" + t + "\">";
 }
 
@@ -472,7 +475,7 @@ std::string TFP_Element::HtmlAreaPoly(int code, const TPoint (&points)[3], const
     if (i) coords += ",";
     coords += std::to_string(points[i].X) + "," + std::to_string(points[i].Y);
   }
-  return "<area shape=\"poly\" coords=\"" + coords + "\" " + WebHref(code) + "alt=\"" + t + "\" title=\"" + t +
+  return "<area shape=\"poly\" coords=\"" + coords + "\" " + WebHref(code) + " alt=\"" + t + "\" title=\"" + t +
          "\">";
 }
 

@@ -143,14 +143,14 @@ class TFrontplatte : public QWidget, public TPanelService {
   bool WebServerRunning() const override;
 
   // ---- controls -----------------------------------------------------------------------------
-  QWidget *NewToolPanel, *ToolBar1, *Splitter1, *Statusbar, *HiddenPanelWidget;
-  TScrollBoxEx* ScrollBox;
-  QToolButton *OpenBtn, *SaveBtn, *PrintBtn, *CopyBtn, *InternalBtn, *HWBtn, *DlgBtn, *HintBtn, *HelpBtn;
-  QToolButton *SB_Raster, *SB_R4, *SB_R8, *SB_R16, *SB_R32, *SB_ZeichneRaster, *GridColorBtn;
-  QToolButton *SB_Left, *SB_Up, *SB_Down, *SB_Right;
-  QToolButton *ar_Links_Btn, *ar_Rechts_Btn, *ar_Oben_Btn, *ar_Unten_Btn, *SpeedButton3, *SpeedButton4;
-  THintBox* HintBox;
-  QTimer* Timer1;
+  QWidget *NewToolPanel{}, *ToolBar1{}, *Splitter1{}, *Statusbar{}, *HiddenPanelWidget{};
+  TScrollBoxEx* ScrollBox{};
+  QToolButton *OpenBtn{}, *SaveBtn{}, *PrintBtn{}, *CopyBtn{}, *InternalBtn{}, *HWBtn{}, *DlgBtn{}, *HintBtn{}, *HelpBtn{};
+  QToolButton *SB_Raster{}, *SB_R4{}, *SB_R8{}, *SB_R16{}, *SB_R32{}, *SB_ZeichneRaster{}, *GridColorBtn{};
+  QToolButton *SB_Left{}, *SB_Up{}, *SB_Down{}, *SB_Right{};
+  QToolButton *ar_Links_Btn{}, *ar_Rechts_Btn{}, *ar_Oben_Btn{}, *ar_Unten_Btn{}, *SpeedButton3{}, *SpeedButton4{};
+  THintBox* HintBox{};
+  QTimer* Timer1{};
   bool WindowHints = true;
   // The auto-hide of the tool bar and the status bar (the timer's event).
   void Timer1Timer();
@@ -175,8 +175,8 @@ class TFrontplatte : public QWidget, public TPanelService {
   void SwapPanels(int a, int b);
 
   TPanelDocument* doc_ = nullptr;
-  QWidget* host_;
-  QMenu* fpopup_;
+  QWidget* host_{};
+  QMenu* fpopup_{};
   bool runMode_ = false;
   TPanelBorder border_ = TPanelBorder::Sizeable;
   QPointer<TDesign> parked_;

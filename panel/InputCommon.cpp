@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "core/Limits.h"
 #include "core/Props.h"
 #include "core/Translator.h"
 #include "panel/FP_Element.h"
 #include "panel/FP_Web.h"
 
 
-int ClampRecordSize(int v) { return std::clamp(v, 0, 32767); }
+int ClampRecordSize(int v) { return limits::Extent(v); }
 
 void AddHotkeyRows(TFP_Element& e, TPropRows& rows) {
   rows.AddCaptionProp(Translate("Hotkeys"));

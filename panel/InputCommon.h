@@ -10,7 +10,7 @@ class TFP_Element;
 class TPropRows;
 
 // A width or height from an element record: negative sizes are 0, and a damaged record cannot
-// make the element (and every image of it) larger than a 16-bit size.
+// make the element (and every image of it) larger than the element limit (core/Limits.h).
 int ClampRecordSize(int v);
 // Header "Hotkeys" and one row per hotkey of the element ("Hotkey 1", ...) with its actions.
 void AddHotkeyRows(TFP_Element& e, TPropRows& rows);

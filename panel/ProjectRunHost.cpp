@@ -12,6 +12,9 @@
 bool TProjectRunHost::CompiledMode() const { return project_.CompiledMode; }
 
 std::string TProjectRunHost::ProjectFile() const { return project_.ProjectFile(); }
+std::vector<TOutsideAction> TProjectRunHost::OutsideActions() const {
+  return WebLink ? WebLink->OutsideActions() : std::vector<TOutsideAction>{};
+}
 
 void TProjectRunHost::SaveBackup() { project_.SaveBackup(); }
 

@@ -16,6 +16,7 @@ class TProjectRunHost : public TRunHost {
 
   bool CompiledMode() const override;
   std::string ProjectFile() const override;
+  std::vector<TOutsideAction> OutsideActions() const override;
   void SaveBackup() override;
   // Compiled program: "Settings\HARDWARE.INI" beside it into the main board's hardware.
   void LoadHardwareSettings() override;

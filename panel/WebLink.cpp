@@ -10,10 +10,13 @@
 #include <unistd.h>
 
 #include "core/Publics.h"
+#include "core/Translator.h"
+#include "core/Trust.h"
 #include "core/RunControl.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Web.h"
 #include "panel/PanelDocument.h"
+#include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramStart.h"
@@ -288,7 +291,7 @@ void TWebServerLink::WriteHtmlPanelLinks(int panel, std::vector<std::string>& li
     lines.push_back(" | ");
     for (int i = 0; i < count; ++i) {
       lines.push_back(i == panel ? "<span style=\"font-weight:bold\">" : "<span style=\"font-weight:normal\">");
-      lines.push_back("<A HREF=\"/Front?ClientNo=" + std::to_string(WebClientNo) + "&FPLNo=" + std::to_string(i) +
+      lines.push_back("<A HREF=\"/Front?ClientNo=" + std::to_string(WebClientNo) + "&amp;FPLNo=" + std::to_string(i) +
                       "\">" + tab(i) + "</A>");
       lines.push_back("</span> | ");
     }
@@ -338,13 +341,29 @@ void TWebServerLink::SaveIconSnapshot() {
   SaveJpegFile(icon, folder + std::to_string(WebClientNo) + ".JPG");
 }
 
-void TWebServerLink::CopyHelpFile() {
-  if (WebBaseFolder.empty() || !doc_.Options.ShowHelpBtn || doc_.Options.HelpFile.empty()) return;
+std::string TWebServerLink::HelpSource() const {
+  if (!doc_.Options.ShowHelpBtn || doc_.Options.HelpFile.empty()) return {};
   const std::string name = files::FileNamePart(doc_.Options.HelpFile);
   // A file of that name in the program folder is preferred, as the help button does.
-  std::string source;
-  if (auto f = files::FindNoCase(ProgramFolder, name)) source = *f;
-  else source = files::ResolveNoCase(doc_.Options.HelpFile);
+  if (auto f = files::FindNoCase(ProgramFolder, name)) return *f;
+  return files::ResolveNoCase(doc_.Options.HelpFile);
+}
+
+// Publishing hands the file to every browser of the web server: one from outside the program's
+// and the project's folders is the project's trust question.
+std::vector<TOutsideAction> TWebServerLink::OutsideActions() const {
+  const std::string source = HelpSource();
+  if (source.empty() || trust::InsideOwnFolders(source) || files::FindNoCase(ProgramFolder, files::FileNamePart(source)))
+    return {};
+  return {{nullptr, Translate("veröffentlicht die Hilfedatei:"_a) + " " + source, "publish\n" + source}};
+}
+
+void TWebServerLink::CopyHelpFile() {
+  if (WebBaseFolder.empty()) return;
+  const std::string source = HelpSource();
+  if (source.empty()) return;
+  if (auto ask = OutsideActions(); !ask.empty() && !trust::IsAllowed(trust::ProjectFile(), ask)) return;
+  const std::string name = files::FileNamePart(doc_.Options.HelpFile);
   const std::string folder = files::WithSlash(WebBaseFolder) + "TempFiles/";
   const std::string target = folder + WebSafeFileName(name);
   if (files::FileExists(target)) return;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Bauteil.h"
 #include "panel/WebLinkProtocol.h"
 
 class TPanelDocument;
@@ -92,6 +93,10 @@ class TWebServerLink : public QObject {
   // file, both in the TempFiles folder of our own web folder.
   void SaveIconSnapshot();
   void CopyHelpFile();
+  // The help file the help link publishes ("" when none).
+  std::string HelpSource() const;
+  // Publishing a help file from outside the project's and the program's folders.
+  std::vector<TOutsideAction> OutsideActions() const;
 
   std::int32_t WebAckBudget = 25;
   bool RefreshAfterAction = false;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "panel/FP_Web.h"
+
 void TWebLineReader::Feed(const char* data, std::size_t size, std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < size; ++i) {
     const char c = data[i];
@@ -60,7 +62,11 @@ void TWebLinkSession::OnLine(const std::string& line, std::vector<std::string>& 
       std::string caption;
       int no = 0;
       host_.NameAsked(line, caption, no);
-      out.push_back(caption);
+      // The caption is the project's: as one line of escaped text it can neither end the
+      // answer early nor carry markup into the server's pages.
+      for (char& c : caption)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+      out.push_back(HtmlEscape(caption));
       out.push_back(std::to_string(no));
       state_ = State::NameClientNo;
       return;

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -195,9 +197,80 @@ std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) {
   return data;
 }
 
-bool WriteAllAtomic(const std::string& path, const std::vector<std::uint8_t>& data) {
+namespace {
+
+// The mode a new file gets from open(..., 0666): the process's umask read without changing it.
+mode_t NewFileMode() {
+  mode_t mask = 022;
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, "Umask:", 6) == 0) {
+        mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8));
+        break;
+      }
+    std::fclose(f);
+  }
+  return 0666 & ~mask;
+}
+
+// The file a link names, followed to the end (at most 40 links, as the system does).
+std::optional<std::string> FollowLinks(const std::string& target) {
+  std::string cur = target;
+  for (int i = 0; i < 40; ++i) {
+    struct stat st {};
+    if (::lstat(cur.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return cur;
+    char buf[4096];
+    const ssize_t n = ::readlink(cur.c_str(), buf, sizeof buf - 1);
+    if (n <= 0) return std::nullopt;
+    std::string next(buf, static_cast<size_t>(n));
+    cur = next[0] == '/' ? next : FolderPart(cur) + next;
+  }
+  return std::nullopt;
+}
+
+// Temporary files left by a save that was killed half-way; one younger than a minute may be
+// another save still going on.
+void RemoveStaleTemps(const std::string& dir) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return;
+  const std::time_t now = std::time(nullptr);
+  while (dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.size() != 11 || name.rfind(".kel-", 0) != 0) continue;
+    const std::string full = (dir.empty() ? std::string("./") : dir) + name;
+    struct stat st {};
+    if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() && now - st.st_mtime > 60)
+      ::unlink(full.c_str());
+  }
+  ::closedir(d);
+}
+
+void SyncFolder(const std::string& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool WriteAllAtomic(const std::string& path, const std::vector<std::uint8_t>& data, Links links) {
   std::string target = Os(path);
+  struct stat lst {};
+  if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (links == Links::Refuse) return false;
+    // The link stays; the file it names is replaced, in its own folder.
+    auto real = FollowLinks(target);
+    if (!real) return false;
+    target = *real;
+  }
+  // Only a regular file is replaced: renaming over a device, a pipe or a folder (named directly
+  // or through a link) would put a file in its place.
+  struct stat cur {};
+  if (::stat(target.c_str(), &cur) == 0 && !S_ISREG(cur.st_mode)) return false;
   std::string dir = FolderPart(target);
+  RemoveStaleTemps(dir);
   std::string tmpl = (dir.empty() ? std::string("./") : dir) + ".kel-XXXXXX";
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
@@ -214,37 +287,69 @@ bool WriteAllAtomic(const std::string& path, const std::vector<std::uint8_t>& da
     }
     done += static_cast<size_t>(n);
   }
-  (void)::fchmod(fd, 0644);
+  // The file keeps its mode (a private file stays private); a new one gets what open would give.
+  struct stat old {};
+  const mode_t mode = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : NewFileMode();
+  (void)::fchmod(fd, mode);
   if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(buf.data(), target.c_str()) != 0) {
     ::unlink(buf.data());
     return false;
   }
+  SyncFolder(dir);
   return true;
 }
 
-bool WriteAllAtomic(const std::string& path, const std::string& data) {
-  return WriteAllAtomic(path, std::vector<std::uint8_t>(data.begin(), data.end()));
+bool WriteAllAtomic(const std::string& path, const std::string& data, Links links) {
+  return WriteAllAtomic(path, std::vector<std::uint8_t>(data.begin(), data.end()), links);
 }
 
 bool CopyFileNow(const std::string& from, const std::string& to) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path src(Os(from)), dst(Os(to));
-  if (!fs::is_regular_file(src, ec)) return false;
-  // Through a temporary name beside the target, so an interrupted copy never stands under the
-  // real name.
-  const fs::path tmp = dst.string() + ".part";
-  fs::remove(tmp, ec);
-  if (!fs::copy_file(src, tmp, fs::copy_options::overwrite_existing, ec)) {
-    fs::remove(tmp, ec);
+  const std::string src = Os(from), dst = Os(to);
+  int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (in < 0) return false;
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
     return false;
   }
-  fs::last_write_time(tmp, fs::file_time_type::clock::now(), ec);
-  fs::rename(tmp, dst, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
+  // Through a temporary file of its own beside the target, so an interrupted copy never stands
+  // under the real name and no fixed name can be planted in advance.
+  const std::string dir = FolderPart(dst);
+  std::string tmpl = (dir.empty() ? std::string("./") : dir) + ".kel-XXXXXX";
+  std::vector<char> tmp(tmpl.begin(), tmpl.end());
+  tmp.push_back('\0');
+  int out = ::mkstemp(tmp.data());
+  if (out < 0) {
+    ::close(in);
     return false;
   }
+  bool ok = true;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        ok = false;
+        break;
+      }
+      done += w;
+    }
+    if (!ok) break;
+  }
+  ::close(in);
+  // The permission bits go with it, so a program stays runnable; the date is now.
+  ok = ok && ::fchmod(out, st.st_mode & 0777) == 0 && ::fsync(out) == 0;
+  ok = ::close(out) == 0 && ok;
+  if (!ok || ::rename(tmp.data(), dst.c_str()) != 0) {
+    ::unlink(tmp.data());
+    return false;
+  }
+  SyncFolder(dir);
   return true;
 }
 

@@ -67,9 +67,15 @@ std::string ResolveNoCase(const std::string& path);
 // file the program reads is one it wrote or could have written, never a stream without end.
 constexpr std::uint64_t kMaxReadSize = 256u << 20;
 std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path);
+// What a write does when the target is a symbolic link: Follow replaces the file it names (a
+// project saved through a link stays where the link points); Refuse writes nothing (files a run
+// writes into the data folder, where a planted link must not redirect them).
+enum class Links { Follow, Refuse };
 // Writes through a temporary file beside the target (mkstemp) and renames it over the target,
-// so a failed write never leaves a half-written file under the real name.
-bool WriteAllAtomic(const std::string& path, const std::vector<std::uint8_t>& data);
-bool WriteAllAtomic(const std::string& path, const std::string& data);
+// so a failed write never leaves a half-written file under the real name. The file keeps its
+// permission bits (a new one gets 0666 less the umask), the folder is synced after the rename,
+// and temporary files a killed write left there are removed.
+bool WriteAllAtomic(const std::string& path, const std::vector<std::uint8_t>& data, Links links = Links::Follow);
+bool WriteAllAtomic(const std::string& path, const std::string& data, Links links = Links::Follow);
 
 }  // namespace files

@@ -36,12 +36,18 @@ struct FileSink {
   std::FILE* f;
   std::uint64_t done;
   const std::function<bool(std::uint64_t)>* progress;
+  std::uint64_t max = 0;
   bool aborted = false;
+  bool tooLarge = false;
 };
 
 std::size_t ToFile(char* data, std::size_t size, std::size_t n, void* user) {
   auto* s = static_cast<FileSink*>(user);
   const std::size_t len = size * n;
+  if (s->max && (s->done > s->max || len > s->max - s->done)) {
+    s->tooLarge = true;
+    return 0;
+  }
   if (std::fwrite(data, 1, len, s->f) != len) return 0;
   s->done += len;
   if (*s->progress && !(*s->progress)(s->done)) {
@@ -87,8 +93,9 @@ void* FtpClient::Prepare(const std::string& url) {
   curl_easy_setopt(c, CURLOPT_PASSWORD, server_.Password.c_str());
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, server_.ConnectTimeoutMs);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  // Encrypted when the server offers it, plain otherwise (the server of old speaks plain FTP).
-  curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  // A password goes over an encrypted session or not at all; an anonymous session is encrypted
+  // when the server offers it, plain otherwise (the server of old speaks plain FTP).
+  curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(server_.Password.empty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
   return c;
 }
 
@@ -128,9 +135,10 @@ bool FtpClient::Fetch(const std::string& name, std::string& content, std::size_t
 }
 
 bool FtpClient::Download(const std::string& name, const std::string& targetPath,
-                         const std::function<bool(std::uint64_t)>& progress) {
+                         const std::function<bool(std::uint64_t)>& progress, std::uint64_t maxBytes) {
   Error.clear();
   Aborted = false;
+  TooLarge = false;
   if (server_.Host.empty() || !curl_) return false;
   const std::string path = AnsiToUtf8(targetPath);
   struct stat st{};
@@ -141,15 +149,16 @@ bool FtpClient::Download(const std::string& name, const std::string& targetPath,
     return false;
   }
   CURL* c = static_cast<CURL*>(Prepare(Url(name)));
-  FileSink sink{f, have, &progress};
+  FileSink sink{f, have, &progress, maxBytes};
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, ToFile);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(c, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(have));
   const CURLcode rc = curl_easy_perform(c);
   std::fclose(f);
   Aborted = sink.aborted;
+  TooLarge = sink.tooLarge;
   if (rc != CURLE_OK) {
-    Error = curl_easy_strerror(rc);
+    Error = sink.tooLarge ? "the file is larger than listed" : curl_easy_strerror(rc);
     return false;
   }
   return true;

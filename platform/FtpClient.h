@@ -30,9 +30,11 @@ class FtpClient {
   bool Fetch(const std::string& name, std::string& content, std::size_t maxBytes = 65536);
   // The file into the target path, continued from the target's length when it exists.
   // progress(bytesSoFar) is called while data arrive; returning false aborts (the partial
-  // file stays, so a later download continues it).
+  // file stays, so a later download continues it). With maxBytes the download stops there:
+  // a server that sends more than it listed fails (TooLarge), with no byte beyond written.
   bool Download(const std::string& name, const std::string& targetPath,
-                const std::function<bool(std::uint64_t)>& progress);
+                const std::function<bool(std::uint64_t)>& progress, std::uint64_t maxBytes = 0);
+  bool TooLarge = false;
 
   std::string Error;
   bool Aborted = false;

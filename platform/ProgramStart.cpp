@@ -54,6 +54,9 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
 
+// The opener takes a name that begins with "-" for an option of its own.
+std::string NotAnOption(const std::string& path) { return !path.empty() && path[0] == '-' ? "./" + path : path; }
+
 }  // namespace
 
 std::vector<std::string> SplitArguments(const std::string& text) {
@@ -82,14 +85,14 @@ std::optional<std::vector<std::string>> CommandFor(const ShellRequest& request) 
   const std::string file = AnsiToUtf8(request.File);
   const std::string verb = Upper(request.Verb);
   if (verb == "PRINT") return std::vector<std::string>{"lp", "--", file};
-  if (verb == "EXPLORE") return std::vector<std::string>{"xdg-open", IsFolder(file) ? file : FolderOf(file)};
+  if (verb == "EXPLORE") return std::vector<std::string>{"xdg-open", NotAnOption(IsFolder(file) ? file : FolderOf(file))};
   if (!verb.empty() && verb != "OPEN") return std::nullopt;
   if (!IsFolder(file) && IsProgram(file)) {
     std::vector<std::string> argv{file};
     for (const std::string& a : SplitArguments(request.Parameters)) argv.push_back(AnsiToUtf8(a));
     return argv;
   }
-  return std::vector<std::string>{"xdg-open", file};
+  return std::vector<std::string>{"xdg-open", NotAnOption(file)};
 }
 
 namespace {

@@ -108,7 +108,7 @@ std::string TBTMesswertRecorder::GetHinweistext() const {
 }
 
 std::string TBTMesswertRecorder::SafePrefix() const {
-  std::string p = SafeFileName(FilePrefix);
+  std::string p = SafeNamePart(FilePrefix);
   // A name of dots alone would name a folder, not a file.
   if (p.find_first_not_of('.') == std::string::npos) p.insert(0, "_");
   return p;

@@ -14,9 +14,10 @@ namespace {
 std::string Os(const std::string& ansi) { return AnsiToUtf8(files::NativeSeparators(ansi)); }
 
 // Opens without blocking (a pipe without a reader would stop the run) and keeps only regular
-// files.
+// files. A link in the last place is never followed: one planted in the data folder must not
+// send the run's bytes into another file.
 int OpenRegular(const std::string& path, int flags) {
-  int fd = ::open(Os(path).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  int fd = ::open(Os(path).c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -9,7 +9,9 @@
 #include "core/Props.h"
 #include "core/Publics.h"
 #include "core/Registry.h"
+#include "core/Trust.h"
 #include "core/Translator.h"
+#include "platform/Ansi.h"
 #include "platform/Files.h"
 
 KEL_REGISTER_CLASS(TBTFileReadLine);
@@ -144,10 +146,25 @@ void TBTFileWrite::SimStart() {
 // The process never changes its current folder, so a relative folder is no folder the user
 // chose: such a name is a data file like one whose folder is gone.
 std::string TBTFileWrite::Target() {
-  const std::string native = files::NativeSeparators(FileName);
+  FileName = TargetOf(FileName);
+  const std::string target = DataPath(FileName);
+  // Not allowed to act outside: only the project's and the data folder may be written.
+  if (OutsideIdle && !trust::InsideOwnFolders(target)) return {};
+  return target;
+}
+
+std::string TBTFileWrite::TargetOf(const std::string& name) {
+  const std::string native = files::NativeSeparators(name);
   const std::string folder = files::FolderPart(native);
-  if (native.empty() || native[0] != '/' || !files::DirExists(folder)) FileName = FindDataFile(FileName);
-  return DataPath(FileName);
+  if (native.empty() || native[0] != '/' || !files::DirExists(folder)) return FindDataFile(name);
+  return name;
+}
+
+void TBTFileWrite::OutsideActions(std::vector<TOutsideAction>& out) {
+  if (FileName.empty()) return;
+  const std::string target = DataPath(TargetOf(FileName));
+  if (trust::InsideOwnFolders(target)) return;
+  out.push_back({nullptr, Translate("schreibt in:"_a) + " " + target, "write\n" + target});
 }
 
 void TBTFileWrite::Calculate() {

@@ -67,6 +67,7 @@ class TBTFileWrite : public TBTFileBase {
   void SimStart() override;
   void NameInputs() override;
   void SimStop() override {}
+  void OutsideActions(std::vector<TOutsideAction>& out) override;
   std::string BiboName() const override;
 
  protected:
@@ -77,6 +78,7 @@ class TBTFileWrite : public TBTFileBase {
  private:
   // The name to write to: one in a folder that does not exist is looked up as a data file.
   std::string Target();
+  static std::string TargetOf(const std::string& name);
   bool lastClk_ = false, lastRst_ = true, enabled_ = true;
 };
 

@@ -11,6 +11,7 @@
 #include "core/Props.h"
 #include "core/Publics.h"
 #include "core/Registry.h"
+#include "core/Trust.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
@@ -85,11 +86,19 @@ void TBTSampler::CloseStream() {
 
 void TBTSampler::SaveSampleFile() {
   if (ScratchFile().empty() || SampleFile.empty()) return;
+  const std::string target = DataPath(SampleFile);
+  if (OutsideIdle && !trust::InsideOwnFolders(target)) return;
   auto bytes = files::ReadAll(scratch_);
   if (!bytes) return;
-  const std::string target = DataPath(SampleFile);
   if (target != SampleFile) files::MakeDirs(files::FolderPart(target));
-  if (!files::WriteAllAtomic(target, *bytes)) ReportWriteFailure(target);
+  if (!files::WriteAllAtomic(target, *bytes, files::Links::Refuse)) ReportWriteFailure(target);
+}
+
+void TBTSampler::OutsideActions(std::vector<TOutsideAction>& out) {
+  if (!UseFile || SampleFile.empty()) return;
+  const std::string target = DataPath(FindDataFile(SampleFile));
+  if (trust::InsideOwnFolders(target)) return;
+  out.push_back({nullptr, Translate("schreibt in:"_a) + " " + target, "write\n" + target});
 }
 
 void TBTSampler::LoadSampleFile() {

@@ -27,6 +27,7 @@ class TBTSampler : public TGrundBT {
   void NameInputs() override;
   void NameOutputs() override;
   void SimStop() override;
+  void OutsideActions(std::vector<TOutsideAction>& out) override;
   std::string BiboName() const override;
 
   // Stores n (1 .. 16) and gives the component n + 2 inputs and n + 2 outputs.

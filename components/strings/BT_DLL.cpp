@@ -6,6 +6,11 @@
 // form opens, and then only once the user has allowed this project that library (remembered
 // with the library's contents, so a library replaced later is asked for again).
 #include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -17,9 +22,10 @@
 #include "core/Registry.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
+#include "core/Trust.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
-#include "platform/IniFile.h"
+#include "platform/Sha256.h"
 #include "platform/UiServices.h"
 
 KEL_REGISTER_CLASS(TBTDLL);
@@ -28,87 +34,7 @@ namespace {
 
 DLLDialogFn gDialog;
 
-// ---- SHA-256 ----------------------------------------------------------------------------------
-
-struct Sha256 {
-  std::uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  unsigned char block[64];
-  std::size_t used = 0;
-  std::uint64_t bits = 0;
-
-  static std::uint32_t Rot(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
-  void Compress() {
-    static const std::uint32_t k[64] = {
-        0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5, 0xd807aa98,
-        0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174, 0xe49b69c1, 0xefbe4786,
-        0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da, 0x983e5152, 0xa831c66d, 0xb00327c8,
-        0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967, 0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13,
-        0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85, 0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819,
-        0xd6990624, 0xf40e3585, 0x106aa070, 0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a,
-        0x5b9cca4f, 0x682e6ff3, 0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7,
-        0xc67178f2};
-    std::uint32_t w[64];
-    for (int i = 0; i < 16; ++i)
-      w[i] = std::uint32_t(block[4 * i]) << 24 | std::uint32_t(block[4 * i + 1]) << 16 |
-             std::uint32_t(block[4 * i + 2]) << 8 | block[4 * i + 3];
-    for (int i = 16; i < 64; ++i) {
-      std::uint32_t s0 = Rot(w[i - 15], 7) ^ Rot(w[i - 15], 18) ^ (w[i - 15] >> 3);
-      std::uint32_t s1 = Rot(w[i - 2], 17) ^ Rot(w[i - 2], 19) ^ (w[i - 2] >> 10);
-      w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-    }
-    std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], hh = h[7];
-    for (int i = 0; i < 64; ++i) {
-      std::uint32_t t1 = hh + (Rot(e, 6) ^ Rot(e, 11) ^ Rot(e, 25)) + ((e & f) ^ (~e & g)) + k[i] + w[i];
-      std::uint32_t t2 = (Rot(a, 2) ^ Rot(a, 13) ^ Rot(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-      hh = g;
-      g = f;
-      f = e;
-      e = d + t1;
-      d = c;
-      c = b;
-      b = a;
-      a = t1 + t2;
-    }
-    h[0] += a, h[1] += b, h[2] += c, h[3] += d, h[4] += e, h[5] += f, h[6] += g, h[7] += hh;
-  }
-  void Add(const unsigned char* p, std::size_t n) {
-    bits += std::uint64_t(n) * 8;
-    while (n--) {
-      block[used++] = *p++;
-      if (used == 64) {
-        Compress();
-        used = 0;
-      }
-    }
-  }
-  std::string Hex() {
-    const std::uint64_t total = bits;
-    const unsigned char one = 0x80, zero = 0;
-    Add(&one, 1);
-    while (used != 56) Add(&zero, 1);
-    for (int i = 7; i >= 0; --i) {
-      unsigned char b = static_cast<unsigned char>(total >> (8 * i));
-      Add(&b, 1);
-    }
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (std::uint32_t v : h)
-      for (int i = 28; i >= 0; i -= 4) out += digits[(v >> i) & 15];
-    return out;
-  }
-};
-
 // ---- permission -------------------------------------------------------------------------------
-
-std::string PermissionFile() { return files::SettingsDir() + "UserLibraries.ini"; }
-
-// The project and the library as one key (paths may hold any character an INI key cannot).
-std::string PermissionKey(const std::string& path) {
-  std::string folder = files::NativeSeparators(ProjectFolder);
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  const std::string both = folder + "\n" + path;
-  return userlib::Sha256Hex(reinterpret_cast<const unsigned char*>(both.data()), both.size());
-}
 
 // The path as the system takes it; empty for a name without a folder, which the loader would
 // look for in the system's folders.
@@ -116,6 +42,110 @@ std::string SystemPath(const std::string& path) {
   std::string p = files::ResolveNoCase(files::NativeSeparators(path));
   if (p.empty() || p[0] != '/') return {};
   return AnsiToUtf8(p);
+}
+
+// A library opened once: what is hashed is what is loaded (through /proc/self/fd), not
+// whatever the name points at a moment later.
+struct OpenFile {
+  int fd = -1;
+  std::string hash;
+  ~OpenFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+bool OpenAndHash(const std::string& path, OpenFile& f) {
+  const std::string sys = SystemPath(path);
+  if (sys.empty()) return false;
+  f.fd = ::open(sys.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat st {};
+  if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  f.hash = sha256::HexOfFd(f.fd);
+  return !f.hash.empty();
+}
+
+// The name the loader opens the descriptor by. The loader knows a library it has loaded by the
+// name it was loaded under, so another library loaded earlier through a descriptor of the same
+// number would be handed back in place of this one: the name gets a further "/" until no
+// library holds it.
+std::string LoaderName(int fd) {
+  std::string name = "/proc/self/fd/" + std::to_string(fd);
+  for (int i = 0; i < 64; ++i) {
+    void* old = ::dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (!old) break;
+    link_map* map = nullptr;
+    const bool sameName = ::dlinfo(old, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && name == map->l_name;
+    ::dlclose(old);
+    // Found by its file, not by the name: that is this very library, already loaded.
+    if (!sameName) break;
+    name.insert(name.size() - std::to_string(fd).size(), "/");
+  }
+  return name;
+}
+
+bool ReadAt(int fd, std::uint64_t pos, void* out, std::size_t n) {
+  return ::pread(fd, out, n, static_cast<off_t>(pos)) == static_cast<ssize_t>(n);
+}
+
+// The RPATH and RUNPATH texts of a 64-bit ELF file; nullopt when the file is not one we can
+// read (the loader refuses it then anyway).
+std::optional<std::vector<std::string>> SearchPaths(int fd) {
+  Elf64_Ehdr eh{};
+  if (!ReadAt(fd, 0, &eh, sizeof eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 ||
+      eh.e_ident[EI_CLASS] != ELFCLASS64 || eh.e_phentsize != sizeof(Elf64_Phdr) || eh.e_phnum > 512)
+    return std::nullopt;
+  std::vector<Elf64_Phdr> ph(eh.e_phnum);
+  if (!ph.empty() && !ReadAt(fd, eh.e_phoff, ph.data(), ph.size() * sizeof(Elf64_Phdr))) return std::nullopt;
+  std::vector<std::string> out;
+  for (const Elf64_Phdr& d : ph) {
+    if (d.p_type != PT_DYNAMIC) continue;
+    if (d.p_filesz > (1u << 20)) return std::nullopt;
+    std::vector<Elf64_Dyn> dyn(d.p_filesz / sizeof(Elf64_Dyn));
+    if (!dyn.empty() && !ReadAt(fd, d.p_offset, dyn.data(), dyn.size() * sizeof(Elf64_Dyn))) return std::nullopt;
+    std::uint64_t strtab = 0;
+    std::vector<std::uint64_t> offsets;
+    for (const Elf64_Dyn& e : dyn) {
+      if (e.d_tag == DT_NULL) break;
+      if (e.d_tag == DT_STRTAB) strtab = e.d_un.d_ptr;
+      if (e.d_tag == DT_RPATH || e.d_tag == DT_RUNPATH) offsets.push_back(e.d_un.d_val);
+    }
+    if (offsets.empty()) continue;
+    // The string table is named by its address: the load segment that holds it gives its place.
+    std::optional<std::uint64_t> base;
+    for (const Elf64_Phdr& l : ph)
+      if (l.p_type == PT_LOAD && strtab >= l.p_vaddr && strtab - l.p_vaddr < l.p_filesz) base = strtab - l.p_vaddr + l.p_offset;
+    if (!base) return std::nullopt;
+    for (std::uint64_t off : offsets) {
+      char buf[4096] = {};
+      const ssize_t n = ::pread(fd, buf, sizeof buf - 1, static_cast<off_t>(*base + off));
+      if (n <= 0) return std::nullopt;
+      buf[n] = '\0';
+      out.emplace_back(buf);
+    }
+  }
+  return out;
+}
+
+// A library whose own search path names a folder the user (or anyone running as him) can write
+// would load whatever is put there later, unseen by its hash: such a library is refused.
+bool SearchesWritableFolders(int fd, const std::string& sysPath) {
+  const auto paths = SearchPaths(fd);
+  if (!paths) return true;
+  const std::string origin = files::FolderPart(sysPath);
+  for (const std::string& text : *paths) {
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t colon = text.find(':', start);
+      std::string dir = text.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+      for (const char* token : {"${ORIGIN}", "$ORIGIN"})
+        for (std::size_t at; (at = dir.find(token)) != std::string::npos;) dir.replace(at, std::strlen(token), origin);
+      if (dir.empty()) dir = ".";
+      if (::access(dir.c_str(), W_OK) == 0) return true;
+      if (colon == std::string::npos) break;
+      start = colon + 1;
+    }
+  }
+  return false;
 }
 
 template <class F>
@@ -131,55 +161,53 @@ std::string NamePart(const std::string& path) { return files::FileNamePart(files
 
 namespace userlib {
 
-std::string Sha256Hex(const unsigned char* data, std::size_t n) {
-  Sha256 s;
-  s.Add(data, n);
-  return s.Hex();
-}
+std::string Sha256Hex(const unsigned char* data, std::size_t n) { return sha256::Hex(data, n); }
 
 std::string FileHash(const std::string& path) {
-  auto bytes = files::ReadAll(path);
-  if (!bytes) return {};
-  return Sha256Hex(bytes->data(), bytes->size());
+  OpenFile f;
+  return OpenAndHash(path, f) ? f.hash : std::string();
+}
+
+namespace {
+TOutsideAction ActionFor(const std::string& path, const std::string& hash) {
+  return {nullptr, Translate("lädt die Bibliothek:"_a) + " " + path, "library\n" + files::NativeSeparators(path) + "\n" + hash};
+}
+}  // namespace
+
+std::optional<TOutsideAction> LibraryAction(const std::string& path) {
+  const std::string hash = FileHash(path);
+  if (hash.empty()) return std::nullopt;
+  return ActionFor(path, hash);
 }
 
 bool IsAllowed(const std::string& path) {
-  const std::string hash = FileHash(path);
-  if (hash.empty()) return false;
-  TMemIniFile ini(PermissionFile());
-  return ini.ReadString("Allowed", PermissionKey(path), "") == hash;
+  auto a = LibraryAction(path);
+  return a && trust::IsAllowed(trust::ProjectFile(), {*a});
 }
 
 void RememberAllowed(const std::string& path) {
-  const std::string hash = FileHash(path);
-  if (hash.empty()) return;
-  TMemIniFile ini(PermissionFile());
-  ini.WriteString("Allowed", PermissionKey(path), hash);
-  ini.UpdateFile();
+  if (auto a = LibraryAction(path)) trust::Remember(trust::ProjectFile(), {*a});
 }
 
 bool AllowLibrary(const std::string& path) {
-  if (IsAllowed(path)) return true;
   // A library that cannot be read cannot be loaded either: nothing to ask.
-  if (FileHash(path).empty()) return false;
-  const std::string text = Translate("Das Projekt möchte eine eigene Bibliothek laden:"_a) + "\r" + path + "\r\r" +
-                           Translate("Ihr Code läuft mit allen Rechten des Programms. Mit Ja wird sie geladen; nur zulassen, wenn "
-                                     "Projekt und Bibliothek aus vertrauenswürdiger Quelle stammen."_a);
-  if (ui::Ui().MessageBox(ByLanguage({"DLL-Import", "DLL import", "Import DLL"}), text, ui::Buttons::YesNo,
-                          ui::Icon::Warning) != ui::idYes)
-    return false;
-  RememberAllowed(path);
-  return true;
+  auto a = LibraryAction(path);
+  return a && trust::Allow(trust::ProjectFile(), {*a});
 }
 
 Library::~Library() {
   if (Handle) ::dlclose(Handle);
 }
 
-std::unique_ptr<Library> Open(const std::string& path) {
-  const std::string sys = SystemPath(path);
-  if (sys.empty()) return nullptr;
-  void* h = ::dlopen(sys.c_str(), RTLD_NOW | RTLD_LOCAL);
+std::unique_ptr<Library> Open(const std::string& path, bool ask, bool* refused) {
+  if (refused) *refused = true;
+  OpenFile f;
+  if (!OpenAndHash(path, f)) return nullptr;
+  if (SearchesWritableFolders(f.fd, SystemPath(path))) return nullptr;
+  const std::vector<TOutsideAction> action{ActionFor(path, f.hash)};
+  if (!(ask ? trust::Allow(trust::ProjectFile(), action) : trust::IsAllowed(trust::ProjectFile(), action))) return nullptr;
+  if (refused) *refused = false;
+  void* h = ::dlopen(LoaderName(f.fd).c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!h) return nullptr;
   auto lib = std::make_unique<Library>();
   lib->Handle = h;
@@ -295,8 +323,10 @@ bool TBTDLL::LoadLibrary(const std::string& path) {
   lib_.reset();
   Path = path;
   pending_ = false;
-  if (!userlib::AllowLibrary(path)) return false;
-  lib_ = userlib::Open(path);
+  bool refused = false;
+  lib_ = userlib::Open(path, true, &refused);
+  // Not allowed (or unreadable): the pins of the record stay, so its wires do too.
+  if (refused) return false;
   SetPinCounts();
   if (!lib_) return false;
   if (lib_->InitValues) lib_->InitValues(Out.data(), User.data());
@@ -418,11 +448,18 @@ void TBTDLL::CallDoublesEx(kel_CStepEx fn) {
   for (int i = 0; i < userlib::kCells; ++i) User[i] = DUser[i];
 }
 
-void TBTDLL::SimPrepare() { EnsureLoaded(); }
+void TBTDLL::SimPrepare() {
+  if (!OutsideIdle) EnsureLoaded();
+}
+
+void TBTDLL::OutsideActions(std::vector<TOutsideAction>& out) {
+  if (Path.empty()) return;
+  if (auto a = userlib::LibraryAction(Path)) out.push_back(*a);
+}
 
 void TBTDLL::SimStart() {
   for (int i = 0; i < userlib::kCells; ++i) Texts[i] = TextBuffers.data() + static_cast<std::size_t>(i) * userlib::kTextSize;
-  const userlib::Library* l = lib_.get();
+  const userlib::Library* l = OutsideIdle ? nullptr : lib_.get();
   if (!l) return;
   FillInputs(false);
   if (l->SimStart) {
@@ -433,7 +470,7 @@ void TBTDLL::SimStart() {
 }
 
 void TBTDLL::Calculate() {
-  const userlib::Library* l = lib_.get();
+  const userlib::Library* l = OutsideIdle ? nullptr : lib_.get();
   if (!l) return;
   FillInputs(true);
   if (l->Calculate) {
@@ -449,7 +486,7 @@ void TBTDLL::Calculate() {
 }
 
 void TBTDLL::SimStop() {
-  const userlib::Library* l = lib_.get();
+  const userlib::Library* l = OutsideIdle ? nullptr : lib_.get();
   if (!l) return;
   FillInputs(false);
   if (l->SimStop) {

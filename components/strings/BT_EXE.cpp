@@ -10,6 +10,7 @@
 #include "core/Registry.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
+#include "platform/Ansi.h"
 #include "platform/Canvas.h"
 #include "platform/ProgramStart.h"
 
@@ -56,7 +57,7 @@ void TBTEXE::Paint(Canvas& c) {
 }
 
 void TBTEXE::Calculate() {
-  if (Previous && !GetInputBool(0)) {
+  if (Previous && !GetInputBool(0) && !OutsideIdle) {
     int show = WindowState == 0 ? 5 : WindowState == 1 ? 6 : WindowState == 2 ? 3 : -1;
     if (show >= 0) sys::ShellExecute({Action, File, Parameters, "", show});
   }
@@ -64,6 +65,14 @@ void TBTEXE::Calculate() {
 }
 
 void TBTEXE::SimStart() { Previous = false; }
+
+void TBTEXE::OutsideActions(std::vector<TOutsideAction>& out) {
+  if (File.empty()) return;
+  std::string what = Translate("startet:"_a) + " " + (Action.empty() ? std::string() : Action + " ") + File;
+  if (!Parameters.empty()) what += " " + Parameters;
+  out.push_back({nullptr, what,
+                 "program\n" + Action + "\n" + File + "\n" + Parameters + "\n" + std::to_string(WindowState)});
+}
 
 int TBTEXE::Eigenschaften() {
   const std::vector<std::string> states = {Translate("Maximiert"), Translate("Normal"), Translate("Minimiert")};
@@ -150,7 +159,7 @@ void TBTEXEPARAM::Paint(Canvas& c) {
 
 void TBTEXEPARAM::Calculate() {
   const bool t = GetInputBool(5);
-  if (Previous && !t) {
+  if (Previous && !t && !OutsideIdle) {
     const Value ws = std::nearbyint(GetInputValue(4));
     const int show = std::isfinite(ws) && ws > -2147483648.0L && ws < 2147483648.0L ? static_cast<int>(ws) : 0;
     sys::ShellExecute({GetInputString(3), GetInputString(0), GetInputString(1), GetInputString(2), show});
@@ -159,6 +168,11 @@ void TBTEXEPARAM::Calculate() {
 }
 
 void TBTEXEPARAM::SimStart() { Previous = false; }
+
+// What it starts is known only during the run: the question names the component.
+void TBTEXEPARAM::OutsideActions(std::vector<TOutsideAction>& out) {
+  out.push_back({nullptr, Translate("startet Programme, die seine Eingänge nennen"_a), "program from inputs\n" + GetLabel()});
+}
 
 void TBTEXEPARAM::readFromStream(TReader& r, int fileVersion) {
   TGrundBT::readFromStream(r, fileVersion);

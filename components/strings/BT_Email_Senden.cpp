@@ -115,17 +115,40 @@ void TBTEmailSenden::readFromStream(TReader& r, int fileVersion) {
   Attachments = std::move(attachments);
   Recipients = std::move(recipients);
   password_.clear();
-  if (!password.empty()) SetPassword(password);
+  // A password of an older file goes to the store only while the store has none for the account:
+  // a project from elsewhere must not replace the user's own.
+  if (!password.empty() && !User.empty() && !secrets::Store().Read(SecretKey())) SetPassword(password);
 }
 
 void TBTEmailSenden::SimStart() {
-  // Asked here, before the first step, so that no step waits for the user.
-  if (Host.empty() || User.empty() || !Password().empty()) return;
+  // Read once here, before the first step: a step never waits for the store or the user.
+  runPassword_.clear();
+  if (OutsideIdle) return;
+  runPassword_ = Password();
+  if (Host.empty() || User.empty() || !runPassword_.empty()) return;
   std::string prompt = Translate("Passwort für"_a) + " " + User + "@" + Host;
-  if (auto pw = ui::Ui().PasswordQuery(GetLabel(), prompt); pw && !pw->empty()) SetPassword(*pw);
+  if (auto pw = ui::Ui().PasswordQuery(GetLabel(), prompt); pw && !pw->empty()) {
+    SetPassword(*pw);
+    runPassword_ = *pw;
+  }
+}
+
+void TBTEmailSenden::OutsideActions(std::vector<TOutsideAction>& out) {
+  std::string what = Translate("sendet E-Mail über"_a) + " " + Host + ":" + std::to_string(Port);
+  std::string settings = "mail\n" + Host + "\n" + std::to_string(Port) + "\n" + User + "\n" + FromAddress + "\n";
+  for (const std::string& r : Recipients) settings += "to " + r + "\n";
+  std::string attached;
+  for (const std::string& a : Attachments) {
+    if (a.empty()) continue;
+    settings += "file " + a + "\n";
+    attached += (attached.empty() ? "" : ", ") + a;
+  }
+  if (!attached.empty()) what += ", " + Translate("Anhänge:"_a) + " " + attached;
+  out.push_back({nullptr, what, settings});
 }
 
 void TBTEmailSenden::Calculate() {
+  if (OutsideIdle) return;
   bool t = GetInputBool(0);
   if (t == previous_) return;
   previous_ = t;
@@ -138,8 +161,10 @@ void TBTEmailSenden::Calculate() {
   m.FromAddress = FromAddress;
   m.Subject = GetInputString(2);
   // Texts from the circuit must not open a header line or an SMTP command of their own.
-  bool safe = mail::HeaderSafe(m.Subject) && mail::HeaderSafe(m.FromName) && mail::HeaderSafe(m.FromAddress);
-  for (const std::string& a : m.To) safe = safe && mail::HeaderSafe(a);
+  bool safe = mail::HeaderSafe(m.Subject) && mail::HeaderSafe(m.FromName) &&
+              (m.FromAddress.empty() || mail::AddressSafe(m.FromAddress));
+  // A "$TO" part keeps the blank after its ";" for the header; the address is what it frames.
+  for (const std::string& a : m.To) safe = safe && mail::AddressSafe(TrimControls(a));
   if (!safe) {
     ++refused_;
     return;
@@ -153,7 +178,7 @@ void TBTEmailSenden::Calculate() {
   job.Host = Host;
   job.Port = Port;
   job.User = User;
-  job.Password = Password();
+  job.Password = runPassword_;
   job.Mail = std::move(m);
   Outbox().Enqueue(std::move(job));
 }

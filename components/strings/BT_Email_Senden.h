@@ -24,6 +24,7 @@ class TBTEmailSenden : public TGrundBT {
   int Eigenschaften() override;
   void Calculate() override;
   void SimStart() override;
+  void OutsideActions(std::vector<TOutsideAction>& out) override;
   std::string BiboName() const override { return "@mail"; }
 
   // The number of placeholder inputs (1..20).
@@ -52,5 +53,6 @@ class TBTEmailSenden : public TGrundBT {
   bool previous_ = false;
   int refused_ = 0;
   std::string password_;  // in memory only
+  std::string runPassword_;  // read once at run start for the steps of the run
   std::unique_ptr<mail::Sender> sender_;
 };

@@ -69,6 +69,20 @@ std::string Trimmed(const std::string& s) {
 
 bool HeaderSafe(const std::string& text) { return text.find_first_of("\r\n") == std::string::npos; }
 
+// The address as the envelope takes it: the blanks a recipient list leaves around it dropped.
+static std::string Envelope(const std::string& address) {
+  const std::size_t b = address.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  return address.substr(b, address.find_last_not_of(" \t") - b + 1);
+}
+
+bool AddressSafe(const std::string& address) {
+  if (address.empty()) return false;
+  for (unsigned char c : address)
+    if (c <= ' ' || c == 0x7F || c == '<' || c == '>') return false;
+  return true;
+}
+
 std::string ReplacePlaceholders(std::string line, const std::vector<std::string>& texts) {
   for (std::size_t i = texts.size(); i >= 1; --i) {
     const std::string key = "$P" + std::to_string(i);
@@ -217,9 +231,9 @@ bool HostSafe(const std::string& h) {
 bool Sender::Transfer(const Job& job) {
   const Message& m = job.Mail;
   if (!HostSafe(job.Host) || job.Port <= 0 || job.Port > 65535 || m.To.empty()) return false;
-  if (!HeaderSafe(m.FromAddress) || !HeaderSafe(m.FromName) || !HeaderSafe(m.Subject)) return false;
+  if ((!m.FromAddress.empty() && !AddressSafe(m.FromAddress)) || !HeaderSafe(m.FromName) || !HeaderSafe(m.Subject)) return false;
   for (const std::string& r : m.To)
-    if (!HeaderSafe(r)) return false;
+    if (!AddressSafe(Envelope(r))) return false;
   CURL* c = curl_easy_init();
   if (!c) return false;
   std::string host = job.Host.find(':') != std::string::npos ? "[" + job.Host + "]" : job.Host;
@@ -229,10 +243,11 @@ bool Sender::Transfer(const Job& job) {
   up.Text = Compose(m, "=_kelvanto_" + std::to_string(std::time(nullptr)) + "_" + std::to_string(sent_ + failed_),
                     DateText());
   curl_slist* rcpt = nullptr;
-  for (const std::string& r : m.To) rcpt = curl_slist_append(rcpt, ("<" + r + ">").c_str());
+  for (const std::string& r : m.To) rcpt = curl_slist_append(rcpt, ("<" + Envelope(r) + ">").c_str());
   std::string from = "<" + m.FromAddress + ">";
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  // A password goes over an encrypted connection or not at all.
+  curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(job.Password.empty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
   if (!job.User.empty()) {
     curl_easy_setopt(c, CURLOPT_USERNAME, job.User.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, job.Password.c_str());

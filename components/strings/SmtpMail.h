@@ -21,6 +21,10 @@ struct Message {
 
 // Whether a text may stand in a header field or an SMTP command: no CR and no LF.
 bool HeaderSafe(const std::string& text);
+// Whether a text may stand as an address in the envelope ("MAIL FROM:<...>", "RCPT TO:<...>"):
+// not empty, and no blank, control character, "<" or ">" that could close the brackets and add
+// parameters of its own.
+bool AddressSafe(const std::string& address);
 // Every "$P<i>" of a line replaced by texts[i - 1], the highest number first, so that "$P12"
 // is not taken for "$P1" followed by "2".
 std::string ReplacePlaceholders(std::string line, const std::vector<std::string>& texts);

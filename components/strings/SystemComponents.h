@@ -5,6 +5,7 @@
 #include <functional>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class TBTEXE : public TGrundBT {
   void Paint(Canvas& c) override;
   void Calculate() override;
   void SimStart() override;
+  void OutsideActions(std::vector<TOutsideAction>& out) override;
   int Eigenschaften() override;
   std::string GetHinweistext() const override;
   void writeToStream(TWriter& w) override;
@@ -43,6 +45,7 @@ class TBTEXEPARAM : public TGrundBT {
   void Paint(Canvas& c) override;
   void Calculate() override;
   void SimStart() override;
+  void OutsideActions(std::vector<TOutsideAction>& out) override;
   void readFromStream(TReader& r, int fileVersion) override;
 
   bool Previous = false;
@@ -130,17 +133,22 @@ struct Library {
   kel_CStep CSimStart = nullptr, CSimStop = nullptr, CCalculate = nullptr;
   kel_CStepEx CCalculateEx = nullptr;
 };
-// Loads the library at an absolute path (a name without a folder is never searched for);
-// nullptr when it cannot be loaded. Runs the library's own start code: ask AllowLibrary first.
-std::unique_ptr<Library> Open(const std::string& path);
+// Loads the library at an absolute path (a name without a folder is never searched for) when
+// the current project is allowed to load exactly these bytes; with `ask` the user is asked when
+// it is not yet. nullptr when it cannot be loaded, is not allowed, or searches its own
+// dependencies in folders the user can write. Runs the library's own start code.
+// `refused` (when given) tells a library not allowed or not readable from one that failed to load.
+std::unique_ptr<Library> Open(const std::string& path, bool ask = false, bool* refused = nullptr);
 // The lines of the import form's list for a loaded library: "NumInputs = 3", ... then the
 // names of the other entries found, in the form's order.
 std::vector<std::string> EntryList(const Library& lib);
 
-// Whether the user allows the current project to load the library at `path`: asked with a
-// message box once per project folder, library path and library contents (its SHA-256), and
-// remembered in the user's settings. Remember records a library the user picked himself.
+// Whether the user allows the current project file to load the library at `path`: the one
+// trust rule of the project (core/Trust.h), keyed by the library's path and contents (its
+// SHA-256). Remember records a library the user picked himself.
 bool AllowLibrary(const std::string& path);
+// What loading it does, for the trust question; nullopt when it cannot be read.
+std::optional<TOutsideAction> LibraryAction(const std::string& path);
 bool IsAllowed(const std::string& path);
 void RememberAllowed(const std::string& path);
 // The library's contents as a hex SHA-256 text; empty when it cannot be read.
@@ -165,6 +173,7 @@ class TBTDLL : public TGrundBT {
   void NameInputs() override;
   void NameOutputs() override;
   void SimStop() override;
+  void OutsideActions(std::vector<TOutsideAction>& out) override;
 
   // Frees the library held and loads the one at `path` (the path is kept also when loading
   // fails or is not allowed), asking the user unless the project already allowed it; sets the

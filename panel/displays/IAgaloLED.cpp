@@ -487,18 +487,23 @@ void TIAgaloLED::RenderImage(TBitmap& out) {
   if (innerStyle_ != iablsNone) border(1, 2, innerStyle_);
 }
 
-void TIAgaloLED::RenderImages() {
+void TIAgaloLED::EnsureImages() const {
+  if (!imagesDirty_) return;
+  imagesDirty_ = false;
+  // Rendering only fills the two cached images; what the lamp shows stays as it is.
+  auto* self = const_cast<TIAgaloLED*>(this);
   const bool on = ledOn_;
-  ledOn_ = false;
-  RenderImage(dark_);
-  ledOn_ = true;
-  RenderImage(lit_);
-  ledOn_ = on;
+  self->ledOn_ = false;
+  self->RenderImage(dark_);
+  self->ledOn_ = true;
+  self->RenderImage(lit_);
+  self->ledOn_ = on;
 }
 
 // ---- events -------------------------------------------------------------------------------
 
 void TIAgaloLED::paintEvent(QPaintEvent*) {
+  EnsureImages();
   QtCanvas c(this);
   c.Draw(0, 0, ledOn_ ? lit_ : dark_);
   if (parentWidget() && parentWidget()->hasFocus()) PaintFocusMark(c);

@@ -83,8 +83,14 @@ class TIAgaloLED : public QWidget {
   // The border total T.
   int BorderTotal() const;
   QSize StoredSize() const { return QSize(storedW_, storedH_); }
-  const TBitmap& LitImage() const { return lit_; }
-  const TBitmap& DarkImage() const { return dark_; }
+  const TBitmap& LitImage() const {
+    EnsureImages();
+    return lit_;
+  }
+  const TBitmap& DarkImage() const {
+    EnsureImages();
+    return dark_;
+  }
   // The four outlines after rotation: body, gap ring, inner ring, outer ring.
   const TIAxyPoly& Outline(int ring) const { return rings_[ring]; }
   // Whether an edge of direction alpha (tenths of a degree) lies in the shadow.
@@ -92,7 +98,10 @@ class TIAgaloLED : public QWidget {
 
   void UpdateSize();
   void BuildShape();
-  void RenderImages();
+  // The two images are rendered when first shown, not at every change: reading a record sets a
+  // dozen properties, and a large lamp renders for seconds each time.
+  void RenderImages() { imagesDirty_ = true; }
+  void EnsureImages() const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -128,7 +137,8 @@ class TIAgaloLED : public QWidget {
   int storedW_ = 24, storedH_ = 14;
   TIAxyPoly rings_[4];
   TBitmap borderSubstance_, borderLight_, borderDark_, plasticSubstance_;
-  TBitmap lit_, dark_;
+  mutable TBitmap lit_, dark_;
+  mutable bool imagesDirty_ = true;
   const TBitmap* background_ = nullptr;
   bool inResize_ = false;
   QPointer<QWidget> glow_;

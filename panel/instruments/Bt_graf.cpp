@@ -1,5 +1,7 @@
 #include "panel/instruments/Bt_graf.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
@@ -192,18 +194,20 @@ void TBTGraf::Play() {
 
 std::string TBTGraf::ExportFileName() const {
   if (!graf_) return {};
+  // The prefix comes from the project file: it names a file in the data folder and nothing
+  // else. Its colons become dots, as they always did.
+  std::string prefix = graf_->ExportPrefix;
+  std::replace(prefix.begin(), prefix.end(), ':', '.');
+  prefix = SafeNamePart(prefix);
   std::string name;
   if (graf_->OverwriteFile) {
-    name = graf_->ExportPrefix + ".GRF";
+    name = prefix + ".GRF";
   } else {
     const std::tm t = ToTm(WallNow());
     const std::string date = SafeFileName(Locale().FormatTime(Locale().ShortDateFormat(), t));
     const std::string time = SafeFileName(Locale().FormatTime(Locale().LongTimeFormat(), t));
-    name = graf_->ExportPrefix + " " + date + " " + time + ".GRF";
+    name = prefix + " " + date + " " + time + ".GRF";
   }
-  // Only the prefix can still hold a colon here.
-  for (char& c : name)
-    if (c == ':') c = '.';
   return name;
 }
 
@@ -219,7 +223,7 @@ void TBTGraf::Stop() {
       const std::string folder = DataFolder();
       files::MakeDirs(folder);
       const std::string path = folder + ExportFileName();
-      if (graf_->SaveGraphFile(path)) LastSavedFile = path;
+      if (graf_->SaveGraphFile(path, files::Links::Refuse)) LastSavedFile = path;
       else ReportWriteFailure(path);
     }
   }

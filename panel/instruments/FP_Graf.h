@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "panel/FP_Element.h"
+#include "platform/Files.h"
 #include "panel/graph/Graf.h"
 
 class QComboBox;
@@ -114,7 +115,8 @@ class TFPGraf : public TFP_Element {
   // ---- recorder file ---------------------------------------------------------------------------
   TGraphFileData FileData() const;
   // false with a message when the file cannot be written.
-  bool SaveGraphFile(const std::string& fileName);
+  // A file the user chose follows a link; the run's own saves into the data folder refuse one.
+  bool SaveGraphFile(const std::string& fileName, files::Links links = files::Links::Follow);
   // false with a message when the file cannot be read or is damaged; then nothing changes.
   bool LoadGraphFile(const std::string& fileName);
   void ApplyFileData(const TGraphFileData& d);

@@ -302,6 +302,7 @@ std::string TStiftplotter::AutoSaveName() const {
   // The hint becomes part of a file name: no folder separators may come from it.
   std::replace(name.begin(), name.end(), '/', '_');
   std::replace(name.begin(), name.end(), '\\', '_');
+  name = SafeNamePart(name);
   name += ExportFormat == 1 ? ".BMP" : ".JPG";
   return ProgramDataFolder() + name;
 }

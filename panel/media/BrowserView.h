@@ -24,5 +24,8 @@ class TBrowserView {
   virtual std::string LocationName() const = 0;
 };
 
+// The registered view, bound to the addresses BrowserAddressAllowed lets through.
 std::unique_ptr<TBrowserView> NewBrowserView(QWidget* element);
+// Any address of the web; a local file only inside the project folder.
+bool BrowserAddressAllowed(const std::string& address);
 void SetBrowserViewFactory(std::function<std::unique_ptr<TBrowserView>(QWidget*)> factory);

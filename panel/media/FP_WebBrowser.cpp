@@ -1,22 +1,57 @@
 #include "panel/media/FP_WebBrowser.h"
 
 #include <QEvent>
+#include <QFileInfo>
+#include <QUrl>
 
 #include "core/Limits.h"
 #include "core/Props.h"
+#include "core/Publics.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "panel/FP_Registry.h"
 #include "platform/Canvas.h"
+#include "platform/qt/QtStrings.h"
 
 static TFPElementRegistrar<TFP_Browser> g_regBrowser("TFP_Browser");
 
 namespace {
 std::function<std::unique_ptr<TBrowserView>(QWidget*)> g_viewFactory;
+
+// Every address a project or a circuit names goes through here: a page of the web, or a file of
+// the project's own folder, never another file of the computer.
+class FolderBoundView : public TBrowserView {
+ public:
+  explicit FolderBoundView(std::unique_ptr<TBrowserView> view) : view_(std::move(view)) {}
+  void SetGeometry(const QRect& r) override { view_->SetGeometry(r); }
+  void Navigate(const std::string& url, bool bypassCache) override {
+    if (BrowserAddressAllowed(url)) view_->Navigate(url, bypassCache);
+  }
+  void Refresh() override { view_->Refresh(); }
+  void GoForward() override { view_->GoForward(); }
+  void GoBack() override { view_->GoBack(); }
+  bool Busy() const override { return view_->Busy(); }
+  std::string LocationURL() const override { return view_->LocationURL(); }
+  std::string LocationName() const override { return view_->LocationName(); }
+
+ private:
+  std::unique_ptr<TBrowserView> view_;
+};
 }  // namespace
 
+bool BrowserAddressAllowed(const std::string& address) {
+  const QUrl url = QUrl::fromUserInput(ToQ(address));
+  if (!url.isLocalFile()) return true;
+  if (ProjectFolder.empty()) return false;
+  const QString folder = QFileInfo(ToQ(ProjectFolder)).canonicalFilePath();
+  const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
+  return !folder.isEmpty() && !file.isEmpty() && file.startsWith(folder + "/");
+}
+
 std::unique_ptr<TBrowserView> NewBrowserView(QWidget* element) {
-  return g_viewFactory ? g_viewFactory(element) : nullptr;
+  auto view = g_viewFactory ? g_viewFactory(element) : nullptr;
+  if (!view) return nullptr;
+  return std::make_unique<FolderBoundView>(std::move(view));
 }
 void SetBrowserViewFactory(std::function<std::unique_ptr<TBrowserView>(QWidget*)> factory) {
   g_viewFactory = std::move(factory);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "Rig.h"
@@ -128,6 +129,19 @@ TEST(FileWrite, AppendsOnTheRisingClock) {
   clock(false);
   clock(true);
   EXPECT_EQ(ui.Boxes.size(), 2u);
+  EXPECT_TRUE(files::DirExists(f.dir + "adir"));
+  // A link planted in the data folder under the file's name is refused, not followed.
+  ASSERT_TRUE(files::WriteAllAtomic(f.dir + "script.sh", std::string("#!/bin/sh\n")));
+  std::filesystem::create_symlink(f.dir + "script.sh", ProgramFolder + "Data/Out.bin.lnk");
+  std::filesystem::remove(ProgramFolder + "Data/Out.bin");
+  std::filesystem::rename(ProgramFolder + "Data/Out.bin.lnk", ProgramFolder + "Data/Out.bin");
+  w->FileName = "Out.bin";
+  for (bool rst : {false, true}) {
+    rig.Set(*w, 9, rst ? 0 : 5);  // an append, then an emptying reset
+    clock(false);
+    clock(true);
+  }
+  EXPECT_EQ(f.Read(f.dir + "script.sh"), "#!/bin/sh\n");
 }
 
 TEST(FileRead, BytesOnTheFallingClockAndEnd) {

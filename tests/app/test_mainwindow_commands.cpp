@@ -210,6 +210,11 @@ TEST(MainWindowCommands, CommandLineJoinsParametersAndFindsRun) {
       {{"/home/a/Anlage.prj", "/RUN"}, "/home/a/Anlage.prj", true},
       {{"/RUN", "/home/a/Anlage.prj"}, "/RUN /home/a/Anlage.prj", false},  // no blank before it
       {{"a.prj", "", "b"}, "a.prj", false},                                // up to the first empty one
+      // Inside a name it is part of the name: the file opened is the one named, and no run.
+      {{"/home/a/x /run.prj"}, "/home/a/x /run.prj", false},
+      {{"/home/a/x", "/run.prj"}, "/home/a/x /run.prj", false},
+      {{"/home/a/x /RUN"}, "/home/a/x /RUN", false},
+      {{"/home/a/Meine", "/run", "Anlage.prj"}, "/home/a/Meine Anlage.prj", true},
       {{}, "", false},
   };
   for (const Case& c : cases) {

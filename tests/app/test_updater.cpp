@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QCryptographicHash>
+#include <openssl/evp.h>
+
 #include <QLabel>
 #include <QPushButton>
 #include <cstdio>
+#include <memory>
 
 #include "app/InternetUpdater.h"
 #include "platform/Files.h"
@@ -49,9 +51,39 @@ class LocalFtp {
   int port_ = 0;
 };
 
-std::string Sha256Hex(const std::string& data) {
-  return QCryptographicHash::hash(QByteArray::fromStdString(data), QCryptographicHash::Sha256).toHex().toStdString();
-}
+// The maker's key pair of the tests: the public key as the settings keep it, the signature of
+// a file as the server publishes it (hex).
+struct Signer {
+  Signer() {
+    EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
+    EVP_PKEY_keygen_init(ctx);
+    EVP_PKEY_keygen(ctx, &key);
+    EVP_PKEY_CTX_free(ctx);
+  }
+  ~Signer() { EVP_PKEY_free(key); }
+  static std::string Hex(const unsigned char* p, std::size_t n) {
+    static const char* d = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) (out += d[p[i] >> 4]) += d[p[i] & 15];
+    return out;
+  }
+  std::string PublicHex() const {
+    unsigned char raw[32];
+    std::size_t n = sizeof raw;
+    EVP_PKEY_get_raw_public_key(key, raw, &n);
+    return Hex(raw, n);
+  }
+  std::string Sign(const std::string& data) const {
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key);
+    unsigned char sig[64];
+    std::size_t n = sizeof sig;
+    EVP_DigestSign(ctx, sig, &n, reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    EVP_MD_CTX_free(ctx);
+    return Hex(sig, n) + "\n";
+  }
+  EVP_PKEY* key = nullptr;
+};
 
 struct UpdaterFixture : ::testing::Test {
   void SetUp() override {
@@ -59,23 +91,24 @@ struct UpdaterFixture : ::testing::Test {
     files::MakeDirs(root + "UPDATE");
     for (int i = 0; i < 300000; ++i) setup += static_cast<char>('A' + (i * 7) % 26);
     ASSERT_TRUE(files::WriteAllAtomic(root + "UPDATE/" + kName, setup));
-    ASSERT_TRUE(files::WriteAllAtomic(root + "UPDATE/" + kName + ".sha256", Sha256Hex(setup) + "  " + kName + "\n"));
+    ASSERT_TRUE(files::WriteAllAtomic(root + "UPDATE/" + kName + ".sig", signer.Sign(setup)));
     // Each test downloads into a folder of its own: the tests may run side by side.
     folder = files::TempDir() + "update/";
     files::MakeDirs(folder);
     target = folder + kName;
     files::RemoveFile(target);
   }
+  // Anonymous: the test server speaks no TLS, and a password goes over nothing else.
   net::FtpServer Server(int port) const {
     net::FtpServer s;
     s.Host = "127.0.0.1";
     s.Port = port;
-    s.User = "kel";
-    s.Password = "test";
+    s.User = "anonymous";
     return s;
   }
   const std::string kName = "Kelvanto40(Update).exe";
   std::string root, setup, folder, target;
+  Signer signer;
 };
 
 }  // namespace
@@ -89,6 +122,7 @@ TEST_F(UpdaterFixture, FindsTheUpdateAndComparesItsDay) {
   TIUpdater u(Server(ftp.Port()));
   u.UpdateFileName = kName;
   u.TargetFolder = folder;
+  u.PublicKey = signer.PublicHex();
   u.ProgramTime = std::time(nullptr);  // the setup file was written today
   u.B_SucheUpdatesClick();
   ASSERT_TRUE(u.Update());
@@ -119,6 +153,7 @@ TEST_F(UpdaterFixture, ContinuesAPartialDownloadAndStartsTheVerifiedSetup) {
   TIUpdater u(Server(ftp.Port()));
   u.UpdateFileName = kName;
   u.TargetFolder = folder;
+  u.PublicKey = signer.PublicHex();
   std::vector<std::string> started;
   int quits = 0;
   u.StartSetup = [&](const std::string& p) {
@@ -139,28 +174,83 @@ TEST_F(UpdaterFixture, ContinuesAPartialDownloadAndStartsTheVerifiedSetup) {
   EXPECT_FALSE(u.B_DownloadAbbruch->isEnabled());
 }
 
-// A file that does not match its published hash is never started and is removed, so the next
-// attempt starts afresh; a missing server is reported, not hung on.
-TEST_F(UpdaterFixture, WrongHashRefusesTheSetup) {
+// A hash or signature the server itself publishes proves nothing: only a signature under the
+// maker's key of the settings starts the setup. A wrong one is never started and the file is
+// removed, so the next attempt starts afresh; a server that sends more than it listed is cut
+// off at the listed size; a missing server is reported, not hung on.
+TEST_F(UpdaterFixture, OnlyTheMakersSignatureStartsTheSetup) {
   ui::ScopedScriptedUi ui;
-  ASSERT_TRUE(files::WriteAllAtomic(root + "UPDATE/" + kName + ".sha256", std::string(64, '0') + "\n"));
   LocalFtp ftp(root);
   ASSERT_GT(ftp.Port(), 0);
-  TIUpdater u(Server(ftp.Port()));
-  u.UpdateFileName = kName;
-  u.TargetFolder = folder;
   int starts = 0;
-  u.StartSetup = [&](const std::string&) { return ++starts, true; };
-  ASSERT_TRUE(u.FindUpdate());
-  u.B_DownloadClick();
+  auto updater = [&](const std::string& key) {
+    auto u = std::make_unique<TIUpdater>(Server(ftp.Port()));
+    u->UpdateFileName = kName;
+    u->TargetFolder = folder;
+    u->PublicKey = key;
+    u->StartSetup = [&](const std::string&) { return ++starts, true; };
+    EXPECT_TRUE(u->FindUpdate());
+    return u;
+  };
+  Signer other;
+  struct Case {
+    std::string sig, key;
+    const char* what;
+  } cases[] = {
+      {other.Sign(setup), signer.PublicHex(), "signed by someone else"},
+      {std::string(128, '0') + "\n", signer.PublicHex(), "a signature of zeros"},
+      {signer.Sign(setup + "x"), signer.PublicHex(), "the signature of another file"},
+      {signer.Sign(setup), other.PublicHex(), "another key in the settings"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(files::WriteAllAtomic(root + "UPDATE/" + kName + ".sig", c.sig));
+    const std::size_t boxes = ui.Boxes.size();
+    updater(c.key)->B_DownloadClick();
+    EXPECT_EQ(starts, 0) << c.what;
+    EXPECT_FALSE(files::FileExists(target)) << c.what;
+    ASSERT_EQ(ui.Boxes.size(), boxes + 1) << c.what;
+    EXPECT_EQ(ui.Boxes.back().IconKind, ui::Icon::Error) << c.what;
+  }
+  // No key: the update is reported, never fetched.
+  {
+    auto u = updater("");
+    u->B_SucheUpdatesClick();
+    EXPECT_FALSE(u->B_Download->isEnabled());
+    u->B_DownloadClick();
+    EXPECT_FALSE(files::FileExists(target));
+    EXPECT_EQ(ui.Boxes.back().IconKind, ui::Icon::Warning);
+  }
+  // A setup larger than listed: the listing is read, then the file grows on the server.
+  {
+    ASSERT_TRUE(files::WriteAllAtomic(root + "UPDATE/" + kName + ".sig", signer.Sign(setup)));
+    auto u = updater(signer.PublicHex());
+    ASSERT_TRUE(files::WriteAllAtomic(root + "UPDATE/" + kName, setup + std::string(1 << 20, 'Z')));
+    u->B_DownloadClick();
+    EXPECT_EQ(starts, 0);
+    EXPECT_FALSE(files::FileExists(target));
+  }
   EXPECT_EQ(starts, 0);
-  EXPECT_FALSE(files::FileExists(target));
-  ASSERT_EQ(ui.Boxes.size(), 1u);
-  EXPECT_EQ(ui.Boxes[0].IconKind, ui::Icon::Error);
 
   TIUpdater none(net::FtpServer{});
   none.UpdateFileName = kName;
+  const std::size_t before = ui.Boxes.size();
   EXPECT_FALSE(none.FindUpdate());
-  ASSERT_EQ(ui.Boxes.size(), 2u);
-  EXPECT_EQ(ui.Boxes[1].Text, "Es kann keine Verbindung zum Server aufgebaut werden.");
+  ASSERT_EQ(ui.Boxes.size(), before + 1);
+  EXPECT_EQ(ui.Boxes.back().Text, "Es kann keine Verbindung zum Server aufgebaut werden.");
+}
+
+// With a password the session must be encrypted: a plain server gets no login and no listing.
+TEST_F(UpdaterFixture, APasswordIsNeverSentToAPlainServer) {
+  ui::ScopedScriptedUi ui;
+  LocalFtp plain(root);
+  ASSERT_GT(plain.Port(), 0);
+  net::FtpServer s = Server(plain.Port());
+  s.User = "kel";
+  s.Password = "test";
+  std::string listing;
+  net::FtpClient anonymous(Server(plain.Port()));
+  EXPECT_TRUE(anonymous.List(listing));
+  net::FtpClient withPassword(s);
+  EXPECT_FALSE(withPassword.List(listing));
+  EXPECT_TRUE(listing.empty());
 }

@@ -5,9 +5,12 @@
 #include <QCoreApplication>
 
 #include "ProjectRig.h"
+#include "core/Publics.h"
 #include "core/Stream.h"
 #include "panel/media/BT_Media.h"
+#include "panel/media/BrowserView.h"
 #include "panel/media/FP_WebBrowser.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -46,7 +49,7 @@ TEST(Browser, NavigationBusyAndTitle) {
   ASSERT_NE(www.Element(), nullptr);
   // Made with its parent, at the home page.
   ASSERT_NE(www.Element()->Browser(), nullptr);
-  FakeView& v = static_cast<FakeView&>(*www.Element()->Browser());
+  FakeView& v = *f.last;  // behind the view that keeps local files to the project folder
   ASSERT_EQ(v.calls.size(), 1u);
   EXPECT_EQ(v.calls[0], "nav " + www.Element()->HomeAddress);
   v.calls.clear();
@@ -128,6 +131,32 @@ TEST(Browser, RecordAndWebLink) {
   b.WriteHtmlBody(lines);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "<A HREF=\"http://127.0.0.1/x?a=1&amp;b=&lt;2&gt;\">http://127.0.0.1/x?a=1&amp;b=&lt;2&gt;</A>");
+}
+
+}  // namespace
+
+namespace {
+
+// A project names its addresses: any page of the web, but of the computer's files only those in
+// its own folder.
+TEST(Browser, LocalFilesOnlyInsideTheProjectFolder) {
+  FakeFactory f;
+  ProjectRig rig;
+  const std::string keep = ProjectFolder;
+  ProjectFolder = rig.dir;
+  ASSERT_TRUE(files::WriteAllAtomic(rig.dir + "page.html", std::string("<p>")));
+  const std::pair<std::string, bool> cases[] = {
+      {"https://www.example.org/", true},      {"http://127.0.0.1:8080/x", true},
+      {"file://" + rig.dir + "page.html", true}, {rig.dir + "page.html", true},
+      {"file:///etc/passwd", false},           {"/etc/passwd", false},
+      {"file://" + rig.dir + "../../etc/passwd", false}};
+  for (const auto& [address, ok] : cases) EXPECT_EQ(BrowserAddressAllowed(address), ok) << address;
+  auto view = NewBrowserView(nullptr);
+  ASSERT_TRUE(view && f.last);
+  view->Navigate("file:///etc/passwd", false);
+  view->Navigate("https://www.example.org/", false);
+  EXPECT_EQ(f.last->calls, std::vector<std::string>{"nav https://www.example.org/"});
+  ProjectFolder = keep;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "RenderUtil.h"
+#include "core/Limits.h"
 #include "core/Registry.h"
 #include "core/Stream.h"
 #include "platform/qt/QtCanvas.h"
@@ -199,7 +200,7 @@ TEST(InputRecords, DamagedSizesAndCountsAreBounded) {
   TNumEingabe nback;
   TReader nr(nb);
   nback.readFromStream(nr, 44);
-  EXPECT_EQ(nback.width(), 32767);
+  EXPECT_EQ(nback.width(), limits::kMaxElementExtent);
   EXPECT_EQ(nback.height(), 0);
   // A joystick preset beyond -100..100 is cut to the field.
   TFPJoystick j;

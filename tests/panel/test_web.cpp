@@ -22,7 +22,7 @@ std::string Open() {
 }
 std::string Cell(const std::string& t) { return "<th><div align=\"left\"><FONT SIZE=\"2\">" + t + "</div></th>"; }
 std::string Href(const std::string& control, int code) {
-  return "HREF=\"/Details?ClientNo=0&FPLNo=0&Control=" + control + "&Action=" + std::to_string(code) + "\"";
+  return "HREF=\"/Details?ClientNo=0&amp;FPLNo=0&amp;Control=" + control + "&amp;Action=" + std::to_string(code) + "\"";
 }
 void Title(std::vector<std::string>& v, const std::string& name, const std::string& hint) {
   v.insert(v.end(), {Open(), Cell(name), Cell(hint), "</tr></table></BR>"});
@@ -84,7 +84,7 @@ TEST(WebPage, PanelPageListsThePublishedElementsInWebOrder) {
   for (const auto& a : rig.slider->WebAreas())
     want.push_back("<area shape=\"rect\" coords=\"" + std::to_string(a.Rect.Left) + "," + std::to_string(a.Rect.Top) +
                    "," + std::to_string(a.Rect.Right) + "," + std::to_string(a.Rect.Bottom) + "\" " +
-                   Href("MainModul.R1", a.Code) + "alt=\"" + a.Text + "\" title=\"" + a.Text + "\">");
+                   Href("MainModul.R1", a.Code) + " alt=\"" + a.Text + "\" title=\"" + a.Text + "\">");
   want.push_back("</map>");
   // The potentiometer: eleven wedges.
   want.push_back("</BR>");
@@ -94,7 +94,7 @@ TEST(WebPage, PanelPageListsThePublishedElementsInWebOrder) {
   for (const auto& a : rig.poti->WebAreas()) {
     std::string c;
     for (const auto& p : a.Points) c += (c.empty() ? "" : ",") + std::to_string(p.X) + "," + std::to_string(p.Y);
-    want.push_back("<area shape=\"poly\" coords=\"" + c + "\" " + Href("MainModul.P1", a.Code) + "alt=\"" + a.Text +
+    want.push_back("<area shape=\"poly\" coords=\"" + c + "\" " + Href("MainModul.P1", a.Code) + " alt=\"" + a.Text +
                    "\" title=\"" + a.Text + "\">");
   }
   want.push_back("</map>");
@@ -119,7 +119,7 @@ TEST(WebPage, PanelPageListsThePublishedElementsInWebOrder) {
   want.push_back("<img src=\"\\TempFiles\\MainModul.N1.jpg\" border=\"0\" alt=\"Sollwert\" usemap=\"#MainModul.N1\">");
   want.push_back("<map name=\"MainModul.N1\">");
   want.push_back("<area shape=\"rect\" coords=\"0,0,96,21\" " + Href("MainModul.N1", 1) +
-                 "alt=\"Sollwert\" title=\"Sollwert\">");
+                 " alt=\"Sollwert\" title=\"Sollwert\">");
   want.push_back("</map>");
   EXPECT_EQ(page, want);
   EXPECT_EQ(rig.slider->WebAreas().size(), 21u);
@@ -167,10 +167,10 @@ TEST(WebPage, RunningTitlesElementPagesAndPanels) {
   EXPECT_EQ(page[2], "<TITLE>Anlage - Zwei</TITLE>");
   EXPECT_EQ(page[4], " | ");
   EXPECT_EQ(page[5], "<span style=\"font-weight:normal\">");
-  EXPECT_EQ(page[6].rfind("<A HREF=\"/Front?ClientNo=0&FPLNo=0\">", 0), 0u);
+  EXPECT_EQ(page[6].rfind("<A HREF=\"/Front?ClientNo=0&amp;FPLNo=0\">", 0), 0u);
   EXPECT_EQ(page[7], "</span> | ");
   EXPECT_EQ(page[8], "<span style=\"font-weight:bold\">");
-  EXPECT_EQ(page[9], "<A HREF=\"/Front?ClientNo=0&FPLNo=1\">Zwei</A>");
+  EXPECT_EQ(page[9], "<A HREF=\"/Front?ClientNo=0&amp;FPLNo=1\">Zwei</A>");
   int blocks = 0;
   for (const auto& l : page) blocks += l.find("Control=") != std::string::npos;
   EXPECT_EQ(blocks, 1);  // the LED alone

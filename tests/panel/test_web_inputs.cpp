@@ -28,8 +28,8 @@ void Title(Lines& v, const std::string& name, const std::string& hint) {
   v.push_back("</tr></table></BR>");
 }
 std::string Area(const std::string& control, int code, const std::string& coords, const std::string& text) {
-  return "<area shape=\"rect\" coords=\"" + coords + "\" HREF=\"/Details?ClientNo=0&FPLNo=0&Control=" + control +
-         "&Action=" + std::to_string(code) + "\"alt=\"" + text + "\" title=\"" + text + "\">";
+  return "<area shape=\"rect\" coords=\"" + coords + "\" HREF=\"/Details?ClientNo=0&amp;FPLNo=0&amp;Control=" + control +
+         "&amp;Action=" + std::to_string(code) + "\" alt=\"" + text + "\" title=\"" + text + "\">";
 }
 void MapOpen(Lines& v, const std::string& n, const std::string& hint) {
   v.push_back("<img src=\"\\TempFiles\\" + n + ".jpg\" border=\"0\" alt=\"" + hint + "\" usemap=\"#" + n + "\">");

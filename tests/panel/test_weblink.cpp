@@ -2,6 +2,8 @@
 // server of the test's own on 127.0.0.1 (one connection, every wait bounded).
 #include <gtest/gtest.h>
 
+#include "core/Trust.h"
+
 #include <QCoreApplication>
 #include <QImage>
 #include <arpa/inet.h>
@@ -331,6 +333,11 @@ TEST(WebLink, HelpFileIsCopiedOnceAndLinked) {
   rig.doc.Options.HelpFile = src;
   const std::string target = WebPublishFolder() + "TempFiles/Anleitung.txt";
   files::RemoveFile(target);
+  // A help file from outside the project's folders is published only once the project may.
+  ASSERT_EQ(link.OutsideActions().size(), 1u);
+  link.CopyHelpFile();
+  EXPECT_FALSE(files::FileExists(target));
+  trust::Remember(trust::ProjectFile(), link.OutsideActions());
   link.CopyHelpFile();
   files::WriteAllAtomic(src, std::string("zwei"));
   link.CopyHelpFile();

@@ -572,6 +572,13 @@ TEST(YtRecorder, SamplesAtTheTimeBaseAndSavesAtTheLimit) {
   e.OverwriteFile = true;
   e.ExportPrefix = "a:b";
   EXPECT_EQ(c.ExportFileName(), "a.b.GRF");
+  // A prefix from a project names a file of the data folder and nothing else.
+  const std::pair<const char*, const char*> hostile[] = {
+      {"../../x", "_.__._x.GRF"}, {"/etc/passwd", "_etc_passwd.GRF"}, {"..\\..\\x", "_.__._x.GRF"}, {"..", "_..GRF"}};
+  for (const auto& [prefix, name] : hostile) {
+    e.ExportPrefix = prefix;
+    EXPECT_EQ(c.ExportFileName(), name) << prefix;
+  }
   ProgramFolder = oldProgram;
 }
 

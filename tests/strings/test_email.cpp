@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -39,6 +40,12 @@ TEST(MailParts, PlaceholdersRecipientsAndHeaderChecks) {
                {";", {""}},
                {"a@x.de;;b@y.de", {"a@x.de", "", "b@y.de"}}};
   for (const auto& c : cases) EXPECT_EQ(mail::SplitRecipients(c.to), c.want) << c.to;
+
+  // An address closes the envelope's brackets and adds parameters of its own only with these.
+  const std::pair<const char*, bool> addresses[] = {{"a@b.de", true},          {"a@b> SIZE=1 X=<", false}, {"a b@c.de", false},
+                                                    {"<a@b.de>", false},       {"a@b.de\t", false},        {"a@b\x7f.de", false},
+                                                    {"", false},               {"\xe4@b.de", true}};
+  for (const auto& [a, ok] : addresses) EXPECT_EQ(mail::AddressSafe(a), ok) << a;
 
   EXPECT_TRUE(mail::HeaderSafe("Alarm 3"));
   EXPECT_FALSE(mail::HeaderSafe("Alarm\r\nBcc: x@y"));
@@ -234,6 +241,77 @@ TEST(EmailSender, RecordKeepsThePasswordOutAndHandsAnOldOneToTheSecretStore) {
   TBTEmailSenden f;
   TReader r4(many, 44);
   EXPECT_THROW(f.readFromStream(r4, 44), StreamError);
+}
+
+// A store that counts its reads: the desktop's keychain answers in milliseconds, so a step
+// that asked it would slow the run to a crawl.
+struct CountingStore : secrets::ScopedMemoryStore {
+  std::optional<std::string> Read(const std::string& key) override {
+    ++Reads;
+    return MemoryStore::Read(key);
+  }
+  int Reads = 0;
+};
+
+TEST(EmailSender, PasswordIsReadOnceAtRunStartAndAnOldRecordNeverReplacesTheStoredOne) {
+  CountingStore store;
+  store.Write("smtp://ops@127.0.0.1", "mine");
+  Sender s(1);  // nothing listens: every mail fails, but each is tried
+  s.m.User = "ops";
+  s.m.Recipients = {"a@example.org"};
+  s.m.SimStart();
+  const int reads = store.Reads;
+  EXPECT_LE(reads, 1);
+  for (int i = 0; i < 3; ++i) {
+    s.Step(true);
+    s.Step(false);
+  }
+  s.m.Outbox().WaitIdle();
+  EXPECT_EQ(s.m.Outbox().Failed(), 3);
+  EXPECT_EQ(store.Reads, reads);
+
+  // A project from elsewhere with an old-style password for the same account.
+  ByteBuffer old;
+  {
+    TBTEmailSenden o;
+    TWriter w(old);
+    o.TGrundBT::writeToStream(w);
+    w.String("127.0.0.1");
+    w.Integer(25);
+    w.String("ops");
+    w.String("theirs");
+    w.String("ops@example.org");
+    w.Integer(0);
+    w.Integer(0);
+  }
+  TBTEmailSenden c;
+  TReader r(old, 41);
+  c.readFromStream(r, 41);
+  EXPECT_EQ(store.MemoryStore::Read("smtp://ops@127.0.0.1"), "mine");
+  EXPECT_EQ(c.Password(), "mine");
+}
+
+// With a password the session must be encrypted: a server that offers no TLS gets no login.
+TEST(EmailSender, APasswordIsNeverSentOverAPlainSession) {
+  SmtpSink sink;
+  ASSERT_GT(sink.Port, 0) << "the SMTP server of the test did not start";
+  mail::Sender out;
+  mail::Job job;
+  job.Host = "127.0.0.1";
+  job.Port = sink.Port;
+  job.Mail.FromAddress = "rig@example.org";
+  job.Mail.To = {"a@example.org"};
+  job.Mail.Subject = "plain";
+  ASSERT_TRUE(out.Enqueue(job));
+  job.User = "ops";
+  job.Password = "secret";
+  job.Mail.Subject = "with password";
+  ASSERT_TRUE(out.Enqueue(job));
+  out.WaitIdle();
+  EXPECT_EQ(out.Sent(), 1);
+  EXPECT_EQ(out.Failed(), 1);
+  ASSERT_EQ(sink.Count(), 1);
+  EXPECT_NE(sink.Mail(1).find("SUBJECT plain\n"), std::string::npos);
 }
 
 TEST(EmailSender, PasswordIsAskedAtRunStartWhenTheStoreHasNone) {

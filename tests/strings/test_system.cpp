@@ -77,6 +77,8 @@ TEST(ProgramStart, ArgumentsAreAListNeverAShellLine) {
   EXPECT_EQ(*sys::CommandFor({"", dir + "here", "", "", 5}), (std::vector<std::string>{"xdg-open", dir + "here"}));
   EXPECT_EQ(*sys::CommandFor({"print", dir + "here", "", "", 5}), (std::vector<std::string>{"lp", "--", dir + "here"}));
   EXPECT_EQ(*sys::CommandFor({"EXPLORE", dir + "here", "", "", 5}), (std::vector<std::string>{"xdg-open", dir.substr(0, dir.size() - 1)}));
+  // A document whose name begins with "-" reaches the opener as a name, not as an option.
+  EXPECT_EQ(*sys::CommandFor({"", "--help.txt", "", "", 5}), (std::vector<std::string>{"xdg-open", "./--help.txt"}));
   EXPECT_FALSE(sys::CommandFor({"RUNAS", "/usr/bin/touch", "", "", 5}));
   EXPECT_FALSE(sys::CommandFor({"", "", "", "", 5}));
   EXPECT_FALSE(sys::SpawnDetached({"/nonexistent/program"}, ""));

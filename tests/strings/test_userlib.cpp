@@ -35,8 +35,8 @@ std::string Scratch(const std::string& name) {
 
 // The permission store starts empty for every test.
 struct FreshPermissions {
-  FreshPermissions() { files::RemoveFile(files::SettingsDir() + "UserLibraries.ini"); }
-  ~FreshPermissions() { files::RemoveFile(files::SettingsDir() + "UserLibraries.ini"); }
+  FreshPermissions() { files::RemoveFile(files::SettingsDir() + "Trust.ini"); }
+  ~FreshPermissions() { files::RemoveFile(files::SettingsDir() + "Trust.ini"); }
 };
 
 TEST(UserLibrary, PinsNamesStepAndTexts) {
@@ -189,6 +189,34 @@ TEST(UserLibrary, MemoryTravelsWithTheProjectAndOpeningNeverLoads) {
   EXPECT_FALSE(userlib::IsAllowed(lib));
   std::filesystem::remove_all(dir);
   std::filesystem::remove_all(other);
+}
+
+// What is allowed is what is loaded: the bytes hashed are read from the descriptor the loader
+// opens, and a library that would find its dependencies in a folder the user can write is
+// refused, since those could change unseen by its hash.
+TEST(UserLibrary, AllowanceCoversTheLoadedBytesAndWritableSearchPathsAreRefused) {
+  FreshPermissions fresh;
+  ui::ScopedScriptedUi ui;
+  const std::string dir = Scratch("userlib_paths");
+  const std::string plain = dir + "Plain.so", origin = dir + "Origin.so";
+  ASSERT_TRUE(files::WriteAllAtomic(plain, *files::ReadAll(kLibA)));
+  ASSERT_TRUE(files::WriteAllAtomic(origin, *files::ReadAll(std::string(KEL_USERLIB_DIR) + "TestLibR.so")));
+  ui.Answers = {ui::idYes, ui::idYes};
+  auto a = Make<TBTDLL>();
+  EXPECT_TRUE(a->LoadLibrary(plain));
+  auto r = Make<TBTDLL>();
+  EXPECT_FALSE(r->LoadLibrary(origin));
+  EXPECT_EQ(r->Lib(), nullptr);
+  EXPECT_EQ(ui.Boxes.size(), 1u);  // refused before anything is asked
+  // Allowed, then the file replaced under the same name: not loaded until asked again.
+  ASSERT_TRUE(files::WriteAllAtomic(plain, *files::ReadAll(kLibB)));
+  EXPECT_FALSE(userlib::IsAllowed(plain));
+  EXPECT_EQ(userlib::Open(plain), nullptr);
+  const std::size_t asked = ui.Boxes.size();
+  ui.Answers = {ui::idNo};
+  EXPECT_EQ(userlib::Open(plain, true), nullptr);
+  EXPECT_EQ(ui.Boxes.size(), asked + 1);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(UserLibrary, RecordIsByteExactAndKeepsTheMemory) {

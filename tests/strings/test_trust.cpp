@@ -1,0 +1,274 @@
+// The one trust rule before a run: a project whose components would act outside the program
+// asks once, listing what each will do; No keeps them idle for the run, Yes is remembered for
+// the project file under exactly those settings; a compiled program is trusted.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "common/ExampleProject.h"
+#include "components/analog/FileComponents.h"
+#include "components/analog/Sampler.h"
+#include "components/strings/BT_Email_Senden.h"
+#include "components/strings/SmtpMail.h"
+#include "components/strings/SystemComponents.h"
+#include "core/Publics.h"
+#include "core/Translator.h"
+#include "core/Trust.h"
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/ProgramStart.h"
+#include "platform/ScriptedUi.h"
+#include "platform/SecretStore.h"
+
+namespace {
+
+struct FreshTrust {
+  FreshTrust() { files::RemoveFile(files::SettingsDir() + "Trust.ini"); }
+  ~FreshTrust() {
+    files::RemoveFile(files::SettingsDir() + "Trust.ini");
+    sys::SetShellExecutor(nullptr);
+  }
+};
+
+// A falling trigger on input `in`, as a run's steps would see it.
+void Fall(TIOBauteil& c, int in) {
+  TBauteilPin high, low;
+  high.Val = 5;
+  low.Val = 0;
+  c.Input(in).Source = &high;
+  c.Calculate();
+  c.Input(in).Source = &low;
+  c.Calculate();
+  c.Input(in).Source = nullptr;
+}
+
+// A byte clocked into the byte writer: data open (high), reset high, one rising clock edge.
+void ClockByte(TBTFileWrite& w) {
+  TBauteilPin low, high;
+  low.Val = 0;
+  high.Val = 5;
+  w.Input(9).Source = &high;
+  w.Input(8).Source = &low;
+  w.Calculate();
+  w.Input(8).Source = &high;
+  w.Calculate();
+  w.Input(8).Source = nullptr;
+  w.Input(9).Source = nullptr;
+}
+
+// The hostile project: a program start running a shell, the one taking everything from its
+// inputs, a mail sender with a local file attached and a byte writer appending to a file
+// outside its folders.
+struct Hostile {
+  Hostile() {
+    outside = files::TempDir() + "trust_outside" + std::to_string(++n) + "/";
+    std::filesystem::remove_all(outside);
+    files::MakeDirs(outside);
+    TPlatine& b = rig.project.MainPlatine();
+    exe = static_cast<TBTEXE*>(&rig.Drop(b, "TBTEXE", 200, 200));
+    exe->File = "/bin/sh";
+    exe->Parameters = "-c \"id > file\"";
+    param = static_cast<TBTEXEPARAM*>(&rig.Drop(b, "TBTEXEPARAM", 200, 800));
+    mailer = static_cast<TBTEmailSenden*>(&rig.Drop(b, "TBTEmailSenden", 800, 200));
+    mailer->Host = "127.0.0.1";
+    mailer->Port = 1;
+    mailer->Recipients = {"x@example.org"};
+    mailer->Attachments = {outside + "secret.txt"};
+    writer = static_cast<TBTFileWrite*>(&rig.Drop(b, "TBTFileWrite", 800, 800));
+    writer->FileName = outside + "victim.sh";
+    EXPECT_TRUE(files::WriteAllAtomic(writer->FileName, std::string("#!/bin/sh\n")));
+    EXPECT_TRUE(rig.project.SaveProject(rig.dir + "Hostile.prj"));
+    // KEL_HOSTILE_OUT=<folder>: the project kept there, to try it in the program itself.
+    if (const char* out = std::getenv("KEL_HOSTILE_OUT"); out && *out)
+      EXPECT_TRUE(files::WriteAllAtomic(std::string(out) + "/Hostile.prj", *files::ReadAll(rig.dir + "Hostile.prj")));
+    sys::SetShellExecutor([this](const sys::ShellRequest& r) {
+      started.push_back(r.File + " " + r.Parameters);
+      return true;
+    });
+  }
+  // Every actor does what it would do in a step.
+  void Act() {
+    Fall(*exe, 0);
+    Fall(*param, 5);
+    ClockByte(*writer);
+  }
+  std::string Victim() const {
+    const auto bytes = files::ReadAll(writer->FileName);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+  }
+
+  static inline int n = 0;
+  FreshTrust fresh;
+  secrets::ScopedMemoryStore store;
+  ProjectRig rig;
+  ui::TScriptedUi& ui = rig.ui;  // the rig's scripted services are the ones in force
+  std::string outside;
+  TBTEXE* exe = nullptr;
+  TBTEXEPARAM* param = nullptr;
+  TBTEmailSenden* mailer = nullptr;
+  TBTFileWrite* writer = nullptr;
+  std::vector<std::string> started;
+};
+
+TEST(TrustRule, HostileProjectAsksOnceNoKeepsItIdleYesIsRememberedUntilASettingChanges) {
+  LanguageIndex = 1;
+  Hostile h;
+  {
+    h.ui.Answers = {ui::idNo};
+    example::ExampleRun run(h.rig);
+    ASSERT_EQ(h.ui.Boxes.size(), 1u);
+    const std::string& text = h.ui.Boxes[0].Text;
+    // Every actor is listed with what it will do.
+    for (const std::string& want : {std::string("starts: /bin/sh -c \"id > file\""), std::string("starts the programs its inputs name"),
+                                    "sends mail through 127.0.0.1:1, attachments: " + h.outside + "secret.txt",
+                                    "writes to: " + h.outside + "victim.sh"})
+      EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+    EXPECT_EQ(h.ui.Boxes[0].ButtonSet, ui::Buttons::YesNo);
+    // No: nothing started, nothing written, nothing mailed.
+    h.Act();
+    Fall(*h.mailer, 0);
+    h.mailer->Outbox().WaitIdle();
+    EXPECT_TRUE(h.started.empty());
+    EXPECT_EQ(h.Victim(), "#!/bin/sh\n");
+    EXPECT_EQ(h.mailer->Outbox().Failed() + h.mailer->Outbox().Sent(), 0);
+  }
+  {
+    // Asked again at the next start; Yes lets everything act.
+    h.ui.Answers = {ui::idYes};
+    example::ExampleRun run(h.rig);
+    ASSERT_EQ(h.ui.Boxes.size(), 2u);
+    h.Act();
+    EXPECT_EQ(h.started, (std::vector<std::string>{"/bin/sh -c \"id > file\"", " "}));
+    EXPECT_EQ(h.Victim().size(), std::string("#!/bin/sh\n").size() + 1);
+  }
+  {
+    // Remembered: the next run asks nothing.
+    example::ExampleRun run(h.rig);
+    EXPECT_EQ(h.ui.Boxes.size(), 2u);
+    EXPECT_FALSE(h.exe->OutsideIdle);
+  }
+  // A changed setting is another action: asked again, and No keeps only the run idle.
+  h.exe->Parameters = "-c \"rm -rf ~\"";
+  {
+    h.ui.Answers = {ui::idNo};
+    example::ExampleRun run(h.rig);
+    ASSERT_EQ(h.ui.Boxes.size(), 3u);
+    EXPECT_NE(h.ui.Boxes[2].Text.find("rm -rf"), std::string::npos);
+    EXPECT_TRUE(h.exe->OutsideIdle);
+    EXPECT_TRUE(h.writer->OutsideIdle);
+  }
+  // The same project under another file name is another project.
+  ASSERT_TRUE(h.rig.project.SaveProject(h.rig.dir + "Copy.prj"));
+  h.exe->Parameters = "-c \"id > file\"";
+  {
+    h.ui.Answers = {ui::idNo};
+    example::ExampleRun run(h.rig);
+    EXPECT_EQ(h.ui.Boxes.size(), 4u);
+  }
+  // A compiled program is trusted by its maker: no question, nothing idle.
+  h.rig.project.CompiledMode = true;
+  {
+    example::ExampleRun run(h.rig);
+    EXPECT_EQ(h.ui.Boxes.size(), 4u);
+    EXPECT_FALSE(h.exe->OutsideIdle);
+  }
+  h.rig.project.CompiledMode = false;
+  LanguageIndex = 0;
+}
+
+TEST(TrustRule, WorkInsideItsOwnFoldersAsksNothingAndTheQuestionSpeaksThreeLanguages) {
+  FreshTrust fresh;
+  ProjectRig rig;
+  ui::TScriptedUi& ui = rig.ui;
+  TPlatine& b = rig.project.MainPlatine();
+  auto* writer = static_cast<TBTFileWrite*>(&rig.Drop(b, "TBTFileWrite", 200, 200));
+  auto* sampler = static_cast<TBTSampler*>(&rig.Drop(b, "TBTSampler", 800, 200));
+  ASSERT_TRUE(rig.project.SaveProject(rig.dir + "Own.prj"));
+  writer->FileName = rig.dir + "bytes.bin";
+  sampler->UseFile = true;
+  sampler->SampleFile = "Samples.dat";  // found nowhere: the data folder
+  {
+    example::ExampleRun run(rig);
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Boxes[0].Text;
+  }
+  const std::vector<TOutsideAction> one{{nullptr, "x", "y"}};
+  const std::pair<int, const char*> heads[] = {{0, "außerhalb des Programms"}, {1, "act outside the program"}, {2, "en dehors du programme"}};
+  for (const auto& [lang, head] : heads) {
+    LanguageIndex = static_cast<std::uint8_t>(lang);
+    const std::string text = AnsiToUtf8(trust::QuestionText(one));
+    EXPECT_NE(text.find(head), std::string::npos) << text;
+    EXPECT_NE(text.find("\r- x"), std::string::npos) << text;
+  }
+  LanguageIndex = 0;
+  // A setting with a line break cannot pass for a line of the list; a long list is cut.
+  std::vector<TOutsideAction> many(25, TOutsideAction{nullptr, "a\rb", "s"});
+  const std::string text = trust::QuestionText(many);
+  EXPECT_EQ(text.find("a\rb"), std::string::npos);
+  EXPECT_NE(text.find("a b"), std::string::npos);
+  EXPECT_NE(text.find(" 5"), std::string::npos);
+}
+
+// The shipped examples: those that act only inside their own folders run without a question;
+// those made to act outside (mail, program start) ask, and their question says what they do.
+TEST(TrustRule, ShippedExamplesAskOnlyWhenTheyActOutside) {
+  FreshTrust fresh;
+  secrets::ScopedMemoryStore store;
+  const std::string dir = example::ExamplesDir("E_Mail.prj");
+  ASSERT_FALSE(dir.empty());
+  std::vector<std::string> asking;
+  int opened = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".prj") continue;
+    ProjectRig rig;
+    ASSERT_TRUE(example::OpenShippedCopy(rig, name)) << name;
+    ++opened;
+    {
+      example::ExampleRun run(rig);
+    }
+    if (!rig.ui.Boxes.empty()) {
+      asking.push_back(name);
+      EXPECT_EQ(rig.ui.Boxes.size(), 1u) << name;
+    }
+  }
+  std::sort(asking.begin(), asking.end());
+  EXPECT_GE(opened, 10);
+  EXPECT_EQ(asking, (std::vector<std::string>{"E_Mail.prj", "Systemkomponenten.prj"}));
+}
+
+TEST(TrustRule, SamplerWritesOverAScriptOnlyWhenAllowed) {
+  FreshTrust fresh;
+  ProjectRig rig;
+  ui::TScriptedUi& ui = rig.ui;
+  const std::string outside = files::TempDir() + "trust_sampler/";
+  std::filesystem::remove_all(outside);
+  files::MakeDirs(outside);
+  const std::string script = outside + "login.sh";
+  ASSERT_TRUE(files::WriteAllAtomic(script, std::string("echo hello\n")));
+  auto* s = static_cast<TBTSampler*>(&rig.Drop(rig.project.MainPlatine(), "TBTSampler", 200, 200));
+  s->UseFile = true;
+  s->SampleFile = script;
+  ASSERT_TRUE(rig.project.SaveProject(rig.dir + "Sampler.prj"));
+  ui.Answers = {ui::idNo};
+  example::ExampleRun run(rig);
+  ASSERT_EQ(ui.Boxes.size(), 1u);
+  EXPECT_NE(ui.Boxes[0].Text.find(script), std::string::npos);
+  // Record, then stop recording: the sample file would be written now.
+  TBauteilPin high, low;
+  high.Val = 5;
+  low.Val = 0;
+  s->Input(0).Source = &high;
+  s->Input(1).Source = &high;
+  s->Calculate();
+  s->Input(0).Source = &low;
+  s->Calculate();
+  auto bytes = files::ReadAll(script);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "echo hello\n");
+  std::filesystem::remove_all(outside);
+}
+
+}  // namespace
