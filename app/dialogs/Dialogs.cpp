@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/dialogs/DLG_Byte.h"
 #include "app/dialogs/DLG_Format.h"
 #include "app/dialogs/DLG_Korrekturtabelle.h"
 #include "app/dialogs/DLG_Fram.h"
@@ -47,6 +48,7 @@ void CreateDialogForms() {
   InstallI2CDialog();
   InstallKorrekturtabelleDlg();
   InstallDLLDialog();
+  InstallByteDialog();
 }
 
 void FreeDialogForms() {
@@ -57,6 +59,7 @@ void FreeDialogForms() {
   SetI2CProgramForm(nullptr);
   SetKorrekturtabelleForm(nullptr);
   SetDLLDialog(nullptr);
+  SetByteSequenceForm(nullptr);
   delete g_forms;
   g_forms = nullptr;
 }
