@@ -22,6 +22,7 @@
 #include "platform/qt/KeychainStore.h"
 #include "platform/qt/QtUiServices.h"
 #include "platform/devices/SerialPort.h"
+#include "app/dialogs/DLG_Hardware.h"
 
 int main(int argc, char** argv) {
   PrepareWebEngine();
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     TForm1 w(compiled);
     uiServices.SetParent(&w);
     CreateDialogForms();
+    InstallHardwareDialog(w);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(Utf8ToAnsi(argv[i]));
     splash.reset();
