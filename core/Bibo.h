@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Bauteil.h"
@@ -33,6 +34,8 @@ struct TBiboHardwareHooks {
   std::unique_ptr<TBauteil> (*CreateFor)(const std::string& interfaceClass) = nullptr;
   // The manufacturer dialog of the component's interface.
   void (*ShowHerstellerInfo)(TBauteil& b) = nullptr;
+  // Every registered interface class with the library file it belongs in ("" for none).
+  std::vector<std::pair<std::string, std::string>> (*InterfaceClasses)() = nullptr;
 };
 void SetBiboHardwareHooks(const TBiboHardwareHooks& hooks);
 const TBiboHardwareHooks& BiboHardwareHooks();

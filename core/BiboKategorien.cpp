@@ -418,6 +418,10 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
           "TBTStrMux", "TBTStrInfo"}},
         {"Schreiber.bib", {"TBTGraf", "TBTXY", "TBTStiftplotter", "TBTTabelle", "TBT_Scope", "TBT_Analyser"}},
     };
+    // Device interfaces name their library file when they register.
+    if (const auto itfs = BiboHardwareHooks().InterfaceClasses)
+      for (const auto& [itf, file] : itfs())
+        if (!file.empty()) byFile[file].push_back("Hardware" + itf);
     std::vector<std::pair<std::string, std::vector<std::string>>> out;
     std::set<std::string> files;
     for (const Row& r : kRows) {
@@ -444,11 +448,12 @@ int GenerateBiboFiles(const std::string& folder, std::vector<std::string>* missi
     std::vector<std::unique_ptr<TBauteil>> made;
     std::vector<TBauteil*> entries;
     for (const std::string& cls : classes) {
-      if (!FindBauteilClass(cls)) {
+      std::unique_ptr<TBauteil> obj = CreateLibraryClass(cls);
+      if (!obj) {
         if (missingClasses) missingClasses->push_back(cls);
         continue;
       }
-      made.push_back(CreateBauteil(cls));
+      made.push_back(std::move(obj));
       entries.push_back(made.back().get());
     }
     if (files::WriteAllAtomic(dir + file, WriteBiboFile(entries))) ++written;
@@ -460,7 +465,25 @@ std::vector<std::string> ClassesWithoutCategory() {
   std::set<std::string> inFiles;
   for (const auto& [file, classes] : BiboFileContents()) inFiles.insert(classes.begin(), classes.end());
   std::vector<std::string> out;
-  for (const std::string& cls : RegisteredBauteilClasses())
-    if (!IsNonLibraryClass(cls) && !inFiles.count(cls)) out.push_back(cls);
+  for (const std::string& cls : LibraryClassNames())
+    if (!inFiles.count(cls)) out.push_back(cls);
   return out;
+}
+
+std::vector<std::string> LibraryClassNames() {
+  std::vector<std::string> out;
+  for (const std::string& cls : RegisteredBauteilClasses())
+    if (!IsNonLibraryClass(cls)) out.push_back(cls);
+  if (const auto itfs = BiboHardwareHooks().InterfaceClasses)
+    for (const auto& [itf, file] : itfs()) out.push_back("Hardware" + itf);
+  return out;
+}
+
+std::unique_ptr<TBauteil> CreateLibraryClass(const std::string& cls) {
+  if (cls.rfind("Hardware", 0) == 0 && !FindBauteilClass(cls)) {
+    const auto createFor = BiboHardwareHooks().CreateFor;
+    return createFor ? createFor(cls.substr(8)) : nullptr;
+  }
+  if (!FindBauteilClass(cls)) return nullptr;
+  return CreateBauteil(cls);
 }

@@ -5,10 +5,12 @@
 // Qt-free.
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class TBauteil;
 class TBibo;
 class TPlatine;
 
@@ -85,3 +87,9 @@ bool IsNonLibraryClass(const std::string& className);
 int GenerateBiboFiles(const std::string& folder, std::vector<std::string>* missingClasses = nullptr);
 // Registered classes that are in no category file and not left out on purpose.
 std::vector<std::string> ClassesWithoutCategory();
+// Every class a library offers: the registered component classes (bases, wires, labels and
+// macros left out) and, as "Hardware" + its name, every registered device interface class.
+std::vector<std::string> LibraryClassNames();
+// An object of such a name (a device interface wrapped in its hardware component); nullptr
+// for a name nobody registered.
+std::unique_ptr<TBauteil> CreateLibraryClass(const std::string& cls);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <thread>
 
+#include "core/RunControl.h"
 #include "core/Schaltung.h"
 #include "platform/Clock.h"
 
@@ -22,7 +23,7 @@ void SetRunPlatform(TRunPlatform* p) { currentPlatform = p ? p : &headlessPlatfo
 
 // ---- hardware wait ------------------------------------------------------------------------------
 
-bool WaitNoSleep = false;
+bool& WaitNoSleep = FastMode;
 
 void TWaitCallback::operator()() const {
   if (!board_ || waitNesting >= kMaxNesting) return;

@@ -77,8 +77,9 @@ class TWaitCallback {
   TPlatine* board_ = nullptr;
 };
 
-// Set: a port's wait does not sleep between its rounds.
-extern bool WaitNoSleep;
+// Set: a port's wait does not sleep between its rounds. It is the main window's fast mode
+// (FastMode): a fast run never sleeps, not even inside a device's wait.
+extern bool& WaitNoSleep;
 
 // The part of a hardware port that the run knows. The hardware layer's port class derives
 // from it.

@@ -136,8 +136,15 @@ class TRunHardware : public TGrundBT, public THardwareComponent {
 // scripted action on a chosen pass, and lets a fake clock run on during sleeps.
 class FakePlatform : public TRunPlatform {
  public:
-  FakePlatform() { SetRunPlatform(this); }
-  ~FakePlatform() override { SetRunPlatform(nullptr); }
+  // Slow mode: waits sleep, and the sleeps move the fake clock.
+  FakePlatform() : fast_(FastMode) {
+    SetRunPlatform(this);
+    FastMode = false;
+  }
+  ~FakePlatform() override {
+    SetRunPlatform(nullptr);
+    FastMode = fast_;
+  }
   void ProcessMessages(bool excludeUserInput) override {
     ++Passes;
     if (excludeUserInput) {
@@ -156,6 +163,9 @@ class FakePlatform : public TRunPlatform {
   std::function<void(int)> OnPass;         // with the number of the open pass
   std::function<void(int)> OnGuardedPass;  // with the number of the pass without user input
   FakeClock* Clock = nullptr;
+
+ private:
+  bool fast_;
 };
 
 class FakeTimer : public TRunTimer {

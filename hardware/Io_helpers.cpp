@@ -1,0 +1,65 @@
+#include "hardware/Io_helpers.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/Translator.h"
+#include "platform/UiServices.h"
+
+void ShowDriverMissing(const std::string& deviceName) {
+  const std::string text = ByLanguage(
+      "F\xFCr dieses Ger\xE4t ist der Treiber des Herstellers erforderlich.\rInstallieren Sie die Software des "
+      "Ger\xE4teherstellers",
+      "This device needs a device driver.\rInstall the software delivered from the device manufacturer.",
+      "Installez le logiciel depuis le CD livr\xE9 avec le module.");
+  ui::Ui().MessageBox(deviceName, text, ui::Buttons::OK, ui::Icon::Warning);
+}
+
+std::uint16_t HexToWord(const std::string& text) {
+  unsigned sum = 0;
+  unsigned weight = 1;
+  int k = 0;
+  for (auto it = text.rbegin(); it != text.rend() && k < 4; ++it, ++k, weight *= 16) {
+    const char c = *it;
+    unsigned d = 0;
+    if (c >= '0' && c <= '9')
+      d = static_cast<unsigned>(c - '0');
+    else if (c >= 'A' && c <= 'F')
+      d = static_cast<unsigned>(c - 'A' + 10);
+    else if (c >= 'a' && c <= 'f')
+      d = static_cast<unsigned>(c - 'a' + 10);
+    sum += d * weight;
+  }
+  return static_cast<std::uint16_t>(sum);
+}
+
+std::string HexWord(std::uint16_t v) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%04X", static_cast<unsigned>(v));
+  return b;
+}
+
+Value RoundToDigits(int n, Value x) {
+  if (n < 1 || n > 11 || x == 0 || !(x == x) || std::isinf(x)) return x;
+  Value scale = 1;
+  while (std::fabs(x) < 1) {
+    scale *= 10;
+    x *= 10;
+  }
+  while (std::fabs(x) >= 10) {
+    scale /= 10;
+    x /= 10;
+  }
+  const Value p = std::pow(10.0L, static_cast<Value>(n - 1));
+  return std::nearbyint(x * p) / p / scale;
+}
+
+void Crc16Update(std::uint8_t b, std::uint16_t& crc) {
+  for (int i = 0; i < 8; ++i) {
+    if ((b ^ crc) & 1)
+      crc = static_cast<std::uint16_t>((crc >> 1) ^ 0xA001);
+    else
+      crc = static_cast<std::uint16_t>(crc >> 1);
+    b = static_cast<std::uint8_t>(b >> 1);
+  }
+}

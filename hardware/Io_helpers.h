@@ -1,0 +1,20 @@
+#pragma once
+// Small services the device classes share: the warning that a maker's driver is missing,
+// addresses typed in hexadecimal, rounding to significant digits and the CRC-16 of Modbus RTU.
+#include <cstdint>
+#include <string>
+
+#include "core/RunData.h"
+
+// A warning box with the device name as caption: the maker's driver or library is needed.
+void ShowDriverMissing(const std::string& deviceName);
+// The last four characters of a text read as hexadecimal digits (any other character counts
+// 0): "$378", "0378" and "378" give 888, "12345" gives 0x2345, "" gives 0. Never fails.
+std::uint16_t HexToWord(const std::string& text);
+// Four upper-case hexadecimal digits ("0378").
+std::string HexWord(std::uint16_t v);
+// x rounded to n significant digits (ties to even); x unchanged for n outside 1..11, 0 or NaN.
+Value RoundToDigits(int n, Value x);
+// Adds one byte to a CRC-16 of Modbus RTU (reflected polynomial 0xA001). Start with 0xFFFF;
+// the result is sent low byte first.
+void Crc16Update(std::uint8_t b, std::uint16_t& crc);
