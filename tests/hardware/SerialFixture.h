@@ -22,9 +22,13 @@ class SerialTest : public ::testing::Test {
   void SetUp() override {
     UsePrivateHome();
     InitTranslator();
+    LanguageIndex = 0;
     FreeComPortTable();
   }
-  void TearDown() override { FreeComPortTable(); }
+  void TearDown() override {
+    FreeComPortTable();
+    LanguageIndex = 0;
+  }
 
   // A peer on COM n.
   TPtyPeer& Peer(int n) {
@@ -64,5 +68,7 @@ inline void ExpectGoldenRecord(const ByteBuffer& bytes, const std::string& name)
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                  static_cast<std::streamsize>(bytes.size()));
   std::ifstream f(path, std::ios::binary);
-  EXPECT_EQ(bytes, ByteBuffer(std::istreambuf_iterator<char>(f), {})) << path;
+  const ByteBuffer golden(std::istreambuf_iterator<char>(f), {});
+  ASSERT_EQ(bytes.size(), golden.size()) << path;
+  for (std::size_t i = 0; i < golden.size(); ++i) ASSERT_EQ(bytes[i], golden[i]) << path << " at " << i;
 }
