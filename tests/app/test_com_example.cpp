@@ -71,12 +71,15 @@ void BuildComExample(ProjectRig& rig) {
   TBTHardware& recvValue = DropHardware(rig, b, "TComZahlEmpfangen", 900, 500, 1);
   // Both senders share COM 1 and send on the clock's falling edge, the text first; the
   // receivers, armed by the same edge, take one line each in that order.
-  TIOBauteil& shown = rig.Drop(b, "TBTTextDisplay", 1300, 100);
-  if (shown.FPElement) shown.FPElement->move(20, 140);
+  TIOBauteil& shown = rig.Drop(b, "TBTStrDisplay", 1300, 100);
+  if (shown.FPElement) shown.FPElement->move(120, 30);
   TIOBauteil& number = rig.Drop(b, "TBTNumDisplay", 1300, 500);
-  if (number.FPElement) number.FPElement->move(300, 140);
-  TIOBauteil& busy = rig.Drop(b, "TBTLed", 1300, 800);
-  if (busy.FPElement) busy.FPElement->move(300, 20);
+  if (number.FPElement) number.FPElement->move(120, 110);
+  TIOBauteil& busy = rig.Drop(b, "TBTLed", 1300, 300);
+  if (busy.FPElement) busy.FPElement->move(340, 110);
+  // The front panel opens to the right of the board, clear of the menus and tool bars.
+  rig.panel.Options.PanelTitle = "COM-Schnittstelle";
+  rig.panel.Options.Bounds = {660, 160, 600, 420};
 
   rig.Connect(b, text.Output(0), sendText.Input(InputNamed(sendText, "$")), 400);
   rig.Connect(b, clock.Output(0), sendText.Input(InputNamed(sendText, "|SND")), 380);
@@ -126,6 +129,8 @@ TEST(ComExample, ShippedExampleRunsWithoutADeviceAndEchoesWithOne) {
       if (auto* h = dynamic_cast<TBTHardware*>(o.get()); h && dynamic_cast<TComStringEmpfangen*>(h->Interface()))
         recv = h;
     ASSERT_NE(recv, nullptr);
+    auto* shown = example::Find<TIOBauteil>(b, "$DSP1");
+    ASSERT_NE(shown, nullptr);
     example::ExampleRun run(rig);
     ASSERT_TRUE(Running);
     std::string got;
@@ -134,8 +139,10 @@ TEST(ComExample, ShippedExampleRunsWithoutADeviceAndEchoesWithOne) {
       got = recv->Interface()->Port(0).Pin(0).Text;
       if (got.empty()) poll(nullptr, 0, 2);  // the echo comes back a moment later
     }
+    run.Steps(3);
+    EXPECT_EQ(shown->GetInputString(0), "Hallo Kelvanto");  // the display's net carries the text alone
     run.Stop();
-    EXPECT_NE(got.find("Hallo Kelvanto"), std::string::npos) << got;
+    EXPECT_EQ(got, "Hallo Kelvanto");
   }
   FreeComPortTable();
 }
