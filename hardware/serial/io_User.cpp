@@ -70,6 +70,7 @@ TUserInterface::TUserInterface() {
   Ports.push_back(std::make_unique<TUserInterfacePort>());
   BuildPinList();
   BaseAddress = 0;
+  HelpContext = 41100;
   UpdatePorts();
 }
 
