@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <memory>
 
 #include "app/dialogs/DLG_Fram.h"
 #include "core/Translator.h"
@@ -127,12 +128,17 @@ void TByte_Dlg::showEvent(QShowEvent* e) {
   setMonitor();
 }
 
-void InstallByteDialog() {
-  SetByteSequenceForm([](TByteSequenceSetup& s) {
-    TByte_Dlg d;
-    d.Fill(s);
-    if (d.exec() != QDialog::Accepted) return 2;
-    d.Apply(s);
+void InstallByteDialog(TByte_Dlg* form) {
+  SetByteSequenceForm([form](TByteSequenceSetup& s) {
+    std::unique_ptr<TByte_Dlg> fresh;
+    TByte_Dlg* d = form;
+    if (!d) {
+      fresh = std::make_unique<TByte_Dlg>();
+      d = fresh.get();
+    }
+    d->Fill(s);
+    if (d->exec() != QDialog::Accepted) return 2;
+    d->Apply(s);
     return 1;
   });
 }

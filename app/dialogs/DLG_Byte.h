@@ -31,5 +31,6 @@ class TByte_Dlg : public QDialog {
   void showEvent(QShowEvent* e) override;
 };
 
-// Shows a fresh form for every request of the components.
-void InstallByteDialog();
+// The components' requests show this form (made once at start), or a fresh one for each
+// request when none is given.
+void InstallByteDialog(TByte_Dlg* form = nullptr);

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWhatsThis>
+#include <memory>
 
 #include "app/MainWindow.h"
 #include "core/HardwareSettings.h"
@@ -138,17 +139,28 @@ void THardware_Dlg::GridDblClick() {
   UpdateChangeButton();
 }
 
+namespace {
+THardware_Dlg* g_shared = nullptr;
+}  // namespace
+
+void SetSharedHardwareDialog(THardware_Dlg* form) { g_shared = form; }
+
 void InstallHardwareDialog(TForm1& window) {
   window.Hooks.Hardware = [&window] {
     const std::string file = TForm1::HardwareHandOverFile();
     TPlatine& board = window.Project().MainPlatine();
     WriteHardwareIni(board, file);
     {
-      THardware_Dlg dlg(&window);
-      dlg.SetHelpButton(!window.CompiledMode());
-      dlg.LoadFromIni(file);
-      if (dlg.exec() == QDialog::Accepted) {
-        dlg.SaveToIni(file);
+      std::unique_ptr<THardware_Dlg> fresh;
+      THardware_Dlg* dlg = g_shared;
+      if (!dlg) {
+        fresh = std::make_unique<THardware_Dlg>(&window);
+        dlg = fresh.get();
+      }
+      dlg->SetHelpButton(!window.CompiledMode());
+      dlg->LoadFromIni(file);
+      if (dlg->exec() == QDialog::Accepted) {
+        dlg->SaveToIni(file);
         ReadHardwareIni(board, file);
       }
     }

@@ -40,6 +40,8 @@ class THardware_Dlg : public QDialog {
   THardwareConnections model_;
 };
 
+// The form the command shows (made once at start); without one each command makes its own.
+void SetSharedHardwareDialog(THardware_Dlg* form);
 // The main window's "Hardware..." command (menu, tool button, Ctrl+H, the panel's hardware
 // button): the project's connections written into the hand-over file, edited, read back on OK.
 void InstallHardwareDialog(TForm1& window);

@@ -4,6 +4,7 @@
 
 #include "app/dialogs/DLG_Byte.h"
 #include "app/dialogs/DLG_Format.h"
+#include "app/dialogs/DLG_Hardware.h"
 #include "app/dialogs/DLG_Korrekturtabelle.h"
 #include "app/dialogs/DLG_Fram.h"
 #include "app/dialogs/DLG_RAM_ROM.h"
@@ -26,6 +27,8 @@ struct Forms {
   std::unique_ptr<TFormat_Dlg> format_Dlg;
   // Made at start as always; each I2C master opens a fresh one.
   std::unique_ptr<TI2C_Dlg> i2cDlg;
+  std::unique_ptr<TByte_Dlg> byteDlg;
+  std::unique_ptr<THardware_Dlg> hardwareDlg;
 };
 Forms* g_forms = nullptr;
 }  // namespace
@@ -40,6 +43,8 @@ void CreateDialogForms() {
   g_forms->frameDlg = std::make_unique<TFrame_Dlg>();
   g_forms->format_Dlg = std::make_unique<TFormat_Dlg>();
   g_forms->i2cDlg = std::make_unique<TI2C_Dlg>();
+  g_forms->byteDlg = std::make_unique<TByte_Dlg>();
+  g_forms->hardwareDlg = std::make_unique<THardware_Dlg>();
   TDefault_Dlg::CompiledMode = [] { return CompiledMode; };
   InstallOptionsDialog(g_forms->defaultDlg.get());
   InstallPanelDlg(g_forms->panelDlg.get());
@@ -48,7 +53,8 @@ void CreateDialogForms() {
   InstallI2CDialog();
   InstallKorrekturtabelleDlg();
   InstallDLLDialog();
-  InstallByteDialog();
+  InstallByteDialog(g_forms->byteDlg.get());
+  SetSharedHardwareDialog(g_forms->hardwareDlg.get());
 }
 
 void FreeDialogForms() {
@@ -60,6 +66,7 @@ void FreeDialogForms() {
   SetKorrekturtabelleForm(nullptr);
   SetDLLDialog(nullptr);
   SetByteSequenceForm(nullptr);
+  SetSharedHardwareDialog(nullptr);
   delete g_forms;
   g_forms = nullptr;
 }

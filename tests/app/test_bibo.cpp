@@ -106,7 +106,8 @@ TEST(Library, EveryRegisteredComponentIsInACategory) {
   std::set<std::string> listed;
   for (const auto& [file, classes] : BiboFileContents())
     for (const std::string& cls : classes) {
-      EXPECT_NE(FindBauteilClass(cls), nullptr) << cls << " in " << file;
+      // Components by their class, device interfaces through the hardware component.
+      EXPECT_NE(CreateLibraryClass(cls), nullptr) << cls << " in " << file;
       listed.insert(cls);
     }
   // Every category of the table has its file.
