@@ -19,6 +19,11 @@
 
 class SerialTest : public ::testing::Test {
  protected:
+  // Before the members of a derived fixture are made: their texts come from the dictionary.
+  SerialTest() {
+    InitTranslator();
+    LanguageIndex = 0;
+  }
   void SetUp() override {
     UsePrivateHome();
     InitTranslator();
