@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <shared_mutex>
 
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -47,7 +48,16 @@ class RealLineBackend final : public TLineBackend {
   }
 };
 RealLineBackend realBackend;
-std::atomic<TLineBackend*> backend{&realBackend};
+// Event threads call into the back end while a test may replace it: a call holds the lock
+// shared, a replacement exclusively, so no call runs in a back end that is gone.
+std::shared_mutex backendMutex;
+TLineBackend* backend = &realBackend;
+
+template <class F>
+auto WithBackend(F&& f) {
+  std::shared_lock<std::shared_mutex> lk(backendMutex);
+  return f(*backend);
+}
 
 std::mutex posterMutex;
 EventPoster poster;
@@ -94,8 +104,14 @@ int BaudRateNumber(int index) { return index >= 0 && index < kBaudRateCount ? kB
 ECommError::ECommError(const std::string& message, int code)
     : std::runtime_error(message + " (Error: " + std::to_string(code) + ") "), message_(message), code_(code) {}
 
-TLineBackend& LineBackend() { return *backend.load(); }
-void SetLineBackend(TLineBackend* b) { backend.store(b ? b : &realBackend); }
+TLineBackend& LineBackend() {
+  std::shared_lock<std::shared_mutex> lk(backendMutex);
+  return *backend;
+}
+void SetLineBackend(TLineBackend* b) {
+  std::unique_lock<std::shared_mutex> lk(backendMutex);
+  backend = b ? b : &realBackend;
+}
 
 void SetEventPoster(EventPoster p) {
   std::lock_guard<std::mutex> lk(posterMutex);
@@ -183,7 +199,10 @@ void TCustomComm::Close() {
   tcflush(fd, TCIOFLUSH);
   ioctl(fd, TIOCNXCL);  // the device may be opened again, also while others hold it open
   flock(fd, LOCK_UN);
-  LineBackend().Released(fd);
+  WithBackend([&](TLineBackend& b) {
+    b.Released(fd);
+    return 0;
+  });
   ::close(fd);
   ::close(wake);
   fd_ = -1;
@@ -213,14 +232,16 @@ void TCustomComm::ApplyDCB() {
   applied_.StickBit = r.Parity == 'M' || r.Parity == 'S';
   // The line modes drive DTR and RTS as the device expects them; a device without modem lines
   // simply keeps none.
-  auto& b = LineBackend();
-  if (BisteGDM) {
-    b.SetModemLine(fd, TIOCM_RTS, true);
-    b.SetModemLine(fd, TIOCM_DTR, false);
-  } else if (Multimeter) {
-    b.SetModemLine(fd, TIOCM_DTR, true);
-    b.SetModemLine(fd, TIOCM_RTS, false);
-  }
+  WithBackend([&](TLineBackend& b) {
+    if (BisteGDM) {
+      b.SetModemLine(fd, TIOCM_RTS, true);
+      b.SetModemLine(fd, TIOCM_DTR, false);
+    } else if (Multimeter) {
+      b.SetModemLine(fd, TIOCM_DTR, true);
+      b.SetModemLine(fd, TIOCM_RTS, false);
+    }
+    return 0;
+  });
 }
 
 void TCustomComm::CheckClosed(bool changing) {
@@ -372,17 +393,17 @@ void TCustomComm::PurgeOut() {
 void TCustomComm::EscapeFunction(int code) {
   int fd = Handle();
   if (fd < 0) throw ECommError("Port not open, unable to complete operation", -1);
-  auto& b = LineBackend();
-  bool ok = false;
-  switch (code) {
-    case 3: ok = b.SetModemLine(fd, TIOCM_RTS, true); break;
-    case 4: ok = b.SetModemLine(fd, TIOCM_RTS, false); break;
-    case 5: ok = b.SetModemLine(fd, TIOCM_DTR, true); break;
-    case 6: ok = b.SetModemLine(fd, TIOCM_DTR, false); break;
-    case 8: ok = b.SetBreak(fd, true); break;
-    case 9: ok = b.SetBreak(fd, false); break;
-    default: errno = EINVAL; break;
-  }
+  const bool ok = WithBackend([&](TLineBackend& b) {
+    switch (code) {
+      case 3: return b.SetModemLine(fd, TIOCM_RTS, true);
+      case 4: return b.SetModemLine(fd, TIOCM_RTS, false);
+      case 5: return b.SetModemLine(fd, TIOCM_DTR, true);
+      case 6: return b.SetModemLine(fd, TIOCM_DTR, false);
+      case 8: return b.SetBreak(fd, true);
+      case 9: return b.SetBreak(fd, false);
+      default: errno = EINVAL; return false;
+    }
+  });
   if (!ok) throw ECommError("EscapeCommFunction failure", errno);
 }
 
@@ -404,7 +425,7 @@ bool TCustomComm::ModemLine(int k) {
   if (k < 1 || k > 4) return false;
   int fd = Handle();
   if (fd < 0) return false;
-  int st = LineBackend().ModemStatus(fd);
+  const int st = WithBackend([&](TLineBackend& b) { return b.ModemStatus(fd); });
   return st >= 0 && (st & kBits[k]) != 0;
 }
 
@@ -453,9 +474,9 @@ void TCustomComm::EventLoop(std::shared_ptr<Shared> shared, int fd, int wakeFd, 
     if (auto s = weak.lock(); s && s->owner) s->owner->DeliverEvents();
   };
   const bool watchLines = (events & (EV_CTS | EV_DSR | EV_RING | EV_RLSD | EV_BREAK | EV_ERR)) != 0;
-  int lastStatus = watchLines ? LineBackend().ModemStatus(fd) : -1;
+  int lastStatus = watchLines ? WithBackend([&](TLineBackend& b) { return b.ModemStatus(fd); }) : -1;
   TLineCounters lastCounters;
-  bool counters = watchLines && LineBackend().Counters(fd, lastCounters);
+  bool counters = watchLines && WithBackend([&](TLineBackend& b) { return b.Counters(fd, lastCounters); });
   int heldCount = 0;  // bytes already reported and still waiting
   bool hangup = false;
   while (!shared->stop.load()) {
@@ -499,7 +520,7 @@ void TCustomComm::EventLoop(std::shared_ptr<Shared> shared, int fd, int wakeFd, 
       if (done > 0 && pendingOut_.empty()) mask |= EV_TXEMPTY;
     }
     if (lastStatus >= 0) {
-      int st = LineBackend().ModemStatus(fd);
+      const int st = WithBackend([&](TLineBackend& b) { return b.ModemStatus(fd); });
       if (st >= 0) {
         int changed = st ^ lastStatus;
         if (changed & TIOCM_CTS) mask |= EV_CTS;
@@ -511,7 +532,7 @@ void TCustomComm::EventLoop(std::shared_ptr<Shared> shared, int fd, int wakeFd, 
     }
     if (counters) {
       TLineCounters c;
-      if (LineBackend().Counters(fd, c)) {
+      if (WithBackend([&](TLineBackend& b) { return b.Counters(fd, c); })) {
         if (c.Breaks != lastCounters.Breaks) mask |= EV_BREAK;
         std::uint32_t errs = 0;
         if (c.Frame != lastCounters.Frame) errs |= CE_FRAME;
