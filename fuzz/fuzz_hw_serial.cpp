@@ -78,6 +78,7 @@ void ReadRecord(const std::uint8_t* data, std::size_t size) {
 void Receive(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return;
   const int kind = data[0] % 4;
+  const int channels = 1 + data[0] % 100;
   const std::string sync(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, data[0] >> 5));
   data += 1;
   size -= 1;
@@ -88,7 +89,7 @@ void Receive(const std::uint8_t* data, std::size_t size) {
     case 2: itf = std::make_unique<TComByteEmpfangen>(); break;
     default: {
       auto u = std::make_unique<TUserInterface>();
-      dynamic_cast<TUserInterfacePort&>(u->Port(0)).SetChannelCount(1 + data[0] % 100);
+      dynamic_cast<TUserInterfacePort&>(u->Port(0)).SetChannelCount(channels);
       u->BuildPinList();
       itf = std::move(u);
       break;

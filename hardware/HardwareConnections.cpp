@@ -100,11 +100,16 @@ void THardwareConnections::SaveToIni(TCustomIniFile& ini) const {
   static const char* kOneOf[] = {"Basisadresse", "COM", "LPT", "Device", "DeviceIndex", "Joystick#"};
   for (const auto& r : rows_) {
     if (!ini.SectionExists(r.Section)) continue;
-    for (const char* key : kOneOf)
-      if (ini.ValueExists(r.Section, key)) ini.WriteString(r.Section, key, r.Value);
-    if (r.Kind == "MIDI OUT" && ini.ValueExists(r.Section, "MIDIOUT")) ini.WriteString(r.Section, "MIDIOUT", r.Value);
-    if (r.Kind == "MIDI IN" && ini.ValueExists(r.Section, "MIDIIN")) ini.WriteString(r.Section, "MIDIIN", r.Value);
-    if (r.Kind == "ADDRESS" && ini.ValueExists(r.Section, "ADDRESS")) ini.WriteString(r.Section, "ADDRESS", r.Value);
+    // A section or value the file cannot hold (a name the writer refuses) keeps what it has;
+    // the other lines are still written.
+    try {
+      for (const char* key : kOneOf)
+        if (ini.ValueExists(r.Section, key)) ini.WriteString(r.Section, key, r.Value);
+      if (r.Kind == "MIDI OUT" && ini.ValueExists(r.Section, "MIDIOUT")) ini.WriteString(r.Section, "MIDIOUT", r.Value);
+      if (r.Kind == "MIDI IN" && ini.ValueExists(r.Section, "MIDIIN")) ini.WriteString(r.Section, "MIDIIN", r.Value);
+      if (r.Kind == "ADDRESS" && ini.ValueExists(r.Section, "ADDRESS")) ini.WriteString(r.Section, "ADDRESS", r.Value);
+    } catch (const EIniFileException&) {
+    }
   }
 }
 
