@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "app/ObjektListe.h"
+#include "core/Bibo.h"
 #include "core/BT_Makro.h"
 #include "core/Iobt.h"
 #include "core/Project.h"
@@ -387,7 +388,10 @@ void TBoardView::ShowPopup(const QPoint& globalPos) {
   QAction* help = add("Hilfe2", tHelp, [this] {
     if (auto* c = dynamic_cast<TIOBauteil*>(board_->SelectedBauteil())) ShowHelpTopic(c->HelpContext);
   });
-  QAction* more = add("HerstellerDatenblattVertrieb1", tMore, [] {});
+  QAction* more = add("HerstellerDatenblattVertrieb1", tMore, [this] {
+    const auto show = BiboHardwareHooks().ShowHerstellerInfo;
+    if (TBauteil* b = board_->SelectedBauteil(); b && show) show(*b);
+  });
   help->setVisible(single != nullptr);
   more->setVisible(single && std::string(single->ClassName()) == "TBTHardware");
   if (single) {

@@ -133,6 +133,8 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
   if (auto f = files::FindNoCase(files::UserDir(), "Sprache.ini")) CopyFileLogged(*f, t + "Sprache.ini");
   if (auto f = files::FindNoCase(files::SettingsDir(), "Colors.dat")) CopyFileLogged(*f, t + "Settings/Colors.dat");
   if (auto f = files::FindNoCase(files::SettingsDir(), "Speed.ini")) CopyFileLogged(*f, t + "Settings/Speed.ini");
+  // This machine's device settings (serial ports, vendor folders ...) travel with the program.
+  if (auto f = files::FindNoCase(files::SettingsDir(), "Devices.ini")) CopyFileLogged(*f, t + "Settings/Devices.ini");
 
   AddLine(t + "comp.mod ... ");
   AppendToLine(project_.SaveCompMod(t + "comp.mod") ? "OK" : ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));

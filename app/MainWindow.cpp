@@ -60,6 +60,7 @@
 #include "core/HardwareSettings.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
+#include "hardware/Dlg_Hersteller40.h"
 #include "platform/Files.h"
 #include "platform/UiServices.h"
 #include "platform/qt/QtCanvas.h"
@@ -157,6 +158,8 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   FreeComPortTable();
   setWindowTitle("Kelvanto 4.0");
   resize(1024, 700);
+  // The devices' manufacturer links, kept for the whole life of the window.
+  OpenHardwareLinks(files::SettingsDir() + "HardwareLinks.ini");
 
   panelView_ = std::make_unique<TFrontplatte>();
   panel_ = std::make_unique<TPanelDocument>(panelView_->Host());
@@ -318,6 +321,7 @@ void TForm1::InstallBoardView() {
 }
 
 TForm1::~TForm1() {
+  CloseHardwareLinks();
   LoadSettingsCallback = nullptr;
   UndoSnapshotHook = nullptr;
   TFrontplatte::PreviewRunner = nullptr;

@@ -4,7 +4,10 @@
 #include <cstdio>
 
 #include "core/Translator.h"
+#include "platform/Files.h"
 #include "platform/UiServices.h"
+
+std::string DevicesIniPath() { return files::SettingsDir() + "Devices.ini"; }
 
 void ShowDriverMissing(const std::string& deviceName) {
   const std::string text = ByLanguage(

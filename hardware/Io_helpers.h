@@ -6,6 +6,10 @@
 
 #include "core/RunData.h"
 
+// This machine's device settings: files::SettingsDir() + "Devices.ini", one section per kind
+// of connection ([COM], [LPT], [Vendor], [USB], [Link]). Never stored in projects.
+std::string DevicesIniPath();
+
 // A warning box with the device name as caption: the maker's driver or library is needed.
 void ShowDriverMissing(const std::string& deviceName);
 // The last four characters of a text read as hexadecimal digits (any other character counts

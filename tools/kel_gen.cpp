@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "components/digital/Clocks.h"
+#include "core/BiboKategorien.h"
 #include "core/Iobt.h"
 #include "core/Project.h"
 #include "core/Publics.h"
@@ -22,6 +23,7 @@
 #include "platform/ScriptedUi.h"
 #include "core/Segment.h"
 #include "core/Translator.h"
+#include "hardware/DeviceDialogs.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Element.h"
 #include "panel/PanelDocument.h"
@@ -240,23 +242,29 @@ int HelpPages(const std::string& folder) {
   for (int l = 0; l < 3; ++l) {
     LanguageIndex = static_cast<std::uint8_t>(l);
     std::map<int, std::vector<ClassInfo>> byContext;
-    for (const std::string& name : RegisteredBauteilClasses()) {
+    // Every component class, and every device interface in its hardware component.
+    std::vector<std::string> names = RegisteredBauteilClasses();
+    for (const std::string& n : LibraryClassNames())
+      if (n.rfind("Hardware", 0) == 0) names.push_back(n);
+    for (const std::string& name : names) {
       std::unique_ptr<TBauteil> o;
+      const bool device = name.rfind("Hardware", 0) == 0 && !FindBauteilClass(name);
       try {
-        o = CreateBauteil(name);
+        o = device ? CreateLibraryClass(name) : CreateBauteil(name);
       } catch (const std::exception&) {
         continue;
       }
       auto* c = dynamic_cast<TIOBauteil*>(o.get());
       if (!c || o->HelpContext <= 0 || name == "TIOBauteil" || name == "TGrundBT" || name == "TBTFront") continue;
       ClassInfo info;
-      info.Name = name;
+      info.Name = device ? name.substr(8) : name;
       info.Library = c->BiboName().empty() ? name : c->BiboName();
       info.Prefix = c->Prefix;
       for (int i = 0; i < c->InputCount(); ++i) info.Inputs.push_back(c->Input(i).Name());
       for (int i = 0; i < c->OutputCount(); ++i) info.Outputs.push_back(c->Output(i).Name());
       if (o->HasOptions) {
         ScopedScriptedOptionsDialog d;
+        ScopedDeviceDialogs devices(d);  // a device's dialog is a fresh one of its own
         d.Answer = mrCancel;
         try {
           o->Eigenschaften();

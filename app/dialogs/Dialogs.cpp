@@ -10,7 +10,9 @@
 #include "app/dialogs/DLG_RAM_ROM.h"
 #include "app/dialogs/DLG_Sync.h"
 #include "app/dialogs/Dlg_Default.h"
+#include "app/dialogs/Dlg_Hersteller.h"
 #include "app/dialogs/Dlg_I2C_Programm.h"
+#include "app/dialogs/Dlg_Pin_Port.h"
 #include "panel/FP_Element.h"
 #include "panel/dialogs/DLG_DLL.h"
 #include "panel/dialogs/DLG_Schalter_Taster.h"
@@ -27,6 +29,8 @@ struct Forms {
   std::unique_ptr<TFormat_Dlg> format_Dlg;
   // Made at start as always; each I2C master opens a fresh one.
   std::unique_ptr<TI2C_Dlg> i2cDlg;
+  // The one pin dialog of the device dialogs.
+  std::unique_ptr<TPinPortDlg> pinPortDlg;
   std::unique_ptr<TByte_Dlg> byteDlg;
   std::unique_ptr<THardware_Dlg> hardwareDlg;
 };
@@ -43,6 +47,7 @@ void CreateDialogForms() {
   g_forms->frameDlg = std::make_unique<TFrame_Dlg>();
   g_forms->format_Dlg = std::make_unique<TFormat_Dlg>();
   g_forms->i2cDlg = std::make_unique<TI2C_Dlg>();
+  g_forms->pinPortDlg = std::make_unique<TPinPortDlg>();
   g_forms->byteDlg = std::make_unique<TByte_Dlg>();
   g_forms->hardwareDlg = std::make_unique<THardware_Dlg>();
   TDefault_Dlg::CompiledMode = [] { return CompiledMode; };
@@ -53,6 +58,8 @@ void CreateDialogForms() {
   InstallI2CDialog();
   InstallKorrekturtabelleDlg();
   InstallDLLDialog();
+  InstallPinPortDlg(g_forms->pinPortDlg.get());
+  InstallHerstellerDlg();
   InstallByteDialog(g_forms->byteDlg.get());
   SetSharedHardwareDialog(g_forms->hardwareDlg.get());
 }
@@ -65,6 +72,8 @@ void FreeDialogForms() {
   SetI2CProgramForm(nullptr);
   SetKorrekturtabelleForm(nullptr);
   SetDLLDialog(nullptr);
+  InstallPinPortDlg(nullptr);
+  SetHerstellerForm(nullptr);
   SetByteSequenceForm(nullptr);
   SetSharedHardwareDialog(nullptr);
   delete g_forms;

@@ -96,6 +96,20 @@ TLinkKind EditLinkKind(const std::string& text) {
 
 void SetUrlOpener(std::function<bool(const QUrl&)> opener) { g_urlOpener = std::move(opener); }
 
+bool OpenWebOrDocument(const std::string& text) {
+  const std::string t = Trimmed(text);
+  const std::string up = Upper(t);
+  if (up.rfind("HTTP://", 0) == 0 || up.rfind("HTTPS://", 0) == 0) {
+    const QUrl url(ToQ(t), QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty()) return false;
+    return g_urlOpener ? g_urlOpener(url) : QDesktopServices::openUrl(url);
+  }
+  if (up.rfind("WWW.", 0) == 0) return OpenEditLink(t);
+  if (t.empty() || !files::FileExists(files::NativeSeparators(t)) || !IsDocument(t)) return false;
+  const QUrl url = QUrl::fromLocalFile(QFileInfo(ToQ(files::NativeSeparators(t))).absoluteFilePath());
+  return g_urlOpener ? g_urlOpener(url) : QDesktopServices::openUrl(url);
+}
+
 bool OpenEditLink(const std::string& text) {
   QUrl url;
   switch (EditLinkKind(text)) {

@@ -111,6 +111,10 @@ TLinkKind EditLinkKind(const std::string& text);
 // http or https addresses, e-mail addresses as "mailto:", files only when they are documents
 // (regular, not executable, not a launcher or script). Returns whether anything was opened.
 bool OpenEditLink(const std::string& text);
+// A link the user asked to open: an http or https address (or one starting "www.") in the
+// desktop's browser, an existing file only when it is a document. Never a program, never a
+// shell. Returns whether anything was opened.
+bool OpenWebOrDocument(const std::string& text);
 // The URL opener (tests install their own; empty = the desktop's).
 void SetUrlOpener(std::function<bool(const QUrl&)> opener);
 

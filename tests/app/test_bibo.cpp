@@ -106,7 +106,6 @@ TEST(Library, EveryRegisteredComponentIsInACategory) {
   std::set<std::string> listed;
   for (const auto& [file, classes] : BiboFileContents())
     for (const std::string& cls : classes) {
-      // Components by their class, device interfaces through the hardware component.
       EXPECT_NE(CreateLibraryClass(cls), nullptr) << cls << " in " << file;
       listed.insert(cls);
     }

@@ -1,0 +1,170 @@
+// Direct port access: the permission map, the permitted ranges only root may set, ranges that
+// are always refused, grants that end with the run, and devices that reach only what they got.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "hardware/DRV_NT40.h"
+#include "hardware/FakePortSpace.h"
+#include "hardware/Io_ports.h"
+#include "platform/ScriptedUi.h"
+
+namespace {
+
+std::string PortsIni(const std::string& text, mode_t mode) {
+  const std::string path = ::testing::TempDir() + "ports.ini";
+  ::unlink(path.c_str());
+  std::ofstream(path) << text;
+  ::chmod(path.c_str(), mode);
+  return path;
+}
+
+struct PortFixture {
+  ui::ScopedScriptedUi ui;
+  ScopedFakePortSpace fake;
+  TNT40& nt = PortAccess();
+  explicit PortFixture(const std::string& ini = "[Ports]\nLPT1=378-37F\nCOM=300-31F\nCOM1=3F8-3FF\nPCI=CF0-D00\nLow=80-1FF\n",
+                       mode_t mode = 0644) {
+    nt.SetPortsIniPath(PortsIni(ini, mode));
+  }
+  std::uint8_t MapByte(std::uint16_t offset) {
+    std::uint8_t v = 0;
+    EXPECT_EQ(nt.ReadIOPMByte(offset, v), 0);
+    return v;
+  }
+};
+
+// A card at a base address that asks for its 8 ports.
+class TCard : public TIOInterface {
+  KEL_IO_CLASS(TCard, TIOInterface)
+ public:
+  int RequestPortAccess() override { return Result = PortAccess().SetPortAccess(BaseAddress, BaseAddress + 7, true); }
+  void MachEsJetzt() override { PortAccess().PortOut(BaseAddress, 0x55); }
+  int Result = -1;
+};
+
+}  // namespace
+
+TEST(PortAccess, PermissionMapBytes) {
+  PortFixture f;
+  ASSERT_EQ(f.nt.OpenDevice(), 0);
+  EXPECT_EQ(f.nt.SetPortAccess(0x378, 0x37A, true), 0);
+  EXPECT_EQ(f.MapByte(0x6F), 0xF8) << "bits 0 to 2 cleared";
+  EXPECT_EQ(f.nt.SetPortAccess(0x3F8, 0x3FF, true), 0);
+  EXPECT_EQ(f.MapByte(0x7F), 0x00);
+  EXPECT_EQ(f.nt.SetPortAccess(0x300, 0x307, true), 0);
+  EXPECT_EQ(f.nt.SetPortAccess(0x300, 0x31F, false), 0);
+  for (int b = 0x60; b <= 0x63; ++b) EXPECT_EQ(f.MapByte(static_cast<std::uint16_t>(b)), 0xFF);
+  EXPECT_EQ(f.nt.SetPortAccess(0x310, 0x300, false), 0) << "a denial with last below first does nothing";
+  EXPECT_TRUE(f.ui.Boxes.empty());
+
+  // Applied: the back end holds exactly the granted ports, and loses them at the last close.
+  EXPECT_EQ(f.nt.ActivateIOPM(), 0);
+  EXPECT_TRUE(f.fake.Space().Permitted[0x37A]);
+  EXPECT_FALSE(f.fake.Space().Permitted[0x37B]);
+  f.nt.PortOut(0x379, 7);
+  f.nt.PortOut(0x37B, 7);  // not granted: never reaches the ports
+  EXPECT_EQ(f.fake.Space().Registers[0x379], 7);
+  EXPECT_EQ(f.fake.Space().Accesses, 1);
+  f.nt.CloseDevice();
+  EXPECT_FALSE(f.fake.Space().Permitted[0x378]);
+  std::uint8_t v = 42;
+  EXPECT_EQ(f.nt.ReadIOPMByte(0x6F, v), TNT40::kNotOpen);
+  EXPECT_EQ(v, 42) << "a closed device leaves the value alone";
+  EXPECT_EQ(f.nt.SetPortAccess(0x378, 0x37A, true), TNT40::kNotOpen);
+}
+
+TEST(PortAccess, RefusedRangesReportOnceEach) {
+  struct Case {
+    const char* what;
+    std::uint16_t first, last;
+  } cases[] = {
+      {"PCI configuration ports", 0xCF8, 0xCFF},
+      {"overlapping them", 0xCF0, 0xCF8},
+      {"below 0x100", 0x80, 0x87},
+      {"a wrapping range", 0xFFFC, 0x0003},
+      {"outside the list", 0x2F8, 0x2FF},
+      {"leaving a permitted range", 0x37C, 0x383},
+  };
+  for (const Case& c : cases) {
+    PortFixture f;
+    ASSERT_EQ(f.nt.OpenDevice(), 0);
+    EXPECT_EQ(f.nt.SetPortAccess(c.first, c.last, true), TNT40::kAccessDenied) << c.what;
+    EXPECT_EQ(f.nt.SetPortAccess(c.first, c.last, true), TNT40::kAccessDenied) << c.what;
+    EXPECT_EQ(f.ui.Boxes.size(), 1u) << c.what << ": one message";
+    EXPECT_EQ(f.MapByte(static_cast<std::uint16_t>(c.first >> 3)), 0xFF) << c.what;
+    f.nt.CloseDevice();
+  }
+  PortFixture f;
+  ASSERT_EQ(f.nt.OpenDevice(), 0);
+  EXPECT_EQ(f.nt.SetPortAccess(0x300, 0x37F, true), TNT40::kAccessDenied) << "a gap between permitted ranges";
+  EXPECT_EQ(f.nt.SetPortAccess(0x300, 0x31F, true), 0);
+  f.nt.CloseDevice();
+}
+
+TEST(PortAccess, OnlyRootsOwnFileCounts) {
+  {
+    PortFixture f("[Ports]\nLPT1=378-37F\n", 0666);  // others may write it
+    ASSERT_EQ(f.nt.OpenDevice(), 0);
+    EXPECT_TRUE(f.nt.PermittedRanges().empty());
+    EXPECT_EQ(f.nt.SetPortAccess(0x378, 0x37A, true), TNT40::kAccessDenied);
+    ASSERT_EQ(f.ui.Boxes.size(), 2u);
+    EXPECT_NE(f.ui.Boxes[0].Text.find("ports.ini"), std::string::npos);
+    f.nt.CloseDevice();
+  }
+  {
+    PortFixture f("[Ports]\nLPT1=378-37F\n", 0620);  // its group may write it
+    ASSERT_EQ(f.nt.OpenDevice(), 0);
+    EXPECT_TRUE(f.nt.PermittedRanges().empty());
+    f.nt.CloseDevice();
+  }
+  {
+    PortFixture f("[Ports]\nLPT1=378-37F\nbad=zz\nrev=400-300\n", 0644);
+    ASSERT_EQ(f.nt.OpenDevice(), 0);
+    ASSERT_EQ(f.nt.PermittedRanges().size(), 1u);
+    EXPECT_EQ(f.nt.PermittedRanges()[0], (std::pair<std::uint16_t, std::uint16_t>{0x378, 0x37F}));
+    EXPECT_TRUE(f.ui.Boxes.empty());
+    f.nt.CloseDevice();
+  }
+}
+
+TEST(PortAccess, ARefusedDeviceReportsOnceAndStaysIdle) {
+  PortFixture f;
+  TCard ok, refused;
+  ok.BaseAddress = 0x378;
+  refused.BaseAddress = 0x2F8;
+  for (int run = 1; run <= 2; ++run) {
+    ok.SimStart();
+    refused.SimStart();
+    EXPECT_EQ(ok.Result, 0);
+    EXPECT_EQ(refused.Result, TNT40::kAccessDenied);
+    for (int i = 0; i < 3; ++i) {
+      ok.MachEsJetzt();
+      refused.MachEsJetzt();
+    }
+    EXPECT_EQ(f.fake.Space().Registers[0x378], 0x55);
+    EXPECT_EQ(f.fake.Space().Refused, 0) << "nothing touched a port it was not given";
+    refused.SimStop();
+    EXPECT_TRUE(f.fake.Space().Permitted[0x378]) << "the other device still runs";
+    ok.SimStop();
+    EXPECT_FALSE(f.fake.Space().Permitted[0x378]) << "grants end with the run";
+    EXPECT_EQ(f.ui.Boxes.size(), static_cast<std::size_t>(run)) << "once per run";
+  }
+}
+
+TEST(PortAccess, WithoutABackEndDevicesHearNotAvailable) {
+  ui::ScopedScriptedUi ui;
+  TNT40 nt;  // a driver of its own, with the program's choice of back end
+  nt.SetPortsIniPath(PortsIni("[Ports]\nLPT1=378-37F\n", 0644));
+  const int open = nt.OpenDevice();
+  if (open == 0) GTEST_SKIP() << "this machine grants direct port access";
+  EXPECT_FALSE(nt.DeviceOpen());
+  EXPECT_EQ(nt.SetPortAccess(0x378, 0x37A, true), TNT40::kNotOpen);
+  EXPECT_EQ(nt.SetPortAccess(0x378, 0x37A, true), TNT40::kNotOpen);
+  ASSERT_EQ(ui.Boxes.size(), 1u);
+  EXPECT_NE(ui.Boxes[0].Text.find("nicht verf"), std::string::npos);
+  EXPECT_EQ(nt.PortIn(0x378), 0xFF);
+  nt.CloseDevice();
+}
