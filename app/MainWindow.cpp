@@ -39,6 +39,7 @@
 #include "panel/WebLink.h"
 #include "app/QtRunLoop.h"
 #include "app/QtTranslations.h"
+#include "hardware/IO_srial.h"
 #include "core/BT_Makro.h"
 #include "core/Bibo.h"
 #include "core/Gradient.h"
@@ -157,6 +158,7 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   setObjectName("TForm1");
   ::CompiledMode = compiledMode;  // read by the options dialogs of components
   GradientSwitch = true;
+  FreeComPortTable();
   setWindowTitle("Kelvanto 4.0");
   resize(1024, 700);
   // The devices' manufacturer links, kept for the whole life of the window.
@@ -1141,6 +1143,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
   }
   webTimer_.stop();
   webLink_->DisconnectWebServer();
+  FreeComPortTable();
   panelView_->hide();
   preview_->hide();
   e->accept();

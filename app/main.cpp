@@ -22,6 +22,8 @@
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/KeychainStore.h"
 #include "platform/qt/QtUiServices.h"
+#include "platform/devices/SerialPort.h"
+#include "app/dialogs/DLG_Hardware.h"
 
 int main(int argc, char** argv) {
   PrepareWebEngine();
@@ -62,11 +64,14 @@ int main(int argc, char** argv) {
   secrets::SetStore(&secretStore);
   THelpViewer help(ProgramFolder + "help");
   SetHelpService(&help);
+  // Serial ports watch their lines on threads of their own; what they see runs queued here.
+  serial::SetEventPoster([&app](std::function<void()> f) { QMetaObject::invokeMethod(&app, std::move(f), Qt::QueuedConnection); });
   int rc;
   {
     TForm1 w(compiled);
     uiServices.SetParent(&w);
     CreateDialogForms();
+    InstallHardwareDialog(w);
     splash.reset();
     if (selfCheck.Active) {
       w.StartUp(TCommandLine{});
@@ -78,6 +83,7 @@ int main(int argc, char** argv) {
     FreeDialogForms();
     uiServices.SetParent(nullptr);
   }
+  serial::SetEventPoster(nullptr);
   SetHelpService(nullptr);
   secrets::SetStore(nullptr);
   ui::SetUi(nullptr);

@@ -34,13 +34,10 @@ std::uint8_t DecByteValue(const std::string& token) {
   return static_cast<std::uint8_t>(value);
 }
 
-int ParseByteSequence(const std::string& text, std::uint8_t* buffer, std::size_t capacity) {
-  if (capacity == 0 || buffer == nullptr) return 0;
-  const std::size_t limit = capacity - 1;  // room for the closing zero
-  std::size_t count = 0;
-  auto put = [&](std::uint8_t b) {
-    if (count < limit) buffer[count++] = b;
-  };
+namespace {
+// Walks the tokens of text and hands each byte to put.
+template <class Put>
+void WalkByteSequence(const std::string& text, Put&& put) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n) {
@@ -61,6 +58,36 @@ int ParseByteSequence(const std::string& text, std::uint8_t* buffer, std::size_t
       i = end;
     }
   }
+}
+}  // namespace
+
+int ParseByteSequence(const std::string& text, std::uint8_t* buffer, std::size_t capacity) {
+  if (capacity == 0 || buffer == nullptr) return 0;
+  const std::size_t limit = capacity - 1;  // room for the closing zero
+  std::size_t count = 0;
+  WalkByteSequence(text, [&](std::uint8_t b) {
+    if (count < limit) buffer[count++] = b;
+  });
   buffer[count] = 0;
   return static_cast<int>(count);
+}
+
+std::size_t ByteSequenceLength(const std::string& text) {
+  std::size_t count = 0;
+  WalkByteSequence(text, [&](std::uint8_t) { ++count; });
+  return count;
+}
+
+std::string ByteSequencePreview(const std::string& text) {
+  constexpr std::size_t kLine = 255;
+  std::string line;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  WalkByteSequence(text, [&](std::uint8_t b) {
+    if (line.size() >= kLine) return;
+    line += ' ';
+    line += kHex[b >> 4];
+    line += kHex[b & 15];
+  });
+  if (line.size() > kLine) line.resize(kLine);
+  return line;
 }

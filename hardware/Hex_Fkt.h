@@ -19,6 +19,12 @@ inline int ParseByteSequence(const std::string& text, std::array<std::uint8_t, k
   return ParseByteSequence(text, buffer.data(), buffer.size());
 }
 
+// The number of bytes text yields, without any buffer's limit (editors refuse texts that
+// yield more than kByteSequenceBuffer - 1).
+std::size_t ByteSequenceLength(const std::string& text);
+// The hexadecimal preview of text: " XX" per byte, cut to 255 characters (85 bytes).
+std::string ByteSequencePreview(const std::string& text);
+
 // A hexadecimal token without its "$": the first two hexadecimal digits in it, 0 without any.
 std::uint8_t HexByteValue(const std::string& token);
 // A decimal token: its digits read as a number; 0 without digits or above 255.

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "app/dialogs/DLG_Byte.h"
 #include "app/dialogs/DLG_Format.h"
+#include "app/dialogs/DLG_Hardware.h"
 #include "app/dialogs/DLG_Korrekturtabelle.h"
 #include "app/dialogs/DLG_Fram.h"
 #include "app/dialogs/DLG_RAM_ROM.h"
@@ -29,6 +31,8 @@ struct Forms {
   std::unique_ptr<TI2C_Dlg> i2cDlg;
   // The one pin dialog of the device dialogs.
   std::unique_ptr<TPinPortDlg> pinPortDlg;
+  std::unique_ptr<TByte_Dlg> byteDlg;
+  std::unique_ptr<THardware_Dlg> hardwareDlg;
 };
 Forms* g_forms = nullptr;
 }  // namespace
@@ -44,6 +48,8 @@ void CreateDialogForms() {
   g_forms->format_Dlg = std::make_unique<TFormat_Dlg>();
   g_forms->i2cDlg = std::make_unique<TI2C_Dlg>();
   g_forms->pinPortDlg = std::make_unique<TPinPortDlg>();
+  g_forms->byteDlg = std::make_unique<TByte_Dlg>();
+  g_forms->hardwareDlg = std::make_unique<THardware_Dlg>();
   TDefault_Dlg::CompiledMode = [] { return CompiledMode; };
   InstallOptionsDialog(g_forms->defaultDlg.get());
   InstallPanelDlg(g_forms->panelDlg.get());
@@ -54,6 +60,8 @@ void CreateDialogForms() {
   InstallDLLDialog();
   InstallPinPortDlg(g_forms->pinPortDlg.get());
   InstallHerstellerDlg();
+  InstallByteDialog(g_forms->byteDlg.get());
+  SetSharedHardwareDialog(g_forms->hardwareDlg.get());
 }
 
 void FreeDialogForms() {
@@ -66,6 +74,8 @@ void FreeDialogForms() {
   SetDLLDialog(nullptr);
   InstallPinPortDlg(nullptr);
   SetHerstellerForm(nullptr);
+  SetByteSequenceForm(nullptr);
+  SetSharedHardwareDialog(nullptr);
   delete g_forms;
   g_forms = nullptr;
 }

@@ -66,3 +66,14 @@ TEST(ByteSequence, Nibbles) {
   EXPECT_EQ(HiNibble(0xA7), 0x0A);
   EXPECT_EQ(LoNibble(0xA7), 0x07);
 }
+
+TEST(ByteSequence, LengthIsUncappedAndThePreviewShowsAtMost85Bytes) {
+  EXPECT_EQ(ByteSequenceLength(""), 0u);
+  EXPECT_EQ(ByteSequenceLength("\"AB\" $0D 10"), 4u);
+  const std::string long300 = "\"" + std::string(300, 'A') + "\"";
+  EXPECT_EQ(ByteSequenceLength(long300), 300u);
+  EXPECT_EQ(ByteSequencePreview("\"AB\" $0d 10"), " 41 42 0D 0A");
+  const std::string preview = ByteSequencePreview(long300);
+  EXPECT_EQ(preview.size(), 255u);
+  EXPECT_EQ(preview.substr(0, 6), " 41 41");
+}

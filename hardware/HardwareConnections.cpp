@@ -1,0 +1,194 @@
+#include "hardware/HardwareConnections.h"
+
+#include <cctype>
+
+#include "core/Translator.h"
+#include "platform/Ansi.h"
+#include "platform/IniFile.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+struct KeyKind {
+  const char* Key;
+  const char* Kind;
+};
+constexpr KeyKind kKeys[] = {{"Basisadresse", "PORT"}, {"COM", "COM"},       {"LPT", "LPT"},
+                             {"Device", "ID"},         {"DeviceIndex", "ID"}, {"Joystick#", "JOYST"},
+                             {"MIDIIN", "MIDI IN"},    {"MIDIOUT", "MIDI OUT"}, {"ADDRESS", "ADDRESS"}};
+
+MidiListProvider& MidiLists() {
+  static MidiListProvider p;
+  return p;
+}
+JoystickProvider& Joysticks() {
+  static JoystickProvider p;
+  return p;
+}
+
+void MidiNames(std::vector<std::string>& outs, std::vector<std::string>& ins) {
+  outs.assign(1, Translate("Kein"));
+  ins.assign(1, Translate("Kein"));
+  if (MidiLists()) MidiLists()(outs, ins);
+}
+
+// A decimal number as the class library converts it (blanks around it allowed); false for
+// anything else.
+bool DecimalValue(const std::string& text, int& value) {
+  std::size_t i = 0, n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool neg = false;
+  if (i < n && (text[i] == '-' || text[i] == '+')) neg = text[i++] == '-';
+  if (i >= n || !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  long long v = 0;
+  while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) {
+    v = v * 10 + (text[i++] - '0');
+    if (v > 2147483647LL) return false;
+  }
+  while (i < n && text[i] == ' ') ++i;
+  if (i != n) return false;
+  value = static_cast<int>(neg ? -v : v);
+  return true;
+}
+
+bool IsListKind(const std::string& kind) {
+  return kind == "COM" || kind == "LPT" || kind == "JOYST" || kind == "MIDI IN" || kind == "MIDI OUT";
+}
+
+}  // namespace
+
+void SetMidiListProvider(MidiListProvider provider) { MidiLists() = std::move(provider); }
+void SetJoystickProvider(JoystickProvider provider) { Joysticks() = std::move(provider); }
+
+std::string HexWordText(const std::string& text) {
+  unsigned value = 0, weight = 1;
+  for (std::size_t k = 0; k < 4 && k < text.size(); ++k) {
+    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[text.size() - 1 - k])));
+    unsigned d = c >= '0' && c <= '9' ? unsigned(c - '0') : c >= 'A' && c <= 'F' ? unsigned(c - 'A' + 10) : 0;
+    value += d * weight;
+    weight *= 16;
+  }
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out(4, '0');
+  for (int i = 3; i >= 0; --i, value >>= 4) out[static_cast<std::size_t>(i)] = kHex[value & 15];
+  return out;
+}
+
+std::vector<std::string> THardwareConnections::Headers() {
+  return {ByLanguage("Bezeichnung", "Designation", "D\xE9signation"), ByLanguage("Name", "Name", "Nom"),
+          ByLanguage("Verbindung", "Connection", "Connexion"), ByLanguage("Wert", "Value", "Valeur")};
+}
+
+void THardwareConnections::LoadFromIni(const TCustomIniFile& ini) {
+  rows_.clear();
+  const auto sections = ini.ReadSections();
+  listEnabled_ = !sections.empty();
+  if (sections.empty()) {
+    rows_.push_back({"-",
+                     ByLanguage("Projekt verwendet keine Hardware", "No hardware devices in project",
+                                "Aucun module mat\xE9riel dans le projet"),
+                     "-", "-"});
+    return;
+  }
+  for (const auto& section : sections)
+    for (const auto& k : kKeys)
+      if (ini.ValueExists(section, k.Key))
+        rows_.push_back({section, ini.ReadString(section, "Name", ""), k.Kind, ini.ReadString(section, k.Key, "")});
+}
+
+void THardwareConnections::SaveToIni(TCustomIniFile& ini) const {
+  static const char* kOneOf[] = {"Basisadresse", "COM", "LPT", "Device", "DeviceIndex", "Joystick#"};
+  for (const auto& r : rows_) {
+    if (!ini.SectionExists(r.Section)) continue;
+    // A section or value the file cannot hold (a name the writer refuses) keeps what it has;
+    // the other lines are still written.
+    try {
+      for (const char* key : kOneOf)
+        if (ini.ValueExists(r.Section, key)) ini.WriteString(r.Section, key, r.Value);
+      if (r.Kind == "MIDI OUT" && ini.ValueExists(r.Section, "MIDIOUT")) ini.WriteString(r.Section, "MIDIOUT", r.Value);
+      if (r.Kind == "MIDI IN" && ini.ValueExists(r.Section, "MIDIIN")) ini.WriteString(r.Section, "MIDIIN", r.Value);
+      if (r.Kind == "ADDRESS" && ini.ValueExists(r.Section, "ADDRESS")) ini.WriteString(r.Section, "ADDRESS", r.Value);
+    } catch (const EIniFileException&) {
+    }
+  }
+}
+
+std::string THardwareConnections::ShownValue(int row) const {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
+  const auto& r = rows_[static_cast<std::size_t>(row)];
+  if (r.Kind != "MIDI IN" && r.Kind != "MIDI OUT") return r.Value;
+  std::vector<std::string> outs, ins;
+  MidiNames(outs, ins);
+  const auto& names = r.Kind == "MIDI IN" ? ins : outs;
+  int n = 0;
+  if (DecimalValue(r.Value, n) && n >= 0 && n < static_cast<int>(names.size())) return names[static_cast<std::size_t>(n)];
+  return r.Value;
+}
+
+bool THardwareConnections::CanChange(const std::vector<int>& selected, int& currentRow) const {
+  if (!listEnabled_ || selected.empty()) return false;
+  const std::string* kind = nullptr;
+  for (int i : selected) {
+    if (i < 0 || i >= static_cast<int>(rows_.size())) return false;
+    const auto& r = rows_[static_cast<std::size_t>(i)];
+    if (!kind) {
+      kind = &r.Kind;
+      currentRow = i;
+    } else if (r.Kind != *kind) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool THardwareConnections::EditorFor(int row, TConnectionEditor& e) const {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return false;
+  const auto& r = rows_[static_cast<std::size_t>(row)];
+  e = TConnectionEditor{};
+  if (IsListKind(r.Kind)) {
+    int n = 0;
+    if (!DecimalValue(r.Value, n)) {
+      ui::Ui().MessageBox("Hardware",
+                          ByLanguage("'" + r.Value + "' ist kein g\xFCltiger Integerwert",
+                                     "'" + r.Value + "' is not a valid integer value",
+                                     "'" + r.Value + "' n'est pas une valeur enti\xE8re valide"),
+                          ui::Buttons::OK, ui::Icon::Error);
+      return false;
+    }
+    e.IsList = true;
+    e.Index = n;
+    e.Items.push_back(Translate("Kein"));
+    if (r.Kind == "COM") {
+      for (int i = 1; i <= 99; ++i) e.Items.push_back("COM " + std::to_string(i));
+    } else if (r.Kind == "LPT") {
+      e.Items.insert(e.Items.end(), {"LPT1", "LPT2", "LPT3"});
+    } else if (r.Kind == "JOYST") {
+      e.Width = 200;
+      if (Joysticks())
+        for (int j : Joysticks()()) e.Items.push_back("Joystick #" + std::to_string(j + 1));
+    } else {
+      e.Width = 200;
+      std::vector<std::string> outs, ins;
+      MidiNames(outs, ins);
+      e.Items = r.Kind == "MIDI IN" ? ins : outs;
+    }
+    return true;
+  }
+  e.Text = r.Value;
+  e.MaxLength = r.Kind == "ADDRESS" ? 15 : 4;
+  return true;
+}
+
+void THardwareConnections::ApplyEdit(const std::vector<int>& selected, int currentRow, const TConnectionEditor& result) {
+  if (currentRow < 0 || currentRow >= static_cast<int>(rows_.size())) return;
+  const std::string kind = rows_[static_cast<std::size_t>(currentRow)].Kind;
+  std::string value;
+  if (result.IsList)
+    value = std::to_string(result.Index);
+  else if (kind == "ADDRESS")
+    value = result.Text;
+  else
+    value = HexWordText(result.Text);
+  for (int i : selected)
+    if (i >= 0 && i < static_cast<int>(rows_.size())) rows_[static_cast<std::size_t>(i)].Value = value;
+}

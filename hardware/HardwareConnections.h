@@ -1,0 +1,67 @@
+#pragma once
+// The hardware connections dialog's model: one line per connection key of every hardware
+// component, read from the hand-over file the main window writes (one section per component),
+// edited for one or several lines of the same kind at once and written back into the keys the
+// sections already hold. The Qt form (app/dialogs/DLG_Hardware) shows it.
+#include <functional>
+#include <string>
+#include <vector>
+
+class TCustomIniFile;
+
+struct THardwareConnection {
+  std::string Section, Name, Kind, Value;  // Value: as stored in the file
+};
+
+// The editor a kind gets: a drop-down list (index = stored number) or a text edit.
+struct TConnectionEditor {
+  bool IsList = false;
+  std::vector<std::string> Items;
+  int Index = 0;
+  std::string Text;
+  int Width = 120;
+  int MaxLength = 0;
+};
+
+class THardwareConnections {
+ public:
+  // The lines of the file's sections in file order, per section in the order of the keys
+  // "Basisadresse", "COM", "LPT", "Device", "DeviceIndex", "Joystick#", "MIDIIN", "MIDIOUT",
+  // "ADDRESS". A file without sections gives the one no-hardware line and disables the list.
+  void LoadFromIni(const TCustomIniFile& ini);
+  // Writes every line's value into the key its section holds; keys a section does not hold are
+  // never created.
+  void SaveToIni(TCustomIniFile& ini) const;
+
+  const std::vector<THardwareConnection>& Rows() const { return rows_; }
+  bool ListEnabled() const { return listEnabled_; }
+  // The column headers of the language.
+  static std::vector<std::string> Headers();
+  // What the list shows as the value: the stored text, a MIDI device's name for the MIDI kinds.
+  std::string ShownValue(int row) const;
+  // The change button: enabled when lines are selected and all have one kind; currentRow
+  // becomes the first selected line.
+  bool CanChange(const std::vector<int>& selected, int& currentRow) const;
+  // The editor for the line's kind, starting from its stored value. False (with the message
+  // shown) when a list kind's stored value is no decimal number.
+  bool EditorFor(int row, TConnectionEditor& editor) const;
+  // The editor's result into every selected line: the list index in decimal, an address or
+  // device number as four upper-case hexadecimal digits, a network address unchanged.
+  void ApplyEdit(const std::vector<int>& selected, int currentRow, const TConnectionEditor& result);
+
+ private:
+  std::vector<THardwareConnection> rows_;
+  bool listEnabled_ = false;
+};
+
+// "0378" for "378", "2345" for "12345": the last four characters read as hexadecimal digits
+// (others count 0), as four upper-case digits.
+std::string HexWordText(const std::string& text);
+
+// The device lists the dialog offers. MIDI names (entry 0 "Kein", entry k device k - 1) and the
+// numbers of the joysticks present come from their device layers; until those install theirs,
+// the lists hold only "Kein".
+using MidiListProvider = std::function<void(std::vector<std::string>& outputs, std::vector<std::string>& inputs)>;
+void SetMidiListProvider(MidiListProvider provider);
+using JoystickProvider = std::function<std::vector<int>()>;
+void SetJoystickProvider(JoystickProvider provider);

@@ -1,0 +1,202 @@
+#include "hardware/IO_srial.h"
+
+#include "core/Props.h"
+#include "core/Translator.h"
+#include "hardware/Pin_edit.h"
+#include "platform/IniFile.h"
+
+std::int32_t SerialBaudIndex = serial::br9600, SerialParityIndex = 0, SerialDataBitsIndex = serial::db8,
+             SerialStopBitsIndex = 0;
+
+std::array<TComPtr, kComPortTableSize>& ComPortTable() {
+  static std::array<TComPtr, kComPortTableSize> table;
+  return table;
+}
+
+void FreeComPortTable() {
+  for (auto& e : ComPortTable()) e.reset();
+}
+
+const std::vector<std::string>& SerialBaudList() {
+  static const std::vector<std::string> l = {"110",   "300",   "600",   "1200",  "2400",   "4800",   "9600",  "14400",
+                                             "19200", "38400", "56000", "57600", "115200", "128000", "256000"};
+  return l;
+}
+const std::vector<std::string>& SerialParityList() {
+  static const std::vector<std::string> l = {"None", "Odd", "Even", "Mark", "Space"};
+  return l;
+}
+const std::vector<std::string>& SerialDataBitsList() {
+  static const std::vector<std::string> l = {"4", "5", "6", "7", "8"};
+  return l;
+}
+const std::vector<std::string>& SerialStopBitsList() {
+  static const std::vector<std::string> l = {"1", "1,5", "2"};
+  return l;
+}
+
+namespace {
+void AddEightPins(TIOPort& p, const char* prefix) {
+  for (int i = 0; i < 8; ++i) p.AddPin("Bit " + std::to_string(i), prefix + std::to_string(i), 0, 5.0L, false);
+}
+}  // namespace
+
+TSerialDOutPort::TSerialDOutPort() {
+  Name = ByLanguage("8-Bit Digital Ausgang", "8 bit digital output", "Sortie digitale 8 bits");
+  AddEightPins(*this, "DO");
+  SetInputPort(false);
+}
+
+TSerialDInPort::TSerialDInPort() {
+  Name = ByLanguage("8-Bit Digitaleingang", "8 bit digital input", "Entr\xE9" "e digitale 8 bits");
+  AddEightPins(*this, "DI");
+  SetInputPort(true);
+}
+
+TSerialInterface::TSerialInterface() {
+  Name = ByLanguage("Serielle Schnittstelle", "Serial interface", "Interface s\xE9rie");
+  SetCom(0);
+}
+
+TComPtr TSerialInterface::CommRef() {
+  auto& entry = ComPortTable()[static_cast<std::size_t>(ComNumber)];
+  if (!entry) {
+    entry = std::make_shared<serial::TCate>();
+    comm_ = entry;
+    SetDeviceDefaults(*entry);
+  }
+  comm_ = entry;
+  return comm_;
+}
+
+serial::TCate& TSerialInterface::Comm() { return *CommRef(); }
+
+void TSerialInterface::SetDeviceDefaults(serial::TCate& c) {
+  if (c.Port() != 0) c.SetPort(0);
+}
+
+void TSerialInterface::SetCom(int n) {
+  if (n < 0 || n > 100 || n == ComNumber) return;
+  auto& table = ComPortTable();
+  auto& target = table[static_cast<std::size_t>(n)];
+  if (!target) {
+    target = std::make_shared<serial::TCate>();
+    target->SetReadBufferSize(16000);
+    SetDeviceDefaults(*target);
+  }
+  auto& current = table[static_cast<std::size_t>(ComNumber)];
+  if (current) {
+    // The line settings travel with the interface; an open target takes them at once, and a
+    // line that refuses them keeps its own.
+    try {
+      target->SetBaudRate(current->BaudRate());
+      target->SetParity(current->Parity());
+      target->SetDatabits(current->Databits());
+      target->SetStopbits(current->Stopbits());
+    } catch (const serial::ECommError&) {
+    }
+    current.reset();
+  }
+  ComNumber = static_cast<std::int16_t>(n);
+  BaseAddress = static_cast<std::uint16_t>(n);
+  comm_ = target;
+}
+
+void TSerialInterface::UpdatePorts() {
+  TIOInterface::UpdatePorts();
+  TComPtr c = CommRef();
+  for (auto& p : Ports)
+    if (auto* sp = dynamic_cast<TSerialPort*>(p.get())) sp->Comm = c;
+}
+
+void TSerialInterface::SimStart() {
+  serial::TCate& c = Comm();
+  // The first interface of a COM number to start sets the line; later ones share it as it is.
+  if (!c.Connected()) SetDeviceDefaults(c);
+  UpdatePorts();
+  if (c.Port() != ComNumber) {
+    try {
+      c.SetPort(ComNumber);
+    } catch (const serial::ECommError&) {
+      if (c.Port() != 0) c.SetPort(0);
+    }
+  }
+  TIOInterface::SimStart();
+}
+
+void TSerialInterface::SimStop() {
+  TIOInterface::SimStop();
+  serial::TCate& c = Comm();
+  c.PurgeIn();
+  c.PurgeOut();
+  if (c.Port() != 0) c.SetPort(0);
+}
+
+void TSerialInterface::ResetPins() {
+  UpdatePorts();
+  serial::TCate& c = Comm();
+  const int remembered = c.Port();
+  try {
+    if (remembered != 0) c.SetPort(0);
+    UpdatePorts();
+    if (remembered != c.Port()) c.SetPort(remembered);
+  } catch (const serial::ECommError&) {
+    if (c.Port() != 0) c.SetPort(0);
+  }
+  UpdatePorts();
+  std::uint8_t b;
+  // What waited before the reset is dropped; bounded, so a line that keeps sending cannot hold
+  // the reset.
+  for (int i = 0; i < 1 << 20 && c.InQueCount() > 0; ++i)
+    if (c.Read(&b, 1) <= 0) break;
+  TIOInterface::ResetPins();
+}
+
+void TSerialInterface::getKonfigData() {
+  TIOInterface::getKonfigData();
+  serial::TCate& c = Comm();
+  SerialBaudIndex = c.BaudRate();
+  SerialParityIndex = c.Parity();
+  SerialDataBitsIndex = c.Databits();
+  SerialStopBitsIndex = c.Stopbits();
+  PendingCom = ComNumber;
+  if (ComList.empty()) {
+    ComList.push_back(Translate("Kein"));
+    for (int i = 1; i <= 99; ++i) ComList.push_back("COM " + std::to_string(i));
+  }
+  std::vector<TIOPort*> ports;
+  for (auto& p : Ports) ports.push_back(p.get());
+  if (!ports.empty()) PinEditor().SetPortliste(ports);
+  if (KonfigDlg) {
+    KonfigDlg->SetCaption(BiboName());
+    KonfigDlg->Rows().AddComboProp("COM", PendingCom, 90, ComList);
+  }
+}
+
+void TSerialInterface::setKonfigData() {
+  TIOInterface::setKonfigData();
+  SetCom(PendingCom);
+  serial::TCate& c = Comm();
+  try {
+    c.SetBaudRate(SerialBaudIndex);
+    c.SetDatabits(SerialDataBitsIndex);
+    c.SetParity(SerialParityIndex);
+    c.SetStopbits(SerialStopBitsIndex);
+  } catch (const serial::ECommError&) {
+  }
+  BuildPinList();
+}
+
+void TSerialInterface::UpdateInfo() {
+  InfoLines.assign(1, Name + ": " + (ComNumber <= 0 ? std::string("keine") : "Com " + std::to_string(ComNumber)));
+}
+
+void TSerialInterface::SaveSettings(TCustomIniFile& ini, const std::string& section) {
+  ini.WriteString(section, "Name", Name);
+  ini.WriteInteger(section, "COM", ComNumber);
+}
+
+void TSerialInterface::LoadSettings(TCustomIniFile& ini, const std::string& section) {
+  SetCom(ini.ReadInteger(section, "COM", 0));
+  UpdatePorts();
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The base of every device interface that talks through a COM port: the selected COM number,
+// the port object of that number shared by every interface that selects it, the COM row of the
+// settings dialog, the port opened at run start and closed at stop, and the hook through which
+// a device class puts its fixed line settings onto the port.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hardware/Io_ports.h"
+#include "platform/devices/SerialPort.h"
+
+using TComPtr = std::shared_ptr<serial::TCate>;
+
+// The shared port objects by COM number 0..100, empty until first asked for. An entry that an
+// interface leaves (another COM number chosen) is taken out of the table, but the object lives
+// on while an interface or a port still holds it.
+constexpr int kComPortTableSize = 101;
+std::array<TComPtr, kComPortTableSize>& ComPortTable();
+// Empties every entry (the main window at its creation and close); objects still held by
+// interfaces live on until those let go of them.
+void FreeComPortTable();
+
+// The line lists of the settings rows (index = enumeration index of the port object).
+const std::vector<std::string>& SerialBaudList();
+const std::vector<std::string>& SerialParityList();
+const std::vector<std::string>& SerialDataBitsList();
+const std::vector<std::string>& SerialStopBitsList();
+// The rows' choices while a settings dialog of a serial interface is open.
+extern std::int32_t SerialBaudIndex, SerialParityIndex, SerialDataBitsIndex, SerialStopBitsIndex;
+
+// A port of a serial device: it reads and writes through the shared port object.
+class TSerialPort : public TIOPort {
+  KEL_IO_CLASS(TSerialPort, TIOPort)
+ public:
+  TComPtr Comm;  // given by the interface's UpdatePorts
+};
+
+// Eight digital outputs "DO0".."DO7".
+class TSerialDOutPort : public TSerialPort {
+  KEL_IO_CLASS(TSerialDOutPort, TSerialPort)
+ public:
+  TSerialDOutPort();
+};
+// Eight digital inputs "DI0".."DI7".
+class TSerialDInPort : public TSerialPort {
+  KEL_IO_CLASS(TSerialDInPort, TSerialPort)
+ public:
+  TSerialDInPort();
+};
+
+class TSerialInterface : public TIOInterface {
+  KEL_IO_CLASS(TSerialInterface, TIOInterface)
+ public:
+  TSerialInterface();
+
+  // The shared port object of ComNumber; made (with the device defaults) when the table has
+  // none.
+  serial::TCate& Comm();
+  TComPtr CommRef();
+  // Selects COM number n (0..100; anything else is ignored): the line settings travel to n.
+  void SetCom(int n);
+  // The device class's fixed line settings on a port object; the base closes the port.
+  virtual void SetDeviceDefaults(serial::TCate& c);
+
+  void ResetPins() override;
+  void setKonfigData() override;
+  void getKonfigData() override;
+  void SimStart() override;
+  void SimStop() override;
+  void UpdateInfo() override;
+  void UpdatePorts() override;
+  void SaveSettings(TCustomIniFile& ini, const std::string& section) override;
+  void LoadSettings(TCustomIniFile& ini, const std::string& section) override;
+
+  std::int16_t ComNumber = 0;
+  std::int32_t PendingCom = 0;
+  std::vector<std::string> ComList;  // "Kein", "COM 1" .. "COM 99"
+
+ protected:
+  // The object this interface works with; holding it keeps an entry taken out of the table
+  // alive for this interface and its ports.
+  TComPtr comm_;
+};

@@ -1,0 +1,555 @@
+#include "platform/devices/SerialPort.h"
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <shared_mutex>
+
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/devices/SerialLineDetail.h"
+
+namespace serial {
+
+namespace {
+constexpr int kBaudNumbers[kBaudRateCount] = {110,   300,   600,   1200,  2400,   4800,   9600,  14400,
+                                              19200, 38400, 56000, 57600, 115200, 128000, 256000};
+
+class RealLineBackend final : public TLineBackend {
+ public:
+  bool SetModemLine(int fd, int line, bool on) override {
+    int bits = line;
+    return ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &bits) == 0;
+  }
+  bool SetBreak(int fd, bool on) override { return ioctl(fd, on ? TIOCSBRK : TIOCCBRK) == 0; }
+  int ModemStatus(int fd) override {
+    int bits = 0;
+    return ioctl(fd, TIOCMGET, &bits) == 0 ? bits : -1;
+  }
+  bool Counters(int fd, TLineCounters& c) override {
+    serial_icounter_struct s{};
+    if (ioctl(fd, TIOCGICOUNT, &s) != 0) return false;
+    c.Breaks = static_cast<std::uint32_t>(s.brk);
+    c.Frame = static_cast<std::uint32_t>(s.frame);
+    c.Overrun = static_cast<std::uint32_t>(s.overrun);
+    c.Parity = static_cast<std::uint32_t>(s.parity);
+    c.BufOverrun = static_cast<std::uint32_t>(s.buf_overrun);
+    return true;
+  }
+};
+RealLineBackend realBackend;
+// Event threads call into the back end while a test may replace it: a call holds the lock
+// shared, a replacement exclusively, so no call runs in a back end that is gone.
+std::shared_mutex backendMutex;
+TLineBackend* backend = &realBackend;
+
+template <class F>
+auto WithBackend(F&& f) {
+  std::shared_lock<std::shared_mutex> lk(backendMutex);
+  return f(*backend);
+}
+
+std::mutex posterMutex;
+EventPoster poster;
+
+void WakeUp(int fd) {
+  if (fd < 0) return;
+  std::uint64_t one = 1;
+  [[maybe_unused]] auto r = ::write(fd, &one, sizeof one);
+}
+
+using Clock = std::chrono::steady_clock;
+int MsLeft(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(std::min<long long>(left, 1 << 30)) : 0;
+}
+}  // namespace
+
+// What the event thread and the queued calls share with the port: the events not yet
+// delivered, and whether the port object still stands behind them.
+struct TCustomComm::Shared {
+  std::atomic<std::uint32_t> pending{0};
+  std::atomic<std::uint32_t> errors{0};
+  std::atomic<bool> posted{false};
+  std::atomic<bool> stop{false};
+  TCustomComm* owner = nullptr;  // read and cleared in the GUI thread only
+};
+
+namespace {
+void PostEvents(std::atomic<std::uint32_t>& pending, std::atomic<bool>& posted, std::uint32_t mask,
+                const std::function<void()>& deliver) {
+  pending.fetch_or(mask);
+  if (posted.exchange(true)) return;  // one queued call delivers everything that came so far
+  EventPoster p;
+  {
+    std::lock_guard<std::mutex> lk(posterMutex);
+    p = poster;
+  }
+  if (p) p(deliver);
+}
+}  // namespace
+
+int BaudRateNumber(int index) { return index >= 0 && index < kBaudRateCount ? kBaudNumbers[index] : 9600; }
+
+ECommError::ECommError(const std::string& message, int code)
+    : std::runtime_error(message + " (Error: " + std::to_string(code) + ") "), message_(message), code_(code) {}
+
+TLineBackend& LineBackend() {
+  std::shared_lock<std::shared_mutex> lk(backendMutex);
+  return *backend;
+}
+void SetLineBackend(TLineBackend* b) {
+  std::unique_lock<std::shared_mutex> lk(backendMutex);
+  backend = b ? b : &realBackend;
+}
+
+void SetEventPoster(EventPoster p) {
+  std::lock_guard<std::mutex> lk(posterMutex);
+  poster = std::move(p);
+}
+
+std::string ComDevicePath(int number) {
+  if (number <= 0) return {};
+  TIniFile ini(files::SettingsDir() + "Devices.ini");
+  return ini.ReadString("COM", "COM" + std::to_string(number), "");
+}
+
+std::string ComPortName(int number) {
+  if (number == 0) return "NoPort";
+  return "COM" + std::to_string(number % 128);
+}
+
+TCustomComm::TCustomComm() = default;
+
+TCustomComm::~TCustomComm() { Close(); }
+
+bool TCustomComm::Connected() const {
+  std::lock_guard<std::mutex> lk(io_);
+  return fd_ >= 0;
+}
+
+int TCustomComm::Handle() const {
+  std::lock_guard<std::mutex> lk(io_);
+  return fd_;
+}
+
+void TCustomComm::SetPort(int n) {
+  PurgeIn();
+  PurgeOut();
+  Close();
+  port_ = n;
+  if (n != 0) Open();
+}
+
+void TCustomComm::Open() {
+  const std::string path = ComDevicePath(port_);
+  if (path.empty()) return;
+  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  // Only a terminal device is a COM port; a file or a FIFO named by mistake stays closed.
+  // flock refuses a second open even to root, whom TIOCEXCL lets through.
+  if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+    ::close(fd);
+    return;
+  }
+  int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wake < 0) {
+    ioctl(fd, TIOCNXCL);
+    ::close(fd);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lk(io_);
+    fd_ = fd;
+    wakeFd_ = wake;
+  }
+  shared_ = std::make_shared<Shared>();
+  shared_->owner = this;
+  thread_ = std::thread(&TCustomComm::EventLoop, this, shared_, fd, wake, events_);
+  ApplyDCB();
+}
+
+void TCustomComm::Close() {
+  int fd, wake;
+  {
+    std::lock_guard<std::mutex> lk(io_);
+    fd = fd_;
+    wake = wakeFd_;
+  }
+  if (fd < 0) return;
+  // The event thread never waits for the GUI thread, so joining it here cannot deadlock; once
+  // joined, nothing but this object holds the descriptor.
+  shared_->stop = true;
+  WakeUp(wake);
+  if (thread_.joinable()) thread_.join();
+  shared_->owner = nullptr;
+  shared_.reset();
+  std::lock_guard<std::mutex> lk(io_);
+  tcflush(fd, TCIOFLUSH);
+  ioctl(fd, TIOCNXCL);  // the device may be opened again, also while others hold it open
+  flock(fd, LOCK_UN);
+  WithBackend([&](TLineBackend& b) {
+    b.Released(fd);
+    return 0;
+  });
+  ::close(fd);
+  ::close(wake);
+  fd_ = -1;
+  wakeFd_ = -1;
+  pendingOut_.clear();
+}
+
+void TCustomComm::ApplyDCB() {
+  int fd = Handle();
+  if (fd < 0) return;
+  detail::LineRequest r;
+  r.Baud = BaudRateNumber(baud_);
+  r.DataBits = dataBits_ + 4;
+  static constexpr char kParity[] = {'N', 'O', 'E', 'M', 'S'};
+  r.Parity = kParity[parity_];
+  r.StopBits = stopBits_ == sb1 ? 1 : stopBits_ == sb1_5 ? 15 : 2;
+  r.NoFlowControl = Multimeter || BisteGDM;
+  r.XonChar = eventChars_.XonChar;
+  r.XoffChar = eventChars_.XoffChar;
+  if (!detail::ApplyLine(fd, r)) throw ECommError("Error updating DataControlBlock", errno);
+  applied_ = TLineSettings{};
+  applied_.Baud = r.Baud;
+  applied_.DataBits = std::max(r.DataBits, 5);
+  applied_.Parity = r.Parity;
+  applied_.StopBits = r.StopBits == 1 ? 1 : 2;
+  applied_.OddBit = r.Parity == 'O' || r.Parity == 'M';
+  applied_.StickBit = r.Parity == 'M' || r.Parity == 'S';
+  // The line modes drive DTR and RTS as the device expects them; a device without modem lines
+  // simply keeps none.
+  WithBackend([&](TLineBackend& b) {
+    if (BisteGDM) {
+      b.SetModemLine(fd, TIOCM_RTS, true);
+      b.SetModemLine(fd, TIOCM_DTR, false);
+    } else if (Multimeter) {
+      b.SetModemLine(fd, TIOCM_DTR, true);
+      b.SetModemLine(fd, TIOCM_RTS, false);
+    }
+    return 0;
+  });
+}
+
+void TCustomComm::CheckClosed(bool changing) {
+  if (changing && Connected()) throw ECommError("Port already assigned (open)", -1);
+}
+
+void TCustomComm::SetBaudRate(int v) {
+  if (v < 0 || v >= kBaudRateCount) return;
+  baud_ = v;
+  ApplyDCB();
+}
+void TCustomComm::SetParity(int v) {
+  if (v < paNone || v > paSpace) return;
+  parity_ = v;
+  ApplyDCB();
+}
+void TCustomComm::SetStopbits(int v) {
+  if (v < sb1 || v > sb2) return;
+  stopBits_ = v;
+  ApplyDCB();
+}
+void TCustomComm::SetDatabits(int v) {
+  if (v < db4 || v > db8) return;
+  dataBits_ = v;
+  ApplyDCB();
+}
+void TCustomComm::SetReadBufferSize(int v) {
+  CheckClosed(v != readBufferSize_);
+  readBufferSize_ = v;
+}
+void TCustomComm::SetWriteBufferSize(int v) {
+  CheckClosed(v != writeBufferSize_);
+  writeBufferSize_ = v;
+}
+void TCustomComm::SetEvents(std::uint32_t v) {
+  CheckClosed(v != events_);
+  events_ = v;
+}
+void TCustomComm::SetEventChars(const TCommEventChars& c) {
+  eventChars_ = c;
+  ApplyDCB();
+}
+void TCustomComm::SetOptions(std::uint8_t v) {
+  options_ = v;
+  ApplyDCB();
+}
+void TCustomComm::SetFlowControl(int v) {
+  flowControl_ = v;
+  ApplyDCB();
+}
+
+int TCustomComm::Write(const void* buffer, int count) {
+  std::unique_lock<std::mutex> lk(io_);
+  if (fd_ < 0) return 0;
+  if (count <= 0 || buffer == nullptr) return 0;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(WriteTimeout, 0));
+  // Bytes left over from an earlier write go first, so the line keeps the order of writes.
+  const auto* p = static_cast<const std::uint8_t*>(buffer);
+  pendingOut_.insert(pendingOut_.end(), p, p + count);
+  std::size_t done = 0;
+  bool timedOut = false;
+  while (done < pendingOut_.size()) {
+    ssize_t n = ::write(fd_, pendingOut_.data() + done, pendingOut_.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) {
+      int code = errno;
+      pendingOut_.clear();
+      throw ECommError("Write error", code);
+    }
+    int left = MsLeft(deadline);
+    if (left == 0) {
+      timedOut = true;
+      break;
+    }
+    pollfd pf{fd_, POLLOUT, 0};
+    if (poll(&pf, 1, left) == 0) {
+      timedOut = true;
+      break;
+    }
+    if (pf.revents & (POLLERR | POLLHUP | POLLNVAL)) {
+      pendingOut_.clear();
+      throw ECommError("Write error", EIO);
+    }
+  }
+  pendingOut_.erase(pendingOut_.begin(), pendingOut_.begin() + static_cast<std::ptrdiff_t>(done));
+  if (timedOut) {
+    WakeUp(wakeFd_);  // the event thread hands the rest to the device as it takes it
+    return -1;
+  }
+  // Everything is with the device: wait until it has gone out on the line.
+  for (;;) {
+    int queued = 0;
+    if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0) break;
+    if (MsLeft(deadline) == 0) return -1;
+    poll(nullptr, 0, 1);
+  }
+  if (events_ & EV_TXEMPTY) {
+    txEmpty_ = true;
+    WakeUp(wakeFd_);
+  }
+  return count;
+}
+
+int TCustomComm::Read(void* buffer, int count) {
+  if (count <= 0 || buffer == nullptr) return 0;
+  std::lock_guard<std::mutex> lk(io_);
+  if (fd_ < 0) return 0;
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer, static_cast<std::size_t>(count));
+    if (n >= 0) return static_cast<int>(n);
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN) return 0;
+    throw ECommError("Read error", errno);
+  }
+}
+
+int TCustomComm::InQueCount() {
+  std::lock_guard<std::mutex> lk(io_);
+  if (fd_ < 0) return -1;
+  int n = 0;
+  if (ioctl(fd_, FIONREAD, &n) != 0) return 0;
+  return n;
+}
+
+int TCustomComm::OutQueCount() {
+  std::lock_guard<std::mutex> lk(io_);
+  if (fd_ < 0) return -1;
+  int n = 0;
+  if (ioctl(fd_, TIOCOUTQ, &n) != 0) n = 0;
+  return n + static_cast<int>(pendingOut_.size());
+}
+
+void TCustomComm::PurgeIn() {
+  std::lock_guard<std::mutex> lk(io_);
+  if (fd_ >= 0) tcflush(fd_, TCIFLUSH);
+}
+
+void TCustomComm::PurgeOut() {
+  std::lock_guard<std::mutex> lk(io_);
+  if (fd_ < 0) return;
+  pendingOut_.clear();
+  tcflush(fd_, TCOFLUSH);
+}
+
+void TCustomComm::EscapeFunction(int code) {
+  int fd = Handle();
+  if (fd < 0) throw ECommError("Port not open, unable to complete operation", -1);
+  const bool ok = WithBackend([&](TLineBackend& b) {
+    switch (code) {
+      case 3: return b.SetModemLine(fd, TIOCM_RTS, true);
+      case 4: return b.SetModemLine(fd, TIOCM_RTS, false);
+      case 5: return b.SetModemLine(fd, TIOCM_DTR, true);
+      case 6: return b.SetModemLine(fd, TIOCM_DTR, false);
+      case 8: return b.SetBreak(fd, true);
+      case 9: return b.SetBreak(fd, false);
+      default: errno = EINVAL; return false;
+    }
+  });
+  if (!ok) throw ECommError("EscapeCommFunction failure", errno);
+}
+
+void TCustomComm::SetDTR(bool on) {
+  if (Connected()) EscapeFunction(on ? 5 : 6);
+}
+void TCustomComm::SetRTS(bool on) {
+  if (Connected()) EscapeFunction(on ? 3 : 4);
+}
+void TCustomComm::SetBreak(bool on) {
+  if (!Connected()) return;
+  EscapeFunction(on ? 8 : 9);
+  PurgeIn();
+  PurgeOut();
+}
+
+bool TCustomComm::ModemLine(int k) {
+  static constexpr int kBits[] = {0, TIOCM_CTS, TIOCM_DSR, TIOCM_RNG, TIOCM_CAR};
+  if (k < 1 || k > 4) return false;
+  int fd = Handle();
+  if (fd < 0) return false;
+  const int st = WithBackend([&](TLineBackend& b) { return b.ModemStatus(fd); });
+  return st >= 0 && (st & kBits[k]) != 0;
+}
+
+void TCustomComm::DeliverEvents() {
+  auto s = shared_;
+  if (!s) return;
+  s->posted = false;
+  std::uint32_t mask = s->pending.exchange(0);
+  if (mask) DispatchEvents(mask);
+}
+
+void TCustomComm::DispatchEvents(std::uint32_t mask) {
+  // A handler may close or even destroy the port; the shared state tells the loop to stop.
+  auto s = shared_;
+  auto alive = [&] { return !s || s->owner == this; };
+  std::uint32_t errors = s ? s->errors.exchange(0) : 0;
+  if ((mask & EV_BREAK) && OnBreak) OnBreak(*this);
+  if (!alive()) return;
+  if ((mask & EV_CTS) && OnCts) OnCts(*this);
+  if (!alive()) return;
+  if ((mask & EV_DSR) && OnDsr) OnDsr(*this);
+  if (!alive()) return;
+  if ((mask & EV_ERR) && OnErr) OnErr(*this, errors);
+  if (!alive()) return;
+  if ((mask & EV_RING) && OnRing) OnRing(*this);
+  if (!alive()) return;
+  if ((mask & EV_RLSD) && OnRlsd) OnRlsd(*this);
+  if (!alive()) return;
+  if ((mask & EV_RXCHAR) && OnRxChar) {
+    int n = InQueCount();
+    if (n > 0) OnRxChar(*this, n);
+  }
+  if (!alive()) return;
+  if (mask & EV_RXFLAG) {
+    if (OnReceive) OnReceive(*this);
+    if (!alive()) return;
+    if (OnRxFlag) OnRxFlag(*this);
+  }
+  if (!alive()) return;
+  if ((mask & EV_TXEMPTY) && OnTxEmpty) OnTxEmpty(*this);
+}
+
+void TCustomComm::EventLoop(std::shared_ptr<Shared> shared, int fd, int wakeFd, std::uint32_t events) {
+  std::weak_ptr<Shared> weak = shared;
+  auto deliver = [weak] {
+    if (auto s = weak.lock(); s && s->owner) s->owner->DeliverEvents();
+  };
+  const bool watchLines = (events & (EV_CTS | EV_DSR | EV_RING | EV_RLSD | EV_BREAK | EV_ERR)) != 0;
+  int lastStatus = watchLines ? WithBackend([&](TLineBackend& b) { return b.ModemStatus(fd); }) : -1;
+  TLineCounters lastCounters;
+  bool counters = watchLines && WithBackend([&](TLineBackend& b) { return b.Counters(fd, lastCounters); });
+  int heldCount = 0;  // bytes already reported and still waiting
+  bool hangup = false;
+  while (!shared->stop.load()) {
+    bool wantOut;
+    {
+      std::lock_guard<std::mutex> lk(io_);
+      wantOut = !pendingOut_.empty();
+    }
+    pollfd p[2] = {{wakeFd, POLLIN, 0}, {hangup ? -1 : fd, 0, 0}};
+    if (heldCount == 0 && (events & EV_RXCHAR)) p[1].events |= POLLIN;
+    if (wantOut) p[1].events |= POLLOUT;
+    // Bytes that nobody reads yet, a line that hung up and modem lines are looked at again
+    // after a while rather than woken for, so that waiting data does not spin the thread.
+    int timeout = -1;
+    if (heldCount > 0 || hangup) timeout = 20;
+    if (lastStatus >= 0 || counters) timeout = timeout < 0 ? 50 : std::min(timeout, 50);
+    int r = poll(p, 2, timeout);
+    if (r < 0 && errno != EINTR) poll(nullptr, 0, 20);
+    if (p[0].revents & POLLIN) {
+      std::uint64_t v;
+      [[maybe_unused]] auto rr = ::read(wakeFd, &v, sizeof v);
+    }
+    if (shared->stop.load()) break;
+    std::uint32_t mask = txEmpty_.exchange(false) ? std::uint32_t{EV_TXEMPTY} : 0u;
+    if (p[1].revents & (POLLHUP | POLLERR | POLLNVAL)) hangup = true;
+    if (events & EV_RXCHAR) {
+      int n = 0;
+      if (ioctl(fd, FIONREAD, &n) != 0) n = 0;
+      if (n > heldCount) mask |= EV_RXCHAR;
+      heldCount = n;
+    }
+    if (wantOut && (p[1].revents & POLLOUT)) {
+      std::lock_guard<std::mutex> lk(io_);
+      std::size_t done = 0;
+      while (done < pendingOut_.size()) {
+        ssize_t n = ::write(fd, pendingOut_.data() + done, pendingOut_.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      pendingOut_.erase(pendingOut_.begin(), pendingOut_.begin() + static_cast<std::ptrdiff_t>(done));
+      if (done > 0 && pendingOut_.empty()) mask |= EV_TXEMPTY;
+    }
+    if (lastStatus >= 0) {
+      const int st = WithBackend([&](TLineBackend& b) { return b.ModemStatus(fd); });
+      if (st >= 0) {
+        int changed = st ^ lastStatus;
+        if (changed & TIOCM_CTS) mask |= EV_CTS;
+        if (changed & TIOCM_DSR) mask |= EV_DSR;
+        if (changed & TIOCM_CAR) mask |= EV_RLSD;
+        if ((changed & TIOCM_RNG) && (st & TIOCM_RNG)) mask |= EV_RING;
+        lastStatus = st;
+      }
+    }
+    if (counters) {
+      TLineCounters c;
+      if (WithBackend([&](TLineBackend& b) { return b.Counters(fd, c); })) {
+        if (c.Breaks != lastCounters.Breaks) mask |= EV_BREAK;
+        std::uint32_t errs = 0;
+        if (c.Frame != lastCounters.Frame) errs |= CE_FRAME;
+        if (c.Overrun != lastCounters.Overrun) errs |= CE_OVERRUN;
+        if (c.Parity != lastCounters.Parity) errs |= CE_RXPARITY;
+        if (c.BufOverrun != lastCounters.BufOverrun) errs |= CE_RXOVER;
+        if (c.Breaks != lastCounters.Breaks) errs |= CE_BREAK;
+        if (errs & ~CE_BREAK) {
+          mask |= EV_ERR;
+          shared->errors.fetch_or(errs);
+        }
+        lastCounters = c;
+      }
+    }
+    mask &= events;
+    if (mask) PostEvents(shared->pending, shared->posted, mask, deliver);
+  }
+}
+
+}  // namespace serial

@@ -1,0 +1,220 @@
+#pragma once
+// The one object through which the program talks to a COM port: opening it by its number,
+// line settings, reads that never block, writes with a bounded wait, modem lines and break,
+// and one event thread per open port that watches the line and queues its events to the GUI
+// thread.
+//
+// A COM number means nothing on this system by itself: "Devices.ini" in the settings folder
+// maps it to a device in section [COM] ("COM1=/dev/ttyUSB0"). An unmapped number stays closed,
+// as a port whose device cannot be opened. Ports open exclusively (flock and TIOCEXCL), so a
+// second open of a busy device fails.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace serial {
+
+// Line settings as the records store them: enumeration indices.
+enum TBaudRate : std::uint8_t {
+  br110, br300, br600, br1200, br2400, br4800, br9600, br14400, br19200, br38400, br56000, br57600,
+  br115200, br128000, br256000
+};
+constexpr int kBaudRateCount = 15;
+// Bits per second of a TBaudRate index (9600 for an index out of range).
+int BaudRateNumber(int index);
+
+enum TParity : std::uint8_t { paNone, paOdd, paEven, paMark, paSpace };
+enum TStopBits : std::uint8_t { sb1, sb1_5, sb2 };
+enum TDataBits : std::uint8_t { db4, db5, db6, db7, db8 };
+enum TFlowControl : std::uint8_t { fcNone, fcCTS, fcDTR, fcSoftware, fcDefault };
+// Option set bits.
+enum : std::uint8_t { coParityCheck = 1, coDsrSensitivity = 2, coIgnoreXOff = 4, coErrorChar = 8, coNullStrip = 16 };
+
+// Line event bits (the platform's values, kept for the event mask).
+enum : std::uint32_t {
+  EV_RXCHAR = 0x01, EV_RXFLAG = 0x02, EV_TXEMPTY = 0x04, EV_CTS = 0x08, EV_DSR = 0x10,
+  EV_RLSD = 0x20, EV_BREAK = 0x40, EV_ERR = 0x80, EV_RING = 0x100
+};
+constexpr std::uint32_t kAllEvents = 0x1FF;
+// Error bits handed to OnErr.
+enum : std::uint32_t { CE_RXOVER = 0x01, CE_OVERRUN = 0x02, CE_RXPARITY = 0x04, CE_FRAME = 0x08, CE_BREAK = 0x10 };
+
+// A failure of the port: the message and the system's error code; what() is the message
+// followed by " (Error: <code>) ".
+class ECommError : public std::runtime_error {
+ public:
+  ECommError(const std::string& message, int code);
+  int Code() const { return code_; }
+  const std::string& Message() const { return message_; }
+
+ private:
+  std::string message_;
+  int code_;
+};
+
+// Modem lines and break. Pseudo-terminals have no modem lines (the ioctls answer ENOTTY), so
+// this is an interface: the real back end uses the ioctls, tests install a fake.
+struct TLineCounters {
+  std::uint32_t Breaks = 0, Frame = 0, Overrun = 0, Parity = 0, BufOverrun = 0;
+};
+class TLineBackend {
+ public:
+  virtual ~TLineBackend() = default;
+  // line: TIOCM_DTR or TIOCM_RTS. False when the device refused.
+  virtual bool SetModemLine(int fd, int line, bool on) = 0;
+  virtual bool SetBreak(int fd, bool on) = 0;
+  // TIOCM_* bits of the lines, -1 when they cannot be read.
+  virtual int ModemStatus(int fd) = 0;
+  // The device's break and error counters; false when it keeps none.
+  virtual bool Counters(int fd, TLineCounters& counters) = 0;
+  // A port was closed: a fake forgets the descriptor's lines.
+  virtual void Released(int fd) {}
+};
+TLineBackend& LineBackend();
+// nullptr restores the real back end. The caller keeps ownership. Called by the event threads
+// of open ports, so an installed back end must be safe to call from any thread.
+void SetLineBackend(TLineBackend* backend);
+
+// Hands a call to the GUI thread's queue and returns at once. The application installs one;
+// without it, events wait in their port until TCustomComm::DeliverEvents.
+using EventPoster = std::function<void(std::function<void()>)>;
+void SetEventPoster(EventPoster poster);
+
+// The device that a COM number maps to in Devices.ini, "" when none.
+std::string ComDevicePath(int number);
+// "COM" followed by the number (mod 128), or "NoPort" for 0: the name the dialogs show.
+std::string ComPortName(int number);
+
+// Line settings as a descriptor has them, for tests and diagnostics.
+struct TLineSettings {
+  int Baud = 0;
+  int DataBits = 8;
+  char Parity = 'N';  // N, O, E, M, S
+  int StopBits = 1;
+  bool HardwareFlow = false;  // CRTSCTS
+  bool SoftwareFlow = false;  // IXON or IXOFF
+  bool Raw = false;           // binary: no echo, no canonical input, no output processing
+  int XonChar = 17, XoffChar = 19;
+  // The parity bits themselves: a pseudo-terminal clears PARENB and forces 8 data bits, but
+  // keeps these two.
+  bool OddBit = false, StickBit = false;  // PARODD, CMSPAR
+};
+// false when the descriptor is no terminal.
+bool ReadLineSettings(int fd, TLineSettings& out);
+
+struct TCommEventChars {
+  char XonChar = 17, XoffChar = 19, ErrorChar = 0, EofChar = 0, EvtChar = 0;
+};
+
+class TCustomComm {
+ public:
+  TCustomComm();
+  virtual ~TCustomComm();
+  TCustomComm(const TCustomComm&) = delete;
+  TCustomComm& operator=(const TCustomComm&) = delete;
+
+  // Purges, closes when open and opens number n unless it is 0, also when n is the current
+  // number. A device that cannot be opened leaves the port closed, silently; a failure while
+  // setting up an opened device throws ECommError (the port is open then).
+  void SetPort(int n);
+  int Port() const { return port_; }
+  bool Connected() const;
+  // The open descriptor (-1 closed), for line back ends and tests.
+  int Handle() const;
+
+  // Bytes written, -1 when the line did not drain within WriteTimeout (what the device has not
+  // taken yet stays with the port and goes out later, unless purged), 0 when closed.
+  int Write(const void* buffer, int count);
+  // Bytes read, 0 when none wait, the port is closed or count is 0. Never blocks.
+  int Read(void* buffer, int count);
+  int InQueCount();
+  int OutQueCount();
+  void PurgeIn();
+  void PurgeOut();
+  void SetDTR(bool on);
+  void SetRTS(bool on);
+  void SetBreak(bool on);
+  // 1 CTS, 2 DSR, 3 RING, 4 RLSD; false for any other k, a closed port or unreadable lines.
+  bool ModemLine(int k);
+  int BaudRateValue() const { return BaudRateNumber(baud_); }
+
+  // code: 3 SETRTS, 4 CLRRTS, 5 SETDTR, 6 CLRDTR, 8 SETBREAK, 9 CLRBREAK. Throws when closed
+  // or refused.
+  void EscapeFunction(int code);
+
+  int BaudRate() const { return baud_; }
+  void SetBaudRate(int v);
+  int Parity() const { return parity_; }
+  void SetParity(int v);
+  int Stopbits() const { return stopBits_; }
+  void SetStopbits(int v);
+  int Databits() const { return dataBits_; }
+  void SetDatabits(int v);
+  int ReadBufferSize() const { return readBufferSize_; }
+  void SetReadBufferSize(int v);
+  int WriteBufferSize() const { return writeBufferSize_; }
+  void SetWriteBufferSize(int v);
+  std::uint32_t Events() const { return events_; }
+  void SetEvents(std::uint32_t v);
+  const TCommEventChars& EventChars() const { return eventChars_; }
+  void SetEventChars(const TCommEventChars& c);
+  std::uint8_t Options() const { return options_; }
+  void SetOptions(std::uint8_t v);
+  int FlowControl() const { return flowControl_; }
+  void SetFlowControl(int v);
+  // The XON and XOFF limits the line would use (stored only: termios has no such limits).
+  int XonLimit() const { return readBufferSize_ / 4; }
+  // The line as last handed to the device (baud, data bits after 4 became 5, parity, stop bits
+  // after 1.5 became 2); a device may keep less of it.
+  const TLineSettings& AppliedLine() const { return applied_; }
+
+  int ReadTimeout = 1000;
+  int WriteTimeout = 1000;
+  bool Multimeter = true;
+  bool BisteGDM = false;
+
+  std::function<void(TCustomComm&)> OnBreak, OnCts, OnDsr, OnRing, OnRlsd, OnRxFlag, OnTxEmpty, OnReceive;
+  std::function<void(TCustomComm&, std::uint32_t errors)> OnErr;
+  std::function<void(TCustomComm&, int count)> OnRxChar;
+
+  // GUI thread: runs the handlers of the events that the event thread has queued so far.
+  void DeliverEvents();
+  // GUI thread: the handlers of mask, in the fixed order of the line events.
+  void DispatchEvents(std::uint32_t mask);
+
+ private:
+  struct Shared;
+  void Open();
+  void Close();
+  void ApplyDCB();
+  void CheckClosed(bool changing);
+  void EventLoop(std::shared_ptr<Shared> shared, int fd, int wakeFd, std::uint32_t events);
+
+  int port_ = 0;
+  int baud_ = br9600, parity_ = paNone, stopBits_ = sb1, dataBits_ = db8;
+  int readBufferSize_ = 4096, writeBufferSize_ = 2048;
+  std::uint32_t events_ = kAllEvents;
+  TCommEventChars eventChars_;
+  std::uint8_t options_ = 0;
+  int flowControl_ = fcDefault;
+  TLineSettings applied_;
+
+  mutable std::mutex io_;  // reads, writes, the descriptor and the port's own output queue
+  int fd_ = -1;
+  std::vector<std::uint8_t> pendingOut_;  // bytes the device had not taken when a write ran out
+  int wakeFd_ = -1;
+  std::atomic<bool> txEmpty_{false};  // a write drained: the event thread reports it
+  std::thread thread_;
+  std::shared_ptr<Shared> shared_;
+};
+
+// The port object that the interfaces share; it publishes everything and adds nothing.
+class TCate : public TCustomComm {};
+
+}  // namespace serial

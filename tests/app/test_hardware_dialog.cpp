@@ -1,0 +1,187 @@
+// The hardware connections dialog: lines read from the hand-over file, the change button's
+// rule, edits of one or several lines through the shared options dialog, and only the keys the
+// sections hold written back.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "app/MainWindow.h"
+#include "app/dialogs/DLG_Hardware.h"
+#include "common/PrivateHome.h"
+#include "core/ScriptedOptionsDialog.h"
+#include "core/Translator.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/ScriptedUi.h"
+
+namespace {
+
+struct Fixture {
+  Fixture() {
+    InitTranslator();
+    LanguageIndex = 1;
+    SetOptionsDialog(&options);
+  }
+  ~Fixture() {
+    SetOptionsDialog(nullptr);
+    SetMidiListProvider(nullptr);
+    LanguageIndex = 0;
+  }
+  // Writes the hand-over text and loads it into the dialog.
+  std::string Load(const std::string& text) {
+    file = files::TempDir() + "hw-" + std::to_string(++count) + ".ini";
+    files::WriteAllAtomic(file, text);
+    dlg.LoadFromIni(file);
+    return file;
+  }
+  void Select(std::vector<int> rows) {
+    dlg.NewGrid->clearSelection();
+    for (int r : rows) dlg.NewGrid->topLevelItem(r)->setSelected(true);
+  }
+  std::string Shown(int row, int col) const { return dlg.NewGrid->topLevelItem(row)->text(col).toStdString(); }
+
+  ScriptedOptionsDialog options;
+  THardware_Dlg dlg;
+  std::string file;
+  int count = 0;
+};
+
+const char* kProject =
+    "[1.COM1]\nName=Serial interface\nCOM=3\nPrefered_SerialNo=77\n"
+    "[1.HW2]\nName=Port card\nBasisadresse=0300\n"
+    "[2.COM3]\nName=Serial interface\nCOM=0\n"
+    "[1.MIDI4]\nName=MIDI interface\nMIDIIN=0\nMIDIOUT=9\n";
+
+}  // namespace
+
+TEST(HardwareDialog, WithoutHardwareOneDisabledLine) {
+  Fixture f;
+  f.Load("");
+  ASSERT_EQ(f.dlg.NewGrid->topLevelItemCount(), 1);
+  EXPECT_EQ(f.Shown(0, 1), "No hardware devices in project");
+  EXPECT_FALSE(f.dlg.NewGrid->isEnabled());
+  EXPECT_FALSE(f.dlg.ChangeBtn->isEnabled());
+  EXPECT_EQ(f.dlg.NewGrid->headerItem()->text(2), "Connection");
+}
+
+TEST(HardwareDialog, LinesAndTheChangeButtonRule) {
+  Fixture f;
+  SetMidiListProvider([](std::vector<std::string>& outs, std::vector<std::string>& ins) { ins.push_back("Keys"); });
+  f.Load(kProject);
+  ASSERT_EQ(f.dlg.NewGrid->topLevelItemCount(), 5);
+  const char* want[5][4] = {{"1.COM1", "Serial interface", "COM", "3"},
+                            {"1.HW2", "Port card", "PORT", "0300"},
+                            {"2.COM3", "Serial interface", "COM", "0"},
+                            {"1.MIDI4", "MIDI interface", "MIDI IN", "None"},  // 0: the translated "Kein"
+                            {"1.MIDI4", "MIDI interface", "MIDI OUT", "9"}};   // beyond the list: the number
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(f.Shown(r, c), want[r][c]) << r << "," << c;
+
+  struct Case {
+    std::vector<int> rows;
+    bool enabled;
+  };
+  const Case cases[] = {{{}, false}, {{0}, true}, {{0, 1}, false}, {{0, 2}, true}, {{3, 4}, false}, {{4}, true}};
+  for (const auto& c : cases) {
+    f.Select(c.rows);
+    EXPECT_EQ(f.dlg.ChangeBtn->isEnabled(), c.enabled) << c.rows.size();
+  }
+}
+
+TEST(HardwareDialog, EditsWriteOnlyTheTouchedKeys) {
+  Fixture f;
+  const std::string file = f.Load(kProject);
+  // Two COM lines at once: one choice sets both.
+  f.Select({0, 2});
+  f.options.OnShow = [](ScriptedOptionsDialog& d) {
+    EXPECT_EQ(d.Caption(), "COM");
+    auto& row = d.RowNamed("COM");
+    EXPECT_EQ(row.Items().size(), 100u);
+    EXPECT_EQ(row.Items()[7], "COM 7");
+    row.SetItemIndex(7);
+    return static_cast<int>(mrOK);
+  };
+  f.dlg.GridDblClick();
+  EXPECT_EQ(f.Shown(0, 3), "7");
+  EXPECT_EQ(f.Shown(2, 3), "7");
+
+  // Addresses keep their last four hexadecimal digits (the edit itself takes four characters).
+  EXPECT_EQ(HexWordText("12345"), "2345");
+  struct Addr {
+    const char* typed;
+    const char* stored;
+  };
+  for (const auto& a : {Addr{"378", "0378"}, Addr{"12345", "1234"}, Addr{"1g", "0010"}}) {
+    f.Select({1});
+    f.options.OnShow = [&](ScriptedOptionsDialog& d) {
+      EXPECT_EQ(d.Caption(), "Port card");
+      d.RowNamed("PORT").SetText(a.typed);
+      return static_cast<int>(mrOK);
+    };
+    f.dlg.GridDblClick();
+    EXPECT_EQ(f.Shown(1, 3), a.stored);
+  }
+
+  // One of the two MIDI lines: only its key changes.
+  f.Select({4});
+  f.options.OnShow = [](ScriptedOptionsDialog& d) {
+    d.RowNamed("MIDI OUT").SetItemIndex(0);
+    return static_cast<int>(mrOK);
+  };
+  f.dlg.GridDblClick();
+  // A cancelled editor changes nothing.
+  f.Select({3});
+  f.options.OnShow = [](ScriptedOptionsDialog& d) {
+    d.RowNamed("MIDI IN").SetItemIndex(0);
+    return static_cast<int>(mrCancel);
+  };
+  f.dlg.GridDblClick();
+
+  f.dlg.SaveToIni(file);
+  TMemIniFile ini(file);
+  EXPECT_EQ(ini.ReadString("1.COM1", "COM", ""), "7");
+  EXPECT_EQ(ini.ReadString("1.COM1", "Prefered_SerialNo", ""), "77");
+  EXPECT_EQ(ini.ReadString("2.COM3", "COM", ""), "7");
+  EXPECT_EQ(ini.ReadString("1.HW2", "Basisadresse", ""), "0010");
+  EXPECT_FALSE(ini.ValueExists("1.HW2", "COM"));
+  EXPECT_EQ(ini.ReadString("1.MIDI4", "MIDIOUT", ""), "0");
+  EXPECT_EQ(ini.ReadString("1.MIDI4", "MIDIIN", ""), "0");
+  EXPECT_EQ(ini.ReadSection("1.MIDI4").size(), 3u);
+}
+
+TEST(HardwareDialog, AValueThatIsNoNumberIsReportedNotEdited) {
+  Fixture f;
+  ui::ScopedScriptedUi ui;
+  f.Load("[1.COM1]\nName=Serial interface\nCOM=x3\n");
+  f.Select({0});
+  f.dlg.GridDblClick();
+  EXPECT_EQ(f.options.ShowCount(), 0);
+  ASSERT_EQ(ui.Boxes.size(), 1u);
+  EXPECT_EQ(ui.Boxes[0].Text, "'x3' is not a valid integer value");
+}
+
+TEST(HardwareDialog, TheMainWindowsCommandWaitsForTheDialog) {
+  UsePrivateHome();
+  InitTranslator();
+  TForm1 w(false);
+  EXPECT_FALSE(w.Action("Hardware2")->isEnabled());
+  EXPECT_FALSE(w.Button("tb_ConfigHW")->isEnabled());
+  InstallHardwareDialog(w);
+  EXPECT_TRUE(w.Action("Hardware2")->isEnabled());
+  EXPECT_TRUE(w.Button("tb_ConfigHW")->isEnabled());
+  EXPECT_EQ(w.Action("Hardware2")->shortcut(), QKeySequence("Ctrl+H"));
+  // Without hardware the dialog shows its one line; Cancel leaves no hand-over file behind.
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<THardware_Dlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->NewGrid->topLevelItemCount(), 1);
+    d->reject();
+  });
+  w.Action("Hardware2")->trigger();
+  EXPECT_FALSE(files::FileExists(TForm1::HardwareHandOverFile()));
+}

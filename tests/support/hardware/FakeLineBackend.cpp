@@ -1,0 +1,76 @@
+#include "hardware/FakeLineBackend.h"
+
+#include <sys/ioctl.h>
+
+TFakeLineBackend::TFakeLineBackend() { serial::SetLineBackend(this); }
+TFakeLineBackend::~TFakeLineBackend() { serial::SetLineBackend(nullptr); }
+
+TFakeLineBackend::Lines TFakeLineBackend::Of(int fd) const {
+  std::lock_guard<std::mutex> lk(m_);
+  auto it = lines_.find(fd);
+  return it == lines_.end() ? Lines{} : it->second;
+}
+
+void TFakeLineBackend::SetInputs(int fd, int bits) {
+  std::lock_guard<std::mutex> lk(m_);
+  lines_[fd].Inputs = bits;
+}
+
+void TFakeLineBackend::AddBreak(int fd) {
+  std::lock_guard<std::mutex> lk(m_);
+  ++lines_[fd].Counters.Breaks;
+}
+
+void TFakeLineBackend::AddFrameError(int fd) {
+  std::lock_guard<std::mutex> lk(m_);
+  ++lines_[fd].Counters.Frame;
+}
+
+void TFakeLineBackend::SetRefuse(bool refuse) {
+  std::lock_guard<std::mutex> lk(m_);
+  refuse_ = refuse;
+}
+
+bool TFakeLineBackend::SetModemLine(int fd, int line, bool on) {
+  std::lock_guard<std::mutex> lk(m_);
+  if (refuse_) return false;
+  auto& l = lines_[fd];
+  if (line == TIOCM_DTR) {
+    l.Dtr = on;
+    l.Log.push_back(std::string("DTR ") + (on ? "1" : "0"));
+  } else if (line == TIOCM_RTS) {
+    l.Rts = on;
+    l.Log.push_back(std::string("RTS ") + (on ? "1" : "0"));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TFakeLineBackend::SetBreak(int fd, bool on) {
+  std::lock_guard<std::mutex> lk(m_);
+  if (refuse_) return false;
+  auto& l = lines_[fd];
+  l.Break = on;
+  l.Log.push_back(std::string("BRK ") + (on ? "1" : "0"));
+  return true;
+}
+
+int TFakeLineBackend::ModemStatus(int fd) {
+  std::lock_guard<std::mutex> lk(m_);
+  if (refuse_) return -1;
+  const auto& l = lines_[fd];
+  return l.Inputs | (l.Dtr ? TIOCM_DTR : 0) | (l.Rts ? TIOCM_RTS : 0);
+}
+
+bool TFakeLineBackend::Counters(int fd, serial::TLineCounters& counters) {
+  std::lock_guard<std::mutex> lk(m_);
+  if (refuse_) return false;
+  counters = lines_[fd].Counters;
+  return true;
+}
+
+void TFakeLineBackend::Released(int fd) {
+  std::lock_guard<std::mutex> lk(m_);
+  lines_.erase(fd);
+}
