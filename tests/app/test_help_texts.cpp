@@ -22,6 +22,8 @@ std::set<std::string> ClassesWithPages() {
     if (n.rfind("Hardware", 0) == 0) names.push_back(n);
   for (const std::string& name : names) {
     if (name == "TIOBauteil" || name == "TGrundBT" || name == "TBTFront") continue;
+    // The test device of the tests' own support library never ships.
+    if (name == "HardwareTTestInterface") continue;
     const bool device = name.rfind("Hardware", 0) == 0 && !FindBauteilClass(name);
     std::unique_ptr<TBauteil> o;
     try {

@@ -99,6 +99,7 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
   ui::ScopedScriptedUi ui;  // every box is recorded and fails below
   TForm1 w(false);
   w.Project().SettingsIniPath = dir + "EXPKEL.INI";
+  std::set<std::string> askedTrust;
   for (const std::string& shipped : examples) {
     const std::string name = files::FileNamePart(shipped);
     SCOPED_TRACE(name);
@@ -141,13 +142,27 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
       if (Running) run.StopSimulation();
       EXPECT_FALSE(Running);
     }
-    // The one question allowed: whether the user library example may load its library, which
-    // its panel announces; it is answered yes.
-    for (const auto& box : ui.Boxes)
+    // The one question allowed: whether a project may act outside the program (mail, started
+    // programs, the user library), which the panels of exactly those examples announce; it is
+    // answered yes.
+    bool asked = false;
+    for (const auto& box : ui.Boxes) {
+      if (box.Caption == "Projekt vertrauen?" || box.Caption == "Trust this project?" ||
+          box.Caption == "Faire confiance au projet ?") {
+        asked = true;
+        continue;
+      }
       if (box.Caption != "DLL-Import" && box.Caption != "DLL import" && box.Caption != "Import DLL")
         ADD_FAILURE() << "message box: " << box.Caption << ": " << box.Text;
+    }
+    if (asked) askedTrust.insert(name);
     ui.Boxes.clear();
   }
+  static const std::set<std::string> actOutside[3] = {
+      {"E_Mail.prj", "Systemkomponenten.prj", "Benutzerbibliothek.prj"},
+      {"E_mail.prj", "System_components.prj", "User_library.prj"},
+      {"Courriel.prj", "Composants_systeme.prj", "Bibliotheque_utilisateur.prj"}};
+  EXPECT_EQ(askedTrust, actOutside[language]);
   w.Project().NewProject();
   LanguageIndex = 0;
 }

@@ -211,33 +211,7 @@ TEST(TrustRule, WorkInsideItsOwnFoldersAsksNothingAndTheQuestionSpeaksThreeLangu
   EXPECT_NE(text.find(" 5"), std::string::npos);
 }
 
-// The shipped examples: those that act only inside their own folders run without a question;
-// those made to act outside (mail, program start) ask, and their question says what they do.
-TEST(TrustRule, ShippedExamplesAskOnlyWhenTheyActOutside) {
-  FreshTrust fresh;
-  secrets::ScopedMemoryStore store;
-  const std::string dir = example::ExamplesDir("E_Mail.prj");
-  ASSERT_FALSE(dir.empty());
-  std::vector<std::string> asking;
-  int opened = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.path().extension() != ".prj") continue;
-    ProjectRig rig;
-    ASSERT_TRUE(example::OpenShippedCopy(rig, name)) << name;
-    ++opened;
-    {
-      example::ExampleRun run(rig);
-    }
-    if (!rig.ui.Boxes.empty()) {
-      asking.push_back(name);
-      EXPECT_EQ(rig.ui.Boxes.size(), 1u) << name;
-    }
-  }
-  std::sort(asking.begin(), asking.end());
-  EXPECT_GE(opened, 10);
-  EXPECT_EQ(asking, (std::vector<std::string>{"E_Mail.prj", "Systemkomponenten.prj"}));
-}
+// The shipped examples ask exactly when they act outside: test_shipped checks it in every language.
 
 TEST(TrustRule, SamplerWritesOverAScriptOnlyWhenAllowed) {
   FreshTrust fresh;

@@ -78,8 +78,9 @@ void Branch(TPlatine& b, TPoint corner, const TBauteilPin& to) {
   Draw(b, {corner.X, to.Y}, {to.X, to.Y});
 }
 
-TIOBauteil* DropFront(TPlatine& b, const char* cls, int x, int y) {
-  std::unique_ptr<TBauteil> obj = CreateBauteil(cls);
+TIOBauteil* DropFront(TPlatine& b, const char* cls, int x, int y) { return DropObject(b, CreateBauteil(cls), cls, x, y); }
+
+TIOBauteil* DropObject(TPlatine& b, std::unique_ptr<TBauteil> obj, const std::string& cls, int x, int y) {
   obj->MoveBy({x - obj->X, y - obj->Y});
   ByteBuffer stream;
   TWriter w(stream);

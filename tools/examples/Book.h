@@ -55,6 +55,9 @@ void Wire(TPlatine& b, const TBauteilPin& from, const TBauteilPin& to, int midX)
 void Branch(TPlatine& b, TPoint corner, const TBauteilPin& to);
 // A component dropped as the library drops it, so that its panel element is made.
 TIOBauteil* DropFront(TPlatine& b, const char* cls, int x, int y);
+// An object made elsewhere (a hardware component with its device chosen), dropped the same way
+// under its stored class name.
+TIOBauteil* DropObject(TPlatine& b, std::unique_ptr<TBauteil> obj, const std::string& cls, int x, int y);
 // A fixed value component dropped at (x, y).
 TIOBauteil& Fixed(ProjectRig& rig, TPlatine& b, Value v, int x, int y);
 // A failed step of a builder: the generator reports it and fails the build.

@@ -26,6 +26,7 @@ void I2C(ProjectRig& rig);
 void Sources(ProjectRig& rig);
 void Files(ProjectRig& rig);
 void Strings(ProjectRig& rig);
+void ComPorts(ProjectRig& rig);
 void SystemComponents(ProjectRig& rig);
 void Recorder(ProjectRig& rig);
 void Clocks(ProjectRig& rig);

@@ -1,0 +1,89 @@
+// The COM components: a clock sends a text and a slider's value over COM 1 and arms the
+// matching receivers, whose text and number show on the front panel. With COM 1 on a line that
+// echoes, what is sent comes back; without a device the run goes on and nothing arrives. The
+// other COM classes stand below on COM 2, ready to be wired.
+#include "Book.h"
+#include "Catalog.h"
+#include "components/digital/Clocks.h"
+#include "components/strings/Strings.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/serial/Io_com.h"
+
+namespace examples {
+namespace {
+
+// A hardware component of the interface class, dropped as the library strip drops one.
+TBTHardware& DropHardware(TPlatine& b, const std::string& itf, int x, int y, int com) {
+  auto hw = TBTHardware::CreateForInterface(itf);
+  auto* serial = dynamic_cast<TSerialInterface*>(hw->Interface());
+  if (!serial) throw std::runtime_error("not a serial interface: " + itf);
+  serial->SetCom(com);
+  if (auto* rx = dynamic_cast<TComTextInPort*>(&serial->Port(0))) rx->ApplySyncText("13 10");
+  serial->UpdatePorts();
+  auto* placed = dynamic_cast<TBTHardware*>(DropObject(b, std::move(hw), "TBTHardware", x, y));
+  if (!placed) throw std::runtime_error("no hardware component: " + itf);
+  return *placed;
+}
+
+int InputNamed(TIOBauteil& c, const std::string& name) {
+  for (int i = 0; i < c.InputCount(); ++i)
+    if (c.Input(i).Name() == name) return i;
+  throw std::runtime_error("no input " + name);
+}
+int OutputNamed(TIOBauteil& c, const std::string& name) {
+  for (int i = 0; i < c.OutputCount(); ++i)
+    if (c.Output(i).Name() == name) return i;
+  throw std::runtime_error("no output " + name);
+}
+
+}  // namespace
+
+void ComPorts(ProjectRig& rig) {
+  TPlatine& b = rig.project.MainPlatine();
+  auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", 100, 300));
+  clock.N = 5;
+  auto& text = static_cast<TBT_Str_Fest&>(rig.Drop(b, "TBT_Str_Fest", 100, 100));
+  text.Text = Tx("Hallo Kelvanto", "Hello Kelvanto", "Bonjour Kelvanto");
+  TIOBauteil& slider = rig.Drop(b, "TBTSlider", 100, 600);
+  if (slider.FPElement) slider.FPElement->move(20, 60);
+  TBTHardware& sendText = DropHardware(b, "TComStringSenden", 500, 100, 1);
+  TBTHardware& sendValue = DropHardware(b, "TComZahlSenden", 500, 500, 1);
+  TBTHardware& recvText = DropHardware(b, "TComStringEmpfangen", 900, 100, 1);
+  TBTHardware& recvValue = DropHardware(b, "TComZahlEmpfangen", 900, 500, 1);
+  // Both senders share COM 1 and send on the clock's falling edge, the text first; the
+  // receivers, armed by the same edge, take one line each in that order.
+  TIOBauteil& shown = rig.Drop(b, "TBTStrDisplay", 1300, 100);
+  if (shown.FPElement) shown.FPElement->move(120, 70);
+  TIOBauteil& number = rig.Drop(b, "TBTNumDisplay", 1300, 500);
+  if (number.FPElement) number.FPElement->move(120, 150);
+  TIOBauteil& busy = rig.Drop(b, "TBTLed", 1300, 300);
+  if (busy.FPElement) busy.FPElement->move(340, 150);
+  PanelTitle(rig, Tx("COM-Schnittstelle", "COM port", "Port COM"));
+  rig.panel.Options.Bounds = {660, 160, 600, 420};
+  PanelText(rig,
+            Tx("COM 1 in Settings/Devices.ini einem Gerät zuordnen, das zurücksendet; dann Start.",
+               "Map COM 1 in Settings/Devices.ini to a device that echoes; then start.",
+               "Associez COM 1 dans Settings/Devices.ini à un appareil qui renvoie ; puis démarrez."),
+            20, 10, 540);
+
+  rig.Connect(b, text.Output(0), sendText.Input(InputNamed(sendText, "$")), 400);
+  rig.Connect(b, clock.Output(0), sendText.Input(InputNamed(sendText, "|SND")), 380);
+  rig.Connect(b, slider.Output(0), sendValue.Input(InputNamed(sendValue, "Z")), 420);
+  rig.Connect(b, clock.Output(0), recvText.Input(InputNamed(recvText, "|CK")), 800);
+  rig.Connect(b, recvText.Output(OutputNamed(recvText, "$")), shown.Input(0), 1200);
+  rig.Connect(b, recvText.Output(OutputNamed(recvText, "BSY")), busy.Input(0), 1220);
+  rig.Connect(b, recvValue.Output(OutputNamed(recvValue, "Z")), number.Input(0), 1240);
+  rig.Connect(b, clock.Output(0), sendValue.Input(InputNamed(sendValue, "|SND")), 360);
+  rig.Connect(b, clock.Output(0), recvValue.Input(InputNamed(recvValue, "|CK")), 820);
+
+  // The other COM classes on COM 2, ready to be wired.
+  BoardText(b, Tx("Weitere COM-Bauteile (COM 2):", "More COM components (COM 2):", "Autres composants COM (COM 2) :"),
+            100, 1000);
+  int x = 100;
+  for (const char* itf : {"TComByteSenden", "TComBytefolgeSenden", "TComByteEmpfangen", "TComControl"}) {
+    DropHardware(b, itf, x, 1100, 2);
+    x += 400;
+  }
+}
+
+}  // namespace examples
