@@ -87,6 +87,9 @@ class EveryExample : public ::testing::TestWithParam<int> {};
 // the 50 ms tick) and stopped, and not a single message box on the way.
 TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
   const int language = GetParam();
+  // The program fills its dictionary before any window or project exists; device ports name
+  // themselves through it.
+  InitTranslator();
   LanguageIndex = static_cast<std::uint8_t>(language);
   UsePrivateHome();
   files::RemoveFile(files::SettingsDir() + "EXPKEL.INI");

@@ -80,7 +80,7 @@ void ComPorts(ProjectRig& rig) {
   BoardText(b, Tx("Weitere COM-Bauteile (COM 2):", "More COM components (COM 2):", "Autres composants COM (COM 2) :"),
             100, 1000);
   int x = 100;
-  for (const char* itf : {"TComByteSenden", "TComBytefolgeSenden", "TComByteEmpfangen", "TComControl"}) {
+  for (const char* itf : {"TComByteSenden", "TComBytefolgeSenden", "TComByteEmpfangen", "TComControl", "TUserInterface"}) {
     DropHardware(b, itf, x, 1100, 2);
     x += 400;
   }
