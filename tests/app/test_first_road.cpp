@@ -7,6 +7,8 @@
 // KEL_WALK_SHOTS set, each stage of the walk is saved there as a picture.
 #include <gtest/gtest.h>
 
+#include "common/PrivateHome.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -203,6 +205,7 @@ void WriteMacro(const std::string& path) {
 // ---- the run backup ----------------------------------------------------------------------
 
 TEST(FirstRoad, TheRunBackupNeverTakesThePlaceOfTheUsersFile) {
+  UsePrivateHome();
   LanguageIndex = 0;
   Main m("road_backup");
   TForm1& w = m.w;
@@ -257,6 +260,7 @@ TEST(FirstRoad, TheRunBackupNeverTakesThePlaceOfTheUsersFile) {
 // ---- dragging from the library strip ---------------------------------------------------------
 
 TEST(FirstRoad, AnEntryDraggedFromTheStripLandsWhereItIsDropped) {
+  UsePrivateHome();
   LanguageIndex = 0;
   Main m("road_drag");
   const std::string macros = Folder("road_drag_macros");
@@ -327,6 +331,7 @@ TEST(FirstRoad, AnEntryDraggedFromTheStripLandsWhereItIsDropped) {
 // ---- wires and pin ends ----------------------------------------------------------------------
 
 TEST(FirstRoad, EveryPlacedComponentKeepsItsPinEndsOnTheGrid) {
+  UsePrivateHome();
   // Placed at a grid point (as a drop or a move leaves it), every registered component class
   // has every pin end on the grid that wires snap to; mirrored too.
   TPlatine board;
@@ -354,6 +359,7 @@ TEST(FirstRoad, EveryPlacedComponentKeepsItsPinEndsOnTheGrid) {
 }
 
 TEST(FirstRoad, AWireEndedAFewPixelsBesideAPinConnectsAndAnOpenEndStaysOpen) {
+  UsePrivateHome();
   LanguageIndex = 0;
   Main m("road_wire");
   ZoomTo(m, 5.0, 0, 0);  // one grid step is six pixels here
@@ -408,6 +414,7 @@ TEST(FirstRoad, AWireEndedAFewPixelsBesideAPinConnectsAndAnOpenEndStaysOpen) {
 }
 
 TEST(FirstRoad, NoComponentHintIsLeftStandingInWireMode) {
+  UsePrivateHome();
   LanguageIndex = 0;
   Main m("road_hint");
   ZoomTo(m, 5.0, 0, 0);
@@ -437,6 +444,7 @@ TEST(FirstRoad, NoComponentHintIsLeftStandingInWireMode) {
 // ---- the panel window ------------------------------------------------------------------------
 
 TEST(FirstRoad, ThePanelWindowBelongsToTheMainWindowAndComesBackByMenuAndKey) {
+  UsePrivateHome();
   LanguageIndex = 0;
   Main m("road_owner");
   TFrontplatte& panel = m.w.PanelView();
@@ -473,6 +481,7 @@ TEST(FirstRoad, ThePanelWindowBelongsToTheMainWindowAndComesBackByMenuAndKey) {
 }
 
 TEST(FirstRoad, ThePanelWindowStaysOnTheScreenBelowTheMenuAndWhereItWasLeft) {
+  UsePrivateHome();
   LanguageIndex = 0;
   // The position of the last session comes back at the start.
   const std::string settings = files::SettingsDir() + "EXPKEL.INI";
@@ -531,6 +540,7 @@ TEST(FirstRoad, ThePanelWindowStaysOnTheScreenBelowTheMenuAndWhereItWasLeft) {
 }
 
 TEST(FirstRoad, RunOnTheCommandLineStartsOnlyWithThePanelShownAndOnlyAfterAnOpen) {
+  UsePrivateHome();
   LanguageIndex = 0;
   const std::string dir = Folder("road_cmdrun");
   ui::ScopedScriptedUi ui;
@@ -578,6 +588,7 @@ TEST(FirstRoad, RunOnTheCommandLineStartsOnlyWithThePanelShownAndOnlyAfterAnOpen
 // ---- the values file -------------------------------------------------------------------------
 
 TEST(FirstRoad, ValuesOfAProjectWhoseFolderRefusesThemGoToTheUserFolderReportedAtMostOnce) {
+  UsePrivateHome();
   LanguageIndex = 0;
   Main m("road_values");
   TForm1& w = m.w;
@@ -617,6 +628,7 @@ TEST(FirstRoad, ValuesOfAProjectWhoseFolderRefusesThemGoToTheUserFolderReportedA
 // ---- language ---------------------------------------------------------------------------------
 
 TEST(FirstRoad, ALanguageChangeReachesTheLibraryAtOnce) {
+  UsePrivateHome();
   LanguageIndex = 0;
   Main m("road_lang");
   TBiboPanel& lib = m.w.Bibo();
@@ -655,6 +667,7 @@ TEST(FirstRoad, ALanguageChangeReachesTheLibraryAtOnce) {
 class FirstRoadWalk : public ::testing::TestWithParam<int> {};
 
 TEST_P(FirstRoadWalk, SwitchAndLedDraggedWiredArrangedSavedRunClickedStoppedReopened) {
+  UsePrivateHome();
   const int lang = GetParam();
   LanguageIndex = static_cast<std::uint8_t>(lang);
   const std::string tag = lang == 0 ? "de" : lang == 1 ? "en" : "fr";
