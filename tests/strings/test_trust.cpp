@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "common/ExampleProject.h"
+#include "common/PrivateHome.h"
 #include "components/analog/FileComponents.h"
 #include "components/analog/Sampler.h"
 #include "components/strings/BT_Email_Senden.h"
@@ -26,7 +27,10 @@
 namespace {
 
 struct FreshTrust {
-  FreshTrust() { files::RemoveFile(files::SettingsDir() + "Trust.ini"); }
+  FreshTrust() {
+    UsePrivateHome();
+    files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  }
   ~FreshTrust() {
     files::RemoveFile(files::SettingsDir() + "Trust.ini");
     sys::SetShellExecutor(nullptr);

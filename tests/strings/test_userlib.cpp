@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "StrRig.h"
+#include "common/PrivateHome.h"
 #include "components/strings/SystemComponents.h"
 #include "core/Project.h"
 #include "core/Publics.h"
@@ -35,7 +36,10 @@ std::string Scratch(const std::string& name) {
 
 // The permission store starts empty for every test.
 struct FreshPermissions {
-  FreshPermissions() { files::RemoveFile(files::SettingsDir() + "Trust.ini"); }
+  FreshPermissions() {
+    UsePrivateHome();
+    files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  }
   ~FreshPermissions() { files::RemoveFile(files::SettingsDir() + "Trust.ini"); }
 };
 
