@@ -94,6 +94,8 @@ int TNT40::OpenDevice() {
   if (users_++ == 0) LoadPermittedRanges();
   if (open_) return 0;
   if (testBackend_) {
+    // A simulated space may play a machine without port access.
+    if (const int e = testBackend_->Probe()) return e;
     open_ = true;
     return 0;
   }
@@ -242,4 +244,16 @@ void TNT40::PortOut(std::uint16_t port, std::uint8_t value) {
   devices::PortIoBackend* b = testBackend_ ? testBackend_.get() : backend_.get();
   if (!b || !Granted(port)) return;
   b->Out(port, value);
+}
+
+std::uint16_t TNT40::PortInWord(std::uint16_t port) {
+  devices::PortIoBackend* b = testBackend_ ? testBackend_.get() : backend_.get();
+  if (!b || port == 0xFFFF || !Granted(port) || !Granted(static_cast<std::uint16_t>(port + 1))) return 0xFFFF;
+  return b->InWord(port);
+}
+
+void TNT40::PortOutWord(std::uint16_t port, std::uint16_t value) {
+  devices::PortIoBackend* b = testBackend_ ? testBackend_.get() : backend_.get();
+  if (!b || port == 0xFFFF || !Granted(port) || !Granted(static_cast<std::uint16_t>(port + 1))) return;
+  b->OutWord(port, value);
 }

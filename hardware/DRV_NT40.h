@@ -62,6 +62,9 @@ class TNT40 {
   // end; any other reads 0xFF and writes nothing.
   std::uint8_t PortIn(std::uint16_t port);
   void PortOut(std::uint16_t port, std::uint8_t value);
+  // One 16-bit access; both ports must be granted (a word never wraps past 0xFFFF).
+  std::uint16_t PortInWord(std::uint16_t port);
+  void PortOutWord(std::uint16_t port, std::uint16_t value);
   bool Granted(std::uint16_t port) const;
 
   // The ranges read from the permitted-ports file at the last open.

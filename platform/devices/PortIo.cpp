@@ -57,6 +57,18 @@ class IopermBackend : public PortIoBackend {
     outb(value, port);
 #endif
   }
+  std::uint16_t InWord(std::uint16_t port) override {
+#ifdef KEL_HAS_PORT_IO
+    return inw(port);
+#else
+    return 0xFFFF;
+#endif
+  }
+  void OutWord(std::uint16_t port, std::uint16_t value) override {
+#ifdef KEL_HAS_PORT_IO
+    outw(value, port);
+#endif
+  }
 };
 }  // namespace
 

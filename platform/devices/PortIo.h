@@ -18,6 +18,10 @@ class PortIoBackend {
   virtual int Grant(std::uint16_t first, std::uint32_t count, bool on) = 0;
   virtual std::uint8_t In(std::uint16_t port) = 0;
   virtual void Out(std::uint16_t port, std::uint8_t value) = 0;
+  // One 16-bit bus cycle at port (and port + 1): cards with word registers latch both halves
+  // at once, so a word is never two byte accesses.
+  virtual std::uint16_t InWord(std::uint16_t port) = 0;
+  virtual void OutWord(std::uint16_t port, std::uint16_t value) = 0;
 };
 
 // Whether the process holds CAP_SYS_RAWIO in its effective set.
