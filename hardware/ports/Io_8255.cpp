@@ -178,6 +178,14 @@ void T8255Interface::readFromStream(TReader& r) {
   const std::int32_t cw = r.Integer();
   if (cw < 0 || cw > 255) throw StreamError(StreamError::InvalidValue);
   ControlWord = static_cast<std::uint8_t>(cw);
+  // A port's name tells its direction; the stored directions decide it.
+  for (int i = 0; i < 4 && i < static_cast<int>(Ports.size()); ++i) {
+    if (PortAt(i).InputPort)
+      PortAt(i).SetAsInput();
+    else
+      PortAt(i).SetAsOutput();
+  }
+  BuildPinList();
 }
 
 KEL_REGISTER_INTERFACE(T8255Interface, "ports.bib");

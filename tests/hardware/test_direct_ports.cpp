@@ -5,7 +5,10 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "core/ScriptedOptionsDialog.h"
 #include "core/Translator.h"
@@ -455,4 +458,85 @@ TEST(DirectPorts, EveryRunAsksAgainAndWritesTheSetUpAgainAndNoPortAccessIdlesQui
     EXPECT_EQ(rig.Messages(), 2u) << "one message a run";
     EXPECT_EQ(rig.space.Accesses, 0);
   }
+}
+
+namespace {
+std::string DataFile(const std::string& name) {
+  const char* d = std::getenv("KEL_TEST_DATA");
+  return std::string(d ? d : "tests/data") + "/hardware/" + name;
+}
+
+ByteBuffer RecordOf(TIOInterface& d) {
+  ByteBuffer b;
+  TWriter w(b);
+  d.writeToStream(w);
+  return b;
+}
+}  // namespace
+
+// Each class's record, with settings away from the defaults, is our writer's golden file
+// (KEL_WRITE_GOLDEN=1 writes them anew); read into a fresh device it writes the same bytes.
+TEST(DirectPortRecords, EveryClassRoundTripsAgainstItsGoldenFile) {
+  LanguageIndex = 1;
+  struct Case {
+    const char* cls;
+    const char* file;
+    std::function<void(TIOInterface&)> setUp;
+  };
+  const Case cases[] = {
+      {"T8255Interface", "ports_8255.rec",
+       [](TIOInterface& d) {
+         auto& c = static_cast<T8255Interface&>(d);
+         c.Direction = {0, 1, 1, 0};
+         c.setKonfigData();
+       }},
+      {"TrPort", "ports_read8.rec", nullptr},
+      {"TwPort", "ports_write8.rec", nullptr},
+      {"TrPort16", "ports_read16.rec", nullptr},
+      {"TwPort16", "ports_write16.rec", nullptr},
+      {"TPCIDigitalkarte", "ports_pci_digital.rec",
+       [](TIOInterface& d) {
+         auto& c = static_cast<TPCIDigitalkarte&>(d);
+         c.TypeChoice = 2;
+         c.setKonfigData();
+       }},
+      {"TOpto3", "ports_opto3.rec", nullptr},
+      {"TPIO32", "ports_pio32.rec", nullptr},
+      {"TLPTInterface", "ports_lpt.rec", nullptr},
+      {"TCSI7001", "ports_csi7001.rec", nullptr},
+      {"TELVAnalyser", "ports_elv_analyser.rec", nullptr},
+  };
+  for (const Case& c : cases) {
+    auto factory = FindInterfaceClass(c.cls);
+    ASSERT_TRUE(factory) << c.cls;
+    auto d = factory();
+    d->getKonfigData();
+    d->PendingAddressText = "0300";
+    if (c.setUp)
+      c.setUp(*d);
+    else
+      d->setKonfigData();
+    d->Port(0).Pin(0).Description = "Pump^on";
+    d->BuildPinList();
+    const ByteBuffer rec = RecordOf(*d);
+    const std::string path = DataFile(c.file);
+    if (std::getenv("KEL_WRITE_GOLDEN"))
+      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(rec.data()), static_cast<std::streamsize>(rec.size()));
+    std::ifstream f(path, std::ios::binary);
+    EXPECT_EQ(rec, ByteBuffer(std::istreambuf_iterator<char>(f), {})) << path;
+    auto again = factory();
+    TReader r(rec);
+    again->readFromStream(r);
+    EXPECT_EQ(r.Remaining(), 0u) << c.cls;
+    EXPECT_EQ(again->BaseAddress, 0x300) << c.cls;
+    const ByteBuffer second = RecordOf(*again);
+    EXPECT_EQ(second, rec) << c.cls;
+    for (std::size_t i = 0; i < std::min(second.size(), rec.size()); ++i)
+      if (second[i] != rec[i]) {
+        ADD_FAILURE() << c.cls << " differs at " << i << ": " << std::string(rec.begin() + static_cast<long>(i) - 20, rec.begin() + static_cast<long>(i) + 20);
+        break;
+      }
+    EXPECT_EQ(again->InputPinCount(), d->InputPinCount()) << c.cls;
+  }
+  LanguageIndex = 0;
 }
