@@ -149,7 +149,14 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
     // programs, the user library), which the panels of exactly those examples announce; it is
     // answered yes.
     bool asked = false;
+    int portAccess = 0;
     for (const auto& box : ui.Boxes) {
+      // The port devices' example says on its panel that a computer without port access
+      // tells so once at start.
+      if (box.Caption == "Portzugriff" || box.Caption == "Port access" || box.Caption == "Acc\xE8s aux ports") {
+        ++portAccess;
+        continue;
+      }
       if (box.Caption == "Projekt vertrauen?" || box.Caption == "Trust this project?" ||
           box.Caption == "Faire confiance au projet ?") {
         asked = true;
@@ -159,6 +166,9 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
         ADD_FAILURE() << "message box: " << box.Caption << ": " << box.Text;
     }
     if (asked) askedTrust.insert(name);
+    static const std::set<std::string> portExamples = {"Portzugriff.prj", "Port_access.prj", "Acces_ports.prj"};
+    // At most one: on a computer whose administrator permits the printer port there is none.
+    EXPECT_LE(portAccess, portExamples.count(name) ? 1 : 0) << "port access messages";
     ui.Boxes.clear();
   }
   static const std::set<std::string> actOutside[3] = {

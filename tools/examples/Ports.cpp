@@ -1,0 +1,55 @@
+// Devices on direct port access: the printer port at 0378 as digital I/O, a clock on data
+// line D0 and the five status lines on LEDs. Without port access on this computer the run
+// says so once and goes on. The other port devices stand below with no base address (idle
+// until one is set), ready to be wired.
+#include "Book.h"
+#include "Catalog.h"
+#include "components/digital/Clocks.h"
+#include "hardware/BT_Hardware.h"
+
+namespace examples {
+namespace {
+
+TBTHardware& DropPortDevice(TPlatine& b, const std::string& itf, int x, int y, std::uint16_t base) {
+  auto hw = TBTHardware::CreateForInterface(itf);
+  if (!hw) throw std::runtime_error("no interface class " + itf);
+  hw->Interface()->BaseAddress = base;
+  hw->Interface()->UpdatePorts();
+  auto* placed = dynamic_cast<TBTHardware*>(DropObject(b, std::move(hw), "TBTHardware", x, y));
+  if (!placed) throw std::runtime_error("no hardware component: " + itf);
+  return *placed;
+}
+
+}  // namespace
+
+void PortAccessDevices(ProjectRig& rig) {
+  TPlatine& b = rig.project.MainPlatine();
+  auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", 100, 200));
+  clock.N = 5;
+  TBTHardware& lpt = DropPortDevice(b, "TLPTInterface", 500, 100, 0x378);
+  rig.Connect(b, clock.Output(0), lpt.Input(0), 400);
+  for (int i = 0; i < lpt.OutputCount(); ++i) {
+    TIOBauteil& led = rig.Drop(b, "TBTLed", 1000, 100 + 100 * i);
+    if (led.FPElement) led.FPElement->move(40 + 60 * i, 120);
+    rig.Connect(b, lpt.Output(i), led.Input(0), 900 - 10 * i);
+  }
+  PanelTitle(rig, Tx("Portzugriff", "Port access", "Accès aux ports"));
+  rig.panel.Options.Bounds = {660, 160, 560, 300};
+  PanelText(rig,
+            Tx("LPT1 (0378): D0 blinkt, die LEDs zeigen ERR, SLT, PE, ACK, BSY. Ohne Portzugriff kommt beim Start eine Meldung.",
+               "LPT1 (0378): D0 blinks, the LEDs show ERR, SLT, PE, ACK, BSY. Without port access a message comes at start.",
+               "LPT1 (0378) : D0 clignote, les LED montrent ERR, SLT, PE, ACK, BSY. Sans accès aux ports un message vient au démarrage."),
+            20, 10, 520);
+
+  BoardText(b, Tx("Weitere Portgeräte (Basisadresse einstellen):", "More port devices (set the base address):",
+                  "Autres appareils (réglez l'adresse de base) :"),
+            100, 1000);
+  int x = 100;
+  for (const char* itf : {"T8255Interface", "TrPort", "TwPort", "TrPort16", "TwPort16", "TPCIDigitalkarte", "TOpto3", "TPIO32",
+                          "TCSI7001", "TELVAnalyser"}) {
+    DropPortDevice(b, itf, x, 1100, 0);
+    x += 450;
+  }
+}
+
+}  // namespace examples
