@@ -24,16 +24,17 @@ TBTHardware& PlaceDevice(TPlatine& b, int x, int y) {
 
 TTestInterface& Device(TBTHardware& h) { return *static_cast<TTestInterface*>(h.Interface()); }
 
-// A stand-in for a device class that old files name by its former component class.
-class TPIO32 : public TTestInterface {
-  KEL_IO_CLASS(TPIO32, TTestInterface)
+// A stand-in for a device class that old files name by its former component class (one not
+// built yet: a built class keeps its registration).
+class TJoystick : public TTestInterface {
+  KEL_IO_CLASS(TJoystick, TTestInterface)
 };
 
 struct ScopedStandIn {
   ScopedStandIn() {
-    RegisterInterfaceClass("TPIO32", []() -> std::unique_ptr<TIOInterface> { return std::make_unique<TPIO32>(); }, "");
+    RegisterInterfaceClass("TJoystick", []() -> std::unique_ptr<TIOInterface> { return std::make_unique<TJoystick>(); }, "");
   }
-  ~ScopedStandIn() { UnregisterInterfaceClass("TPIO32"); }
+  ~ScopedStandIn() { UnregisterInterfaceClass("TJoystick"); }
 };
 
 ByteBuffer SectionOf(const std::string& cls, const ByteBuffer& record) {
@@ -229,10 +230,10 @@ TEST(BTHardware, RecordsNewAndOld) {
     h->TIOBauteil::writeToStream(w);
     Device(*h).writeToStream(w);
   }
-  auto legacy = CreateBauteil("tBtPiO32");
+  auto legacy = CreateBauteil("tBtJoYsTiCk");
   auto* lh = dynamic_cast<TBTHardware*>(legacy.get());
   ASSERT_TRUE(lh && lh->Interface());
-  EXPECT_EQ(lh->Interface()->ClassName(), std::string("TPIO32"));
+  EXPECT_EQ(lh->Interface()->ClassName(), std::string("TJoystick"));
   TReader ro(old);
   lh->readFromStream(ro, 44);
   EXPECT_EQ(ro.Remaining(), 0u);
