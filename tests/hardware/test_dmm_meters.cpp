@@ -19,6 +19,7 @@
 #include "hardware/dmm/Mm_instr.h"
 #include "hardware/dmm/Mm_text.h"
 #include "platform/Clock.h"
+#include "platform/IniFile.h"
 
 namespace {
 
@@ -388,6 +389,26 @@ TEST_F(DmmTest, RecordsRoundTripAgainstTheirGoldenFilesAndTheNameDecides) {
   EXPECT_EQ(other.ModelType, 1);
   EXPECT_EQ(other.MeterPort().PinCount(), 6);
   LanguageIndex = 0;
+}
+
+TEST_F(DmmTest, SettingsKeysAreTheSerialBasesAndLoadingThemLeavesTheLineFree) {
+  Peer(4);
+  TDMMInterface itf;
+  itf.Name = "VC 650";
+  itf.SetCom(4);
+  TMemIniFile ini;
+  itf.SaveSettings(ini, "1.DMM1");
+  EXPECT_EQ(ini.ReadString("1.DMM1", "Name", ""), "VC 650");
+  EXPECT_EQ(ini.ReadInteger("1.DMM1", "COM", 0), 4);
+  TDMMInterface other;
+  other.LoadSettings(ini, "1.DMM1");
+  EXPECT_EQ(other.ComNumber, 4);
+  EXPECT_EQ(other.Name, "M 3610 D");  // the model is not read back from the settings
+  EXPECT_FALSE(other.Meter().SerialPort->Connected());  // held only while a run is on
+  other.SimStart();
+  EXPECT_TRUE(other.Meter().SerialPort->Connected());
+  other.SimStop();
+  EXPECT_FALSE(other.Meter().SerialPort->Connected());
 }
 
 TEST_F(DmmTest, SubclassesNameTheirDevicesAndDecoders) {
