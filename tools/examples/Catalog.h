@@ -28,6 +28,7 @@ void Files(ProjectRig& rig);
 void Strings(ProjectRig& rig);
 void ComPorts(ProjectRig& rig);
 void PortAccessDevices(ProjectRig& rig);
+void Multimeters(ProjectRig& rig);
 void SystemComponents(ProjectRig& rig);
 void Recorder(ProjectRig& rig);
 void Clocks(ProjectRig& rig);
