@@ -248,7 +248,7 @@ TEST_F(Sla1Test, AFrameThatNeverEndsStaysWithinItsCap) {
   sla.MachEsJetzt();
   EXPECT_LE(most, TELV_SLA1DInPort::kReceiveMax);
   peer->Send(Bytes({3, 2, 0, 0, 0, 0x64, 0, 0, 0, 3}));  // the endless frame ends, the next counts
-  sla.MachEsJetzt();
+  for (int i = 0; i < 1000 && sla.Comm().InQueCount() > 0; ++i) sla.MachEsJetzt();  // flood bytes still on their way
   EXPECT_EQ(Values(), (std::vector<Value>{1, 0, 0, 0}));
 }
 

@@ -130,7 +130,9 @@ TEST_F(HygrosensTest, AnEndlessLineStaysWithinItsCap) {
   peer->JoinFlood();
   EXPECT_LE(most, THygrosensLinePort::kReceiveMax);
   peer->Send("\rI01xxxx0123456789AB\rV010064\r");
-  for (int i = 0; i < 4; ++i) t.MachEsJetzt();
+  // Flood bytes may still be on their way: steps until everything is read and taken.
+  for (int i = 0; i < 1000 && (t.Comm().InQueCount() > 0 || t.InPort().Received.find('\r') != std::string::npos); ++i)
+    t.MachEsJetzt();
   EXPECT_EQ(t.InPort().Pin(0).Val, 1);
 }
 
