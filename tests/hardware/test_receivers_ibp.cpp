@@ -67,8 +67,11 @@ TEST_F(IbpTest, LinesFillTheChannels) {
     Run(500);
     EXPECT_EQ(peer->Receive(4, 500), "hdm\r");
   }
-  ibp.SimStop();
+  // The port's stop switches the measurement off (read before the interface's stop purges the
+  // pty, which on a real line would have sent it already).
+  ibp.InPort().SimStop();
   EXPECT_EQ(peer->Receive(7, 500), "HDMCMF\r");
+  ibp.SimStop();
 }
 
 TEST_F(IbpTest, WatchdogRestartsWhileTheBoardSteps) {
