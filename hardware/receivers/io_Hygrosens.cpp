@@ -35,17 +35,26 @@ void THygrosensLinePort::MachEsJetzt() {
   if (waiting > 0) {
     char buf[kReadMax];
     const int got = Comm->Read(buf, waiting);
-    if (got > 0) Received.append(buf, static_cast<std::size_t>(got));
+    if (got > 0) Take(buf, got);
   }
+  TakeLine();
+}
+
+void THygrosensLinePort::Take(const char* data, int n) {
+  if (n > 0) Received.append(data, static_cast<std::size_t>(n));
+  // A line a step: what waits behind it is kept, up to the cap, oldest bytes first out.
+  if (Received.size() > kReceiveMax) Received.erase(0, Received.size() - kReceiveMax);
+}
+
+bool THygrosensLinePort::TakeLine() {
   // A complete line is taken also in a step in which nothing new arrived: lines that came in
   // one read are all decoded, one a step.
   const std::size_t cr = Received.find('\r');
-  if (cr != std::string::npos) {
-    const std::string line = Received.substr(0, std::min(cr, kLineMax));
-    Received.erase(0, cr + 1);
-    ParseLine(line);
-  }
-  if (Received.size() > kReceiveMax) Received.erase(0, Received.size() - kReceiveMax);
+  if (cr == std::string::npos) return false;
+  const std::string line = Received.substr(0, std::min(cr, kLineMax));
+  Received.erase(0, cr + 1);
+  ParseLine(line);
+  return true;
 }
 
 // ---- temperature system -------------------------------------------------------------------

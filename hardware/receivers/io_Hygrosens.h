@@ -14,6 +14,10 @@ class THygrosensLinePort : public TSerialPort {
  public:
   void MachEsJetzt() override;
   virtual void ParseLine(const std::string& line) = 0;
+  // Appends bytes off the line to the received text (capped).
+  void Take(const char* data, int n);
+  // Decodes the first complete line of the received text and drops it; false when none.
+  bool TakeLine();
 
   // The received text without a line end yet is capped: its oldest bytes go first.
   std::string Received;

@@ -98,6 +98,20 @@ void TIBPAInPort::ParseLine(const std::string& line) {
   for (std::size_t i = 0; i < Pins.size(); ++i) Pins[i]->SetValue(i < fields.size() ? TextToNumber(fields[i]) : 0);
 }
 
+void TIBPAInPort::Feed(const char* data, int n) {
+  for (int i = 0; i < n; ++i) {
+    Received += data[i];
+    if (data[i] == '\n') {
+      lastLine_ = lineAt_ = TickCount();
+      ParseLine(Received);
+      Received.clear();
+      linePause_ = true;
+      Awaiting = false;
+    }
+  }
+  if (Received.size() > kReceiveMax) Received.erase(0, Received.size() - kReceiveMax);
+}
+
 void TIBPAInPort::MachEsJetzt() {
   if (!Comm || Comm->Port() == 0) return;
   Settle();
@@ -118,17 +132,7 @@ void TIBPAInPort::MachEsJetzt() {
       if (n <= 0) break;
       const int got = Comm->Read(buf, n);
       if (got <= 0) break;
-      for (int i = 0; i < got; ++i) {
-        Received += buf[i];
-        if (buf[i] == '\n') {
-          lastLine_ = lineAt_ = TickCount();
-          ParseLine(Received);
-          Received.clear();
-          linePause_ = true;
-          Awaiting = false;
-        }
-      }
-      if (Received.size() > kReceiveMax) Received.erase(0, Received.size() - kReceiveMax);
+      Feed(buf, got);
     }
   } catch (const serial::ECommError&) {
     Awaiting = false;

@@ -19,6 +19,8 @@ class TIBPAInPort : public TSerialPort {
   // Channels "CH1".."CHn" (n limited to 1..kMaxChannels).
   void SetChannelCount(int n);
   void ParseLine(const std::string& line);
+  // Takes bytes of an answer as they come off the line; a line ends at its LF.
+  void Feed(const char* data, int n);
 
   enum class TState { Idle, Settling, Measuring };
   TState State = TState::Idle;
