@@ -3,6 +3,7 @@
 // COM number of its own (the weather sensors share one), their first outputs on displays. With
 // nothing mapped to those COM numbers the run goes on and the displays keep their values; the
 // modules that poll ask again every five seconds.
+#include <algorithm>
 #include <string>
 
 #include "Book.h"
@@ -67,7 +68,8 @@ void Receivers(ProjectRig& rig) {
       ++shown;
       rig.Connect(b, placed->Output(0), display.Input(0), 900);
     }
-    y += 500;
+    // Tall components (twenty channels) take the room they need.
+    y = std::max(y + 500, placed->Bounds().Bottom + 200);
   }
   // ChromoFlex sends a frame on each falling edge of a clock: address 1, command 0x7E, a text.
   TBTHardware& cf = DropDevice(b, "TChromoFlex", 500, y, 13);
