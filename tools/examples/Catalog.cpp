@@ -41,6 +41,7 @@ const std::vector<Example>& Book() {
       {{"E_Mail.prj", "E_mail.prj", "Courriel.prj"}, Email},
       {{"Eingabeelemente.prj", "Input_elements.prj", "Elements_de_saisie.prj"}, Inputs},
       {{"Einsteller.prj", "Sliders_and_knobs.prj", "Curseurs_et_boutons.prj"}, Sliders},
+      {{"Empfaenger_und_Module.prj", "Receivers_and_modules.prj", "Recepteurs_et_modules.prj"}, Receivers},
       {{"I2C_Master.prj", "I2C_master.prj", "Maitre_I2C.prj"}, I2C},
       {{"Logikanalyser.prj", "Logic_analyser.prj", "Analyseur_logique.prj"}, Analyser},
       {{"Makro_Halbaddierer.prj", "Macro_half_adder.prj", "Macro_demi_additionneur.prj"}, MacroExample},

@@ -29,6 +29,7 @@ void Strings(ProjectRig& rig);
 void ComPorts(ProjectRig& rig);
 void PortAccessDevices(ProjectRig& rig);
 void Multimeters(ProjectRig& rig);
+void Receivers(ProjectRig& rig);
 void SystemComponents(ProjectRig& rig);
 void Recorder(ProjectRig& rig);
 void Clocks(ProjectRig& rig);

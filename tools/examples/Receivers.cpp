@@ -1,0 +1,84 @@
+// Serial receivers and modules: the ELV weather receiver (two sensors on one receiver), the
+// SLA1, the H-TRONIC modules, the HygroSens systems, the IBP interface and ChromoFlex, each on a
+// COM number of its own (the weather sensors share one), their first outputs on displays. With
+// nothing mapped to those COM numbers the run goes on and the displays keep their values; the
+// modules that poll ask again every five seconds.
+#include <algorithm>
+#include <string>
+
+#include "Book.h"
+#include "Catalog.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/IO_srial.h"
+#include "hardware/receivers/Io_Wetter.h"
+
+namespace examples {
+namespace {
+
+TBTHardware& DropDevice(TPlatine& b, const std::string& itf, int x, int y, int com, int sensorId = -1) {
+  auto hw = TBTHardware::CreateForInterface(itf);
+  if (sensorId >= 0) {
+    auto w = std::make_unique<TWettersensor>();
+    w->InPort().SetSensorID(static_cast<std::uint8_t>(sensorId));
+    w->BuildPinList();
+    hw->SetInterface(std::move(w));
+  }
+  auto* serial = dynamic_cast<TSerialInterface*>(hw->Interface());
+  if (!serial) Fail("not a serial interface: " + itf);
+  serial->SetCom(com);
+  serial->UpdatePorts();
+  auto* placed = dynamic_cast<TBTHardware*>(DropObject(b, std::move(hw), "TBTHardware", x, y));
+  if (!placed) Fail("no hardware component: " + itf);
+  return *placed;
+}
+
+int InputNamed(TIOBauteil& c, const std::string& name) {
+  for (int i = 0; i < c.InputCount(); ++i)
+    if (c.Input(i).Name() == name) return i;
+  Fail("no input " + name);
+}
+
+}  // namespace
+
+void Receivers(ProjectRig& rig) {
+  TPlatine& b = rig.project.MainPlatine();
+  PanelTitle(rig, Tx("Empfänger und Module", "Receivers and modules", "Récepteurs et modules"));
+  rig.panel.Options.Bounds = {660, 160, 640, 520};
+  PanelText(rig,
+            Tx("Die Geräte in Settings/Devices.ini den COM-Nummern 3 bis 13 zuordnen; dann Start.",
+               "Map the devices to COM 3 to 13 in Settings/Devices.ini; then start.",
+               "Associez les appareils aux COM 3 à 13 dans Settings/Devices.ini ; puis démarrez."),
+            20, 10, 580);
+  struct Row {
+    const char* cls;
+    int com;
+  };
+  const Row rows[] = {{"TWettersensor", 3},     {"TWettersensor", 3},     {"TELV_SLA1", 4},
+                      {"THTronic_BT_Modul", 5}, {"THTronic_HB628", 6},    {"THTronic_HB627", 7},
+                      {"THTronic_USB_Modul", 8}, {"THT_Temp16", 9},       {"THT_Feuchte", 10},
+                      {"THT_Wetter", 11},       {"TIBP", 12}};
+  int y = 100, shown = 0;
+  for (const Row& r : rows) {
+    // The second weather component shows the rain sensor of the same receiver.
+    const bool rain = std::string(r.cls) == "TWettersensor" && y > 100;
+    TBTHardware* placed = &DropDevice(b, r.cls, 500, y, r.com, rain ? 32 : -1);
+    if (placed->OutputCount() > 0) {
+      TIOBauteil& display = rig.Drop(b, "TBTNumDisplay", 1000, y);
+      if (display.FPElement) display.FPElement->move(20 + (shown % 3) * 200, 80 + (shown / 3) * 90);
+      ++shown;
+      rig.Connect(b, placed->Output(0), display.Input(0), 900);
+    }
+    // Tall components (twenty channels) take the room they need.
+    y = std::max(y + 500, placed->Bounds().Bottom + 200);
+  }
+  // ChromoFlex sends a frame on each falling edge of a clock: address 1, command 0x7E, a text.
+  TBTHardware& cf = DropDevice(b, "TChromoFlex", 500, y, 13);
+  TIOBauteil& clock = rig.Drop(b, "TBTTaktgeber", 100, y + 300);
+  TIOBauteil& text = rig.Drop(b, "TBT_Str_Fest", 100, y + 150);
+  rig.Connect(b, Fixed(rig, b, 1, 100, y - 100).Output(0), cf.Input(InputNamed(cf, "ADR")), 400);
+  rig.Connect(b, Fixed(rig, b, 126, 100, y).Output(0), cf.Input(InputNamed(cf, "CMD")), 380);
+  rig.Connect(b, text.Output(0), cf.Input(InputNamed(cf, "$DTA")), 360);
+  rig.Connect(b, clock.Output(0), cf.Input(InputNamed(cf, "CLK")), 340);
+}
+
+}  // namespace examples
