@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <random>
 
 #include "hardware/MeterTelegrams.h"
 #include "hardware/dmm/MeterCodes.h"
+#include "platform/Files.h"
 #include "platform/Locale.h"
 
 using namespace meter;
@@ -334,4 +336,34 @@ TEST(MeterCodes, HC608CollectionIsCapped) {
   CollectHC608("]", s);
   EXPECT_TRUE(s.Collected.empty());
   EXPECT_TRUE(CollectHC608(sim::HC608Frame("00042", {111}), s).has_value());
+}
+
+// The starting inputs of fuzz/corpus/hw_meter_codes come from the meter simulators: the first
+// byte picks the reader (see fuzz/fuzz_hw_meter_codes.cpp). KEL_WRITE_CORPUS=1 writes them anew.
+TEST(MeterCodes, FuzzSeedsMatchTheSimulators) {
+  const std::pair<const char*, std::string> seeds[] = {
+      {"vc850", std::string(1, '\0') + sim::VC850(0x2B, "0123", 1, 0x01, 0, 0x40, 0)},
+      {"vc870", std::string(1, '\1') + sim::VC870('0', '1', false, "12345", "00500", 0, true)},
+      {"ut70b", std::string(1, '\2') + sim::UT70B('1', "1234", '3', 0)},
+      {"ut803", std::string(1, '\3') + sim::UT803(9, "1234", '1', 0)},
+      {"ut70d", std::string(1, '\4') + sim::UT70D(0xD8, 0x94, 0x04, "12345")},
+      {"vc9x0", std::string(1, '\5') + sim::VC9x0("12345", 1, 4, 0)},
+      {"benning", std::string(1, '\6') + sim::Benning(2, "1234", '3', 0) + sim::Benning(0, "1234", '5', 4)},
+      {"dpm", std::string(1, '\7') + sim::DPM('6', "0012", '?', 0) + sim::DPM('1', "0001", ';', 4)},
+      {"vc8x0", std::string(1, '\x08') + sim::Segments("1.234", {102, 85, 5})},
+      {"va18b", std::string(1, '\x09') + "\x55" + sim::Segments("1.2.34", {102}, 0xE0) + sim::Segments("0012", {79}, 0xE2)},
+      {"dt4000zc", std::string(1, '\x0A') + sim::Segments("0100", {}, 0xE6)},
+      {"hc608", std::string(1, '\x0B') + sim::HC608Frame("12345", {114}) + sim::HC608Frame("-1.2345", {114, 119})},
+      {"ms1280", std::string(1, '\x0C') + sim::MS1280(0x01, 0x04, 0x12, 0x34, 0x02, 0x05, 0x00)},
+  };
+  const char* d = std::getenv("KEL_TEST_DATA");
+  const std::string dir = std::string(d ? d : "tests/data") + "/../../fuzz/corpus/hw_meter_codes/";
+  const bool write = std::getenv("KEL_WRITE_CORPUS") != nullptr;
+  if (write) files::MakeDirs(dir);
+  for (const auto& [name, bytes] : seeds) {
+    if (write) files::WriteAllAtomic(dir + name, bytes);
+    auto stored = files::ReadAll(dir + name);
+    ASSERT_TRUE(stored) << name;
+    EXPECT_EQ(std::string(stored->begin(), stored->end()), bytes) << name;
+  }
 }
