@@ -61,10 +61,11 @@ std::string VC850(std::uint8_t sign, const std::string& digits, std::uint8_t poi
   t.replace(1, 4, DigitBytes(digits));
   t[5] = ' ';
   t[6] = B(0x30 | pointCode);
-  t[7] = B(b7);
-  t[8] = B(b8);
-  t[9] = B(b9);
-  t[10] = B(b10);
+  // Bits no layout reads are set, so no byte is zero: the receiver ends a first chunk there.
+  t[7] = B(b7 | 0x80);
+  t[8] = B(b8 | 0x80);
+  t[9] = B(b9 | 0x04);
+  t[10] = B(b10 | 0x80);
   t[11] = B(0x80);
   t[12] = '\r';
   t[13] = '\n';
@@ -109,11 +110,11 @@ std::string UT803(std::uint8_t range, const std::string& digits, char function, 
 }
 
 std::string UT70D(std::uint8_t function, std::uint8_t range, std::uint8_t status, const std::string& digits) {
-  std::string t(14, '\0');
+  std::string t(14, '\x80');
   t[0] = B(0xA0);
   t[1] = B(function);
   t[2] = B(range);
-  t[4] = B(status);
+  t[4] = B(status | 0x80);
   t.replace(5, 5, DigitBytes(digits));
   t[12] = '\r';
   t[13] = '\n';
@@ -126,7 +127,7 @@ std::string VC9x0(const std::string& digits, std::uint8_t range, std::uint8_t fu
   t[5] = B(0x30 | range);
   t[6] = B(0x30 | function);
   t[7] = B(0x30);
-  t[8] = B(b8);
+  t[8] = B(b8 | 0x30);
   t[9] = '\r';
   t[10] = '\n';
   return t;
