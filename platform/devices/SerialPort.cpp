@@ -355,6 +355,7 @@ int TCustomComm::Read(void* buffer, int count) {
   if (fd_ < 0) return 0;
   for (;;) {
     ssize_t n = ::read(fd_, buffer, static_cast<std::size_t>(count));
+    if (n > 0) drained_.fetch_add(1);
     if (n >= 0) return static_cast<int>(n);
     if (errno == EINTR) continue;
     if (errno == EAGAIN) return 0;
@@ -381,6 +382,7 @@ int TCustomComm::OutQueCount() {
 void TCustomComm::PurgeIn() {
   std::lock_guard<std::mutex> lk(io_);
   if (fd_ >= 0) tcflush(fd_, TCIFLUSH);
+  drained_.fetch_add(1);
 }
 
 void TCustomComm::PurgeOut() {
@@ -478,6 +480,7 @@ void TCustomComm::EventLoop(std::shared_ptr<Shared> shared, int fd, int wakeFd, 
   TLineCounters lastCounters;
   bool counters = watchLines && WithBackend([&](TLineBackend& b) { return b.Counters(fd, lastCounters); });
   int heldCount = 0;  // bytes already reported and still waiting
+  std::uint32_t drained = drained_.load();
   bool hangup = false;
   while (!shared->stop.load()) {
     bool wantOut;
@@ -505,6 +508,12 @@ void TCustomComm::EventLoop(std::shared_ptr<Shared> shared, int fd, int wakeFd, 
     if (events & EV_RXCHAR) {
       int n = 0;
       if (ioctl(fd, FIONREAD, &n) != 0) n = 0;
+      // A reader took bytes since the last look: a line that came whole meanwhile may hold no
+      // more bytes than were reported before, and is news all the same.
+      if (const std::uint32_t d = drained_.load(); d != drained) {
+        drained = d;
+        heldCount = 0;
+      }
       if (n > heldCount) mask |= EV_RXCHAR;
       heldCount = n;
     }

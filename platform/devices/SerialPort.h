@@ -210,6 +210,9 @@ class TCustomComm {
   std::vector<std::uint8_t> pendingOut_;  // bytes the device had not taken when a write ran out
   int wakeFd_ = -1;
   std::atomic<bool> txEmpty_{false};  // a write drained: the event thread reports it
+  // Counts reads that took bytes and purges: the event thread then reports any waiting bytes as
+  // new, even when no more wait than before the read.
+  std::atomic<std::uint32_t> drained_{0};
   std::thread thread_;
   std::shared_ptr<Shared> shared_;
 };
