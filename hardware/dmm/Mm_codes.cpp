@@ -16,20 +16,27 @@ void Line(serial::TCate& port, int baud, int dataBits, int parity) {
 }
 
 // Reads what waits at the port, 99 bytes at a time, at most `limit` bytes; a meter that never
-// stops sending cannot hold the caller.
-std::string ReadWaiting(serial::TCate& port, std::size_t limit, bool sevenBit) {
+// stops sending cannot hold the caller, and a failing line reads as silence.
+std::string ReadWaiting(TSerialMultimeter& m, std::size_t limit, bool sevenBit) {
   std::string bytes;
   std::array<char, TSerialMultimeter::kReadChunk> buf{};
   while (bytes.size() < limit) {
-    const int want = std::min<int>({port.InQueCount(), TSerialMultimeter::kReadChunk, static_cast<int>(limit - bytes.size())});
-    if (want <= 0) break;
-    const int got = port.Read(buf.data(), want);
+    const int want = static_cast<int>(std::min<std::size_t>(buf.size(), limit - bytes.size()));
+    const int got = m.ReadBytes(buf.data(), want);
     if (got <= 0) break;
     bytes.append(buf.data(), static_cast<std::size_t>(got));
   }
   if (sevenBit)
     for (char& c : bytes) c = static_cast<char>(c & 0x7F);
   return bytes;
+}
+
+void Purge(TSerialMultimeter& m) {
+  if (!m.SerialPort || m.SerialPort->Port() == 0) return;
+  try {
+    m.SerialPort->PurgeIn();
+  } catch (const serial::ECommError&) {
+  }
 }
 
 }  // namespace
@@ -41,7 +48,7 @@ void ApplyReading(TSerialMultimeter& m, const TReading& r) {
   if (r.DisplayText) f.DisplayText = *r.DisplayText;
   m.Publish(f);
   if (r.ClearOnline) m.SetOnline(false);
-  if (r.PurgeInput && m.SerialPort && m.SerialPort->Port() != 0) m.SerialPort->PurgeIn();
+  if (r.PurgeInput) Purge(m);
 }
 
 // ---- window mode ------------------------------------------------------------------------------
@@ -142,7 +149,7 @@ TPollMeter::TPollMeter(bool own, int maxSilent, bool sevenBit) : own_(own), maxS
 void TPollMeter::Watchdog() {
   if (!own_) return TSerialMultimeter::Watchdog();
   if (ComNumber == 0) return;
-  AppendTelegram(ReadWaiting(*SerialPort, kTelegramMax, sevenBit_));
+  AppendTelegram(ReadWaiting(*this, kTelegramMax, sevenBit_));
   if (TakeBlocks() > 0) {
     SetOnline(true);
     Received.store(true);
@@ -175,7 +182,7 @@ TDPM8xx::TDPM8xx(int type) : TPollMeter(type == 25, 15, false) {
 std::size_t TDPM8xx::TakeBlocks() {
   const TBlocks taken = TakeBlocks11(Telegram, true);
   for (const TReading& r : taken.Readings) ApplyReading(*this, r);
-  if (taken.Purge && SerialPort->Port() != 0) SerialPort->PurgeIn();
+  if (taken.Purge) Purge(*this);
   return taken.Blocks;
 }
 
@@ -199,7 +206,7 @@ TDT_4000ZC::TDT_4000ZC(int type) : own_(type == 20) {
 
 void TDT_4000ZC::RxChar(int count) {
   if (!own_) return TSerialMultimeter::RxChar(count);
-  AppendTelegram(ReadWaiting(*SerialPort, kTelegramMax, false));
+  AppendTelegram(ReadWaiting(*this, kTelegramMax, false));
   if (auto r = TakeDT4000Block(Telegram)) {
     SetOnline(true);
     Received.store(true);
@@ -216,7 +223,7 @@ THC608::THC608() {
 void THC608::RxChar(int) {
   SetOnline(true);
   Received.store(true);
-  if (auto r = CollectHC608(ReadWaiting(*SerialPort, 1000, false), Frames)) ApplyReading(*this, *r);
+  if (auto r = CollectHC608(ReadWaiting(*this, 1000, false), Frames)) ApplyReading(*this, *r);
 }
 
 // ---- the decoder table ------------------------------------------------------------------------

@@ -233,9 +233,12 @@ TME32::TME32(int type) : TMetex(type) {
   };
 }
 
-TME32::~TME32() {
+TME32::~TME32() { StopTimers(); }
+
+void TME32::StopTimers() {
+  TSerialMultimeter::StopTimers();
+  // After the window's thread: its last request may have started the poll.
   PollTimer.SetEnabled(false);
-  StopTimers();
 }
 
 void TME32::Request() { PollTimer.SetEnabled(true); }
@@ -279,8 +282,7 @@ TVC6x5::TVC6x5() {
 
 void TVC6x5::RxChar(int) {
   std::array<char, kReadChunk + 1> buf{};
-  const int want = std::min(SerialPort->InQueCount(), kReadChunk);
-  if (want > 0) SerialPort->Read(buf.data(), want);
+  ReadBytes(buf.data(), kReadChunk);
   AppendTelegram(buf.data());
   if (Telegram.find('\n') != std::string::npos) {
     SetOnline(true);
@@ -319,11 +321,10 @@ void TGDM70x::Watchdog() {
     ++IdleTicks;
   else
     SetOnline(false);
-  if (SerialPort->InQueCount() <= 0) return;
-  IdleTicks = 0;
   std::array<char, kReadMax + 1> buf{};
-  const int got = SerialPort->Read(buf.data(), std::min(SerialPort->InQueCount(), kReadMax));
+  const int got = ReadBytes(buf.data(), kReadMax);
   if (got <= 0) return;
+  IdleTicks = 0;
   std::string telegram;
   if (Frames.Feed(buf.data(), telegram)) {
     Telegram = telegram;

@@ -59,6 +59,7 @@ class TME32 : public TMetex {
   explicit TME32(int type);
   ~TME32() override;
   void Request() override;
+  void StopTimers() override;
   TMMTimer PollTimer;
 };
 

@@ -331,7 +331,20 @@ void TSerialMultimeter::Request() { WriteBytes("D"); }
 
 void TSerialMultimeter::WriteBytes(std::string_view bytes) {
   if (!SerialPort || bytes.empty() || SerialPort->Port() == 0) return;
-  SerialPort->Write(bytes.data(), static_cast<int>(bytes.size()));
+  try {
+    SerialPort->Write(bytes.data(), static_cast<int>(bytes.size()));
+  } catch (const serial::ECommError&) {
+  }
+}
+
+int TSerialMultimeter::ReadBytes(char* buf, int n) {
+  if (!SerialPort || n <= 0) return 0;
+  try {
+    const int want = std::min(SerialPort->InQueCount(), n);
+    return want > 0 ? std::max(0, SerialPort->Read(buf, want)) : 0;
+  } catch (const serial::ECommError&) {
+    return 0;
+  }
 }
 
 void TSerialMultimeter::AppendTelegram(std::string_view bytes) {
@@ -343,9 +356,7 @@ void TSerialMultimeter::RxChar(int) {
   SetOnline(true);
   if (TelegramTimer.Enabled()) return;
   std::array<char, kReadChunk + 1> buf{};
-  const int want = std::min(SerialPort->InQueCount(), kReadChunk);
-  const int got = want > 0 ? SerialPort->Read(buf.data(), want) : 0;
-  (void)got;
+  ReadBytes(buf.data(), kReadChunk);
   // The first chunk ends at a zero byte, as the meters' text does.
   Telegram.assign(buf.data());
   TelegramTimer.SetEnabled(true);
@@ -353,8 +364,7 @@ void TSerialMultimeter::RxChar(int) {
 
 void TSerialMultimeter::CollectTelegram() {
   std::array<char, kReadChunk + 1> buf{};
-  const int want = std::min(SerialPort->InQueCount(), kReadChunk);
-  const int got = want > 0 ? SerialPort->Read(buf.data(), want) : 0;
+  const int got = ReadBytes(buf.data(), kReadChunk);
   if (got > 0) AppendTelegram(std::string_view(buf.data(), static_cast<std::size_t>(got)));
   Received.store(true);
   Parse();

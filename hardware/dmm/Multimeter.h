@@ -179,10 +179,13 @@ class TSerialMultimeter : public TMultimeter {
   void CollectTelegram();
   // The run's tick: the watchdog periods that ended since the last one, at most 1000 at once.
   void Tick();
-  // Writes bytes to the port (nothing when it is closed).
+  // Writes bytes to the port (nothing when it is closed). A failing line reports nothing: the
+  // meter then counts as silent.
   void WriteBytes(std::string_view bytes);
-  // Stops both timers (the run's stop and the decoder's end).
-  void StopTimers();
+  // Reads up to n (at most what waits) into buf; 0 when closed, empty or failing.
+  int ReadBytes(char* buf, int n);
+  // Stops the decoder's timers (the run's stop and the decoder's end).
+  virtual void StopTimers();
 
   // The receive text is capped: a meter that never stops sending keeps the newest bytes.
   static constexpr std::size_t kTelegramMax = 4096;

@@ -1,0 +1,64 @@
+// The serial multimeters: an "M 3610 D" on COM 1 shows its reading, its overrange and its
+// error pin on the front panel. Without a meter the run goes on and "ERR" lights. The balance,
+// the instrument family and the panel meter stand below on COM 2, ready to be wired.
+#include "Book.h"
+#include "Catalog.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/dmm/Io_dmm.h"
+
+namespace examples {
+namespace {
+
+TBTHardware& DropMeter(TPlatine& b, const std::string& itf, int x, int y, int com) {
+  auto hw = TBTHardware::CreateForInterface(itf);
+  auto* dmm = dynamic_cast<TDMMInterface*>(hw->Interface());
+  if (!dmm) throw std::runtime_error("not a multimeter interface: " + itf);
+  dmm->SetCom(com);
+  dmm->UpdatePorts();
+  auto* placed = dynamic_cast<TBTHardware*>(DropObject(b, std::move(hw), "TBTHardware", x, y));
+  if (!placed) throw std::runtime_error("no hardware component: " + itf);
+  return *placed;
+}
+
+int OutputNamed(TIOBauteil& c, const std::string& name) {
+  for (int i = 0; i < c.OutputCount(); ++i)
+    if (c.Output(i).Name() == name) return i;
+  throw std::runtime_error("no output " + name);
+}
+
+}  // namespace
+
+void Multimeters(ProjectRig& rig) {
+  TPlatine& b = rig.project.MainPlatine();
+  TBTHardware& meter = DropMeter(b, "TDMMInterface", 100, 100, 1);
+  TIOBauteil& value = rig.Drop(b, "TBTNumDisplay", 600, 100);
+  if (value.FPElement) value.FPElement->move(20, 70);
+  TIOBauteil& overrange = rig.Drop(b, "TBTLed", 600, 300);
+  if (overrange.FPElement) overrange.FPElement->move(260, 80);
+  TIOBauteil& error = rig.Drop(b, "TBTLed", 600, 400);
+  if (error.FPElement) error.FPElement->move(340, 80);
+  PanelTitle(rig, Tx("Multimeter", "Multimeter", "Multim\xC3\xA8tre"));
+  rig.panel.Options.Bounds = {660, 160, 600, 420};
+  PanelText(rig,
+            Tx("M 3610 D an COM 1 (Settings/Devices.ini); dann Start. OL: \xC3\x9C" "berlauf, ERR: keine Daten.",
+               "M 3610 D on COM 1 (Settings/Devices.ini); then start. OL: overrange, ERR: no data.",
+               "M 3610 D sur COM 1 (Settings/Devices.ini) ; puis d\xC3\xA9marrez. OL : d\xC3\xA9passement, ERR : pas de donn\xC3\xA9" "es."),
+            20, 10, 440);
+  PanelText(rig, "OL", 250, 120, 60);
+  PanelText(rig, "ERR", 330, 120, 60);
+  // The device's first input (channel 1) is the component's last output.
+  rig.Connect(b, meter.Output(meter.OutputCount() - 1), value.Input(0), 500);
+  rig.Connect(b, meter.Output(OutputNamed(meter, "OL")), overrange.Input(0), 520);
+  rig.Connect(b, meter.Output(OutputNamed(meter, "ERR")), error.Input(0), 540);
+
+  BoardText(b, Tx("Waage, Messger\xC3\xA4te und Einbaumessger\xC3\xA4t (COM 2):", "Balance, instruments and panel meter (COM 2):",
+                  "Balance, instruments et indicateur encastrable (COM 2) :"),
+            100, 700);
+  int x = 100;
+  for (const char* itf : {"TSartoriusInterface", "THygrotecInterface", "TTrumeter"}) {
+    DropMeter(b, itf, x, 800, 2);
+    x += 400;
+  }
+}
+
+}  // namespace examples
