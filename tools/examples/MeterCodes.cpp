@@ -60,11 +60,11 @@ void MeterCodes(ProjectRig& rig) {
   PanelText(rig, Tx("VC 850: Wert, OL, ERR", "VC 850: value, OL, ERR", "VC 850 : valeur, OL, ERR"), 20, 80, 480);
   PanelText(rig, Tx("VC 820: Wert, ERR", "VC 820: value, ERR", "VC 820 : valeur, ERR"), 20, 200, 480);
 
-  // The first output is the reading; its name follows the language ("K1", "CH1").
-  rig.Connect(b, vc850.Output(0), value850.Input(0), 450);
+  // The meter's first channel is the component's last output; its name follows the language.
+  rig.Connect(b, vc850.Output(vc850.OutputCount() - 1), value850.Input(0), 450);
   rig.Connect(b, vc850.Output(OutputNamed(vc850, "OL")), over850.Input(0), 470);
   rig.Connect(b, vc850.Output(OutputNamed(vc850, "ERR")), err850.Input(0), 490);
-  rig.Connect(b, vc820.Output(0), value820.Input(0), 450);
+  rig.Connect(b, vc820.Output(vc820.OutputCount() - 1), value820.Input(0), 450);
   rig.Connect(b, vc820.Output(OutputNamed(vc820, "ERR")), err820.Input(0), 490);
 }
 
