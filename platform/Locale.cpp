@@ -65,6 +65,7 @@ std::atomic<const LocaleService*> g_override{nullptr};
 EnvironmentLocale::EnvironmentLocale() : numericName_(EnvName("LC_NUMERIC")), timeName_(EnvName("LC_TIME")) {
   if (locale_t num = Open(LC_NUMERIC_MASK, numericName_)) {
     decimal_ = ToAnsi(::nl_langinfo_l(RADIXCHAR, num), IsUtf8(num));
+    thousands_ = ToAnsi(::nl_langinfo_l(THOUSEP, num), IsUtf8(num));
     ::freelocale(num);
   }
   if (decimal_.empty()) decimal_ = ".";

@@ -13,6 +13,8 @@ class LocaleService {
   virtual ~LocaleService() = default;
   // The decimal separator as an ANSI text, normally "." or ",".
   virtual std::string DecimalSeparator() const = 0;
+  // The separator between groups of three integer digits as an ANSI text; may be empty.
+  virtual std::string ThousandSeparator() const = 0;
   // The long time and the short date format as strftime patterns ("%H:%M:%S", "%d.%m.%Y").
   virtual std::string LongTimeFormat() const = 0;
   virtual std::string ShortDateFormat() const = 0;
@@ -31,6 +33,7 @@ class EnvironmentLocale : public LocaleService {
   EnvironmentLocale& operator=(const EnvironmentLocale&) = delete;
 
   std::string DecimalSeparator() const override { return decimal_; }
+  std::string ThousandSeparator() const override { return thousands_; }
   std::string LongTimeFormat() const override { return longTime_; }
   std::string ShortDateFormat() const override { return shortDate_; }
   std::string FormatTime(const std::string& pattern, const std::tm& t) const override;
@@ -41,23 +44,30 @@ class EnvironmentLocale : public LocaleService {
 
  private:
   std::string numericName_, timeName_;
-  std::string decimal_, longTime_, shortDate_;
+  std::string decimal_, thousands_, longTime_, shortDate_;
   locale_t time_ = nullptr;
   bool timeUtf8_ = false;
 };
 
-// Fixed conventions, for tests; names of months and AM/PM are those of the C locale.
+// Fixed conventions, for tests; names of months and AM/PM are those of the C locale. Without a
+// thousands separator of its own, a "," decimal separator groups with "." and any other with ",".
 class FixedLocale : public LocaleService {
  public:
   FixedLocale(std::string decimal, std::string longTime = "%H:%M:%S", std::string shortDate = "%d.%m.%Y")
-      : decimal_(std::move(decimal)), longTime_(std::move(longTime)), shortDate_(std::move(shortDate)) {}
+      : decimal_(std::move(decimal)), longTime_(std::move(longTime)), shortDate_(std::move(shortDate)) {
+    thousands_ = decimal_ == "," ? "." : ",";
+  }
+  FixedLocale(std::string decimal, std::string thousands, std::string longTime, std::string shortDate)
+      : decimal_(std::move(decimal)), thousands_(std::move(thousands)), longTime_(std::move(longTime)),
+        shortDate_(std::move(shortDate)) {}
   std::string DecimalSeparator() const override { return decimal_; }
+  std::string ThousandSeparator() const override { return thousands_; }
   std::string LongTimeFormat() const override { return longTime_; }
   std::string ShortDateFormat() const override { return shortDate_; }
   std::string FormatTime(const std::string& pattern, const std::tm& t) const override;
 
  private:
-  std::string decimal_, longTime_, shortDate_;
+  std::string decimal_, thousands_, longTime_, shortDate_;
 };
 
 // The process-wide service: the environment's locale, read on first use, unless replaced.

@@ -157,6 +157,7 @@ TEST_F(LocaleEnv, GermanEnvironment) {
   env.Set("LANG", "de_DE.UTF-8");
   EnvironmentLocale de;
   EXPECT_EQ(de.DecimalSeparator(), ",");
+  EXPECT_EQ(de.ThousandSeparator(), ".");
   EXPECT_EQ(de.LongTimeFormat(), "%T");
   EXPECT_EQ(de.ShortDateFormat(), "%d.%m.%Y");
   ScopedLocale scope(de);
@@ -217,6 +218,7 @@ TEST_F(LocaleEnv, UnknownOrMissingLocaleMeansC) {
   EnvironmentLocale unknown;
   EXPECT_EQ(unknown.NumericName(), "C");
   EXPECT_EQ(unknown.DecimalSeparator(), ".");
+  EXPECT_EQ(unknown.ThousandSeparator(), "");
   EXPECT_EQ(unknown.LongTimeFormat(), "%H:%M:%S");
   env.Set("LANG", nullptr);
   EnvironmentLocale none;

@@ -46,6 +46,7 @@ const std::vector<Example>& Book() {
       {{"Logikanalyser.prj", "Logic_analyser.prj", "Analyseur_logique.prj"}, Analyser},
       {{"Makro_Halbaddierer.prj", "Macro_half_adder.prj", "Macro_demi_additionneur.prj"}, MacroExample},
       {{"Medien.prj", "Media.prj", "Medias.prj"}, Media},
+      {{"Multimeter_Ziffern_Segmente.prj", "Multimeters_digits_segments.prj", "Multimetres_chiffres_segments.prj"}, MeterCodes},
       {{"Oszilloskop.prj", "Oscilloscope.prj", "Oscilloscope.prj"}, Scope},
       {{"Quellen.prj", "Sources.prj", "Sources.prj"}, Sources},
       {{"Rechnen_Vergleichen.prj", "Calculating_comparing.prj", "Calcul_comparaison.prj"}, MathFamily},

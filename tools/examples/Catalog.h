@@ -56,6 +56,7 @@ void AnalogSwitchFamily(ProjectRig& rig);
 void DateTimeFamily(ProjectRig& rig);
 void MacroExample(ProjectRig& rig);
 void UserLibrary(ProjectRig& rig);
+void MeterCodes(ProjectRig& rig);
 // The file name of the user library example's library, beside the example in every folder.
 extern const char* const kUserLibrary;
 
