@@ -18,6 +18,17 @@ void ShowDriverMissing(const std::string& deviceName) {
   ui::Ui().MessageBox(deviceName, text, ui::Buttons::OK, ui::Icon::Warning);
 }
 
+void ShowDriverMissing(const std::string& deviceName, const std::string& missingEntry) {
+  if (missingEntry.empty()) return ShowDriverMissing(deviceName);
+  const std::string text =
+      ByLanguage("Der Bibliothek des Herstellers fehlt die Funktion \"", "The manufacturer's library lacks the function \"",
+                 "La biblioth\xE8que du fabricant n'a pas la fonction \"") +
+      missingEntry + "\".\r" +
+      ByLanguage("Installieren Sie die Software des Ger\xE4teherstellers", "Install the software delivered from the device manufacturer.",
+                 "Installez le logiciel depuis le CD livr\xE9 avec le module.");
+  ui::Ui().MessageBox(deviceName, text, ui::Buttons::OK, ui::Icon::Warning);
+}
+
 std::uint16_t HexToWord(const std::string& text) {
   unsigned sum = 0;
   unsigned weight = 1;
