@@ -85,7 +85,7 @@ void SetQB704ForTests(const TQB704Api* api) {
   }
 }
 
-TVendorCheck CheckQB704(std::initializer_list<const char*> entries) {
+TVendorCheck CheckQB704(const std::vector<const char*>& entries) {
   TVendorCheck c;
   c.Loaded = LoadQB704DLL();
   if (!c.Loaded) return c;

@@ -4,8 +4,8 @@
 // Plain C calls; the device number goes as a 32-bit value; every entry returns one status byte
 // (the generic QB704A component reads it as success, not 0). Counts are 32-bit.
 #include <cstdint>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 extern "C" {
 using QB704DeviceFn = std::uint8_t (*)(std::uint32_t device);
@@ -64,7 +64,7 @@ struct TVendorCheck {
 bool LoadQB704DLL();
 const TQB704Api& QB704();
 // The check of a device that calls these entries (names as the library exports them).
-TVendorCheck CheckQB704(std::initializer_list<const char*> entries);
+TVendorCheck CheckQB704(const std::vector<const char*>& entries);
 
 // "ULINE9DLL.dll": open, close, set output.
 struct TULine9Api {

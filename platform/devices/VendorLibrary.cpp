@@ -69,7 +69,7 @@ std::string Folder() {
 
 void* TLibrary::Entry(const char* name) const { return shlib::Entry(handle_, name); }
 
-std::string TLibrary::FirstMissing(std::initializer_list<const char*> names) const {
+std::string TLibrary::FirstMissing(const std::vector<const char*>& names) const {
   for (const char* n : names)
     if (!Entry(n)) return n;
   return {};

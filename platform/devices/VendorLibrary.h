@@ -12,8 +12,8 @@
 //   api.OpenDevice = lib->Bind<OpenFn>("QB704OpenDevice");
 // and names the entries it calls with FirstMissing, so that a library lacking one counts as
 // missing. All of this runs in the GUI thread.
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace vendor {
 
@@ -33,7 +33,7 @@ class TLibrary {
     return reinterpret_cast<Fn>(Entry(name));
   }
   // The first of the names the library lacks; empty when it has them all.
-  std::string FirstMissing(std::initializer_list<const char*> names) const;
+  std::string FirstMissing(const std::vector<const char*>& names) const;
   const std::string& Path() const { return path_; }
 
  private:

@@ -12,19 +12,22 @@
 
 #define KEL_FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
+// Internal linkage throughout: functions' statics would be unique symbols shared by
+// every fake loaded at once, and would keep a fake from unloading.
 namespace fakekit {
+namespace {
 
-inline std::string& LogText() {
+[[maybe_unused]] std::string& LogText() {
   static std::string s;
   return s;
 }
-inline std::map<std::string, std::string>& Script() {
+[[maybe_unused]] std::map<std::string, std::string>& Script() {
   static std::map<std::string, std::string> m;
   return m;
 }
 
 // One log line: the entry's name and its arguments, printf-style.
-inline void Call(const char* fmt, ...) {
+[[maybe_unused]] void Call(const char* fmt, ...) {
   char buf[4096];
   va_list ap;
   va_start(ap, fmt);
@@ -34,17 +37,17 @@ inline void Call(const char* fmt, ...) {
   LogText() += '\n';
 }
 
-inline bool Has(const std::string& key) { return Script().count(key) != 0; }
-inline std::string Text(const std::string& key, const std::string& otherwise = "") {
+[[maybe_unused]] bool Has(const std::string& key) { return Script().count(key) != 0; }
+[[maybe_unused]] std::string Text(const std::string& key, const std::string& otherwise = "") {
   auto it = Script().find(key);
   return it == Script().end() ? otherwise : it->second;
 }
-inline long long Num(const std::string& key, long long otherwise) {
+[[maybe_unused]] long long Num(const std::string& key, long long otherwise) {
   auto it = Script().find(key);
   return it == Script().end() ? otherwise : std::strtoll(it->second.c_str(), nullptr, 0);
 }
 // "41 00 42" -> the bytes.
-inline std::vector<std::uint8_t> Bytes(const std::string& text) {
+[[maybe_unused]] std::vector<std::uint8_t> Bytes(const std::string& text) {
   std::vector<std::uint8_t> out;
   const char* p = text.c_str();
   char* end = nullptr;
@@ -56,7 +59,7 @@ inline std::vector<std::uint8_t> Bytes(const std::string& text) {
   }
   return out;
 }
-inline std::string Hex(const void* data, long long n) {
+[[maybe_unused]] std::string Hex(const void* data, long long n) {
   std::string s;
   const auto* b = static_cast<const std::uint8_t*>(data);
   char two[4];
@@ -68,7 +71,7 @@ inline std::string Hex(const void* data, long long n) {
   return s;
 }
 // The next of the ";"-separated values of a key (the last one stays).
-inline std::string Pop(const std::string& key) {
+[[maybe_unused]] std::string Pop(const std::string& key) {
   auto it = Script().find(key);
   if (it == Script().end()) return {};
   const std::size_t semi = it->second.find(';');
@@ -78,6 +81,7 @@ inline std::string Pop(const std::string& key) {
   return first;
 }
 
+}  // namespace
 }  // namespace fakekit
 
 KEL_FAKE_EXPORT const char* KelFakeLog() { return fakekit::LogText().c_str(); }

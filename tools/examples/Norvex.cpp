@@ -1,0 +1,57 @@
+// The maker's QB704 devices: a clock switches relay REL1 of the VRX board and output OUT0 of
+// the USB-LINE9 module, and clocks a QB704A component that reads the module's status into a
+// display. Without the maker's library (the vendor folder of Settings/Devices.ini) each device
+// warns once at the start and the run goes on without it.
+#include "Book.h"
+#include "Catalog.h"
+#include "components/digital/Clocks.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/vendor/io_Norvex.h"
+
+namespace examples {
+namespace {
+
+TBTHardware& DropDevice(TPlatine& b, const std::string& itf, int x, int y) {
+  auto hw = TBTHardware::CreateForInterface(itf);
+  auto* placed = dynamic_cast<TBTHardware*>(DropObject(b, std::move(hw), "TBTHardware", x, y));
+  if (!placed) throw std::runtime_error("no hardware component: " + itf);
+  return *placed;
+}
+
+int PinIn(TIOBauteil& c, const std::string& name) {
+  for (int i = 0; i < c.InputCount(); ++i)
+    if (c.Input(i).Name() == name) return i;
+  throw std::runtime_error("no input " + name);
+}
+int PinOut(TIOBauteil& c, const std::string& name) {
+  for (int i = 0; i < c.OutputCount(); ++i)
+    if (c.Output(i).Name() == name) return i;
+  throw std::runtime_error("no output " + name);
+}
+
+}  // namespace
+
+void NorvexDevices(ProjectRig& rig) {
+  TPlatine& b = rig.project.MainPlatine();
+  auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", 100, 300));
+  clock.N = 10;
+  TBTHardware& vrx = DropDevice(b, "TNORVEX_VRX", 500, 100);
+  TBTHardware& line = DropDevice(b, "TUSBLINE9", 500, 600);
+  TBTHardware& qb = DropDevice(b, "TQB704A", 900, 100);
+  if (auto* q = dynamic_cast<TQB704A*>(qb.Interface())) q->Function = 9;  // GetStatus
+  TIOBauteil& status = rig.Drop(b, "TBTStrDisplay", 1300, 100);
+  if (status.FPElement) status.FPElement->move(120, 70);
+  PanelTitle(rig, Tx("QB704-Module", "QB704 modules", "Modules QB704"));
+  rig.panel.Options.Bounds = {660, 160, 600, 300};
+  PanelText(rig,
+            Tx("Den Ordner der Herstellerbibliothek in Settings/Devices.ini, [Vendor] Folder=, eintragen; dann Start.",
+               "Name the folder of the maker's library in Settings/Devices.ini, [Vendor] Folder=; then start.",
+               "Indiquez le dossier de la bibliothèque du fabricant dans Settings/Devices.ini, [Vendor] Folder= ; puis démarrez."),
+            20, 10, 540);
+  rig.Connect(b, clock.Output(0), vrx.Input(PinIn(vrx, "REL1")), 400);
+  rig.Connect(b, clock.Output(0), line.Input(PinIn(line, "OUT0")), 420);
+  rig.Connect(b, clock.Output(0), qb.Input(PinIn(qb, "|CLK")), 440);
+  rig.Connect(b, qb.Output(PinOut(qb, "$r")), status.Input(0), 1200);
+}
+
+}  // namespace examples
