@@ -58,4 +58,45 @@ const THelpTextRegistrar kTQB704A{"TQB704A",
 "texte $w ; sorties ra..rd (octets), le texte $r et ERR (5 V si l'appel a \xC3\xA9""chou\xC3\xA9). Les nombres sont limit\xC3\xA9s "
 "\xC3\xA0 0..1000, et en \xC3\xA9""criture aussi \xC3\xA0 la longueur de $w.</p>" KEL_VENDOR_FR};
 
+const THelpTextRegistrar kTNORVEX_ADC{"TNORVEX_ADC",
+"<h2>USB ADC</h2><p>12-Bit-A/D-Wandler auf dem QB704-Modul: acht Eing\xC3\xA4nge CH0..CH7 gegen Masse (-2,047..4,095 V) und vier "
+"Differenzeing\xC3\xA4nge DIF01..DIF67 (\xC2\xB1" "4,095 V). Jeder Schritt wandelt einen Kanal; jeder Kanal schaltet seinen Bereich "
+"selbst um (\xC3\xBC""ber 1500 Z\xC3\xA4hlwerten nach oben, unter 500 nach unten). Ein Kanal l\xC3\xA4sst sich im Pin-Dialog "
+"deaktivieren: er wird \xC3\xBC""bersprungen und zeigt 0. \"REFCMP [mV]\" ist die Referenzspannung, \"Request Delay [ms]\" "
+"die Pause zwischen zwei Wandlungen.</p>" KEL_VENDOR_DE,
+"<h2>USB ADC</h2><p>12-bit A/D converter on the QB704 module: eight single-ended inputs CH0..CH7 (-2.047..4.095 V) and four "
+"differential inputs DIF01..DIF67 (\xC2\xB1" "4.095 V). Each step converts one channel; each channel switches its own range "
+"(up above 1500 counts, down below 500). A channel can be disabled in the pin dialog: it is skipped and shows 0. "
+"\"REFCMP [mV]\" is the reference voltage, \"Request Delay [ms]\" the pause between two conversions.</p>" KEL_VENDOR_EN,
+"<h2>USB ADC</h2><p>Convertisseur A/N 12 bits sur le module QB704 : huit entr\xC3\xA9""es asym\xC3\xA9triques CH0..CH7 "
+"(-2,047..4,095 V) et quatre entr\xC3\xA9""es diff\xC3\xA9rentielles DIF01..DIF67 (\xC2\xB1" "4,095 V). Chaque pas convertit un canal ; "
+"chaque canal change lui-m\xC3\xAAme de gamme (au-dessus de 1500 points vers le haut, au-dessous de 500 vers le bas). Un canal "
+"peut \xC3\xAAtre d\xC3\xA9sactiv\xC3\xA9 dans le dialogue des broches : il est saut\xC3\xA9 et affiche 0. \"REFCMP [mV]\" est la tension de "
+"r\xC3\xA9""f\xC3\xA9rence, \"Request Delay [ms]\" la pause entre deux conversions.</p>" KEL_VENDOR_FR};
+
+const THelpTextRegistrar kTNORVEX_ADC_PT100{"TNORVEX_ADC_PT100",
+"<h2>USB ADC (PT100)</h2><p>Der A/D-Wandler des QB704-Moduls f\xC3\xBCr vier PT100-F\xC3\xBChler T1..T4 (-80..900 \xC2\xB0" "C). Jeder "
+"F\xC3\xBChler liegt mit einem Messwiderstand in Reihe (\"R shunt [OHM]\" im Pin-Dialog, 220 Ohm voreingestellt); aus beiden "
+"Spannungen folgt sein Widerstand und daraus die Temperatur (100 Ohm = 0 \xC2\xB0" "C, 138,5 Ohm = 100 \xC2\xB0" "C). Jeder Wert ist der "
+"Median der letzten 99 Messungen; 10000 zeigt einen Messfehler.</p>" KEL_VENDOR_DE,
+"<h2>USB ADC (PT100)</h2><p>The QB704 module's A/D converter for four PT100 sensors T1..T4 (-80..900 \xC2\xB0" "C). Each sensor is "
+"in series with a shunt (\"R shunt [OHM]\" in the pin dialog, 220 ohms by default); both voltages give its resistance and "
+"from it the temperature (100 ohms = 0 \xC2\xB0" "C, 138.5 ohms = 100 \xC2\xB0" "C). Each value is the median of the last 99 "
+"readings; 10000 shows a failed measurement.</p>" KEL_VENDOR_EN,
+"<h2>USB ADC (PT100)</h2><p>Le convertisseur A/N du module QB704 pour quatre sondes PT100 T1..T4 (-80..900 \xC2\xB0" "C). Chaque "
+"sonde est en s\xC3\xA9rie avec une r\xC3\xA9sistance de mesure (\"R shunt [OHM]\" dans le dialogue des broches, 220 ohms par d\xC3\xA9""faut) ; "
+"les deux tensions donnent sa r\xC3\xA9sistance et de l\xC3\xA0 la temp\xC3\xA9rature (100 ohms = 0 \xC2\xB0" "C, 138,5 ohms = 100 \xC2\xB0" "C). "
+"Chaque valeur est la m\xC3\xA9""diane des 99 derni\xC3\xA8res mesures ; 10000 signale une mesure manqu\xC3\xA9""e.</p>" KEL_VENDOR_FR};
+
+const THelpTextRegistrar kTNORVEX_DAC{"TNORVEX_DAC",
+"<h2>USB DAC</h2><p>Zweikanaliger 12-Bit-D/A-Wandler auf dem QB704-Modul: Ausg\xC3\xA4nge A und B, 0..4,095 V in Schritten von "
+"1 mV. Beide Werte werden zusammen gesendet, sobald sich einer \xC3\xA4ndert, und im ersten Schritt jeder Simulation. "
+"\"Ger\xC3\xA4t\" ist die Modulnummer 0..255.</p>" KEL_VENDOR_DE,
+"<h2>USB DAC</h2><p>Two-channel 12-bit D/A converter on the QB704 module: outputs A and B, 0..4.095 V in steps of 1 mV. Both "
+"values are sent together whenever one changes, and in the first step of every run. \"Device\" is the module number "
+"0..255.</p>" KEL_VENDOR_EN,
+"<h2>USB DAC</h2><p>Convertisseur N/A 12 bits \xC3\xA0 deux canaux sur le module QB704 : sorties A et B, 0..4,095 V par pas de "
+"1 mV. Les deux valeurs sont envoy\xC3\xA9""es ensemble d\xC3\xA8s que l'une change, et au premier pas de chaque simulation. "
+"\"Appareil\" est le num\xC3\xA9ro du module 0..255.</p>" KEL_VENDOR_FR};
+
 }  // namespace

@@ -15,6 +15,21 @@
 #include "hardware/FakeVendor.h"
 #include "platform/ScriptedUi.h"
 
+// A clock that moves Tick microseconds whenever read (1 ms: every driver's wait ends), and on
+// by hand.
+class ScopedVendorClock : public ClockSource {
+ public:
+  ScopedVendorClock() { SetClockSource(this); }
+  ~ScopedVendorClock() override { SetClockSource(nullptr); }
+  std::int64_t Counter() override { return now_ += Tick; }
+  std::int64_t Frequency() override { return 1000000; }
+  void AdvanceMs(std::int64_t ms) { now_ += ms * 1000; }
+  std::int64_t Tick = 1000;
+
+ private:
+  std::int64_t now_ = 1000000;
+};
+
 class VendorDeviceTest : public ::testing::Test {
  protected:
   VendorDeviceTest() {
@@ -37,7 +52,7 @@ class VendorDeviceTest : public ::testing::Test {
     return out;
   }
 
-  ScopedTickingClock clock;  // moves 1 ms whenever read: the drivers' waits end
+  ScopedVendorClock clock;
   ui::ScopedScriptedUi ui;
   std::unique_ptr<ScopedVendorFolder> folder;
 
