@@ -97,3 +97,17 @@ TEST_F(VendorLibraryTest, AFamilyTableBindsAgainAfterForgetting) {
   folder.Install(FakeVendorFile("fake_qb704"), "QB704DLL.dll");
   EXPECT_TRUE(CheckQB704({"QB704OpenDevice", "QB704SetOutput"}).Usable());
 }
+
+TEST_F(VendorLibraryTest, ASameNamedLibraryElsewhereIsNeverLoaded) {
+  // A project folder holding libraries under both names, an incomplete one: only the vendor
+  // folder's complete copy loads.
+  ScopedVendorFolder project;
+  project.Install(FakeVendorFile("fake_qb704_nosetoutput"), "QB704DLL.dll");
+  std::filesystem::copy_file(FakeVendorFile("fake_qb704_nosetoutput"), project.Path() + "QB704DLL.dll");
+  ScopedVendorFolder folder;
+  folder.Install(FakeVendorFile("fake_qb704"), "QB704DLL.dll");
+  const vendor::TLibrary* lib = vendor::Load("QB704DLL.dll");
+  ASSERT_NE(lib, nullptr);
+  EXPECT_EQ(lib->Path(), folder.Path() + "libqb704.so");
+  EXPECT_NE(lib->Entry("QB704SetOutput"), nullptr);
+}

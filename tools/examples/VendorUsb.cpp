@@ -34,13 +34,16 @@ int PinOut(TIOBauteil& c, const std::string& name) {
 
 void VendorUsbModules(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
-  auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", 100, 300));
+  // One row of devices under the clock, each fed down a column of its own left of it, so that
+  // no wire runs past another device's pins.
+  auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", 100, 100));
   clock.N = 10;
-  TBTHardware& vrx = DropDevice(b, "TNORVEX_VRX", 500, 100);
-  TBTHardware& line = DropDevice(b, "TUSBLINE9", 500, 600);
-  TBTHardware& qb = DropDevice(b, "TQB704A", 900, 100);
+  TBTHardware& vrx = DropDevice(b, "TNORVEX_VRX", 500, 400);
+  TBTHardware& line = DropDevice(b, "TUSBLINE9", 900, 400);
+  TBTHardware& csi = DropDevice(b, "TELV_CSI8", 1300, 400);
+  TBTHardware& qb = DropDevice(b, "TQB704A", 1700, 400);
   if (auto* q = dynamic_cast<TQB704A*>(qb.Interface())) q->Function = 9;  // GetStatus
-  TIOBauteil& status = rig.Drop(b, "TBTStrDisplay", 1300, 100);
+  TIOBauteil& status = rig.Drop(b, "TBTStrDisplay", 2100, 400);
   if (status.FPElement) status.FPElement->move(120, 70);
   PanelTitle(rig, Tx("USB-Module", "USB modules", "Modules USB"));
   rig.panel.Options.Bounds = {660, 160, 600, 320};
@@ -49,25 +52,25 @@ void VendorUsbModules(ProjectRig& rig) {
                "Name the folder of the makers' libraries in Settings/Devices.ini, [Vendor] Folder=; then start.",
                "Indiquez le dossier des bibliothèques des fabricants dans Settings/Devices.ini, [Vendor] Folder= ; puis démarrez."),
             20, 10, 540);
-  rig.Connect(b, clock.Output(0), vrx.Input(PinIn(vrx, "REL1")), 400);
-  rig.Connect(b, clock.Output(0), line.Input(PinIn(line, "OUT0")), 420);
-  rig.Connect(b, clock.Output(0), qb.Input(PinIn(qb, "|CLK")), 440);
-  rig.Connect(b, qb.Output(PinOut(qb, "$r")), status.Input(0), 1200);
+  rig.Connect(b, clock.Output(0), vrx.Input(PinIn(vrx, "REL1")), 440);
+  rig.Connect(b, clock.Output(0), line.Input(PinIn(line, "OUT0")), 840);
+  rig.Connect(b, clock.Output(0), csi.Input(PinIn(csi, "OUT1")), 1240);
+  rig.Connect(b, clock.Output(0), qb.Input(PinIn(qb, "|CLK")), 1640);
+  rig.Connect(b, qb.Output(PinOut(qb, "$r")), status.Input(0), 2040);
 
-  TBTHardware& csi = DropDevice(b, "TELV_CSI8", 500, 1000);
-  rig.Connect(b, clock.Output(0), csi.Input(PinIn(csi, "OUT1")), 460);
-  TIOBauteil& slider = rig.Drop(b, "TBTSlider", 100, 1500);
+  // A slider sets the D/A converter; the A/D and PT100 converters show their first channel.
+  TIOBauteil& slider = rig.Drop(b, "TBTSlider", 100, 1300);
   if (slider.FPElement) slider.FPElement->move(20, 150);
-  TBTHardware& dac = DropDevice(b, "TNORVEX_DAC", 500, 1500);
-  rig.Connect(b, slider.Output(0), dac.Input(PinIn(dac, "A")), 420);
-  TBTHardware& adc = DropDevice(b, "TNORVEX_ADC", 900, 1000);
-  TBTHardware& pt100 = DropDevice(b, "TNORVEX_ADC_PT100", 900, 1600);
-  TIOBauteil& volts = rig.Drop(b, "TBTNumDisplay", 1300, 1000);
+  TBTHardware& dac = DropDevice(b, "TNORVEX_DAC", 500, 1300);
+  rig.Connect(b, slider.Output(0), dac.Input(PinIn(dac, "A")), 440);
+  TBTHardware& adc = DropDevice(b, "TNORVEX_ADC", 900, 1300);
+  TIOBauteil& volts = rig.Drop(b, "TBTNumDisplay", 1300, 1300);
   if (volts.FPElement) volts.FPElement->move(120, 150);
-  TIOBauteil& temp = rig.Drop(b, "TBTNumDisplay", 1300, 1600);
+  rig.Connect(b, adc.Output(PinOut(adc, "CH0")), volts.Input(0), 1240);
+  TBTHardware& pt100 = DropDevice(b, "TNORVEX_ADC_PT100", 1700, 1300);
+  TIOBauteil& temp = rig.Drop(b, "TBTNumDisplay", 2100, 1300);
   if (temp.FPElement) temp.FPElement->move(340, 150);
-  rig.Connect(b, adc.Output(PinOut(adc, "CH0")), volts.Input(0), 1220);
-  rig.Connect(b, pt100.Output(PinOut(pt100, "T1")), temp.Input(0), 1240);
+  rig.Connect(b, pt100.Output(PinOut(pt100, "T1")), temp.Input(0), 2040);
 }
 
 }  // namespace examples
