@@ -12,6 +12,8 @@ std::string DevicesIniPath();
 
 // A warning box with the device name as caption: the maker's driver or library is needed.
 void ShowDriverMissing(const std::string& deviceName);
+// Its text in the current language.
+std::string DriverMissingText();
 // The same for a maker's library that is there but lacks an entry the device calls: the
 // warning names the entry (an empty name gives the plain warning).
 void ShowDriverMissing(const std::string& deviceName, const std::string& missingEntry);
