@@ -53,8 +53,11 @@ void Fill(std::uint8_t* buffer, std::int32_t n) {
   if (n < 0 || n > TQB704A::kBufferSize) __builtin_trap();  // the caller promised its buffer
   for (std::int32_t i = 0; i < n; ++i) buffer[i] = gAnswers.Byte();
 }
+// The library reads n bytes of what it was given: each must be the caller's (ASan watches).
 void CheckText(const char* data, std::int32_t n) {
-  if (n < 0 || n > TQB704A::kBufferSize || static_cast<std::int32_t>(std::strlen(data)) < n) __builtin_trap();
+  if (n < 0 || n > TQB704A::kBufferSize) __builtin_trap();
+  volatile unsigned sum = 0;
+  for (std::int32_t i = 0; i < n; ++i) sum = sum + static_cast<unsigned char>(data[i]);
 }
 
 extern "C" {
