@@ -10,11 +10,25 @@
 std::string DevicesIniPath() { return files::SettingsDir() + "Devices.ini"; }
 
 void ShowDriverMissing(const std::string& deviceName) {
-  const std::string text = ByLanguage(
+  ui::Ui().MessageBox(deviceName, DriverMissingText(), ui::Buttons::OK, ui::Icon::Warning);
+}
+
+std::string DriverMissingText() {
+  return ByLanguage(
       "F\xFCr dieses Ger\xE4t ist der Treiber des Herstellers erforderlich.\rInstallieren Sie die Software des "
       "Ger\xE4teherstellers",
       "This device needs a device driver.\rInstall the software delivered from the device manufacturer.",
       "Installez le logiciel depuis le CD livr\xE9 avec le module.");
+}
+
+void ShowDriverMissing(const std::string& deviceName, const std::string& missingEntry) {
+  if (missingEntry.empty()) return ShowDriverMissing(deviceName);
+  const std::string text =
+      ByLanguage("Der Bibliothek des Herstellers fehlt die Funktion \"", "The manufacturer's library lacks the function \"",
+                 "La biblioth\xE8que du fabricant n'a pas la fonction \"") +
+      missingEntry + "\".\r" +
+      ByLanguage("Installieren Sie die Software des Ger\xE4teherstellers", "Install the software delivered from the device manufacturer.",
+                 "Installez le logiciel depuis le CD livr\xE9 avec le module.");
   ui::Ui().MessageBox(deviceName, text, ui::Buttons::OK, ui::Icon::Warning);
 }
 

@@ -12,6 +12,11 @@ std::string DevicesIniPath();
 
 // A warning box with the device name as caption: the maker's driver or library is needed.
 void ShowDriverMissing(const std::string& deviceName);
+// Its text in the current language.
+std::string DriverMissingText();
+// The same for a maker's library that is there but lacks an entry the device calls: the
+// warning names the entry (an empty name gives the plain warning).
+void ShowDriverMissing(const std::string& deviceName, const std::string& missingEntry);
 // The last four characters of a text read as hexadecimal digits (any other character counts
 // 0): "$378", "0378" and "378" give 888, "12345" gives 0x2345, "" gives 0. Never fails.
 std::uint16_t HexToWord(const std::string& text);

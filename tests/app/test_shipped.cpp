@@ -26,6 +26,7 @@
 #include "core/RunControl.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
+#include "hardware/Io_helpers.h"
 #include "panel/Frontplatte.h"
 #include "panel/PanelDocument.h"
 #include "panel/ProjectRunHost.h"
@@ -162,6 +163,9 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
         asked = true;
         continue;
       }
+      // A device whose maker's library this machine lacks says so once at the start, and the
+      // run goes on without it.
+      if (box.Text == DriverMissingText()) continue;
       if (box.Caption != "DLL-Import" && box.Caption != "DLL import" && box.Caption != "Import DLL")
         ADD_FAILURE() << "message box: " << box.Caption << ": " << box.Text;
     }

@@ -30,6 +30,7 @@ void ComPorts(ProjectRig& rig);
 void PortAccessDevices(ProjectRig& rig);
 void Multimeters(ProjectRig& rig);
 void Receivers(ProjectRig& rig);
+void VendorUsbModules(ProjectRig& rig);
 void SystemComponents(ProjectRig& rig);
 void Recorder(ProjectRig& rig);
 void Clocks(ProjectRig& rig);

@@ -1,0 +1,122 @@
+#include "platform/devices/VendorLibrary.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/SharedLibrary.h"
+
+namespace vendor {
+
+namespace {
+
+// The makers' Windows names and the Linux files installed for them (matched without case).
+const std::pair<const char*, const char*> kNames[] = {
+    {"ftd2xx.dll", "libftd2xx.so"},
+    {"qb704dll.dll", "libqb704.so"},
+    {"uline9dll.dll", "libuline9.so"},
+};
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+struct Cache {
+  std::map<std::string, std::unique_ptr<TLibrary>> byName;  // lower-case Windows name
+  unsigned generation = 0;
+};
+Cache& Libraries() {
+  static Cache c;
+  return c;
+}
+
+// Only root and the user may change what the folder or file holds.
+bool SafeOwnerAndMode(const struct stat& st) {
+  if (st.st_uid != 0 && st.st_uid != ::geteuid()) return false;
+  return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+void Log(const std::string& line) { std::fprintf(stderr, "vendor library: %s\n", line.c_str()); }
+
+}  // namespace
+
+std::string LinuxFileName(const std::string& windowsName) {
+  const std::string low = Lower(windowsName);
+  for (const auto& [win, linux] : kNames)
+    if (low == win) return linux;
+  std::string stem = low;
+  if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".dll") == 0) stem.resize(stem.size() - 4);
+  // A name is a file name, never a path.
+  for (char& c : stem)
+    if (c == '/' || c == '\\') c = '_';
+  return "lib" + stem + ".so";
+}
+
+std::string Folder() {
+  TIniFile ini(files::SettingsDir() + "Devices.ini");
+  std::string f = files::NativeSeparators(ini.ReadString("Vendor", "Folder", ""));
+  if (!f.empty() && f.back() != '/') f += '/';
+  return f;
+}
+
+void* TLibrary::Entry(const char* name) const { return shlib::Entry(handle_, name); }
+
+std::string TLibrary::FirstMissing(const std::vector<const char*>& names) const {
+  for (const char* n : names)
+    if (!Entry(n)) return n;
+  return {};
+}
+
+const TLibrary* Loaded(const std::string& windowsName) {
+  auto& c = Libraries();
+  auto it = c.byName.find(Lower(windowsName));
+  return it == c.byName.end() ? nullptr : it->second.get();
+}
+
+const TLibrary* Load(const std::string& windowsName, std::string* why) {
+  if (const TLibrary* l = Loaded(windowsName)) return l;
+  auto refuse = [&](const std::string& path, const std::string& reason) -> const TLibrary* {
+    Log(windowsName + ": " + (path.empty() ? "" : path + ": ") + reason);
+    if (why) *why = reason;
+    return nullptr;
+  };
+  const std::string folder = AnsiToUtf8(Folder());
+  if (folder.empty()) return refuse("", "no vendor folder set ([Vendor] Folder in Devices.ini)");
+  // A relative folder would mean the working directory.
+  if (folder[0] != '/') return refuse(folder, "the vendor folder is not an absolute path");
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return refuse(folder, "no such folder");
+  if (!SafeOwnerAndMode(st)) return refuse(folder, "the folder may be written by others");
+  const std::string path = folder + LinuxFileName(windowsName);
+  shlib::TOpenFile f;
+  if (!f.Open(path)) return refuse(path, "no such library file");
+  if (::fstat(f.Fd(), &st) != 0 || !SafeOwnerAndMode(st)) return refuse(path, "the file may be written by others");
+  void* h = shlib::Load(f);
+  if (!h) return refuse(path, "cannot be loaded: " + shlib::LastError());
+  auto lib = std::make_unique<TLibrary>();
+  lib->handle_ = h;
+  lib->path_ = path;
+  Log(windowsName + ": loaded " + path);
+  const TLibrary* out = lib.get();
+  Libraries().byName[Lower(windowsName)] = std::move(lib);
+  return out;
+}
+
+void ForgetAll() {
+  auto& c = Libraries();
+  for (auto& [name, lib] : c.byName) shlib::Unload(lib->handle_);
+  c.byName.clear();
+  ++c.generation;
+}
+
+unsigned Generation() { return Libraries().generation; }
+
+}  // namespace vendor

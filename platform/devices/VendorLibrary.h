@@ -1,0 +1,58 @@
+#pragma once
+// The vendor library service: a maker's device library (a Windows DLL name in the device
+// classes) is a Linux shared library in the one folder this machine names for them,
+// [Vendor] Folder of Settings/Devices.ini. It is loaded by its absolute path there, never by a
+// bare name, never from the project folder or the working directory; a folder or file that
+// anyone but root and the user may write is refused. Entries are bound by the maker's function
+// names as plain C calls. A library, once loaded, stays loaded; a failed load is tried again
+// at the next call. Every load and refusal is written to standard error with its path.
+//
+// A device family binds its entries into a table of its own (see hardware/vendor/QB704Api.h):
+//   const vendor::TLibrary* lib = vendor::Load("QB704DLL.dll");
+//   api.OpenDevice = lib->Bind<OpenFn>("QB704OpenDevice");
+// and names the entries it calls with FirstMissing, so that a library lacking one counts as
+// missing. All of this runs in the GUI thread.
+#include <string>
+#include <vector>
+
+namespace vendor {
+
+// The Linux file that stands for a Windows library name ("QB704DLL.dll" -> "libqb704.so").
+// Names not in the table become "lib" + the lower-case stem + ".so".
+std::string LinuxFileName(const std::string& windowsName);
+
+// The configured folder (with a trailing "/"), empty when none is set.
+std::string Folder();
+
+class TLibrary {
+ public:
+  // The entry of that name; nullptr when the library lacks it.
+  void* Entry(const char* name) const;
+  template <class Fn>
+  Fn Bind(const char* name) const {
+    return reinterpret_cast<Fn>(Entry(name));
+  }
+  // The first of the names the library lacks; empty when it has them all.
+  std::string FirstMissing(const std::vector<const char*>& names) const;
+  const std::string& Path() const { return path_; }
+
+ private:
+  friend const TLibrary* Load(const std::string&, std::string*);
+  friend void ForgetAll();
+  void* handle_ = nullptr;
+  std::string path_;
+};
+
+// The library for a Windows name, loaded from the vendor folder on the first call; nullptr when
+// it cannot be loaded (why: a short English reason for the log).
+const TLibrary* Load(const std::string& windowsName, std::string* why = nullptr);
+// The library if it is loaded already (no attempt to load).
+const TLibrary* Loaded(const std::string& windowsName);
+
+// Tests: unloads and forgets every library, so that the next Load looks again.
+void ForgetAll();
+// Tests and families: a counter that moves whenever ForgetAll ran, so a family's table bound
+// from an earlier library knows to bind again.
+unsigned Generation();
+
+}  // namespace vendor
