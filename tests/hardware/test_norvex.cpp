@@ -6,9 +6,11 @@
 #include "SerialFixture.h"
 #include "hardware/norvex/io_NORVEX_Multi.h"
 #include "hardware/norvex/io_NORVEX_ROTX.h"
+#include "hardware/norvex/io_NORVEX_THERMA.h"
 #include "hardware/norvex/io_norvex_FreqCounter.h"
 #include "hardware/norvex/io_norvex_USB_Relaiskarte.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -457,6 +459,51 @@ TEST(NorvexPorts, DigitalPortNames) {
   d.Setup('C');
   EXPECT_EQ(d.Name, "Port C (read) ");
   EXPECT_EQ(d.PinCount(), 6);
+}
+
+// The starting inputs of the modules' fuzz target (fuzz/corpus/hw_maker), made by our writers
+// and simulators; KEL_WRITE_CORPUS=1 writes them anew.
+std::string Seed(std::uint8_t kind, const ByteBuffer& body) {
+  return std::string(1, static_cast<char>(kind)) + std::string(body.begin(), body.end());
+}
+std::string Seed(std::uint8_t kind, const std::string& body) { return std::string(1, static_cast<char>(kind)) + body; }
+
+TEST_F(NorvexTest, FuzzSeedsMatchTheWriters) {
+  std::vector<std::pair<std::string, std::string>> seeds;
+  TNORVEX_Rotx rotx;
+  TNORVEX_Multi multi;
+  TNorvexFreq freq;
+  TNorvexRelais relais;
+  TNORVEX_THERMA therma;
+  therma.Config.Channels[7].Mode = 5;
+  therma.Config.Channels[0].SensUnit = "\xB0" "C";
+  TIOInterface* all[] = {&rotx, &multi, &freq, &relais, &therma};
+  for (std::uint8_t k = 0; k < 5; ++k) {
+    auto* s = dynamic_cast<TSerialInterface*>(all[k]);
+    s->SetCom(2);
+    s->UpdatePorts();
+    seeds.emplace_back(std::string("record_") + s->ClassName(), Seed(k, RecordOf(*s)));
+  }
+  const std::string path = files::UserDir() + "seed.THERMA";
+  ASSERT_TRUE(SaveThermaFile(path, therma.Config, {4, 1, 0}));
+  const auto file = *files::ReadAll(path);
+  seeds.emplace_back("therma_file", Seed(5, ByteBuffer(file.begin(), file.end())));
+  seeds.emplace_back("answer_rotx", Seed(6, std::string(1, '\0') + RotxAnswer() + RotxAnswer().substr(3)));
+  seeds.emplace_back("answer_multi", Seed(6, "\x01" + MultiAnswer() + MultiAnswer()));
+  seeds.emplace_back("answer_freq", Seed(6, "\x02" + FreqAnswer(0, 72000, 72000, 7, 0) + FreqAnswer(5, 9, 700, 1, 100)));
+  seeds.emplace_back("answer_therma", Seed(6, "\x03" "K0;EIN;K1;AUS;K2;21,5;K3;ERR;K4;0;K5;0;K6;0;K7;0;K8;0;K9;0;K10;0;K11;0;"
+                                              "K12;0;K13;0;K14;0;K15;0;\nK0;7;"));
+
+  const char* d = std::getenv("KEL_TEST_DATA");
+  const std::string dir = std::string(d ? d : "tests/data") + "/../../fuzz/corpus/hw_maker/";
+  const bool write = std::getenv("KEL_WRITE_CORPUS") != nullptr;
+  if (write) files::MakeDirs(dir);
+  for (const auto& [name, bytes] : seeds) {
+    if (write) files::WriteAllAtomic(dir + name, bytes);
+    auto stored = files::ReadAll(dir + name);
+    ASSERT_TRUE(stored) << name;
+    EXPECT_EQ(std::string(stored->begin(), stored->end()), bytes) << name;
+  }
 }
 
 }  // namespace
