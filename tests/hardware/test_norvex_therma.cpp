@@ -39,14 +39,14 @@ std::string Reply(const std::vector<std::string>& values) {
 
 class ThermaTest : public SerialTest {
  protected:
-  ThermaTest() {
+  ThermaTest() : savedIdle_(TNORVEX_THERMA::UploadIdle) {
     TNORVEX_THERMA::UploadIdle = [this] {
       clock.AdvanceMs(1);
       if (sim) sim->Serve();
       return !cancelAfter || --cancelAfter > 0;
     };
   }
-  ~ThermaTest() override { TNORVEX_THERMA::UploadIdle = [] { return true; }; }
+  ~ThermaTest() override { TNORVEX_THERMA::UploadIdle = savedIdle_; }
   TPtyPeer& Start(bool autoUpload) {
     TPtyPeer& p = Peer(1);
     simStore = std::make_unique<ThermaSim>(p);
@@ -65,6 +65,7 @@ class ThermaTest : public SerialTest {
     return v;
   }
 
+  TThermaIdle savedIdle_;
   ScopedFakeClock clock;
   ScopedFakeWallClock wall{WallTime{2026, 12, 13, 0, 10, 44, 5, 0}};
   TNORVEX_THERMA itf;
