@@ -154,12 +154,15 @@ void TNORVEX_THERMA::getKonfigData() {
   if (!KonfigDlg || typeid(*this) != typeid(TNORVEX_THERMA)) return;
   TPropRows& rows = KonfigDlg->Rows();
   static std::int32_t result = 0;
+  // The COM row was added last by the serial base; the form's COM box shows and sets it.
+  const int comRow = rows.RowCount() - 1;
   if (ThermaConfigEditor())
-    rows.AddDialogProp(Translate("Konfiguration"), result, [this] {
-      std::int32_t com = PendingCom;
-      const int r = ThermaConfigEditor()->Edit(Config, com);
-      if (r == 1) PendingCom = std::clamp(com, 0, 99);
-      return r;
+    rows.AddDialogProp(Translate("Konfiguration"), result, [this, comRow] {
+      TPropRows& r = KonfigDlg->Rows();
+      std::int32_t com = r.Row(comRow).ItemIndex();
+      const int answer = ThermaConfigEditor()->Edit(Config, com);
+      if (answer == 1) r.Row(comRow).SetItemIndex(std::clamp(com, 0, 99));
+      return answer;
     });
   rows.AddCheckProp("Auto-Upload", AutoUpload);
   rows.AddCaptionProp(Translate("Optionen"));

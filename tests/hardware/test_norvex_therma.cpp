@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "SerialFixture.h"
+#include "core/ScriptedOptionsDialog.h"
+#include "hardware/Pin_edit.h"
+#include "hardware/norvex/ThermaConfigSeam.h"
 #include "hardware/norvex/io_NORVEX_THERMA.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -282,6 +285,45 @@ TEST_F(ThermaTest, RecordAndConfigurationFile) {
   ASSERT_TRUE(SaveThermaFile(path, other, {}));
   EXPECT_THROW(LoadThermaFile(path, cfg, ex), StreamError);
   EXPECT_EQ(cfg.Channels[3].Mode, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The form as the settings row sees it: sets a channel and a COM number, answers OK.
+struct FakeEditor : TThermaConfigEditor {
+  int Edit(TThermaConfig& cfg, std::int32_t& com) override {
+    seenCom = com;
+    cfg.Channels[2].Mode = 1;
+    com = 4;
+    return 1;
+  }
+  int seenCom = -1;
+};
+
+TEST_F(ThermaTest, SettingsRowsOpenTheForm) {
+  FakeEditor editor;
+  SetThermaConfigEditor(&editor);
+  itf.SetCom(2);
+  ScriptedOptionsDialog dlg;
+  itf.KonfigDlg = &dlg;
+  itf.getKonfigData();
+  EXPECT_EQ(dlg.RowNamed("Konfiguration").OpenDialog(), 1);
+  EXPECT_EQ(editor.seenCom, 2);
+  EXPECT_EQ(itf.Config.Channels[2].Mode, 1);
+  dlg.RowNamed("Auto-Upload").SetChecked(false);
+  auto& delay = dlg.RowNamed("Request Delay [ms] ");
+  EXPECT_EQ(delay.Maximum, 5300);
+  delay.SetIntValue(250);
+  for (int i = 0; i < dlg.RowCount(); ++i) dlg.RowAt(i).WriteBack();
+  itf.setKonfigData();
+  itf.KonfigDlg = nullptr;
+  SetThermaConfigEditor(nullptr);
+  PinEditor().Clear();
+  EXPECT_EQ(itf.ComNumber, 4);
+  EXPECT_FALSE(itf.AutoUpload);
+  EXPECT_EQ(itf.RequestDelay, 250);
 }
 
 }  // namespace
