@@ -27,3 +27,12 @@ Value RoundToDigits(int n, Value x);
 // Adds one byte to a CRC-16 of Modbus RTU (reflected polynomial 0xA001). Start with 0xFFFF;
 // the result is sent low byte first.
 void Crc16Update(std::uint8_t b, std::uint16_t& crc);
+
+// What a progress window (core's TProgressWindow) adds for a device's long start, such as an
+// upload: a Cancel button, and whether it was pressed since it was offered.
+class TDeviceProgress {
+ public:
+  virtual ~TDeviceProgress() = default;
+  virtual void SetCancelable(bool on) = 0;
+  virtual bool Cancelled() = 0;
+};

@@ -13,6 +13,7 @@
 #include "app/dialogs/Dlg_Hersteller.h"
 #include "app/dialogs/Dlg_I2C_Programm.h"
 #include "app/dialogs/Dlg_Pin_Port.h"
+#include "app/dialogs/Dlg_ThermaConfig.h"
 #include "panel/FP_Element.h"
 #include "panel/dialogs/DLG_DLL.h"
 #include "panel/dialogs/DLG_Schalter_Taster.h"
@@ -33,6 +34,8 @@ struct Forms {
   std::unique_ptr<TPinPortDlg> pinPortDlg;
   std::unique_ptr<TByte_Dlg> byteDlg;
   std::unique_ptr<THardware_Dlg> hardwareDlg;
+  // The THERMA module's configuration form, made once and kept for the session.
+  std::unique_ptr<TThermaConfigForm> thermaConfigForm;
 };
 Forms* g_forms = nullptr;
 }  // namespace
@@ -62,6 +65,8 @@ void CreateDialogForms() {
   InstallHerstellerDlg();
   InstallByteDialog(g_forms->byteDlg.get());
   SetSharedHardwareDialog(g_forms->hardwareDlg.get());
+  g_forms->thermaConfigForm = std::make_unique<TThermaConfigForm>();
+  InstallThermaConfigForm(g_forms->thermaConfigForm.get());
 }
 
 void FreeDialogForms() {
@@ -76,6 +81,7 @@ void FreeDialogForms() {
   SetHerstellerForm(nullptr);
   SetByteSequenceForm(nullptr);
   SetSharedHardwareDialog(nullptr);
+  InstallThermaConfigForm(nullptr);
   delete g_forms;
   g_forms = nullptr;
 }

@@ -37,6 +37,7 @@ const std::vector<Example>& Book() {
       {{"COM_Schnittstelle.prj", "COM_port.prj", "Port_COM.prj"}, ComPorts},
       {{"Multimeter.prj", "Multimeter.prj", "Multimetre.prj"}, Multimeters},
       {{"USB_Module.prj", "USB_modules.prj", "Modules_USB.prj"}, VendorUsbModules},
+      {{"Norvex_Module.prj", "Norvex_modules.prj", "Modules_Norvex.prj"}, NorvexModules},
       {{"Dateien.prj", "Files.prj", "Fichiers.prj"}, Files},
       {{"Portzugriff.prj", "Port_access.prj", "Acces_ports.prj"}, PortAccessDevices},
       {{"E_Mail.prj", "E_mail.prj", "Courriel.prj"}, Email},

@@ -31,6 +31,7 @@ void PortAccessDevices(ProjectRig& rig);
 void Multimeters(ProjectRig& rig);
 void Receivers(ProjectRig& rig);
 void VendorUsbModules(ProjectRig& rig);
+void NorvexModules(ProjectRig& rig);
 void SystemComponents(ProjectRig& rig);
 void Recorder(ProjectRig& rig);
 void Clocks(ProjectRig& rig);
