@@ -7,6 +7,7 @@
 #include "core/Props.h"
 #include "core/Translator.h"
 #include "hardware/Pin_edit.h"
+#include "platform/devices/SerialPort.h"
 
 namespace {
 TPin* PinNamed(TIOPort& p, const char* name) {
@@ -25,6 +26,11 @@ std::string ComLinesUnavailable(int com) {
   return ByLanguage("COM " + n + ": Die Steuerleitungen sind nicht erreichbar (Ger\xE4t fehlt, ist belegt oder hat keine Steuerleitungen).",
                     "COM " + n + ": the control lines cannot be reached (device missing, busy or without control lines).",
                     "COM " + n + " : les lignes de contr\xF4le sont inaccessibles (p\xE9riph\xE9rique absent, occup\xE9 ou sans lignes de contr\xF4le).");
+}
+
+void RequireComLines(serial::TCate& c, int com) {
+  if (com == 0) return;
+  if (!c.Connected() || serial::LineBackend().ModemStatus(c.Handle()) < 0) throw std::runtime_error(ComLinesUnavailable(com));
 }
 
 TCOM_DOutPort::TCOM_DOutPort() {

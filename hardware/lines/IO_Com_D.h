@@ -59,3 +59,7 @@ class TCOM_D : public TIOInterface {
 
 // The message of a COM whose device cannot be used for its control lines.
 std::string ComLinesUnavailable(int com);
+namespace serial { class TCate; }
+// Throws that message at run start when COM com (not 0) is closed or its lines cannot be read:
+// the hardware component reports it once and leaves the device idle.
+void RequireComLines(serial::TCate& c, int com);

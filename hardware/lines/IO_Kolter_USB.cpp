@@ -78,7 +78,7 @@ void TKolterUSBInterface::SimStart() {
   TSerialInterface::SimStart();
   if (ComNumber == 0) return;
   // A module whose lines cannot be reached is reported once here; the run goes on without it.
-  if (!Comm().Connected()) throw std::runtime_error(ComLinesUnavailable(ComNumber));
+  RequireComLines(Comm(), ComNumber);
   try {
     ResetModule();
   } catch (const serial::ECommError&) {

@@ -66,6 +66,11 @@ std::uint32_t Ltc2400Word(bool sign, bool extended, std::uint32_t value28);
 // out the next bit of the previous command's result (most significant first).
 class TSimConrad8 : public TChipSim {
  public:
+  // Counts clocks afresh (the edges the port made while it opened are no transfer).
+  void Sync() {
+    clocks_ = 0;
+    cmd_ = 0;
+  }
   void Pins(bool clk, bool cs, bool din) override;
   bool Dout() const override { return dout_; }
   std::array<std::uint16_t, 8> Raw{};
@@ -82,6 +87,11 @@ class TSimConrad8 : public TChipSim {
 // first 12 falling edges one result bit, most significant first.
 class TSimSerai812 : public TChipSim {
  public:
+  // Counts clocks afresh (the edges the port made while it opened are no transfer).
+  void Sync() {
+    clocks_ = 0;
+    cmd_ = 0;
+  }
   void Pins(bool clk, bool cs, bool din) override;
   bool Dout() const override { return dout_; }
   std::array<std::uint16_t, 8> Raw{};
@@ -97,6 +107,11 @@ class TSimSerai812 : public TChipSim {
 // and puts out the next bit of the previous address's 10-bit result.
 class TSimSerai610 : public TChipSim {
  public:
+  // Counts clocks afresh (the edges the port made while it opened are no transfer).
+  void Sync() {
+    clocks_ = 0;
+    addr_ = 0;
+  }
   void Pins(bool clk, bool cs, bool din) override;
   bool Dout() const override { return dout_; }
   bool Ready() const override { return ReadyLine; }
