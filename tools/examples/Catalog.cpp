@@ -35,6 +35,7 @@ const std::vector<Example>& Book() {
       {{"Datum_Uhrzeit.prj", "Date_and_time.prj", "Date_et_heure.prj"}, DateTimeFamily},
       {{"Benutzerbibliothek.prj", "User_library.prj", "Bibliotheque_utilisateur.prj"}, UserLibrary},
       {{"COM_Schnittstelle.prj", "COM_port.prj", "Port_COM.prj"}, ComPorts},
+      {{"COM_Steuerleitungen.prj", "COM_control_lines.prj", "Lignes_de_controle_COM.prj"}, ComLineDevices},
       {{"Dateien.prj", "Files.prj", "Fichiers.prj"}, Files},
       {{"E_Mail.prj", "E_mail.prj", "Courriel.prj"}, Email},
       {{"Eingabeelemente.prj", "Input_elements.prj", "Elements_de_saisie.prj"}, Inputs},
