@@ -104,6 +104,10 @@ int BaudRateNumber(int index) { return index >= 0 && index < kBaudRateCount ? kB
 ECommError::ECommError(const std::string& message, int code)
     : std::runtime_error(message + " (Error: " + std::to_string(code) + ") "), message_(message), code_(code) {}
 
+bool TLineBackend::WriteBytes(int fd, const void* data, int count) {
+  return count >= 0 && ::write(fd, data, static_cast<std::size_t>(count)) == count;
+}
+
 TLineBackend& LineBackend() {
   std::shared_lock<std::shared_mutex> lk(backendMutex);
   return *backend;

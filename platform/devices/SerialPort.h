@@ -75,6 +75,9 @@ class TLineBackend {
   virtual bool Counters(int fd, TLineCounters& counters) = 0;
   // A port was closed: a fake forgets the descriptor's lines.
   virtual void Released(int fd) {}
+  // Bytes that serve a device as clock pulses on its data line (the line's own bytes go
+  // through the port); false when the device took fewer.
+  virtual bool WriteBytes(int fd, const void* data, int count);
 };
 TLineBackend& LineBackend();
 // nullptr restores the real back end. The caller keeps ownership. Called by the event threads

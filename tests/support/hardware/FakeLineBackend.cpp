@@ -31,6 +31,23 @@ void TFakeLineBackend::SetRefuse(bool refuse) {
   refuse_ = refuse;
 }
 
+void TFakeLineBackend::Attach(TLineDevice* device) {
+  std::lock_guard<std::mutex> lk(m_);
+  device_ = device;
+}
+
+bool TFakeLineBackend::WriteBytes(int fd, const void* data, int count) {
+  std::lock_guard<std::mutex> lk(m_);
+  if (refuse_ || count < 0) return false;
+  auto& l = lines_[fd];
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (int i = 0; i < count; ++i) {
+    l.Log.push_back("BYTE " + std::to_string(p[i]));
+    if (device_) device_->Byte(p[i]);
+  }
+  return true;
+}
+
 bool TFakeLineBackend::SetModemLine(int fd, int line, bool on) {
   std::lock_guard<std::mutex> lk(m_);
   if (refuse_) return false;
@@ -44,6 +61,7 @@ bool TFakeLineBackend::SetModemLine(int fd, int line, bool on) {
   } else {
     return false;
   }
+  if (device_) device_->Lines(l.Dtr, l.Rts, l.Break);
   return true;
 }
 
@@ -53,6 +71,7 @@ bool TFakeLineBackend::SetBreak(int fd, bool on) {
   auto& l = lines_[fd];
   l.Break = on;
   l.Log.push_back(std::string("BRK ") + (on ? "1" : "0"));
+  if (device_) device_->Lines(l.Dtr, l.Rts, l.Break);
   return true;
 }
 
@@ -60,7 +79,7 @@ int TFakeLineBackend::ModemStatus(int fd) {
   std::lock_guard<std::mutex> lk(m_);
   if (refuse_) return -1;
   const auto& l = lines_[fd];
-  return l.Inputs | (l.Dtr ? TIOCM_DTR : 0) | (l.Rts ? TIOCM_RTS : 0);
+  return l.Inputs | (device_ ? device_->Outputs() : 0) | (l.Dtr ? TIOCM_DTR : 0) | (l.Rts ? TIOCM_RTS : 0);
 }
 
 bool TFakeLineBackend::Counters(int fd, serial::TLineCounters& counters) {

@@ -1,0 +1,57 @@
+#include "platform/devices/LineHandle.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/devices/SerialLineDetail.h"
+#include "platform/devices/SerialPort.h"
+
+namespace serial {
+
+static_assert(TIOCM_CTS == 0x020 && TIOCM_DSR == 0x100 && TIOCM_RNG == 0x080 && TIOCM_CAR == 0x040);
+
+bool TLineHandle::Open(int n) {
+  Close();
+  const std::string path = ComDevicePath(n);
+  if (path.empty()) return false;
+  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+void TLineHandle::Close() {
+  if (fd_ < 0) return;
+  ioctl(fd_, TIOCNXCL);
+  flock(fd_, LOCK_UN);
+  LineBackend().Released(fd_);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+bool TLineHandle::SetDtr(bool on) { return fd_ >= 0 && LineBackend().SetModemLine(fd_, TIOCM_DTR, on); }
+bool TLineHandle::SetRts(bool on) { return fd_ >= 0 && LineBackend().SetModemLine(fd_, TIOCM_RTS, on); }
+bool TLineHandle::SetBreak(bool on) { return fd_ >= 0 && LineBackend().SetBreak(fd_, on); }
+int TLineHandle::ModemStatus() { return fd_ >= 0 ? LineBackend().ModemStatus(fd_) : -1; }
+bool TLineHandle::WriteByte(std::uint8_t b) { return fd_ >= 0 && LineBackend().WriteBytes(fd_, &b, 1); }
+
+bool TLineHandle::SetLine(int baud, int dataBits) {
+  if (fd_ < 0) return false;
+  detail::LineRequest r;
+  r.Baud = baud;
+  r.DataBits = dataBits;
+  r.Parity = 'N';
+  r.StopBits = 1;
+  r.NoFlowControl = true;
+  return detail::ApplyLine(fd_, r);
+}
+
+}  // namespace serial

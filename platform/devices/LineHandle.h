@@ -1,0 +1,47 @@
+#pragma once
+// A COM device opened by one interface for its control lines alone: no line settings are
+// made, no event thread watches it, nothing is read. DTR, RTS, break and the modem status go
+// through the line back end (ioctls on a real port, the fake in tests). Opened exclusively,
+// as the shared port objects are, so a COM in use elsewhere stays closed here.
+#include <cstdint>
+
+namespace serial {
+
+class TLineHandle {
+ public:
+  TLineHandle() = default;
+  ~TLineHandle() { Close(); }
+  TLineHandle(const TLineHandle&) = delete;
+  TLineHandle& operator=(const TLineHandle&) = delete;
+
+  // Opens COM n as Devices.ini maps it; false (and closed) for 0, an unmapped number, a
+  // device that is no terminal or one that is busy.
+  bool Open(int n);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  int Fd() const { return fd_; }
+
+  // False when closed or refused.
+  bool SetDtr(bool on);
+  bool SetRts(bool on);
+  bool SetBreak(bool on);
+  // TIOCM_* bits; -1 when closed or the lines cannot be read.
+  int ModemStatus();
+  bool Cts() { return Bit(0x020); }
+  bool Dsr() { return Bit(0x100); }
+  bool Ring() { return Bit(0x080); }
+  bool Dcd() { return Bit(0x040); }
+  // One byte out on the data line (a clock pulse of modules that count start bits).
+  bool WriteByte(std::uint8_t b);
+  // Raw line, no flow control: baud, data bits, parity 'N', one stop bit. False when refused.
+  bool SetLine(int baud, int dataBits);
+
+ private:
+  bool Bit(int mask) {
+    const int st = ModemStatus();
+    return st >= 0 && (st & mask) != 0;
+  }
+  int fd_ = -1;
+};
+
+}  // namespace serial

@@ -1,0 +1,59 @@
+// The devices clocked through the COM control lines: the control lines of a COM port as
+// digital inputs and outputs, switched and shown on the panel, and below them the A/D boards
+// and Kolter modules, ready to be given their COM port. Every device starts on "Kein" (none),
+// so the example runs without any of them.
+#include "Book.h"
+#include "Catalog.h"
+#include "hardware/BT_Hardware.h"
+
+namespace examples {
+namespace {
+
+TBTHardware& DropDevice(TPlatine& b, const std::string& itf, int x, int y) {
+  auto hw = TBTHardware::CreateForInterface(itf);
+  if (!hw) throw std::runtime_error("no interface class: " + itf);
+  auto* placed = dynamic_cast<TBTHardware*>(DropObject(b, std::move(hw), "TBTHardware", x, y));
+  if (!placed) throw std::runtime_error("no hardware component: " + itf);
+  return *placed;
+}
+
+}  // namespace
+
+void ComLineDevices(ProjectRig& rig) {
+  TPlatine& b = rig.project.MainPlatine();
+  TBTHardware& lines = DropDevice(b, "TCOM_D", 600, 200);
+  const char* outs[] = {"DTR", "RTS", "TXD"};
+  for (int i = 0; i < 3; ++i) {
+    TIOBauteil& sw = rig.Drop(b, "TBTSchalter", 100, 100 + 200 * i);
+    sw.SetLabel(outs[i]);
+    if (sw.FPElement) sw.FPElement->move(20 + 90 * i, 60);
+    rig.Connect(b, sw.Output(0), lines.Input(i), 400 + 20 * i);
+  }
+  for (int i = 0; i < lines.OutputCount() && i < 4; ++i) {
+    TIOBauteil& led = rig.Drop(b, "TBTLed", 1100, 100 + 200 * i);
+    if (led.FPElement) led.FPElement->move(320 + 60 * i, 70);
+    rig.Connect(b, lines.Output(i), led.Input(0), 1000 + 20 * i);
+  }
+  PanelTitle(rig, Tx("COM-Steuerleitungen", "COM control lines", "Lignes de contrôle COM"));
+  rig.panel.Options.Bounds = {660, 160, 600, 300};
+  PanelText(rig,
+            Tx("Im Hardware-Bauteil eine COM-Schnittstelle wählen (Settings/Devices.ini); dann Start.",
+               "Choose a COM port in the hardware component (Settings/Devices.ini); then start.",
+               "Choisissez un port COM dans le composant matériel (Settings/Devices.ini) ; puis démarrez."),
+            20, 150, 540);
+
+  BoardText(b, Tx("A/D-Wandler und Kolter-Module (COM: Kein):", "A/D converters and Kolter modules (COM: none):",
+                  "Convertisseurs A/N et modules Kolter (COM : aucun) :"),
+            100, 1000);
+  const char* devices[] = {"TADS12_API", "TLTC2400",  "T8KanalInterface_API", "TSerai812_API", "TSerai610_API",
+                           "TSerai18_API", "TOpto4In", "TOpto4Out",            "TMini_Proto",   "TMini_IO",
+                           "TMini_DAC",  "TMini_Counter", "TVModulAD",          "TVModulADUSB",  "TMini_AD",
+                           "TVModul",    "TVModulUSB", "TxcomUSB"};
+  int k = 0;
+  for (const char* itf : devices) {
+    DropDevice(b, itf, 100 + 500 * (k % 6), 1100 + 900 * (k / 6));
+    ++k;
+  }
+}
+
+}  // namespace examples
