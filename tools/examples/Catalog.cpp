@@ -36,6 +36,7 @@ const std::vector<Example>& Book() {
       {{"Benutzerbibliothek.prj", "User_library.prj", "Bibliotheque_utilisateur.prj"}, UserLibrary},
       {{"COM_Schnittstelle.prj", "COM_port.prj", "Port_COM.prj"}, ComPorts},
       {{"Dateien.prj", "Files.prj", "Fichiers.prj"}, Files},
+      {{"Relais_EA_Module.prj", "Relay_IO_modules.prj", "Modules_relais_ES.prj"}, RelayModules},
       {{"E_Mail.prj", "E_mail.prj", "Courriel.prj"}, Email},
       {{"Eingabeelemente.prj", "Input_elements.prj", "Elements_de_saisie.prj"}, Inputs},
       {{"Einsteller.prj", "Sliders_and_knobs.prj", "Curseurs_et_boutons.prj"}, Sliders},

@@ -27,6 +27,7 @@ void Sources(ProjectRig& rig);
 void Files(ProjectRig& rig);
 void Strings(ProjectRig& rig);
 void ComPorts(ProjectRig& rig);
+void RelayModules(ProjectRig& rig);
 void SystemComponents(ProjectRig& rig);
 void Recorder(ProjectRig& rig);
 void Clocks(ProjectRig& rig);
