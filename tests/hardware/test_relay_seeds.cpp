@@ -8,6 +8,10 @@
 #include "SerialFixture.h"
 #include "hardware/relayio/Conrad.h"
 #include "hardware/relayio/Dlp.h"
+#include "hardware/relayio/Elv.h"
+#include "hardware/relayio/Fischertechnik.h"
+#include "hardware/relayio/ModulBus.h"
+#include "hardware/relayio/Sios.h"
 #include "hardware/relayio/Velleman.h"
 #include "platform/Files.h"
 
@@ -38,6 +42,39 @@ TEST_F(RelaySeeds, MatchTheWriters) {
   seeds.emplace_back("record_TDLP_IO8", Seed(3, RecordOf(io)));
   TDLP_IOR4 r4;
   seeds.emplace_back("record_TDLP_IOR4", Seed(4, RecordOf(r4)));
+  TSios sios;
+  seeds.emplace_back("record_TSios", Seed(7, RecordOf(sios)));
+  TCompuLab lab;
+  seeds.emplace_back("record_TCompuLab", Seed(8, RecordOf(lab)));
+  TFT_Intelligent ft;
+  seeds.emplace_back("record_TFT_Intelligent", Seed(9, RecordOf(ft)));
+  TFT_IntelligentExtension fte;
+  seeds.emplace_back("record_TFT_IntelligentExtension", Seed(10, RecordOf(fte)));
+  TRelInt rel;
+  seeds.emplace_back("record_TRelInt", Seed(11, RecordOf(rel)));
+  TRD30 rd;
+  seeds.emplace_back("record_TRD30", Seed(12, RecordOf(rd)));
+  TWR64 wr;
+  seeds.emplace_back("record_TWR64", Seed(13, RecordOf(wr)));
+  TAD210 ad;
+  seeds.emplace_back("record_TAD210", Seed(14, RecordOf(ad)));
+  TIO88 io88;
+  seeds.emplace_back("record_TIO88", Seed(15, RecordOf(io88)));
+  TCSI7002 csi;
+  seeds.emplace_back("record_TCSI7002", Seed(16, RecordOf(csi)));
+  TELVInterface pc;
+  seeds.emplace_back("record_TELVInterface", Seed(17, RecordOf(pc)));
+  TM232 m;
+  m.Directions[3] = false;
+  m.ApplyDirections();
+  seeds.emplace_back("record_TM232", Seed(18, RecordOf(m)));
+  // Answers as the simulators in the tests give them.
+  seeds.emplace_back("answers_sios", std::string("\x13\x81\x00\x12\x80", 5));
+  seeds.emplace_back("answers_compulab", std::string("\x14\xF0\xFF", 3));
+  seeds.emplace_back("answers_pcio16", std::string("\x15\x01\x04\x01\x10\x84\x22\x04\x01\x04", 10));
+  seeds.emplace_back("answers_csi7002", std::string("\x16\x04\x01\x81\x04", 5));
+  seeds.emplace_back("answers_m232", std::string("\x17\xFB\x06\x06" "A5\x06" "3FF\x06", 10));
+  seeds.emplace_back("replies_direct", std::string("\x18\x02\x49\x05\x15\x03\x85\x45", 8));
   // Answers: temperature, analog and digital channels; the last byte of a USB I/O 24 poll.
   seeds.emplace_back("answers_dlp", std::string("\x05\x2A\x90\x01\x03\xFF\x01\xCE\xFF", 9));
   seeds.emplace_back("answers_usb_io24", std::string("\x06\x02\x01\x02\x84\x10", 6));

@@ -36,10 +36,16 @@ void RelayModules(ProjectRig& rig) {
                "Associez COM 3 dans Settings/Devices.ini au module ; puis démarrez."),
             20, 10, 540);
   int x = 500, y = 100;
-  for (const char* itf : {"TK8056", "TRavar_USB_IO24", "TSerRelais", "TDLP_IO8", "TDLP_IOR4"}) {
+  for (const char* itf : {"TK8056", "TRavar_USB_IO24", "TSerRelais", "TDLP_IO8", "TDLP_IOR4", "TSios", "TCompuLab",
+                          "TFT_Intelligent", "TFT_IntelligentExtension", "TRelInt", "TRD30", "TWR64", "TAD210", "TIO88",
+                          "TCSI7002", "TELVInterface", "TM232"}) {
     TBTHardware& hw = DropModule(b, itf, x, y);
     if (hw.InputCount() > 0) rig.Connect(b, clock.Output(0), hw.Input(0), x - 60);
-    y += 400;
+    y += 500;
+    if (y > 3000) {
+      y = 100;
+      x += 700;
+    }
   }
 }
 
