@@ -29,7 +29,12 @@ void RelayModules(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
   auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", 100, 300));
   clock.N = 5;
+  // The clock's state on the panel: what every module's first output gets.
+  TIOBauteil& led = rig.Drop(b, "TBTLed", 100, 600);
+  if (led.FPElement) led.FPElement->move(20, 80);
+  rig.Connect(b, clock.Output(0), led.Input(0), 300);
   PanelTitle(rig, Tx("Relais- und E/A-Module", "Relay and I/O modules", "Modules relais et E/S"));
+  rig.panel.Options.Bounds = {660, 160, 600, 420};
   PanelText(rig,
             Tx("COM 3 in Settings/Devices.ini dem Modul zuordnen; dann Start.",
                "Map COM 3 in Settings/Devices.ini to the module; then start.",
