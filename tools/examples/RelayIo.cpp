@@ -1,0 +1,57 @@
+// The serial relay and I/O modules: a clock switches the first relay or output of every module,
+// each on COM 3. With COM 3 mapped to a module in Settings/Devices.ini its relay clicks; without
+// a device the run goes on and nothing is sent.
+#include <stdexcept>
+
+#include "Book.h"
+#include "Catalog.h"
+#include "components/digital/Clocks.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/IO_srial.h"
+
+namespace examples {
+namespace {
+
+TBTHardware& DropModule(TPlatine& b, const std::string& itf, int x, int y) {
+  auto hw = TBTHardware::CreateForInterface(itf);
+  auto* serial = dynamic_cast<TSerialInterface*>(hw->Interface());
+  if (!serial) throw std::runtime_error("not a serial interface: " + itf);
+  serial->SetCom(3);
+  serial->UpdatePorts();
+  auto* placed = dynamic_cast<TBTHardware*>(DropObject(b, std::move(hw), "TBTHardware", x, y));
+  if (!placed) throw std::runtime_error("no hardware component: " + itf);
+  return *placed;
+}
+
+}  // namespace
+
+void RelayModules(ProjectRig& rig) {
+  TPlatine& b = rig.project.MainPlatine();
+  auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", 100, 300));
+  clock.N = 5;
+  // The clock's state on the panel: what every module's first output gets.
+  TIOBauteil& led = rig.Drop(b, "TBTLed", 100, 600);
+  if (led.FPElement) led.FPElement->move(20, 80);
+  rig.Connect(b, clock.Output(0), led.Input(0), 300);
+  PanelTitle(rig, Tx("Relais- und E/A-Module", "Relay and I/O modules", "Modules relais et E/S"));
+  rig.panel.Options.Bounds = {660, 160, 600, 420};
+  PanelText(rig,
+            Tx("COM 3 in Settings/Devices.ini dem Modul zuordnen; dann Start.",
+               "Map COM 3 in Settings/Devices.ini to the module; then start.",
+               "Associez COM 3 dans Settings/Devices.ini au module ; puis démarrez."),
+            20, 10, 540);
+  int x = 500, y = 100;
+  for (const char* itf : {"TK8056", "TRavar_USB_IO24", "TSerRelais", "TDLP_IO8", "TDLP_IOR4", "TSios", "TCompuLab",
+                          "TFT_Intelligent", "TFT_IntelligentExtension", "TRelInt", "TRD30", "TWR64", "TAD210", "TIO88",
+                          "TCSI7002", "TELVInterface", "TM232"}) {
+    TBTHardware& hw = DropModule(b, itf, x, y);
+    if (hw.InputCount() > 0) rig.Connect(b, clock.Output(0), hw.Input(0), x - 60);
+    y += 500;
+    if (y > 3000) {
+      y = 100;
+      x += 700;
+    }
+  }
+}
+
+}  // namespace examples
