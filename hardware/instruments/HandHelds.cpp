@@ -270,8 +270,8 @@ void TP500::SetDeviceDefaults(serial::TCate& c) {
 
 void TP500::SimStart() {
   TSerialInterface::SimStart();
+  if (!Selected(CommRef()) || Ports.empty()) return;
   serial::TCate& c = Comm();
-  if (c.Port() == 0 || Ports.empty()) return;
   try {
     c.SetRTS(true);
     c.SetDTR(false);

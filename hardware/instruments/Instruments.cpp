@@ -5,7 +5,7 @@
 
 namespace instruments {
 
-bool Selected(const TComPtr& c) { return c && c->Port() != 0; }
+bool Selected(const TComPtr& c) { return c && c->Port() != 0 && c->Connected(); }
 
 void Send(const TComPtr& c, const std::string& text) {
   if (c && !text.empty()) c->Write(text.data(), static_cast<int>(text.size()));

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "InstrumentFixture.h"
+#include "core/ScriptedOptionsDialog.h"
+#include "hardware/Pin_edit.h"
+#include "hardware/instruments/Counters.h"
+#include "hardware/instruments/HandHelds.h"
+#include "hardware/instruments/Lcr4080.h"
 #include "hardware/instruments/PowerSupplies.h"
 
 namespace {
@@ -184,6 +189,31 @@ TEST_F(SupplyTest, TextsLineAndRecords) {
   EXPECT_EQ(en.Port(0).Pin(1).Max, 32);
   LanguageIndex = 2;
   EXPECT_EQ(TMotech_LPS305().BiboName(), "S\xE9rie 300\rMOTECH LPS");
+}
+
+// Every instrument's dialog shows the COM row and hands its ports to the pin editor; the
+// chosen number and the line settings it keeps reach the port object.
+TEST_F(SupplyTest, OptionsDialogChoosesTheComPort) {
+  std::unique_ptr<TSerialInterface> all[] = {
+      std::make_unique<TMotech_LPS305>(), std::make_unique<TVoltcraft_Digi35CPU>(), std::make_unique<TBK1856D>(),
+      std::make_unique<TVoltcraft_MXG9810A>(), std::make_unique<TAN80>(), std::make_unique<TIR365RF>(),
+      std::make_unique<TP500>(), std::make_unique<TLCR4080>()};
+  for (auto& itf : all) {
+    SCOPED_TRACE(itf->ClassName());
+    FreeComPortTable();
+    const int baud = itf->Comm().BaudRate();
+    ScriptedOptionsDialog dlg;
+    itf->KonfigDlg = &dlg;
+    itf->getKonfigData();
+    EXPECT_EQ(PinEditor().Portliste().size(), itf->Ports.size());
+    dlg.RowNamed("COM").SetItemIndex(4);
+    for (int i = 0; i < dlg.RowCount(); ++i) dlg.RowAt(i).WriteBack();
+    itf->setKonfigData();
+    itf->KonfigDlg = nullptr;
+    PinEditor().Clear();
+    EXPECT_EQ(itf->ComNumber, 4);
+    EXPECT_EQ(itf->Comm().BaudRate(), baud);
+  }
 }
 
 }  // namespace
