@@ -65,11 +65,11 @@ void PowerSupplies(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
   TBTHardware& lps = Device(b, "TMotech_LPS305", 600, 100, 1);
   TBTHardware& digi = Device(b, "TVoltcraft_Digi35CPU", 600, 1100, 2);
-  SliderTo(rig, b, lps, "V1+", 100, 100, 20, 80, 400);
-  SliderTo(rig, b, lps, "I1+", 100, 400, 20, 200, 420);
-  ShowOn(rig, b, lps, "V1+", 1100, 100, 300, 80, 1000);
+  SliderTo(rig, b, lps, "V1+", 100, 100, 20, 70, 400);
+  SliderTo(rig, b, lps, "I1+", 100, 400, 100, 70, 420);
+  ShowOn(rig, b, lps, "V1+", 1100, 100, 300, 90, 1000);
   ShowOn(rig, b, lps, "V2-", 1100, 400, 300, 200, 1020);
-  SliderTo(rig, b, digi, "U", 100, 1100, 20, 320, 400);
+  SliderTo(rig, b, digi, "U", 100, 1100, 180, 70, 400);
   Note(rig, Tx("Labornetzgeräte", "Power supplies", "Alimentations"),
        "LPS-300: COM 1, DIGI 35 CPU: COM 2.");
 }
@@ -78,9 +78,9 @@ void FrequencyCounters(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
   TBTHardware& bk = Device(b, "TBK1856D", 600, 100, 1);
   TBTHardware& mxg = Device(b, "TVoltcraft_MXG9810A", 600, 900, 2);
-  SliderTo(rig, b, bk, "RM", 100, 100, 20, 80, 400);
-  SliderTo(rig, b, bk, "MOD", 100, 400, 20, 200, 420);
-  ShowOn(rig, b, bk, "V", 1100, 100, 300, 80, 1000);
+  SliderTo(rig, b, bk, "RM", 100, 100, 20, 70, 400);
+  SliderTo(rig, b, bk, "MOD", 100, 400, 100, 70, 420);
+  ShowOn(rig, b, bk, "V", 1100, 100, 300, 90, 1000);
   ShowOn(rig, b, mxg, "FRQ", 1100, 900, 300, 200, 1000);
   Note(rig, Tx("Frequenzzähler", "Frequency counters", "Fréquencemètres"),
        "BK 1856D: COM 1, MXG-9810A: COM 2.");
