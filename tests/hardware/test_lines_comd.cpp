@@ -174,6 +174,8 @@ TEST_F(ComDTest, AComThatCannotBeUsedIsReportedOnceAndTheRunGoesOn) {
 
 // The real back end on the first serial port of the machine whose lines can be read.
 TEST_F(ComDTest, RealSerialPortSmoke) {
+  // It switches the lines of a real port of this machine: only when asked for.
+  if (!std::getenv("KEL_REAL_SERIAL")) GTEST_SKIP() << "KEL_REAL_SERIAL=1 tries the machine's own serial ports";
   std::string found;
   for (int i = 0; i < 32 && found.empty(); ++i) {
     const std::string path = "/dev/ttyS" + std::to_string(i);
