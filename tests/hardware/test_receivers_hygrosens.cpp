@@ -3,6 +3,8 @@
 // lines that arrive together, the capped receive text, the channel count and the records.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include "SerialFixture.h"
 #include "core/ScriptedOptionsDialog.h"
 #include "hardware/Pin_edit.h"
@@ -128,6 +130,18 @@ TEST_F(HygrosensTest, AnEndlessLineStaysWithinItsCap) {
     most = std::max(most, t.InPort().Received.size());
   }
   peer->JoinFlood();
+  // The last flooded bytes may still be on their way through the pty: read until the line
+  // has stayed quiet for a while, so the next line finds room in the terminal's queue.
+  for (int quiet = 0, i = 0; quiet < 10 && i < 100000; ++i) {
+    t.MachEsJetzt();
+    most = std::max(most, t.InPort().Received.size());
+    if (t.Comm().InQueCount() > 0) {
+      quiet = 0;
+    } else {
+      ++quiet;
+      poll(nullptr, 0, 2);
+    }
+  }
   EXPECT_LE(most, THygrosensLinePort::kReceiveMax);
   peer->Send("\rI01xxxx0123456789AB\rV010064\r");
   // Flood bytes may still be on their way: steps until everything is read and taken.
