@@ -130,6 +130,17 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
     {
       ScratchProgramFolder prog(dir);
       ScopedFakeClock time;
+      // A device that waits (a relay's settling time) sleeps on the test's clock: its wait
+      // ends after the time it asks for, however busy the machine is.
+      struct SleepOnTheClock : TRunPlatform {
+        SleepOnTheClock(TRunPlatform& real, FakeClock& c) : real_(real), clock_(c) { SetRunPlatform(this); }
+        ~SleepOnTheClock() override { SetRunPlatform(&real_); }
+        void ProcessMessages(bool excludeUserInput) override { real_.ProcessMessages(excludeUserInput); }
+        bool ProcessPendingMessages() override { return real_.ProcessPendingMessages(); }
+        void Sleep(int ms) override { clock_.AdvanceMs(ms); }
+        TRunPlatform& real_;
+        FakeClock& clock_;
+      } sleeps(RunPlatform(), time);
       FakeTimer tick, sim;
       TProjectRunHost host(w.Project(), w.Panel());
       host.Window = &w.PanelView();
