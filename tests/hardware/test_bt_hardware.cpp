@@ -13,6 +13,7 @@
 #include "core/Registry.h"
 #include "core/Schaltung.h"
 #include "hardware/BT_Hardware.h"
+#include "platform/Files.h"
 #include "hardware/TestInterface.h"
 #include "platform/ScriptedUi.h"
 
@@ -284,7 +285,7 @@ TEST(BTHardware, TheTestDeviceReachesItsLibraryFileAndTheHelpPages) {
   ASSERT_TRUE(made);
   EXPECT_EQ(made->HelpContext, kTestInterfaceHelp);
 
-  const std::string dir = std::string(::testing::TempDir()) + "hwbib";
+  const std::string dir = files::TempDir() + "hwbib";
   std::vector<std::string> missing;
   EXPECT_EQ(GenerateBiboFiles(dir, &missing), static_cast<int>(BiboFileContents().size()));
   // This program knows no components, only devices.

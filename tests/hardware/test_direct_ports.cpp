@@ -22,6 +22,7 @@
 #include "hardware/ports/Io_pci_d.h"
 #include "hardware/ports/Io_rwprt.h"
 #include "HwFixture.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedUi.h"
 
@@ -32,7 +33,7 @@ Access W8(std::uint16_t port, std::uint16_t v) { return {true, 8, port, v}; }
 Access W16(std::uint16_t port, std::uint16_t v) { return {true, 16, port, v}; }
 
 std::string PortsIni(const std::string& ranges) {
-  const std::string path = ::testing::TempDir() + "direct_ports.ini";
+  const std::string path = files::TempDir() + "direct_ports.ini";
   ::unlink(path.c_str());
   std::ofstream(path) << "[Ports]\n" << ranges;
   ::chmod(path.c_str(), 0644);

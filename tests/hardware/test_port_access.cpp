@@ -9,12 +9,13 @@
 #include "hardware/DRV_NT40.h"
 #include "hardware/FakePortSpace.h"
 #include "hardware/Io_ports.h"
+#include "platform/Files.h"
 #include "platform/ScriptedUi.h"
 
 namespace {
 
 std::string PortsIni(const std::string& text, mode_t mode) {
-  const std::string path = ::testing::TempDir() + "ports.ini";
+  const std::string path = files::TempDir() + "ports.ini";
   ::unlink(path.c_str());
   std::ofstream(path) << text;
   ::chmod(path.c_str(), mode);

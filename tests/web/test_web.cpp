@@ -46,6 +46,11 @@ TEST(WebBrowser, NavigatesReportsBusyAndTitle) {
   TPlatine& b = rig.project.MainPlatine();
   auto& www = static_cast<TBTBrowser&>(rig.Drop(b, "TBTBrowser", 300, 300));
   ASSERT_NE(www.Element(), nullptr);
+  // The shipped home page is outside; with no network its load can outlast the test, and a
+  // loading page holds back the next address, so the element starts on a blank page here.
+  auto* fp = static_cast<TFP_Browser*>(www.Element());
+  fp->HomeAddress = fp->CurrentAddress = "about:blank";
+  fp->CreateBrowser();
   QWidget* top = www.Element()->window();
   top->resize(400, 400);
   top->show();

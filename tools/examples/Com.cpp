@@ -3,6 +3,7 @@
 // echoes, what is sent comes back; without a device the run goes on and nothing arrives. The
 // other COM classes stand below on COM 2, ready to be wired.
 #include "Book.h"
+#include "Devices.h"
 #include "Catalog.h"
 #include "components/digital/Clocks.h"
 #include "components/strings/Strings.h"
@@ -12,28 +13,11 @@
 namespace examples {
 namespace {
 
-// A hardware component of the interface class, dropped as the library strip drops one.
-TBTHardware& DropHardware(TPlatine& b, const std::string& itf, int x, int y, int com) {
-  auto hw = TBTHardware::CreateForInterface(itf);
-  auto* serial = dynamic_cast<TSerialInterface*>(hw->Interface());
-  if (!serial) throw std::runtime_error("not a serial interface: " + itf);
-  serial->SetCom(com);
-  if (auto* rx = dynamic_cast<TComTextInPort*>(&serial->Port(0))) rx->ApplySyncText("13 10");
-  serial->UpdatePorts();
-  auto* placed = dynamic_cast<TBTHardware*>(DropObject(b, std::move(hw), "TBTHardware", x, y));
-  if (!placed) throw std::runtime_error("no hardware component: " + itf);
-  return *placed;
-}
-
-int InputNamed(TIOBauteil& c, const std::string& name) {
-  for (int i = 0; i < c.InputCount(); ++i)
-    if (c.Input(i).Name() == name) return i;
-  throw std::runtime_error("no input " + name);
-}
-int OutputNamed(TIOBauteil& c, const std::string& name) {
-  for (int i = 0; i < c.OutputCount(); ++i)
-    if (c.Output(i).Name() == name) return i;
-  throw std::runtime_error("no output " + name);
+// Text received from the other side ends at CR LF, as a terminal sends it.
+TBTHardware& DropCom(TPlatine& b, const std::string& itf, int x, int y, int com) {
+  return DropSerial(b, itf, x, y, com, [](TSerialInterface& s) {
+    if (auto* rx = dynamic_cast<TComTextInPort*>(&s.Port(0))) rx->ApplySyncText("13 10");
+  });
 }
 
 }  // namespace
@@ -46,10 +30,10 @@ void ComPorts(ProjectRig& rig) {
   text.Text = Tx("Hallo Kelvanto", "Hello Kelvanto", "Bonjour Kelvanto");
   TIOBauteil& slider = rig.Drop(b, "TBTSlider", 100, 600);
   if (slider.FPElement) slider.FPElement->move(20, 60);
-  TBTHardware& sendText = DropHardware(b, "TComStringSenden", 500, 100, 1);
-  TBTHardware& sendValue = DropHardware(b, "TComZahlSenden", 500, 500, 1);
-  TBTHardware& recvText = DropHardware(b, "TComStringEmpfangen", 900, 100, 1);
-  TBTHardware& recvValue = DropHardware(b, "TComZahlEmpfangen", 900, 500, 1);
+  TBTHardware& sendText = DropCom(b, "TComStringSenden", 500, 100, 1);
+  TBTHardware& sendValue = DropCom(b, "TComZahlSenden", 500, 500, 1);
+  TBTHardware& recvText = DropCom(b, "TComStringEmpfangen", 900, 100, 1);
+  TBTHardware& recvValue = DropCom(b, "TComZahlEmpfangen", 900, 500, 1);
   // Both senders share COM 1 and send on the clock's falling edge, the text first; the
   // receivers, armed by the same edge, take one line each in that order.
   TIOBauteil& shown = rig.Drop(b, "TBTStrDisplay", 1300, 100);
@@ -81,7 +65,7 @@ void ComPorts(ProjectRig& rig) {
             100, 1000);
   int x = 100;
   for (const char* itf : {"TComByteSenden", "TComBytefolgeSenden", "TComByteEmpfangen", "TComControl", "TUserInterface"}) {
-    DropHardware(b, itf, x, 1100, 2);
+    DropCom(b, itf, x, 1100, 2);
     x += 400;
   }
 }

@@ -3,25 +3,14 @@
 // and Kolter modules, ready to be given their COM port. Every device starts on "Kein" (none),
 // so the example runs without any of them.
 #include "Book.h"
+#include "Devices.h"
 #include "Catalog.h"
 #include "hardware/BT_Hardware.h"
 
 namespace examples {
-namespace {
-
-TBTHardware& DropDevice(TPlatine& b, const std::string& itf, int x, int y) {
-  auto hw = TBTHardware::CreateForInterface(itf);
-  if (!hw) throw std::runtime_error("no interface class: " + itf);
-  auto* placed = dynamic_cast<TBTHardware*>(DropObject(b, std::move(hw), "TBTHardware", x, y));
-  if (!placed) throw std::runtime_error("no hardware component: " + itf);
-  return *placed;
-}
-
-}  // namespace
-
 void ComLineDevices(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
-  TBTHardware& lines = DropDevice(b, "TCOM_D", 600, 200);
+  TBTHardware& lines = DropHardware(b, "TCOM_D", 600, 200);
   const char* outs[] = {"DTR", "RTS", "TXD"};
   for (int i = 0; i < 3; ++i) {
     TIOBauteil& sw = rig.Drop(b, "TBTSchalter", 100, 100 + 200 * i);
@@ -51,7 +40,7 @@ void ComLineDevices(ProjectRig& rig) {
                            "TVModul",    "TVModulUSB", "TxcomUSB"};
   int k = 0;
   for (const char* itf : devices) {
-    DropDevice(b, itf, 100 + 500 * (k % 6), 1100 + 900 * (k / 6));
+    DropHardware(b, itf, 100 + 500 * (k % 6), 1100 + 900 * (k / 6));
     ++k;
   }
 }

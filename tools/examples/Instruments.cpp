@@ -3,6 +3,7 @@
 // what it is sent and displays for what it reports. Without the devices the run goes on and
 // the displays keep their values.
 #include "Book.h"
+#include "Devices.h"
 #include "Catalog.h"
 #include "hardware/BT_Hardware.h"
 #include "hardware/IO_srial.h"
@@ -10,34 +11,12 @@
 namespace examples {
 namespace {
 
-TBTHardware& Device(TPlatine& b, const std::string& itf, int x, int y, int com) {
-  auto hw = TBTHardware::CreateForInterface(itf);
-  auto* serial = dynamic_cast<TSerialInterface*>(hw->Interface());
-  if (!serial) throw std::runtime_error("not a serial interface: " + itf);
-  serial->SetCom(com);
-  serial->UpdatePorts();
-  auto* placed = dynamic_cast<TBTHardware*>(DropObject(b, std::move(hw), "TBTHardware", x, y));
-  if (!placed) throw std::runtime_error("no hardware component: " + itf);
-  return *placed;
-}
-
-int In(TIOBauteil& c, const std::string& name) {
-  for (int i = 0; i < c.InputCount(); ++i)
-    if (c.Input(i).Name() == name) return i;
-  throw std::runtime_error("no input " + name);
-}
-int Out(TIOBauteil& c, const std::string& name) {
-  for (int i = 0; i < c.OutputCount(); ++i)
-    if (c.Output(i).Name() == name) return i;
-  throw std::runtime_error("no output " + name);
-}
-
 // A slider on the panel at (px, py) driving the device's input.
 void SliderTo(ProjectRig& rig, TPlatine& b, TBTHardware& hw, const std::string& input, int x, int y, int px, int py,
               int midX) {
   TIOBauteil& s = rig.Drop(b, "TBTSlider", x, y);
   if (s.FPElement) s.FPElement->move(px, py);
-  rig.Connect(b, s.Output(0), hw.Input(In(hw, input)), midX);
+  rig.Connect(b, s.Output(0), hw.Input(InputNamed(hw, input)), midX);
 }
 
 // A number display on the panel at (px, py) showing the device's output.
@@ -45,7 +24,7 @@ void ShowOn(ProjectRig& rig, TPlatine& b, TBTHardware& hw, const std::string& ou
             int midX) {
   TIOBauteil& d = rig.Drop(b, "TBTNumDisplay", x, y);
   if (d.FPElement) d.FPElement->move(px, py);
-  rig.Connect(b, hw.Output(Out(hw, output)), d.Input(0), midX);
+  rig.Connect(b, hw.Output(OutputNamed(hw, output)), d.Input(0), midX);
 }
 
 void Note(ProjectRig& rig, const std::string& title, const std::string& coms) {
@@ -63,8 +42,8 @@ void Note(ProjectRig& rig, const std::string& title, const std::string& coms) {
 
 void PowerSupplies(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
-  TBTHardware& lps = Device(b, "TMotech_LPS305", 600, 100, 1);
-  TBTHardware& digi = Device(b, "TVoltcraft_Digi35CPU", 600, 1100, 2);
+  TBTHardware& lps = DropSerial(b, "TMotech_LPS305", 600, 100, 1);
+  TBTHardware& digi = DropSerial(b, "TVoltcraft_Digi35CPU", 600, 1100, 2);
   SliderTo(rig, b, lps, "V1+", 100, 100, 20, 70, 400);
   SliderTo(rig, b, lps, "I1+", 100, 400, 100, 70, 420);
   ShowOn(rig, b, lps, "V1+", 1100, 100, 300, 90, 1000);
@@ -76,8 +55,8 @@ void PowerSupplies(ProjectRig& rig) {
 
 void FrequencyCounters(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
-  TBTHardware& bk = Device(b, "TBK1856D", 600, 100, 1);
-  TBTHardware& mxg = Device(b, "TVoltcraft_MXG9810A", 600, 900, 2);
+  TBTHardware& bk = DropSerial(b, "TBK1856D", 600, 100, 1);
+  TBTHardware& mxg = DropSerial(b, "TVoltcraft_MXG9810A", 600, 900, 2);
   SliderTo(rig, b, bk, "RM", 100, 100, 20, 70, 400);
   SliderTo(rig, b, bk, "MOD", 100, 400, 100, 70, 420);
   ShowOn(rig, b, bk, "V", 1100, 100, 300, 90, 1000);
@@ -88,9 +67,9 @@ void FrequencyCounters(ProjectRig& rig) {
 
 void HandHeldMeters(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
-  TBTHardware& an80 = Device(b, "TAN80", 600, 100, 1);
-  TBTHardware& ir = Device(b, "TIR365RF", 600, 700, 2);
-  TBTHardware& p500 = Device(b, "TP500", 600, 1300, 3);
+  TBTHardware& an80 = DropSerial(b, "TAN80", 600, 100, 1);
+  TBTHardware& ir = DropSerial(b, "TIR365RF", 600, 700, 2);
+  TBTHardware& p500 = DropSerial(b, "TP500", 600, 1300, 3);
   ShowOn(rig, b, an80, "V", 1100, 100, 20, 80, 1000);
   ShowOn(rig, b, ir, "T", 1100, 700, 20, 200, 1000);
   ShowOn(rig, b, p500, "T1", 1100, 1300, 20, 320, 1000);
@@ -100,12 +79,12 @@ void HandHeldMeters(ProjectRig& rig) {
 
 void LcrMeter(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
-  TBTHardware& lcr = Device(b, "TLCR4080", 600, 100, 1);
+  TBTHardware& lcr = DropSerial(b, "TLCR4080", 600, 100, 1);
   ShowOn(rig, b, lcr, "MV", 1100, 100, 20, 80, 1000);
   ShowOn(rig, b, lcr, "SV", 1100, 400, 20, 200, 1020);
   TIOBauteil& ol = rig.Drop(b, "TBTLed", 1100, 700);
   if (ol.FPElement) ol.FPElement->move(300, 80);
-  rig.Connect(b, lcr.Output(Out(lcr, "MOL")), ol.Input(0), 1040);
+  rig.Connect(b, lcr.Output(OutputNamed(lcr, "MOL")), ol.Input(0), 1040);
   Note(rig, Tx("LCR-Messgerät", "LCR meter", "LCR-mètre"), "LCR 4080: COM 1.");
 }
 

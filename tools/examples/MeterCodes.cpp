@@ -3,6 +3,7 @@
 // delivers nothing or shows overrange ("ERR"), another on the VC 850's overrange output "OL".
 // Without the meters the run goes on and both "ERR" lamps light.
 #include "Book.h"
+#include "Devices.h"
 #include "Catalog.h"
 #include "hardware/BT_Hardware.h"
 #include "hardware/dmm/Io_dmm.h"
@@ -20,15 +21,7 @@ TBTHardware& DropMeter(TPlatine& b, const char* device, int com, int x, int y) {
   dmm->BuildPinList();
   auto hw = std::make_unique<TBTHardware>();
   hw->SetInterface(std::move(itf));
-  auto* placed = dynamic_cast<TBTHardware*>(DropObject(b, std::move(hw), "TBTHardware", x, y));
-  Check(placed != nullptr, "no hardware component for the multimeter");
-  return *placed;
-}
-
-int OutputNamed(TIOBauteil& c, const std::string& name) {
-  for (int i = 0; i < c.OutputCount(); ++i)
-    if (c.Output(i).Name() == name) return i;
-  Fail("no output " + name);
+  return DropHardware(b, std::move(hw), x, y);
 }
 
 }  // namespace

@@ -2,35 +2,15 @@
 // error pin on the front panel. Without a meter the run goes on and "ERR" lights. The balance,
 // the instrument family and the panel meter stand below on COM 2, ready to be wired.
 #include "Book.h"
+#include "Devices.h"
 #include "Catalog.h"
 #include "hardware/BT_Hardware.h"
 #include "hardware/dmm/Io_dmm.h"
 
 namespace examples {
-namespace {
-
-TBTHardware& DropMeter(TPlatine& b, const std::string& itf, int x, int y, int com) {
-  auto hw = TBTHardware::CreateForInterface(itf);
-  auto* dmm = dynamic_cast<TDMMInterface*>(hw->Interface());
-  if (!dmm) throw std::runtime_error("not a multimeter interface: " + itf);
-  dmm->SetCom(com);
-  dmm->UpdatePorts();
-  auto* placed = dynamic_cast<TBTHardware*>(DropObject(b, std::move(hw), "TBTHardware", x, y));
-  if (!placed) throw std::runtime_error("no hardware component: " + itf);
-  return *placed;
-}
-
-int OutputNamed(TIOBauteil& c, const std::string& name) {
-  for (int i = 0; i < c.OutputCount(); ++i)
-    if (c.Output(i).Name() == name) return i;
-  throw std::runtime_error("no output " + name);
-}
-
-}  // namespace
-
 void Multimeters(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
-  TBTHardware& meter = DropMeter(b, "TDMMInterface", 100, 100, 1);
+  TBTHardware& meter = DropSerial(b, "TDMMInterface", 100, 100, 1);
   TIOBauteil& value = rig.Drop(b, "TBTNumDisplay", 600, 100);
   if (value.FPElement) value.FPElement->move(20, 70);
   TIOBauteil& overrange = rig.Drop(b, "TBTLed", 600, 300);
@@ -56,7 +36,7 @@ void Multimeters(ProjectRig& rig) {
             100, 700);
   int x = 100;
   for (const char* itf : {"TSartoriusInterface", "THygrotecInterface", "TTrumeter"}) {
-    DropMeter(b, itf, x, 800, 2);
+    DropSerial(b, itf, x, 800, 2);
     x += 400;
   }
 }

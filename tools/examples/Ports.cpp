@@ -3,6 +3,7 @@
 // says so once and goes on. The other port devices stand below with no base address (idle
 // until one is set), ready to be wired.
 #include "Book.h"
+#include "Devices.h"
 #include "Catalog.h"
 #include "components/digital/Clocks.h"
 #include "hardware/BT_Hardware.h"
@@ -11,13 +12,7 @@ namespace examples {
 namespace {
 
 TBTHardware& DropPortDevice(TPlatine& b, const std::string& itf, int x, int y, std::uint16_t base) {
-  auto hw = TBTHardware::CreateForInterface(itf);
-  if (!hw) throw std::runtime_error("no interface class " + itf);
-  hw->Interface()->BaseAddress = base;
-  hw->Interface()->UpdatePorts();
-  auto* placed = dynamic_cast<TBTHardware*>(DropObject(b, std::move(hw), "TBTHardware", x, y));
-  if (!placed) throw std::runtime_error("no hardware component: " + itf);
-  return *placed;
+  return DropHardware(b, itf, x, y, [base](TIOInterface& i) { i.BaseAddress = base; });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Book.h"
+#include "Devices.h"
 #include "Catalog.h"
 #include "hardware/BT_Hardware.h"
 #include "hardware/IO_srial.h"
@@ -16,26 +17,18 @@ namespace examples {
 namespace {
 
 TBTHardware& DropDevice(TPlatine& b, const std::string& itf, int x, int y, int com, int sensorId = -1) {
+  if (sensorId < 0) return DropSerial(b, itf, x, y, com);
+  // A weather sensor answers to the id its dialog sets; the interface is made with it.
   auto hw = TBTHardware::CreateForInterface(itf);
-  if (sensorId >= 0) {
-    auto w = std::make_unique<TWettersensor>();
-    w->InPort().SetSensorID(static_cast<std::uint8_t>(sensorId));
-    w->BuildPinList();
-    hw->SetInterface(std::move(w));
-  }
+  auto w = std::make_unique<TWettersensor>();
+  w->InPort().SetSensorID(static_cast<std::uint8_t>(sensorId));
+  w->BuildPinList();
+  hw->SetInterface(std::move(w));
   auto* serial = dynamic_cast<TSerialInterface*>(hw->Interface());
   if (!serial) Fail("not a serial interface: " + itf);
   serial->SetCom(com);
   serial->UpdatePorts();
-  auto* placed = dynamic_cast<TBTHardware*>(DropObject(b, std::move(hw), "TBTHardware", x, y));
-  if (!placed) Fail("no hardware component: " + itf);
-  return *placed;
-}
-
-int InputNamed(TIOBauteil& c, const std::string& name) {
-  for (int i = 0; i < c.InputCount(); ++i)
-    if (c.Input(i).Name() == name) return i;
-  Fail("no input " + name);
+  return DropHardware(b, std::move(hw), x, y);
 }
 
 }  // namespace

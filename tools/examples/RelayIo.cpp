@@ -4,27 +4,13 @@
 #include <stdexcept>
 
 #include "Book.h"
+#include "Devices.h"
 #include "Catalog.h"
 #include "components/digital/Clocks.h"
 #include "hardware/BT_Hardware.h"
 #include "hardware/IO_srial.h"
 
 namespace examples {
-namespace {
-
-TBTHardware& DropModule(TPlatine& b, const std::string& itf, int x, int y) {
-  auto hw = TBTHardware::CreateForInterface(itf);
-  auto* serial = dynamic_cast<TSerialInterface*>(hw->Interface());
-  if (!serial) throw std::runtime_error("not a serial interface: " + itf);
-  serial->SetCom(3);
-  serial->UpdatePorts();
-  auto* placed = dynamic_cast<TBTHardware*>(DropObject(b, std::move(hw), "TBTHardware", x, y));
-  if (!placed) throw std::runtime_error("no hardware component: " + itf);
-  return *placed;
-}
-
-}  // namespace
-
 void RelayModules(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
   auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", 100, 300));
@@ -44,7 +30,7 @@ void RelayModules(ProjectRig& rig) {
   for (const char* itf : {"TK8056", "TRavar_USB_IO24", "TSerRelais", "TDLP_IO8", "TDLP_IOR4", "TSios", "TCompuLab",
                           "TFT_Intelligent", "TFT_IntelligentExtension", "TRelInt", "TRD30", "TWR64", "TAD210", "TIO88",
                           "TCSI7002", "TELVInterface", "TM232"}) {
-    TBTHardware& hw = DropModule(b, itf, x, y);
+    TBTHardware& hw = DropSerial(b, itf, x, y, 3);
     if (hw.InputCount() > 0) rig.Connect(b, clock.Output(0), hw.Input(0), x - 60);
     y += 500;
     if (y > 3000) {

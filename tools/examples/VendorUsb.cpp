@@ -4,44 +4,23 @@
 // converters show their first channel. Without the libraries (the vendor folder of
 // Settings/Devices.ini) each device warns once at the start and the run goes on without it.
 #include "Book.h"
+#include "Devices.h"
 #include "Catalog.h"
 #include "components/digital/Clocks.h"
 #include "hardware/BT_Hardware.h"
 #include "hardware/vendor/io_Norvex.h"
 
 namespace examples {
-namespace {
-
-TBTHardware& DropDevice(TPlatine& b, const std::string& itf, int x, int y) {
-  auto hw = TBTHardware::CreateForInterface(itf);
-  auto* placed = dynamic_cast<TBTHardware*>(DropObject(b, std::move(hw), "TBTHardware", x, y));
-  if (!placed) throw std::runtime_error("no hardware component: " + itf);
-  return *placed;
-}
-
-int PinIn(TIOBauteil& c, const std::string& name) {
-  for (int i = 0; i < c.InputCount(); ++i)
-    if (c.Input(i).Name() == name) return i;
-  throw std::runtime_error("no input " + name);
-}
-int PinOut(TIOBauteil& c, const std::string& name) {
-  for (int i = 0; i < c.OutputCount(); ++i)
-    if (c.Output(i).Name() == name) return i;
-  throw std::runtime_error("no output " + name);
-}
-
-}  // namespace
-
 void VendorUsbModules(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
   // One row of devices under the clock, each fed down a column of its own left of it, so that
   // no wire runs past another device's pins.
   auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", 100, 100));
   clock.N = 10;
-  TBTHardware& vrx = DropDevice(b, "TNORVEX_VRX", 500, 400);
-  TBTHardware& line = DropDevice(b, "TUSBLINE9", 900, 400);
-  TBTHardware& csi = DropDevice(b, "TELV_CSI8", 1300, 400);
-  TBTHardware& qb = DropDevice(b, "TQB704A", 1700, 400);
+  TBTHardware& vrx = DropHardware(b, "TNORVEX_VRX", 500, 400);
+  TBTHardware& line = DropHardware(b, "TUSBLINE9", 900, 400);
+  TBTHardware& csi = DropHardware(b, "TELV_CSI8", 1300, 400);
+  TBTHardware& qb = DropHardware(b, "TQB704A", 1700, 400);
   if (auto* q = dynamic_cast<TQB704A*>(qb.Interface())) q->Function = 9;  // GetStatus
   TIOBauteil& status = rig.Drop(b, "TBTStrDisplay", 2100, 400);
   if (status.FPElement) status.FPElement->move(120, 70);
@@ -52,25 +31,25 @@ void VendorUsbModules(ProjectRig& rig) {
                "Name the folder of the makers' libraries in Settings/Devices.ini, [Vendor] Folder=; then start.",
                "Indiquez le dossier des bibliothèques des fabricants dans Settings/Devices.ini, [Vendor] Folder= ; puis démarrez."),
             20, 10, 540);
-  rig.Connect(b, clock.Output(0), vrx.Input(PinIn(vrx, "REL1")), 440);
-  rig.Connect(b, clock.Output(0), line.Input(PinIn(line, "OUT0")), 840);
-  rig.Connect(b, clock.Output(0), csi.Input(PinIn(csi, "OUT1")), 1240);
-  rig.Connect(b, clock.Output(0), qb.Input(PinIn(qb, "|CLK")), 1640);
-  rig.Connect(b, qb.Output(PinOut(qb, "$r")), status.Input(0), 2040);
+  rig.Connect(b, clock.Output(0), vrx.Input(InputNamed(vrx, "REL1")), 440);
+  rig.Connect(b, clock.Output(0), line.Input(InputNamed(line, "OUT0")), 840);
+  rig.Connect(b, clock.Output(0), csi.Input(InputNamed(csi, "OUT1")), 1240);
+  rig.Connect(b, clock.Output(0), qb.Input(InputNamed(qb, "|CLK")), 1640);
+  rig.Connect(b, qb.Output(OutputNamed(qb, "$r")), status.Input(0), 2040);
 
   // A slider sets the D/A converter; the A/D and PT100 converters show their first channel.
   TIOBauteil& slider = rig.Drop(b, "TBTSlider", 100, 1300);
   if (slider.FPElement) slider.FPElement->move(20, 150);
-  TBTHardware& dac = DropDevice(b, "TNORVEX_DAC", 500, 1300);
-  rig.Connect(b, slider.Output(0), dac.Input(PinIn(dac, "A")), 440);
-  TBTHardware& adc = DropDevice(b, "TNORVEX_ADC", 900, 1300);
+  TBTHardware& dac = DropHardware(b, "TNORVEX_DAC", 500, 1300);
+  rig.Connect(b, slider.Output(0), dac.Input(InputNamed(dac, "A")), 440);
+  TBTHardware& adc = DropHardware(b, "TNORVEX_ADC", 900, 1300);
   TIOBauteil& volts = rig.Drop(b, "TBTNumDisplay", 1300, 1300);
   if (volts.FPElement) volts.FPElement->move(120, 150);
-  rig.Connect(b, adc.Output(PinOut(adc, "CH0")), volts.Input(0), 1240);
-  TBTHardware& pt100 = DropDevice(b, "TNORVEX_ADC_PT100", 1700, 1300);
+  rig.Connect(b, adc.Output(OutputNamed(adc, "CH0")), volts.Input(0), 1240);
+  TBTHardware& pt100 = DropHardware(b, "TNORVEX_ADC_PT100", 1700, 1300);
   TIOBauteil& temp = rig.Drop(b, "TBTNumDisplay", 2100, 1300);
   if (temp.FPElement) temp.FPElement->move(340, 150);
-  rig.Connect(b, pt100.Output(PinOut(pt100, "T1")), temp.Input(0), 2040);
+  rig.Connect(b, pt100.Output(OutputNamed(pt100, "T1")), temp.Input(0), 2040);
 }
 
 }  // namespace examples
