@@ -6,7 +6,8 @@ KEL_PACKAGES="build-essential cmake ninja-build ccache pkg-config qt6-base-dev q
  clang-14 libclang-rt-14-dev llvm-14
  qt6-translations-l10n poppler-utils imagemagick xdotool
  libcurl4-openssl-dev python3-pyftpdlib python3-aiosmtpd qt6-multimedia-dev qtkeychain-qt6-dev
- libsecret-1-dev qt6-webengine-dev libssl-dev"
+ libsecret-1-dev qt6-webengine-dev libssl-dev
+ libhidapi-dev snmpd snmp libasound2-dev"
 
 kel_install() {
   local missing=()
