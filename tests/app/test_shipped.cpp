@@ -117,6 +117,22 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
     TPlatine& b = w.Project().MainPlatine();
     EXPECT_GT(b.Count(), 2);
     EXPECT_GT(w.Panel().MainDesign()->ElementCount(), 0);
+    {
+      // A user reads the board: no component hides another. Bounds take in pin stubs and
+      // labels, so neighbours in a column may touch; hiding is sharing more than a fifth.
+      std::vector<std::pair<TRect, std::string>> parts;
+      for (const auto& o : b.Objects())
+        if (auto* c = dynamic_cast<TIOBauteil*>(o.get())) parts.emplace_back(c->Bounds(), c->ClassName());
+      auto area = [](const TRect& r) { return static_cast<long>(r.Width()) * r.Height(); };
+      for (std::size_t i = 0; i < parts.size(); ++i)
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+          const TRect &p = parts[i].first, &q = parts[j].first;
+          const TRect common{std::max(p.Left, q.Left), std::max(p.Top, q.Top), std::min(p.Right, q.Right),
+                             std::min(p.Bottom, q.Bottom)};
+          if (common.Width() > 0 && common.Height() > 0 && 5 * area(common) > std::min(area(p), area(q)))
+            ADD_FAILURE() << parts[i].second << " hides " << parts[j].second << " at " << q.Left << "," << q.Top;
+        }
+    }
 
     const std::string copy = dir + name;
     ASSERT_TRUE(w.Project().SaveProject(copy));

@@ -76,11 +76,11 @@ void Family(ProjectRig& rig, const std::string& cls, const std::string& title) {
   const int inputs = c.InputCount(), outputs = c.OutputCount();
   for (int i = 0; i < inputs; ++i) {
     const std::string name = c.Input(i).Name();
-    TIOBauteil& src = b.Place(IsClockInput(name) ? "TBTTaktgeber" : "TBTSchalter", 100, 80 + i * 80);
+    TIOBauteil& src = b.Place(IsClockInput(name) ? "TBTTaktgeber" : "TBTSchalter", 100, 80 + i * 100);
     b.Wire(src.Output(0), c.Input(i), c.Input(i).X - 40 - 8 * (i % 4));
   }
   for (int o = 0; o < outputs; ++o) {
-    TIOBauteil& led = b.Place("TBTLed", 700, 80 + o * 70);
+    TIOBauteil& led = b.Place("TBTLed", 700, 80 + o * 100);
     b.Wire(c.Output(o), led.Input(0), c.Output(o).X + 40 + 8 * (o % 4));
   }
   b.Finish(title, SwitchNote());
@@ -118,13 +118,13 @@ void ClockCounter(ProjectRig& rig) {
   TIOBauteil& dec = b.Place("TBTSeg7Decoder", 620, 120);
   b.NextDisplayRow();
   for (int o = 0; o < cnt.OutputCount() && o < 4; ++o) {
-    TIOBauteil& led = b.Place("TBTLed", 520, 420 + o * 60);
+    TIOBauteil& led = b.Place("TBTLed", 520, 480 + o * 100);
     b.Wire(cnt.Output(o), led.Input(0), cnt.Output(o).X + 20 + 10 * o);
     if (o < dec.InputCount()) b.Wire(cnt.Output(o), dec.Input(o), cnt.Output(o).X + 20 + 10 * o);
   }
   b.NextDisplayRow();
   for (int o = 0; o < dec.OutputCount(); ++o) {
-    TIOBauteil& led = b.Place("TBTLed", 900, 80 + o * 60);
+    TIOBauteil& led = b.Place("TBTLed", 900, 80 + o * 100);
     b.Wire(dec.Output(o), led.Input(0), dec.Output(o).X + 30 + 6 * o);
   }
   b.Finish(Tx("Takt und Zähler", "Clock and counter", "Horloge et compteur"),

@@ -17,8 +17,8 @@ void NorvexModules(ProjectRig& rig) {
   TIOBauteil& slider = rig.Drop(b, "TBTSlider", 100, 500);
   if (slider.FPElement) slider.FPElement->move(20, 60);
   TBTHardware& relais = DropSerial(b, "TNorvexRelais", 600, 100, 5);
-  TBTHardware& rotx = DropSerial(b, "TNORVEX_Rotx", 600, 700, 6);
-  TBTHardware& multi = DropSerial(b, "TNORVEX_Multi", 600, 1500, 7);
+  TBTHardware& rotx = DropSerial(b, "TNORVEX_Rotx", 600, relais.Bounds().Bottom + 200, 6);
+  TBTHardware& multi = DropSerial(b, "TNORVEX_Multi", 600, rotx.Bounds().Bottom + 200, 7);
   TBTHardware& therma = DropSerial(b, "TNORVEX_THERMA", 1400, 100, 8);
   TBTHardware& freq = DropSerial(b, "TNorvexFreq", 1400, 900, 9);
   TIOBauteil& temp = rig.Drop(b, "TBTNumDisplay", 2200, 100);

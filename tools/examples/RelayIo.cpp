@@ -32,7 +32,8 @@ void RelayModules(ProjectRig& rig) {
                           "TCSI7002", "TELVInterface", "TM232"}) {
     TBTHardware& hw = DropSerial(b, itf, x, y, 3);
     if (hw.InputCount() > 0) rig.Connect(b, clock.Output(0), hw.Input(0), x - 60);
-    y += 500;
+    // Modules differ in height (up to 64 pins): the next one starts below this one's pins.
+    y = hw.Bounds().Bottom + 200;
     if (y > 3000) {
       y = 100;
       x += 700;
