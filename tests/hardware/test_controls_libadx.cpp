@@ -12,6 +12,7 @@
 #include "hardware/DeviceDialogs.h"
 #include "hardware/controls/BmcMem.h"
 #include "hardware/controls/Libadx.h"
+#include "platform/IniFile.h"
 
 namespace {
 
@@ -395,4 +396,39 @@ TEST_F(ControlsTest, RecordsWithCodesOutOfRangeAreRefused) {
   TReader r(rec);
   EXPECT_THROW(a.readFromStream(r), StreamError);
   EXPECT_EQ(a.IPAddress, "");
+}
+
+TEST_F(ControlsTest, SettingsKeysKeepTheAddresses) {
+  TMemIniFile ini("");
+  TBMC_LIBADX c;
+  c.Address = "usb:2";
+  TBMC_AD25A a;
+  a.IPAddress = "10.0.0.9";
+  TAD16f d;
+  d.DeviceString = "usbbase";
+  TBMCMEMADDA m;
+  m.BaseAddress = 0x2A;
+  c.SaveSettings(ini, "A");
+  a.SaveSettings(ini, "B");
+  d.SaveSettings(ini, "C");
+  m.SaveSettings(ini, "D");
+  EXPECT_EQ(ini.ReadString("A", "ADDRESS", ""), "usb:2");
+  EXPECT_EQ(ini.ReadString("B", "ADDRESS", ""), "10.0.0.9");
+  EXPECT_EQ(ini.ReadString("C", "ADDRESS", ""), "usbbase");
+  EXPECT_EQ(ini.ReadString("D", "Basisadresse", ""), "002A");
+  EXPECT_EQ(ini.ReadString("B", "Name", ""), "BMC iM-AD25a");
+  TBMC_LIBADX c2;
+  TBMC_AD25A a2;
+  TAD16f d2;
+  TBMCMEMADDA m2;
+  c2.LoadSettings(ini, "A");
+  a2.LoadSettings(ini, "B");
+  d2.LoadSettings(ini, "C");
+  m2.LoadSettings(ini, "D");
+  EXPECT_EQ(c2.Address, "usb:2");
+  EXPECT_EQ(a2.IPAddress, "10.0.0.9");
+  EXPECT_EQ(d2.DeviceString, "usbbase");
+  EXPECT_EQ(m2.BaseAddress, 0x2A);
+  a2.LoadSettings(ini, "none");
+  EXPECT_EQ(a2.IPAddress, "") << "no factory address by default";
 }
