@@ -53,7 +53,9 @@ std::string LinuxFileName(const std::string& windowsName) {
   for (const auto& [win, linux] : kNames)
     if (low == win) return linux;
   std::string stem = low;
-  if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".dll") == 0) stem.resize(stem.size() - 4);
+  // Libraries end in ".dll", device controls in ".ocx".
+  if (stem.size() > 4 && (stem.compare(stem.size() - 4, 4, ".dll") == 0 || stem.compare(stem.size() - 4, 4, ".ocx") == 0))
+    stem.resize(stem.size() - 4);
   // A name is a file name, never a path.
   for (char& c : stem)
     if (c == '/' || c == '\\') c = '_';

@@ -18,7 +18,7 @@
 namespace vendor {
 
 // The Linux file that stands for a Windows library name ("QB704DLL.dll" -> "libqb704.so").
-// Names not in the table become "lib" + the lower-case stem + ".so".
+// Names not in the table become "lib" + the lower-case stem (without ".dll" or ".ocx") + ".so".
 std::string LinuxFileName(const std::string& windowsName);
 
 // The configured folder (with a trailing "/"), empty when none is set.
