@@ -5,15 +5,21 @@
 // Two kinds of board, at 1,000 and 10,000 components: random gate networks (a quarter
 // inverters, the rest two-input gates), and clocked boards (one tenth edge-triggered D
 // flip-flops and nine tenths AND, OR, EXOR and NOT gates wired pseudo-randomly, the flip-flops
-// clocked by an inverter fed back onto itself). They are built through the board's own
-// operations (components with pin stubs, wire segments between pin ends) and prepared by
-// SimStart, so the step runs on the same lists, links and plan as in the program. Every
-// benchmark reports steps_per_s and ns_per_eval (nanoseconds per component evaluation); the
-// headless one also checks that a step allocates nothing.
+// clocked by an inverter fed back onto itself), the latter also at 100,000. They are built
+// through the board's own operations (components with pin stubs, wire segments between pin
+// ends) and prepared by SimStart, so the step runs on the same lists, links and plan as in the
+// program. Every step benchmark reports steps_per_s and ns_per_eval (nanoseconds per component
+// evaluation); the headless one also checks that a step allocates nothing.
+//
+// Beside the step: run start and stop of the clocked boards (the board alone, and through the
+// run controller with its values file written at every stop and read at every start after the
+// first; medians of the iterations), and the memory a clocked board takes per component.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -21,12 +27,17 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/QtRunLoop.h"
 #include "bench/BenchShared.h"
 #include "components/digital/FlipFlops.h"
 #include "components/digital/Gates.h"
 #include "core/Iobt.h"
+#include "core/Limits.h"
 #include "core/RunControl.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
@@ -88,8 +99,16 @@ struct Network {
   std::vector<TIOBauteil*> gates;
   RunBenchStopper* stopper = nullptr;
 
+  // Up to 10,000 components 100 to a row on the board itself; larger boards fill the area a
+  // project file may hold (core/Limits.h), so that they save and open like any other.
+  static TPoint Cell(int k, int n) {
+    if (n <= 10000) return {60 + (k % 100) * 200, 40 + (k / 100) * 200};
+    return {limits::kMinBoardCoord + 60 + (k % 299) * 200, limits::kMinBoardCoord + 40 + (k / 299) * 170};
+  }
+  int size = 0;
   void Put(std::unique_ptr<TIOBauteil> g, int k) {
-    g->MoveBy({60 + (k % 100) * 200 - g->X, 40 + (k / 100) * 200 - g->Y});
+    const TPoint at = Cell(k, size);
+    g->MoveBy({at.X - g->X, at.Y - g->Y});
     gates.push_back(static_cast<TIOBauteil*>(&board.AddBauteil(std::move(g))));
   }
   void Link(const TBauteilPin& out, const TBauteilPin& in) {
@@ -100,7 +119,7 @@ struct Network {
   // input; every tenth component a D flip-flop clocked by it, with D from a random output
   // and /S, /R open; the rest AND, OR, EXOR and NOT gates whose inputs come from random
   // outputs (a flip-flop's Q or /Q).
-  Network(int n, bool clocked) {
+  Network(int n, bool clocked) : size(n) {
     if (!clocked) {
       Random(n);
       return;
@@ -200,7 +219,10 @@ void BM_StepHeadless(benchmark::State& state) {
   state.counters["kernels"] = static_cast<double>(kernels);
   if (allocs != 0) state.SkipWithError("the step allocated");
 }
-BENCHMARK(BM_StepHeadless)->ArgsProduct({{1000, 10000}, {0, 1}})->ArgNames({"n", "clocked"});
+BENCHMARK(BM_StepHeadless)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->Args({100000, 1})
+    ->ArgNames({"n", "clocked"});
 
 // ---- through the fast-mode run loop --------------------------------------------------------
 
@@ -253,7 +275,89 @@ void BM_StepFastLoop(benchmark::State& state) {
   Report(state, steps, n, seconds);
   std::filesystem::remove_all(host.dir);
 }
-BENCHMARK(BM_StepFastLoop)->ArgsProduct({{1000, 10000}, {0, 1}})->ArgNames({"n", "clocked"});
+BENCHMARK(BM_StepFastLoop)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->Args({100000, 1})
+    ->ArgNames({"n", "clocked"});
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Run start and stop of a clocked board. range(1) 0: the board's SimStart and SimStop alone,
+// no file; 1: through the run controller in slow mode, which writes the values file at every
+// stop and reads it at the next start (the first start finds none).
+void BM_RunStartStop(benchmark::State& state) {
+  App();
+  const int n = static_cast<int>(state.range(0));
+  const bool values = state.range(1) != 0;
+  Network& net = NetworkOf(n, true);
+  std::vector<double> starts, stops;
+  QuietHost host;
+  char tmpl[] = "/tmp/kelbenchXXXXXX";
+  host.dir = std::string(mkdtemp(tmpl)) + "/";
+  QtRunLoop loop(net.board, host);
+  FastMode = false;
+  bool first = true;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    if (values)
+      loop.Controller().StartSimulation();
+    else
+      net.board.SimStart();
+    auto t1 = std::chrono::steady_clock::now();
+    if (values)
+      loop.Controller().StopSimulation();
+    else
+      net.board.SimStop();
+    auto t2 = std::chrono::steady_clock::now();
+    if (!first || !values) starts.push_back(std::chrono::duration<double>(t1 - t0).count());
+    first = false;
+    stops.push_back(std::chrono::duration<double>(t2 - t1).count());
+  }
+  FastMode = true;
+  state.counters["start_s"] = Median(starts);  // with the values file: starts that read it
+  state.counters["stop_s"] = Median(stops);
+  std::filesystem::remove_all(host.dir);
+}
+BENCHMARK(BM_RunStartStop)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"n", "values"})
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
+
+std::int64_t ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<std::int64_t>(resident) * sysconf(_SC_PAGESIZE);
+}
+
+// The memory of a clocked board per component, built afresh: resident bytes the build added,
+// and what the run start added on top; peak_mib is the process's peak so far (run this one
+// alone, --benchmark_filter=BM_BoardMemory/n:100000, for the peak of one board).
+void BM_BoardMemory(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    const std::int64_t before = ResidentBytes();
+    auto net = std::make_unique<Network>(n, true);
+    const std::int64_t built = ResidentBytes();
+    net->board.SimStart();
+    const std::int64_t running = ResidentBytes();
+    net->board.SimStop();
+    state.counters["board_bytes_per_comp"] = static_cast<double>(built - before) / n;
+    state.counters["run_bytes_per_comp"] = static_cast<double>(running - built) / n;
+    net.reset();
+  }
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  state.counters["peak_mib"] = static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_BoardMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One pass of the message queue with nothing pending, as the fast loop makes one every 17 steps
 // and the 1 ms timer makes 100 of them in every tick, also in fast mode.
