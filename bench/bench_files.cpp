@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <time.h>
 #include <vector>
 
 #include "bench/BenchShared.h"
@@ -117,24 +118,35 @@ void BM_OpenProject(benchmark::State& state) {
     state.SkipWithError("the project could not be written");
     return;
   }
-  std::vector<double> times;
+  std::vector<double> times, cpuTimes;
+  auto threadCpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
   for (auto _ : state) {
     state.PauseTiming();
     auto panel = std::make_unique<TPanelDocument>();
     auto p = std::make_unique<TProject>(panel.get());
     p->SettingsIniPath = BenchFolder() + "EXPKEL.INI";
     state.ResumeTiming();
+    const double c0 = threadCpu();
     auto t0 = std::chrono::steady_clock::now();
     bool ok = p->OpenProject(path);
     times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    cpuTimes.push_back(threadCpu() - c0);
     state.PauseTiming();
     if (!ok || p->MainPlatine().Count() < n) state.SkipWithError("the project did not open");
     p.reset();
     panel.reset();
     state.ResumeTiming();
   }
-  std::sort(times.begin(), times.end());
-  state.counters["ms_per_open"] = times.empty() ? 0.0 : times[times.size() / 2] * 1e3;  // median
+  auto median = [](std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2] * 1e3;
+  };
+  state.counters["ms_per_open"] = median(times);
+  state.counters["cpu_ms_per_open"] = median(cpuTimes);  // the thread's own time, whatever the load
 }
 BENCHMARK(BM_OpenProject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "app/QtRunLoop.h"
@@ -192,9 +193,18 @@ Network& NetworkOf(int n, bool clocked) {
   return *p;
 }
 
-void Report(benchmark::State& state, std::int64_t steps, int n, double seconds) {
+// CPU seconds of the calling thread: on a shared, loaded machine the wall-clock rates tell the
+// load more than the code, so every figure is also given per CPU second.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void Report(benchmark::State& state, std::int64_t steps, int n, double seconds, double cpuSeconds) {
   state.counters["steps_per_s"] = static_cast<double>(steps) / seconds;
   state.counters["ns_per_eval"] = seconds * 1e9 / (static_cast<double>(steps) * n);
+  state.counters["steps_per_cpu_s"] = static_cast<double>(steps) / cpuSeconds;
 }
 
 // range(0): components; range(1): 1 for the clocked board, 0 for the random gate network.
@@ -205,16 +215,18 @@ void BM_StepHeadless(benchmark::State& state) {
   net.stopper->Remaining = -1;  // never reaches 0 here
   std::int64_t steps = 0;
   std::uint64_t allocsBefore = g_allocs.load();
+  const double cpu0 = ThreadCpuSeconds();
   auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     net.board.Step();
     ++steps;
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const double cpu = ThreadCpuSeconds() - cpu0;
   std::uint64_t allocs = g_allocs.load() - allocsBefore;
   const std::size_t kernels = net.board.Plan ? net.board.Plan->KernelCount() : 0;
   net.board.SimStop();
-  Report(state, steps, n, seconds);
+  Report(state, steps, n, seconds, cpu);
   state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(steps);
   state.counters["kernels"] = static_cast<double>(kernels);
   if (allocs != 0) state.SkipWithError("the step allocated");
@@ -262,6 +274,7 @@ void BM_StepFastLoop(benchmark::State& state) {
   // One measurement: the fast loop for 17 * 100 steps, with the timers live.
   constexpr int kSteps = 1700;
   std::int64_t steps = 0;
+  const double cpu0 = ThreadCpuSeconds();
   auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     net.stopper->Remaining = kSteps;
@@ -270,9 +283,10 @@ void BM_StepFastLoop(benchmark::State& state) {
     steps += kSteps;
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const double cpu = ThreadCpuSeconds() - cpu0;
   loop.Controller().StopSimulation();
   FastMode = true;
-  Report(state, steps, n, seconds);
+  Report(state, steps, n, seconds, cpu);
   std::filesystem::remove_all(host.dir);
 }
 BENCHMARK(BM_StepFastLoop)
@@ -294,7 +308,7 @@ void BM_RunStartStop(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const bool values = state.range(1) != 0;
   Network& net = NetworkOf(n, true);
-  std::vector<double> starts, stops;
+  std::vector<double> starts, stops, startsCpu, stopsCpu;
   QuietHost host;
   char tmpl[] = "/tmp/kelbenchXXXXXX";
   host.dir = std::string(mkdtemp(tmpl)) + "/";
@@ -302,24 +316,33 @@ void BM_RunStartStop(benchmark::State& state) {
   FastMode = false;
   bool first = true;
   for (auto _ : state) {
+    const double c0 = ThreadCpuSeconds();
     auto t0 = std::chrono::steady_clock::now();
     if (values)
       loop.Controller().StartSimulation();
     else
       net.board.SimStart();
+    const double c1 = ThreadCpuSeconds();
     auto t1 = std::chrono::steady_clock::now();
     if (values)
       loop.Controller().StopSimulation();
     else
       net.board.SimStop();
+    const double c2 = ThreadCpuSeconds();
     auto t2 = std::chrono::steady_clock::now();
-    if (!first || !values) starts.push_back(std::chrono::duration<double>(t1 - t0).count());
+    if (!first || !values) {
+      starts.push_back(std::chrono::duration<double>(t1 - t0).count());
+      startsCpu.push_back(c1 - c0);
+    }
     first = false;
     stops.push_back(std::chrono::duration<double>(t2 - t1).count());
+    stopsCpu.push_back(c2 - c1);
   }
   FastMode = true;
   state.counters["start_s"] = Median(starts);  // with the values file: starts that read it
   state.counters["stop_s"] = Median(stops);
+  state.counters["start_cpu_s"] = Median(startsCpu);
+  state.counters["stop_cpu_s"] = Median(stopsCpu);
   std::filesystem::remove_all(host.dir);
 }
 BENCHMARK(BM_RunStartStop)
