@@ -1,4 +1,4 @@
-// Opening and saving projects of 1,000 and 10,000 components (ms_per_open, ms_per_save), with
+// Opening and saving projects of 1,000, 10,000 and 100,000 components (ms_per_open, ms_per_save), with
 // their front panel as the program holds it.
 //
 // The boards are laid out as a person wires them: rows of gates and D flip-flops, each
@@ -16,11 +16,14 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <time.h>
+#include <vector>
 
 #include "bench/BenchShared.h"
 #include "components/digital/FlipFlops.h"
 #include "components/digital/Gates.h"
 #include "core/Iobt.h"
+#include "core/Limits.h"
 #include "core/Project.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
@@ -42,7 +45,11 @@ std::string BenchFolder() {
 }
 
 // Fills the board with n components, 100 to a row, and their wires.
+// Larger boards than 10,000 fill the area a project file may hold (core/Limits.h), 299 to a row.
 void Fill(TPlatine& board, int n) {
+  const bool large = n > 10000;
+  const int cols = large ? 299 : 100;
+  const int x0 = large ? limits::kMinBoardCoord + 100 : 100, y0 = x0, dy = large ? 170 : 220;
   std::vector<TIOBauteil*> comps;
   std::uint64_t s = 0x2545F4914F6CDD1Dull;
   for (int k = 0; k < n; ++k) {
@@ -60,7 +67,7 @@ void Fill(TPlatine& board, int n) {
         default: c = std::make_unique<TBTInverter>(); break;
       }
     }
-    c->MoveBy({100 + (k % 100) * 200 - c->X, 100 + (k / 100) * 220 - c->Y});
+    c->MoveBy({x0 + (k % cols) * 200 - c->X, y0 + (k / cols) * dy - c->Y});
     comps.push_back(static_cast<TIOBauteil*>(&board.AddBauteil(std::move(c))));
   }
   auto seg = [&](TPoint a, TPoint b) {
@@ -70,7 +77,7 @@ void Fill(TPlatine& board, int n) {
     board.AddBauteil(std::move(w));
   };
   for (int k = 0; k < n; ++k) {
-    if (k % 100 == 0) continue;  // the first of a row keeps its inputs open
+    if (k % cols == 0) continue;  // the first of a row keeps its inputs open
     TIOBauteil& from = *comps[static_cast<std::size_t>(k - 1)];
     TIOBauteil& to = *comps[static_cast<std::size_t>(k)];
     const TBauteilPin& out = from.Output(from.OutputCount() - 1);
@@ -111,27 +118,37 @@ void BM_OpenProject(benchmark::State& state) {
     state.SkipWithError("the project could not be written");
     return;
   }
-  double seconds = 0;
-  std::int64_t opens = 0;
+  std::vector<double> times, cpuTimes;
+  auto threadCpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
   for (auto _ : state) {
     state.PauseTiming();
     auto panel = std::make_unique<TPanelDocument>();
     auto p = std::make_unique<TProject>(panel.get());
     p->SettingsIniPath = BenchFolder() + "EXPKEL.INI";
     state.ResumeTiming();
+    const double c0 = threadCpu();
     auto t0 = std::chrono::steady_clock::now();
     bool ok = p->OpenProject(path);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++opens;
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    cpuTimes.push_back(threadCpu() - c0);
     state.PauseTiming();
     if (!ok || p->MainPlatine().Count() < n) state.SkipWithError("the project did not open");
     p.reset();
     panel.reset();
     state.ResumeTiming();
   }
-  state.counters["ms_per_open"] = seconds * 1e3 / static_cast<double>(opens);
+  auto median = [](std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2] * 1e3;
+  };
+  state.counters["ms_per_open"] = median(times);
+  state.counters["cpu_ms_per_open"] = median(cpuTimes);  // the thread's own time, whatever the load
 }
-BENCHMARK(BM_OpenProject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenProject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SaveProject(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -154,7 +171,7 @@ void BM_SaveProject(benchmark::State& state) {
   }
   state.counters["ms_per_save"] = seconds * 1e3 / static_cast<double>(saves);
 }
-BENCHMARK(BM_SaveProject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The folder goes with the program.
 struct RemoveFolder {

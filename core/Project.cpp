@@ -9,6 +9,7 @@
 #include "core/Publics.h"
 #include "core/RunControl.h"
 #include "core/Schaltung.h"
+#include "core/Segment.h"
 #include "core/Translator.h"
 #include "core/Trust.h"
 #include "platform/Ansi.h"
@@ -94,6 +95,40 @@ void ForEachComponent(TPlatine& b, F f) {
     f(*c);
     if (auto* m = dynamic_cast<TMakro*>(c); m && m->InnerBoard()) ForEachComponent(*m->InnerBoard(), f);
   }
+}
+
+// The first position on the board or its macros' boards that the reader would refuse
+// (core/Limits.h), as the message that refuses the save; empty when every position reads back.
+// What is built by program or pasted far out may lie beyond them, and a file saved so would
+// never open again.
+std::string OutsideLimitsText(const TPlatine& b) {
+  auto inside = [](int x, int y) {
+    return x >= limits::kMinBoardCoord && x <= limits::kMaxBoardCoord && y >= limits::kMinBoardCoord &&
+           y <= limits::kMaxBoardCoord;
+  };
+  auto text = [](const std::string& what, int x, int y) {
+    const std::string at = " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return ByLanguage("Die Schaltung kann nicht gespeichert werden: \"" + what + "\" liegt außerhalb der Platine"_a +
+                          at + ". Verschieben Sie es auf die Platine.",
+                      "The circuit cannot be saved: \"" + what + "\" lies outside the board" + at +
+                          ". Move it onto the board.",
+                      "Impossible de sauvegarder le circuit : \"" + what + "\" se trouve hors de la platine" + at +
+                          ". Déplacez-le sur la platine."_a);
+  };
+  for (const auto& o : b.Objects()) {
+    if (auto* s = dynamic_cast<const TSegment*>(o.get())) {
+      if (s->IsPinStub()) continue;  // pin stubs are not stored
+      for (const TPoint& p : {s->P1, s->P2})
+        if (!inside(p.X, p.Y)) return text(ByLanguage("Leitung", "wire", "fil"), p.X, p.Y);
+    } else if (auto* c = dynamic_cast<const TIOBauteil*>(o.get())) {
+      if (!inside(c->X, c->Y)) return text(b.BoardName().empty() ? c->ShownName() : b.BoardName() + "." + c->ShownName(), c->X, c->Y);
+      if (auto* m = dynamic_cast<const TMakro*>(c); m && m->InnerBoard()) {
+        std::string inner = OutsideLimitsText(*m->InnerBoard());
+        if (!inner.empty()) return inner;
+      }
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -354,6 +389,10 @@ bool TProject::SaveProject(const std::string& path) {
   std::string ext = Extension(path);
   for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const bool macroFile = ext == ".MAK";
+  if (std::string outside = OutsideLimitsText(macroFile ? *akt_ : *main_); !outside.empty()) {
+    ShowError(outside);
+    return false;
+  }
   ByteBuffer data;
   {
     Busy busy;
@@ -670,6 +709,10 @@ void TProject::SaveBackup() {
 }
 
 bool TProject::SaveCompMod(const std::string& path) {
+  if (std::string outside = OutsideLimitsText(*main_); !outside.empty()) {
+    ShowError(outside);
+    return false;
+  }
   CompModMode = true;
   ByteBuffer data;
   try {

@@ -19,11 +19,33 @@
 #include "core/StepPlan.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
+#include "platform/Clock.h"
 
 namespace {
 
 // Preparation lets the progress window paint; mouse and keys stay out until the lists stand.
-void Pump() { RunPlatform().ProcessMessages(true); }
+// A message pass costs microseconds, a component's preparation nanoseconds: passes are made
+// every 50 ms of preparation (the first at once), not per component, so that a start stays
+// linear in the board and its passes do not outweigh the work.
+struct PumpGate {
+  std::int64_t last = 0;
+  unsigned calls = 0;
+  bool started = false;
+};
+PumpGate pumpGate;
+constexpr unsigned kPumpCheckEvery = 64;  // calls between two looks at the clock
+
+void Pump() {
+  ClockSource& clock = Clock();
+  if (pumpGate.started) {
+    if (++pumpGate.calls % kPumpCheckEvery != 0) return;
+    const std::int64_t now = clock.Counter();
+    if ((now - pumpGate.last) * 20 < clock.Frequency()) return;
+  }
+  pumpGate.started = true;
+  RunPlatform().ProcessMessages(true);
+  pumpGate.last = clock.Counter();  // after the pass: its own time does not count
+}
 
 // Every component in the order the drivers are searched: the board's object list, descending
 // into a macro's inner board where the macro stands. Macros and macro pins are not visited
@@ -103,6 +125,7 @@ void TPlatine::SimStart() {
       if (w) w->Close();
     }
   } closer{pw};
+  pumpGate = PumpGate{};  // every start begins with a pass
   if (pw) {
     pw->SetCaption("Start...");
     pw->SetPosition(0);

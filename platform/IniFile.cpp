@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/Ansi.h"
 #include "platform/Files.h"
@@ -32,6 +34,13 @@ bool SameName(const std::string& a, const std::string& b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (FoldAnsi(static_cast<unsigned char>(a[i])) != FoldAnsi(static_cast<unsigned char>(b[i]))) return false;
   return true;
+}
+
+// The form under which names are looked up: case folded as SameName compares them.
+std::string Folded(const std::string& s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(FoldAnsi(static_cast<unsigned char>(c)));
+  return out;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -100,7 +109,27 @@ struct TCustomIniFile::Doc {
   std::string bom;  // a UTF-8 byte order mark some editors put in front, kept
   std::vector<IniLine> lines;
 
+  // The header lines of each section name (folded), in file order. A run's values file holds
+  // a small section per component: a lookup must not walk every line before it, or writing and
+  // reading the file grows with the square of the board. Built on the first lookup, kept while
+  // lines are only appended or changed in place, dropped when headers move.
+  mutable std::unordered_map<std::string, std::vector<size_t>> headers;
+  mutable bool indexed = false;
+  mutable size_t lastHeader = 0;  // index of the last header line plus one; 0: none
+
+  void Index() const {
+    headers.clear();
+    lastHeader = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].kind == IniLine::Section) {
+        headers[Folded(lines[i].name)].push_back(i);
+        lastHeader = i + 1;
+      }
+    indexed = true;
+  }
+
   void Parse(const std::string& data) {
+    indexed = false;
     bom.clear();
     lines.clear();
     size_t pos = 0;
@@ -128,7 +157,13 @@ struct TCustomIniFile::Doc {
 
   std::string Text() const {
     std::string out = bom;
-    for (const auto& l : lines) out += l.text + l.eol;
+    size_t size = out.size();
+    for (const auto& l : lines) size += l.text.size() + l.eol.size();
+    out.reserve(size);
+    for (const auto& l : lines) {
+      out += l.text;
+      out += l.eol;
+    }
     return out;
   }
 
@@ -146,13 +181,15 @@ struct TCustomIniFile::Doc {
   }
 
   // Calls f(index of the header, end index) for each section of that name.
+  // f may change the lines only when it then returns false.
   void ForSections(const std::string& section, const std::function<bool(size_t, size_t)>& f) const {
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].kind != IniLine::Section || !SameName(lines[i].name, section)) continue;
+    if (!indexed) Index();
+    auto it = headers.find(Folded(section));
+    if (it == headers.end()) return;
+    for (size_t i : it->second) {
       size_t e = i + 1;
       while (e < lines.size() && lines[e].kind != IniLine::Section) ++e;
       if (!f(i, e)) return;
-      i = e - 1;
     }
   }
 
@@ -193,6 +230,7 @@ struct TCustomIniFile::Doc {
         if (lines[i].kind == IniLine::Entry || lines[i].kind == IniLine::Other) after = i;
       if (lines[after].eol.empty()) lines[after].eol = EndFor(lines[after], entry.eol);
       lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(after + 1), entry);
+      if (after + 1 < lastHeader) indexed = false;  // later headers moved down
       inserted = true;
       return false;
     });
@@ -202,6 +240,10 @@ struct TCustomIniFile::Doc {
     header.text = "[" + section + "]";
     header.eol = entry.eol;
     header.Classify();
+    if (indexed) {
+      headers[Folded(header.name)].push_back(lines.size());
+      lastHeader = lines.size() + 1;
+    }
     lines.push_back(header);
     lines.push_back(entry);
     return true;
@@ -218,6 +260,7 @@ struct TCustomIniFile::Doc {
       });
       if (!found) return changed;
       lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(b), lines.begin() + static_cast<std::ptrdiff_t>(e));
+      indexed = false;
       changed = true;
     }
   }
@@ -227,6 +270,7 @@ struct TCustomIniFile::Doc {
     size_t at = 0;
     while (FindEntry(section, key, &at)) {
       lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+      if (at < lastHeader) indexed = false;
       changed = true;
     }
     return changed;
@@ -314,12 +358,9 @@ bool TCustomIniFile::ValueExists(const std::string& section, const std::string& 
 std::vector<std::string> TCustomIniFile::ReadSections() const {
   BeforeAccess();
   std::vector<std::string> out;
-  for (const auto& l : doc_->lines) {
-    if (l.kind != IniLine::Section) continue;
-    bool dup = false;
-    for (const auto& s : out) dup = dup || SameName(s, l.name);
-    if (!dup) out.push_back(l.name);
-  }
+  std::unordered_set<std::string> seen;
+  for (const auto& l : doc_->lines)
+    if (l.kind == IniLine::Section && seen.insert(Folded(l.name)).second) out.push_back(l.name);
   return out;
 }
 

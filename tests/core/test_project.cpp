@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "BoardFixture.h"
+#include "core/Limits.h"
 #include "core/Project.h"
 #include "core/Publics.h"
 #include "core/Registry.h"
@@ -489,4 +490,37 @@ TEST_F(ProjectTest, MacroTabsAndPinsFollowTheBoardEvents) {
   main.DeleteSelected();
   EXPECT_EQ(project.PlatineList().size(), 1u);
   EXPECT_EQ(project.AktPlatine(), &main);
+}
+
+// What is saved opens again: a component or wire built past the positions the reader takes
+// (by program, as the benchmarks' large boards once were) refuses the save with a message
+// that names it, and nothing is written; moved back, the project saves and opens.
+TEST_F(ProjectTest, SaveRefusesPositionsTheReaderWouldRefuse) {
+  Fill();
+  TPlatine& b = project.MainPlatine();
+  auto& far = Place<TTestAnd>(b, 300, 300);
+  far.MoveBy({0, limits::kMaxBoardCoord + 100 - far.Y});
+  const std::string path = dir + "far.prj";
+  EXPECT_FALSE(project.SaveProject(path));
+  ASSERT_EQ(ui.Boxes.size(), 1u);
+  EXPECT_NE(ui.Boxes[0].Text.find(far.ShownName() + "\""), std::string::npos) << ui.Boxes[0].Text;
+  EXPECT_FALSE(files::FileExists(path));
+  EXPECT_EQ(project.ProjectFile(), "");
+
+  far.MoveBy({0, limits::kMaxBoardCoord - far.Y});  // on the limit itself: read back
+  auto& wire = static_cast<TSegment&>(
+      b.AddBauteil(std::make_unique<TSegment>(TPoint{limits::kMinBoardCoord - 20, 100}, TPoint{100, 100})));
+  ui.Boxes.clear();
+  EXPECT_FALSE(project.SaveProject(path));
+  ASSERT_EQ(ui.Boxes.size(), 1u);
+  EXPECT_NE(ui.Boxes[0].Text.find("Leitung"), std::string::npos) << ui.Boxes[0].Text;
+
+  b.DeleteBauteil(&wire);
+  ui.Boxes.clear();
+  const int count = b.Count();
+  ASSERT_TRUE(project.SaveProject(path));
+  project.NewProject();
+  ASSERT_TRUE(project.OpenProject(path)) << (ui.Boxes.empty() ? "" : ui.Boxes[0].Text);
+  EXPECT_TRUE(ui.Boxes.empty());
+  EXPECT_EQ(project.MainPlatine().Count(), count);
 }

@@ -2,7 +2,9 @@
 // the run-time value file, re-entry through the message queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -459,4 +461,48 @@ TEST_F(RunFixture, FastTickEndsWithAnIdlePass) {
   ctl.SimTimerTimer();
   EXPECT_EQ(queue.Passes, 200);
   EXPECT_EQ(main.StepCounter, 1);
+}
+
+// Start and stop touch each component a fixed number of times, and the preparation's message
+// passes go by time, not by component: the same counts for 20 components as for 2,000, with a
+// values file written and read back.
+TEST_F(RunFixture, StartAndStopTouchEachComponentABoundedNumberOfTimes) {
+  ScopedFakeClock clock;  // still: no preparation pass is due after the first
+  struct Counts {
+    int guardedPasses = 0;
+    std::map<std::string, int> perComponent;
+  };
+  auto runTwice = [&](int n) {
+    for (int k = 0; k < n; ++k) Place<TRunCounter>(main, 3000 + 200 * (k % 50), 1000 + 200 * (k / 50));
+    files::RemoveFile(dir + "ANLAGE_Default.set");
+    Counts c;
+    for (int run = 0; run < 2; ++run) {  // the second start reads the file the first stop wrote
+      RunLog().clear();
+      ui.GuardedPasses = 0;
+      ctl.StartSimulation();
+      SlowSteps(3);
+      ctl.StopSimulation();
+      c.guardedPasses = std::max(c.guardedPasses, ui.GuardedPasses);
+      for (const std::string& line : RunLog()) {
+        if (line == "start request spent") continue;
+        const auto sp = line.find(' ');
+        const std::string what = line.substr(0, sp);
+        if (what == "prepare" || what == "start" || what == "save" || what == "load") ++c.perComponent[what];
+      }
+    }
+    return c;
+  };
+  const Counts small = runTwice(20);
+  const int smallComponents = 20 + 2;
+  const Counts large = runTwice(1980);  // 2,000 counters and the fixture's two
+  const int largeComponents = 2000 + 2;
+  EXPECT_EQ(small.guardedPasses, 1);
+  EXPECT_EQ(large.guardedPasses, 1);
+  // Per run: prepared once, started once, loaded once, saved once, shown its start state once
+  // at the stop (two runs).
+  const std::map<std::string, int> per = {{"prepare", 2}, {"start", 4}, {"load", 2}, {"save", 2}};
+  for (const auto& [what, times] : per) {
+    EXPECT_EQ(small.perComponent.at(what), times * smallComponents) << what;
+    EXPECT_EQ(large.perComponent.at(what), times * largeComponents) << what;
+  }
 }

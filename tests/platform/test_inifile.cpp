@@ -277,3 +277,38 @@ TEST_F(IniFileTest, FailedWriteIsReportedAndNotKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// After every change, a document parsed afresh from the text reads the same: the section
+// lookup kept across changes (new keys in early sections move later headers, sections are
+// erased and added) never finds a stale line.
+TEST(IniFileIndex, LookupsAfterMixedChangesMatchAFreshRead) {
+  TMemIniFile ini;
+  ini.SetText("[A]\nk=1\n[B]\nx=0\n[a]\nj=4\n[C]\n");
+  const std::vector<std::string> sections = {"A", "B", "C", "D", "a", "E"};
+  const std::vector<std::string> keys = {"k", "j", "x", "y"};
+  auto same = [&](const std::string& step) {
+    TMemIniFile fresh;
+    fresh.SetText(ini.GetText());
+    for (const auto& s : sections) {
+      EXPECT_EQ(ini.SectionExists(s), fresh.SectionExists(s)) << step << " " << s;
+      for (const auto& k : keys)
+        EXPECT_EQ(ini.ReadString(s, k, "-"), fresh.ReadString(s, k, "-")) << step << " " << s << "." << k;
+    }
+  };
+  unsigned x = 12345;
+  for (int i = 0; i < 300; ++i) {
+    x = x * 1103515245u + 12345u;
+    const std::string& s = sections[(x >> 8) % sections.size()];
+    const std::string& k = keys[(x >> 16) % keys.size()];
+    switch ((x >> 24) % 6) {
+      case 0: ini.EraseSection(s); break;
+      case 1: ini.DeleteKey(s, k); break;
+      default: ini.WriteInteger(s, k, i); break;
+    }
+    same("step " + std::to_string(i));
+  }
+}
+
+}  // namespace
