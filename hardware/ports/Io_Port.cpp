@@ -4,6 +4,7 @@
 #include "hardware/DRV_NT40.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
+#include "platform/Clock.h"
 
 std::uint8_t PortInByte(std::uint16_t port) { return PortAccess().PortIn(port); }
 void PortOutByte(std::uint16_t port, std::uint8_t value) { PortAccess().PortOut(port, value); }
@@ -58,4 +59,25 @@ void AddDigitalPins(TIOPort& port, const std::vector<std::string>& descriptions,
   port.FreePins();
   for (std::size_t i = 0; i < names.size(); ++i) port.AddPin(descriptions[i], names[i], 0, 5.0L, false);
   port.SetInputPort(port.InputPort);
+}
+
+std::vector<std::string> Numbered(const std::string& prefix, int first, int count) {
+  std::vector<std::string> v;
+  for (int i = 0; i < count; ++i) v.push_back(prefix + std::to_string(first + i));
+  return v;
+}
+
+TPin& AddRawPin(TIOPort& port, const std::string& description, const std::string& name, Value min, Value max,
+                bool editable, std::uint16_t rawMax) {
+  TPin& pin = port.AddPin(description, name, min, max, editable);
+  pin.RawMin = 0;
+  pin.RawMax = rawMax;
+  return pin;
+}
+
+void SpinDelay(double ms) {
+  const std::int64_t freq = PerformanceFrequency();
+  const std::int64_t start = PerformanceCounter();
+  for (int i = 0; i < 2000; ++i)
+    if (static_cast<double>(PerformanceCounter() - start) * 1000.0 / static_cast<double>(freq) >= ms) return;
 }

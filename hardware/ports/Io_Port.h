@@ -54,4 +54,12 @@ class TDirectPortInterface : public TIOInterface {
 };
 
 // Pin helpers the port devices share.
+// prefix + first, prefix + (first + 1), ..., count texts.
+std::vector<std::string> Numbered(const std::string& prefix, int first, int count);
+// An analog pin with its raw range 0..rawMax.
+TPin& AddRawPin(TIOPort& port, const std::string& description, const std::string& name, Value min, Value max,
+                bool editable, std::uint16_t rawMax);
+// A pause shorter than a step for a card's timing (bus settle, a converter's clock): spun on the
+// clock, not waited, and bounded even on a clock that stands still.
+void SpinDelay(double ms);
 void AddDigitalPins(TIOPort& port, const std::vector<std::string>& descriptions, const std::vector<std::string>& names);

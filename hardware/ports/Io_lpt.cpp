@@ -5,12 +5,6 @@
 #include "hardware/Io_helpers.h"
 
 namespace {
-std::vector<std::string> Numbered(const std::string& prefix, int first, int count) {
-  std::vector<std::string> v;
-  for (int i = 0; i < count; ++i) v.push_back(prefix + std::to_string(first + i));
-  return v;
-}
-
 std::uint16_t Reg(const TIOPort& p, int offset) { return static_cast<std::uint16_t>(p.BaseAddress + offset); }
 
 // Drops the strobe pin that records of earlier versions held among the outputs.

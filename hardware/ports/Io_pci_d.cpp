@@ -5,12 +5,6 @@
 #include "hardware/Io_helpers.h"
 
 namespace {
-std::vector<std::string> Numbered(const std::string& prefix, int first, int count) {
-  std::vector<std::string> v;
-  for (int i = 0; i < count; ++i) v.push_back(prefix + std::to_string(first + i));
-  return v;
-}
-
 std::vector<std::string> Prefixed(const char* const* texts, int count) {
   std::vector<std::string> v;
   for (int i = 0; i < count; ++i) v.push_back(std::string("Pin ") + texts[i]);

@@ -41,6 +41,7 @@ const std::vector<Example>& Book() {
       {{"COM_Steuerleitungen.prj", "COM_control_lines.prj", "Lignes_de_controle_COM.prj"}, ComLineDevices},
       {{"Dateien.prj", "Files.prj", "Fichiers.prj"}, Files},
       {{"Portzugriff.prj", "Port_access.prj", "Acces_ports.prj"}, PortAccessDevices},
+      {{"Analogkarten.prj", "Analog_cards.prj", "Cartes_analogiques.prj"}, AnalogPortCards},
       {{"Relais_EA_Module.prj", "Relay_IO_modules.prj", "Modules_relais_ES.prj"}, RelayModules},
       {{"BMC_Steuerelemente.prj", "BMC_controls.prj", "Controles_BMC.prj"}, ControlBoards},
       {{"E_Mail.prj", "E_mail.prj", "Courriel.prj"}, Email},

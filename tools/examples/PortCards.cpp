@@ -1,0 +1,40 @@
+// The analog, D/A and counter cards and the converters on a UART: a Kolter DAC-4 at its fixed
+// address 0300 puts a slider's voltage on output K1. Without port access on this computer the
+// run says so once and goes on. The other cards and converters stand below with no base address
+// (idle until one is set), ready to be wired.
+#include "Book.h"
+#include "Catalog.h"
+#include "Devices.h"
+#include "hardware/BT_Hardware.h"
+
+namespace examples {
+
+void AnalogPortCards(ProjectRig& rig) {
+  TPlatine& b = rig.project.MainPlatine();
+  TIOBauteil& slider = rig.Drop(b, "TBTSlider", 100, 200);
+  if (slider.FPElement) slider.FPElement->move(20, 70);
+  TBTHardware& dac = DropHardware(b, "TDAC4", 600, 100, [](TIOInterface& i) { i.BaseAddress = 0x300; });
+  rig.Connect(b, slider.Output(0), dac.Input(InputNamed(dac, "K1")), 450);
+  TIOBauteil& shown = rig.Drop(b, "TBTNumDisplay", 600, 700);
+  if (shown.FPElement) shown.FPElement->move(140, 90);
+  rig.Connect(b, slider.Output(0), shown.Input(0), 400);
+  PanelTitle(rig, Tx("Analogkarten", "Analog cards", "Cartes analogiques"));
+  rig.panel.Options.Bounds = {660, 160, 560, 300};
+  PanelText(rig,
+            Tx("DAC-4 (0300): K1 folgt dem Schieber. Ohne Portzugriff kommt beim Start eine Meldung.",
+               "DAC-4 (0300): K1 follows the slider. Without port access a message comes at start.",
+               "DAC-4 (0300) : K1 suit le curseur. Sans accès aux ports un message vient au démarrage."),
+            20, 10, 520);
+
+  BoardText(b, Tx("Weitere Karten und Wandler (Basisadresse einstellen):", "More cards and converters (set the base address):",
+                  "Autres cartes et convertisseurs (réglez l'adresse de base) :"),
+            100, 1300);
+  int x = 100;
+  for (const char* itf : {"TPCIAnalogkarte", "TADGVT", "TAD12LC", "TDAC416", "TCounter1", "TADA162", "TADA8", "TADS12",
+                          "T8KanalInterface", "TSerai812", "TSerai610", "TSerai18"}) {
+    DropHardware(b, itf, x, 1400, [](TIOInterface& i) { i.BaseAddress = 0; });
+    x += 450;
+  }
+}
+
+}  // namespace examples
