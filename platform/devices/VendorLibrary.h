@@ -39,6 +39,7 @@ class TLibrary {
  private:
   friend const TLibrary* Load(const std::string&, std::string*);
   friend void ForgetAll();
+  friend void Unload(const std::string&);
   void* handle_ = nullptr;
   std::string path_;
 };
@@ -48,6 +49,13 @@ class TLibrary {
 const TLibrary* Load(const std::string& windowsName, std::string* why = nullptr);
 // The library if it is loaded already (no attempt to load).
 const TLibrary* Loaded(const std::string& windowsName);
+
+// Frees one library (its family's unloader, which forgets its own table first); the next Load
+// loads it afresh. Other families' tables stay bound.
+void Unload(const std::string& windowsName);
+// The file a Windows name stands for in the vendor folder, when it is a regular file there;
+// empty otherwise (what the compiler copies beside a compiled program).
+std::string LibraryFile(const std::string& windowsName);
 
 // Tests: unloads and forgets every library, so that the next Load looks again.
 void ForgetAll();
