@@ -12,7 +12,13 @@ bool EnsureVendorLibrary(const TVendorCheck& check, const std::string& deviceNam
 TVendorBinding::TVendorBinding(const char* windowsName, std::vector<const char*> calls)
     : name_(windowsName), calls_(std::move(calls)) {}
 
+void TVendorBinding::ForgetTableForTests() {
+  byHand_ = false;
+  ClearTable();
+}
+
 bool TVendorBinding::Loaded() const {
+  if (byHand_) return true;
   // ForgetAll (tests) moves the generation: a table bound before holds entries of a library
   // that is gone.
   return lib_ && generation_ == vendor::Generation() && vendor::Loaded(name_) == lib_;
@@ -35,6 +41,7 @@ bool TVendorBinding::Load() {
 }
 
 void TVendorBinding::Unload() {
+  if (byHand_) return;
   if (Loaded() && BeforeUnload) BeforeUnload();
   const bool had = vendor::Loaded(name_) != nullptr;
   lib_ = nullptr;
@@ -47,6 +54,6 @@ TVendorCheck TVendorBinding::Check() { return Check(calls_); }
 TVendorCheck TVendorBinding::Check(const std::vector<const char*>& calls) {
   TVendorCheck c;
   c.Loaded = Load();
-  if (c.Loaded) c.MissingEntry = lib_->FirstMissing(calls);
+  if (c.Loaded && lib_) c.MissingEntry = lib_->FirstMissing(calls);
   return c;
 }

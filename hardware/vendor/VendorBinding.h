@@ -55,6 +55,9 @@ class TVendorBinding {
   // The same for a device that calls only these entries.
   TVendorCheck Check(const std::vector<const char*>& calls);
   const char* WindowsName() const { return name_; }
+  // Fuzzing and tests: the table filled by hand counts as the loaded library until
+  // ForgetTableForTests (no library file is involved).
+  void ForgetTableForTests();
   // Runs after the library is bound; false refuses the load (the library is freed again).
   std::function<bool()> AfterLoad;
   // Runs before the library is freed by Unload (IO-Warrior closes its kept device handle).
@@ -63,6 +66,7 @@ class TVendorBinding {
  protected:
   virtual void BindTable(const vendor::TLibrary& lib) = 0;
   virtual void ClearTable() = 0;
+  bool byHand_ = false;
 
  private:
   const char* name_;
@@ -82,6 +86,10 @@ class TVendorFamily : public TVendorBinding {
   const Api& Table() const {
     static const Api none{};
     return Loaded() ? api_ : none;
+  }
+  void SetTableForTests(const Api& api) {
+    api_ = api;
+    byHand_ = true;
   }
 
  protected:

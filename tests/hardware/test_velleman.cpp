@@ -212,6 +212,24 @@ TEST_F(K8061Test, TwoBoardsOpenSixteenTimesAndTheFirstStopFreesTheLibrary) {
   a.SimStop();
 }
 
+TEST_F(K8061Test, SettingsOfferZeroToSevenAndKeepTheCard) {
+  TK8061 k;
+  ScriptedOptionsDialog dlg;
+  k.KonfigDlg = &dlg;
+  k.getKonfigData();
+  auto& row = dlg.RowNamed("Adresse [0..7]");
+  EXPECT_EQ(row.Maximum, 7);
+  row.SetIntValue(6);
+  for (int i = 0; i < dlg.RowCount(); ++i) dlg.RowAt(i).WriteBack();
+  k.setKonfigData();
+  k.KonfigDlg = nullptr;
+  PinEditor().Clear();
+  TMemIniFile ini(files::TempDir() + "k8061.ini");
+  k.SaveSettings(ini, "HW");
+  EXPECT_EQ(ini.ReadString("HW", "Device", ""), "0006");
+  ExpectGoldenRecord(RecordOf(k), "velleman_k8061.rec");
+}
+
 // ---- K8000 ------------------------------------------------------------------------------------
 
 namespace {
