@@ -213,6 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t which = data[0];
   ++data;
   --size;
+  // A record read probes a Phidgets device: the library answers nothing unless this input says.
+  gA = {data, 0, 0};
   switch (which % 6) {
     case 0: {
       if (size < 1) break;

@@ -181,7 +181,8 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
         ADD_FAILURE() << "message box: " << box.Caption << ": " << box.Text;
     }
     if (asked) askedTrust.insert(name);
-    static const std::set<std::string> portExamples = {"Portzugriff.prj", "Port_access.prj", "Acces_ports.prj"};
+    static const std::set<std::string> portExamples = {"Portzugriff.prj", "Port_access.prj", "Acces_ports.prj",
+                                                       "Velleman_Phidgets_IOWarrior.prj"};
     // At most one: on a computer whose administrator permits the printer port there is none.
     EXPECT_LE(portAccess, portExamples.count(name) ? 1 : 0) << "port access messages";
     ui.Boxes.clear();

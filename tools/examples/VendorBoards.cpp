@@ -2,7 +2,7 @@
 // Phidgets devices and the IO-Warrior chips. A clock drives the first digital output of each
 // board, a slider the K8055's analogue output, and a display shows its first analogue input.
 // Without the libraries (the vendor folder of Settings/Devices.ini) the boards that check say
-// so once at the start and the run goes on without them.
+// so once at the start and the run goes on without them; so does the K8000 without port access.
 #include "Book.h"
 #include "Catalog.h"
 #include "Devices.h"
@@ -36,9 +36,12 @@ void VendorBoards(ProjectRig& rig) {
   PanelTitle(rig, Tx("Velleman, Phidgets, IO-Warrior", "Velleman, Phidgets, IO-Warrior", "Velleman, Phidgets, IO-Warrior"));
   rig.panel.Options.Bounds = {660, 160, 600, 320};
   PanelText(rig,
-            Tx("Den Ordner der Herstellerbibliotheken in Settings/Devices.ini, [Vendor] Folder=, eintragen; dann Start.",
-               "Name the folder of the makers' libraries in Settings/Devices.ini, [Vendor] Folder=; then start.",
-               "Indiquez le dossier des bibliothèques des fabricants dans Settings/Devices.ini, [Vendor] Folder= ; puis démarrez."),
+            Tx("Den Ordner der Herstellerbibliotheken in Settings/Devices.ini, [Vendor] Folder=, eintragen; dann Start. "
+               "Ohne Portzugriff auf LPT1 meldet die K8000 das einmal beim Start.",
+               "Name the folder of the makers' libraries in Settings/Devices.ini, [Vendor] Folder=; then start. "
+               "Without port access to LPT1 the K8000 says so once at start.",
+               "Indiquez le dossier des bibliothèques des fabricants dans Settings/Devices.ini, [Vendor] Folder= ; puis démarrez. "
+               "Sans accès au port LPT1 la K8000 le signale une fois au démarrage."),
             20, 10, 540);
 
   BoardText(b, Tx("Phidgets und IO-Warrior 56:", "Phidgets and IO-Warrior 56:", "Phidgets et IO-Warrior 56 :"), 100, 3000);
