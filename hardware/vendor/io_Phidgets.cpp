@@ -207,7 +207,8 @@ void TPhidgets::SimStart() {
 }
 
 void TPhidgets::SimStop() {
-  if (!DriverLoaded() || !Opened) {
+  // The start has warned already: a missing library is not told twice a run.
+  if (!PhidgetsBinding().Loaded() || !Opened) {
     Opened = false;
     return;
   }
