@@ -16,12 +16,14 @@
 #include "core/Publics.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
+#include "hardware/vendor/VendorFamilies.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Element.h"
 #include "panel/FP_Settings.h"
 #include "panel/PanelDocument.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "platform/IniFile.h"
 #include "platform/ProgramStart.h"
 #include "platform/UiServices.h"
 #include "platform/qt/QtStrings.h"
@@ -119,8 +121,14 @@ bool TCompileJob::CopyFileLogged(const std::string& source, const std::string& t
 }
 
 void TCompileJob::CopyComponentFiles(TPlatine& board, const std::string& folder) {
+  const std::string vendorFolder = VendorFolderPath();
   for (const auto& o : board.Objects())
-    for (const std::string& f : o->CompileFiles()) CopyFileLogged(f, folder + files::FileNamePart(f));
+    for (const std::string& f : o->CompileFiles()) {
+      // Several components naming one file (two boards of a family) copy it once.
+      if (!copied_.insert(f).second) continue;
+      if (!vendorFolder.empty() && files::FolderPart(f) == vendorFolder) vendorCopied_ = true;
+      CopyFileLogged(f, folder + files::FileNamePart(f));
+    }
   // Depth-first into the macros, as the board lists them.
   for (const auto& o : board.Objects())
     if (auto* m = dynamic_cast<TMakro*>(o.get()))
@@ -152,10 +160,17 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
   AddLine(t + "comp.mod ... ");
   AppendToLine(project_.SaveCompMod(t + "comp.mod") ? "OK" : ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
 
+  copied_.clear();
+  vendorCopied_ = false;
   CopyComponentFiles(project_.MainPlatine(), t);
   if (TDesign* d = panel_.MainDesign()) CopyPanelFiles(*d, t);
-  // No port driver and no maker's library travels: the compiled program finds them where the
-  // user installed them.
+  // The makers' libraries of the project's devices travel beside the program, and its device
+  // settings name that folder as its vendor folder (no port driver or maker's program goes).
+  if (vendorCopied_) {
+    TIniFile devices(t + "Settings/Devices.ini");
+    devices.WriteString("Vendor", "Folder", files::WithSlash(t));
+    AddLine(t + "Settings/devices.ini [Vendor] ... OK");
+  }
   const TPanelOptions& o = panel_.Options;
   if (!o.HelpFile.empty() && files::FileExists(o.HelpFile)) CopyFileLogged(o.HelpFile, t + files::FileNamePart(o.HelpFile));
   if (!o.IconFile.empty() && files::FileExists(o.IconFile)) CopyFileLogged(o.IconFile, t + files::FileNamePart(o.IconFile));

@@ -5,6 +5,7 @@
 // TCompileJob does the work and keeps the status lines; TCompiler is its dialog.
 #include <QDialog>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ class TCompileJob {
  private:
   void AddLine(const std::string& line);
   void AppendToLine(const std::string& text);
+  // Component files copied in this compilation (each goes once); whether a maker's library
+  // came from the vendor folder.
+  std::set<std::string> copied_;
+  bool vendorCopied_ = false;
   TProject& project_;
   TPanelDocument& panel_;
 };

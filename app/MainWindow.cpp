@@ -40,6 +40,7 @@
 #include "app/QtRunLoop.h"
 #include "app/QtTranslations.h"
 #include "hardware/IO_srial.h"
+#include "hardware/vendor/VendorFamilies.h"
 #include "core/BT_Makro.h"
 #include "core/Bibo.h"
 #include "core/Gradient.h"
@@ -347,6 +348,9 @@ TForm1::~TForm1() {
   project_.reset();
   panel_.reset();
   panelView_.reset();
+  // The makers' libraries that end with the program, in their fixed order (the IO-Warrior's
+  // closes its devices first), once no device is left.
+  UnloadVendorLibrariesAtProgramEnd();
 }
 
 std::string TForm1::HardwareHandOverFile() { return files::TempDir() + "TEMP.INI"; }

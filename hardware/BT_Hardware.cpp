@@ -10,6 +10,7 @@
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
+#include "hardware/vendor/VendorFamilies.h"
 #include "platform/Canvas.h"
 #include "platform/UiServices.h"
 
@@ -328,7 +329,13 @@ void TBTHardware::readFromStream(TReader& r, int fileVersion) {
   TakeCounts();
 }
 
-std::vector<std::string> TBTHardware::CompileFiles() const { return itf_ ? itf_->CompileFiles() : std::vector<std::string>{}; }
+std::vector<std::string> TBTHardware::CompileFiles() const {
+  if (!itf_) return {};
+  // The makers' libraries of the interface's family (by its class or a base), then its own.
+  std::vector<std::string> files = VendorCompileFiles(InterfaceClasses());
+  for (std::string& f : itf_->CompileFiles()) files.push_back(std::move(f));
+  return files;
+}
 
 void TBTHardware::SaveSettings(TCustomIniFile& ini, const std::string& section) {
   if (itf_) itf_->SaveSettings(ini, section);

@@ -123,9 +123,3 @@ TVendorCheck CheckULine9() {
                          ->FirstMissing({"QB704OpenDevice", "QB704CloseDevice", "QB704SetOutput"});
   return c;
 }
-
-bool EnsureVendorLibrary(const TVendorCheck& check, const std::string& deviceName) {
-  if (check.Usable()) return true;
-  ShowDriverMissing(deviceName, check.MissingEntry);
-  return false;
-}

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "hardware/vendor/VendorBinding.h"
+
 extern "C" {
 using QB704DeviceFn = std::uint8_t (*)(std::uint32_t device);
 using QB704WriteFn = std::uint8_t (*)(std::uint32_t device, const char* data, std::int32_t* count);
@@ -51,14 +53,6 @@ struct TQB704Api {
   const void* From = nullptr;
 };
 
-// A vendor library binding as a device class sees it: loaded (or not) and lacking an entry
-// the device calls (or not).
-struct TVendorCheck {
-  bool Loaded = false;
-  std::string MissingEntry;  // the first entry the device calls that the library lacks
-  bool Usable() const { return Loaded && MissingEntry.empty(); }
-};
-
 // Loads "QB704DLL.dll" from the vendor folder when it is not loaded yet and binds the table;
 // true when the library is loaded.
 bool LoadQB704DLL();
@@ -79,7 +73,3 @@ TVendorCheck CheckULine9();
 // Tests and fuzzing: a table filled by hand replaces the library's until the next ForgetAll
 // of the vendor library service; nullptr goes back to the library.
 void SetQB704ForTests(const TQB704Api* api);
-
-// The missing-driver warning of a vendor device: ShowDriverMissing, naming the lacking entry
-// when the library is there but incomplete. False when the device cannot use the library.
-bool EnsureVendorLibrary(const TVendorCheck& check, const std::string& deviceName);

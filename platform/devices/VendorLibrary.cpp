@@ -22,6 +22,12 @@ const std::pair<const char*, const char*> kNames[] = {
     {"ftd2xx.dll", "libftd2xx.so"},
     {"qb704dll.dll", "libqb704.so"},
     {"uline9dll.dll", "libuline9.so"},
+    {"k8055d.dll", "libk8055d.so"},
+    {"k8061.dll", "libk8061.so"},
+    {"mpusbapi.dll", "libmpusbapi.so"},
+    {"k8d.dll", "libk8d.so"},
+    {"phidget20.dll", "libphidget20.so"},
+    {"iowkit.dll", "libiowkit.so"},
 };
 
 std::string Lower(std::string s) {
@@ -110,6 +116,24 @@ const TLibrary* Load(const std::string& windowsName, std::string* why) {
   const TLibrary* out = lib.get();
   Libraries().byName[Lower(windowsName)] = std::move(lib);
   return out;
+}
+
+void Unload(const std::string& windowsName) {
+  auto& c = Libraries();
+  auto it = c.byName.find(Lower(windowsName));
+  if (it == c.byName.end()) return;
+  Log(windowsName + ": unloaded " + it->second->path_);
+  shlib::Unload(it->second->handle_);
+  c.byName.erase(it);
+}
+
+std::string LibraryFile(const std::string& windowsName) {
+  const std::string folder = AnsiToUtf8(Folder());
+  if (folder.empty() || folder[0] != '/') return {};
+  const std::string path = folder + LinuxFileName(windowsName);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return Utf8ToAnsi(path);
 }
 
 void ForgetAll() {

@@ -4,8 +4,9 @@
 // [Vendor] Folder of Settings/Devices.ini. It is loaded by its absolute path there, never by a
 // bare name, never from the project folder or the working directory; a folder or file that
 // anyone but root and the user may write is refused. Entries are bound by the maker's function
-// names as plain C calls. A library, once loaded, stays loaded; a failed load is tried again
-// at the next call. Every load and refusal is written to standard error with its path.
+// names as plain C calls. A library, once loaded, stays loaded until its family frees it
+// (Unload); a failed load is tried again at the next call. Every load, unload and refusal is
+// written to standard error with its path.
 //
 // A device family binds its entries into a table of its own (see hardware/vendor/QB704Api.h):
 //   const vendor::TLibrary* lib = vendor::Load("QB704DLL.dll");
@@ -39,6 +40,7 @@ class TLibrary {
  private:
   friend const TLibrary* Load(const std::string&, std::string*);
   friend void ForgetAll();
+  friend void Unload(const std::string&);
   void* handle_ = nullptr;
   std::string path_;
 };
@@ -48,6 +50,13 @@ class TLibrary {
 const TLibrary* Load(const std::string& windowsName, std::string* why = nullptr);
 // The library if it is loaded already (no attempt to load).
 const TLibrary* Loaded(const std::string& windowsName);
+
+// Frees one library (its family's unloader, which forgets its own table first); the next Load
+// loads it afresh. Other families' tables stay bound.
+void Unload(const std::string& windowsName);
+// The file a Windows name stands for in the vendor folder, when it is a regular file there;
+// empty otherwise (what the compiler copies beside a compiled program).
+std::string LibraryFile(const std::string& windowsName);
 
 // Tests: unloads and forgets every library, so that the next Load looks again.
 void ForgetAll();

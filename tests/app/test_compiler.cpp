@@ -11,11 +11,15 @@
 #include "components/analog/FileComponents.h"
 #include "components/analog/Sampler.h"
 #include "components/digital/Memories.h"
+#include "common/PrivateHome.h"
 #include "core/MainFlags.h"
 #include "core/Project.h"
 #include "core/Publics.h"
 #include "core/Registry.h"
 #include "core/Schaltung.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/FakeVendor.h"
+#include "hardware/vendor/io_Velleman.h"
 #include "panel/FP_Deko.h"
 #include "panel/FP_Designer.h"
 #include "panel/PanelDocument.h"
@@ -190,4 +194,44 @@ TEST(Compiler, CompiledProgramRunsItsPanelAndWritesBackAtClose) {
   ProgramFolder = oldProgramFolder;
   ::setenv("KELVANTO_HOME", oldHome.c_str(), 1);
   ::CompiledMode = false;
+}
+
+// A K8055 and a board of a class derived from it: the K8055's library goes beside the program
+// once, from the vendor folder, and the program's device settings name its own folder; the
+// maker's port driver and program lying in the same folder stay behind.
+namespace {
+class TDerivedK8055 : public TK8055 {
+  KEL_IO_CLASS(TDerivedK8055, TK8055)
+};
+}  // namespace
+
+TEST(Compiler, TakesTheBoardsLibraryOnceAndNoDriver) {
+  ui::ScopedScriptedUi ui;
+  UsePrivateHome();
+  ScopedVendorFolder vendorFolder;
+  vendorFolder.InstallBroken("K8055D.dll");
+  vendorFolder.InstallBroken("DLPORTIO.DLL");
+  vendorFolder.InstallBroken("K8E.exe");
+  const std::string src = Scratch("compile_vendor_src");
+  ASSERT_TRUE(files::WriteAllAtomic(src + "prog", std::string("#!/bin/sh\nexit 0\n")));
+  TPanelDocument panel;
+  TProject project{&panel};
+  for (int i = 0; i < 2; ++i) {
+    auto hw = std::make_unique<TBTHardware>();
+    if (i == 0)
+      hw->SetInterface(std::make_unique<TK8055>());
+    else
+      hw->SetInterface(std::make_unique<TDerivedK8055>());
+    project.MainPlatine().AddBauteil(std::move(hw));
+  }
+  TCompileJob job(project, panel);
+  job.SourceProgram = src + "prog";
+  const std::string t = Scratch("compile_vendor_out") + "anlage/";
+  ASSERT_EQ(job.Compile(t, "anlage"), t + "anlage");
+  EXPECT_EQ(LinesEndingIn(job.StatusLines, "libk8055d.so ... OK"), std::vector<std::string>{t + "libk8055d.so ... OK"});
+  EXPECT_TRUE(files::FileExists(t + "libk8055d.so"));
+  EXPECT_FALSE(files::FileExists(t + "libdlportio.so"));
+  EXPECT_FALSE(files::FileExists(t + "libk8e.exe.so"));
+  TIniFile devices(t + "Settings/Devices.ini");
+  EXPECT_EQ(devices.ReadString("Vendor", "Folder", ""), t);
 }

@@ -198,7 +198,8 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
     }
     if (asked) askedTrust.insert(name);
     static const std::set<std::string> portExamples = {"Portzugriff.prj",  "Port_access.prj",  "Acces_ports.prj",
-                                                       "Analogkarten.prj", "Analog_cards.prj", "Cartes_analogiques.prj"};
+                                                       "Analogkarten.prj", "Analog_cards.prj", "Cartes_analogiques.prj",
+                                                       "Velleman_Phidgets_IOWarrior.prj"};
     // At most one: on a computer whose administrator permits the printer port there is none.
     EXPECT_LE(portAccess, portExamples.count(name) ? 1 : 0) << "port access messages";
     ui.Boxes.clear();

@@ -26,6 +26,22 @@ namespace {
   return m;
 }
 
+// The call log all fakes share, for the order of calls across libraries: the file that
+// KEL_FAKE_SHARED_LOG names (when set), one line "<fake>: <call>" each, and "<fake>: unloaded"
+// when the library goes.
+#ifndef KEL_FAKE_NAME
+#define KEL_FAKE_NAME "fake"
+#endif
+[[maybe_unused]] void Shared(const char* line) {
+  const char* path = std::getenv("KEL_FAKE_SHARED_LOG");
+  if (!path || !*path) return;
+  if (std::FILE* f = std::fopen(path, "a")) {
+    std::fprintf(f, "%s: %s\n", KEL_FAKE_NAME, line);
+    std::fclose(f);
+  }
+}
+__attribute__((destructor)) void Unloaded() { Shared("unloaded"); }
+
 // One log line: the entry's name and its arguments, printf-style.
 [[maybe_unused]] void Call(const char* fmt, ...) {
   char buf[4096];
@@ -35,6 +51,7 @@ namespace {
   va_end(ap);
   LogText() += buf;
   LogText() += '\n';
+  Shared(buf);
 }
 
 [[maybe_unused]] bool Has(const std::string& key) { return Script().count(key) != 0; }

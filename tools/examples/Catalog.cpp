@@ -38,6 +38,7 @@ const std::vector<Example>& Book() {
       {{"Multimeter.prj", "Multimeter.prj", "Multimetre.prj"}, Multimeters},
       {{"USB_Module.prj", "USB_modules.prj", "Modules_USB.prj"}, VendorUsbModules},
       {{"Norvex_Module.prj", "Norvex_modules.prj", "Modules_Norvex.prj"}, NorvexModules},
+      {{"Velleman_Phidgets_IOWarrior.prj", "Velleman_Phidgets_IOWarrior.prj", "Velleman_Phidgets_IOWarrior.prj"}, VendorBoards},
       {{"COM_Steuerleitungen.prj", "COM_control_lines.prj", "Lignes_de_controle_COM.prj"}, ComLineDevices},
       {{"Dateien.prj", "Files.prj", "Fichiers.prj"}, Files},
       {{"Portzugriff.prj", "Port_access.prj", "Acces_ports.prj"}, PortAccessDevices},

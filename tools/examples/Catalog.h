@@ -32,6 +32,7 @@ void AnalogPortCards(ProjectRig& rig);
 void Multimeters(ProjectRig& rig);
 void Receivers(ProjectRig& rig);
 void VendorUsbModules(ProjectRig& rig);
+void VendorBoards(ProjectRig& rig);
 void NorvexModules(ProjectRig& rig);
 void ComLineDevices(ProjectRig& rig);
 void RelayModules(ProjectRig& rig);

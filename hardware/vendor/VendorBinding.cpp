@@ -1,0 +1,59 @@
+#include "hardware/vendor/VendorBinding.h"
+
+#include "hardware/Io_helpers.h"
+#include "platform/devices/VendorLibrary.h"
+
+bool EnsureVendorLibrary(const TVendorCheck& check, const std::string& deviceName) {
+  if (check.Usable()) return true;
+  ShowDriverMissing(deviceName, check.MissingEntry);
+  return false;
+}
+
+TVendorBinding::TVendorBinding(const char* windowsName, std::vector<const char*> calls)
+    : name_(windowsName), calls_(std::move(calls)) {}
+
+void TVendorBinding::ForgetTableForTests() {
+  byHand_ = false;
+  ClearTable();
+}
+
+bool TVendorBinding::Loaded() const {
+  if (byHand_) return true;
+  // ForgetAll (tests) moves the generation: a table bound before holds entries of a library
+  // that is gone.
+  return lib_ && generation_ == vendor::Generation() && vendor::Loaded(name_) == lib_;
+}
+
+bool TVendorBinding::Load() {
+  if (Loaded()) return true;
+  lib_ = nullptr;
+  ClearTable();
+  const vendor::TLibrary* lib = vendor::Load(name_);
+  if (!lib) return false;
+  BindTable(*lib);
+  lib_ = lib;
+  generation_ = vendor::Generation();
+  if (AfterLoad && !AfterLoad()) {
+    Unload();
+    return false;
+  }
+  return true;
+}
+
+void TVendorBinding::Unload() {
+  if (byHand_) return;
+  if (Loaded() && BeforeUnload) BeforeUnload();
+  const bool had = vendor::Loaded(name_) != nullptr;
+  lib_ = nullptr;
+  ClearTable();
+  if (had) vendor::Unload(name_);
+}
+
+TVendorCheck TVendorBinding::Check() { return Check(calls_); }
+
+TVendorCheck TVendorBinding::Check(const std::vector<const char*>& calls) {
+  TVendorCheck c;
+  c.Loaded = Load();
+  if (c.Loaded && lib_) c.MissingEntry = lib_->FirstMissing(calls);
+  return c;
+}
