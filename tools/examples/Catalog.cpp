@@ -39,6 +39,7 @@ const std::vector<Example>& Book() {
       {{"USB_Module.prj", "USB_modules.prj", "Modules_USB.prj"}, VendorUsbModules},
       {{"Norvex_Module.prj", "Norvex_modules.prj", "Modules_Norvex.prj"}, NorvexModules},
       {{"COM_Steuerleitungen.prj", "COM_control_lines.prj", "Lignes_de_controle_COM.prj"}, ComLineDevices},
+      {{"MIDI_Joystick_OPC.prj", "MIDI_joystick_OPC.prj", "MIDI_joystick_OPC.prj"}, MidiJoystickOpc},
       {{"Dateien.prj", "Files.prj", "Fichiers.prj"}, Files},
       {{"Portzugriff.prj", "Port_access.prj", "Acces_ports.prj"}, PortAccessDevices},
       {{"Relais_EA_Module.prj", "Relay_IO_modules.prj", "Modules_relais_ES.prj"}, RelayModules},
