@@ -101,18 +101,12 @@ TOPCclientDlg::TOPCclientDlg(QWidget* parent) : QDialog(parent) {
     form_->PickServer(index);
     Fill();
   });
-  auto act = [this](void (TOpcClientForm::*op)()) {
-    if (!form_) return;
-    TakeControls();
-    (form_->*op)();
-    Fill();
-  };
-  connect(AddBtn, &QPushButton::clicked, this, [act] { act(&TOpcClientForm::Add); });
-  connect(AvailableList, &QListWidget::itemDoubleClicked, this, [act] { act(&TOpcClientForm::Add); });
-  connect(DelBtn, &QPushButton::clicked, this, [act] { act(&TOpcClientForm::Delete); });
-  connect(ClearBtn, &QPushButton::clicked, this, [act] { act(&TOpcClientForm::ClearSelected); });
-  connect(UpBtn, &QPushButton::clicked, this, [act] { act(&TOpcClientForm::Up); });
-  connect(DownBtn, &QPushButton::clicked, this, [act] { act(&TOpcClientForm::Down); });
+  connect(AddBtn, &QPushButton::clicked, this, [this] { Do(&TOpcClientForm::Add); });
+  connect(AvailableList, &QListWidget::itemDoubleClicked, this, [this] { Do(&TOpcClientForm::Add); });
+  connect(DelBtn, &QPushButton::clicked, this, [this] { Do(&TOpcClientForm::Delete); });
+  connect(ClearBtn, &QPushButton::clicked, this, [this] { Do(&TOpcClientForm::ClearSelected); });
+  connect(UpBtn, &QPushButton::clicked, this, [this] { Do(&TOpcClientForm::Up); });
+  connect(DownBtn, &QPushButton::clicked, this, [this] { Do(&TOpcClientForm::Down); });
   connect(AvailableList, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
   connect(SelectedList, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
   Localize();
@@ -136,6 +130,13 @@ void TOPCclientDlg::Localize() {
   UpBtn->setText(ToQ(ByLanguage("A&uf", "&Up", "&Haut")));
   DownBtn->setText(ToQ(ByLanguage("&Ab", "D&own", "&Bas")));
   CancelBtn->setText(ToQ(ByLanguage("Abb&rechen", "&Cancel", "&Annuler")));
+}
+
+void TOPCclientDlg::Do(void (TOpcClientForm::*op)()) {
+  if (!form_) return;
+  TakeControls();
+  (form_->*op)();
+  Fill();
 }
 
 void TOPCclientDlg::TakeControls() {

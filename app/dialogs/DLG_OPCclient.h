@@ -18,6 +18,8 @@ class TOPCclientDlg : public QDialog, public TOpcClientDialog {
  public:
   explicit TOPCclientDlg(QWidget* parent = nullptr);
   int Edit(TOpcClientForm& form, const std::string& caption, int helpContext) override;
+  // The form the controls show (Edit binds it for its modal run; tests bind it themselves).
+  void Bind(TOpcClientForm* form) { form_ = form; }
   // Captions of the current language.
   void Localize();
   // From the form into the controls, and the buttons' states.
@@ -36,6 +38,8 @@ class TOPCclientDlg : public QDialog, public TOpcClientDialog {
 
  private:
   void TakeControls();
+  // A button's operation on the form, with the controls taken first and shown again after.
+  void Do(void (TOpcClientForm::*op)());
   TOpcClientForm* form_ = nullptr;
   int help_ = 36006;
   bool filling_ = false;
