@@ -39,6 +39,7 @@
 #include "panel/WebLink.h"
 #include "app/QtRunLoop.h"
 #include "app/QtTranslations.h"
+#include "hardware/midi/Io_midi.h"
 #include "hardware/IO_srial.h"
 #include "hardware/vendor/VendorFamilies.h"
 #include "core/BT_Makro.h"
@@ -155,11 +156,21 @@ class TMainRunHost : public TProjectRunHost {
   TForm1& w_;
 };
 
+namespace {
+std::unique_ptr<TMidiAdministrator> g_midiAdministrator;
+const TForm1* g_midiAdministratorOwner = nullptr;
+}  // namespace
+
 TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compiledMode_(compiledMode) {
   setObjectName("TForm1");
   ::CompiledMode = compiledMode;  // read by the options dialogs of components
   GradientSwitch = true;
   FreeComPortTable();
+  // The MIDI devices shared by the MIDI interfaces, for the window's life.
+  if (!TMidiAdministrator::Instance()) {
+    g_midiAdministrator = std::make_unique<TMidiAdministrator>();
+    g_midiAdministratorOwner = this;
+  }
   setWindowTitle("Kelvanto 4.0");
   resize(1024, 700);
   // The devices' manufacturer links, kept for the whole life of the window.
@@ -329,6 +340,10 @@ void TForm1::InstallBoardView() {
 
 TForm1::~TForm1() {
   CloseHardwareLinks();
+  if (g_midiAdministratorOwner == this) {
+    g_midiAdministrator.reset();
+    g_midiAdministratorOwner = nullptr;
+  }
   LoadSettingsCallback = nullptr;
   UndoSnapshotHook = nullptr;
   TFrontplatte::PreviewRunner = nullptr;

@@ -1,5 +1,6 @@
 #include "hardware/HardwareConnections.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "core/Translator.h"
@@ -163,9 +164,21 @@ bool THardwareConnections::EditorFor(int row, TConnectionEditor& e) const {
     } else if (r.Kind == "LPT") {
       e.Items.insert(e.Items.end(), {"LPT1", "LPT2", "LPT3"});
     } else if (r.Kind == "JOYST") {
+      // Each entry keeps its controller's own number, so "Joystick #3" stays identifier 2 when
+      // identifier 1 is missing; a stored number whose controller is absent stays listed.
       e.Width = 200;
+      std::vector<int> numbers;
       if (Joysticks())
-        for (int j : Joysticks()()) e.Items.push_back("Joystick #" + std::to_string(j + 1));
+        for (int j : Joysticks()()) numbers.push_back(j + 1);
+      if (n > 0 && std::find(numbers.begin(), numbers.end(), n) == numbers.end()) numbers.push_back(n);
+      std::sort(numbers.begin(), numbers.end());
+      e.Numbers.assign(1, 0);
+      e.Index = 0;
+      for (int k : numbers) {
+        if (k == n) e.Index = static_cast<int>(e.Items.size());
+        e.Items.push_back("Joystick #" + std::to_string(k));
+        e.Numbers.push_back(k);
+      }
     } else {
       e.Width = 200;
       std::vector<std::string> outs, ins;
@@ -183,7 +196,11 @@ void THardwareConnections::ApplyEdit(const std::vector<int>& selected, int curre
   if (currentRow < 0 || currentRow >= static_cast<int>(rows_.size())) return;
   const std::string kind = rows_[static_cast<std::size_t>(currentRow)].Kind;
   std::string value;
-  if (result.IsList)
+  if (result.IsList && !result.Numbers.empty())
+    value = result.Index >= 0 && result.Index < static_cast<int>(result.Numbers.size())
+                ? std::to_string(result.Numbers[static_cast<std::size_t>(result.Index)])
+                : "0";
+  else if (result.IsList)
     value = std::to_string(result.Index);
   else if (kind == "ADDRESS")
     value = result.Text;

@@ -21,6 +21,8 @@ struct TConnectionEditor {
   std::string Text;
   int Width = 120;
   int MaxLength = 0;
+  // The number each list entry stands for, when it is not its index (the joysticks present).
+  std::vector<int> Numbers;
 };
 
 class THardwareConnections {

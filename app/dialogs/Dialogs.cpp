@@ -6,6 +6,7 @@
 #include "app/dialogs/DLG_Format.h"
 #include "app/dialogs/DLG_Hardware.h"
 #include "app/dialogs/DLG_Korrekturtabelle.h"
+#include "app/dialogs/DLG_OPCclient.h"
 #include "app/dialogs/DLG_Fram.h"
 #include "app/dialogs/DLG_RAM_ROM.h"
 #include "app/dialogs/DLG_Sync.h"
@@ -36,6 +37,7 @@ struct Forms {
   std::unique_ptr<THardware_Dlg> hardwareDlg;
   // The THERMA module's configuration form, made once and kept for the session.
   std::unique_ptr<TThermaConfigForm> thermaConfigForm;
+  std::unique_ptr<TOPCclientDlg> opcClientDlg;
 };
 Forms* g_forms = nullptr;
 }  // namespace
@@ -67,11 +69,14 @@ void CreateDialogForms() {
   SetSharedHardwareDialog(g_forms->hardwareDlg.get());
   g_forms->thermaConfigForm = std::make_unique<TThermaConfigForm>();
   InstallThermaConfigForm(g_forms->thermaConfigForm.get());
+  g_forms->opcClientDlg = std::make_unique<TOPCclientDlg>();
+  InstallOpcClientDialog(g_forms->opcClientDlg.get());
 }
 
 void FreeDialogForms() {
   if (!g_forms) return;
   InstallOptionsDialog(nullptr);
+  InstallOpcClientDialog(nullptr);
   InstallPanelDlg(nullptr);
   SetHexEditorForm(nullptr);
   SetI2CProgramForm(nullptr);

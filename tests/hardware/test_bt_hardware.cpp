@@ -27,15 +27,15 @@ TTestInterface& Device(TBTHardware& h) { return *static_cast<TTestInterface*>(h.
 
 // A stand-in for a device class that old files name by its former component class (one not
 // built yet: a built class keeps its registration).
-class TJoystick : public TTestInterface {
-  KEL_IO_CLASS(TJoystick, TTestInterface)
+class TSerai18 : public TTestInterface {
+  KEL_IO_CLASS(TSerai18, TTestInterface)
 };
 
 struct ScopedStandIn {
   ScopedStandIn() {
-    RegisterInterfaceClass("TJoystick", []() -> std::unique_ptr<TIOInterface> { return std::make_unique<TJoystick>(); }, "");
+    RegisterInterfaceClass("TSerai18", []() -> std::unique_ptr<TIOInterface> { return std::make_unique<TSerai18>(); }, "");
   }
-  ~ScopedStandIn() { UnregisterInterfaceClass("TJoystick"); }
+  ~ScopedStandIn() { UnregisterInterfaceClass("TSerai18"); }
 };
 
 ByteBuffer SectionOf(const std::string& cls, const ByteBuffer& record) {
@@ -231,10 +231,10 @@ TEST(BTHardware, RecordsNewAndOld) {
     h->TIOBauteil::writeToStream(w);
     Device(*h).writeToStream(w);
   }
-  auto legacy = CreateBauteil("tBtJoYsTiCk");
+  auto legacy = CreateBauteil("tBtSeRaI18");
   auto* lh = dynamic_cast<TBTHardware*>(legacy.get());
   ASSERT_TRUE(lh && lh->Interface());
-  EXPECT_EQ(lh->Interface()->ClassName(), std::string("TJoystick"));
+  EXPECT_EQ(lh->Interface()->ClassName(), std::string("TSerai18"));
   TReader ro(old);
   lh->readFromStream(ro, 44);
   EXPECT_EQ(ro.Remaining(), 0u);
@@ -292,8 +292,12 @@ TEST(BTHardware, TheTestDeviceReachesItsLibraryFileAndTheHelpPages) {
   EXPECT_EQ(std::find(missing.begin(), missing.end(), "HardwareTTestInterface"), missing.end());
   TBibo strip;
   strip.LoadFromFile(dir + "/hardware.bib");
-  ASSERT_EQ(strip.Count(), 1);
-  auto* entry = dynamic_cast<TBTHardware*>(&strip.Entry(0));
+  // The file also holds the devices of this category that are built (joystick, game pad).
+  TBTHardware* entry = nullptr;
+  for (int i = 0; i < strip.Count(); ++i)
+    if (auto* h = dynamic_cast<TBTHardware*>(&strip.Entry(i)); h && h->Interface() &&
+                                                                 std::string(h->Interface()->ClassName()) == "TTestInterface")
+      entry = h;
   ASSERT_TRUE(entry && entry->Interface());
   EXPECT_EQ(entry->BiboName(), "Test\rInterface 8/4");
   const TBiboHardwareInfo info = BiboHardware(*entry);

@@ -40,6 +40,7 @@ const std::vector<Example>& Book() {
       {{"Norvex_Module.prj", "Norvex_modules.prj", "Modules_Norvex.prj"}, NorvexModules},
       {{"Velleman_Phidgets_IOWarrior.prj", "Velleman_Phidgets_IOWarrior.prj", "Velleman_Phidgets_IOWarrior.prj"}, VendorBoards},
       {{"COM_Steuerleitungen.prj", "COM_control_lines.prj", "Lignes_de_controle_COM.prj"}, ComLineDevices},
+      {{"MIDI_Joystick_OPC.prj", "MIDI_joystick_OPC.prj", "MIDI_joystick_OPC.prj"}, MidiJoystickOpc},
       {{"Dateien.prj", "Files.prj", "Fichiers.prj"}, Files},
       {{"Portzugriff.prj", "Port_access.prj", "Acces_ports.prj"}, PortAccessDevices},
       {{"Analogkarten.prj", "Analog_cards.prj", "Cartes_analogiques.prj"}, AnalogPortCards},

@@ -27,6 +27,7 @@ void Sources(ProjectRig& rig);
 void Files(ProjectRig& rig);
 void Strings(ProjectRig& rig);
 void ComPorts(ProjectRig& rig);
+void MidiJoystickOpc(ProjectRig& rig);
 void PortAccessDevices(ProjectRig& rig);
 void AnalogPortCards(ProjectRig& rig);
 void Multimeters(ProjectRig& rig);
