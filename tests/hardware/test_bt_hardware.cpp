@@ -27,15 +27,15 @@ TTestInterface& Device(TBTHardware& h) { return *static_cast<TTestInterface*>(h.
 
 // A stand-in for a device class that old files name by its former component class (one not
 // built yet: a built class keeps its registration).
-class TSerai18 : public TTestInterface {
-  KEL_IO_CLASS(TSerai18, TTestInterface)
+class TBMC_PC20 : public TTestInterface {
+  KEL_IO_CLASS(TBMC_PC20, TTestInterface)
 };
 
 struct ScopedStandIn {
   ScopedStandIn() {
-    RegisterInterfaceClass("TSerai18", []() -> std::unique_ptr<TIOInterface> { return std::make_unique<TSerai18>(); }, "");
+    RegisterInterfaceClass("TBMC_PC20", []() -> std::unique_ptr<TIOInterface> { return std::make_unique<TBMC_PC20>(); }, "");
   }
-  ~ScopedStandIn() { UnregisterInterfaceClass("TSerai18"); }
+  ~ScopedStandIn() { UnregisterInterfaceClass("TBMC_PC20"); }
 };
 
 ByteBuffer SectionOf(const std::string& cls, const ByteBuffer& record) {
@@ -231,10 +231,10 @@ TEST(BTHardware, RecordsNewAndOld) {
     h->TIOBauteil::writeToStream(w);
     Device(*h).writeToStream(w);
   }
-  auto legacy = CreateBauteil("tBtSeRaI18");
+  auto legacy = CreateBauteil("tBtBmC_pC20");
   auto* lh = dynamic_cast<TBTHardware*>(legacy.get());
   ASSERT_TRUE(lh && lh->Interface());
-  EXPECT_EQ(lh->Interface()->ClassName(), std::string("TSerai18"));
+  EXPECT_EQ(lh->Interface()->ClassName(), std::string("TBMC_PC20"));
   TReader ro(old);
   lh->readFromStream(ro, 44);
   EXPECT_EQ(ro.Remaining(), 0u);
