@@ -40,6 +40,7 @@
 #include "app/QtRunLoop.h"
 #include "app/QtTranslations.h"
 #include "hardware/IO_srial.h"
+#include "hardware/net/NetPools.h"
 #include "core/BT_Makro.h"
 #include "core/Bibo.h"
 #include "core/Gradient.h"
@@ -159,6 +160,8 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   ::CompiledMode = compiledMode;  // read by the options dialogs of components
   GradientSwitch = true;
   FreeComPortTable();
+  // The raw TCP pools live as long as the window; each run fills and empties them.
+  CreateRawNetPools();
   setWindowTitle("Kelvanto 4.0");
   resize(1024, 700);
   // The devices' manufacturer links, kept for the whole life of the window.
@@ -345,6 +348,9 @@ TForm1::~TForm1() {
   runLoop_.reset();
   runHost_.reset();
   project_.reset();
+  // The TCP pools go in their order: value-link clients, raw clients, value-link servers, raw servers.
+  FreeRawClientPool();
+  FreeRawServerPool();
   panel_.reset();
   panelView_.reset();
 }

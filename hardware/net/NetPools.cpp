@@ -4,6 +4,7 @@
 
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
+#include "platform/Ansi.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
 
@@ -31,7 +32,7 @@ std::vector<std::uint32_t> AllowedPeers(const std::string& list) {
 }  // namespace
 
 void ReportNetFailure(const std::string& text) {
-  std::fprintf(stderr, "kelvanto: %s\n", text.c_str());
+  std::fprintf(stderr, "kelvanto: %s\n", AnsiToUtf8(text).c_str());
   if (gFailureShown) return;
   gFailureShown = true;
   ui::Ui().MessageBox("Kelvanto", text, ui::Buttons::OK, ui::Icon::Error);
