@@ -62,8 +62,9 @@ void TSNMPC::MachEsJetzt() {
   if (AwaitingReply) {
     snmp::TMessage reply;
     if (!TakeReply(*this, reply)) {
-      std::uint32_t t = TickCount();
-      if (t < Timer) Timer = t;
+      // Unsigned differences of the tick count stay right across its wrap (and across the
+      // start, whose timer lies one period back).
+      const std::uint32_t t = TickCount();
       if (t - Timer < kReplyTimeoutMs) return;
       AwaitingReply = false;
       Timer = t - static_cast<std::uint32_t>(RequestDelay) * 100u;
@@ -78,7 +79,6 @@ void TSNMPC::MachEsJetzt() {
     return;
   }
   const std::uint32_t t = TickCount();
-  if (t < Timer) Timer = t;
   if (t - Timer >= static_cast<std::uint32_t>(RequestDelay) * 100u || RequestNow()) {
     snmp::TMessage request;
     BuildRequest(request);
