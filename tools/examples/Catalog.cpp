@@ -42,6 +42,7 @@ const std::vector<Example>& Book() {
       {{"Dateien.prj", "Files.prj", "Fichiers.prj"}, Files},
       {{"Portzugriff.prj", "Port_access.prj", "Acces_ports.prj"}, PortAccessDevices},
       {{"Relais_EA_Module.prj", "Relay_IO_modules.prj", "Modules_relais_ES.prj"}, RelayModules},
+      {{"Netzwerk.prj", "Network.prj", "Reseau.prj"}, NetworkDevices},
       {{"E_Mail.prj", "E_mail.prj", "Courriel.prj"}, Email},
       {{"Eingabeelemente.prj", "Input_elements.prj", "Elements_de_saisie.prj"}, Inputs},
       {{"Einsteller.prj", "Sliders_and_knobs.prj", "Curseurs_et_boutons.prj"}, Sliders},

@@ -34,6 +34,7 @@ void VendorUsbModules(ProjectRig& rig);
 void NorvexModules(ProjectRig& rig);
 void ComLineDevices(ProjectRig& rig);
 void RelayModules(ProjectRig& rig);
+void NetworkDevices(ProjectRig& rig);
 void PowerSupplies(ProjectRig& rig);
 void FrequencyCounters(ProjectRig& rig);
 void HandHeldMeters(ProjectRig& rig);
