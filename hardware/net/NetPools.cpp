@@ -83,6 +83,7 @@ TPureServers* PureServerPool() { return gServers.get(); }
 TPureClients* PureClientPool() { return gClients.get(); }
 
 void CreateRawNetPools() {
+  ResetNetFailureReports();
   gClients = std::make_unique<TPureClients>();
   gServers = std::make_unique<TPureServers>();
   NetPools().PureClients = gClients.get();

@@ -188,7 +188,8 @@ void TPureTCP::ServerCycle() {
     server.Arm();
   }
   const std::int64_t now = PerformanceCounter();
-  if (now - gLastServerSend >= PerformanceFrequency() / 1000) {
+  // A counter that went back (another clock installed) counts as time passed.
+  if (now - gLastServerSend >= PerformanceFrequency() / 1000 || now < gLastServerSend) {
     gLastServerSend = now;
     if (Fell(out.Pin(1), out.LastSnd)) server.SendToAll(Framed(out.Pin(0).Text));
   }

@@ -292,9 +292,13 @@ TEST(BTHardware, TheTestDeviceReachesItsLibraryFileAndTheHelpPages) {
   EXPECT_EQ(std::find(missing.begin(), missing.end(), "HardwareTTestInterface"), missing.end());
   TBibo strip;
   strip.LoadFromFile(dir + "/hardware.bib");
-  ASSERT_EQ(strip.Count(), 1);
-  auto* entry = dynamic_cast<TBTHardware*>(&strip.Entry(0));
-  ASSERT_TRUE(entry && entry->Interface());
+  // Other devices of the category (the raw TCP interface) sit beside it.
+  TBTHardware* entry = nullptr;
+  for (int i = 0; i < strip.Count(); ++i)
+    if (auto* hw = dynamic_cast<TBTHardware*>(&strip.Entry(i)); hw && hw->Interface() &&
+                                                                 std::string(hw->Interface()->ClassName()) == "TTestInterface")
+      entry = hw;
+  ASSERT_TRUE(entry);
   EXPECT_EQ(entry->BiboName(), "Test\rInterface 8/4");
   const TBiboHardwareInfo info = BiboHardware(*entry);
   EXPECT_TRUE(info.IsHardware);
