@@ -42,6 +42,7 @@
 #include "hardware/midi/Io_midi.h"
 #include "hardware/IO_srial.h"
 #include "hardware/vendor/VendorFamilies.h"
+#include "hardware/net/NetPools.h"
 #include "core/BT_Makro.h"
 #include "core/Bibo.h"
 #include "core/Gradient.h"
@@ -171,6 +172,8 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
     g_midiAdministrator = std::make_unique<TMidiAdministrator>();
     g_midiAdministratorOwner = this;
   }
+  // The raw TCP pools live as long as the window; each run fills and empties them.
+  CreateRawNetPools();
   setWindowTitle("Kelvanto 4.0");
   resize(1024, 700);
   // The devices' manufacturer links, kept for the whole life of the window.
@@ -361,6 +364,9 @@ TForm1::~TForm1() {
   runLoop_.reset();
   runHost_.reset();
   project_.reset();
+  // The TCP pools go in their order: value-link clients, raw clients, value-link servers, raw servers.
+  FreeRawClientPool();
+  FreeRawServerPool();
   panel_.reset();
   panelView_.reset();
   // The makers' libraries that end with the program, in their fixed order (the IO-Warrior's

@@ -292,7 +292,7 @@ TEST(BTHardware, TheTestDeviceReachesItsLibraryFileAndTheHelpPages) {
   EXPECT_EQ(std::find(missing.begin(), missing.end(), "HardwareTTestInterface"), missing.end());
   TBibo strip;
   strip.LoadFromFile(dir + "/hardware.bib");
-  // The file also holds the devices of this category that are built (joystick, game pad).
+  // The file also holds the devices of this category that are built (joystick, game pad, raw TCP).
   TBTHardware* entry = nullptr;
   for (int i = 0; i < strip.Count(); ++i)
     if (auto* h = dynamic_cast<TBTHardware*>(&strip.Entry(i)); h && h->Interface() &&

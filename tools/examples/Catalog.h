@@ -38,6 +38,7 @@ void NorvexModules(ProjectRig& rig);
 void ComLineDevices(ProjectRig& rig);
 void RelayModules(ProjectRig& rig);
 void ControlBoards(ProjectRig& rig);
+void NetworkDevices(ProjectRig& rig);
 void PowerSupplies(ProjectRig& rig);
 void FrequencyCounters(ProjectRig& rig);
 void HandHeldMeters(ProjectRig& rig);

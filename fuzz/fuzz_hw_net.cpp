@@ -1,0 +1,123 @@
+// The network interfaces' readers of outside bytes, chosen by the first byte (mod 8):
+//   0    an SNMP datagram through the BER decoder (and our encoder again when it decodes)
+//   1    the AVR-NET-IO board's answer lines over a loopback connection (the next byte sets
+//        the digital outputs, so their commands go out too)
+//   2    received bytes cut by the raw TCP framing (the next three bytes: mode, length, delimiter)
+//   3..6 a record of the raw TCP interface, the AVR-NET-IO, the TCW120B, the TCW110
+//   7    an SNMP reply handed to a TCW120B
+// Nothing may crash, hang, or read past the input.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/Stream.h"
+#include "fuzz/common/FuzzCommon.h"
+#include "hardware/net/AvrNetIo.h"
+#include "hardware/net/PureTcp.h"
+#include "hardware/net/Snmp.h"
+#include "hardware/net/SnmpBer.h"
+#include "platform/devices/NetSocket.h"
+
+namespace {
+
+template <class T>
+void ReadRecord(const std::uint8_t* data, std::size_t size) {
+  T itf;
+  TReader r(data, size);
+  try {
+    itf.readFromStream(r);
+    ByteBuffer again;
+    TWriter w(again);
+    itf.writeToStream(w);
+  } catch (const StreamError&) {
+  }
+}
+
+int Listener(std::uint16_t& port) {
+  static int fd = -1;
+  static std::uint16_t p = 0;
+  if (fd < 0) {
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 4) != 0) __builtin_trap();
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    p = ntohs(a.sin_port);
+  }
+  port = p;
+  return fd;
+}
+
+void BoardAnswers(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  std::uint16_t port = 0;
+  const int listener = Listener(port);
+  TPureClient entry(port, "127.0.0.1");
+  if (!entry.Client.Connect("127.0.0.1", port, 1000)) return;
+  const int board = ::accept(listener, nullptr, nullptr);
+  if (board < 0) return;
+  const std::size_t n = std::min<std::size_t>(size - 1, 4096);
+  [[maybe_unused]] ssize_t w = ::send(board, data + 1, n, MSG_NOSIGNAL);
+  ::shutdown(board, SHUT_WR);
+  TNetAVRTCP avr;
+  for (int i = 0; i < 8; ++i) avr.Port(1).Pin(i).SetDigital((data[0] >> i) & 1);
+  for (int g = 0; g < 3; ++g) {
+    auto& p = static_cast<TNetAVRPort&>(avr.Port(g));
+    p.Client = &entry;
+    p.ReadTimeout = 1;
+    if (!p.Transfer()) break;
+  }
+  ::close(board);
+}
+
+void Framing(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return;
+  net::TFraming f;
+  f.Mode = data[0] & 1;
+  f.FixedLength = 1 + data[1] * 4;
+  f.Delimiter.assign(reinterpret_cast<const char*>(data + 3), std::min<std::size_t>(data[2] % 4, size - 3));
+  std::string buffer(reinterpret_cast<const char*>(data + 3), size - 3);
+  std::string text;
+  for (int k = 0; k < 100000 && net::TakeFrame(buffer, f, text) == net::TFrameResult::Message; ++k) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  if (size < 1) return 0;
+  const std::uint8_t which = data[0];
+  ++data;
+  --size;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  switch (which % 8) {
+    case 0: {
+      snmp::TMessage m;
+      std::string again;
+      if (snmp::Decode(bytes, m)) (void)snmp::Encode(m, again);
+      break;
+    }
+    case 1: BoardAnswers(data, size); break;
+    case 2: Framing(data, size); break;
+    case 3: ReadRecord<TPureTCP>(data, size); break;
+    case 4: ReadRecord<TNetAVRTCP>(data, size); break;
+    case 5: ReadRecord<TCW100>(data, size); break;
+    case 6: ReadRecord<TCW110>(data, size); break;
+    default: {
+      snmp::TMessage m;
+      if (!snmp::Decode(bytes, m)) break;
+      TCW100 t;
+      t.ReplyReceived(m);
+      break;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The program-wide pools of raw TCP servers (one listener per port) and raw TCP clients (one
+// connection per port and host text). Interfaces look their entries up at run start; the run
+// activates the servers after the board started and clears both pools after it stopped
+// (core/RunSeams.h `NetPools()`), so every run starts with fresh sockets. The main window
+// creates the pools at its start and frees them at close.
+//
+// Servers listen on 127.0.0.1 unless Devices.ini names another address ([TCP] ServerAddress);
+// [TCP] AllowedPeers (addresses separated by commas) limits who may connect.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/RunSeams.h"
+#include "platform/devices/NetSocket.h"
+
+class TPureServer {
+ public:
+  explicit TPureServer(std::uint16_t port) : Port(port) {}
+  std::uint16_t Port;
+  net::TTcpServer Server;
+  bool ListenFailed = false;
+};
+
+class TPureServers : public TNetPool {
+ public:
+  ~TPureServers() override { Clear(); }
+  // The entry of the port; made (not listening) when there is none.
+  TPureServer& FindOrCreate(std::uint16_t port);
+  // Listens with every entry, or closes them all. A port that cannot be opened is reported
+  // once per run; its entry stays without peers.
+  void SetActive(bool on) override;
+  void Clear() override;
+  std::vector<std::unique_ptr<TPureServer>> Entries;
+};
+
+class TPureClient {
+ public:
+  TPureClient(std::uint16_t port, std::string host) : Port(port), Host(std::move(host)) {}
+  std::uint16_t Port;
+  std::string Host;
+  int ReadTimeout = 1000;
+  net::TTcpClient Client;
+  // Set once the connection was up, so that losing it is reported.
+  bool WasConnected = false;
+};
+
+class TPureClients : public TNetPool {
+ public:
+  ~TPureClients() override { Clear(); }
+  // The entry of port and host (the host text compared exactly); made unconnected when new.
+  TPureClient& FindOrCreate(std::uint16_t port, const std::string& host);
+  void Clear() override;
+  std::vector<std::unique_ptr<TPureClient>> Entries;
+};
+
+// The installed pools (nullptr before CreateRawNetPools and after freeing).
+TPureServers* PureServerPool();
+TPureClients* PureClientPool();
+// Makes both pools and installs them in NetPools() (clients first, then servers).
+void CreateRawNetPools();
+// Each frees its pool and takes it out of NetPools().
+void FreeRawClientPool();
+void FreeRawServerPool();
+
+// A network failure of a run (a port that cannot be listened on, a connection lost): on
+// standard error every time, in one message box per run.
+void ReportNetFailure(const std::string& text);
+void ResetNetFailureReports();

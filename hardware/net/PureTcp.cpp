@@ -1,0 +1,315 @@
+#include "hardware/net/PureTcp.h"
+
+#include <algorithm>
+
+#include "core/Props.h"
+#include "core/Translator.h"
+#include "hardware/Hex_Fkt.h"
+#include "hardware/Pin_edit.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+
+namespace {
+// The one time stamp of every server-mode interface's send clock.
+std::int64_t gLastServerSend = 0;
+
+void RefreshPinDialog(TIOInterface& itf) {
+  std::vector<TIOPort*> ports;
+  for (auto& p : itf.Ports) ports.push_back(p.get());
+  PinEditor().SetPortliste(ports);
+}
+
+// A falling edge of a clock pin against its stored level; the level is stored.
+bool Fell(const TPin& pin, bool& last) {
+  const bool now = pin.GetDigital();
+  const bool fell = last && !now;
+  last = now;
+  return fell;
+}
+
+void Validate(bool ok) {
+  if (!ok) throw StreamError(StreamError::InvalidValue);
+}
+}  // namespace
+
+std::string ByteSequenceBytes(const std::string& text) {
+  std::array<std::uint8_t, kByteSequenceBuffer> buf{};
+  const int n = ParseByteSequence(text, buf);
+  return std::string(reinterpret_cast<const char*>(buf.data()), static_cast<std::size_t>(n));
+}
+
+TPureTCPOutPort::TPureTCPOutPort() {
+  Name = "Transmit";
+  AddPin("Transmit Data", "$TX", 0, 5.0L, false);
+  AddPin("Send clock", "|SND", 0, 5.0L, false);
+  AddPin("Receive clock", "|REC", 0, 5.0L, false);
+  SetInputPort(false);
+}
+
+TPureTCPInPort::TPureTCPInPort() {
+  Name = "Receive";
+  AddPin("Receive Data", "$RX", 0, 5.0L, false);
+  AddPin("Connected", "CN", 0, 5.0L, false);
+  AddPin("Busy", "BSY", 0, 5.0L, false);
+  SetInputPort(true);
+}
+
+TPureTCP::TPureTCP() {
+  Name = "$TCP";
+  FreePorts();
+  AddPort(std::make_unique<TPureTCPOutPort>());
+  AddPort(std::make_unique<TPureTCPInPort>());
+  BaseAddress = 3389;
+  UpdatePorts();
+  HelpContext = 35990;
+  BuildPinList();
+}
+
+net::TFraming TPureTCP::Framing() const {
+  net::TFraming f;
+  f.Mode = FramingMode;
+  f.FixedLength = std::clamp(FixedLength, 1, 1000);
+  // The delimiter ends at its first zero byte.
+  std::string d = ByteSequenceBytes(Delimiter);
+  if (const auto z = d.find('\0'); z != std::string::npos) d.resize(z);
+  f.Delimiter = d;
+  return f;
+}
+
+std::string TPureTCP::Framed(const std::string& text) const { return prefixBytes_ + text + suffixBytes_; }
+
+bool TPureTCP::ClientConnected() { return ClientEntry && ClientEntry->Client.Connected(); }
+
+void TPureTCP::ConnectClient(int timeoutMs) {
+  TPureClients* pool = PureClientPool();
+  ClientEntry = pool ? &pool->FindOrCreate(TcpPort, Host) : nullptr;
+  if (!ClientEntry || ClientEntry->Client.Connected()) return;
+  ClientEntry->ReadTimeout = ReadTimeout;
+  if (ClientEntry->Client.Connect(Host, TcpPort, timeoutMs)) ClientEntry->WasConnected = true;
+}
+
+void TPureTCP::RetryClient(int timeoutMs) {
+  if (WallNow().Second % 30 == 0) ConnectClient(timeoutMs);
+}
+
+void TPureTCP::ClientLost() {
+  if (!ClientEntry) return;
+  ClientEntry->Client.Close();
+  if (ClientEntry->WasConnected) {
+    ClientEntry->WasConnected = false;
+    ReportNetFailure(ByLanguage("Verbindung verloren: ", "Connection lost: ", "Connexion perdue : ") + Host + ":" +
+                     std::to_string(TcpPort));
+  }
+}
+
+void TPureTCP::SimStart() {
+  prefixBytes_ = ByteSequenceBytes(FramePrefix);
+  suffixBytes_ = ByteSequenceBytes(FrameSuffix);
+  armed_ = false;
+  ServerEntry = nullptr;
+  ClientEntry = nullptr;
+  for (auto& p : Ports)
+    if (auto* t = dynamic_cast<TPureTCPPort*>(p.get())) t->LastSnd = t->LastRec = false;
+  if (Type == 0) {
+    ConnectClient(20000);
+  } else if (TPureServers* pool = PureServerPool()) {
+    ServerEntry = &pool->FindOrCreate(TcpPort);
+    ServerEntry->Server.SetFraming(Framing());
+  }
+  TIOInterface::SimStart();
+}
+
+void TPureTCP::SimStop() {
+  if (PortRunning && Type == 0 && ClientEntry) ClientEntry->Client.Close();
+  TIOInterface::SimStop();
+  // The entries belong to the pools, which the run empties after the stop.
+  ServerEntry = nullptr;
+  ClientEntry = nullptr;
+}
+
+void TPureTCP::MachEsJetzt() {
+  if (!PortRunning || Ports.size() != 2) return;
+  if (Type == 0)
+    ClientCycle();
+  else
+    ServerCycle();
+}
+
+void TPureTCP::ClientCycle() {
+  TPureTCPOutPort& out = Out();
+  TPureTCPInPort& in = In();
+  if (ClientConnected()) {
+    if (Fell(out.Pin(1), out.LastSnd) && !ClientEntry->Client.SendAll(Framed(out.Pin(0).Text))) ClientLost();
+    if (Fell(out.Pin(2), out.LastRec)) {
+      in.Pin(2).SetDigital(true);
+      armed_ = true;
+    }
+    if (armed_ && ClientEntry->Client.Connected()) {
+      if (!ClientEntry->Client.Pump()) {
+        ClientLost();
+      } else {
+        std::string text;
+        const net::TFrameResult r = net::TakeFrame(ClientEntry->Client.Buffer(), Framing(), text);
+        if (r == net::TFrameResult::Message) {
+          in.Pin(0).Text = text;
+          in.Pin(2).SetDigital(false);
+          armed_ = false;
+        } else if (r == net::TFrameResult::TooLong) {
+          // A text without end: the connection is dropped, as a server drops such a peer.
+          ClientEntry->Client.Buffer().clear();
+          ClientLost();
+        }
+      }
+    } else if (ClientEntry->WasConnected && !ClientEntry->Client.Connected()) {
+      ClientLost();
+    }
+  } else {
+    if (ClientEntry && ClientEntry->WasConnected) ClientLost();
+    RetryClient(10000);
+  }
+  in.Pin(1).SetDigital(ClientConnected());
+}
+
+void TPureTCP::ServerCycle() {
+  TPureTCPOutPort& out = Out();
+  TPureTCPInPort& in = In();
+  if (!ServerEntry) {
+    in.Pin(1).SetDigital(false);
+    return;
+  }
+  net::TTcpServer& server = ServerEntry->Server;
+  if (!server.Armed()) {
+    in.Pin(0).Text = server.Received();
+    in.Pin(2).SetDigital(false);
+  }
+  in.Pin(1).SetDigital(server.PeerCount() > 0);
+  if (Fell(out.Pin(2), out.LastRec)) {
+    in.Pin(2).SetDigital(true);
+    server.Arm();
+  }
+  const std::int64_t now = PerformanceCounter();
+  // A counter that went back (another clock installed) counts as time passed.
+  if (now - gLastServerSend >= PerformanceFrequency() / 1000 || now < gLastServerSend) {
+    gLastServerSend = now;
+    if (Fell(out.Pin(1), out.LastSnd)) server.SendToAll(Framed(out.Pin(0).Text));
+  }
+}
+
+void TPureTCP::AddTcpRows(bool withType) {
+  TPropRows& rows = KonfigDlg->Rows();
+  rows.AddCaptionProp("TCP");
+  typeRow_ = nullptr;
+  if (withType && !CompiledMode && !SimRunning) {
+    typeRow_ = &rows.AddComboProp(Translate("Typ"), TypeIndex, 120, typeItems_);
+    typeRow_->OnChange = [this](TPropRow&) { UpdateRows(); };
+  }
+  hostRow_ = &rows.AddEditProp(withType ? "Host" : "Host [IP]", Host, 120, 0);
+  rows.AddEditProp("Port [TCP]", PortText, 60, 6);
+}
+
+void TPureTCP::getKonfigData() {
+  TIOInterface::getKonfigData();
+  if (typeItems_.empty()) typeItems_ = {"Client", "Server"};
+  framingItems_ = {Translate("Trennzeichen"), Translate("Fest") + " (n Bytes)"};
+  TypeIndex = Type;
+  FramingIndex = FramingMode;
+  PortText = std::to_string(TcpPort);
+  RefreshPinDialog(*this);
+  if (!KonfigDlg) return;
+  TPropRows& rows = KonfigDlg->Rows();
+  AddTcpRows(true);
+  rows.AddCaptionProp("RX");
+  framingRow_ = &rows.AddComboProp("Synchronisation", FramingIndex, 120, framingItems_);
+  framingRow_->OnChange = [this](TPropRow&) { UpdateRows(); };
+  delimiterRow_ = &rows.AddSyncProp(Translate("Trennzeichen"), Delimiter);
+  fixedRow_ = &rows.AddSpinProp(Translate("Fest") + " (n Bytes)", FixedLength, 60, 1000, 1);
+  rows.AddCaptionProp("TX");
+  rows.AddFrameProp(Translate("Rahmen"), FramePrefix, FrameSuffix);
+  rows.AddCaptionProp(Translate("Optionen"));
+  UpdateRows();
+}
+
+void TPureTCP::UpdateRows() {
+  if (typeRow_) Type = typeRow_->ItemIndex() == 1 ? 1 : 0;
+  const int framing = framingRow_ ? framingRow_->ItemIndex() : FramingMode;
+  const auto shade = [](TPropRow* row, bool on) {
+    if (!row) return;
+    row->SetEnabled(on);
+    row->SetFontColor(on ? 0 : 0x808080);
+  };
+  shade(hostRow_, Type == 0);
+  shade(delimiterRow_, framing == 0);
+  shade(fixedRow_, framing == 1);
+  RefreshPinDialog(*this);
+}
+
+void TPureTCP::setKonfigData() {
+  TIOInterface::setKonfigData();
+  if (typeRow_) Type = TypeIndex == 1 ? 1 : 0;
+  // A port text that is no port number keeps the port that was set.
+  try {
+    std::size_t used = 0;
+    const long p = std::stol(PortText, &used);
+    if (used == PortText.size() && p >= 0 && p <= 65535) TcpPort = static_cast<std::uint16_t>(p);
+  } catch (const std::exception&) {
+  }
+  FramingMode = FramingIndex == 1 ? 1 : 0;
+  FixedLength = std::clamp(FixedLength, 1, 1000);
+  typeRow_ = framingRow_ = hostRow_ = delimiterRow_ = fixedRow_ = nullptr;
+  UpdatePorts();
+}
+
+void TPureTCP::writeToStream(TWriter& w) {
+  TIOInterface::writeToStream(w);
+  w.Integer(Type);
+  w.String(Host);
+  w.Integer(TcpPort);
+  w.Integer(FramingMode);
+  w.Integer(FixedLength);
+  w.String(Delimiter);
+  w.String(FramePrefix);
+  w.String(FrameSuffix);
+  w.Integer(ReadTimeout);
+}
+
+bool TPureTCP::PortsIntact() const {
+  return Ports.size() == 2 && Ports[0]->PinCount() == 3 && Ports[1]->PinCount() == 3;
+}
+
+void TPureTCP::readFromStream(TReader& r) {
+  TIOInterface::readFromStream(r);
+  Validate(PortsIntact());
+  const std::int32_t type = r.Integer();
+  std::string host = r.String();
+  const std::int32_t port = r.Integer();
+  const std::int32_t framing = r.Integer();
+  const std::int32_t fixed = r.Integer();
+  std::string delimiter = r.String(), prefix = r.String(), suffix = r.String();
+  const std::int32_t timeout = r.Integer();
+  Validate(type == 0 || type == 1);
+  Validate(port >= 0 && port <= 65535);
+  Validate(framing == 0 || framing == 1);
+  Validate(fixed >= 1 && fixed <= 1000);
+  Validate(timeout >= 0 && timeout <= 600000);
+  Type = type;
+  Host = std::move(host);
+  TcpPort = static_cast<std::uint16_t>(port);
+  FramingMode = framing;
+  FixedLength = fixed;
+  Delimiter = std::move(delimiter);
+  FramePrefix = std::move(prefix);
+  FrameSuffix = std::move(suffix);
+  ReadTimeout = timeout;
+  UpdatePorts();
+}
+
+void TPureTCP::SaveSettings(TCustomIniFile& ini, const std::string& section) {
+  ini.WriteString(section, "Name", Name);
+  ini.WriteString(section, "ADDRESS", Host);
+}
+
+void TPureTCP::LoadSettings(TCustomIniFile& ini, const std::string& section) {
+  Host = ini.ReadString(section, "ADDRESS", "0");
+}
+
+KEL_REGISTER_INTERFACE(TPureTCP, "hardware.bib");

@@ -1,0 +1,166 @@
+#pragma once
+// The TCP and UDP service on POSIX sockets (IPv4), Qt-free.
+//
+// - `TTcpClient`: one outgoing connection; connects within a time-out, sends whole texts, reads
+//   what waits without blocking or one line within a time-out. GUI thread only.
+// - `TTcpServer`: a listener with its peers, served by one service thread. The thread accepts
+//   (at most `kMaxPeers`, optionally only from allowed addresses), reads into each peer's buffer
+//   (at most `kMaxText` waiting) and, while the server is armed, cuts one message by its framing
+//   (`TFraming`), which the GUI thread takes with `Received`. A protocol of its own sets
+//   `OnData` instead: the thread then hands it each peer's buffer. Everything the thread shares
+//   with callers is under one lock; callers never wait for the thread except in `Stop`.
+// - `TUdpSocket`: a datagram socket on an ephemeral port, polled without waiting.
+//
+// No call blocks for longer than the time-out it is given.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace net {
+
+// What a peer may send as one text, and how many peers one server takes.
+constexpr std::size_t kMaxText = 65536;
+constexpr int kMaxPeers = 32;
+
+// The IPv4 address (network byte order) of a dotted number or a host name; false when it
+// cannot be resolved. A name goes through the resolver, which may wait.
+bool ResolveHost(const std::string& host, std::uint32_t& address);
+// "a.b.c.d" of an address in network byte order.
+std::string AddressText(std::uint32_t address);
+
+// How a received byte stream is cut into texts: up to a delimiter (not part of the text; an
+// empty delimiter makes each byte a text) or by a fixed length of 1..1000 bytes.
+struct TFraming {
+  int Mode = 0;  // 0 delimiter, 1 fixed length
+  std::string Delimiter{"\r"};
+  int FixedLength = 1;
+};
+enum class TFrameResult { Message, NeedMore, TooLong };
+// Takes the first text from the front of buffer; TooLong when buffer holds kMaxText bytes or
+// more without a delimiter (the caller drops the sender).
+TFrameResult TakeFrame(std::string& buffer, const TFraming& framing, std::string& text);
+
+class TTcpClient {
+ public:
+  TTcpClient() = default;
+  ~TTcpClient() { Close(); }
+  TTcpClient(const TTcpClient&) = delete;
+  TTcpClient& operator=(const TTcpClient&) = delete;
+
+  // Connects to host:port within timeoutMs; true when connected. An open connection is closed first.
+  bool Connect(const std::string& host, std::uint16_t port, int timeoutMs);
+  // True while the connection is open and the peer has not hung up (checked without waiting).
+  bool Connected();
+  void Close();
+  // Sends all bytes, waiting at most timeoutMs for the peer to take them; on a failure the
+  // connection is closed and false returned.
+  bool SendAll(const std::string& bytes, int timeoutMs = 1000);
+  // Appends what waits (without blocking) to the client's buffer, which holds at most kMaxText
+  // bytes; false when the connection closed.
+  bool Pump();
+  // The bytes received and not yet taken.
+  std::string& Buffer() { return buffer_; }
+  // One line up to a line feed (without it and a carriage return before it), waiting at most
+  // timeoutMs; false on time-out, a closed connection or a line of kMaxLine bytes or more
+  // (whose bytes are dropped).
+  static constexpr std::size_t kMaxLine = 4096;
+  bool ReadLine(std::string& line, int timeoutMs);
+  // The local port of the connection (tests).
+  std::uint16_t LocalPort() const;
+
+ private:
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+class TTcpServer {
+ public:
+  TTcpServer() = default;
+  ~TTcpServer() { Stop(); }
+  TTcpServer(const TTcpServer&) = delete;
+  TTcpServer& operator=(const TTcpServer&) = delete;
+
+  // Listens on bindAddress:port (port 0: any free port) and starts the service thread. Peers
+  // from addresses outside allowed (when not empty) are refused. False with error set when
+  // the address or port cannot be opened.
+  bool Start(const std::string& bindAddress, std::uint16_t port, const std::vector<std::uint32_t>& allowed,
+             std::string& error);
+  // Closes the listener and every peer and joins the service thread.
+  void Stop();
+  bool Listening() const { return listenFd_ >= 0; }
+  std::uint16_t LocalPort() const { return localPort_; }
+
+  int PeerCount() const;
+  // Sends the bytes, whole, to every peer in turn under the peer lock; a peer that does not
+  // take them within timeoutMs is dropped. Returns the number of peers that took them.
+  int SendToAll(const std::string& bytes, int timeoutMs = 1000);
+
+  void SetFraming(const TFraming& f);
+  // The next text completed by any peer becomes Received and disarms the server.
+  void Arm();
+  bool Armed() const;
+  std::string Received() const;
+  // Peers refused (over kMaxPeers, not allowed) and dropped (text over kMaxText), for tests
+  // and the info line.
+  int Refused() const;
+
+  // A protocol of its own: called on the service thread, under the lock, with a peer's id and
+  // its buffer whenever bytes arrived; it takes what it understands from the front. Returning
+  // false drops the peer. Set before Start.
+  std::function<bool(int peer, std::string& buffer)> OnData;
+
+ private:
+  struct Peer {
+    int fd = -1;
+    int id = 0;
+    std::string buffer;
+    bool dead = false;
+  };
+  void Run();
+  void Wake();
+  void ServeFraming();
+  void DropPeer(std::size_t i);
+
+  mutable std::mutex mu_;
+  std::vector<Peer> peers_;
+  TFraming framing_;
+  bool armed_ = false;
+  std::string received_;
+  int refused_ = 0;
+  int nextId_ = 1;
+  std::atomic<bool> stop_{false};
+  int listenFd_ = -1;
+  int wakeFd_ = -1;
+  std::uint16_t localPort_ = 0;
+  std::vector<std::uint32_t> allowed_;
+  std::thread thread_;
+};
+
+class TUdpSocket {
+ public:
+  TUdpSocket() = default;
+  ~TUdpSocket() { Close(); }
+  TUdpSocket(const TUdpSocket&) = delete;
+  TUdpSocket& operator=(const TUdpSocket&) = delete;
+
+  // Bound to a free port on every address; false when no socket could be made.
+  bool Open();
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  bool SendTo(std::uint32_t address, std::uint16_t port, const std::string& bytes);
+  // One waiting datagram (at most maxBytes; a longer one is cut and flagged), without waiting;
+  // false when none waits.
+  bool Receive(std::string& bytes, std::uint32_t& fromAddress, std::uint16_t& fromPort, bool& truncated,
+               std::size_t maxBytes = 1472);
+  std::uint16_t LocalPort() const;
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace net
