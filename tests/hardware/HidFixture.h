@@ -52,5 +52,6 @@ class HidTest : public SerialTest {
 
   ScopedFakeClock clock;
   FakeRunPlatform platform;
+  FastModeScope slow{false};  // a device's wait sleeps on the queue, which moves the fake clock
   FakeHidBackend hid;
 };
