@@ -40,6 +40,7 @@
 #include "app/QtRunLoop.h"
 #include "app/QtTranslations.h"
 #include "hardware/IO_srial.h"
+#include "platform/devices/Hid.h"
 #include "core/BT_Makro.h"
 #include "core/Bibo.h"
 #include "core/Gradient.h"
@@ -347,6 +348,8 @@ TForm1::~TForm1() {
   project_.reset();
   panel_.reset();
   panelView_.reset();
+  // The project and its HID devices are gone: the HID library is released with the window.
+  hid::Shutdown();
 }
 
 std::string TForm1::HardwareHandOverFile() { return files::TempDir() + "TEMP.INI"; }

@@ -7,6 +7,8 @@
 #include "hardware/hid/Io_Oak.h"
 #include "platform/IniFile.h"
 
+#include <unistd.h>
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -148,4 +150,25 @@ TEST_F(HidBase, ListingOpensNoDevice) {
   EXPECT_EQ(other.DeviceList.size(), 3u);
   EXPECT_TRUE(held.Open);
   oak.SimStop();
+}
+
+// hidapi itself: the machine may have no HID device at all (and no USB); listing must still work
+// and opening is tried only where a hidraw node exists.
+TEST(HidService, RealBackEndListsAndShutsDown) {
+  hid::SetBackendForTests(nullptr);
+  const std::vector<hid::TDeviceEntry> present = hid::Backend().Enumerate();
+  EXPECT_TRUE(hid::LibraryInitialised());
+  bool anyNode = false;
+  for (int i = 0; i < 64 && !anyNode; ++i) anyNode = access(("/dev/hidraw" + std::to_string(i)).c_str(), F_OK) == 0;
+  if (anyNode && !present.empty()) {
+    // Without the rights it gives nothing; with them a device that stays silent.
+    if (auto dev = hid::Backend().Open(present.front().Path)) {
+      std::uint8_t buf[65];
+      EXPECT_GE(dev->Read(buf, sizeof buf, 0), -1);
+    }
+  }
+  EXPECT_EQ(hid::Backend().Open(""), nullptr);
+  hid::Shutdown();
+  EXPECT_FALSE(hid::LibraryInitialised());
+  if (!anyNode) GTEST_SKIP() << "no /dev/hidraw*: the open was not tried";
 }

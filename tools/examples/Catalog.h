@@ -31,6 +31,7 @@ void PortAccessDevices(ProjectRig& rig);
 void Multimeters(ProjectRig& rig);
 void Receivers(ProjectRig& rig);
 void VendorUsbModules(ProjectRig& rig);
+void HidDevices(ProjectRig& rig);
 void NorvexModules(ProjectRig& rig);
 void ComLineDevices(ProjectRig& rig);
 void RelayModules(ProjectRig& rig);
