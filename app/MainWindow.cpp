@@ -43,6 +43,7 @@
 #include "hardware/IO_srial.h"
 #include "hardware/vendor/VendorFamilies.h"
 #include "hardware/net/NetPools.h"
+#include "platform/devices/Hid.h"
 #include "core/BT_Makro.h"
 #include "core/Bibo.h"
 #include "core/Gradient.h"
@@ -372,6 +373,8 @@ TForm1::~TForm1() {
   // The makers' libraries that end with the program, in their fixed order (the IO-Warrior's
   // closes its devices first), once no device is left.
   UnloadVendorLibrariesAtProgramEnd();
+  // The project and its HID devices are gone: the HID library is released with the window.
+  hid::Shutdown();
 }
 
 std::string TForm1::HardwareHandOverFile() { return files::TempDir() + "TEMP.INI"; }

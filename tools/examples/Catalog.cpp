@@ -37,6 +37,7 @@ const std::vector<Example>& Book() {
       {{"COM_Schnittstelle.prj", "COM_port.prj", "Port_COM.prj"}, ComPorts},
       {{"Multimeter.prj", "Multimeter.prj", "Multimetre.prj"}, Multimeters},
       {{"USB_Module.prj", "USB_modules.prj", "Modules_USB.prj"}, VendorUsbModules},
+      {{"USB_HID_Geraete.prj", "USB_HID_devices.prj", "Peripheriques_USB_HID.prj"}, HidDevices},
       {{"Norvex_Module.prj", "Norvex_modules.prj", "Modules_Norvex.prj"}, NorvexModules},
       {{"Velleman_Phidgets_IOWarrior.prj", "Velleman_Phidgets_IOWarrior.prj", "Velleman_Phidgets_IOWarrior.prj"}, VendorBoards},
       {{"COM_Steuerleitungen.prj", "COM_control_lines.prj", "Lignes_de_controle_COM.prj"}, ComLineDevices},

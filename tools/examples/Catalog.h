@@ -34,6 +34,7 @@ void Multimeters(ProjectRig& rig);
 void Receivers(ProjectRig& rig);
 void VendorUsbModules(ProjectRig& rig);
 void VendorBoards(ProjectRig& rig);
+void HidDevices(ProjectRig& rig);
 void NorvexModules(ProjectRig& rig);
 void ComLineDevices(ProjectRig& rig);
 void RelayModules(ProjectRig& rig);
