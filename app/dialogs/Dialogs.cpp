@@ -6,6 +6,7 @@
 #include "app/dialogs/DLG_Format.h"
 #include "app/dialogs/DLG_Hardware.h"
 #include "app/dialogs/DLG_Korrekturtabelle.h"
+#include "app/dialogs/DLG_LCD.h"
 #include "app/dialogs/DLG_Fram.h"
 #include "app/dialogs/DLG_RAM_ROM.h"
 #include "app/dialogs/DLG_Sync.h"
@@ -36,6 +37,9 @@ struct Forms {
   std::unique_ptr<THardware_Dlg> hardwareDlg;
   // The THERMA module's configuration form, made once and kept for the session.
   std::unique_ptr<TThermaConfigForm> thermaConfigForm;
+  // The text display's screen editor and its number-format form, made once.
+  std::unique_ptr<TLCDDlg> lcdDlg;
+  std::unique_ptr<TLCDFormatDLG> lcdFormatDlg;
 };
 Forms* g_forms = nullptr;
 }  // namespace
@@ -67,6 +71,9 @@ void CreateDialogForms() {
   SetSharedHardwareDialog(g_forms->hardwareDlg.get());
   g_forms->thermaConfigForm = std::make_unique<TThermaConfigForm>();
   InstallThermaConfigForm(g_forms->thermaConfigForm.get());
+  g_forms->lcdDlg = std::make_unique<TLCDDlg>();
+  g_forms->lcdFormatDlg = std::make_unique<TLCDFormatDLG>(g_forms->lcdDlg.get());
+  InstallLcdDialogs(g_forms->lcdDlg.get(), g_forms->lcdFormatDlg.get());
 }
 
 void FreeDialogForms() {
@@ -82,6 +89,7 @@ void FreeDialogForms() {
   SetByteSequenceForm(nullptr);
   SetSharedHardwareDialog(nullptr);
   InstallThermaConfigForm(nullptr);
+  InstallLcdDialogs(nullptr, nullptr);
   delete g_forms;
   g_forms = nullptr;
 }
