@@ -83,6 +83,8 @@ TLCDDlg::TLCDDlg(QWidget* parent) : QDialog(parent) {
   lbInsertType->setObjectName("lbInsertType");
   lbInsertType->setFont(Courier());
   for (int k = 0; k < kInsertKinds; ++k) lbInsertType->addItem(InsertKindName(k));
+  // The kinds are short; the program lines need the room.
+  lbInsertType->setFixedWidth(84);
   AddBtn = new QPushButton(">", gbProgramm);
   AddBtn->setObjectName("AddBtn");
   DelBtn = new QPushButton("<", gbProgramm);
@@ -94,6 +96,7 @@ TLCDDlg::TLCDDlg(QWidget* parent) : QDialog(parent) {
   lbProgramm = new QListWidget(gbProgramm);
   lbProgramm->setObjectName("lbProgramm");
   lbProgramm->setFont(Courier());
+  lbProgramm->setMinimumWidth(170);
   ZeileLabel = new QLabel(gbProgramm);
   SpalteLabel = new QLabel(gbProgramm);
   ParamLabel = new QLabel(gbProgramm);
