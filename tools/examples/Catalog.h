@@ -28,6 +28,7 @@ void Files(ProjectRig& rig);
 void Strings(ProjectRig& rig);
 void ComPorts(ProjectRig& rig);
 void PortAccessDevices(ProjectRig& rig);
+void LcdAndRelayCards(ProjectRig& rig);
 void Multimeters(ProjectRig& rig);
 void Receivers(ProjectRig& rig);
 void VendorUsbModules(ProjectRig& rig);
