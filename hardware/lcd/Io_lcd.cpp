@@ -1,6 +1,7 @@
 #include "hardware/lcd/Io_lcd.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Props.h"
 #include "core/Translator.h"
@@ -193,6 +194,7 @@ void TLCD::MachEsJetzt() {
 }
 
 void TLCD::SimStart() {
+  started_ = true;
   BindInserts(true);
   TDirectPortInterface::SimStart();
   Control().RegistersOn = PortsReady();
@@ -200,13 +202,15 @@ void TLCD::SimStart() {
 
 void TLCD::SimStop() {
   TLCDControlPort& c = Control();
-  if (ClearOnStop) {
+  // A stop without a start (a device that failed before) has nothing to finish.
+  const bool finish = std::exchange(started_, false);
+  if (finish && ClearOnStop) {
     c.InitDisplay();
     c.Backlight = false;
   }
   c.RegistersOn = PortsReady();
   // Every queued operation still reaches the display, 5 ms apart; each round takes one off.
-  for (std::size_t n = c.Queue.size(); n > 0 && !c.Queue.empty(); --n) {
+  for (std::size_t n = finish ? c.Queue.size() : 0; n > 0 && !c.Queue.empty(); --n) {
     c.Waiting = false;
     RunPlatform().Sleep(5);
     c.MachEsJetzt();

@@ -89,4 +89,5 @@ class TLCD : public TDirectPortInterface {
 
  private:
   void BindInserts(bool bind);
+  bool started_ = false;
 };
