@@ -292,8 +292,12 @@ TEST(BTHardware, TheTestDeviceReachesItsLibraryFileAndTheHelpPages) {
   EXPECT_EQ(std::find(missing.begin(), missing.end(), "HardwareTTestInterface"), missing.end());
   TBibo strip;
   strip.LoadFromFile(dir + "/hardware.bib");
-  ASSERT_EQ(strip.Count(), 1);
-  auto* entry = dynamic_cast<TBTHardware*>(&strip.Entry(0));
+  // The file lists the devices of the category (the display among them); the test device is one.
+  TBTHardware* entry = nullptr;
+  for (int i = 0; i < strip.Count() && !entry; ++i)
+    if (auto* h = dynamic_cast<TBTHardware*>(&strip.Entry(i)); h && h->Interface() &&
+                                                               std::string(h->Interface()->ClassName()) == "TTestInterface")
+      entry = h;
   ASSERT_TRUE(entry && entry->Interface());
   EXPECT_EQ(entry->BiboName(), "Test\rInterface 8/4");
   const TBiboHardwareInfo info = BiboHardware(*entry);
