@@ -249,7 +249,7 @@ TEST(BTHardware, UnbuiltAndUnknownInterfacesGiveTheReadError) {
   EXPECT_FALSE(HardwareClassByName("TBTAnd"));
   EXPECT_EQ(LegacyHardwareTable().size(), 75u);
   // A row whose interface is not built yet reads like an unknown class.
-  EXPECT_THROW(CreateBauteil("TBTRelaiskarte"), EClassNotFound);
+  EXPECT_THROW(CreateBauteil("TBTLabJack_U12"), EClassNotFound);
 
   auto h = TBTHardware::CreateForInterface("TTestInterface");
   ByteBuffer rec;
