@@ -7,6 +7,7 @@
 #include "app/dialogs/DLG_Hardware.h"
 #include "app/dialogs/DLG_Korrekturtabelle.h"
 #include "app/dialogs/DLG_OPCclient.h"
+#include "app/dialogs/DLG_LCD.h"
 #include "app/dialogs/DLG_Fram.h"
 #include "app/dialogs/DLG_RAM_ROM.h"
 #include "app/dialogs/DLG_Sync.h"
@@ -38,6 +39,9 @@ struct Forms {
   // The THERMA module's configuration form, made once and kept for the session.
   std::unique_ptr<TThermaConfigForm> thermaConfigForm;
   std::unique_ptr<TOPCclientDlg> opcClientDlg;
+  // The text display's screen editor and its number-format form, made once.
+  std::unique_ptr<TLCDDlg> lcdDlg;
+  std::unique_ptr<TLCDFormatDLG> lcdFormatDlg;
 };
 Forms* g_forms = nullptr;
 }  // namespace
@@ -71,6 +75,9 @@ void CreateDialogForms() {
   InstallThermaConfigForm(g_forms->thermaConfigForm.get());
   g_forms->opcClientDlg = std::make_unique<TOPCclientDlg>();
   InstallOpcClientDialog(g_forms->opcClientDlg.get());
+  g_forms->lcdDlg = std::make_unique<TLCDDlg>();
+  g_forms->lcdFormatDlg = std::make_unique<TLCDFormatDLG>(g_forms->lcdDlg.get());
+  InstallLcdDialogs(g_forms->lcdDlg.get(), g_forms->lcdFormatDlg.get());
 }
 
 void FreeDialogForms() {
@@ -87,6 +94,7 @@ void FreeDialogForms() {
   SetByteSequenceForm(nullptr);
   SetSharedHardwareDialog(nullptr);
   InstallThermaConfigForm(nullptr);
+  InstallLcdDialogs(nullptr, nullptr);
   delete g_forms;
   g_forms = nullptr;
 }

@@ -249,7 +249,7 @@ TEST(BTHardware, UnbuiltAndUnknownInterfacesGiveTheReadError) {
   EXPECT_FALSE(HardwareClassByName("TBTAnd"));
   EXPECT_EQ(LegacyHardwareTable().size(), 75u);
   // A row whose interface is not built yet reads like an unknown class.
-  EXPECT_THROW(CreateBauteil("TBTRelaiskarte"), EClassNotFound);
+  EXPECT_THROW(CreateBauteil("TBTLabJack_U12"), EClassNotFound);
 
   auto h = TBTHardware::CreateForInterface("TTestInterface");
   ByteBuffer rec;
@@ -292,7 +292,7 @@ TEST(BTHardware, TheTestDeviceReachesItsLibraryFileAndTheHelpPages) {
   EXPECT_EQ(std::find(missing.begin(), missing.end(), "HardwareTTestInterface"), missing.end());
   TBibo strip;
   strip.LoadFromFile(dir + "/hardware.bib");
-  // The file also holds the devices of this category that are built (joystick, game pad, raw TCP).
+  // The file also holds the devices of this category that are built (joystick, game pad, raw TCP, text display).
   TBTHardware* entry = nullptr;
   for (int i = 0; i < strip.Count(); ++i)
     if (auto* h = dynamic_cast<TBTHardware*>(&strip.Entry(i)); h && h->Interface() &&

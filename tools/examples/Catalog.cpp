@@ -56,6 +56,7 @@ const std::vector<Example>& Book() {
       {{"Handmessgeraete.prj", "Hand_held_meters.prj", "Appareils_portables.prj"}, HandHeldMeters},
       {{"I2C_Master.prj", "I2C_master.prj", "Maitre_I2C.prj"}, I2C},
       {{"LCR_Messgeraet.prj", "LCR_meter.prj", "LCR_metre.prj"}, LcrMeter},
+      {{"LCD_Relaiskarten.prj", "LCD_relay_cards.prj", "LCD_cartes_relais.prj"}, LcdAndRelayCards},
       {{"Labornetzgeraet.prj", "Power_supply.prj", "Alimentation.prj"}, PowerSupplies},
       {{"Logikanalyser.prj", "Logic_analyser.prj", "Analyseur_logique.prj"}, Analyser},
       {{"Makro_Halbaddierer.prj", "Macro_half_adder.prj", "Macro_demi_additionneur.prj"}, MacroExample},

@@ -30,6 +30,7 @@ void ComPorts(ProjectRig& rig);
 void MidiJoystickOpc(ProjectRig& rig);
 void PortAccessDevices(ProjectRig& rig);
 void AnalogPortCards(ProjectRig& rig);
+void LcdAndRelayCards(ProjectRig& rig);
 void Multimeters(ProjectRig& rig);
 void Receivers(ProjectRig& rig);
 void VendorUsbModules(ProjectRig& rig);
