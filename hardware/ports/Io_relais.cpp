@@ -8,6 +8,7 @@
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
+#include "hardware/ports/Io_Port.h"
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
@@ -15,12 +16,6 @@
 #include "platform/devices/PrinterDevice.h"
 
 namespace {
-std::vector<std::string> Named(const std::string& prefix, int first, int count) {
-  std::vector<std::string> v;
-  for (int i = 0; i < count; ++i) v.push_back(prefix + std::to_string(first + i));
-  return v;
-}
-
 void ShowPorts(TIOInterface& itf) {
   std::vector<TIOPort*> ports;
   for (auto& p : itf.Ports) ports.push_back(p.get());
@@ -44,7 +39,7 @@ void ReportPrinterFailure(TRelaiskarteOutPort& port, int err) {
 
 TRelaiskarteOutPort::TRelaiskarteOutPort() {
   Name = ByLanguage("Relais der Relaiskarte", "Relay outputs", "Sorties relais");
-  AddDigitalPins(*this, Named(ByLanguage("Relais an D", "Relay at D", "Relais en D"), 0, 8), Named("RL", 1, 8));
+  AddDigitalPins(*this, Numbered(ByLanguage("Relais an D", "Relay at D", "Relais en D"), 0, 8), Numbered("RL", 1, 8));
 }
 
 void TRelaiskarteOutPort::SimStart() {
@@ -138,7 +133,7 @@ void TRelaiskarte::readFromStream(TReader& r) {
 
 TWatchdogRelOutPort::TWatchdogRelOutPort() {
   Name = ByLanguage("Relais", "Relays", "Relais");
-  AddDigitalPins(*this, Named(ByLanguage("Relais ", "Relay ", "Relais "), 1, 8), Named("R", 1, 8));
+  AddDigitalPins(*this, Numbered(ByLanguage("Relais ", "Relay ", "Relais "), 1, 8), Numbered("R", 1, 8));
 }
 
 void TWatchdogRelOutPort::SimStart() {
@@ -163,7 +158,7 @@ void TWatchdogRelOutPort::MachEsJetzt() {
 
 TWatchdogRelInPort::TWatchdogRelInPort() {
   Name = ByLanguage("Eing\xE4nge (220V!)", "Inputs (220V!)", "Entr\xE9" "es (220V!)");
-  AddDigitalPins(*this, Named(ByLanguage("Eingang ", "Input ", "Entr\xE9" "e "), 1, 4), Named(ByLanguage("E", "I", "I"), 1, 4));
+  AddDigitalPins(*this, Numbered(ByLanguage("Eingang ", "Input ", "Entr\xE9" "e "), 1, 4), Numbered(ByLanguage("E", "I", "I"), 1, 4));
   SetInputPort(true);
 }
 
