@@ -14,6 +14,7 @@
 #include "core/RunSeams.h"
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
+#include "fuzz/common/RecordFuzz.h"
 #include "hardware/controls/BmcMem.h"
 #include "hardware/controls/Libadx.h"
 #include "platform/Clock.h"
@@ -21,18 +22,7 @@
 
 namespace {
 
-template <class T>
-void ReadRecord(const std::uint8_t* data, std::size_t size) {
-  T itf;
-  TReader r(data, size);
-  try {
-    itf.readFromStream(r);
-    ByteBuffer again;
-    TWriter w(again);
-    itf.writeToStream(w);
-  } catch (const StreamError&) {
-  }
-}
+using fuzz::ReadRecord;
 
 // The waits of the drivers end after a few reads of a clock that moves 2 ms a read.
 class MovingClock : public ClockSource {

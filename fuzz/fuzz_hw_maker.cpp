@@ -19,6 +19,7 @@
 
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
+#include "fuzz/common/RecordFuzz.h"
 #include "hardware/norvex/io_NORVEX_Multi.h"
 #include "hardware/norvex/io_NORVEX_ROTX.h"
 #include "hardware/norvex/io_NORVEX_THERMA.h"
@@ -68,18 +69,7 @@ Line& TheLine() {
   return line;
 }
 
-template <class T>
-void ReadRecord(const std::uint8_t* data, std::size_t size) {
-  T itf;
-  TReader r(data, size);
-  try {
-    itf.readFromStream(r);
-    ByteBuffer again;
-    TWriter w(again);
-    itf.writeToStream(w);
-  } catch (const StreamError&) {
-  }
-}
+using fuzz::ReadRecord;
 
 void ConfigFile(const std::uint8_t* data, std::size_t size) {
   const std::string path = files::SettingsDir() + "fuzz.THERMA";

@@ -17,6 +17,7 @@
 
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
+#include "fuzz/common/RecordFuzz.h"
 #include "hardware/net/AvrNetIo.h"
 #include "hardware/net/PureTcp.h"
 #include "hardware/net/Snmp.h"
@@ -25,18 +26,7 @@
 
 namespace {
 
-template <class T>
-void ReadRecord(const std::uint8_t* data, std::size_t size) {
-  T itf;
-  TReader r(data, size);
-  try {
-    itf.readFromStream(r);
-    ByteBuffer again;
-    TWriter w(again);
-    itf.writeToStream(w);
-  } catch (const StreamError&) {
-  }
-}
+using fuzz::ReadRecord;
 
 int Listener(std::uint16_t& port) {
   static int fd = -1;

@@ -14,6 +14,7 @@
 
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
+#include "fuzz/common/RecordFuzz.h"
 #include "hardware/joystick/Io_joyst.h"
 #include "hardware/midi/Io_midi.h"
 #include "hardware/opc/Io_opc.h"
@@ -23,18 +24,7 @@
 
 namespace {
 
-template <class T>
-void ReadRecord(const std::uint8_t* data, std::size_t size) {
-  T itf;
-  TReader r(data, size);
-  try {
-    itf.readFromStream(r);
-    ByteBuffer again;
-    TWriter w(again);
-    itf.writeToStream(w);
-  } catch (const StreamError&) {
-  }
-}
+using fuzz::ReadRecord;
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
+#include "fuzz/common/RecordFuzz.h"
 #include "hardware/relayio/Conrad.h"
 #include "hardware/relayio/Dlp.h"
 #include "hardware/relayio/Elv.h"
@@ -72,18 +73,7 @@ Line& TheLine() {
   return line;
 }
 
-template <class T>
-void ReadRecord(const std::uint8_t* data, std::size_t size) {
-  T itf;
-  TReader r(data, size);
-  try {
-    itf.readFromStream(r);
-    ByteBuffer again;
-    TWriter w(again);
-    itf.writeToStream(w);
-  } catch (const StreamError&) {
-  }
-}
+using fuzz::ReadRecord;
 
 void Answers(TSerialInterface& itf, const std::uint8_t* data, std::size_t size) {
   itf.SetCom(1);

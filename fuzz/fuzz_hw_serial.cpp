@@ -20,6 +20,7 @@
 
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
+#include "fuzz/common/RecordFuzz.h"
 #include "hardware/HardwareConnections.h"
 #include "hardware/Hex_Fkt.h"
 #include "hardware/serial/Io_com.h"
@@ -62,18 +63,7 @@ Line& TheLine() {
   return line;
 }
 
-template <class T>
-void ReadRecord(const std::uint8_t* data, std::size_t size) {
-  T itf;
-  TReader r(data, size);
-  try {
-    itf.readFromStream(r);
-    ByteBuffer again;
-    TWriter w(again);
-    itf.writeToStream(w);
-  } catch (const StreamError&) {
-  }
-}
+using fuzz::ReadRecord;
 
 void Receive(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return;

@@ -15,6 +15,7 @@
 
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
+#include "fuzz/common/RecordFuzz.h"
 #include "hardware/vendor/DLL_IOWarrior.h"
 #include "hardware/vendor/DLL_Phidgets.h"
 #include "hardware/vendor/DLL_Velleman.h"
@@ -32,18 +33,7 @@ struct LeapingClock : ClockSource {
   std::int64_t Frequency() override { return 1000000; }
 };
 
-template <class T>
-void ReadRecord(const std::uint8_t* data, std::size_t size) {
-  T itf;
-  TReader r(data, size);
-  try {
-    itf.readFromStream(r);
-    ByteBuffer again;
-    TWriter w(again);
-    itf.writeToStream(w);
-  } catch (const StreamError&) {
-  }
-}
+using fuzz::ReadRecord;
 
 struct Answers {
   const std::uint8_t* data = nullptr;

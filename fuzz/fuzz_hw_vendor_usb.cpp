@@ -15,24 +15,14 @@
 
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
+#include "fuzz/common/RecordFuzz.h"
 #include "hardware/vendor/io_FTDI.h"
 #include "hardware/vendor/io_Norvex.h"
 #include "hardware/vendor/io_NorvexConverters.h"
 
 namespace {
 
-template <class T>
-void ReadRecord(const std::uint8_t* data, std::size_t size) {
-  T itf;
-  TReader r(data, size);
-  try {
-    itf.readFromStream(r);
-    ByteBuffer again;
-    TWriter w(again);
-    itf.writeToStream(w);
-  } catch (const StreamError&) {
-  }
-}
+using fuzz::ReadRecord;
 
 // What the fake library of this input answers.
 struct Answers {
