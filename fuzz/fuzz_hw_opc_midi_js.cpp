@@ -64,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2: {
       std::string text;
       std::uint16_t type = 0;
-      if (opc::ReadVariant(data, size, text, type) && text.size() > size) __builtin_trap();
+      // A string is never longer than its bytes; a number's text is (a double in full is over
+      // 300 characters), but bounded.
+      if (opc::ReadVariant(data, size, text, type) && text.size() > size + 512) __builtin_trap();
       break;
     }
     case 3: ReadRecord<TMIDIInterface>(data, size); break;

@@ -52,11 +52,12 @@ void TGenericPort::SetOutputValue(int i, Value x) {
     if (!level) TransferPending = true;
     return;
   }
-  if (write_ && i >= 0 && i < width_) TIOInterface::SetOutputValue(i, x);
+  // A damaged record may have made fewer pins than the port is wide.
+  if (write_ && i >= 0 && i < width_ && i < static_cast<int>(Pins.size())) TIOInterface::SetOutputValue(i, x);
 }
 
 void TGenericPort::SetOutputUsed(int i, bool b) {
-  if (write_ && i >= 0 && i < width_) TIOInterface::SetOutputUsed(i, b);
+  if (write_ && i >= 0 && i < width_ && i < static_cast<int>(Pins.size())) TIOInterface::SetOutputUsed(i, b);
 }
 
 void TGenericPort::MachEsJetzt() {
