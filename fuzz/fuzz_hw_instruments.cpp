@@ -21,6 +21,7 @@
 
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
+#include "fuzz/common/PtyLine.h"
 #include "hardware/instruments/Counters.h"
 #include "hardware/instruments/HandHelds.h"
 #include "hardware/instruments/Instruments.h"
@@ -32,44 +33,7 @@
 
 namespace {
 
-struct Line {
-  int master = -1, slave = -1;
-  Line() {
-    char name[128] = {};
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) __builtin_trap();
-    termios t{};
-    tcgetattr(slave, &t);
-    cfmakeraw(&t);
-    tcsetattr(slave, TCSANOW, &t);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    TIniFile ini(files::SettingsDir() + "Devices.ini");
-    ini.WriteString("COM", "COM1", name);
-  }
-  int Queued() const {
-    int n = 0;
-    ioctl(slave, FIONREAD, &n);
-    return n;
-  }
-  // Writes what the line takes now and waits until it has arrived.
-  void Send(const std::uint8_t* data, std::size_t n) {
-    const int before = Queued();
-    ssize_t w = n ? write(master, data, n) : 0;
-    if (w <= 0) return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (Queued() < before + w && std::chrono::steady_clock::now() < deadline) poll(nullptr, 0, 1);
-  }
-  // What the port sent is of no interest; the pty must not fill up.
-  void Drain() const {
-    char buf[4096];
-    while (read(master, buf, sizeof buf) > 0) {
-    }
-  }
-};
-
-Line& TheLine() {
-  static Line line;
-  return line;
-}
+using fuzz::TheLine;
 
 std::unique_ptr<TSerialInterface> Make(int which) {
   switch (which % 8) {
@@ -116,7 +80,7 @@ void CheckCaps(TSerialInterface& itf) {
 void Receive(int which, const std::uint8_t* data, std::size_t size) {
   static const int kReaders[] = {0, 2, 3, 4, 5, 6, 7};
   const int cls = kReaders[which % 7];
-  Line& line = TheLine();  // maps COM 1 before it is opened
+  fuzz::PtyLine& line = TheLine();  // maps COM 1 before it is opened
   auto itf = Make(cls);
   itf->SetCom(1);
   itf->UpdatePorts();

@@ -19,6 +19,7 @@
 
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
+#include "fuzz/common/PtyLine.h"
 #include "fuzz/common/RecordFuzz.h"
 #include "hardware/norvex/io_NORVEX_Multi.h"
 #include "hardware/norvex/io_NORVEX_ROTX.h"
@@ -31,43 +32,7 @@
 
 namespace {
 
-struct Line {
-  int master = -1, slave = -1;
-  Line() {
-    char name[128] = {};
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) __builtin_trap();
-    termios t{};
-    tcgetattr(slave, &t);
-    cfmakeraw(&t);
-    tcsetattr(slave, TCSANOW, &t);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    TIniFile ini(files::SettingsDir() + "Devices.ini");
-    ini.WriteString("COM", "COM1", name);
-  }
-  int Queued() const {
-    int n = 0;
-    ioctl(slave, FIONREAD, &n);
-    return n;
-  }
-  void Send(const std::uint8_t* data, std::size_t n) {
-    const int before = Queued();
-    ssize_t w = n ? write(master, data, n) : 0;
-    if (w <= 0) return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (Queued() < before + w && std::chrono::steady_clock::now() < deadline) poll(nullptr, 0, 1);
-  }
-  // What the port sent is not looked at; it must not fill the pty.
-  void Drain() {
-    char b[512];
-    while (read(master, b, sizeof b) > 0) {
-    }
-  }
-};
-
-Line& TheLine() {
-  static Line line;
-  return line;
-}
+using fuzz::TheLine;
 
 using fuzz::ReadRecord;
 
@@ -107,7 +72,7 @@ void Answer(const std::uint8_t* data, std::size_t size) {
   itf->UpdatePorts();
   itf->SimStart();
   clock.AdvanceMs(500);
-  Line& line = TheLine();
+  fuzz::PtyLine& line = TheLine();
   for (std::size_t at = 0; at < size || at == 0; at += 1024) {
     line.Send(data + at, std::min<std::size_t>(1024, size - at));
     for (int i = 0; i < 40; ++i) {

@@ -22,6 +22,7 @@
 
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
+#include "fuzz/common/PtyLine.h"
 #include "fuzz/common/RecordFuzz.h"
 #include "hardware/relayio/Conrad.h"
 #include "hardware/relayio/Dlp.h"
@@ -35,43 +36,7 @@
 
 namespace {
 
-struct Line {
-  int master = -1, slave = -1;
-  Line() {
-    char name[128] = {};
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) __builtin_trap();
-    termios t{};
-    tcgetattr(slave, &t);
-    cfmakeraw(&t);
-    tcsetattr(slave, TCSANOW, &t);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    TIniFile ini(files::SettingsDir() + "Devices.ini");
-    ini.WriteString("COM", "COM1", name);
-  }
-  int Queued() const {
-    int n = 0;
-    ioctl(slave, FIONREAD, &n);
-    return n;
-  }
-  void Send(const std::uint8_t* data, std::size_t n) {
-    const int before = Queued();
-    ssize_t w = n ? write(master, data, n) : 0;
-    if (w <= 0) return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (Queued() < before + w && std::chrono::steady_clock::now() < deadline) poll(nullptr, 0, 1);
-  }
-  // What the port sent is of no interest here; it must not fill the line.
-  void Discard() {
-    char buf[4096];
-    while (read(master, buf, sizeof buf) > 0) {
-    }
-  }
-};
-
-Line& TheLine() {
-  static Line line;
-  return line;
-}
+using fuzz::TheLine;
 
 using fuzz::ReadRecord;
 
@@ -79,14 +44,14 @@ void Answers(TSerialInterface& itf, const std::uint8_t* data, std::size_t size) 
   itf.SetCom(1);
   itf.UpdatePorts();
   itf.SimStart();
-  Line& line = TheLine();
+  fuzz::PtyLine& line = TheLine();
   for (std::size_t at = 0; at < size; at += 3) {
     line.Send(data + at, std::min<std::size_t>(3, size - at));
     for (int i = 0; i < 3; ++i) itf.MachEsJetzt();
-    line.Discard();
+    line.Drain();
   }
   itf.SimStop();
-  line.Discard();
+  line.Drain();
 }
 
 }  // namespace

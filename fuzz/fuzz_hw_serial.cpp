@@ -20,6 +20,7 @@
 
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
+#include "fuzz/common/PtyLine.h"
 #include "fuzz/common/RecordFuzz.h"
 #include "hardware/HardwareConnections.h"
 #include "hardware/Hex_Fkt.h"
@@ -30,38 +31,7 @@
 
 namespace {
 
-struct Line {
-  int master = -1, slave = -1;
-  Line() {
-    char name[128] = {};
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) __builtin_trap();
-    termios t{};
-    tcgetattr(slave, &t);
-    cfmakeraw(&t);
-    tcsetattr(slave, TCSANOW, &t);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    TIniFile ini(files::SettingsDir() + "Devices.ini");
-    ini.WriteString("COM", "COM1", name);
-  }
-  int Queued() const {
-    int n = 0;
-    ioctl(slave, FIONREAD, &n);
-    return n;
-  }
-  // Writes what the line takes now (a pty holds about 4 KB) and waits until it has arrived.
-  void Send(const std::uint8_t* data, std::size_t n) {
-    const int before = Queued();
-    ssize_t w = n ? write(master, data, n) : 0;
-    if (w <= 0) return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (Queued() < before + w && std::chrono::steady_clock::now() < deadline) poll(nullptr, 0, 1);
-  }
-};
-
-Line& TheLine() {
-  static Line line;
-  return line;
-}
+using fuzz::TheLine;
 
 using fuzz::ReadRecord;
 
@@ -89,7 +59,7 @@ void Receive(const std::uint8_t* data, std::size_t size) {
   itf->SetCom(1);
   itf->UpdatePorts();
   itf->SimStart();
-  Line& line = TheLine();
+  fuzz::PtyLine& line = TheLine();
   for (std::size_t at = 0; at < size || at == 0; at += 2048) {
     line.Send(data + at, std::min<std::size_t>(2048, size - at));
     for (Value clock : {5.0L, 0.0L, 0.0L}) {
