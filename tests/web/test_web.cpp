@@ -62,7 +62,9 @@ TEST(WebBrowser, NavigatesReportsBusyAndTitle) {
   bool sawBusy = false;
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < 30000) {
+  // The engine starts its GPU process first; on a loaded machine with software GL that alone
+  // took over half a minute.
+  while (t.elapsed() < 120000) {
     www.Calculate();
     sawBusy = sawBusy || www.Output(0).Val != 0;
     QApplication::processEvents(QEventLoop::AllEvents, 20);
