@@ -5,11 +5,21 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QThread>
+#include <chrono>
 
 #include "core/SimStopRequest.h"
 
 void QtRunPlatform::ProcessMessages(bool excludeUserInput) {
   QCoreApplication::processEvents(excludeUserInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+}
+
+void QtRunPlatform::FastLoopPass() {
+  // Even an empty pass polls the display connection and the timers, a system call each.
+  constexpr auto kGap = std::chrono::milliseconds(1);
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFastPass_ < kGap) return;
+  lastFastPass_ = now;
+  ProcessMessages(false);
 }
 
 bool QtRunPlatform::ProcessPendingMessages() {

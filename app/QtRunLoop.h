@@ -2,6 +2,7 @@
 // The run on Qt's event loop: the message queue the run serves (QCoreApplication's event
 // processing), the two run timers as precise QTimers, and the controller that uses them.
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -13,7 +14,11 @@ class QtRunPlatform : public TRunPlatform {
   // One pass over the pending events, timers included; user input stays queued when asked.
   void ProcessMessages(bool excludeUserInput) override;
   bool ProcessPendingMessages() override;
+  void FastLoopPass() override;
   void Sleep(int ms) override;
+
+ private:
+  std::chrono::steady_clock::time_point lastFastPass_{};
 };
 
 // A repeating timer whose events reach the handler in the GUI thread.

@@ -44,11 +44,11 @@ class PinValue {
     }
     return *this;
   }
-  operator Value() const { return slot_ ? *slot_ : v_; }
+  operator Value() const { return slot_ ? RunValue(slot_, *level_) : v_; }
   Value* Slot() const { return slot_; }
   // Moves the value into a store slot and its high byte, or (nullptr) back into the pin.
   void Attach(Value* slot, std::uint8_t* level = nullptr) {
-    if (slot_) v_ = *slot_;
+    if (slot_) v_ = RunValue(slot_, *level_);
     slot_ = slot;
     level_ = level;
     if (slot_) *this = v_;
@@ -220,13 +220,16 @@ class TIOBauteil : public TBauteil {
 
   // Pin value operations (index 0-based; an index outside the list throws std::out_of_range).
   bool GetInputBool(int i) const {
-    if (const RunInput* r = RunIn(i)) return (*r->slot >= 2.5L) != r->inverted;
+    if (const RunInput* r = RunIn(i)) return r->High() != r->inverted;
     const TBauteilPin& p = Input(i);
     if (!p.Source) return !p.Inverted;  // an open input reads high
     return (p.Source->SourceValue() >= 2.5L) != p.Inverted;
   }
   Value GetInputValue(int i) const {
-    if (const RunInput* r = RunIn(i)) return r->inverted ? -*r->slot : *r->slot;
+    if (const RunInput* r = RunIn(i)) {
+      const Value v = r->Read();
+      return r->inverted ? -v : v;
+    }
     const TBauteilPin& p = Input(i);
     if (!p.Source) return 0.0L;
     Value v = p.Source->SourceValue();
@@ -235,7 +238,7 @@ class TIOBauteil : public TBauteil {
   int GetInputWord(int i) const;
   Value GetInputLevel(int i) const {
     if (const RunInput* r = RunIn(i)) {
-      Value v = *r->slot;
+      Value v = r->Read();
       if (!r->inverted) return v;
       return v > 2.5L ? 0.0L : 5.0L;
     }
@@ -248,7 +251,7 @@ class TIOBauteil : public TBauteil {
   std::string GetInputString(int i) const;
   void SetOutputBool(int i, bool b) {
     // A table, not a branch: the level of a busy net is as unpredictable as a coin.
-    static constexpr Value kLevels[2] = {0.0L, 5.0L};
+    static constexpr const Value* kLevels = kRunLevels;
     if (RunOutput* r = RunOut(i)) {
       const bool high = b != r->inverted;
       *r->slot = kLevels[high];

@@ -189,7 +189,7 @@ void TRunController::RunFast() {
   } leave{inFastLoop_};
   while (Running && FastMode) {
     main_.Step();
-    if (main_.StepCounter % 17 == 0) RunPlatform().ProcessMessages(false);
+    if (main_.StepCounter % 17 == 0) RunPlatform().FastLoopPass();
   }
 }
 

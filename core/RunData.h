@@ -1,17 +1,29 @@
 #pragma once
 // The run data of one pin, kept by the top board in compact lists in step order.
 //
-// Beside every output's exact value the run keeps one byte per output: 1 while the value
-// counts as high (at least 2.5), else 0. Every write keeps the two together, so the step
-// plan's kernels read logic levels from bytes and the exact value stays what every other
-// reader sees.
+// Beside every output's exact value the run keeps one byte per output: bit 0 is 1 while the
+// value counts as high (at least 2.5). The step plan's kernels read levels from these bytes and
+// write only them, with bit 1 set: the exact value is then 0.0 or 5.0 by bit 0, and the slot
+// holds an older one. Every other write sets the slot and clears bit 1. So the exact value is
+// made where it is read (RunValue): by a component without a kernel, a display, the values
+// file, a test point, the hint; the kernels never write 16 bytes for a 1-bit result.
 #include <cstdint>
 
 #include "core/Stream.h"
 
+inline constexpr Value kRunLevels[2] = {0.0L, 5.0L};
+constexpr std::uint8_t kLevelOnly = 2;  // the level byte's mark: the slot is out of date
+
+inline Value RunValue(const Value* slot, std::uint8_t level) {
+  return (level & kLevelOnly) ? kRunLevels[level & 1u] : *slot;
+}
+
 struct RunInput {
   const Value* slot = nullptr;  // the numeric source's value; nullptr: read through the pin
+  const std::uint8_t* level = nullptr;  // the source's level byte
   bool inverted = false;
+  Value Read() const { return RunValue(slot, *level); }
+  bool High() const { return (*level & 1u) != 0; }
 };
 struct RunOutput {
   Value* slot = nullptr;

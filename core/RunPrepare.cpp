@@ -181,6 +181,7 @@ void TPlatine::AttachValueStore() {
     for (TBauteilPin& p : c.Inputs()) {
       RunInput& r = RunInputs[i++];
       r.slot = p.Source && !p.Source->IsStringPin() ? p.Source->Val.Slot() : nullptr;
+      r.level = r.slot ? &LevelStore[static_cast<std::size_t>(r.slot - ValueStore.data())] : nullptr;
       p.Inverted.Mirror(&r.inverted);
       p.Source.SetRun(&r);
     }

@@ -32,6 +32,11 @@ class TRunPlatform {
     ProcessMessages(false);
     return true;
   }
+  // The fast loop's pass, made every 17th step. A platform whose pass costs a system call even
+  // with nothing queued may leave out passes that come less than a millisecond after the last
+  // one: on a small board 17 steps take microseconds, and the passes would cost more than the
+  // steps while nobody can tell a millisecond's delay.
+  virtual void FastLoopPass() { ProcessMessages(false); }
   // Sleeps the calling (GUI) thread.
   virtual void Sleep(int ms);
 };

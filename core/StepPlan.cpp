@@ -2,11 +2,10 @@
 
 bool UseStepPlan = true;
 std::uint64_t RunLinkEdits = 0;
-const Value TPlanPins::kLevelImages[2] = {0.0L, 5.0L};
 
-TStepPlan::TStepPlan(const std::vector<TIOBauteil*>& steps, Value* values, std::uint8_t* levels,
+TStepPlan::TStepPlan(const std::vector<TIOBauteil*>& steps, const Value* values, std::uint8_t* levels,
                      std::uint32_t open, std::uint32_t low)
-    : values_(values), levels_(levels), edits_(RunLinkEdits) {
+    : levels_(levels), edits_(RunLinkEdits) {
   ops_.reserve(steps.size());
   std::vector<std::uint32_t> ins, outs;
   for (TIOBauteil* c : steps) {
@@ -81,7 +80,6 @@ std::size_t TStepPlan::Run(std::size_t i) const {
   const CallEntry* calls = calls_.data();
   const std::size_t nCalls = calls_.size();
   std::uint8_t* lv = levels_;
-  Value* vals = values_;
   // The state of the components behind call kernels lies scattered over the heap: a few calls
   // ahead it is fetched while the entries between compute.
   constexpr std::size_t kAhead = 4;
@@ -90,19 +88,19 @@ std::size_t TStepPlan::Run(std::size_t i) const {
     switch (e.op) {
       case Gate2: {
         const std::uint32_t high = TPlanPins::Read(lv, e.a) + TPlanPins::Read(lv, e.b);
-        TPlanPins::Write(lv, vals, e.out, (e.table >> high) & 1u);
+        TPlanPins::Write(lv, e.out, (e.table >> high) & 1u);
         break;
       }
       case GateN: {
         std::uint32_t high = 0;
         for (std::uint32_t k = 0; k < e.count; ++k) high += TPlanPins::Read(lv, codes[e.a + k]);
-        TPlanPins::Write(lv, vals, e.out, (e.b >> high) & 1u);
+        TPlanPins::Write(lv, e.out, (e.b >> high) & 1u);
         break;
       }
       case Call: {
         if (e.b + kAhead < nCalls) __builtin_prefetch(calls[e.b + kAhead].hot);
         const CallEntry& c = calls[e.b];
-        c.fn(*c.obj, TPlanPins{codes + e.a, codes + e.out, lv, vals});
+        c.fn(*c.obj, TPlanPins{codes + e.a, codes + e.out, lv});
         break;
       }
       case EdgeD: {
@@ -121,8 +119,8 @@ std::size_t TStepPlan::Run(std::size_t i) const {
         }
         if (next != q) {
           *f.q = next;
-          TPlanPins::Write(lv, vals, io[5], next);
-          TPlanPins::Write(lv, vals, io[4], !next);
+          TPlanPins::Write(lv, io[5], next);
+          TPlanPins::Write(lv, io[4], !next);
         }
         *f.prevClock = c;
         break;

@@ -23,26 +23,21 @@
 extern bool UseStepPlan;
 
 // A component's pins as the plan sees them: per pin a code, the slot times two plus the
-// pin's inverted flag, into the run's level bytes (1 while high) and exact values. Open inputs
-// read a slot that is always high, so an open input reads high unless it is inverted.
+// pin's inverted flag, into the run's level bytes (bit 0 while high). Open inputs read a slot
+// that is always high, so an open input reads high unless it is inverted.
 struct TPlanPins {
   const std::uint32_t* in;
   const std::uint32_t* out;
   std::uint8_t* levels;
-  Value* values;
 
-  static const Value kLevelImages[2];  // 0.0 and 5.0
   static std::uint32_t Read(const std::uint8_t* levels, std::uint32_t c) { return (levels[c >> 1] ^ c) & 1u; }
-  // Writes the level byte and the exact level, the latter by copying its bytes: no x87
-  // arithmetic and no branch on the hot path. (Skipping the copy when the level stays costs
-  // more in compares than it saves.)
-  static void Write(std::uint8_t* levels, Value* values, std::uint32_t c, std::uint32_t b) {
-    const std::uint32_t high = (b ^ c) & 1u;
-    levels[c >> 1] = static_cast<std::uint8_t>(high);
-    std::memcpy(values + (c >> 1), &kLevelImages[high], sizeof(Value));
+  // Writes the level byte alone, marked so: whoever reads the exact value takes 0.0 or 5.0 by
+  // the level (RunValue), so the step moves one byte per output, not 17.
+  static void Write(std::uint8_t* levels, std::uint32_t c, std::uint32_t b) {
+    levels[c >> 1] = static_cast<std::uint8_t>(((b ^ c) & 1u) | kLevelOnly);
   }
   bool GetInputBool(int i) const { return Read(levels, in[i]) != 0; }
-  void SetOutputBool(int i, bool b) const { Write(levels, values, out[i], b ? 1u : 0u); }
+  void SetOutputBool(int i, bool b) const { Write(levels, out[i], b ? 1u : 0u); }
 };
 
 // The same two operations on the component's own pins, for Calculate.
@@ -78,8 +73,8 @@ constexpr std::uint32_t Exor() { return 0xAAAAAAAAu; }
 class TStepPlan {
  public:
   // values and levels: the top board's value store and level bytes; slot `open` of levels is
-  // always 1 and slot `low` always 0.
-  TStepPlan(const std::vector<TIOBauteil*>& steps, Value* values, std::uint8_t* levels,
+  // always 1 and slot `low` always 0. The values only number the slots: kernels write levels.
+  TStepPlan(const std::vector<TIOBauteil*>& steps, const Value* values, std::uint8_t* levels,
             std::uint32_t open, std::uint32_t low);
   // Runs the entries from `from` on and returns the index after the last one run: the end,
   // or earlier, right after a Calculate that changed the run's links (RunLinkEdits), so that
@@ -116,7 +111,6 @@ class TStepPlan {
   };
   std::vector<FlipFlop> flipFlops_;
   std::vector<TIOBauteil*> calcs_;
-  Value* values_;
   std::uint8_t* levels_;
   std::size_t kernels_ = 0;
   std::uint64_t edits_ = 0;

@@ -53,6 +53,24 @@ class TAnalogSource : public TGrundBT {
   unsigned turn_ = 1;
 };
 
+// Reads exact values in the middle of a step, through every read of an input and through its
+// source pin, and writes them on: kernels that keep only levels must still give every reader
+// the exact value.
+class TExactReader : public TGrundBT {
+  KEL_CLASS(TExactReader)
+
+ public:
+  TExactReader() {
+    SetInputCount(2);
+    SetOutputCount(2);
+  }
+  void Calculate() override {
+    SetOutputValue(0, GetInputValue(0) + GetInputLevel(1) * 0.25L + (GetInputBool(1) ? 100.0L : 0.0L));
+    const TBauteilPin* src = Input(1).Source;
+    SetOutputValue(1, src ? static_cast<Value>(src->Val) - 1.0L : -1.0L);
+  }
+};
+
 // A string output ("$") whose text alternates between numbers and the logic words.
 class TTextSource : public TGrundBT {
   KEL_CLASS(TTextSource)
@@ -88,11 +106,14 @@ void Link(TPlatine& b, const TBauteilPin& from, const TBauteilPin& to) {
 }
 
 // Components of random classes on one board, with random inversions; returns them.
-std::vector<TIOBauteil*> Populate(TPlatine& b, XorShift& rng, const std::vector<std::string>& classes, int n, int& slot) {
+// With exactReaders, every fourth component reads exact values mid-step.
+std::vector<TIOBauteil*> Populate(TPlatine& b, XorShift& rng, const std::vector<std::string>& classes, int n, int& slot,
+                                  bool exactReaders) {
   std::vector<TIOBauteil*> comps;
   for (int k = 0; k < n; ++k) {
     std::unique_ptr<TBauteil> o;
-    switch (rng.Below(12)) {
+    switch (exactReaders && k % 4 == 3 ? -1 : rng.Below(12)) {
+      case -1: o = std::make_unique<TExactReader>(); break;
       case 0: o = std::make_unique<TAnalogSource>(); break;
       case 1: o = std::make_unique<TTextSource>(); break;
       default: o = CreateBauteil(classes[static_cast<std::size_t>(rng.Below(static_cast<int>(classes.size())))]);
@@ -144,7 +165,7 @@ struct RandomBoard {
   std::vector<TIOBauteil*> all;  // every component of both boards
   TMakro* makro = nullptr;
 
-  RandomBoard(std::uint64_t boardNo, const std::vector<std::string>& classes) {
+  RandomBoard(std::uint64_t boardNo, const std::vector<std::string>& classes, bool exactReaders) {
     XorShift rng{boardNo};
     int slot = 0;
     // The clock: an inverter fed back onto itself, high and low in turn.
@@ -152,14 +173,14 @@ struct RandomBoard {
     inv->MoveBy({100 - inv->X, 100 - inv->Y});
     auto* clock = static_cast<TIOBauteil*>(&board.AddBauteil(std::move(inv)));
     Link(board, clock->Output(0), clock->Input(0));
-    std::vector<TIOBauteil*> outer = Populate(board, rng, classes, 30 + rng.Below(30), slot);
+    std::vector<TIOBauteil*> outer = Populate(board, rng, classes, 30 + rng.Below(30), slot, exactReaders);
 
     auto m = std::make_unique<TMakro>();
     m->SetMakroName("RND");
     m->SetInnerBoard(std::make_unique<TPlatine>());
     TPlatine& in = *m->InnerBoard();
     int innerSlot = 0;
-    std::vector<TIOBauteil*> inner = Populate(in, rng, classes, 8 + rng.Below(8), innerSlot);
+    std::vector<TIOBauteil*> inner = Populate(in, rng, classes, 8 + rng.Below(8), innerSlot, exactReaders);
     std::vector<TBTPin*> pins;
     for (int k = 0; k < 4; ++k) {
       auto p = std::make_unique<TBTPin>();
@@ -209,9 +230,9 @@ struct RandomBoard {
 // Steps one board, with an inversion flipped and a source set by hand part way, and returns
 // the trace of every step.
 std::vector<std::vector<std::uint8_t>> StepTrace(std::uint64_t boardNo, const std::vector<std::string>& classes, bool plan,
-                                           std::size_t* kernels) {
+                                           std::size_t* kernels, bool exactReaders = false) {
   UseStepPlan = plan;
-  RandomBoard rb(boardNo, classes);
+  RandomBoard rb(boardNo, classes, exactReaders);
   rb.board.SimStart();
   if (kernels) *kernels = rb.board.Plan ? rb.board.Plan->KernelCount() : 0;
   std::vector<std::vector<std::uint8_t>> trace;
@@ -240,6 +261,7 @@ std::vector<std::vector<std::uint8_t>> StepTrace(std::uint64_t boardNo, const st
 
 KEL_REGISTER_CLASS(TAnalogSource);
 KEL_REGISTER_CLASS(TTextSource);
+KEL_REGISTER_CLASS(TExactReader);
 
 TEST(StepPlan, AgreesBitForBitWithCalculateOnRandomBoards) {
   ScopedFakeClock clock;  // time-based components see the same time in both runs
@@ -257,6 +279,26 @@ TEST(StepPlan, AgreesBitForBitWithCalculateOnRandomBoards) {
       ASSERT_EQ(planned[step], plain[step]) << "board " << board << ", after step " << step + 1;
   }
   EXPECT_GT(kernelsSeen, 100u) << "the plan ran hardly any component as a kernel";
+}
+
+// Kernels keep levels only; exact values are made where something reads them. Boards where a
+// quarter of the components read exact values in the middle of every step (inputs' values and
+// levels, source pins) step alike both ways, as do the pins read between steps.
+TEST(StepPlan, ExactValuesReadMidStepAgreeWithCalculate) {
+  ScopedFakeClock clock;
+  const std::vector<std::string> classes = ComponentClasses();
+  std::size_t kernelsSeen = 0;
+  for (std::uint64_t board = 1; board <= 12; ++board) {
+    const std::uint64_t boardNo = 0xBF58476D1CE4E5B9ull * board;
+    std::size_t kernels = 0;
+    auto planned = StepTrace(boardNo, classes, true, &kernels, true);
+    auto plain = StepTrace(boardNo, classes, false, nullptr, true);
+    kernelsSeen += kernels;
+    ASSERT_EQ(planned.size(), plain.size());
+    for (std::size_t step = 0; step < planned.size(); ++step)
+      ASSERT_EQ(planned[step], plain[step]) << "board " << board << ", after step " << step + 1;
+  }
+  EXPECT_GT(kernelsSeen, 50u);
 }
 
 // The plan gives a component a kernel only where the kernel computes what Calculate does: not
