@@ -162,13 +162,14 @@ TEST_F(Dde, ItemNamesFollowBoardsMacrosAndRenumbering) {
 }
 
 TEST_F(DdeThreads, ClientsReadShareAndPokeAnotherInstance) {
-  StartTestServer();
-  test_.SetItem("A", "first");
-  test_.SetItem("B", "b0");
+  // Set before the service thread runs: it calls the hook under the server's lock.
   test_.OnPoke = [this](const std::string& item, const std::string& text) {
     pokes_.emplace_back(item, text);
     return true;
   };
+  StartTestServer();
+  test_.SetItem("A", "first");
+  test_.SetItem("B", "b0");
   TPlatine main;
   auto& c = Place<TBT_DDE_Client>(main, 1000, 1000);
   auto& p = Place<TBT_DDE_Client_Poke>(main, 1000, 3000);
@@ -307,13 +308,19 @@ TEST_F(Dde, FolderAndSocketModesAndForeignUser) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   if (old) ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
 
-  // A child that becomes another user is refused, also when the folder would let it in.
+  // A child that becomes another user is refused by its credentials. Its server sits in a
+  // folder of its own under /tmp that everyone may enter, so that nothing else stops the child.
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
-  // Open the way so that only the credentials stand between the child and the server.
-  ::chmod(files::TempDir().c_str(), 0711);
-  ::chmod(folder_.c_str(), 0755);
-  ::chmod(llink::SocketPath("TestSrv").c_str(), 0666);
-  const std::string path = llink::SocketPath("TestSrv");
+  char open_[] = "/tmp/kel-link-XXXXXX";
+  ASSERT_NE(::mkdtemp(open_), nullptr);
+  llink::SetFolder(open_);
+  llink::TLinkServer other({"T"});
+  ASSERT_TRUE(other.Start("Other", error)) << error;
+  const std::string path = llink::SocketPath("Other");
+  // Start closed the folder again; open it and the socket on purpose.
+  ::chmod(open_, 0755);
+  ::chmod(path.c_str(), 0666);
+  llink::SetFolder(folder_);
   const std::string link = llink::Encode({llink::TKind::Link, "T", {}});
   const pid_t child = ::fork();
   if (child == 0) {
@@ -322,7 +329,7 @@ TEST_F(Dde, FolderAndSocketModesAndForeignUser) {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(0);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(2);
     if (::send(fd, link.data(), link.size(), MSG_NOSIGNAL) < 0) ::_exit(0);
     char buf[16];
     // Refused: the server closes without an answer.
@@ -332,7 +339,7 @@ TEST_F(Dde, FolderAndSocketModesAndForeignUser) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(test_.Refused(), 1);
-  ::chmod(folder_.c_str(), 0700);
-  ::chmod(files::TempDir().c_str(), 0700);
+  EXPECT_EQ(other.Refused(), 1);
+  other.Stop();
+  ::rmdir(open_);
 }
