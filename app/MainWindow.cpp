@@ -43,6 +43,7 @@
 #include "hardware/IO_srial.h"
 #include "hardware/vendor/VendorFamilies.h"
 #include "hardware/net/NetPools.h"
+#include "hardware/net/ValueLink.h"
 #include "platform/devices/Hid.h"
 #include "core/BT_Makro.h"
 #include "core/Bibo.h"
@@ -173,8 +174,9 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
     g_midiAdministrator = std::make_unique<TMidiAdministrator>();
     g_midiAdministratorOwner = this;
   }
-  // The raw TCP pools live as long as the window; each run fills and empties them.
+  // The TCP pools live as long as the window; each run fills and empties them.
   CreateRawNetPools();
+  CreateValueLinkPools();
   setWindowTitle("Kelvanto 4.0");
   resize(1024, 700);
   // The devices' manufacturer links, kept for the whole life of the window.
@@ -366,7 +368,9 @@ TForm1::~TForm1() {
   runHost_.reset();
   project_.reset();
   // The TCP pools go in their order: value-link clients, raw clients, value-link servers, raw servers.
+  FreeValueLinkClientPool();
   FreeRawClientPool();
+  FreeValueLinkServerPool();
   FreeRawServerPool();
   panel_.reset();
   panelView_.reset();

@@ -394,6 +394,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& BiboFileCon
          {"TBTPin", "TBTSetliste", "TBT_I2C_Master", "TBTDLL", "TBTEXE", "TBTEXEPARAM", "TBtSendMessage",
           "TBTFPActivate", "TBTEmailSenden"}},
         {"Hotkeys.bib", {"TBTHotkey_Empfangen", "TBTHotkey_Senden"}},
+        {"DDE.bib", {"TBT_DDE_Client", "TBT_DDE_Client_Poke", "TBT_DDE_Server"}},
         {"ramrom.bib", {"TBTROM", "TBTRAM"}},
         {"Math.bib",
          {"TBTAdd", "TBTSub", "TBTMul", "TBTDiv", "TBTPolynom", "TBTMath", "TBTMittelwert", "TBTFormel",

@@ -85,4 +85,32 @@ const THelpTextRegistrar kTCW110{"TCW110",
   "<h2>Teracom TCW110</h2><p>Un relais, une entr\u00e9e digitale, une entr\u00e9e analogique et une sonde de "
   "temp\u00e9rature T.</p>" KEL_SNMP_FR};
 
+const THelpTextRegistrar kTTCP{"TTCP",
+  "<h2>TCP-Wertverbindung</h2><p>Verbindet eine Schaltung mit einer Schaltung in einer anderen Instanz des "
+  "Programms, auf demselben oder einem anderen Rechner. Jede Schnittstelle ist Client oder Server (Zeile \"Typ\") "
+  "und bedient einen Kanal (0..255) eines TCP-Ports. Solange \"EN\" High ist, sendet sie den Wert an \"TX\" bei "
+  "jeder \u00c4nderung; \"RX\" zeigt den zuletzt auf dem Kanal empfangenen Wert, auch bei \"EN\" Low. Ein Kanal "
+  "tr\u00e4gt einen Analogwert oder ein 16-Bit-Wort (\"Signal\" Digital: TX0..TX15 und RX0..RX15). \"CN\" ist "
+  "High, solange eine Verbindung besteht. Ein Client sendet nach dem Verbinden seinen Wert und fragt den Wert "
+  "seines Kanals beim Server ab; ohne Verbindung versucht er es einmal je Minute neu. Ein Server lauscht nur auf "
+  "127.0.0.1, au\u00dfer \"Settings/Devices.ini\" nennt unter [TCP] eine andere <code>ServerAddress</code>; "
+  "<code>AllowedPeers</code> begrenzt, wer sich verbinden darf; h\u00f6chstens 32 Gegenstellen.</p>",
+  "<h2>TCP value link</h2><p>Connects a circuit to a circuit running in another instance of the program, on "
+  "the same or another computer. Each interface is a client or a server (row \"Type\") and serves one channel "
+  "(0..255) of a TCP port. While \"EN\" is high it sends the value at \"TX\" whenever it changes; \"RX\" shows the "
+  "value last received on the channel, also while \"EN\" is low. A channel carries one analog value or one 16-bit "
+  "word (\"Signal\" digital: TX0..TX15 and RX0..RX15). \"CN\" is high while a connection stands. After connecting, "
+  "a client sends its value and asks the server for the value of its channel; without a connection it tries again "
+  "once a minute. A server listens on 127.0.0.1 only, unless \"Settings/Devices.ini\" names another "
+  "<code>ServerAddress</code> under [TCP]; <code>AllowedPeers</code> limits who may connect; at most 32 peers.</p>",
+  "<h2>Liaison de valeurs TCP</h2><p>Relie un circuit \u00e0 un circuit d'une autre instance du programme, sur "
+  "le m\u00eame ordinateur ou un autre. Chaque interface est client ou serveur (ligne \"Type\") et sert un canal "
+  "(0..255) d'un port TCP. Tant que \"EN\" est haut, elle envoie la valeur de \"TX\" \u00e0 chaque changement ; "
+  "\"RX\" montre la derni\u00e8re valeur re\u00e7ue sur le canal, m\u00eame si \"EN\" est bas. Un canal porte une valeur "
+  "analogique ou un mot de 16 bits (\"Signal\" num\u00e9rique : TX0..TX15 et RX0..RX15). \"CN\" est haut tant "
+  "qu'une connexion existe. Apr\u00e8s la connexion, un client envoie sa valeur et demande au serveur la valeur de "
+  "son canal ; sans connexion il r\u00e9essaie une fois par minute. Un serveur n'\u00e9coute que sur 127.0.0.1, sauf si "
+  "\"Settings/Devices.ini\" nomme une autre <code>ServerAddress</code> sous [TCP] ; <code>AllowedPeers</code> "
+  "limite qui peut se connecter ; au plus 32 correspondants.</p>"};
+
 }  // namespace

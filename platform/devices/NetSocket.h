@@ -72,6 +72,8 @@ class TTcpClient {
   bool ReadLine(std::string& line, int timeoutMs);
   // The local port of the connection (tests).
   std::uint16_t LocalPort() const;
+  // The socket (-1 while closed), for a reader thread that works on a duplicate of it.
+  int Handle() const { return fd_; }
 
  private:
   int fd_ = -1;
