@@ -22,6 +22,10 @@ const std::vector<TCompileRow>& CompileRows() {
       {"TK8000N", {"K8D.dll"}},
       {"TWarrior", {"iowkit.dll"}},
       {"TWarrior56", {"iowkit.dll"}},
+      {"TLabJack_U3", {"LabJackUD.dll"}},
+      {"TLabJack_UE9", {"LabJackUD.dll"}},
+      {"TLabJack_UE9_Timer_Counter", {"LabJackUD.dll"}},
+      {"TLabJack_U6", {"LabJackUD.dll"}},
   };
   return rows;
 }
