@@ -26,6 +26,16 @@ const std::vector<TCompileRow>& CompileRows() {
       {"TLabJack_UE9", {"LabJackUD.dll"}},
       {"TLabJack_UE9_Timer_Counter", {"LabJackUD.dll"}},
       {"TLabJack_U6", {"LabJackUD.dll"}},
+      {"TDEDITEC_ReadDI", {"delib.dll"}},
+      {"TDEDITEC_WriteDO", {"delib.dll"}},
+      {"TDEDITEC_ReadAD", {"delib.dll"}},
+      {"TDEDITEC_WriteDA", {"delib.dll"}},
+      {"TDEDITEC_Timeout", {"delib.dll"}},
+      {"TOpenLayer_DIN", {"Oldaapi32.dll"}},
+      {"TOpenLayer_DOUT", {"Oldaapi32.dll"}},
+      {"TOpenLayer_CT", {"Oldaapi32.dll"}},
+      {"TOpenLayer_AD", {"Oldaapi32.dll"}},
+      {"TOpenLayer_DA", {"Oldaapi32.dll"}},
   };
   return rows;
 }
