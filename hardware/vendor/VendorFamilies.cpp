@@ -22,6 +22,20 @@ const std::vector<TCompileRow>& CompileRows() {
       {"TK8000N", {"K8D.dll"}},
       {"TWarrior", {"iowkit.dll"}},
       {"TWarrior56", {"iowkit.dll"}},
+      {"TLabJack_U3", {"LabJackUD.dll"}},
+      {"TLabJack_UE9", {"LabJackUD.dll"}},
+      {"TLabJack_UE9_Timer_Counter", {"LabJackUD.dll"}},
+      {"TLabJack_U6", {"LabJackUD.dll"}},
+      {"TDEDITEC_ReadDI", {"delib.dll"}},
+      {"TDEDITEC_WriteDO", {"delib.dll"}},
+      {"TDEDITEC_ReadAD", {"delib.dll"}},
+      {"TDEDITEC_WriteDA", {"delib.dll"}},
+      {"TDEDITEC_Timeout", {"delib.dll"}},
+      {"TOpenLayer_DIN", {"Oldaapi32.dll"}},
+      {"TOpenLayer_DOUT", {"Oldaapi32.dll"}},
+      {"TOpenLayer_CT", {"Oldaapi32.dll"}},
+      {"TOpenLayer_AD", {"Oldaapi32.dll"}},
+      {"TOpenLayer_DA", {"Oldaapi32.dll"}},
   };
   return rows;
 }

@@ -1,0 +1,46 @@
+// Data Translation boards through Open Layers: the five subsystems side by side; a clock
+// drives the first digital output, a slider the first analog output, displays show the first
+// analog input and the event count. The project names no board: each component stays idle
+// until a board is chosen in its settings; without the library (the vendor folder of
+// Settings/Devices.ini) they say so once at the start.
+#include "Book.h"
+#include "Catalog.h"
+#include "Devices.h"
+#include "components/digital/Clocks.h"
+#include "hardware/BT_Hardware.h"
+
+namespace examples {
+
+void OpenLayersBoards(ProjectRig& rig) {
+  TPlatine& b = rig.project.MainPlatine();
+  auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", 100, 100));
+  clock.N = 10;
+  TBTHardware& dout = DropHardware(b, "TOpenLayer_DOUT", 600, 400);
+  DropHardware(b, "TOpenLayer_DIN", 1200, 400);
+  TBTHardware& da = DropHardware(b, "TOpenLayer_DA", 1800, 400);
+  TBTHardware& ad = DropHardware(b, "TOpenLayer_AD", 2400, 400);
+  TBTHardware& ct = DropHardware(b, "TOpenLayer_CT", 3000, 400);
+  rig.Connect(b, clock.Output(0), dout.Input(InputNamed(dout, "DO0")), 540);
+  TIOBauteil& slider = rig.Drop(b, "TBTSlider", 100, 1900);
+  if (slider.FPElement) slider.FPElement->move(20, 150);
+  rig.Connect(b, slider.Output(0), da.Input(InputNamed(da, "AO0")), 1740);
+  TIOBauteil& volts = rig.Drop(b, "TBTNumDisplay", 2400, 2600);
+  if (volts.FPElement) volts.FPElement->move(120, 150);
+  rig.Connect(b, ad.Output(OutputNamed(ad, "AI0")), volts.Input(0), 2360);
+  TIOBauteil& count = rig.Drop(b, "TBTNumDisplay", 3000, 2600);
+  if (count.FPElement) count.FPElement->move(240, 150);
+  rig.Connect(b, ct.Output(OutputNamed(ct, "CNT")), count.Input(0), 2960);
+
+  PanelTitle(rig, Tx("Data Translation Open Layers", "Data Translation Open Layers", "Data Translation Open Layers"));
+  rig.panel.Options.Bounds = {660, 160, 600, 320};
+  PanelText(rig,
+            Tx("Den Ordner der Open-Layers-Bibliothek in Settings/Devices.ini, [Vendor] Folder=, eintragen und in den "
+               "Einstellungen jeder Komponente die Karte w\xC3\xA4hlen; dann Start.",
+               "Name the folder of the Open Layers library in Settings/Devices.ini, [Vendor] Folder=, and choose the "
+               "board in each component's settings; then start.",
+               "Indiquez le dossier de la biblioth\xC3\xA8que Open Layers dans Settings/Devices.ini, [Vendor] Folder=, "
+               "et choisissez la carte dans les r\xC3\xA9glages de chaque composant ; puis d\xC3\xA9marrez."),
+            20, 10, 540);
+}
+
+}  // namespace examples

@@ -1,0 +1,49 @@
+// DEDITEC DELIB modules: a clock drives the first digital output, a slider the analog output,
+// displays show the first digital input and the analog input, a switch enables the output
+// timeout. All five components share one service rotation. Without the library (the vendor
+// folder of Settings/Devices.ini) they say so once at the start and the run goes on.
+#include "Book.h"
+#include "Catalog.h"
+#include "Devices.h"
+#include "components/digital/Clocks.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/vendor/io_Deditec.h"
+
+namespace examples {
+
+void DeditecModules(ProjectRig& rig) {
+  TPlatine& b = rig.project.MainPlatine();
+  auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", 100, 100));
+  clock.N = 10;
+  auto usb = [](TIOInterface& i) { static_cast<TDEDITECInterface&>(i).ModuleType = 7; };
+  TBTHardware& dout = DropHardware(b, "TDEDITEC_WriteDO", 600, 400, usb);
+  TBTHardware& din = DropHardware(b, "TDEDITEC_ReadDI", 1200, 400, usb);
+  TBTHardware& da = DropHardware(b, "TDEDITEC_WriteDA", 1800, 400, usb);
+  TBTHardware& ad = DropHardware(b, "TDEDITEC_ReadAD", 2400, 400, usb);
+  TBTHardware& timeout = DropHardware(b, "TDEDITEC_Timeout", 3000, 400, usb);
+  rig.Connect(b, clock.Output(0), dout.Input(InputNamed(dout, "DO1")), 540);
+  rig.Connect(b, clock.Output(0), timeout.Input(InputNamed(timeout, "EN")), 2940);
+  TIOBauteil& slider = rig.Drop(b, "TBTSlider", 100, 1900);
+  if (slider.FPElement) slider.FPElement->move(20, 150);
+  rig.Connect(b, slider.Output(0), da.Input(InputNamed(da, "DA")), 1740);
+  TIOBauteil& in1 = rig.Drop(b, "TBTNumDisplay", 1200, 2600);
+  if (in1.FPElement) in1.FPElement->move(120, 150);
+  rig.Connect(b, din.Output(OutputNamed(din, "IN1")), in1.Input(0), 1160);
+  TIOBauteil& volts = rig.Drop(b, "TBTNumDisplay", 2400, 2600);
+  if (volts.FPElement) volts.FPElement->move(240, 150);
+  rig.Connect(b, ad.Output(OutputNamed(ad, "AD")), volts.Input(0), 2360);
+
+  PanelTitle(rig, Tx("DEDITEC DELIB", "DEDITEC DELIB", "DEDITEC DELIB"));
+  rig.panel.Options.Bounds = {660, 160, 600, 320};
+  PanelText(rig,
+            Tx("Den Ordner der DELIB-Bibliothek in Settings/Devices.ini, [Vendor] Folder=, eintragen und in den "
+               "Einstellungen jedes Moduls Typ und Nummer w\xC3\xA4hlen; dann Start.",
+               "Name the folder of the DELIB library in Settings/Devices.ini, [Vendor] Folder=, and choose each "
+               "module's type and number in its settings; then start.",
+               "Indiquez le dossier de la biblioth\xC3\xA8que DELIB dans Settings/Devices.ini, [Vendor] Folder=, et "
+               "choisissez le type et le num\xC3\xA9ro de chaque module dans ses r\xC3\xA9glages ; puis "
+               "d\xC3\xA9marrez."),
+            20, 10, 540);
+}
+
+}  // namespace examples

@@ -1,0 +1,47 @@
+// LabJack U3, UE9 (with and without timers) and U6 on the UD library: a slider sets the
+// first DAC of each, displays show the first analog input of the U3 and the U6, a clock
+// drives a digital output of the UE9 with timers. Without the library (the vendor folder of
+// Settings/Devices.ini) each device says so once at the start and the run goes on without it.
+#include "Book.h"
+#include "Catalog.h"
+#include "Devices.h"
+#include "components/digital/Clocks.h"
+#include "hardware/BT_Hardware.h"
+
+namespace examples {
+
+void LabJackDevices(ProjectRig& rig) {
+  TPlatine& b = rig.project.MainPlatine();
+  TIOBauteil& slider = rig.Drop(b, "TBTSlider", 100, 100);
+  if (slider.FPElement) slider.FPElement->move(20, 150);
+  auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", 100, 900));
+  clock.N = 10;
+  TBTHardware& u3 = DropHardware(b, "TLabJack_U3", 600, 400);
+  TBTHardware& u6 = DropHardware(b, "TLabJack_U6", 1200, 400);
+  TBTHardware& ue9 = DropHardware(b, "TLabJack_UE9", 1800, 400);
+  TBTHardware& tc = DropHardware(b, "TLabJack_UE9_Timer_Counter", 2400, 400);
+  rig.Connect(b, slider.Output(0), u3.Input(InputNamed(u3, "DAC0")), 540);
+  rig.Connect(b, slider.Output(0), u6.Input(InputNamed(u6, "DAC0")), 1140);
+  rig.Connect(b, slider.Output(0), ue9.Input(InputNamed(ue9, "DA0")), 1740);
+  rig.Connect(b, clock.Output(0), tc.Input(InputNamed(tc, "EIO0")), 2340);
+  TIOBauteil& v3 = rig.Drop(b, "TBTNumDisplay", 600, 2600);
+  if (v3.FPElement) v3.FPElement->move(120, 150);
+  rig.Connect(b, u3.Output(OutputNamed(u3, "FIO0")), v3.Input(0), 560);
+  TIOBauteil& v6 = rig.Drop(b, "TBTNumDisplay", 1200, 2600);
+  if (v6.FPElement) v6.FPElement->move(240, 150);
+  rig.Connect(b, u6.Output(OutputNamed(u6, "AIN0")), v6.Input(0), 1160);
+
+  PanelTitle(rig, Tx("LabJack U3, UE9, U6", "LabJack U3, UE9, U6", "LabJack U3, UE9, U6"));
+  rig.panel.Options.Bounds = {660, 160, 600, 320};
+  PanelText(rig,
+            Tx("Den Ordner der LabJack-Bibliothek in Settings/Devices.ini, [Vendor] Folder=, eintragen und in den "
+               "Einstellungen jedes Ger\xC3\xA4ts die Local ID oder IP-Adresse w\xC3\xA4hlen; dann Start.",
+               "Name the folder of the LabJack library in Settings/Devices.ini, [Vendor] Folder=, and choose each "
+               "device's local ID or IP address in its settings; then start.",
+               "Indiquez le dossier de la biblioth\xC3\xA8que LabJack dans Settings/Devices.ini, [Vendor] Folder=, et "
+               "choisissez l'identifiant local ou l'adresse IP de chaque appareil dans ses r\xC3\xA9glages ; puis "
+               "d\xC3\xA9marrez."),
+            20, 10, 540);
+}
+
+}  // namespace examples
