@@ -99,6 +99,7 @@ void TME1000DIOPort::readFromStream(TReader& r) {
   const bool input = InputPort;
   if (PinCount() != 32) SetLetter(letter);
   Letter = letter;
+  Name = "ME-1000 Port " + L(letter);
   SetInputPort(input);
 }
 
@@ -222,6 +223,7 @@ void TME1400DIOPort::readFromStream(TReader& r) {
   const bool input = InputPort;
   if (PinCount() != 8) SetLetter(letter);
   Letter = letter;
+  Name = "ME-1400 Port " + L(letter);
   SetInputPort(input);
 }
 
@@ -350,6 +352,7 @@ void TME8100DIOPort::readFromStream(TReader& r) {
   // The port's pins are its 16 lines, and OE on an output.
   if (PinCount() != (input ? 16 : 17)) SetLetter(letter);
   Letter = letter;
+  Name = "ME-8100 Port " + L(letter);
   SetInputPort(input);
   DriverMode = static_cast<std::uint8_t>(mode);
 }
