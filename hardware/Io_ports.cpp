@@ -212,7 +212,8 @@ namespace {
 // the name its constructor gave in the current language.
 bool TakesStoredName(const char* cls) {
   static const char* const names[] = {"TDMMInterface", "THygrotecInterface", "THID_DMM",        "TSartoriusInterface",
-                                      "TMIDIInterface", "TMIDIReceiveInterface", "TMIDIThruInterface", "TTrumeter"};
+                                      "TMIDIInterface", "TMIDIReceiveInterface", "TMIDIThruInterface", "TTrumeter",
+                                      "TIDSPort"};
   for (const char* n : names)
     if (std::string(cls) == n) return true;
   return false;

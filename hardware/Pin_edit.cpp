@@ -43,6 +43,7 @@ TIOPort* TPinEdit::ShownPort() const {
 void TPinEdit::Clear() {
   OnEditPin = nullptr;
   OnChange = nullptr;
+  RangeTextOverride.reset();
   ports_.clear();
   Grid.clear();
   GridEnabled = false;
@@ -85,6 +86,7 @@ std::string TPinEdit::InfoCaption() const {
 }
 
 std::string TPinEdit::RangeText() const {
+  if (RangeTextOverride) return *RangeTextOverride;
   if (!CurrentPin || !CurrentPin->Editable) return {};
   auto fixed = [](Value v) {
     char b[64];

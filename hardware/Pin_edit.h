@@ -56,6 +56,8 @@ class TPinEdit {
   std::function<void(TPinEdit&)> OnEditPin;
   // After a pin is shown or edited.
   std::function<void(TPinEdit&)> OnChange;
+  // A device's own text for the info box's range line (set by its OnChange); none: the range.
+  std::optional<std::string> RangeTextOverride;
   // The view redraws (the model changed on its own).
   std::function<void()> OnRefresh;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hardware/meilhaus/MeilhausApi.h"
 #include "hardware/vendor/DLL_IOWarrior.h"
 #include "platform/devices/VendorLibrary.h"
 
@@ -36,6 +37,14 @@ const std::vector<TCompileRow>& CompileRows() {
       {"TOpenLayer_CT", {"Oldaapi32.dll"}},
       {"TOpenLayer_AD", {"Oldaapi32.dll"}},
       {"TOpenLayer_DA", {"Oldaapi32.dll"}},
+      {"TIDSInterface", {"meIDSmain.dll"}},
+      {"TME4600", {"ME4000.dll"}},
+      {"TME1000", {"ME1000.dll"}},
+      {"TME1400", {"ME1400.dll"}},
+      {"TME8100", {"ME8100.dll"}},
+      {"TME9x", {"ME9x_32.dll"}},
+      {"TME630", {"ME630.dll"}},
+      {"TME8254", {"ME1400.dll", "ME4000.dll", "ME8100.dll"}},
   };
   return rows;
 }
@@ -50,7 +59,12 @@ struct TUnloadRow {
 // family built later puts its row in its place.
 const std::vector<TUnloadRow>& UnloadRows() {
   static const std::vector<TUnloadRow> rows = {
+      {"ME4000.dll", UnloadME4000DLL},
+      {"ME630.dll", UnloadME630DLL},
+      {"ME9x_32.dll", UnloadME9xDLL},
       {"iowkit.dll", UnloadIOWarriorDLL},
+      {"ME1400.dll", UnloadME1400DLL},
+      {"ME8100.dll", UnloadME8100DLL},
   };
   return rows;
 }

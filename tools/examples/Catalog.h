@@ -45,6 +45,7 @@ void RelayModules(ProjectRig& rig);
 void ControlBoards(ProjectRig& rig);
 void NetworkDevices(ProjectRig& rig);
 void InstanceLinks(ProjectRig& rig);
+void MeilhausCards(ProjectRig& rig);
 void PowerSupplies(ProjectRig& rig);
 void FrequencyCounters(ProjectRig& rig);
 void HandHeldMeters(ProjectRig& rig);
