@@ -42,7 +42,9 @@ const std::vector<TCompileRow>& CompileRows() {
       {"TME1000", {"ME1000.dll"}},
       {"TME1400", {"ME1400.dll"}},
       {"TME8100", {"ME8100.dll"}},
-      {"TME9x", {"ME9x_32.dll"}},
+      {"TME94", {"ME9x_32.dll"}},
+      {"TME95", {"ME9x_32.dll"}},
+      {"TME96", {"ME9x_32.dll"}},
       {"TME630", {"ME630.dll"}},
       {"TME8254", {"ME1400.dll", "ME4000.dll", "ME8100.dll"}},
   };
