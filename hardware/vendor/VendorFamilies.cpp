@@ -22,6 +22,9 @@ const std::vector<TCompileRow>& CompileRows() {
       {"TK8000N", {"K8D.dll"}},
       {"TWarrior", {"iowkit.dll"}},
       {"TWarrior56", {"iowkit.dll"}},
+      {"TEasyBus", {"B32E.drv"}},
+      {"TRoboInterface", {"FTLib.dll"}},
+      {"TUIO88", {"UIO88.DLL"}},
   };
   return rows;
 }
