@@ -29,3 +29,32 @@ const THelpTextRegistrar kTEasyBus{"TEasyBus",
 "elle un avertissement appara\xC3\xAEt au d\xC3\xA9marrage et le composant reste inactif.</p>"};
 
 }  // namespace
+
+namespace {
+
+const THelpTextRegistrar kTRoboInterface{"TRoboInterface",
+"<h2>ROBO Interface (93293)</h2><p>Das fischertechnik ROBO Interface mit bis zu drei ROBO-Erweiterungen: "
+"32 Digitaleing\xC3\xA4nge E1..E32, 32 Digitalausg\xC3\xA4nge O1..O32 (je zwei bilden einen Motor M1..M16), 32 "
+"PWM-Werte PW1..PW32 in Prozent (0..100 % werden zu den Stufen 0..7), 16 Analogwerte (AX, AY usw. als Z\xC3\xA4hlwert "
+"0..1023, A1, A2, AZ, AV, D1, D2 als 0..10 V; der Bereich ist einstellbar), die Infrarot-Fernbedienung T0..T3 "
+"und C sowie sechs Zeitz\xC3\xA4hler. \"Ger\xC3\xA4t\" w\xC3\xA4hlt das Interface unter den gefundenen; ein Ger\xC3\xA4t, "
+"das sich nicht \xC3\xB6""ffnen l\xC3\xA4sst, bleibt ohne Meldung still. Die Bibliothek \"FTLib.dll\" (unter Linux "
+"\"libftlib.so\") wird nur aus dem Ordner geladen, den \"Settings/Devices.ini\" im Abschnitt [Vendor] unter "
+"<code>Folder=</code> nennt; fehlt sie, erscheint ein Hinweis und der Dialog \xC3\xB6""ffnet sich nicht.</p>",
+"<h2>ROBO Interface (93293)</h2><p>The fischertechnik ROBO Interface with up to three ROBO extensions: 32 digital "
+"inputs E1..E32, 32 digital outputs O1..O32 (each two drive a motor M1..M16), 32 PWM values PW1..PW32 in percent "
+"(0..100 % become the levels 0..7), 16 analog values (AX, AY etc. as the count 0..1023, A1, A2, AZ, AV, D1, D2 as "
+"0..10 V; the range can be set), the infrared remote control T0..T3 and C, and six timer counts. \"Device\" chooses "
+"the interface among those found; a device that cannot be opened stays idle without a message. The library "
+"\"FTLib.dll\" (on Linux \"libftlib.so\") is loaded only from the folder that \"Settings/Devices.ini\" names in "
+"section [Vendor] as <code>Folder=</code>; without it a warning appears and the dialog does not open.</p>",
+"<h2>ROBO Interface (93293)</h2><p>L'interface ROBO de fischertechnik avec jusqu'\xC3\xA0 trois extensions ROBO : "
+"32 entr\xC3\xA9""es digitales E1..E32, 32 sorties digitales O1..O32 (deux par moteur M1..M16), 32 valeurs PWM "
+"PW1..PW32 en pour cent (0..100 % deviennent les niveaux 0..7), 16 valeurs analogiques (AX, AY etc. en comptes "
+"0..1023, A1, A2, AZ, AV, D1, D2 en 0..10 V ; la plage est r\xC3\xA9glable), la t\xC3\xA9l\xC3\xA9""commande infrarouge "
+"T0..T3 et C, et six compteurs de temps. \"Appareil\" choisit l'interface parmi celles trouv\xC3\xA9""es ; un appareil "
+"qui ne s'ouvre pas reste inactif sans message. La biblioth\xC3\xA8que \"FTLib.dll\" (sous Linux \"libftlib.so\") "
+"n'est charg\xC3\xA9""e que depuis le dossier que \"Settings/Devices.ini\" indique dans la section [Vendor] par "
+"<code>Folder=</code> ; sans elle un avertissement appara\xC3\xAEt et le dialogue ne s'ouvre pas.</p>"};
+
+}  // namespace
