@@ -58,3 +58,45 @@ const THelpTextRegistrar kTRoboInterface{"TRoboInterface",
 "<code>Folder=</code> ; sans elle un avertissement appara\xC3\xAEt et le dialogue ne s'ouvre pas.</p>"};
 
 }  // namespace
+
+namespace {
+
+#define KEL_ELVUSB_DE                                                                                          \
+  "<p>\"Ger\xC3\xA4t\" w\xC3\xA4hlt den Wandler unter den FTDI-Ger\xC3\xA4ten mit seiner Beschreibung; die Nummer "     \
+  "hinter \"#\" ist seine Stelle in der ganzen FTDI-Liste. Ein Ger\xC3\xA4t, das fehlt oder sich nicht \xC3\xB6""ffnet, "  \
+  "bleibt ohne Meldung still. Die Bibliothek \"FTD2XX.dll\" (unter Linux \"libftd2xx.so\") wird nur aus dem Ordner "  \
+  "geladen, den \"Settings/Devices.ini\" im Abschnitt [Vendor] unter <code>Folder=</code> nennt.</p>"
+#define KEL_ELVUSB_EN                                                                                          \
+  "<p>\"Device\" chooses the converter among the FTDI devices with its description; the number after \"#\" is its " \
+  "place in the whole FTDI list. A device that is missing or does not open stays idle without a message. The "       \
+  "library \"FTD2XX.dll\" (on Linux \"libftd2xx.so\") is loaded only from the folder that \"Settings/Devices.ini\" "  \
+  "names in section [Vendor] as <code>Folder=</code>.</p>"
+#define KEL_ELVUSB_FR                                                                                          \
+  "<p>\"Appareil\" choisit le convertisseur parmi les appareils FTDI portant sa description ; le nombre apr\xC3\xA8s " \
+  "\"#\" est sa place dans toute la liste FTDI. Un appareil absent ou qui ne s'ouvre pas reste inactif sans "         \
+  "message. La biblioth\xC3\xA8que \"FTD2XX.dll\" (sous Linux \"libftd2xx.so\") n'est charg\xC3\xA9""e que depuis le "   \
+  "dossier que \"Settings/Devices.ini\" indique dans la section [Vendor] par <code>Folder=</code>.</p>"
+
+const THelpTextRegistrar kTUAD8{"TUAD8",
+"<h2>ELV-UAD 8</h2><p>Acht Analogeing\xC3\xA4nge AD0..AD7 (0..2,5 V). Jeder Kanal wird abwechselnd angefragt und "
+"beantwortet (38400 Baud), ein Umlauf \xC3\xBC""ber alle acht dauert mindestens 16 Schritte. Eine Antwort, die nicht "
+"die Form STX, vier Ziffern, ETX hat, wird verworfen.</p>" KEL_ELVUSB_DE,
+"<h2>ELV-UAD 8</h2><p>Eight analog inputs AD0..AD7 (0..2.5 V). Each channel is asked for and answered in turn "
+"(38400 baud); a cycle over all eight takes at least 16 steps. An answer that is not STX, four digits, ETX is "
+"dropped.</p>" KEL_ELVUSB_EN,
+"<h2>ELV-UAD 8</h2><p>Huit entr\xC3\xA9""es analogiques AD0..AD7 (0..2,5 V). Chaque voie est demand\xC3\xA9""e puis "
+"r\xC3\xA9pondue \xC3\xA0 tour de r\xC3\xB4le (38400 bauds) ; un tour des huit dure au moins 16 pas. Une r\xC3\xA9ponse "
+"qui n'est pas STX, quatre chiffres, ETX est ignor\xC3\xA9""e.</p>" KEL_ELVUSB_FR};
+
+const THelpTextRegistrar kTUDA7{"TUDA7",
+"<h2>ELV-UDA 7</h2><p>Acht Analogausg\xC3\xA4nge DA0..DA7 (0..2,55 V in Schritten von 10 mV). Jeder Schritt bedient "
+"einen Kanal und sendet nur, wenn sich sein Wert ge\xC3\xA4ndert hat; nach dem Start geht jeder Kanal in den ersten "
+"acht Schritten einmal hinaus (19200 Baud).</p>" KEL_ELVUSB_DE,
+"<h2>ELV-UDA 7</h2><p>Eight analog outputs DA0..DA7 (0..2.55 V in steps of 10 mV). Each step serves one channel and "
+"sends only when its value changed; after the start every channel goes out once in the first eight steps (19200 "
+"baud).</p>" KEL_ELVUSB_EN,
+"<h2>ELV-UDA 7</h2><p>Huit sorties analogiques DA0..DA7 (0..2,55 V par pas de 10 mV). Chaque pas sert une voie et "
+"n'envoie que si sa valeur a chang\xC3\xA9 ; apr\xC3\xA8s le d\xC3\xA9marrage chaque voie part une fois dans les huit "
+"premiers pas (19200 bauds).</p>" KEL_ELVUSB_FR};
+
+}  // namespace
