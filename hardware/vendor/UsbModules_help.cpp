@@ -100,3 +100,30 @@ const THelpTextRegistrar kTUDA7{"TUDA7",
 "premiers pas (19200 bauds).</p>" KEL_ELVUSB_FR};
 
 }  // namespace
+
+namespace {
+
+const THelpTextRegistrar kTUIO88{"TUIO88",
+"<h2>ELV-UIO88</h2><p>Acht Digitalausg\xC3\xA4nge und acht Digitaleing\xC3\xA4nge (beide mit den Kurznamen DI0..DI7). "
+"Die Schritte bedienen abwechselnd die Ausg\xC3\xA4nge (nur bei \xC3\x84nderung) und die Eing\xC3\xA4nge (Anfrage, dann "
+"die Antwort Byte f\xC3\xBCr Byte), jeweils mit 10 ms Wartezeit, w\xC3\xA4hrend die Schaltung weiterl\xC3\xA4uft. Das "
+"Modul wird \xC3\xBC""ber seine Seriennummer ge\xC3\xB6""ffnet: zuerst die im Projekt gespeicherte, sonst das Modul an "
+"der gew\xC3\xA4hlten Nummer, dessen Seriennummer dann gespeichert wird. Die Bibliothek \"UIO88.DLL\" (unter Linux "
+"\"libuio88.so\") wird nur aus dem Ordner geladen, den \"Settings/Devices.ini\" im Abschnitt [Vendor] unter "
+"<code>Folder=</code> nennt; fehlt sie, erscheint beim Start ein Hinweis und das Modul bleibt still.</p>",
+"<h2>ELV-UIO88</h2><p>Eight digital outputs and eight digital inputs (both with the short names DI0..DI7). The "
+"steps serve the outputs (only on change) and the inputs (a request, then the answer byte by byte) in turn, each "
+"with a 10 ms wait while the circuit runs on. The module is opened by its serial number: first the one stored "
+"with the project, else the module at the chosen number, whose serial number is then stored. The library "
+"\"UIO88.DLL\" (on Linux \"libuio88.so\") is loaded only from the folder that \"Settings/Devices.ini\" names in "
+"section [Vendor] as <code>Folder=</code>; without it a warning appears at the start and the module stays idle.</p>",
+"<h2>ELV-UIO88</h2><p>Huit sorties digitales et huit entr\xC3\xA9""es digitales (toutes deux nomm\xC3\xA9""es DI0..DI7). "
+"Les pas servent \xC3\xA0 tour de r\xC3\xB4le les sorties (seulement si elles changent) et les entr\xC3\xA9""es (une "
+"demande, puis la r\xC3\xA9ponse octet par octet), chacun avec une attente de 10 ms pendant que le circuit continue. "
+"Le module est ouvert par son num\xC3\xA9ro de s\xC3\xA9rie : d'abord celui enregistr\xC3\xA9 avec le projet, sinon le "
+"module au num\xC3\xA9ro choisi, dont le num\xC3\xA9ro de s\xC3\xA9rie est alors enregistr\xC3\xA9. La biblioth\xC3\xA8que "
+"\"UIO88.DLL\" (sous Linux \"libuio88.so\") n'est charg\xC3\xA9""e que depuis le dossier que \"Settings/Devices.ini\" "
+"indique dans la section [Vendor] par <code>Folder=</code> ; sans elle un avertissement appara\xC3\xAEt au "
+"d\xC3\xA9marrage et le module reste inactif.</p>"};
+
+}  // namespace
