@@ -127,3 +127,34 @@ const THelpTextRegistrar kTUIO88{"TUIO88",
 "d\xC3\xA9marrage et le module reste inactif.</p>"};
 
 }  // namespace
+
+namespace {
+
+const THelpTextRegistrar kTSerai812_USB{"TSerai812_USB",
+"<h2>SERAI 8/12 USB</h2><p>Acht Analogeing\xC3\xA4nge An0..An7 mit 12 Bit (0..4,095 V), PA4, PA5, PB5..PB7 und "
+"Port C (PC0..PC7) als Ein- oder Ausgang (\"Port C\"). Bei jedem Start wird das Programm des Wandlers in seinen "
+"Controller geladen; danach werden die Werte h\xC3\xB6""chstens einmal je Systemtakt gelesen, Port C als Ausgang "
+"nur bei \xC3\x84nderung geschrieben. Das Ger\xC3\xA4t ist das n-te USB-Ger\xC3\xA4t mit den Kennungen aus "
+"\"Settings/Devices.ini\", Abschnitt [USB], <code>EZUSB=0547:2131</code> (mehrere durch Kommas getrennt). Das "
+"Programm des Herstellers geh\xC3\xB6rt als Intel-HEX-Datei \"SERAI812USB_IN.HEX\" bzw. \"SERAI812USB_OUT.HEX\" in "
+"den Ordner, den [Vendor] <code>Folder=</code> nennt; ohne sie l\xC3\xA4""dt das Programm nur einen Platzhalter, "
+"und der Wandler misst nicht. Ist USB nicht verf\xC3\xBC""gbar, erscheint beim Start ein Hinweis.</p>",
+"<h2>SERAI 8/12 USB</h2><p>Eight 12-bit analog inputs An0..An7 (0..4.095 V), PA4, PA5, PB5..PB7 and Port C "
+"(PC0..PC7) as inputs or outputs (\"Port C\"). At every start the converter's program is loaded into its "
+"controller; then the values are read at most once per system tick, and Port C as outputs is written only on "
+"change. The device is the n-th USB device with the ids from \"Settings/Devices.ini\", section [USB], "
+"<code>EZUSB=0547:2131</code> (several separated by commas). The maker's program belongs as the Intel HEX file "
+"\"SERAI812USB_IN.HEX\" or \"SERAI812USB_OUT.HEX\" in the folder that [Vendor] <code>Folder=</code> names; without "
+"it only a placeholder is loaded and the converter does not measure. When USB is not available, a warning appears "
+"at the start.</p>",
+"<h2>SERAI 8/12 USB</h2><p>Huit entr\xC3\xA9""es analogiques de 12 bits An0..An7 (0..4,095 V), PA4, PA5, PB5..PB7 et "
+"le port C (PC0..PC7) en entr\xC3\xA9""es ou en sorties (\"Port C\"). \xC3\x80 chaque d\xC3\xA9marrage le programme du "
+"convertisseur est charg\xC3\xA9 dans son contr\xC3\xB4leur ; ensuite les valeurs sont lues au plus une fois par top "
+"syst\xC3\xA8me, et le port C en sortie n'est \xC3\xA9""crit que s'il change. L'appareil est le n-i\xC3\xA8me appareil USB "
+"aux identifiants de \"Settings/Devices.ini\", section [USB], <code>EZUSB=0547:2131</code> (plusieurs s\xC3\xA9par\xC3\xA9s "
+"par des virgules). Le programme du fabricant se place comme fichier Intel HEX \"SERAI812USB_IN.HEX\" ou "
+"\"SERAI812USB_OUT.HEX\" dans le dossier que [Vendor] <code>Folder=</code> indique ; sans lui seul un programme "
+"provisoire est charg\xC3\xA9 et le convertisseur ne mesure pas. Si USB n'est pas disponible, un avertissement "
+"appara\xC3\xAEt au d\xC3\xA9marrage.</p>"};
+
+}  // namespace
