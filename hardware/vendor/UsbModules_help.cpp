@@ -158,3 +158,28 @@ const THelpTextRegistrar kTSerai812_USB{"TSerai812_USB",
 "appara\xC3\xAEt au d\xC3\xA9marrage.</p>"};
 
 }  // namespace
+
+namespace {
+
+const THelpTextRegistrar kTCompulab_USB{"TCompulab_USB",
+"<h2>CompuLAB USB</h2><p>Acht Digitalausg\xC3\xA4nge DO0..DO7, acht Digitaleing\xC3\xA4nge DI0..DI7 und drei "
+"Analogeing\xC3\xA4nge A, B, C (0..5 V). Unter \"Modus\" kann jede H\xC3\xA4lfte der Digitaleing\xC3\xA4nge (\"DI0 .. DI3\", "
+"\"DI4 .. DI7\") stattdessen vier Analogeing\xC3\xA4nge sein; die analogen Gruppen werden dann abwechselnd, eine je "
+"Schritt, gelesen. Der Treiber des Herstellers ist nicht ver\xC3\xB6""ffentlicht und sein USB-Protokoll unbekannt: "
+"auf diesem System kann das Ger\xC3\xA4t nicht betrieben werden. Ist ein Ger\xC3\xA4t gew\xC3\xA4hlt, meldet jeder Start "
+"das einmal; Projekte mit dem Baustein lassen sich trotzdem \xC3\xB6""ffnen, speichern und ausf\xC3\xBChren, die "
+"Eing\xC3\xA4nge behalten ihre Werte.</p>",
+"<h2>CompuLAB USB</h2><p>Eight digital outputs DO0..DO7, eight digital inputs DI0..DI7 and three analog inputs A, "
+"B, C (0..5 V). Under \"Mode\" either half of the digital inputs (\"DI0 .. DI3\", \"DI4 .. DI7\") can be four analog "
+"inputs instead; the analog groups are then read in turn, one per step. The maker's driver is not published and "
+"its USB protocol is unknown: the device cannot be run on this system. When a device is chosen, every start says "
+"so once; projects with the component still open, save and run, and the inputs keep their values.</p>",
+"<h2>CompuLAB USB</h2><p>Huit sorties digitales DO0..DO7, huit entr\xC3\xA9""es digitales DI0..DI7 et trois "
+"entr\xC3\xA9""es analogiques A, B, C (0..5 V). Sous \"Mode\", chaque moiti\xC3\xA9 des entr\xC3\xA9""es digitales "
+"(\"DI0 .. DI3\", \"DI4 .. DI7\") peut \xC3\xAAtre \xC3\xA0 la place quatre entr\xC3\xA9""es analogiques ; les groupes "
+"analogiques sont alors lus \xC3\xA0 tour de r\xC3\xB4le, un par pas. Le pilote du fabricant n'est pas publi\xC3\xA9 et "
+"son protocole USB est inconnu : l'appareil ne peut pas fonctionner sur ce syst\xC3\xA8me. Si un appareil est choisi, "
+"chaque d\xC3\xA9marrage le signale une fois ; les projets avec le composant s'ouvrent, s'enregistrent et "
+"s'ex\xC3\xA9""cutent quand m\xC3\xAAme, et les entr\xC3\xA9""es gardent leurs valeurs.</p>"};
+
+}  // namespace
