@@ -47,6 +47,9 @@ const std::vector<TCompileRow>& CompileRows() {
       {"TME96", {"ME9x_32.dll"}},
       {"TME630", {"ME630.dll"}},
       {"TME8254", {"ME1400.dll", "ME4000.dll", "ME8100.dll"}},
+      {"TEasyBus", {"B32E.drv"}},
+      {"TRoboInterface", {"FTLib.dll"}},
+      {"TUIO88", {"UIO88.DLL"}},
   };
   return rows;
 }

@@ -28,6 +28,9 @@ const std::pair<const char*, const char*> kNames[] = {
     {"k8d.dll", "libk8d.so"},
     {"phidget20.dll", "libphidget20.so"},
     {"iowkit.dll", "libiowkit.so"},
+    {"b32e.drv", "libb32e.so"},
+    {"ftlib.dll", "libftlib.so"},
+    {"uio88.dll", "libuio88.so"},
 };
 
 std::string Lower(std::string s) {

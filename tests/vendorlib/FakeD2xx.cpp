@@ -2,6 +2,9 @@
 //   "devices"  descriptions of the attached devices, separated by "|" (location of device j:
 //              0x1000 + j);
 //   "rx"       bytes the device has sent, hex ("01 10 14 04"), handed out by FT_Read;
+//   "serials"  serial numbers of the attached devices, "|"-separated (FT_ListDevices flag 1);
+//   "open.fail"  FT_Open gives no handle, "openex.fail" FT_OpenEx fails (status 3) unless its
+//              serial number is the key's value;
 //   "status.<entry>"  the status an entry returns (0 unless set).
 // FT_Write logs its bytes in hex; every other entry logs its arguments in decimal.
 #include <cstring>
@@ -12,9 +15,9 @@
 namespace {
 using namespace fakekit;
 int gHandle = 0;
-std::vector<std::string> Devices() {
+std::vector<std::string> Devices(const char* key = "devices") {
   std::vector<std::string> out;
-  const std::string all = Text("devices");
+  const std::string all = Text(key);
   if (all.empty()) return out;
   std::size_t start = 0;
   for (;;) {
@@ -40,6 +43,11 @@ KEL_FAKE_EXPORT FT_STATUS FT_ListDevices(void* arg1, void* arg2, std::uint32_t f
   if (index >= devs.size()) return 2;
   if ((flags & 0xFF) == kFtOpenByLocation) {
     *static_cast<std::uint32_t*>(arg2) = 0x1000 + index;
+  } else if ((flags & 0xFF) == 1) {
+    const auto serials = Devices("serials");
+    char* out = static_cast<char*>(arg2);
+    std::memset(out, 0, 64);
+    if (index < serials.size()) std::memcpy(out, serials[index].data(), std::min<std::size_t>(serials[index].size(), 63));
   } else {
     // The description fills the 64 bytes without a zero when it is that long.
     char* out = static_cast<char*>(arg2);
@@ -50,9 +58,33 @@ KEL_FAKE_EXPORT FT_STATUS FT_ListDevices(void* arg1, void* arg2, std::uint32_t f
 }
 
 KEL_FAKE_EXPORT FT_STATUS FT_OpenEx(void* arg, std::uint32_t flags, FT_HANDLE* handle) {
-  Call("FT_OpenEx %u %u", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(arg)), flags);
+  if (flags == 1) {
+    // By serial number: a text.
+    const std::string serial = static_cast<const char*>(arg);
+    Call("FT_OpenEx \"%s\" 1", serial.c_str());
+    if (Has("openex.fail") && Text("openex.fail") != serial) return 3;
+  } else {
+    Call("FT_OpenEx %u %u", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(arg)), flags);
+  }
   *handle = &gHandle;
   return Status("FT_OpenEx");
+}
+KEL_FAKE_EXPORT FT_STATUS FT_Open(std::int32_t index, FT_HANDLE* handle) {
+  Call("FT_Open %d", index);
+  *handle = Has("open.fail") ? nullptr : &gHandle;
+  return Status("FT_Open");
+}
+KEL_FAKE_EXPORT FT_STATUS FT_GetQueueStatus(FT_HANDLE, std::uint32_t* count) {
+  *count = static_cast<std::uint32_t>(Bytes(Text("rx")).size());
+  return Status("FT_GetQueueStatus");
+}
+KEL_FAKE_EXPORT FT_STATUS FT_SetFlowControl(FT_HANDLE, std::uint16_t flow, std::uint8_t xon, std::uint8_t xoff) {
+  Call("FT_SetFlowControl %u %u %u", flow, xon, xoff);
+  return Status("FT_SetFlowControl");
+}
+KEL_FAKE_EXPORT FT_STATUS FT_SetChars(FT_HANDLE, std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
+  Call("FT_SetChars %u %u %u %u", a, b, c, d);
+  return Status("FT_SetChars");
 }
 KEL_FAKE_EXPORT FT_STATUS FT_Close(FT_HANDLE) {
   Call("FT_Close");

@@ -1,0 +1,203 @@
+// The SERAI 8/12 USB on a fake EZ-USB back end (controller memory): the start sequence and the
+// program download, the readings, Port C, the maker's image and the bounded record parse, the
+// device choice by ids; and the libusb back end on this machine.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "VendorFixture.h"
+#include "core/ScriptedOptionsDialog.h"
+#include "hardware/FakeEzUsb.h"
+#include "hardware/Pin_edit.h"
+#include "hardware/vendor/IO_USB_Serai812.h"
+#include "hardware/vendor/SeraiFirmware.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class SeraiUsbTest : public VendorDeviceTest {
+ protected:
+  SeraiUsbTest() { usb.Plugged = {{0x0547, 0x2131}}; }
+  void WriteImage(const std::string& folder, bool out, const std::vector<std::string>& lines) {
+    std::ofstream f(folder + serai::MakerImageName(out));
+    for (const auto& l : lines) f << l << "\r\n";
+  }
+  FakeEzUsb usb;
+};
+
+TEST_F(SeraiUsbTest, StartHoldsTheCpuDownloadsAndLetsItRun) {
+  TSerai812_USB s;
+  s.BaseAddress = 1;
+  s.SimStart();
+  EXPECT_EQ(usb.Log, (Calls{"open 0", "write 7F92 01", "download 0000 64", "download 0040 64", "download 0080 64",
+                            "download 00C0 58", "write 7F92 00"}));
+  // The placeholder's first bytes: Port C's direction for the input variant.
+  EXPECT_EQ(usb.Memory[0x04], 0x00);
+  EXPECT_EQ(usb.Memory[0xF0], 'S');
+  s.SimStop();
+  EXPECT_EQ(usb.Calls("write"), (Calls{"write 7F92 01", "write 7F92 00", "write 7F92 01"}));
+  EXPECT_EQ(usb.Calls("close"), Calls{"close 0"});
+  ExpectGoldenRecord(RecordOf(s), "serai812_usb.rec");
+}
+
+TEST_F(SeraiUsbTest, ReadingsAndPortCAsOutput) {
+  TSerai812_USB s;
+  s.BaseAddress = 1;
+  s.SetPortCOutput(true);
+  s.SimStart();
+  EXPECT_EQ(usb.Memory[0x04], 0xFF) << "a direction change changes the next download";
+  usb.Memory[0x0200] = 0xFF;  // An0: 16 * 0xFF + 0x0F = 4095 -> 4.095
+  usb.Memory[0x0201] = 0x0F;
+  usb.Memory[0x020E] = 0x10;  // An7: 256
+  usb.Memory[0x7F99] = 0x30;
+  usb.Memory[0x7F9A] = 0xA0;
+  usb.Log.clear();
+  s.MachEsJetzt();
+  EXPECT_DOUBLE_EQ(static_cast<double>(s.Port(0).Pin(0).GetValue()), 4.095);
+  EXPECT_DOUBLE_EQ(static_cast<double>(s.Port(0).Pin(7).GetValue()), 0.256);
+  EXPECT_EQ(s.Port(1).PinsToWord(), 0x3);
+  EXPECT_EQ(s.Port(2).PinsToWord(), 0x5) << "PB5 and PB7";
+  EXPECT_EQ(usb.Calls("write"), Calls{"write 0210 00"}) << "the first step always writes Port C";
+  usb.Log.clear();
+  s.MachEsJetzt();
+  EXPECT_TRUE(usb.Calls("write").empty()) << "unchanged";
+  s.SetOutputValue(3, 5);
+  s.MachEsJetzt();
+  EXPECT_EQ(usb.Calls("write"), Calls{"write 0210 08"});
+  s.SimStop();
+}
+
+TEST_F(SeraiUsbTest, DeviceOneIsTheFirstMatchingDeviceAndAMissingOneKeepsThePins) {
+  usb.Plugged = {{0x1234, 0x0001}, {0x0547, 0x2131}, {0x0547, 0x2131}};
+  TSerai812_USB s;
+  s.BaseAddress = 1;
+  s.SimStart();
+  EXPECT_EQ(s.Handle, 1);
+  s.SimStop();
+  s.BaseAddress = 3;
+  usb.Log.clear();
+  s.SimStart();
+  EXPECT_EQ(s.Handle, -1);
+  EXPECT_EQ(usb.Log, Calls{"open 2"}) << "nothing is sent to a missing device";
+  s.Port(0).Pin(0).SetValue(1.5);
+  s.MachEsJetzt();
+  EXPECT_EQ(s.Port(0).Pin(0).GetValue(), 1.5L);
+  s.SimStop();
+  EXPECT_TRUE(ui.Boxes.empty()) << "a missing device is not reported";
+  TSerai812_USB none;
+  none.SimStart();
+  EXPECT_FALSE(none.PortRunning);
+}
+
+TEST_F(SeraiUsbTest, TheMakersImageComesFromTheVendorFolderOnly) {
+  // One in the project's (working) folder is never read.
+  const std::string project = files::TempDir() + "serai_project/";
+  std::filesystem::create_directories(project);
+  WriteImage(project, false, {serai::HexRecord(0, {0xAA}), ":00000001FF"});
+  TSerai812_USB s;
+  s.BaseAddress = 1;
+  s.SimStart();
+  EXPECT_EQ(usb.Memory[0], 0x90);
+  s.SimStop();
+  WriteImage(folder->Path(), false, {serai::HexRecord(0, {0xAA, 0xBB}), serai::HexRecord(0x190, {0xCC}), ":00000001FF"});
+  usb.Log.clear();
+  s.SimStart();
+  EXPECT_EQ(usb.Memory[0], 0xAA);
+  EXPECT_EQ(usb.Memory[0x190], 0xCC);
+  EXPECT_EQ(usb.Calls("download").back(), "download 0180 17") << "up to the highest address, 400";
+  s.SimStop();
+  // The output variant has no maker's image: its placeholder goes.
+  s.SetPortCOutput(true);
+  s.SimStart();
+  EXPECT_EQ(usb.Memory[0], 0x90);
+  s.SimStop();
+  EXPECT_TRUE(ui.Boxes.empty());
+}
+
+TEST(SeraiFirmware, EveryRecordIsBoundedBeforeUse) {
+  const struct {
+    std::vector<std::string> records;
+    bool ok;
+  } rows[] = {
+      {serai::PlaceholderRecords(false), true},
+      {serai::PlaceholderRecords(true), true},
+      {{serai::HexRecord(400, {1}), ":00000001FF"}, true},
+      {{serai::HexRecord(400, {1, 2}), ":00000001FF"}, false},  // beyond the 401-byte image
+      {{":10FFF000000102030405060708090A0B0C0D0E0F00"}, false},
+      {{":18000000AABB"}, false},  // 24 bytes announced, 2 there
+      {{":0200000012ZZ"}, false},
+      {{"0200000012340000"}, false},
+      {{":0"}, false},
+      {{}, true},
+  };
+  for (const auto& r : rows) {
+    std::string why;
+    EXPECT_EQ(serai::ParseRecords(r.records, &why).has_value(), r.ok) << (r.records.empty() ? "" : r.records[0]) << why;
+  }
+  const auto img = serai::ParseRecords(serai::PlaceholderRecords(false), nullptr);
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->Highest, 0xF9) << "250 bytes";
+  EXPECT_EQ(serai::PlaceholderRecords(false).size(), 12u);
+  EXPECT_EQ(serai::PlaceholderRecords(false)[1], serai::PlaceholderRecords(true)[1]);
+  EXPECT_NE(serai::PlaceholderRecords(false)[10], serai::PlaceholderRecords(true)[10]);
+}
+
+TEST_F(SeraiUsbTest, ARefusedImageOrNoUsbIsReportedAndNothingStarts) {
+  WriteImage(folder->Path(), false, {serai::HexRecord(0x190, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17})});
+  TSerai812_USB s;
+  s.BaseAddress = 1;
+  s.SimStart();
+  EXPECT_FALSE(s.PortRunning);
+  EXPECT_TRUE(usb.Log.empty());
+  ASSERT_EQ(ui.Boxes.size(), 1u);
+  EXPECT_NE(ui.Boxes[0].Text.find("address beyond the image"), std::string::npos) << ui.Boxes[0].Text;
+  s.SimStop();
+  std::filesystem::remove(folder->Path() + serai::MakerImageName(false));
+  usb.Why = "libusb: LIBUSB_ERROR_OTHER";
+  s.SimStart();
+  EXPECT_FALSE(s.PortRunning);
+  ASSERT_EQ(ui.Boxes.size(), 2u);
+  EXPECT_NE(ui.Boxes[1].Text.find("nicht verf\xFC""gbar (libusb: LIBUSB_ERROR_OTHER)"), std::string::npos) << ui.Boxes[1].Text;
+  s.SimStop();
+}
+
+TEST_F(SeraiUsbTest, RecordDialogAndSettings) {
+  TSerai812_USB s;
+  ScriptedOptionsDialog dlg;
+  s.KonfigDlg = &dlg;
+  s.getKonfigData();
+  EXPECT_EQ(dlg.RowNamed("Ger\xE4t").Items().size(), 10u);
+  EXPECT_EQ(dlg.RowNamed("Port C").Items(), (Calls{"Eingang", "Ausgang"}));
+  s.PendingAddress = 2;
+  s.DirectionIndex = 1;
+  s.setKonfigData();
+  s.KonfigDlg = nullptr;
+  PinEditor().Clear();
+  EXPECT_TRUE(s.PortCOutput);
+  EXPECT_EQ(s.OutputCount, 8);
+  const ByteBuffer rec = RecordOf(s);
+  TSerai812_USB back;
+  TReader r(rec);
+  back.readFromStream(r);
+  EXPECT_TRUE(back.PortCOutput);
+  EXPECT_EQ(back.Records[0], serai::PlaceholderRecords(true)[0]);
+  TMemIniFile ini("");
+  s.SaveSettings(ini, "S");
+  EXPECT_EQ(ini.ReadString("S", "Device", ""), "0002");
+  EXPECT_EQ(ezusb::ParseIds("0547:2131, 04b4:8613,zz,12345:1"),
+            (ezusb::TIds{{0x0547, 0x2131}, {0x04b4, 0x8613}}));
+}
+
+TEST(EzUsbLibusb, TheRealBackEndFindsNoSuchDevice) {
+  if (!std::filesystem::exists("/dev/bus/usb")) GTEST_SKIP() << "no USB on this machine";
+  if (!ezusb::Backend().Unavailable().empty()) GTEST_SKIP() << ezusb::Backend().Unavailable();
+  EXPECT_EQ(ezusb::Backend().Open(0, {{0xFFFF, 0xFFFE}}), -1);
+  std::uint8_t b = 0;
+  EXPECT_FALSE(ezusb::Backend().Write(-1, 0x7F92, &b, 1));
+}
+
+}  // namespace
