@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hardware/unilab/UniLab.h"
 #include "hardware/vendor/DLL_IOWarrior.h"
 #include "platform/devices/VendorLibrary.h"
 
@@ -36,6 +37,7 @@ struct TUnloadRow {
 // family built later puts its row in its place.
 const std::vector<TUnloadRow>& UnloadRows() {
   static const std::vector<TUnloadRow> rows = {
+      {"cbw32.dll", UnloadUniLab},
       {"iowkit.dll", UnloadIOWarriorDLL},
   };
   return rows;
