@@ -226,9 +226,11 @@ void TPMDCounterPort::MachEsJetzt() {
   Wait(pmd::kWaitMs);
 }
 
-TPMDLinePort::TPMDLinePort() {
-  Name = "Digital I/O";
-  for (int i = 0; i < 8; ++i) AddPin("DIO " + N(i), "DIO" + N(i), 0, 5, true).PinKind = 1;
+TPMDLinePort::TPMDLinePort() : TPMDLinePort("Digital I/O", "DIO", "DIO ") {}
+
+TPMDLinePort::TPMDLinePort(const std::string& name, const std::string& prefix, const std::string& description) {
+  Name = name;
+  for (int i = 0; i < 8; ++i) AddPin(description + N(i), prefix + N(i), 0, 5, true).PinKind = 1;
   SetInputPort(true);
 }
 
@@ -245,11 +247,15 @@ void TPMDLinePort::MachEsJetzt() {
     if (pin.Direction == 0) {
       std::uint16_t bit = 0;
       if (ul::DBitIn(Board(), i, bit)) pin.SetDigital(bit != 0);
-    } else if (UniLab().DBitOut) {
-      UniLab().DBitOut(Board(), ul::kBitPort, i, pin.GetDigital() ? 1 : 0);
+    } else {
+      const bool level = pin.GetDigital();
+      const bool write = !WriteOnChange || level != pin.LastState;
+      pin.LastState = level;
+      if (write && UniLab().DBitOut) UniLab().DBitOut(Board(), ul::kBitPort, i, level ? 1 : 0);
     }
-    Wait(pmd::kWaitMs);
+    if (!WriteOnChange) Wait(pmd::kWaitMs);
   }
+  if (WriteOnChange) Wait(pmd::kWaitMs);
 }
 
 // ---- frame ------------------------------------------------------------------------------------
@@ -316,7 +322,7 @@ void TPMDFrame::InstallPinEditor() {
   PinEditor().OnEditPin = [this](TPinEdit& e) { EditPin(e); };
 }
 
-namespace {
+namespace pmd {
 
 // The range dialog of one pin: on OK the index and Max := the table's, Min := -Max.
 void EditRange(TPin& pin, const std::vector<pmd::TRange>& table, int width) {
@@ -346,7 +352,7 @@ void EditDirection(TPin& pin, int width) {
   if (dlg->ShowModal() == mrOK) pin.Direction = dir == 1 ? 1 : 0;
 }
 
-}  // namespace
+}  // namespace pmd
 
 // ---- PMD-1208 family ----------------------------------------------------------------------------
 
@@ -421,7 +427,7 @@ void TPMD1208LS::setKonfigData() {
 void TPMD1208LS::EditPin(TPinEdit& editor) {
   TPin* pin = editor.CurrentPin;
   if (pin && pin->Editable) {
-    EditRange(*pin, pmd::DiffRanges(), 100);
+    pmd::EditRange(*pin, pmd::DiffRanges(), 100);
     BuildPinList();
     editor.ShowPin(pin);
   }
@@ -641,9 +647,9 @@ void TPMD1608::EditPin(TPinEdit& editor) {
   TPin* pin = editor.CurrentPin;
   if (pin && pin->Editable) {
     if (pin->PinKind == 1)
-      EditDirection(*pin, 150);
+      pmd::EditDirection(*pin, 150);
     else
-      EditRange(*pin, pmd::Ranges1608(), 100);
+      pmd::EditRange(*pin, pmd::Ranges1608(), 100);
     BuildPinList();
     editor.ShowPin(pin);
   }

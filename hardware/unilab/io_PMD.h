@@ -28,6 +28,11 @@ const std::vector<TRange>& Ranges1608();
 // The range code of a pin: its table's by the range index (Params[1], clamped), 1 when the
 // pin is single-ended (Option1 clear) and differential matters.
 int RangeCode(const TPin& pin, const std::vector<TRange>& table, bool singleEndedIsTen);
+// The range dialog of a pin (row "Bereich" over the table's texts, bound to Params[1]): on OK
+// Max := the table's value, Min := -Max.
+void EditRange(TPin& pin, const std::vector<TRange>& table, int width);
+// The direction dialog of a line (row "Richtung"): on OK the pin's Direction.
+void EditDirection(TPin& pin, int width);
 }  // namespace pmd
 
 // A port of a PMD or RedLab module: transfers only while the library is loaded.
@@ -117,15 +122,18 @@ class TPMDCounterPort : public TPMDPort {
   void MachEsJetzt() override;
 };
 
-// Single lines of port type 1, each with its own direction (the pin's Direction), read or
-// written every cycle with one wait per line.
+// Single lines of port type 1, each with its own direction (the pin's Direction). The
+// PMD-1608FS reads or writes every line every cycle with one wait per line; the RedLab modules
+// write a line only when its level changed (LastState, kept across runs) and wait once.
 class TPMDLinePort : public TPMDPort {
   KEL_IO_CLASS(TPMDLinePort, TPMDPort)
  public:
   TPMDLinePort();
+  TPMDLinePort(const std::string& name, const std::string& prefix, const std::string& description);
   // Sends every line's direction (only when the library is loaded).
   void SetConfig();
   void MachEsJetzt() override;
+  bool WriteOnChange = false;
 };
 
 // The PMD frame.
