@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hardware/hygrosens/DLL_HygroSensUSB.h"
 #include "hardware/unilab/UniLab.h"
 #include "hardware/vendor/DLL_IOWarrior.h"
 #include "platform/devices/VendorLibrary.h"
@@ -23,6 +24,9 @@ const std::vector<TCompileRow>& CompileRows() {
       {"TK8000N", {"K8D.dll"}},
       {"TWarrior", {"iowkit.dll"}},
       {"TWarrior56", {"iowkit.dll"}},
+      {"THT_USB_32In32Out", {"USB32IO.DLL"}},
+      {"THT_USB_8841", {"USB8IOADD.DLL"}},
+      {"THT_USB_REL", {"USB8IO.DLL"}},
   };
   return rows;
 }
@@ -39,6 +43,8 @@ const std::vector<TUnloadRow>& UnloadRows() {
   static const std::vector<TUnloadRow> rows = {
       {"cbw32.dll", UnloadUniLab},
       {"iowkit.dll", UnloadIOWarriorDLL},
+      {"USB8IO.DLL", UnloadUSB8IODLL},
+      {"USB32IO.DLL", UnloadUSB32IODLL},
   };
   return rows;
 }

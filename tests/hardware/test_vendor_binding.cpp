@@ -110,7 +110,7 @@ TEST_F(VendorDeviceTest, ProgramEndUnloadsInItsOrderIOWarriorClosingFirst) {
     k.SimStart();
     k.SimStop();
   }
-  EXPECT_EQ(ProgramEndUnloadOrder(), (std::vector<std::string>{"cbw32.dll", "iowkit.dll"}));
+  EXPECT_EQ(ProgramEndUnloadOrder(), (std::vector<std::string>{"cbw32.dll", "iowkit.dll", "USB8IO.DLL", "USB32IO.DLL"}));
   UnloadVendorLibrariesAtProgramEnd();
   UnloadVendorLibrariesAtProgramEnd();  // nothing left to free: nothing happens
   ::unsetenv("KEL_FAKE_SHARED_LOG");
