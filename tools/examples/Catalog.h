@@ -35,6 +35,8 @@ void Multimeters(ProjectRig& rig);
 void Receivers(ProjectRig& rig);
 void VendorUsbModules(ProjectRig& rig);
 void VendorBoards(ProjectRig& rig);
+void MeasurementComputingModules(ProjectRig& rig);
+void HygrosensUsbCards(ProjectRig& rig);
 void HidDevices(ProjectRig& rig);
 void NorvexModules(ProjectRig& rig);
 void ComLineDevices(ProjectRig& rig);
