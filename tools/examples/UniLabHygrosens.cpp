@@ -50,7 +50,7 @@ void MeasurementComputingModules(ProjectRig& rig) {
   }
   x = 100;
   for (const char* itf : {"TPMD_Temp", "TPMD_RL5201", "TPMD_RL5203", "TPMD_RLTempAI", "TPMD_31xx"}) {
-    DropHardware(b, itf, x, 4600, [](TIOInterface& i) { i.BaseAddress = 1; });
+    DropHardware(b, itf, x, 5600, [](TIOInterface& i) { i.BaseAddress = 1; });
     x += 500;
   }
 }
