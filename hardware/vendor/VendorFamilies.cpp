@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "hardware/meilhaus/MeilhausApi.h"
+#include "hardware/hygrosens/DLL_HygroSensUSB.h"
+#include "hardware/unilab/UniLab.h"
 #include "hardware/vendor/DLL_IOWarrior.h"
 #include "platform/devices/VendorLibrary.h"
 
@@ -50,6 +52,9 @@ const std::vector<TCompileRow>& CompileRows() {
       {"TEasyBus", {"B32E.drv"}},
       {"TRoboInterface", {"FTLib.dll"}},
       {"TUIO88", {"UIO88.DLL"}},
+      {"THT_USB_32In32Out", {"USB32IO.DLL"}},
+      {"THT_USB_8841", {"USB8IOADD.DLL"}},
+      {"THT_USB_REL", {"USB8IO.DLL"}},
   };
   return rows;
 }
@@ -64,12 +69,15 @@ struct TUnloadRow {
 // family built later puts its row in its place.
 const std::vector<TUnloadRow>& UnloadRows() {
   static const std::vector<TUnloadRow> rows = {
+      {"cbw32.dll", UnloadUniLab},
       {"ME4000.dll", UnloadME4000DLL},
       {"ME630.dll", UnloadME630DLL},
       {"ME9x_32.dll", UnloadME9xDLL},
       {"iowkit.dll", UnloadIOWarriorDLL},
       {"ME1400.dll", UnloadME1400DLL},
       {"ME8100.dll", UnloadME8100DLL},
+      {"USB8IO.DLL", UnloadUSB8IODLL},
+      {"USB32IO.DLL", UnloadUSB32IODLL},
   };
   return rows;
 }

@@ -110,8 +110,9 @@ TEST_F(VendorDeviceTest, ProgramEndUnloadsInItsOrderIOWarriorClosingFirst) {
     k.SimStart();
     k.SimStop();
   }
-  EXPECT_EQ(ProgramEndUnloadOrder(), (std::vector<std::string>{"ME4000.dll", "ME630.dll", "ME9x_32.dll", "iowkit.dll",
-                                                           "ME1400.dll", "ME8100.dll"}));
+  EXPECT_EQ(ProgramEndUnloadOrder(), (std::vector<std::string>{"cbw32.dll", "ME4000.dll", "ME630.dll", "ME9x_32.dll",
+                                                           "iowkit.dll", "ME1400.dll", "ME8100.dll", "USB8IO.DLL",
+                                                           "USB32IO.DLL"}));
   UnloadVendorLibrariesAtProgramEnd();
   UnloadVendorLibrariesAtProgramEnd();  // nothing left to free: nothing happens
   ::unsetenv("KEL_FAKE_SHARED_LOG");

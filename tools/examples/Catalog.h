@@ -44,6 +44,8 @@ void ElvConvertersExample(ProjectRig& rig);
 void Uio88Example(ProjectRig& rig);
 void SeraiUsbExample(ProjectRig& rig);
 void CompuLabExample(ProjectRig& rig);
+void MeasurementComputingModules(ProjectRig& rig);
+void HygrosensUsbCards(ProjectRig& rig);
 void HidDevices(ProjectRig& rig);
 void NorvexModules(ProjectRig& rig);
 void ComLineDevices(ProjectRig& rig);
