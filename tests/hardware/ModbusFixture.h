@@ -114,6 +114,7 @@ class TModbusSlave {
     map_ = modbus_mapping_new(100, 100, 100, 100);
     modbus_set_indication_timeout(ctx_, 0, 200000);
     stop_ = false;
+    served_ = 0;
   }
   void Accept() {
     while (!stop_) {
@@ -136,8 +137,8 @@ class TModbusSlave {
       const int rc = modbus_receive(ctx_, query);
       if (rc > 0) {
         std::lock_guard<std::mutex> g(mu_);
+        ++served_;  // before the answer leaves, so a test that has it sees the count
         modbus_reply(ctx_, query, rc, map_);
-        ++served_;
       } else if (rc < 0 && listen_ >= 0) {
         return;  // the client went
       }
