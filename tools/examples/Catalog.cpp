@@ -48,6 +48,7 @@ const std::vector<Example>& Book() {
       {{"Relais_EA_Module.prj", "Relay_IO_modules.prj", "Modules_relais_ES.prj"}, RelayModules},
       {{"BMC_Steuerelemente.prj", "BMC_controls.prj", "Controles_BMC.prj"}, ControlBoards},
       {{"Netzwerk.prj", "Network.prj", "Reseau.prj"}, NetworkDevices},
+      {{"Modbus.prj", "Modbus.prj", "Modbus.prj"}, ModbusDevices},
       {{"E_Mail.prj", "E_mail.prj", "Courriel.prj"}, Email},
       {{"Eingabeelemente.prj", "Input_elements.prj", "Elements_de_saisie.prj"}, Inputs},
       {{"Einsteller.prj", "Sliders_and_knobs.prj", "Curseurs_et_boutons.prj"}, Sliders},

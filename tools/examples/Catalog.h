@@ -41,6 +41,7 @@ void ComLineDevices(ProjectRig& rig);
 void RelayModules(ProjectRig& rig);
 void ControlBoards(ProjectRig& rig);
 void NetworkDevices(ProjectRig& rig);
+void ModbusDevices(ProjectRig& rig);
 void PowerSupplies(ProjectRig& rig);
 void FrequencyCounters(ProjectRig& rig);
 void HandHeldMeters(ProjectRig& rig);
