@@ -88,7 +88,10 @@ TEST_F(ModbusSeedsThreads, MatchTheWritersAndLibmodbus) {
            std::make_shared<TModbusRTU_ReadInputRegs>(), std::make_shared<TModbusRTU_WriteSingleCoil>(),
            std::make_shared<TModbusRTU_WriteSingleReg>(), std::make_shared<TModbusRTU_WriteCoils>(),
            std::make_shared<TModbusRTU_WriteRegs>()})
-    seeds.emplace_back("record_rtu_" + std::to_string(k), std::string(1, '\2') + static_cast<char>(k++) + Record(*itf));
+  {
+    seeds.emplace_back("record_rtu_" + std::to_string(k), std::string(1, '\2') + static_cast<char>(k) + Record(*itf));
+    ++k;
+  }
   k = 0;
   for (auto& itf : std::initializer_list<std::shared_ptr<TIOPort>>{
            std::make_shared<TModbusTCP>(), std::make_shared<TModbus_ReadCoils>(),
@@ -96,7 +99,10 @@ TEST_F(ModbusSeedsThreads, MatchTheWritersAndLibmodbus) {
            std::make_shared<TModbus_ReadInputRegs>(), std::make_shared<TModbus_WriteSingleCoil>(),
            std::make_shared<TModbus_WriteSingleReg>(), std::make_shared<TModbus_WriteCoils>(),
            std::make_shared<TModbus_WriteRegs>()})
-    seeds.emplace_back("record_tcp_" + std::to_string(k), std::string(1, '\3') + static_cast<char>(k++) + Record(*itf));
+  {
+    seeds.emplace_back("record_tcp_" + std::to_string(k), std::string(1, '\3') + static_cast<char>(k) + Record(*itf));
+    ++k;
+  }
 
   const char* d = std::getenv("KEL_TEST_DATA");
   const std::string dir = std::string(d ? d : "tests/data") + "/../../fuzz/corpus/hw_modbus/";
