@@ -42,19 +42,22 @@ void ModbusDevices(ProjectRig& rig) {
   rig.Connect(b, clock.Output(0), rtu.Input(InputNamed(rtu, "|CLK")), 440);
   rig.Connect(b, clock.Output(0), tcp.Input(InputNamed(tcp, "|CLK")), 440);
   // One column on the panel per master: "ERR", the two registers and "CN".
-  int y = 100, px = 20;
+  // Each wire runs down its own column, so that no two seem joined.
+  int y = 100, px = 20, midX = 1060;
   for (TBTHardware* hw : {&rtu, &tcp}) {
     int py = 80;
     for (const char* pin : {"ERR", "REG1", "REG2"}) {
       TIOBauteil& shown = rig.Drop(b, "TBTNumDisplay", 1300, y);
       if (shown.FPElement) shown.FPElement->move(px, py);
-      rig.Connect(b, hw->Output(OutputNamed(*hw, pin)), shown.Input(0), 1200);
+      rig.Connect(b, hw->Output(OutputNamed(*hw, pin)), shown.Input(0), midX);
+      midX += 24;
       y += 200;
       py += 70;
     }
     TIOBauteil& cn = rig.Drop(b, "TBTLed", 1300, y);
     if (cn.FPElement) cn.FPElement->move(px, py);
-    rig.Connect(b, hw->Output(OutputNamed(*hw, "CN")), cn.Input(0), 1220);
+    rig.Connect(b, hw->Output(OutputNamed(*hw, "CN")), cn.Input(0), midX);
+    midX += 24;
     y += 200;
     px += 280;
   }
