@@ -63,6 +63,7 @@ const std::vector<Example>& Book() {
       {{"Netzwerk.prj", "Network.prj", "Reseau.prj"}, NetworkDevices},
       {{"Instanzverbindungen.prj", "Instance_links.prj", "Liaisons_instances.prj"}, InstanceLinks},
       {{"Meilhaus_Karten.prj", "Meilhaus_cards.prj", "Cartes_Meilhaus.prj"}, MeilhausCards},
+      {{"Modbus.prj", "Modbus.prj", "Modbus.prj"}, ModbusDevices},
       {{"E_Mail.prj", "E_mail.prj", "Courriel.prj"}, Email},
       {{"Eingabeelemente.prj", "Input_elements.prj", "Elements_de_saisie.prj"}, Inputs},
       {{"Einsteller.prj", "Sliders_and_knobs.prj", "Curseurs_et_boutons.prj"}, Sliders},

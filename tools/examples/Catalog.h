@@ -54,6 +54,7 @@ void ControlBoards(ProjectRig& rig);
 void NetworkDevices(ProjectRig& rig);
 void InstanceLinks(ProjectRig& rig);
 void MeilhausCards(ProjectRig& rig);
+void ModbusDevices(ProjectRig& rig);
 void PowerSupplies(ProjectRig& rig);
 void FrequencyCounters(ProjectRig& rig);
 void HandHeldMeters(ProjectRig& rig);

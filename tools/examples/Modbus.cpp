@@ -1,0 +1,66 @@
+// The Modbus masters: two holding registers read from unit 1 over COM 1 (RTU) and from
+// 127.0.0.1:502 (TCP) at every falling edge of the clock. Without a slave the run goes on: the
+// RTU master shows "ERR" 512 after its response time-out, the TCP client 768 without a
+// connection.
+#include "Book.h"
+#include "Catalog.h"
+#include "Devices.h"
+#include "components/digital/Clocks.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/modbus/IO_ModbusRTU.h"
+#include "hardware/modbus/IO_ModbusTCP.h"
+
+namespace examples {
+void ModbusDevices(ProjectRig& rig) {
+  TPlatine& b = rig.project.MainPlatine();
+  auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", 100, 300));
+  clock.N = 5;
+  PanelTitle(rig, "Modbus");
+  rig.panel.Options.Bounds = {660, 160, 600, 420};
+  PanelText(rig,
+            Tx("Modbus/RTU: COM 1 in Settings/Devices.ini einem Bus zuordnen, Station 1. Modbus/TCP: ein Server "
+               "auf 127.0.0.1:502, Station 1. Gelesen werden die Halteregister 1 und 2; dann Start.",
+               "Modbus/RTU: map COM 1 in Settings/Devices.ini to a bus, unit 1. Modbus/TCP: a server on "
+               "127.0.0.1:502, unit 1. Holding registers 1 and 2 are read; then start.",
+               "Modbus/RTU : associez COM 1 dans Settings/Devices.ini \xE0 un bus, esclave 1. Modbus/TCP : un "
+               "serveur sur 127.0.0.1:502, esclave 1. Les registres de maintien 1 et 2 sont lus ; puis "
+               "d\xE9marrez."),
+            20, 10, 540);
+  TBTHardware& rtu = DropSerial(b, "TModbusRTU_ReadRegs", 500, 100, 1, [](TSerialInterface& itf) {
+    auto& m = static_cast<TModbusRTU&>(itf);
+    m.Data().SetFunction(3, 2);
+    m.BuildPinList();
+  });
+  TBTHardware& tcp = DropHardware(b, "TModbus_ReadRegs", 500, 900, [](TIOInterface& itf) {
+    auto& m = static_cast<TModbusTCP&>(itf);
+    m.UnitId = 1;
+    m.Data().SetFunction(3, 2);
+    m.BuildPinList();
+  });
+  TIOBauteil& unit = Fixed(rig, b, 1, 100, 100);
+  rig.Connect(b, unit.Output(0), rtu.Input(InputNamed(rtu, "UID")), 420);
+  rig.Connect(b, clock.Output(0), rtu.Input(InputNamed(rtu, "|CLK")), 440);
+  rig.Connect(b, clock.Output(0), tcp.Input(InputNamed(tcp, "|CLK")), 440);
+  // One column on the panel per master: "ERR", the two registers and "CN".
+  // Each wire runs down its own column, so that no two seem joined.
+  int y = 100, px = 20, midX = 1060;
+  for (TBTHardware* hw : {&rtu, &tcp}) {
+    int py = 80;
+    for (const char* pin : {"ERR", "REG1", "REG2"}) {
+      TIOBauteil& shown = rig.Drop(b, "TBTNumDisplay", 1300, y);
+      if (shown.FPElement) shown.FPElement->move(px, py);
+      rig.Connect(b, hw->Output(OutputNamed(*hw, pin)), shown.Input(0), midX);
+      midX += 24;
+      y += 200;
+      py += 70;
+    }
+    TIOBauteil& cn = rig.Drop(b, "TBTLed", 1300, y);
+    if (cn.FPElement) cn.FPElement->move(px, py);
+    rig.Connect(b, hw->Output(OutputNamed(*hw, "CN")), cn.Input(0), midX);
+    midX += 24;
+    y += 200;
+    px += 280;
+  }
+}
+
+}  // namespace examples
