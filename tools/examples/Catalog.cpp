@@ -47,6 +47,7 @@ const std::vector<Example>& Book() {
       {{"Analogkarten.prj", "Analog_cards.prj", "Cartes_analogiques.prj"}, AnalogPortCards},
       {{"Relais_EA_Module.prj", "Relay_IO_modules.prj", "Modules_relais_ES.prj"}, RelayModules},
       {{"BMC_Steuerelemente.prj", "BMC_controls.prj", "Controles_BMC.prj"}, ControlBoards},
+      {{"Karten_an_Steuerelementen.prj", "Boards_on_controls.prj", "Cartes_sur_controles.prj"}, ControlIoBoards},
       {{"Netzwerk.prj", "Network.prj", "Reseau.prj"}, NetworkDevices},
       {{"E_Mail.prj", "E_mail.prj", "Courriel.prj"}, Email},
       {{"Eingabeelemente.prj", "Input_elements.prj", "Elements_de_saisie.prj"}, Inputs},

@@ -40,6 +40,7 @@ void NorvexModules(ProjectRig& rig);
 void ComLineDevices(ProjectRig& rig);
 void RelayModules(ProjectRig& rig);
 void ControlBoards(ProjectRig& rig);
+void ControlIoBoards(ProjectRig& rig);
 void NetworkDevices(ProjectRig& rig);
 void PowerSupplies(ProjectRig& rig);
 void FrequencyCounters(ProjectRig& rig);
