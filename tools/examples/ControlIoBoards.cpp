@@ -20,7 +20,7 @@ void ControlIoBoards(ProjectRig& rig) {
     d.BaseAddress = 1;
     static_cast<TBMC_PC20&>(d).Group(0).SetInputPort(false);
   });
-  TBTHardware& usb4 = DropHardware(b, "TVoltcraft_AD_USB4", 1300, 400);
+  TBTHardware& usb4 = DropHardware(b, "TVoltcraft_AD_USB4", 1700, 400);
   PanelTitle(rig, Tx("Karten an Steuerelementen", "Boards on controls", "Cartes sur contrôles"));
   rig.panel.Options.Bounds = {660, 160, 600, 320};
   PanelText(rig,
@@ -33,19 +33,19 @@ void ControlIoBoards(ProjectRig& rig) {
             20, 10, 540);
   rig.Connect(b, clock.Output(0), pio.Input(InputNamed(pio, "A0")), 440);
   rig.Connect(b, clock.Output(0), pc20.Input(InputNamed(pc20, "D1")), 840);
-  rig.Connect(b, clock.Output(0), usb4.Input(InputNamed(usb4, "DO0")), 1240);
+  rig.Connect(b, clock.Output(0), usb4.Input(InputNamed(usb4, "DO0")), 1640);
 
   // A slider sets the analogue outputs; displays show analogue inputs.
-  TIOBauteil& slider = rig.Drop(b, "TBTSlider", 100, 1300);
+  TIOBauteil& slider = rig.Drop(b, "TBTSlider", 100, 1800);
   if (slider.FPElement) slider.FPElement->move(20, 150);
-  TBTHardware& usb3 = DropHardware(b, "TVoltcraft_AD_USB3", 500, 1300);
+  TBTHardware& usb3 = DropHardware(b, "TVoltcraft_AD_USB3", 500, 1800);
   rig.Connect(b, slider.Output(0), usb3.Input(InputNamed(usb3, "AO0")), 440);
-  TBTHardware& u12 = DropHardware(b, "TLabJack_U12", 900, 1300);
+  TBTHardware& u12 = DropHardware(b, "TLabJack_U12", 900, 1800);
   rig.Connect(b, slider.Output(0), u12.Input(InputNamed(u12, "AO0")), 840);
-  TIOBauteil& ai0 = rig.Drop(b, "TBTNumDisplay", 1300, 1300);
+  TIOBauteil& ai0 = rig.Drop(b, "TBTNumDisplay", 1300, 1800);
   if (ai0.FPElement) ai0.FPElement->move(120, 150);
   rig.Connect(b, u12.Output(OutputNamed(u12, "AI0")), ai0.Input(0), 1240);
-  TIOBauteil& an1 = rig.Drop(b, "TBTNumDisplay", 1300, 800);
+  TIOBauteil& an1 = rig.Drop(b, "TBTNumDisplay", 1300, 400);
   if (an1.FPElement) an1.FPElement->move(340, 150);
   rig.Connect(b, pc20.Output(OutputNamed(pc20, "An1")), an1.Input(0), 1240);
 }
