@@ -36,13 +36,13 @@ void ControlIoBoards(ProjectRig& rig) {
   rig.Connect(b, clock.Output(0), usb4.Input(InputNamed(usb4, "DO0")), 1640);
 
   // A slider sets the analogue outputs; displays show analogue inputs.
-  TIOBauteil& slider = rig.Drop(b, "TBTSlider", 100, 1800);
+  TIOBauteil& slider = rig.Drop(b, "TBTSlider", 100, 3000);
   if (slider.FPElement) slider.FPElement->move(20, 150);
-  TBTHardware& usb3 = DropHardware(b, "TVoltcraft_AD_USB3", 500, 1800);
+  TBTHardware& usb3 = DropHardware(b, "TVoltcraft_AD_USB3", 500, 3000);
   rig.Connect(b, slider.Output(0), usb3.Input(InputNamed(usb3, "AO0")), 440);
-  TBTHardware& u12 = DropHardware(b, "TLabJack_U12", 900, 1800);
+  TBTHardware& u12 = DropHardware(b, "TLabJack_U12", 900, 3000);
   rig.Connect(b, slider.Output(0), u12.Input(InputNamed(u12, "AO0")), 840);
-  TIOBauteil& ai0 = rig.Drop(b, "TBTNumDisplay", 1300, 1800);
+  TIOBauteil& ai0 = rig.Drop(b, "TBTNumDisplay", 1300, 3000);
   if (ai0.FPElement) ai0.FPElement->move(120, 150);
   rig.Connect(b, u12.Output(OutputNamed(u12, "AI0")), ai0.Input(0), 1240);
   TIOBauteil& an1 = rig.Drop(b, "TBTNumDisplay", 1300, 400);
