@@ -50,7 +50,7 @@ KelControl* FuzzCreate(const char*) {
   return reinterpret_cast<KelControl*>(&one);
 }
 void FuzzDestroy(KelControl*) {}
-std::int32_t FuzzInvoke(KelControl*, std::int32_t, std::int32_t, const KelVariant* args, std::int32_t n, KelVariant* result,
+std::int32_t FuzzInvoke(KelControl*, std::int32_t, std::int32_t, KelVariant* args, std::int32_t n, KelVariant* result,
                         char* error, std::int32_t errorSize) {
   for (std::int32_t i = 0; i < n; ++i)
     if (args[i].type == KEL_VT_WSTRING && args[i].u.wstring.length > 0) {

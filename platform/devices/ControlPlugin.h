@@ -12,13 +12,15 @@
  *   KelControl* KelControlCreate(const char* clsid);     NULL: no such class here (or it failed)
  *   void KelControlDestroy(KelControl* control);
  *   int32_t KelControlInvoke(KelControl* control, int32_t dispid, int32_t kind,
- *                            const KelVariant* args, int32_t argCount, KelVariant* result,
+ *                            KelVariant* args, int32_t argCount, KelVariant* result,
  *                            char* error, int32_t errorSize);
  *       returns 0 when the call succeeded; otherwise the call raised an error, whose text
  *       (UTF-8, NUL-terminated, cut to errorSize) the plug-in writes into error.
  *
  * Arguments are in the order of the control's description (the indexes of an indexed property
- * first, the value to set last). A string the caller passes lives for the call only; a string
+ * first, the value to set last). A numeric argument whose type carries KEL_VT_BYREF is passed by
+ * reference: the plug-in may write a new value of the same type (the flag kept) into it, and
+ * the caller reads it back after a call that succeeded; no other argument may be written. A string the caller passes lives for the call only; a string
  * result is the plug-in's, valid until the next call on the same control. All calls come from
  * one thread (the program's GUI thread).
  *
@@ -26,7 +28,7 @@
  * a change of layout or meaning raises KEL_CONTROL_ABI_VERSION. */
 #include <stdint.h>
 
-#define KEL_CONTROL_ABI_VERSION 1u
+#define KEL_CONTROL_ABI_VERSION 2u
 
 #ifdef __cplusplus
 extern "C" {
@@ -40,7 +42,8 @@ enum KelVarType {
   KEL_VT_SINGLE = 4,   /* float */
   KEL_VT_DOUBLE = 5,   /* double */
   KEL_VT_WSTRING = 8,  /* UTF-16 code units, not NUL-terminated */
-  KEL_VT_WORDBOOL = 11 /* int16: 0 false, -1 (any non-zero) true */
+  KEL_VT_WORDBOOL = 11, /* int16: 0 false, -1 (any non-zero) true */
+  KEL_VT_BYREF = 0x4000 /* flag on a numeric argument: passed by reference */
 };
 
 /* Call kinds. */
@@ -67,7 +70,7 @@ typedef struct KelControl KelControl;
 
 typedef KelControl* (*KelControlCreateFn)(const char* clsid);
 typedef void (*KelControlDestroyFn)(KelControl* control);
-typedef int32_t (*KelControlInvokeFn)(KelControl* control, int32_t dispid, int32_t kind, const KelVariant* args,
+typedef int32_t (*KelControlInvokeFn)(KelControl* control, int32_t dispid, int32_t kind, KelVariant* args,
                                       int32_t argCount, KelVariant* result, char* error, int32_t errorSize);
 
 #ifdef __cplusplus

@@ -217,10 +217,18 @@ TControl::~TControl() {
   if (generation_ == kNeverStale || generation_ == vendor::Generation()) api_.Destroy(handle_);
 }
 
-TVariant TControl::Invoke(std::int32_t dispid, KelInvokeKind kind, std::initializer_list<TVariant> args) {
+TVariant TControl::Invoke(std::int32_t dispid, KelInvokeKind kind, std::vector<TVariant>& args, std::uint32_t byRef) {
+  if (args.size() > 32 && byRef != 0) throw TControlError(std::string(cls_.Name) + ": too many arguments");
   std::vector<KelVariant> abi;
   abi.reserve(args.size());
-  for (const TVariant& a : args) abi.push_back(a.ToAbi());
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    KelVariant v = args[i].ToAbi();
+    const bool ref = i < 32 && (byRef >> i & 1u) != 0;
+    if (ref && (v.type == KEL_VT_WSTRING || v.type == KEL_VT_EMPTY))
+      throw TControlError(std::string(cls_.Name) + ": only numbers pass by reference");
+    if (ref) v.type = static_cast<std::uint16_t>(v.type | KEL_VT_BYREF);
+    abi.push_back(v);
+  }
   KelVariant result{};
   char error[512] = {0};
   const std::int32_t rc = api_.Invoke(handle_, dispid, kind, abi.data(), static_cast<std::int32_t>(abi.size()), &result,
@@ -230,15 +238,33 @@ TVariant TControl::Invoke(std::int32_t dispid, KelInvokeKind kind, std::initiali
     throw TControlError(std::string(cls_.Name) + " (" + std::to_string(dispid) + "): " +
                         (error[0] ? Utf8ToAnsi(error) : std::string("error ") + std::to_string(rc)));
   }
-  return TVariant::FromAbi(result);
+  TVariant out = TVariant::FromAbi(result);
+  // What came back by reference must keep its type; nothing else is read back.
+  for (std::size_t i = 0; i < args.size() && i < 32; ++i) {
+    if ((byRef >> i & 1u) == 0) continue;
+    KelVariant back = abi[i];
+    if (back.type != (args[i].Type() | KEL_VT_BYREF))
+      throw TControlError(std::string(cls_.Name) + " (" + std::to_string(dispid) + "): a by-reference argument changed its type");
+    back.type = static_cast<std::uint16_t>(args[i].Type());
+    args[i] = TVariant::FromAbi(back);
+  }
+  return out;
 }
 
 TVariant TControl::Get(std::int32_t dispid, std::initializer_list<TVariant> index) {
-  return Invoke(dispid, KEL_INVOKE_GET, index);
+  std::vector<TVariant> a(index);
+  return Invoke(dispid, KEL_INVOKE_GET, a, 0);
 }
-void TControl::Put(std::int32_t dispid, std::initializer_list<TVariant> args) { Invoke(dispid, KEL_INVOKE_PUT, args); }
+void TControl::Put(std::int32_t dispid, std::initializer_list<TVariant> args) {
+  std::vector<TVariant> a(args);
+  Invoke(dispid, KEL_INVOKE_PUT, a, 0);
+}
 TVariant TControl::Call(std::int32_t dispid, std::initializer_list<TVariant> args) {
-  return Invoke(dispid, KEL_INVOKE_METHOD, args);
+  std::vector<TVariant> a(args);
+  return Invoke(dispid, KEL_INVOKE_METHOD, a, 0);
+}
+TVariant TControl::CallByRef(std::int32_t dispid, std::vector<TVariant>& args, std::uint32_t byRef) {
+  return Invoke(dispid, KEL_INVOKE_METHOD, args, byRef);
 }
 
 std::unique_ptr<TControl> Create(const TControlClass& cls) {

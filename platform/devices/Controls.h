@@ -22,6 +22,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/devices/ControlPlugin.h"
 
@@ -98,10 +99,13 @@ class TControl {
   // The indexes first, the value to set last.
   void Put(std::int32_t dispid, std::initializer_list<TVariant> args);
   TVariant Call(std::int32_t dispid, std::initializer_list<TVariant> args = {});
+  // A method with arguments passed by reference: bit i of byRef marks args[i] (numbers only);
+  // after the call each of them holds what the control wrote back, of its own type.
+  TVariant CallByRef(std::int32_t dispid, std::vector<TVariant>& args, std::uint32_t byRef);
   const TControlClass& Class() const { return cls_; }
 
  private:
-  TVariant Invoke(std::int32_t dispid, KelInvokeKind kind, std::initializer_list<TVariant> args);
+  TVariant Invoke(std::int32_t dispid, KelInvokeKind kind, std::vector<TVariant>& args, std::uint32_t byRef);
   const TControlClass& cls_;
   TPluginApi api_;
   KelControl* handle_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -25,17 +26,25 @@ TBTHardware& PlaceDevice(TPlatine& b, int x, int y) {
 
 TTestInterface& Device(TBTHardware& h) { return *static_cast<TTestInterface*>(h.Interface()); }
 
-// A stand-in for a device class that old files name by its former component class (one not
-// built yet: a built class keeps its registration).
-class TBMC_PC20 : public TTestInterface {
-  KEL_IO_CLASS(TBMC_PC20, TTestInterface)
+// A legacy row whose interface class is not registered (built classes keep their own), or
+// none when every row's interface is built. The component's own class name is no such row.
+const std::pair<const char*, const char*>* UnbuiltLegacyRow() {
+  for (const auto& row : LegacyHardwareTable())
+    if (std::string(row.first) != "TBTHardware" && !FindInterfaceClass(row.second)) return &row;
+  return nullptr;
+}
+
+// A stand-in registered under such a row's interface class name for the test's length.
+class TStandInDevice : public TTestInterface {
+  KEL_IO_CLASS(TStandInDevice, TTestInterface)
 };
 
 struct ScopedStandIn {
-  ScopedStandIn() {
-    RegisterInterfaceClass("TBMC_PC20", []() -> std::unique_ptr<TIOInterface> { return std::make_unique<TBMC_PC20>(); }, "");
+  explicit ScopedStandIn(std::string cls) : name(std::move(cls)) {
+    RegisterInterfaceClass(name.c_str(), []() -> std::unique_ptr<TIOInterface> { return std::make_unique<TStandInDevice>(); }, "");
   }
-  ~ScopedStandIn() { UnregisterInterfaceClass("TBMC_PC20"); }
+  ~ScopedStandIn() { UnregisterInterfaceClass(name); }
+  std::string name;
 };
 
 ByteBuffer SectionOf(const std::string& cls, const ByteBuffer& record) {
@@ -224,17 +233,21 @@ TEST(BTHardware, RecordsNewAndOld) {
 
   // An old file: a former component class name in any case, the interface record follows the
   // component record directly.
-  ScopedStandIn standIn;
+  const auto* row = UnbuiltLegacyRow();
+  if (!row) GTEST_SKIP() << "every legacy row's interface is built";
+  ScopedStandIn standIn(row->second);
   ByteBuffer old;
   {
     TWriter w(old);
     h->TIOBauteil::writeToStream(w);
     Device(*h).writeToStream(w);
   }
-  auto legacy = CreateBauteil("tBtBmC_pC20");
+  std::string mixedCase = row->first;
+  for (std::size_t i = 0; i < mixedCase.size(); i += 2) mixedCase[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(mixedCase[i])));
+  auto legacy = CreateBauteil(mixedCase);
   auto* lh = dynamic_cast<TBTHardware*>(legacy.get());
   ASSERT_TRUE(lh && lh->Interface());
-  EXPECT_EQ(lh->Interface()->ClassName(), std::string("TBMC_PC20"));
+  EXPECT_EQ(lh->Interface()->ClassName(), std::string("TStandInDevice"));
   TReader ro(old);
   lh->readFromStream(ro, 44);
   EXPECT_EQ(ro.Remaining(), 0u);
@@ -249,7 +262,7 @@ TEST(BTHardware, UnbuiltAndUnknownInterfacesGiveTheReadError) {
   EXPECT_FALSE(HardwareClassByName("TBTAnd"));
   EXPECT_EQ(LegacyHardwareTable().size(), 75u);
   // A row whose interface is not built yet reads like an unknown class.
-  EXPECT_THROW(CreateBauteil("TBTLabJack_U12"), EClassNotFound);
+  if (const auto* row = UnbuiltLegacyRow()) EXPECT_THROW(CreateBauteil(row->first), EClassNotFound) << row->first;
 
   auto h = TBTHardware::CreateForInterface("TTestInterface");
   ByteBuffer rec;

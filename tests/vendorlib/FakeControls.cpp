@@ -6,6 +6,8 @@
 // answers of successive calls, the last one stays):
 //   "get.<dispid>.<first argument>" before "get.<dispid>": a property's value (I4:0 unless set);
 //   "call.<dispid>": a method's result (BOOL:-1 unless set);
+//   "ref.<dispid>.<n>": what the n-th argument (from 1), passed by reference, holds afterwards
+//   (logged with "&" before its type);
 //   "throw.<dispid>": the call fails with this text; "throw.create": no control is made;
 //   "bad.<dispid>": a malformed answer ("type" an unknown type, "length" a string too long).
 // KEL_FAKE_CONTROL_ABI builds it with another ABI version.
@@ -35,6 +37,11 @@ std::u16string& LastString() {
 }
 
 std::string Describe(const KelVariant& v) {
+  if (v.type & KEL_VT_BYREF) {
+    KelVariant plain = v;
+    plain.type = static_cast<std::uint16_t>(v.type & ~KEL_VT_BYREF);
+    return "&" + Describe(plain);
+  }
   char buf[64];
   switch (v.type) {
     case KEL_VT_SMALLINT: std::snprintf(buf, sizeof buf, "I2:%d", v.u.smallint); break;
@@ -99,7 +106,7 @@ KEL_FAKE_EXPORT void KelControlDestroy(KelControl* c) {
   delete c;
 }
 
-KEL_FAKE_EXPORT std::int32_t KelControlInvoke(KelControl* c, std::int32_t dispid, std::int32_t kind, const KelVariant* args,
+KEL_FAKE_EXPORT std::int32_t KelControlInvoke(KelControl* c, std::int32_t dispid, std::int32_t kind, KelVariant* args,
                                               std::int32_t argCount, KelVariant* result, char* error, std::int32_t errorSize) {
   const char* verb = kind == KEL_INVOKE_PUT ? "put" : kind == KEL_INVOKE_GET ? "get" : "call";
   std::string line = "c" + std::to_string(c->number) + " " + verb + " " + std::to_string(dispid);
@@ -109,6 +116,14 @@ KEL_FAKE_EXPORT std::int32_t KelControlInvoke(KelControl* c, std::int32_t dispid
   if (Has("throw." + id)) {
     std::snprintf(error, static_cast<std::size_t>(errorSize), "%s", Text("throw." + id).c_str());
     return 1;
+  }
+  // By-reference arguments take their scripted values ("ref.<dispid>.<argument number from 1>").
+  for (std::int32_t i = 0; i < argCount; ++i) {
+    const std::string key = "ref." + id + "." + std::to_string(i + 1);
+    if (!(args[i].type & KEL_VT_BYREF) || !Has(key)) continue;
+    const KelVariant v = Parse(Pop(key));
+    args[i] = v;
+    args[i].type = static_cast<std::uint16_t>(v.type | KEL_VT_BYREF);
   }
   *result = KelVariant{};
   if (Has("bad." + id)) {

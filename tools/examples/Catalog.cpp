@@ -60,6 +60,7 @@ const std::vector<Example>& Book() {
       {{"Analogkarten.prj", "Analog_cards.prj", "Cartes_analogiques.prj"}, AnalogPortCards},
       {{"Relais_EA_Module.prj", "Relay_IO_modules.prj", "Modules_relais_ES.prj"}, RelayModules},
       {{"BMC_Steuerelemente.prj", "BMC_controls.prj", "Controles_BMC.prj"}, ControlBoards},
+      {{"Karten_an_Steuerelementen.prj", "Boards_on_controls.prj", "Cartes_sur_controles.prj"}, ControlIoBoards},
       {{"Netzwerk.prj", "Network.prj", "Reseau.prj"}, NetworkDevices},
       {{"Instanzverbindungen.prj", "Instance_links.prj", "Liaisons_instances.prj"}, InstanceLinks},
       {{"Meilhaus_Karten.prj", "Meilhaus_cards.prj", "Cartes_Meilhaus.prj"}, MeilhausCards},

@@ -51,6 +51,7 @@ void NorvexModules(ProjectRig& rig);
 void ComLineDevices(ProjectRig& rig);
 void RelayModules(ProjectRig& rig);
 void ControlBoards(ProjectRig& rig);
+void ControlIoBoards(ProjectRig& rig);
 void NetworkDevices(ProjectRig& rig);
 void InstanceLinks(ProjectRig& rig);
 void MeilhausCards(ProjectRig& rig);
