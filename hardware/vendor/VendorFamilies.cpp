@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hardware/vendor/DLL_IOWarrior.h"
+#include "hardware/wasco/DLL_wasco.h"
 #include "platform/devices/VendorLibrary.h"
 
 namespace {
@@ -37,6 +38,7 @@ struct TUnloadRow {
 const std::vector<TUnloadRow>& UnloadRows() {
   static const std::vector<TUnloadRow> rows = {
       {"iowkit.dll", UnloadIOWarriorDLL},
+      {"Wasco.dll", UnloadWascoDLL},
   };
   return rows;
 }

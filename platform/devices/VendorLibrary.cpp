@@ -28,6 +28,8 @@ const std::pair<const char*, const char*> kNames[] = {
     {"k8d.dll", "libk8d.so"},
     {"phidget20.dll", "libphidget20.so"},
     {"iowkit.dll", "libiowkit.so"},
+    {"qlib32.dll", "libqlib32.so"},
+    {"wasco.dll", "libwasco.so"},
 };
 
 std::string Lower(std::string s) {
