@@ -40,6 +40,8 @@ const std::vector<Example>& Book() {
       {{"USB_HID_Geraete.prj", "USB_HID_devices.prj", "Peripheriques_USB_HID.prj"}, HidDevices},
       {{"Norvex_Module.prj", "Norvex_modules.prj", "Modules_Norvex.prj"}, NorvexModules},
       {{"Velleman_Phidgets_IOWarrior.prj", "Velleman_Phidgets_IOWarrior.prj", "Velleman_Phidgets_IOWarrior.prj"}, VendorBoards},
+      {{"Quancom_Karten.prj", "Quancom_cards.prj", "Cartes_Quancom.prj"}, QuancomCards},
+      {{"WASCO_PCI_Karte.prj", "WASCO_PCI_board.prj", "Carte_PCI_WASCO.prj"}, WascoBoards},
       {{"COM_Steuerleitungen.prj", "COM_control_lines.prj", "Lignes_de_controle_COM.prj"}, ComLineDevices},
       {{"MIDI_Joystick_OPC.prj", "MIDI_joystick_OPC.prj", "MIDI_joystick_OPC.prj"}, MidiJoystickOpc},
       {{"Dateien.prj", "Files.prj", "Fichiers.prj"}, Files},

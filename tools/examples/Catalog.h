@@ -35,6 +35,8 @@ void Multimeters(ProjectRig& rig);
 void Receivers(ProjectRig& rig);
 void VendorUsbModules(ProjectRig& rig);
 void VendorBoards(ProjectRig& rig);
+void QuancomCards(ProjectRig& rig);
+void WascoBoards(ProjectRig& rig);
 void HidDevices(ProjectRig& rig);
 void NorvexModules(ProjectRig& rig);
 void ComLineDevices(ProjectRig& rig);
