@@ -6,6 +6,7 @@
 #include "hardware/hygrosens/DLL_HygroSensUSB.h"
 #include "hardware/unilab/UniLab.h"
 #include "hardware/vendor/DLL_IOWarrior.h"
+#include "hardware/wasco/DLL_wasco.h"
 #include "platform/devices/VendorLibrary.h"
 
 namespace {
@@ -78,6 +79,7 @@ const std::vector<TUnloadRow>& UnloadRows() {
       {"ME8100.dll", UnloadME8100DLL},
       {"USB8IO.DLL", UnloadUSB8IODLL},
       {"USB32IO.DLL", UnloadUSB32IODLL},
+      {"Wasco.dll", UnloadWascoDLL},
   };
   return rows;
 }

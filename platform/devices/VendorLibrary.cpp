@@ -31,6 +31,8 @@ const std::pair<const char*, const char*> kNames[] = {
     {"b32e.drv", "libb32e.so"},
     {"ftlib.dll", "libftlib.so"},
     {"uio88.dll", "libuio88.so"},
+    {"qlib32.dll", "libqlib32.so"},
+    {"wasco.dll", "libwasco.so"},
 };
 
 std::string Lower(std::string s) {

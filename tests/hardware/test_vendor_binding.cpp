@@ -19,6 +19,7 @@
 #include "hardware/vendor/io_IOWarrior.h"
 #include "hardware/vendor/io_Phidgets.h"
 #include "hardware/vendor/io_Velleman.h"
+#include "hardware/wasco/IO_WASCO_PCI.h"
 #include "platform/Files.h"
 #include "platform/devices/VendorLibrary.h"
 
@@ -104,7 +105,9 @@ TEST_F(VendorDeviceTest, ProgramEndUnloadsInItsOrderIOWarriorClosingFirst) {
   ::setenv("KEL_FAKE_SHARED_LOG", log.c_str(), 1);
   folder->Install(FakeVendorFile("fake_iowkit"), "iowkit.dll");
   folder->Install(FakeVendorFile("fake_k8055"), "K8055D.dll");
+  folder->Install(FakeVendorFile("fake_wasco"), "Wasco.dll");
   {
+    TWasco wasco;
     TWarrior w;
     TK8055 k;
     k.SimStart();
@@ -112,12 +115,12 @@ TEST_F(VendorDeviceTest, ProgramEndUnloadsInItsOrderIOWarriorClosingFirst) {
   }
   EXPECT_EQ(ProgramEndUnloadOrder(), (std::vector<std::string>{"cbw32.dll", "ME4000.dll", "ME630.dll", "ME9x_32.dll",
                                                            "iowkit.dll", "ME1400.dll", "ME8100.dll", "USB8IO.DLL",
-                                                           "USB32IO.DLL"}));
+                                                           "USB32IO.DLL", "Wasco.dll"}));
   UnloadVendorLibrariesAtProgramEnd();
   UnloadVendorLibrariesAtProgramEnd();  // nothing left to free: nothing happens
   ::unsetenv("KEL_FAKE_SHARED_LOG");
   EXPECT_EQ(Lines(log), (Calls{"fake_iowkit: IowKitOpenDevice", "fake_k8055: OpenDevice 0", "fake_k8055: CloseDevice",
-                               "fake_iowkit: IowKitCloseDevice 1000", "fake_iowkit: unloaded"}))
+                               "fake_iowkit: IowKitCloseDevice 1000", "fake_iowkit: unloaded", "fake_wasco: unloaded"}))
       << "the K8055's library stays loaded until the process ends";
   EXPECT_FALSE(IOWarriorBinding().Loaded());
   EXPECT_TRUE(K8055Binding().Loaded());

@@ -53,6 +53,8 @@ const std::vector<Example>& Book() {
       {{"Measurement_Computing_Module.prj", "Measurement_Computing_modules.prj", "Modules_Measurement_Computing.prj"},
        MeasurementComputingModules},
       {{"HYGROSENS_USB_Karten.prj", "HYGROSENS_USB_cards.prj", "Cartes_USB_HYGROSENS.prj"}, HygrosensUsbCards},
+      {{"Quancom_Karten.prj", "Quancom_cards.prj", "Cartes_Quancom.prj"}, QuancomCards},
+      {{"WASCO_PCI_Karte.prj", "WASCO_PCI_board.prj", "Carte_PCI_WASCO.prj"}, WascoBoards},
       {{"COM_Steuerleitungen.prj", "COM_control_lines.prj", "Lignes_de_controle_COM.prj"}, ComLineDevices},
       {{"MIDI_Joystick_OPC.prj", "MIDI_joystick_OPC.prj", "MIDI_joystick_OPC.prj"}, MidiJoystickOpc},
       {{"Dateien.prj", "Files.prj", "Fichiers.prj"}, Files},

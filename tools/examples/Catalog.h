@@ -46,6 +46,8 @@ void SeraiUsbExample(ProjectRig& rig);
 void CompuLabExample(ProjectRig& rig);
 void MeasurementComputingModules(ProjectRig& rig);
 void HygrosensUsbCards(ProjectRig& rig);
+void QuancomCards(ProjectRig& rig);
+void WascoBoards(ProjectRig& rig);
 void HidDevices(ProjectRig& rig);
 void NorvexModules(ProjectRig& rig);
 void ComLineDevices(ProjectRig& rig);
