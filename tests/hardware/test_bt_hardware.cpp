@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "HwFixture.h"
 #include "core/Bibo.h"
@@ -34,17 +35,34 @@ const std::pair<const char*, const char*>* UnbuiltLegacyRow() {
   return nullptr;
 }
 
-// A stand-in registered under such a row's interface class name for the test's length.
+// Some legacy row, unbuilt if there is one; the stand-in below takes its interface's place.
+const std::pair<const char*, const char*>& StandInRow() {
+  if (const auto* row = UnbuiltLegacyRow()) return *row;
+  for (const auto& row : LegacyHardwareTable())
+    if (std::string(row.first) != "TBTHardware") return row;
+  throw std::logic_error("no legacy rows");
+}
+
 class TStandInDevice : public TTestInterface {
   KEL_IO_CLASS(TStandInDevice, TTestInterface)
 };
 
+// Registers the stand-in under an interface class name for the test's length; a built class
+// of that name steps aside and comes back afterwards.
 struct ScopedStandIn {
-  explicit ScopedStandIn(std::string cls) : name(std::move(cls)) {
+  explicit ScopedStandIn(std::string cls) : name(std::move(cls)), built(FindInterfaceClass(name)) {
+    for (const TInterfaceClassInfo& i : RegisteredInterfaceClasses())
+      if (i.Name == name) library = i.LibraryFile;
+    if (built) UnregisterInterfaceClass(name);
     RegisterInterfaceClass(name.c_str(), []() -> std::unique_ptr<TIOInterface> { return std::make_unique<TStandInDevice>(); }, "");
   }
-  ~ScopedStandIn() { UnregisterInterfaceClass(name); }
+  ~ScopedStandIn() {
+    UnregisterInterfaceClass(name);
+    if (built) RegisterInterfaceClass(name.c_str(), built, library.c_str());
+  }
   std::string name;
+  InterfaceFactory built;
+  std::string library;
 };
 
 ByteBuffer SectionOf(const std::string& cls, const ByteBuffer& record) {
@@ -233,8 +251,7 @@ TEST(BTHardware, RecordsNewAndOld) {
 
   // An old file: a former component class name in any case, the interface record follows the
   // component record directly.
-  const auto* row = UnbuiltLegacyRow();
-  if (!row) GTEST_SKIP() << "every legacy row's interface is built";
+  const auto* row = &StandInRow();
   ScopedStandIn standIn(row->second);
   ByteBuffer old;
   {
@@ -262,7 +279,9 @@ TEST(BTHardware, UnbuiltAndUnknownInterfacesGiveTheReadError) {
   EXPECT_FALSE(HardwareClassByName("TBTAnd"));
   EXPECT_EQ(LegacyHardwareTable().size(), 75u);
   // A row whose interface is not built yet reads like an unknown class.
-  if (const auto* row = UnbuiltLegacyRow()) EXPECT_THROW(CreateBauteil(row->first), EClassNotFound) << row->first;
+  if (const auto* row = UnbuiltLegacyRow()) {
+    EXPECT_THROW(CreateBauteil(row->first), EClassNotFound) << row->first;
+  }
 
   auto h = TBTHardware::CreateForInterface("TTestInterface");
   ByteBuffer rec;
