@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/Answers.h"
 #include "core/RunSeams.h"
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
@@ -38,11 +39,7 @@ class MovingClock : public ClockSource {
   std::int64_t now_ = 1000000;
 };
 
-struct Answers {
-  const std::uint8_t* data = nullptr;
-  std::size_t size = 0, pos = 0;
-  std::uint8_t Byte() { return pos < size ? data[pos++] : 0; }
-};
+using fuzz::Answers;
 Answers gAnswers;
 // What a string answer may point at: exactly as long as the service allows.
 std::vector<std::uint16_t> gText(ctl::kMaxResultString, 'x');

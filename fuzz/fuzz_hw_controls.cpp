@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Answers.h"
 #include "core/RunSeams.h"
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
@@ -34,11 +35,7 @@ class MovingClock : public ClockSource {
   std::int64_t now_ = 1000000;
 };
 
-struct Answers {
-  const std::uint8_t* data = nullptr;
-  std::size_t size = 0, pos = 0;
-  std::uint8_t Byte() { return pos < size ? data[pos++] : 0; }
-};
+using fuzz::Answers;
 Answers gAnswers;
 // What a string answer may point at: exactly as long as the service allows, so that a longer
 // claimed length would be read past its end.

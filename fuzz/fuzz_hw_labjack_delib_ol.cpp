@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "common/Answers.h"
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
 #include "fuzz/common/RecordFuzz.h"
@@ -39,30 +40,7 @@ struct LeapingClock : ClockSource {
 
 using fuzz::ReadRecord;
 
-struct Answers {
-  const std::uint8_t* data = nullptr;
-  std::size_t size = 0, pos = 0;
-  bool More() const { return pos < size; }
-  std::uint8_t Byte() { return pos < size ? data[pos++] : 0; }
-  std::uint32_t U32() {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(Byte()) << (8 * i);
-    return v;
-  }
-  double Double() {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(Byte()) << (8 * i);
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-  }
-  float Float() {
-    const std::uint32_t bits = U32();
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-  }
-};
+using fuzz::Answers;
 Answers gA;
 
 using I = std::int32_t;
@@ -76,13 +54,13 @@ I LjOpen(I, I, const char* address, I, I* handle) {
 }
 I LjPut(I, I, I, double, I) { return 0; }
 I LjGet(I, I, I, double* v, I) {
-  *v = gA.Double();
+  *v = gA.F64();
   return 0;
 }
 I LjAdd(I, I, I, double, I, double) { return 0; }
 I LjGo(I) { return 0; }
 I LjResult(I, I, I, double* v) {
-  *v = gA.Double();
+  *v = gA.F64();
   return 0;
 }
 // DELIB
@@ -90,7 +68,7 @@ U DlOpen(U, U) { return gA.U32(); }
 U DlClose(U) { return 0; }
 U DlGet(U, U) { return gA.U32(); }
 void DlSet(U, U, U) {}
-float DlGetF(U, U) { return gA.Float(); }
+float DlGetF(U, U) { return gA.F32(); }
 void DlSetF(U, U, float) {}
 void DlSpecial(U, U, U, U, U) {}
 // Open Layers
@@ -128,14 +106,14 @@ I OlGetSingle(U, I* v, U, double) {
 I OlPutSingle(U, I, U, double) { return 0; }
 I OlSetRange(U, double, double) { return 0; }
 I OlGetRange(U, double* mx, double* mn) {
-  *mx = gA.Double();
-  *mn = gA.Double();
+  *mx = gA.F64();
+  *mn = gA.F64();
   return 0;
 }
 I OlSetChRange(U, U, double, double) { return 0; }
 I OlGetChRange(U, U, double* mx, double* mn) {
-  *mx = gA.Double();
-  *mn = gA.Double();
+  *mx = gA.F64();
+  *mn = gA.F64();
   return static_cast<I>(gA.Byte() & 1);
 }
 }
@@ -235,7 +213,7 @@ void Records(int which, const std::uint8_t* d, std::size_t n) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Init();
   if (size < 2) return 0;
-  static LeapingClock clock;
+  static fuzz::LeapingClock clock;
   SetClockSource(&clock);
   static const bool once = (InstallTables(), true);
   (void)once;

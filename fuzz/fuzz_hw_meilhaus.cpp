@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/Answers.h"
 #include "core/Props.h"
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
@@ -35,29 +36,13 @@ struct LeapingClock : ClockSource {
 
 using fuzz::ReadRecord;
 
-struct Answers {
-  const std::uint8_t* data = nullptr;
-  std::size_t size = 0, pos = 0;
-  bool More() const { return pos < size; }
-  std::uint8_t Byte() { return pos < size ? data[pos++] : 0; }
-  std::int32_t Int() {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(Byte()) << (8 * i);
-    return static_cast<std::int32_t>(v);
-  }
+struct Answers : fuzz::Answers {
   // Small counts and codes more often than not, any 32-bit value now and then.
   std::int32_t Code() {
     const std::uint8_t k = Byte();
     if (k < 64) return k;
     if (k < 160) return 0x180000 + (k & 7);
-    return Int();
-  }
-  double Real() {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(Byte()) << (8 * i);
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
+    return I32();
   }
 };
 Answers gA;
@@ -93,42 +78,42 @@ I Ranges(I, I, I, I* n) {
 }
 I Range(I, I, I, I* unit, double* lo, double* hi, I* scale) {
   *unit = gA.Byte() & 1 ? meids::kUnitVolt : gA.Code();
-  *lo = gA.Real();
-  *hi = gA.Real();
+  *lo = gA.F64();
+  *hi = gA.F64();
   *scale = gA.Code();
   return 0;
 }
 I Info(I, I* a, I* b, I* c, I* mode, I* e, I* f, I* g, I* h) {
   *a = *b = *c = *e = *f = *g = *h = 0;
   const std::uint8_t k = gA.Byte();
-  *mode = k & 1 ? meids::kTransferAll : k & 2 ? meids::kTransferEach : gA.Int();
+  *mode = k & 1 ? meids::kTransferAll : k & 2 ? meids::kTransferEach : gA.I32();
   return 0;
 }
 I Config(I, I, I, I, I, I, I, I, I) { return 0; }
 I Single(TMeIOSingle* list, I count, I) {
   if (count < 0 || count > meids::kMaxEntries) __builtin_trap();
-  for (I i = 0; i < count; ++i) list[i].Value = gA.Int();
+  for (I i = 0; i < count; ++i) list[i].Value = gA.I32();
   return 0;
 }
 I Reset(I, I, I) { return 0; }
 I PhysToDig(double, double, I, double, I* raw) {
-  *raw = gA.Int();
+  *raw = gA.I32();
   return 0;
 }
 I DigToPhys(double, double, I, I, I, double, double* phys) {
-  *phys = gA.Real();
+  *phys = gA.F64();
   return 0;
 }
 I AISingle(I, I, I, I, I, I, I, std::uint16_t* raw) {
-  *raw = static_cast<std::uint16_t>(gA.Int());
+  *raw = static_cast<std::uint16_t>(gA.I32());
   return 0;
 }
 I DigitToVolt(std::uint16_t, I, double* v) {
-  *v = gA.Real();
+  *v = gA.F64();
   return 0;
 }
 I VoltToDigit(double, std::uint16_t* raw) {
-  *raw = static_cast<std::uint16_t>(gA.Int());
+  *raw = static_cast<std::uint16_t>(gA.I32());
   return 0;
 }
 I AOSingle(I, I, I, I, I, std::uint16_t) { return 0; }
@@ -141,12 +126,12 @@ I GetU8(I, I, std::uint8_t* v) {
 }
 I SetU8(I, I, std::uint8_t) { return 0; }
 I GetU16(I, I, std::uint16_t* v) {
-  *v = static_cast<std::uint16_t>(gA.Int());
+  *v = static_cast<std::uint16_t>(gA.I32());
   return 0;
 }
 I SetU16(I, I, std::uint16_t) { return 0; }
 I GetU32(I, I, std::uint32_t* v) {
-  *v = static_cast<std::uint32_t>(gA.Int());
+  *v = static_cast<std::uint32_t>(gA.I32());
   return 0;
 }
 I SetU32(I, I, std::uint32_t) { return 0; }
@@ -155,13 +140,13 @@ I Get1U8(I, std::uint8_t* v) {
   return 0;
 }
 I Get1U16(I, std::uint16_t* v) {
-  *v = static_cast<std::uint16_t>(gA.Int());
+  *v = static_cast<std::uint16_t>(gA.I32());
   return 0;
 }
 I Set1U16(I, std::uint16_t) { return 0; }
 I CntWrite(I, I, I, std::uint16_t) { return 0; }
 I CntRead(I, I, I* v) {
-  *v = gA.Int();
+  *v = gA.I32();
   return 0;
 }
 }
@@ -298,7 +283,7 @@ void DigitalCard() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Init();
   if (size < 1) return 0;
-  static LeapingClock clock;
+  static fuzz::LeapingClock clock;
   SetClockSource(&clock);
   static const bool once = (InstallTables(), true);
   (void)once;

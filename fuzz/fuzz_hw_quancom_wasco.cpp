@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/Answers.h"
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
 #include "fuzz/common/RecordFuzz.h"
@@ -22,38 +23,21 @@
 
 namespace {
 
-// Every wait of a step ends at once: each read of the clock is a second later.
-struct LeapingClock : ClockSource {
-  std::int64_t now = 0;
-  std::int64_t Counter() override { return now += 1000000; }
-  std::int64_t Frequency() override { return 1000000; }
-};
-
 using fuzz::ReadRecord;
 
-struct Answers {
-  const std::uint8_t* data = nullptr;
-  std::size_t size = 0, pos = 0;
-  bool More() const { return pos < size; }
-  std::uint8_t Byte() { return pos < size ? data[pos++] : 0; }
-  std::uint32_t Word32() {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(Byte()) << (8 * i);
-    return v;
-  }
-};
+using fuzz::Answers;
 Answers gA;
 
 using U = std::uint32_t;
 extern "C" {
-U QOpen(U, U) { return gA.Word32(); }
+U QOpen(U, U) { return gA.U32(); }
 void QClose(U) {}
 void QWrite(U, U, U, U) {}
 void QWrite64(U, U, std::uint64_t, U) {}
-U QRead(U, U, U) { return gA.Word32(); }
+U QRead(U, U, U) { return gA.U32(); }
 void QWriteDA(U, U, std::int32_t, U) {}
 void QLatch(U) {}
-std::int32_t QReadAD(U, U, U) { return static_cast<std::int32_t>(gA.Word32()); }
+std::int32_t QReadAD(U, U, U) { return static_cast<std::int32_t>(gA.U32()); }
 
 std::int32_t WInfo(std::int32_t, TWascoBoardInfo* info) {
   const std::int32_t result = gA.Byte() & 3;
@@ -62,12 +46,12 @@ std::int32_t WInfo(std::int32_t, TWascoBoardInfo* info) {
   return result;
 }
 std::int32_t WOpen(std::uint16_t* handle, TWascoBoardInfo*) {
-  *handle = static_cast<std::uint16_t>(gA.Word32());
+  *handle = static_cast<std::uint16_t>(gA.U32());
   return 0;
 }
 std::uint8_t WInB(std::uint16_t, U) { return gA.Byte(); }
-std::uint16_t WInW(std::uint16_t, U) { return static_cast<std::uint16_t>(gA.Word32()); }
-U WInD(std::uint16_t, U) { return gA.Word32(); }
+std::uint16_t WInW(std::uint16_t, U) { return static_cast<std::uint16_t>(gA.U32()); }
+U WInD(std::uint16_t, U) { return gA.U32(); }
 void WOutB(std::uint16_t, U o, std::uint8_t) {
   if (o > 0xFF) __builtin_trap();  // offsets come from the register table only
 }
@@ -105,7 +89,7 @@ void InstallTables() {
 // The circuit's value for an output: small levels mostly, now and then a huge or negative one.
 Value CircuitValue() {
   const std::uint8_t b = gA.Byte();
-  if (b & 0x80) return static_cast<Value>(static_cast<std::int32_t>(gA.Word32())) * 1e9L;
+  if (b & 0x80) return static_cast<Value>(static_cast<std::int32_t>(gA.U32())) * 1e9L;
   return static_cast<Value>(b) / 25;
 }
 
@@ -157,7 +141,7 @@ void WascoRun() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Init();
   if (size < 1) return 0;
-  static LeapingClock clock;
+  static fuzz::LeapingClock clock;
   SetClockSource(&clock);
   static const bool once = (InstallTables(), true);
   (void)once;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/Answers.h"
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
 #include "fuzz/common/RecordFuzz.h"
@@ -31,19 +32,7 @@ struct LeapingClock : ClockSource {
 
 using fuzz::ReadRecord;
 
-struct Answers {
-  const std::uint8_t* data = nullptr;
-  std::size_t size = 0, pos = 0;
-  bool More() const { return pos < size; }
-  std::uint8_t Byte() { return pos < size ? data[pos++] : 0; }
-  std::uint16_t Word() { return static_cast<std::uint16_t>(Byte() | (Byte() << 8)); }
-  std::uint32_t Long() { return static_cast<std::uint32_t>(Word()) | (static_cast<std::uint32_t>(Word()) << 16); }
-  float Float() {
-    const std::uint32_t bits = Long();
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-  }
+struct Answers : fuzz::Answers {
   int Result() { return Byte() & 1; }
 };
 Answers gA;
@@ -53,47 +42,47 @@ using U8 = std::uint8_t;
 extern "C" {
 int SetConfig(int, int, int, int, int) { return 0; }
 int AIn(int, int, int, U16* raw) {
-  *raw = gA.Word();
+  *raw = gA.U16();
   return gA.Result();
 }
 int VIn(int, int, int, float* v, int) {
-  *v = gA.Float();
+  *v = gA.F32();
   return gA.Result();
 }
 int AOut(int, int, int, U16) { return 0; }
 int DBitIn(int, int, int, U16* v) {
-  *v = gA.Word();
+  *v = gA.U16();
   return gA.Result();
 }
 int Bit(int, int, int, U16) { return 0; }
 int ConfigBit(int, int, int, int) { return 0; }
 int ConfigPort(int, int, int) { return 0; }
 int DIn(int, int, U16* v) {
-  *v = gA.Word();
+  *v = gA.U16();
   return gA.Result();
 }
 int DOut(int, int, U16) { return 0; }
 int CLoad(int, int, std::uint32_t) { return 0; }
 int CIn(int, int, std::uint32_t* v) {
-  *v = gA.Long();
+  *v = gA.U32();
   return gA.Result();
 }
 int TIn(int, int, int, float* v, int) {
-  *v = gA.Float();
+  *v = gA.F32();
   return gA.Result();
 }
 int ToEng(int, int, U16, float* v) {
-  *v = gA.Float();
+  *v = gA.F32();
   return gA.Result();
 }
 int FromEng(int, int, float, U16* raw) {
-  *raw = gA.Word();
+  *raw = gA.U16();
   return gA.Result();
 }
 
 std::uint16_t Open(int, const char* device, int, int) {
   if (std::strcmp(device, "EZUSB") != 0) __builtin_trap();
-  return gA.Word();
+  return gA.U16();
 }
 int Error(int) { return gA.Byte() & 1; }
 int Index(int index) {
@@ -215,7 +204,7 @@ void Record(int k, const std::uint8_t* d, std::size_t n) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Init();
   if (size < 1) return 0;
-  static LeapingClock clock;
+  static fuzz::LeapingClock clock;
   SetClockSource(&clock);
   static const bool once = (InstallTables(), true);
   (void)once;

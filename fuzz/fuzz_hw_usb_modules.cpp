@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Answers.h"
 #include "fuzz/common/FuzzCommon.h"
 #include "fuzz/common/RecordFuzz.h"
 #include "hardware/vendor/CompuLabTransport.h"
@@ -38,17 +39,7 @@ struct LeapingClock : ClockSource {
   std::int64_t Frequency() override { return 1000000; }
 };
 
-struct Answers {
-  const std::uint8_t* data = nullptr;
-  std::size_t size = 0, pos = 0;
-  bool More() const { return pos < size; }
-  std::uint8_t Byte() { return pos < size ? data[pos++] : 0; }
-  std::uint32_t Int() {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(Byte()) << (8 * i);
-    return v;
-  }
-};
+using fuzz::Answers;
 Answers gA;
 int gHandle = 0;
 std::uint8_t gArea[kRoboAreaSize];
@@ -84,7 +75,7 @@ FT_STATUS Flow(FT_HANDLE, std::uint16_t, std::uint8_t, std::uint8_t) { return 0;
 FT_STATUS Timeouts(FT_HANDLE, std::uint32_t, std::uint32_t) { return 0; }
 FT_STATUS Purge(FT_HANDLE, std::uint32_t) { return 0; }
 FT_STATUS Queue(FT_HANDLE, std::uint32_t* n) {
-  *n = gA.Int();
+  *n = gA.U32();
   return 0;
 }
 FT_STATUS Read(FT_HANDLE, void* buffer, std::uint32_t count, std::uint32_t* done) {
@@ -204,7 +195,7 @@ std::vector<std::string> Lines(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Init();
   if (size < 1) return 0;
-  static LeapingClock clock;
+  static fuzz::LeapingClock clock;
   SetClockSource(&clock);
   static const bool once = (InstallTables(), true);
   (void)once;

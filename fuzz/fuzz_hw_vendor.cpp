@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/Answers.h"
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
 #include "fuzz/common/RecordFuzz.h"
@@ -26,53 +27,36 @@
 
 namespace {
 
-// Every wait of a step ends at once: each read of the clock is a second later.
-struct LeapingClock : ClockSource {
-  std::int64_t now = 0;
-  std::int64_t Counter() override { return now += 1000000; }
-  std::int64_t Frequency() override { return 1000000; }
-};
-
 using fuzz::ReadRecord;
 
-struct Answers {
-  const std::uint8_t* data = nullptr;
-  std::size_t size = 0, pos = 0;
-  bool More() const { return pos < size; }
-  std::uint8_t Byte() { return pos < size ? data[pos++] : 0; }
-  std::int32_t Int() {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(Byte()) << (8 * i);
-    return static_cast<std::int32_t>(v);
-  }
-};
+using fuzz::Answers;
 Answers gA;
 
 using I = std::int32_t;
 extern "C" {
-I NoArg() { return gA.Int(); }
-I One(I) { return gA.Int(); }
-I Two(I, I) { return gA.Int(); }
+I NoArg() { return gA.I32(); }
+I One(I) { return gA.I32(); }
+I Two(I, I) { return gA.I32(); }
 I TwoPtr(I* a, I* b) {
-  *a = gA.Int();
-  *b = gA.Int();
+  *a = gA.I32();
+  *b = gA.I32();
   return 0;
 }
 I Eight(I, I* buffer) {
-  for (int i = 0; i < 8; ++i) buffer[i] = gA.Int();
+  for (int i = 0; i < 8; ++i) buffer[i] = gA.I32();
   return 0;
 }
 I PhOpen(PhidgetHandle* h, I, I) {
-  *h = gA.Int();
+  *h = gA.I32();
   return 0;
 }
 I PhHandle(PhidgetHandle) { return 0; }
 I PhCount(PhidgetHandle, I* n) {
-  *n = gA.Int();
+  *n = gA.I32();
   return gA.Byte() & 1;
 }
 I PhIntOut(PhidgetHandle, I, I* v) {
-  *v = gA.Int();
+  *v = gA.I32();
   return 0;
 }
 I PhIntIn(PhidgetHandle, I, I) { return 0; }
@@ -92,17 +76,17 @@ std::uint32_t IowWrite(IowHandle, std::uint32_t, char* buffer, std::uint32_t len
   return length;
 }
 std::uint32_t IowRead(IowHandle, std::uint32_t, char* buffer, std::uint32_t length) {
-  const std::uint32_t n = static_cast<std::uint32_t>(gA.Int());
+  const std::uint32_t n = static_cast<std::uint32_t>(gA.I32());
   for (std::uint32_t i = 0; i < length && i < (n & 0xFF); ++i) buffer[i] = static_cast<char>(gA.Byte());
   return n;
 }
 I IowImmediate(IowHandle, std::uint32_t* v) {
-  *v = static_cast<std::uint32_t>(gA.Int());
+  *v = static_cast<std::uint32_t>(gA.I32());
   return gA.Byte() & 1;
 }
-std::uint32_t IowNum() { return static_cast<std::uint32_t>(gA.Int()); }
+std::uint32_t IowNum() { return static_cast<std::uint32_t>(gA.I32()); }
 IowHandle IowDevice(std::uint32_t) { return nullptr; }
-std::uint32_t IowProduct(IowHandle) { return static_cast<std::uint32_t>(gA.Int()); }
+std::uint32_t IowProduct(IowHandle) { return static_cast<std::uint32_t>(gA.I32()); }
 I IowTimeout(IowHandle, std::uint32_t) { return 1; }
 }
 
@@ -196,7 +180,7 @@ void PhidgetsDevice(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Init();
   if (size < 1) return 0;
-  static LeapingClock clock;
+  static fuzz::LeapingClock clock;
   SetClockSource(&clock);
   static const bool once = (InstallTables(), true);
   (void)once;

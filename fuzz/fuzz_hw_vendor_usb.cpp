@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "common/Answers.h"
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
 #include "fuzz/common/RecordFuzz.h"
@@ -25,16 +26,7 @@ namespace {
 using fuzz::ReadRecord;
 
 // What the fake library of this input answers.
-struct Answers {
-  const std::uint8_t* data = nullptr;
-  std::size_t size = 0, pos = 0;
-  std::uint8_t Byte() { return pos < size ? data[pos++] : 0; }
-  std::int32_t Int() {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(Byte()) << (8 * i);
-    return static_cast<std::int32_t>(v);
-  }
-};
+using fuzz::Answers;
 Answers gAnswers;
 std::int32_t gCount = 0;
 std::uint32_t gValue = 0;
@@ -120,10 +112,10 @@ void QB704ACall(const std::uint8_t* data, std::size_t size) {
   gAnswers = {data, size, 0};
   TQB704A a;
   a.Function = gAnswers.Byte() % TQB704A::kFunctionCount;
-  gCount = gAnswers.Int();
-  gValue = static_cast<std::uint32_t>(gAnswers.Int());
+  gCount = gAnswers.I32();
+  gValue = static_cast<std::uint32_t>(gAnswers.I32());
   TIOPort& p = a.Port(0);
-  for (int i = 0; i < 3; ++i) p.Pin(i).Val = static_cast<Value>(gAnswers.Int()) * (gAnswers.Byte() & 1 ? 1000 : 1);
+  for (int i = 0; i < 3; ++i) p.Pin(i).Val = static_cast<Value>(gAnswers.I32()) * (gAnswers.Byte() & 1 ? 1000 : 1);
   const std::size_t textLen = std::min<std::size_t>(gAnswers.Byte() * 8u, size - std::min(size, gAnswers.pos));
   p.Pin(4).Text.assign(reinterpret_cast<const char*>(data + gAnswers.pos), textLen);
   gAnswers.pos += textLen;
