@@ -34,6 +34,17 @@ char CheckedLetter(std::int32_t c, char last) {
   return static_cast<char>(c);
 }
 
+// A letter port's record ends with its letter. A pin count that does not fit the port (`pins`)
+// rebuilds it as that letter's port; the direction stays as the record has it.
+template <class Port>
+void TakeLetter(Port& p, char letter, int pins, const char* card) {
+  const bool input = p.InputPort;
+  if (p.PinCount() != pins) p.SetLetter(letter);
+  p.Letter = letter;
+  p.Name = std::string(card) + " Port " + L(letter);
+  p.SetInputPort(input);
+}
+
 void LetterPins(TIOPort& p, char letter, int count) {
   p.FreePins();
   for (int n = 0; n < count; ++n) p.AddPin("Port " + L(letter) + " Bit " + N(n), L(letter) + N(n), 0, 5, false);
@@ -95,12 +106,7 @@ void TME1000DIOPort::writeToStream(TWriter& w) {
 
 void TME1000DIOPort::readFromStream(TReader& r) {
   TIOPort::readFromStream(r);
-  const char letter = CheckedLetter(static_cast<unsigned char>(r.Char()), 'D');
-  const bool input = InputPort;
-  if (PinCount() != 32) SetLetter(letter);
-  Letter = letter;
-  Name = "ME-1000 Port " + L(letter);
-  SetInputPort(input);
+  TakeLetter(*this, CheckedLetter(static_cast<unsigned char>(r.Char()), 'D'), 32, "ME-1000");
 }
 
 TME1000::TME1000() {
@@ -219,12 +225,7 @@ void TME1400DIOPort::writeToStream(TWriter& w) {
 
 void TME1400DIOPort::readFromStream(TReader& r) {
   TIOPort::readFromStream(r);
-  const char letter = CheckedLetter(static_cast<unsigned char>(r.Char()), 'F');
-  const bool input = InputPort;
-  if (PinCount() != 8) SetLetter(letter);
-  Letter = letter;
-  Name = "ME-1400 Port " + L(letter);
-  SetInputPort(input);
+  TakeLetter(*this, CheckedLetter(static_cast<unsigned char>(r.Char()), 'F'), 8, "ME-1400");
 }
 
 TME1400::TME1400() {
@@ -348,12 +349,8 @@ void TME8100DIOPort::readFromStream(TReader& r) {
   const char letter = CheckedLetter(static_cast<unsigned char>(r.Char()), 'B');
   const std::int32_t mode = r.Integer();
   if (mode != 0 && mode != 1) throw StreamError(StreamError::InvalidValue);
-  const bool input = InputPort;
   // The port's pins are its 16 lines, and OE on an output.
-  if (PinCount() != (input ? 16 : 17)) SetLetter(letter);
-  Letter = letter;
-  Name = "ME-8100 Port " + L(letter);
-  SetInputPort(input);
+  TakeLetter(*this, letter, InputPort ? 16 : 17, "ME-8100");
   DriverMode = static_cast<std::uint8_t>(mode);
 }
 
