@@ -41,7 +41,7 @@ void InstanceLinks(ProjectRig& rig) {
 
   const int y = client.Bounds().Bottom + 300;
   auto& dde = static_cast<TBT_DDE_Server&>(rig.Drop(b, "TBT_DDE_Server", 500, y));
-  rig.Connect(b, clock.Output(0), dde.Input(0), 440);
+  rig.Connect(b, clock.Output(0), dde.Input(0), 420);
   auto& reader = static_cast<TBT_DDE_Client&>(rig.Drop(b, "TBT_DDE_Client", 500, dde.Bounds().Bottom + 300));
   reader.Server = "kelvanto40";
   reader.Topic = "DDE";
@@ -57,8 +57,8 @@ void InstanceLinks(ProjectRig& rig) {
   poke.Server = "kelvanto40";
   poke.Topic = "DDE";
   poke.Item = "MAIN_DDES1_S0";
-  rig.Connect(b, word.Output(0), poke.Input(0), 420);
-  rig.Connect(b, clock.Output(0), poke.Input(1), 440);
+  rig.Connect(b, word.Output(0), poke.Input(0), 380);
+  rig.Connect(b, clock.Output(0), poke.Input(1), 420);
 }
 
 }  // namespace examples
