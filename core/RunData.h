@@ -25,6 +25,14 @@ struct RunInput {
   Value Read() const { return RunValue(slot, *level); }
   bool High() const { return (*level & 1u) != 0; }
 };
+// The state of an edge-triggered D flip-flop. During a run it lives in the top board's
+// EdgeStore, in step order, so that the step plan reads it from one compact array and not from
+// components spread over the heap (at 100,000 components each of those reads missed the cache).
+struct TEdgeState {
+  bool master = false;     // D at the last rising edge
+  bool prevClock = false;  // carried from run to run
+  bool q = false;
+};
 struct RunOutput {
   Value* slot = nullptr;
   std::uint8_t* level = nullptr;  // the slot's high byte

@@ -7,8 +7,10 @@
 // always covers the whole connected network (across macro pins in both directions), so a
 // net's number is the rank of its first segment in the order the flood would have met them,
 // and a net's driver is the first output on it in the walk order.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "core/BT_Makro.h"
@@ -47,6 +49,30 @@ void Pump() {
   pumpGate.last = clock.Counter();  // after the pass: its own time does not count
 }
 
+// What the walks ask of an object, found once per class and then looked up by its type: a
+// cast per object and walk was a third of the start of a 100,000-component board.
+enum Kind : std::uint8_t { kComponent = 1, kMakro = 2, kMakroPin = 4, kSegment = 8, kHardware = 16, kDde = 32 };
+std::uint8_t KindOf(TBauteil* o) {
+  static thread_local std::unordered_map<const std::type_info*, std::uint8_t> known;
+  const std::type_info* t = &typeid(*o);
+  if (auto it = known.find(t); it != known.end()) return it->second;
+  std::uint8_t k = 0;
+  if (dynamic_cast<TIOBauteil*>(o)) k |= kComponent;
+  if (dynamic_cast<TMakro*>(o)) k |= kMakro;
+  if (dynamic_cast<TBTPin*>(o)) k |= kMakroPin;
+  if (dynamic_cast<TSegment*>(o)) k |= kSegment;
+  if (dynamic_cast<THardwareComponent*>(o)) k |= kHardware;
+  if (dynamic_cast<TDdeClient*>(o)) k |= kDde;
+  known.emplace(t, k);
+  return k;
+}
+TSegment* AsSegment(TBauteil* o) { return (KindOf(o) & kSegment) ? static_cast<TSegment*>(o) : nullptr; }
+TMakro* AsMakro(TBauteil* o) { return (KindOf(o) & kMakro) ? static_cast<TMakro*>(o) : nullptr; }
+// A component that takes part in the walks: neither a macro nor a macro pin.
+TIOBauteil* AsWalked(TBauteil* o) {
+  return (KindOf(o) & (kComponent | kMakro | kMakroPin)) == kComponent ? static_cast<TIOBauteil*>(o) : nullptr;
+}
+
 // Every component in the order the drivers are searched: the board's object list, descending
 // into a macro's inner board where the macro stands. Macros and macro pins are not visited
 // themselves: they never drive a net.
@@ -54,10 +80,10 @@ template <class F>
 void ForEachComponent(const TPlatine& board, F&& f) {
   for (const auto& up : board.Objects()) {
     TBauteil* o = up.get();
-    if (auto* m = dynamic_cast<TMakro*>(o)) {
+    if (TMakro* m = AsMakro(o)) {
       if (TPlatine* inner = m->InnerBoard()) ForEachComponent(*inner, f);
-    } else if (auto* c = dynamic_cast<TIOBauteil*>(o)) {
-      if (!dynamic_cast<TBTPin*>(c)) f(*c);
+    } else if (TIOBauteil* c = AsWalked(o)) {
+      f(*c);
     }
   }
 }
@@ -67,7 +93,7 @@ void ForEachComponent(const TPlatine& board, F&& f) {
 void CollectBoards(TPlatine& board, std::vector<TPlatine*>& out) {
   out.push_back(&board);
   for (const auto& up : board.Objects())
-    if (auto* m = dynamic_cast<TMakro*>(up.get()))
+    if (TMakro* m = AsMakro(up.get()))
       if (TPlatine* inner = m->InnerBoard()) CollectBoards(*inner, out);
 }
 
@@ -186,6 +212,20 @@ void TPlatine::AttachValueStore() {
       p.Source.SetRun(&r);
     }
   });
+  // The flip-flops' state moves into one array in step order, where the plan's loop reads it.
+  std::size_t nEdge = 0;
+  ForEachComponent(*this, [&](TIOBauteil& c) {
+    TStepKernel sk;
+    if (c.StepKernel(sk) && sk.kind == TStepKernel::EdgeD && sk.edgeAt) ++nEdge;
+  });
+  EdgeStore.assign(nEdge, TEdgeState{});
+  nEdge = 0;
+  ForEachComponent(*this, [&](TIOBauteil& c) {
+    TStepKernel sk;
+    if (!c.StepKernel(sk) || sk.kind != TStepKernel::EdgeD || !sk.edgeAt) return;
+    EdgeStore[nEdge] = *sk.edgeOwn;
+    *sk.edgeAt = &EdgeStore[nEdge++];
+  });
   ++RunLinkEdits;
   CompilePlans();
 }
@@ -205,6 +245,11 @@ void TPlatine::DetachValueStore() {
   if (ValueStore.empty() && RunInputs.empty()) return;
   ForEachComponent(*this, [&](TIOBauteil& c) {
     c.SetRunData(nullptr, nullptr);
+    TStepKernel sk;
+    if (c.StepKernel(sk) && sk.kind == TStepKernel::EdgeD && sk.edgeAt && *sk.edgeAt) {
+      *sk.edgeOwn = **sk.edgeAt;
+      *sk.edgeAt = nullptr;
+    }
     for (TBauteilPin& q : c.Outputs()) {
       q.Val.Attach(nullptr);
       q.Inverted.Mirror(nullptr);
@@ -218,6 +263,7 @@ void TPlatine::DetachValueStore() {
   LevelStore.clear();
   RunOutputs.clear();
   RunInputs.clear();
+  EdgeStore.clear();
   ++RunLinkEdits;
   CompilePlans();
 }
@@ -225,7 +271,7 @@ void TPlatine::DetachValueStore() {
 void TPlatine::PrepareRun() {
   Plan.reset();  // compiled for the lists about to be rebuilt
   for (const auto& up : objects_)
-    if (auto* s = dynamic_cast<TSegment*>(up.get())) s->Net = 0;
+    if (TSegment* s = AsSegment(up.get())) s->Net = 0;
   StepList.clear();
   TickList.clear();
   MakroList.clear();
@@ -236,7 +282,8 @@ void TPlatine::PrepareRun() {
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     Pump();
     TBauteil* o = objects_[i].get();
-    if (auto* hw = dynamic_cast<THardwareComponent*>(o)) {
+    const std::uint8_t kind = KindOf(o);
+    if (auto* hw = (kind & kHardware) ? dynamic_cast<THardwareComponent*>(o) : nullptr) {
       if (TWaitInterface* itf = hw->HardwareInterface()) {
         itf->OnWait.Set(top);
         for (TWaitPort* p : itf->WaitPorts())
@@ -244,13 +291,14 @@ void TPlatine::PrepareRun() {
         interfaces.push_back(itf);
       }
     }
-    if (auto* c = dynamic_cast<TIOBauteil*>(o)) {
+    if (kind & kComponent) {
+      auto* c = static_cast<TIOBauteil*>(o);
       StepList.push_back(c);
       c->SimPrepare();
     }
-    if (auto* pin = dynamic_cast<TBTPin*>(o)) pin->ShownSource = nullptr;
+    if (kind & kMakroPin) static_cast<TBTPin*>(o)->ShownSource = nullptr;
     if (o->Ticked) TickList.push_back(o);
-    if (auto* m = dynamic_cast<TMakro*>(o)) {
+    if (TMakro* m = AsMakro(o)) {
       MakroList.push_back(m);
       m->InputSources.assign(static_cast<std::size_t>(m->InputCount()), nullptr);
       m->OutputSources.assign(static_cast<std::size_t>(m->OutputCount()), nullptr);
@@ -261,7 +309,7 @@ void TPlatine::PrepareRun() {
         MakroBoards.push_back(inner);
       }
     }
-    if (auto* s = dynamic_cast<TSegment*>(o)) {
+    if (TSegment* s = AsSegment(o)) {
       WireList.push_back(s);
       s->Driver = nullptr;
     }
@@ -282,7 +330,7 @@ void TPlatine::NumberNets() {
   std::vector<TSegment*> segs;
   for (TPlatine* b : boards)
     for (const auto& up : b->Objects())
-      if (auto* s = dynamic_cast<TSegment*>(up.get())) {
+      if (TSegment* s = AsSegment(up.get())) {
         segs.push_back(s);
         s->Net = static_cast<int>(segs.size());
       }
@@ -294,19 +342,21 @@ void TPlatine::NumberNets() {
 
   // Segments of one board join where they share an end point. Only end points count: a wire
   // that ends on the inside of another has split it there when it was drawn.
-  std::unordered_map<std::uint64_t, int> at;
+  // The ends sorted by point: ends at one point lie side by side (no hash node per end).
+  std::vector<std::pair<std::uint64_t, int>> ends;
   for (TPlatine* b : boards) {
     if (pw && b->Makro) pw->SetCaption(b->Makro->MakroName());
-    at.clear();
+    ends.clear();
     for (const auto& up : b->Objects()) {
-      auto* s = dynamic_cast<TSegment*>(up.get());
+      TSegment* s = AsSegment(up.get());
       if (!s) continue;
       Pump();
-      for (const TPoint& p : {s->P1, s->P2}) {
-        auto [it, fresh] = at.emplace(PointKey(p), idx(s));
-        if (!fresh) uf.Join(it->second, idx(s));
-      }
+      ends.emplace_back(PointKey(s->P1), idx(s));
+      ends.emplace_back(PointKey(s->P2), idx(s));
     }
+    std::sort(ends.begin(), ends.end());
+    for (std::size_t k = 1; k < ends.size(); ++k)
+      if (ends[k].first == ends[k - 1].first) uf.Join(ends[k - 1].second, ends[k].second);
   }
 
   // A macro pin's stub outside joins the input stub of the macro pin component of the same
@@ -314,7 +364,7 @@ void TPlatine::NumberNets() {
   // pin without its component inside ends the net at the macro.
   for (TPlatine* b : boards)
     for (const auto& up : b->Objects()) {
-      auto* m = dynamic_cast<TMakro*>(up.get());
+      TMakro* m = AsMakro(up.get());
       if (!m) continue;
       TPlatine* inner = m->InnerBoard();
       if (!inner) continue;
@@ -367,13 +417,12 @@ void TPlatine::FindDrivers() {
   // for drawing; macro pin components get no source.
   for (const auto& up : objects_) {
     TBauteil* o = up.get();
-    if (auto* m = dynamic_cast<TMakro*>(o)) {
+    if (TMakro* m = AsMakro(o)) {
       for (int i = 0; i < m->InputCount(); ++i)
         m->InputSources[static_cast<std::size_t>(i)] = driverOf(StubOf(*m, true, i));
       for (int j = 0; j < m->OutputCount(); ++j)
         m->OutputSources[static_cast<std::size_t>(j)] = driverOf(StubOf(*m, false, j));
-    } else if (auto* c = dynamic_cast<TIOBauteil*>(o)) {
-      if (dynamic_cast<TBTPin*>(c)) continue;
+    } else if (TIOBauteil* c = AsWalked(o)) {
       for (TBauteilPin& p : c->Inputs()) p.Source = driverOf(p.Stub);
     }
   }
@@ -393,10 +442,10 @@ void TPlatine::FindDrivers() {
 void TPlatine::ClearFanOut() {
   for (const auto& up : objects_) {
     TBauteil* o = up.get();
-    if (auto* m = dynamic_cast<TMakro*>(o))
+    if (TMakro* m = AsMakro(o))
       if (TPlatine* inner = m->InnerBoard()) inner->ClearFanOut();
-    auto* c = dynamic_cast<TIOBauteil*>(o);
-    if (!c || dynamic_cast<TBTPin*>(c)) continue;
+    TIOBauteil* c = AsWalked(o);
+    if (!c) continue;
     for (TBauteilPin& q : c->Outputs()) q.Partners.clear();
   }
 }
@@ -423,6 +472,7 @@ void TPlatine::ConnectDdeClients() {
   auto& convs = DdeClientConversations();
   TPlatine* top = TopBoard;
   for (const auto& up : objects_) {
+    if (!(KindOf(up.get()) & kDde)) continue;
     auto* client = dynamic_cast<TDdeClient*>(up.get());
     auto* comp = dynamic_cast<TIOBauteil*>(up.get());
     if (!client || !comp) continue;
@@ -466,6 +516,6 @@ void TPlatine::ConnectDdeClients() {
 
 void TPlatine::StartBauteile() {
   for (std::size_t i = 0; i < objects_.size(); ++i)
-    if (auto* c = dynamic_cast<TIOBauteil*>(objects_[i].get())) c->SimStart();
+    if (KindOf(objects_[i].get()) & kComponent) static_cast<TIOBauteil*>(objects_[i].get())->SimStart();
   for (TPlatine* inner : MakroBoards) inner->StartBauteile();
 }

@@ -16,10 +16,11 @@ void TPlatine::Step() {
   if (TopBoard == this) ++StepCounter;
   // The compiled plan runs the step list; a Calculate that changes the run's links (or stops
   // and restarts the run from a hardware wait) hands back, and the rest of the list goes on
-  // with the plan compiled afresh, or through Calculate when the run has no store any more.
+  // with the plan compiled afresh, or through Calculate when the run has no store any more or
+  // the new plan orders the kernels there otherwise (up to its next calculating component).
   for (std::size_t i = 0; i < StepList.size();) {
     if (Plan && Plan->Edits() != RunLinkEdits) CompilePlans();
-    if (Plan && Plan->Size() == StepList.size()) {
+    if (Plan && Plan->Size() == StepList.size() && Plan->StartsAt(i)) {
       const std::shared_ptr<TStepPlan> keep = Plan;  // a nested stop drops the board's plan
       i = keep->Run(i);
       continue;

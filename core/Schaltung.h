@@ -387,6 +387,7 @@ class TPlatine {
   std::vector<RunOutput> RunOutputs;    // top board, during a run: per output, in walk order
   std::vector<RunInput> RunInputs;      // top board, during a run: per input, in walk order
   std::vector<std::uint8_t> LevelStore; // top board, during a run: per output 1 while high
+  std::vector<TEdgeState> EdgeStore;    // top board, during a run: the D flip-flops' state
   std::shared_ptr<class TStepPlan> Plan;  // during a run: the step list compiled
   int StepCounter = 0;                  // top board: steps since the rate was last taken
   bool Visible = false;                 // the board's view is shown

@@ -1,12 +1,137 @@
 #include "core/StepPlan.h"
 
+#include <algorithm>
+
 bool UseStepPlan = true;
 std::uint64_t RunLinkEdits = 0;
+
+namespace {
+
+// What the plan knows of one component before it chooses the order of the kernels.
+struct Proto {
+  std::uint8_t op;
+  std::uint8_t table = 0;
+  std::uint32_t b = 0;          // GateN: truth table; Call: index into calls; Calc: into calcs
+  std::uint32_t in = 0, nIn = 0;    // input codes in `codes`
+  std::uint32_t out = 0, nOut = 0;  // output codes in `codes`
+  TEdgeState* edge = nullptr;
+};
+
+// Orders the kernels between two components that calculate (those stay where they are: they
+// may read or write anything) so that kernels of one kind follow each other and run in one
+// loop without a dispatch each. Only what a kernel reads and writes binds the order: a reader
+// of a slot stays behind the slot's writer it followed and ahead of the one it preceded, so
+// every kernel reads exactly what it read in step order, and the step ends in the same state.
+// Linear in the pins: each read adds one edge.
+void Schedule(std::vector<std::uint32_t>& order, const std::vector<Proto>& protos, const std::vector<std::uint32_t>& codes,
+              std::uint32_t slots, std::uint32_t open, std::uint32_t low) {
+  const std::uint32_t n = static_cast<std::uint32_t>(order.size());
+  // The kinds that run in loops of their own, then every other kernel; components that
+  // calculate divide the list.
+  constexpr int kKinds = 3;
+  constexpr std::uint8_t kCalcKind = 0xFF;
+  std::vector<std::uint8_t> kind(n);
+  for (std::uint32_t k = 0; k < n; ++k) {
+    const auto op = protos[k].op;
+    kind[k] = op == TStepPlan::Gate2 ? 0 : op == TStepPlan::EdgeD ? 1 : op == TStepPlan::Calc ? kCalcKind : 2;
+  }
+  // Per slot: its last writer and its readers since then. Every plan of a run shares them
+  // (the slots are the top board's), and each segment leaves them cleared as it found them,
+  // so a board with many macros does not pay for the whole store once per macro.
+  static thread_local std::vector<std::int32_t> lastWriter, readHead;
+  if (lastWriter.size() < slots) {
+    lastWriter.resize(slots, -1);
+    readHead.resize(slots, -1);
+  }
+  std::vector<std::int32_t> readNext;                // per read: the slot's previous reader
+  std::vector<std::uint32_t> readWho;
+  std::vector<std::uint32_t> touched;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+  std::vector<std::uint32_t> indeg, adjStart, adj, next;
+  std::vector<std::uint32_t> ready[kKinds];
+  std::uint32_t segStart = 0;
+  for (std::uint32_t s = 0; s <= n; ++s) {
+    if (s < n && kind[s] != kCalcKind) continue;
+    // [segStart, s) holds kernels only.
+    const std::uint32_t len = s - segStart;
+    if (len > 2) {
+      edges.clear();
+      readNext.clear();
+      readWho.clear();
+      touched.clear();
+      for (std::uint32_t k = segStart; k < s; ++k) {
+        const Proto& p = protos[k];
+        for (std::uint32_t j = 0; j < p.nIn; ++j) {
+          const std::uint32_t slot = codes[p.in + j] >> 1;
+          if (slot == open || slot == low) continue;
+          if (lastWriter[slot] >= 0) edges.emplace_back(static_cast<std::uint32_t>(lastWriter[slot]), k - segStart);
+          if (lastWriter[slot] < 0 && readHead[slot] < 0) touched.push_back(slot);
+          readNext.push_back(readHead[slot]);
+          readWho.push_back(k - segStart);
+          readHead[slot] = static_cast<std::int32_t>(readWho.size() - 1);
+        }
+        for (std::uint32_t j = 0; j < p.nOut; ++j) {
+          const std::uint32_t slot = codes[p.out + j] >> 1;
+          if (lastWriter[slot] < 0 && readHead[slot] < 0) touched.push_back(slot);
+          for (std::int32_t r = readHead[slot]; r >= 0; r = readNext[static_cast<std::size_t>(r)])
+            if (readWho[static_cast<std::size_t>(r)] != k - segStart)
+              edges.emplace_back(readWho[static_cast<std::size_t>(r)], k - segStart);
+          readHead[slot] = -1;
+          if (lastWriter[slot] >= 0) edges.emplace_back(static_cast<std::uint32_t>(lastWriter[slot]), k - segStart);
+          lastWriter[slot] = static_cast<std::int32_t>(k - segStart);
+        }
+      }
+      for (std::uint32_t slot : touched) {
+        lastWriter[slot] = -1;
+        readHead[slot] = -1;
+      }
+      // The edges as lists per kernel (counting sort), then kernels as they become free, one
+      // kind as long as it lasts.
+      indeg.assign(len, 0);
+      adjStart.assign(len + 1, 0);
+      for (const auto& e : edges) {
+        ++adjStart[e.first + 1];
+        ++indeg[e.second];
+      }
+      for (std::uint32_t k = 0; k < len; ++k) adjStart[k + 1] += adjStart[k];
+      adj.resize(edges.size());
+      next.assign(adjStart.begin(), adjStart.end() - 1);
+      for (const auto& e : edges) adj[next[e.first]++] = e.second;
+      for (auto& r : ready) r.clear();
+      for (std::uint32_t k = 0; k < len; ++k)
+        if (indeg[k] == 0) ready[kind[segStart + k]].push_back(k);
+      std::size_t head[kKinds] = {};
+      std::uint32_t placed = 0;
+      int cur = -1;
+      while (placed < len) {
+        if (cur < 0 || head[cur] == ready[cur].size()) {
+          std::size_t best = 0;
+          for (int c = 0; c < kKinds; ++c)
+            if (ready[c].size() - head[c] > best) {
+              best = ready[c].size() - head[c];
+              cur = c;
+            }
+        }
+        const std::uint32_t k = ready[cur][head[cur]++];
+        order[segStart + placed++] = segStart + k;
+        for (std::uint32_t j = adjStart[k]; j < adjStart[k + 1]; ++j)
+          if (--indeg[adj[j]] == 0) ready[kind[segStart + adj[j]]].push_back(adj[j]);
+      }
+    }
+    segStart = s + 1;
+  }
+}
+
+}  // namespace
 
 TStepPlan::TStepPlan(const std::vector<TIOBauteil*>& steps, const Value* values, std::uint8_t* levels,
                      std::uint32_t open, std::uint32_t low)
     : levels_(levels), edits_(RunLinkEdits) {
-  ops_.reserve(steps.size());
+  const auto n = static_cast<std::uint32_t>(steps.size());
+  std::vector<Proto> protos;
+  protos.reserve(n);
+  std::vector<std::uint32_t> codes;  // every component's input codes, then its output codes
+  std::vector<CallEntry> calls;
   std::vector<std::uint32_t> ins, outs;
   for (TIOBauteil* c : steps) {
     TStepKernel k;
@@ -33,43 +158,102 @@ TStepPlan::TStepPlan(const std::vector<TIOBauteil*>& steps, const Value* values,
         outs.push_back(static_cast<std::uint32_t>(r.slot - values) << 1 | (r.inverted ? 1u : 0u));
       }
     }
-    Entry e{};
+    TEdgeState* edge = k.kind == TStepKernel::EdgeD ? (k.edgeAt && *k.edgeAt ? *k.edgeAt : k.edgeOwn) : nullptr;
+    Proto p{};
     if (ok && k.kind == TStepKernel::Gate && nOut == 1 && nIn <= 2) {
-      e.op = Gate2;
-      e.a = nIn > 0 ? ins[0] : low << 1;
-      e.b = nIn > 1 ? ins[1] : low << 1;
-      e.table = static_cast<std::uint8_t>(k.truthTable & 7u);
-      e.out = outs[0];
+      p.op = Gate2;
+      // The pins' inversions go into the table: the loop reads two level bits and writes one.
+      const std::uint32_t a = nIn > 0 ? ins[0] : low << 1, b = nIn > 1 ? ins[1] : low << 1;
+      for (std::uint32_t la = 0; la < 2; ++la)
+        for (std::uint32_t lb = 0; lb < 2; ++lb) {
+          const std::uint32_t high = (la ^ (a & 1u)) + (lb ^ (b & 1u));
+          const std::uint32_t level = ((k.truthTable >> high) ^ outs[0]) & 1u;
+          p.table = static_cast<std::uint8_t>(p.table | level << (la | lb << 1));
+        }
+      ins.assign({a & ~1u, b & ~1u});
+      outs[0] &= ~1u;
     } else if (ok && k.kind == TStepKernel::Gate && nOut == 1 && nIn <= 31) {
-      e.op = GateN;
-      e.count = static_cast<std::uint16_t>(nIn);
-      e.a = static_cast<std::uint32_t>(codes_.size());
-      codes_.insert(codes_.end(), ins.begin(), ins.end());
-      e.b = k.truthTable;
-      e.out = outs[0];
-    } else if (ok && k.kind == TStepKernel::EdgeD && nIn == 4 && nOut == 2 && k.state[0] && k.state[1] && k.state[2]) {
-      e.op = EdgeD;
-      e.a = static_cast<std::uint32_t>(codes_.size());
-      codes_.insert(codes_.end(), ins.begin(), ins.end());
-      codes_.insert(codes_.end(), outs.begin(), outs.end());
-      e.b = static_cast<std::uint32_t>(flipFlops_.size());
-      flipFlops_.push_back({k.state[0], k.state[1], k.state[2]});
+      p.op = GateN;
+      p.b = k.truthTable;
+    } else if (ok && k.kind == TStepKernel::EdgeD && nIn == 4 && nOut == 2 && edge) {
+      p.op = EdgeD;
+      p.edge = edge;
     } else if (ok && k.kind == TStepKernel::Call && k.fn) {
-      e.op = Call;
-      e.a = static_cast<std::uint32_t>(codes_.size());
-      codes_.insert(codes_.end(), ins.begin(), ins.end());
-      e.out = static_cast<std::uint32_t>(codes_.size());
-      codes_.insert(codes_.end(), outs.begin(), outs.end());
-      e.b = static_cast<std::uint32_t>(calls_.size());
-      calls_.push_back({k.fn, c, k.hot});
+      p.op = Call;
+      p.b = static_cast<std::uint32_t>(calls.size());
+      calls.push_back({k.fn, c, k.hot});
     } else {
       ok = false;
-      e.op = Calc;
-      e.b = static_cast<std::uint32_t>(calcs_.size());
-      calcs_.push_back(c);
+      p.op = Calc;
+      ins.clear();
+      outs.clear();
     }
     if (ok) ++kernels_;
+    p.in = static_cast<std::uint32_t>(codes.size());
+    p.nIn = static_cast<std::uint32_t>(ins.size());
+    codes.insert(codes.end(), ins.begin(), ins.end());
+    p.out = static_cast<std::uint32_t>(codes.size());
+    p.nOut = static_cast<std::uint32_t>(outs.size());
+    codes.insert(codes.end(), outs.begin(), outs.end());
+    protos.push_back(p);
+  }
+
+  std::vector<std::uint32_t> order(n);
+  for (std::uint32_t k = 0; k < n; ++k) order[k] = k;
+  if (UseStepPlan) Schedule(order, protos, codes, std::max(open, low) + 1, open, low);
+
+  // The entries in their order; a run of Gate2 or EdgeD entries carries its length in its first
+  // entry (up to 65,535, then the next entry begins another run).
+  ops_.reserve(n);
+  calcs_.reserve(n - kernels_);
+  for (std::uint32_t k = 0; k < n; ++k) {
+    const Proto& p = protos[order[k]];
+    Entry e{};
+    e.op = static_cast<Op>(p.op);
+    switch (p.op) {
+      case Gate2:
+        e.table = p.table;
+        e.a = codes[p.in] >> 1;
+        e.b = codes[p.in + 1] >> 1;
+        e.out = codes[p.out] >> 1;
+        break;
+      case GateN:
+        e.count = static_cast<std::uint16_t>(p.nIn);
+        e.a = static_cast<std::uint32_t>(codes_.size());
+        codes_.insert(codes_.end(), codes.begin() + p.in, codes.begin() + p.in + p.nIn);
+        e.b = p.b;
+        e.out = codes[p.out];
+        break;
+      case EdgeD:
+        e.a = static_cast<std::uint32_t>(codes_.size());
+        codes_.insert(codes_.end(), codes.begin() + p.in, codes.begin() + p.out + p.nOut);
+        e.b = static_cast<std::uint32_t>(flipFlops_.size());
+        e.table = codes[p.in] == open << 1 && codes[p.in + 3] == open << 1;
+        flipFlops_.push_back(p.edge);
+        break;
+      case Call:
+        e.a = static_cast<std::uint32_t>(codes_.size());
+        codes_.insert(codes_.end(), codes.begin() + p.in, codes.begin() + p.in + p.nIn);
+        e.out = static_cast<std::uint32_t>(codes_.size());
+        codes_.insert(codes_.end(), codes.begin() + p.out, codes.begin() + p.out + p.nOut);
+        e.b = static_cast<std::uint32_t>(calls_.size());
+        calls_.push_back(calls[p.b]);
+        break;
+      default:
+        e.b = static_cast<std::uint32_t>(calcs_.size());
+        calcs_.push_back(steps[order[k]]);
+        break;
+    }
     ops_.push_back(e);
+  }
+  for (std::size_t k = 0; k < ops_.size();) {
+    const Op op = ops_[k].op;
+    std::size_t end = k + 1;
+    if (op == Gate2 || op == EdgeD)
+      while (end < ops_.size() && ops_[end].op == op && end - k < 0xFFFF) ++end;
+    if (op == Gate2 || op == EdgeD) ops_[k].count = static_cast<std::uint16_t>(end - k);
+    ++runs_;
+    k = end;
   }
 }
 
@@ -79,55 +263,67 @@ std::size_t TStepPlan::Run(std::size_t i) const {
   const std::uint32_t* codes = codes_.data();
   const CallEntry* calls = calls_.data();
   const std::size_t nCalls = calls_.size();
+  TEdgeState* const* flipFlops = flipFlops_.data();
   std::uint8_t* lv = levels_;
   // The state of the components behind call kernels lies scattered over the heap: a few calls
   // ahead it is fetched while the entries between compute.
   constexpr std::size_t kAhead = 4;
-  for (; i < n; ++i) {
+  while (i < n) {
     const Entry& e = ops[i];
     switch (e.op) {
       case Gate2: {
-        const std::uint32_t high = TPlanPins::Read(lv, e.a) + TPlanPins::Read(lv, e.b);
-        TPlanPins::Write(lv, e.out, (e.table >> high) & 1u);
+        const Entry* end = &e + e.count;
+        for (const Entry* g = &e; g != end; ++g) {
+          const std::uint32_t in = (lv[g->a] & 1u) | (lv[g->b] & 1u) << 1;
+          lv[g->out] = static_cast<std::uint8_t>(((g->table >> in) & 1u) | kLevelOnly);
+        }
+        i += e.count;
         break;
       }
       case GateN: {
         std::uint32_t high = 0;
         for (std::uint32_t k = 0; k < e.count; ++k) high += TPlanPins::Read(lv, codes[e.a + k]);
         TPlanPins::Write(lv, e.out, (e.b >> high) & 1u);
+        ++i;
         break;
       }
       case Call: {
         if (e.b + kAhead < nCalls) __builtin_prefetch(calls[e.b + kAhead].hot);
         const CallEntry& c = calls[e.b];
         c.fn(*c.obj, TPlanPins{codes + e.a, codes + e.out, lv});
+        ++i;
         break;
       }
       case EdgeD: {
         // As TBTDFFF::Calculate: reset wins over set; the master takes D on the rising edge,
         // Q takes the master on the falling one.
-        if (e.b + kAhead < flipFlops_.size()) __builtin_prefetch(flipFlops_[e.b + kAhead].q);
-        const FlipFlop& f = flipFlops_[e.b];
-        const std::uint32_t* io = codes + e.a;
-        const bool s = TPlanPins::Read(lv, io[0]), d = TPlanPins::Read(lv, io[1]), c = TPlanPins::Read(lv, io[2]),
-                   r = TPlanPins::Read(lv, io[3]);
-        const bool q = *f.q;
-        bool next = !r ? false : !s ? true : q;
-        if (s && r) {
-          if (!c && *f.prevClock) next = *f.master;
-          if (c && !*f.prevClock) *f.master = d;
+        const Entry* end = &e + e.count;
+        for (const Entry* g = &e; g != end; ++g) {
+          TEdgeState& f = *flipFlops[g->b];
+          const std::uint32_t* io = codes + g->a;
+          // table 1: /S and /R are open and read high, as they are on most boards.
+          const bool s = g->table || TPlanPins::Read(lv, io[0]), d = TPlanPins::Read(lv, io[1]),
+                     c = TPlanPins::Read(lv, io[2]), r = g->table || TPlanPins::Read(lv, io[3]);
+          const bool q = f.q;
+          bool next = !r ? false : !s ? true : q;
+          if (s && r) {
+            if (!c && f.prevClock) next = f.master;
+            if (c && !f.prevClock) f.master = d;
+          }
+          if (next != q) {
+            f.q = next;
+            TPlanPins::Write(lv, io[5], next);
+            TPlanPins::Write(lv, io[4], !next);
+          }
+          f.prevClock = c;
         }
-        if (next != q) {
-          *f.q = next;
-          TPlanPins::Write(lv, io[5], next);
-          TPlanPins::Write(lv, io[4], !next);
-        }
-        *f.prevClock = c;
+        i += e.count;
         break;
       }
       case Calc:
         calcs_[e.b]->Calculate();
-        if (RunLinkEdits != edits_) return i + 1;
+        ++i;
+        if (RunLinkEdits != edits_) return i;
         break;
     }
   }

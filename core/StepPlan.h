@@ -10,7 +10,9 @@
 // - Call: a function that runs the class's own evaluation on TPlanPins instead of the pins.
 // The plan gives a component a kernel only when every input reads a numeric source's slot or
 // is open, and every output is alone on its net; otherwise, and for every class without a
-// kernel, it calls Calculate. A class writes its evaluation once as a template over the pin
+// kernel, it calls Calculate. Between two components that calculate, the plan orders the
+// kernels by kind, as far as what they read and write allows, so that gates and flip-flops
+// each run in loops of their own; the state after every step is that of step order. A class writes its evaluation once as a template over the pin
 // access (TCalcPins for Calculate, TPlanPins for the kernel), so the two cannot drift apart.
 #include <cstdint>
 #include <cstring>
@@ -53,8 +55,11 @@ struct TStepKernel {
   enum Kind : std::uint8_t { None, Gate, Call, EdgeD };
   Kind kind = None;
   // EdgeD: the edge-triggered D flip-flop (inputs /S, D, C, /R; outputs /Q, Q), run in the
-  // loop itself; its master, previous clock and Q live in the component.
-  bool* state[3] = {nullptr, nullptr, nullptr};
+  // loop itself. Its state is the component's own (edgeOwn) outside a run; the run moves it
+  // into the board's EdgeStore and points *edgeAt there, and the component reads it through
+  // that pointer while it is set.
+  TEdgeState* edgeOwn = nullptr;
+  TEdgeState** edgeAt = nullptr;
   std::uint32_t truthTable = 0;  // Gate: bit n is the output when n inputs read high
   TKernelFn fn = nullptr;        // Call
   const void* hot = nullptr;     // Call: the state the kernel reads first, fetched ahead
@@ -82,12 +87,22 @@ class TStepPlan {
   std::size_t Run(std::size_t from) const;
   std::size_t Size() const { return ops_.size(); }
   std::size_t KernelCount() const { return kernels_; }
+  // Dispatches in one pass over the plan: a run of gates or of flip-flops counts once, as does
+  // every other entry.
+  std::size_t RunCount() const { return runs_; }
   std::uint64_t Edits() const { return edits_; }
+  // Whether a run may begin at step index i: the plan orders the kernels between two
+  // components that calculate as it likes, so it starts only at the list's ends or right
+  // after such a component (see Run); elsewhere the caller calculates up to the next one.
+  bool StartsAt(std::size_t i) const { return i == 0 || i >= ops_.size() || ops_[i - 1].op == Calc; }
+
+  enum Op : std::uint8_t { Gate2, GateN, Call, Calc, EdgeD };
 
  private:
-  enum Op : std::uint8_t { Gate2, GateN, Call, Calc, EdgeD };
-  // 16 bytes. Gate2: a, b input codes, out the output code, table the truth table over 0 to 2
-  // high inputs. GateN: a the first input code in codes_, count inputs, b the truth table, out
+  // 16 bytes. Gate2: a, b the input slots, out the output slot, table the output by the two
+  // input levels (bit a + 2b), the pins' inversions folded in; the first of a run of them
+  // holds the run's length in count. EdgeD: a the first of its six codes in codes_, b the
+  // index into flipFlops_, count as for Gate2. GateN: a the first input code in codes_, count inputs, b the truth table, out
   // the output code. Call: a the first input code, out the first output code in codes_, b
   // the index into calls_. Calc: b the index into calcs_.
   struct Entry {
@@ -104,14 +119,10 @@ class TStepPlan {
   std::vector<Entry> ops_;
   std::vector<std::uint32_t> codes_;
   std::vector<CallEntry> calls_;
-  struct FlipFlop {
-    bool* master;
-    bool* prevClock;
-    bool* q;
-  };
-  std::vector<FlipFlop> flipFlops_;
+  std::vector<TEdgeState*> flipFlops_;
   std::vector<TIOBauteil*> calcs_;
   std::uint8_t* levels_;
   std::size_t kernels_ = 0;
+  std::size_t runs_ = 0;
   std::uint64_t edits_ = 0;
 };

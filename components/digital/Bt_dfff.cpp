@@ -28,24 +28,26 @@ void TBTDFFF::readFromStream(TReader& r, int fileVersion) {
 }
 
 void TBTDFFF::SimStart() {
-  Q = false;
-  Master = false;
-  digital::WriteQ(*this, Q);
+  TEdgeState& st = State();
+  st.q = false;
+  st.master = false;
+  digital::WriteQ(*this, st.q);
 }
 
 template <class P>
 void TBTDFFF::Eval(const P& p) {
+  TEdgeState& st = State();
   bool s = p.GetInputBool(0), d = p.GetInputBool(1), c = p.GetInputBool(2), r = p.GetInputBool(3);
-  bool next = !r ? false : !s ? true : Q;  // reset wins over set
+  bool next = !r ? false : !s ? true : st.q;  // reset wins over set
   if (s && r) {
-    if (!c && PrevClock) next = Master;  // falling edge: the slave takes the master
-    if (c && !PrevClock) Master = d;     // rising edge: the master takes D
+    if (!c && st.prevClock) next = st.master;  // falling edge: the slave takes the master
+    if (c && !st.prevClock) st.master = d;     // rising edge: the master takes D
   }
-  if (next != Q) {
-    Q = next;
+  if (next != st.q) {
+    st.q = next;
     digital::WriteQ(p, next);
   }
-  PrevClock = c;
+  st.prevClock = c;
 }
 
 void TBTDFFF::Calculate() { Eval(TCalcPins{*this}); }
@@ -56,23 +58,23 @@ bool TBTDFFF::StepKernel(TStepKernel& k) const {
   if (typeid(*this) != typeid(TBTDFFF)) return false;  // a subclass may calculate otherwise
   auto* self = const_cast<TBTDFFF*>(this);
   k.kind = TStepKernel::EdgeD;
-  k.state[0] = &self->Master;
-  k.state[1] = &self->PrevClock;
-  k.state[2] = &self->Q;
+  k.edgeOwn = &self->Own;
+  k.edgeAt = &self->At;
   return true;
 }
 
 void TBTDFFF::SaveDefaultSet(TCustomIniFile& ini, const std::string& section) {
   std::string sec = digital::ValueSection(section, *this);
-  ini.WriteBool(sec, "Q", Q);
-  ini.WriteBool(sec, "Qinternal", Master);
+  ini.WriteBool(sec, "Q", State().q);
+  ini.WriteBool(sec, "Qinternal", State().master);
 }
 
 void TBTDFFF::LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) {
   std::string sec = digital::ValueSection(section, *this);
-  Q = ini.ReadBool(sec, "Q", false);
-  Master = ini.ReadBool(sec, "Qinternal", false);
-  digital::WriteQ(*this, Q);
+  TEdgeState& st = State();
+  st.q = ini.ReadBool(sec, "Q", false);
+  st.master = ini.ReadBool(sec, "Qinternal", false);
+  digital::WriteQ(*this, st.q);
 }
 
 // The clock wedge marks the edge-triggered clock input.

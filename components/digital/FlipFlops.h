@@ -26,9 +26,13 @@ class TBTDFFF : public TGrundBT {
   void NameOutputs() override;
   std::string BiboName() const override;
 
-  bool Master = false;     // D at the last rising edge
-  bool PrevClock = false;  // carried from run to run
-  bool Q = false;
+  // The state: the component's own, or during a run the board's copy (see TEdgeState).
+  TEdgeState& State() { return At ? *At : Own; }
+  const TEdgeState& State() const { return At ? *At : Own; }
+
+ private:
+  TEdgeState Own;
+  TEdgeState* At = nullptr;
 };
 
 // D latch: Q follows D while C1 is high. Inputs 1D, C1; outputs /Q, Q.

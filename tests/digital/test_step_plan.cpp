@@ -325,3 +325,70 @@ TEST(StepPlan, KernelsOnlyWhereTheyHold) {
   EXPECT_FALSE(board.Plan);
   (void)ff;
 }
+
+// The plan orders the kernels between two calculating components by kind. On large boards of
+// gates, flip-flops and counters, with inverted pins, open inputs (among them set and reset),
+// a shared clock and one exact reader in the middle, the reordered step must end every step in
+// the state that step order gives, and the plan must actually have formed long runs.
+TEST(StepPlan, ReorderedKernelsStepAlikeOnLargeDigitalBoards) {
+  ScopedFakeClock clock;
+  const std::vector<std::string> classes = {"TBTAnd",  "TBTOr",   "TBTExor", "TBTNand", "TBTNor",
+                                            "TBTInverter", "TBTDFFF", "TBTDFFF", "TBTJKFF", "TBTCNT4"};
+  for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+    auto trace = [&](bool plan, std::size_t* runs) {
+      UseStepPlan = plan;
+      XorShift rng{0x94D049BB133111EBull * seed};
+      TPlatine board;
+      std::unique_ptr<TBauteil> inv = CreateBauteil("TBTInverter");
+      inv->MoveBy({100 - inv->X, 100 - inv->Y});
+      auto* clk = static_cast<TIOBauteil*>(&board.AddBauteil(std::move(inv)));
+      Link(board, clk->Output(0), clk->Input(0));
+      int slot = 0;
+      std::vector<TIOBauteil*> comps;
+      for (int k = 0; k < 600; ++k) {
+        std::unique_ptr<TBauteil> o =
+            k == 300 ? std::make_unique<TExactReader>()
+                     : CreateBauteil(classes[static_cast<std::size_t>(rng.Below(static_cast<int>(classes.size())))]);
+        o->MoveBy({200 + (slot % 40) * 480 - o->X, 200 + (slot / 40) * 900 - o->Y});
+        ++slot;
+        auto* c = static_cast<TIOBauteil*>(&board.AddBauteil(std::move(o)));
+        for (TBauteilPin& p : c->Inputs()) p.Inverted = rng.Below(6) == 0;
+        for (TBauteilPin& p : c->Outputs()) p.Inverted = rng.Below(8) == 0;
+        comps.push_back(c);
+      }
+      // Every input from a random output or the clock, or open; no wired nets, which would
+      // make their components calculate.
+      const std::vector<TBauteilPin*> from = OutputsOf(comps);
+      for (TIOBauteil* c : comps)
+        for (TBauteilPin& in : c->Inputs()) {
+          const int pick = rng.Below(10);
+          if (pick == 0) continue;
+          Link(board, pick == 1 ? clk->Output(0) : *from[static_cast<std::size_t>(rng.Below(static_cast<int>(from.size())))], in);
+        }
+      board.SimStart();
+      if (runs) *runs = board.Plan ? board.Plan->RunCount() : 0;
+      std::vector<std::vector<std::uint8_t>> out;
+      for (int step = 0; step < 30; ++step) {
+        board.Step();
+        out.emplace_back();
+        for (TIOBauteil* c : comps) {
+          for (const TBauteilPin& p : c->Outputs()) {
+            const Value v = p.Val;
+            const auto* b = reinterpret_cast<const std::uint8_t*>(&v);
+            out.back().insert(out.back().end(), b, b + 10);
+          }
+        }
+      }
+      board.SimStop();
+      UseStepPlan = true;
+      return out;
+    };
+    std::size_t runs = 0;
+    const auto planned = trace(true, &runs);
+    const auto plain = trace(false, nullptr);
+    ASSERT_EQ(planned.size(), plain.size());
+    for (std::size_t step = 0; step < planned.size(); ++step)
+      ASSERT_EQ(planned[step], plain[step]) << "board " << seed << ", after step " << step + 1;
+    EXPECT_LT(runs, 300u) << "board " << seed << ": the kernels were hardly grouped";
+  }
+}
