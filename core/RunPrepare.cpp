@@ -53,9 +53,19 @@ void Pump() {
 // cast per object and walk was a third of the start of a 100,000-component board.
 enum Kind : std::uint8_t { kComponent = 1, kMakro = 2, kMakroPin = 4, kSegment = 8, kHardware = 16, kDde = 32 };
 std::uint8_t KindOf(TBauteil* o) {
+  struct Seen {
+    const std::type_info* type = nullptr;
+    std::uint8_t kind = 0;
+  };
+  static thread_local Seen recent[16];  // a board has few classes: most answers come from here
   static thread_local std::unordered_map<const std::type_info*, std::uint8_t> known;
   const std::type_info* t = &typeid(*o);
-  if (auto it = known.find(t); it != known.end()) return it->second;
+  Seen& r = recent[(reinterpret_cast<std::uintptr_t>(t) >> 4) & 15u];
+  if (r.type == t) return r.kind;
+  if (auto it = known.find(t); it != known.end()) {
+    r = {t, it->second};
+    return it->second;
+  }
   std::uint8_t k = 0;
   if (dynamic_cast<TIOBauteil*>(o)) k |= kComponent;
   if (dynamic_cast<TMakro*>(o)) k |= kMakro;
@@ -64,6 +74,7 @@ std::uint8_t KindOf(TBauteil* o) {
   if (dynamic_cast<THardwareComponent*>(o)) k |= kHardware;
   if (dynamic_cast<TDdeClient*>(o)) k |= kDde;
   known.emplace(t, k);
+  r = {t, k};
   return k;
 }
 TSegment* AsSegment(TBauteil* o) { return (KindOf(o) & kSegment) ? static_cast<TSegment*>(o) : nullptr; }
