@@ -208,25 +208,130 @@ std::uint64_t PointKey(const TPoint& p) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.X)) << 32) | static_cast<std::uint32_t>(p.Y);
 }
 
-// How many segments of a list end at each point (a segment counts once).
+// How many segments of a list end at each point (a segment counts once), and how many of
+// them are wires of either direction. One open-addressed table: a board of a million
+// segments must not cost a node allocation per end.
 class EndCounts {
  public:
   template <class List>
   explicit EndCounts(const List& segs) {
-    counts_.reserve(segs.size() * 2);
+    std::size_t want = 16;
+    while (want < segs.size()) want <<= 1;
+    Resize(want);
     for (const TSegment* s : segs) {
-      ++counts_[PointKey(s->P1)];
-      if (!(s->P2 == s->P1)) ++counts_[PointKey(s->P2)];
+      Add(s->P1, *s);
+      if (!(s->P2 == s->P1)) Add(s->P2, *s);
     }
   }
   int At(const TPoint& p) const {
-    auto it = counts_.find(PointKey(p));
-    return it == counts_.end() ? 0 : it->second;
+    const std::uint64_t key = PointKey(p);
+    for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
+      const Slot& e = slots_[i];
+      if (e.count == 0) return 0;
+      if (e.key == key) return e.count;
+    }
+  }
+  // Whether two wires of one direction meet end to end where nothing else ends.
+  bool AnyJoinedPair() const {
+    for (const Slot& e : slots_)
+      if (e.count == 2 && (e.vertical == 2 || e.horizontal == 2)) return true;
+    return false;
   }
 
  private:
-  std::unordered_map<std::uint64_t, int> counts_;
+  struct Slot {
+    std::uint64_t key = 0;
+    std::int32_t count = 0;  // 0: the slot is free
+    std::uint8_t vertical = 0, horizontal = 0;  // wires (not pin stubs), counted up to 255
+  };
+  std::size_t Home(std::uint64_t key) const {
+    // Points on a grid differ in few low bits of either half: mixed before the top bits are taken.
+    key ^= key >> 29;
+    key *= 0xBF58476D1CE4E5B9ull;
+    key ^= key >> 32;
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+  void Resize(std::size_t cap) {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(cap, Slot{});
+    mask_ = cap - 1;
+    shift_ = 64;
+    for (std::size_t c = cap; c > 1; c >>= 1) --shift_;
+    used_ = 0;
+    for (const Slot& e : old)
+      if (e.count != 0) *Place(e.key) = e;
+  }
+  // The slot of key, taken when it was free.
+  Slot* Place(std::uint64_t key) {
+    for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
+      Slot& e = slots_[i];
+      if (e.count == 0) {
+        e.key = key;
+        ++used_;
+        return &e;
+      }
+      if (e.key == key) return &e;
+    }
+  }
+  void Add(const TPoint& p, const TSegment& s) {
+    if ((used_ + 1) * 2 > slots_.size()) Resize(slots_.size() * 2);
+    Slot& e = *Place(PointKey(p));
+    ++e.count;
+    if (s.IsPinStub()) return;
+    std::uint8_t& n = s.IsVertical() ? e.vertical : e.horizontal;
+    if (n < 255) ++n;
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0, used_ = 0;
+  int shift_ = 64;
 };
+
+// Whether an end of a wire lies strictly inside another wire of its direction on the same
+// line where fewer than three ends meet. Per line the spans are swept in order of their low
+// end; an end point is inside one exactly when a span that begins below it reaches past it.
+bool AnyEndInsideWire(const std::vector<TSegment*>& wl, const EndCounts& ends) {
+  struct Item {
+    int line, pos, hi;  // hi: the span's high end; an end point has none
+    bool span;
+  };
+  std::vector<Item> vert, horz;
+  for (const TSegment* s : wl) {
+    if (s->IsPinStub()) continue;
+    const bool v = s->IsVertical();  // a zero-length wire counts as vertical
+    auto& items = v ? vert : horz;
+    const int line = v ? s->P1.X : s->P1.Y;
+    const int a = v ? s->P1.Y : s->P1.X, b = v ? s->P2.Y : s->P2.X;
+    if (a != b) items.push_back({line, std::min(a, b), std::max(a, b), true});
+    if (ends.At(s->P1) < 3) items.push_back({line, a, 0, false});
+    if (a != b && ends.At(s->P2) < 3) items.push_back({line, b, 0, false});
+  }
+  for (auto* items : {&vert, &horz}) {
+    // At one position the end points come before the spans that begin there: those do not
+    // hold it strictly inside.
+    std::sort(items->begin(), items->end(), [](const Item& x, const Item& y) {
+      if (x.line != y.line) return x.line < y.line;
+      if (x.pos != y.pos) return x.pos < y.pos;
+      return x.span < y.span;
+    });
+    int line = 0, reach = 0;
+    bool any = false;  // a span of this line seen
+    for (const Item& it : *items) {
+      if (!any || it.line != line) {
+        line = it.line;
+        any = false;
+      }
+      if (it.span) {
+        reach = any ? std::max(reach, it.hi) : it.hi;
+        any = true;
+      } else if (any && reach > it.pos) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
 
 // Segments by the line they lie on: per vertical line (X) and per horizontal line (Y) the
 // segments with an inside there, and the end points there.
@@ -303,37 +408,16 @@ class LineIndex {
   Lines vert_, horz_;
 };
 
-// Whether any pair of the list would merge (the rule of TPlatine::Merge).
-bool AnyMerge(const std::vector<TSegment*>& wl) {
-  EndCounts ends(wl);
-  std::unordered_map<std::uint64_t, const TSegment*> firstAt;
-  LineIndex lines;
-  for (std::size_t i = 0; i < wl.size(); ++i) {
-    const TSegment* s = wl[i];
-    if (s->IsPinStub()) continue;
-    lines.Add(*s, static_cast<int>(i));
-    for (const TPoint* p : {&s->P1, &s->P2}) {
-      if (p == &s->P2 && s->P2 == s->P1) break;
-      if (ends.At(*p) != 2) continue;  // a merge at a shared end needs exactly the two
-      auto [it, fresh] = firstAt.emplace(PointKey(*p), s);
-      if (!fresh && it->second->IsVertical() == s->IsVertical()) return true;
-    }
-  }
-  lines.Finish();
-  for (const TSegment* a : wl) {
-    if (a->IsPinStub()) continue;
-    bool any = false;
-    lines.EndsInside(*a, [&](int id, const TPoint& q) {
-      const TSegment* b = wl[static_cast<std::size_t>(id)];
-      if (b != a && b->IsVertical() == a->IsVertical() && ends.At(q) < 3) any = true;
-    });
-    if (any) return true;
-  }
-  return false;
+// Whether any pair of the list would merge (the rule of TPlatine::Merge), ends counted over
+// the list.
+bool AnyMerge(const std::vector<TSegment*>& wl, const EndCounts& ends) {
+  return ends.AnyJoinedPair() || AnyEndInsideWire(wl, ends);
 }
 
 // Whether any pair of the list would split (the rule of TPlatine::Split).
 bool AnySplit(const std::vector<TSegment*>& wl) {
+  // Read boards are selected whole, and two selected segments never split each other.
+  if (std::all_of(wl.begin(), wl.end(), [](const TSegment* s) { return s->Selected; })) return false;
   LineIndex lines;
   for (std::size_t i = 0; i < wl.size(); ++i) lines.Add(*wl[i], static_cast<int>(i));
   lines.Finish();
@@ -346,6 +430,30 @@ bool AnySplit(const std::vector<TSegment*>& wl) {
     if (any) return true;
   }
   return false;
+}
+
+// A dot where more than two ends meet, none where exactly two do.
+void SetDots(TPlatine& board, const std::vector<TSegment*>& wl, const EndCounts& ends) {
+  for (TSegment* s : wl) {
+    bool d1 = s->DotP1, d2 = s->DotP2;
+    int n1 = ends.At(s->P1), n2 = ends.At(s->P2);
+    if (n1 > 2) s->DotP1 = true;
+    if (n1 == 2) s->DotP1 = false;
+    if (n2 > 2) s->DotP2 = true;
+    if (n2 == 2) s->DotP2 = false;
+    if (d1 != s->DotP1 || d2 != s->DotP2) board.InvalidateObject(*s);
+  }
+}
+
+// A pin whose stub meets another end is connected.
+void SetConnected(TPlatine& board, const std::vector<TSegment*>& wl, const EndCounts& ends) {
+  for (TSegment* s : wl) {
+    TBauteilPin* pin = s->Pin();
+    if (pin && ends.At(s->P1) > 1) {
+      pin->Connected = true;
+      board.InvalidateObject(*s->PinOwner);
+    }
+  }
 }
 
 }  // namespace
@@ -366,7 +474,7 @@ bool TPlatine::Touch(const TSegment& a, const TSegment& b) {
 }
 
 void TPlatine::Merge(WorkList& wl) {
-  if (TidyFastPaths && !AnyMerge(wl)) return;
+  if (TidyFastPaths && !AnyMerge(wl, EndCounts(wl))) return;
   bool again = true;
   while (again) {
     again = false;
@@ -442,28 +550,10 @@ void TPlatine::Dots(WorkList& wl) {
   WorkList all;
   for (auto& o : objects_)
     if (auto* s = dynamic_cast<TSegment*>(o.get())) all.push_back(s);
-  EndCounts ends(all);
-  for (TSegment* s : wl) {
-    bool d1 = s->DotP1, d2 = s->DotP2;
-    int n1 = ends.At(s->P1), n2 = ends.At(s->P2);
-    if (n1 > 2) s->DotP1 = true;
-    if (n1 == 2) s->DotP1 = false;
-    if (n2 > 2) s->DotP2 = true;
-    if (n2 == 2) s->DotP2 = false;
-    if (d1 != s->DotP1 || d2 != s->DotP2) InvalidateObject(*s);
-  }
+  SetDots(*this, wl, EndCounts(all));
 }
 
-void TPlatine::ConnectedOn(WorkList& wl) {
-  EndCounts ends(wl);
-  for (TSegment* s : wl) {
-    TBauteilPin* pin = s->Pin();
-    if (pin && ends.At(s->P1) > 1) {
-      pin->Connected = true;
-      InvalidateObject(*s->PinOwner);
-    }
-  }
-}
+void TPlatine::ConnectedOn(WorkList& wl) { SetConnected(*this, wl, EndCounts(wl)); }
 
 void TPlatine::ConnectedOff(WorkList& wl) {
   EndCounts ends(wl);
@@ -550,6 +640,16 @@ void TPlatine::TidyAllWires() {
   WorkList wl;
   for (auto& o : objects_)
     if (auto* s = dynamic_cast<TSegment*>(o.get())) wl.push_back(s);
+  if (TidyFastPaths) {
+    // The list holds every segment of the board, so while nothing merges or splits one count
+    // of ends serves the merge test, the dots and the connected flags.
+    EndCounts ends(wl);
+    if (!AnyMerge(wl, ends) && !AnySplit(wl)) {
+      SetDots(*this, wl, ends);
+      SetConnected(*this, wl, ends);
+      return;
+    }
+  }
   Merge(wl);
   Dots(wl);
   Split(wl);
