@@ -210,26 +210,37 @@ std::uint64_t PointKey(const TPoint& p) {
 
 // How many segments of a list end at each point (a segment counts once), and how many of
 // them are wires of either direction. One open-addressed table: a board of a million
-// segments must not cost a node allocation per end.
+// segments must not cost a node allocation per end. Counts stop at 65,535, far above any
+// number of ends the rules tell apart.
 class EndCounts {
  public:
-  template <class List>
-  explicit EndCounts(const List& segs) {
+  explicit EndCounts(const std::vector<TSegment*>& segs) {
+    // Ends are mostly shared by two: one slot per segment seldom needs to grow.
     std::size_t want = 16;
     while (want < segs.size()) want <<= 1;
     Resize(want);
-    for (const TSegment* s : segs) {
-      Add(s->P1, *s);
-      if (!(s->P2 == s->P1)) Add(s->P2, *s);
+    const std::size_t n = segs.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + kAhead < n) Prefetch(*segs[i + kAhead]);
+      const TSegment& s = *segs[i];
+      Add(s.P1, s);
+      if (!(s.P2 == s.P1)) Add(s.P2, s);
     }
   }
   int At(const TPoint& p) const {
-    const std::uint64_t key = PointKey(p);
-    for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
+    const auto x = static_cast<std::uint32_t>(p.X), y = static_cast<std::uint32_t>(p.Y);
+    for (std::size_t i = Home(x, y);; i = (i + 1) & mask_) {
       const Slot& e = slots_[i];
       if (e.count == 0) return 0;
-      if (e.key == key) return e.count;
+      if (e.x == x && e.y == y) return e.count;
     }
+  }
+  // The table is far larger than the caches: a walk over segments asks for the slots of the
+  // one kAhead places on before it needs them.
+  static constexpr std::size_t kAhead = 8;
+  void Prefetch(const TSegment& s) const {
+    __builtin_prefetch(&slots_[Home(static_cast<std::uint32_t>(s.P1.X), static_cast<std::uint32_t>(s.P1.Y))]);
+    __builtin_prefetch(&slots_[Home(static_cast<std::uint32_t>(s.P2.X), static_cast<std::uint32_t>(s.P2.Y))]);
   }
   // Whether two wires of one direction meet end to end where nothing else ends.
   bool AnyJoinedPair() const {
@@ -240,12 +251,13 @@ class EndCounts {
 
  private:
   struct Slot {
-    std::uint64_t key = 0;
-    std::int32_t count = 0;  // 0: the slot is free
+    std::uint32_t x = 0, y = 0;
+    std::uint16_t count = 0;  // 0: the slot is free
     std::uint8_t vertical = 0, horizontal = 0;  // wires (not pin stubs), counted up to 255
   };
-  std::size_t Home(std::uint64_t key) const {
+  std::size_t Home(std::uint32_t x, std::uint32_t y) const {
     // Points on a grid differ in few low bits of either half: mixed before the top bits are taken.
+    std::uint64_t key = (static_cast<std::uint64_t>(x) << 32) | y;
     key ^= key >> 29;
     key *= 0xBF58476D1CE4E5B9ull;
     key ^= key >> 32;
@@ -260,24 +272,25 @@ class EndCounts {
     for (std::size_t c = cap; c > 1; c >>= 1) --shift_;
     used_ = 0;
     for (const Slot& e : old)
-      if (e.count != 0) *Place(e.key) = e;
+      if (e.count != 0) *Place(e.x, e.y) = e;
   }
-  // The slot of key, taken when it was free.
-  Slot* Place(std::uint64_t key) {
-    for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
+  // The slot of the point, taken when it was free.
+  Slot* Place(std::uint32_t x, std::uint32_t y) {
+    for (std::size_t i = Home(x, y);; i = (i + 1) & mask_) {
       Slot& e = slots_[i];
       if (e.count == 0) {
-        e.key = key;
+        e.x = x;
+        e.y = y;
         ++used_;
         return &e;
       }
-      if (e.key == key) return &e;
+      if (e.x == x && e.y == y) return &e;
     }
   }
   void Add(const TPoint& p, const TSegment& s) {
-    if ((used_ + 1) * 2 > slots_.size()) Resize(slots_.size() * 2);
-    Slot& e = *Place(PointKey(p));
-    ++e.count;
+    if ((used_ + 1) * 4 > slots_.size() * 3) Resize(slots_.size() * 2);
+    Slot& e = *Place(static_cast<std::uint32_t>(p.X), static_cast<std::uint32_t>(p.Y));
+    if (e.count < 0xFFFF) ++e.count;
     if (s.IsPinStub()) return;
     std::uint8_t& n = s.IsVertical() ? e.vertical : e.horizontal;
     if (n < 255) ++n;
@@ -288,6 +301,52 @@ class EndCounts {
   int shift_ = 64;
 };
 
+// Whether two wires of one direction share more than a point of their line, or a zero-length
+// wire lies strictly inside one. Without either, no end of a wire can lie strictly inside
+// another of its direction: a tidy board answers here with one sort of its wires.
+bool AnyWireOverlap(const std::vector<TSegment*>& wl) {
+  struct Span {
+    std::uint64_t key;  // the line, then the low end, both as unsigned
+    int hi;
+  };
+  auto key = [](int line, int pos) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(line) ^ 0x80000000u) << 32) |
+           (static_cast<std::uint32_t>(pos) ^ 0x80000000u);
+  };
+  std::vector<Span> vert, horz;
+  std::vector<TPoint> points;
+  vert.reserve(wl.size());
+  horz.reserve(wl.size());
+  for (const TSegment* s : wl) {
+    if (s->IsPinStub()) continue;
+    if (s->P1 == s->P2) {
+      points.push_back(s->P1);
+    } else if (s->IsVertical()) {
+      vert.push_back({key(s->P1.X, std::min(s->P1.Y, s->P2.Y)), std::max(s->P1.Y, s->P2.Y)});
+    } else {
+      horz.push_back({key(s->P1.Y, std::min(s->P1.X, s->P2.X)), std::max(s->P1.X, s->P2.X)});
+    }
+  }
+  for (auto* spans : {&vert, &horz}) {
+    std::sort(spans->begin(), spans->end(), [](const Span& a, const Span& b) { return a.key < b.key; });
+    for (std::size_t i = 1; i < spans->size(); ++i) {
+      const Span& a = (*spans)[i - 1];
+      const Span& b = (*spans)[i];
+      // Sorted and apart so far, so the one before reaches furthest on a shared line.
+      if ((a.key >> 32) == (b.key >> 32) && a.hi > static_cast<int>(static_cast<std::uint32_t>(b.key) ^ 0x80000000u))
+        return true;
+    }
+  }
+  for (const TPoint& p : points) {
+    // The spans of the line are apart: only the last one beginning below the point can hold it.
+    auto it = std::lower_bound(vert.begin(), vert.end(), key(p.X, p.Y), [](const Span& a, std::uint64_t k) { return a.key < k; });
+    if (it == vert.begin()) continue;
+    --it;
+    if ((it->key >> 32) == (key(p.X, p.Y) >> 32) && it->hi > p.Y) return true;
+  }
+  return false;
+}
+
 // Whether an end of a wire lies strictly inside another wire of its direction on the same
 // line where fewer than three ends meet. Per line the spans are swept in order of their low
 // end; an end point is inside one exactly when a span that begins below it reaches past it.
@@ -297,7 +356,9 @@ bool AnyEndInsideWire(const std::vector<TSegment*>& wl, const EndCounts& ends) {
     bool span;
   };
   std::vector<Item> vert, horz;
-  for (const TSegment* s : wl) {
+  for (std::size_t i = 0; i < wl.size(); ++i) {
+    if (i + EndCounts::kAhead < wl.size()) ends.Prefetch(*wl[i + EndCounts::kAhead]);
+    const TSegment* s = wl[i];
     if (s->IsPinStub()) continue;
     const bool v = s->IsVertical();  // a zero-length wire counts as vertical
     auto& items = v ? vert : horz;
@@ -411,7 +472,7 @@ class LineIndex {
 // Whether any pair of the list would merge (the rule of TPlatine::Merge), ends counted over
 // the list.
 bool AnyMerge(const std::vector<TSegment*>& wl, const EndCounts& ends) {
-  return ends.AnyJoinedPair() || AnyEndInsideWire(wl, ends);
+  return ends.AnyJoinedPair() || (AnyWireOverlap(wl) && AnyEndInsideWire(wl, ends));
 }
 
 // Whether any pair of the list would split (the rule of TPlatine::Split).
@@ -434,7 +495,9 @@ bool AnySplit(const std::vector<TSegment*>& wl) {
 
 // A dot where more than two ends meet, none where exactly two do.
 void SetDots(TPlatine& board, const std::vector<TSegment*>& wl, const EndCounts& ends) {
-  for (TSegment* s : wl) {
+  for (std::size_t i = 0; i < wl.size(); ++i) {
+    if (i + EndCounts::kAhead < wl.size()) ends.Prefetch(*wl[i + EndCounts::kAhead]);
+    TSegment* s = wl[i];
     bool d1 = s->DotP1, d2 = s->DotP2;
     int n1 = ends.At(s->P1), n2 = ends.At(s->P2);
     if (n1 > 2) s->DotP1 = true;
