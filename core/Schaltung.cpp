@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -493,18 +494,25 @@ bool AnySplit(const std::vector<TSegment*>& wl) {
   return false;
 }
 
-// A dot where more than two ends meet, none where exactly two do.
-void SetDots(TPlatine& board, const std::vector<TSegment*>& wl, const EndCounts& ends) {
+// A dot where more than two ends meet, none where exactly two do; with connect, also what
+// SetConnected does, in the same walk.
+void SetDots(TPlatine& board, const std::vector<TSegment*>& wl, const EndCounts& ends, bool connect = false) {
   for (std::size_t i = 0; i < wl.size(); ++i) {
     if (i + EndCounts::kAhead < wl.size()) ends.Prefetch(*wl[i + EndCounts::kAhead]);
     TSegment* s = wl[i];
     bool d1 = s->DotP1, d2 = s->DotP2;
-    int n1 = ends.At(s->P1), n2 = ends.At(s->P2);
+    int n1 = ends.At(s->P1), n2 = s->P2 == s->P1 ? n1 : ends.At(s->P2);
     if (n1 > 2) s->DotP1 = true;
     if (n1 == 2) s->DotP1 = false;
     if (n2 > 2) s->DotP2 = true;
     if (n2 == 2) s->DotP2 = false;
     if (d1 != s->DotP1 || d2 != s->DotP2) board.InvalidateObject(*s);
+    if (connect && s->IsPinStub() && n1 > 1) {
+      if (TBauteilPin* pin = s->Pin()) {
+        pin->Connected = true;
+        board.InvalidateObject(*s->PinOwner);
+      }
+    }
   }
 }
 
@@ -701,15 +709,29 @@ void TPlatine::LoosenSelection() {
 
 void TPlatine::TidyAllWires() {
   WorkList wl;
-  for (auto& o : objects_)
-    if (auto* s = dynamic_cast<TSegment*>(o.get())) wl.push_back(s);
+  // Most objects are segments: the cast is asked only when the class differs from the last
+  // segment's and the last other object's.
+  const std::type_info* segment = nullptr;
+  const std::type_info* other = nullptr;
+  for (auto& o : objects_) {
+    const std::type_info* t = &typeid(*o);
+    if (t == segment) {
+      wl.push_back(static_cast<TSegment*>(o.get()));
+    } else if (t != other) {
+      if (auto* s = dynamic_cast<TSegment*>(o.get())) {
+        wl.push_back(s);
+        segment = t;
+      } else {
+        other = t;
+      }
+    }
+  }
   if (TidyFastPaths) {
     // The list holds every segment of the board, so while nothing merges or splits one count
     // of ends serves the merge test, the dots and the connected flags.
     EndCounts ends(wl);
     if (!AnyMerge(wl, ends) && !AnySplit(wl)) {
-      SetDots(*this, wl, ends);
-      SetConnected(*this, wl, ends);
+      SetDots(*this, wl, ends, true);
       return;
     }
   }
