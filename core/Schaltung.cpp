@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "core/BT_Makro.h"
 #include "core/Iobt.h"
@@ -14,6 +16,7 @@
 #include "core/Segment.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
+#include "platform/ZeroedPages.h"
 
 namespace {
 TProgressWindow* gProgress = nullptr;
@@ -215,7 +218,7 @@ std::uint64_t PointKey(const TPoint& p) {
 // number of ends the rules tell apart.
 class EndCounts {
  public:
-  explicit EndCounts(const std::vector<TSegment*>& segs) {
+  explicit EndCounts(std::span<TSegment* const> segs) {
     // Ends are mostly shared by two: one slot per segment seldom needs to grow.
     std::size_t want = 16;
     while (want < segs.size()) want <<= 1;
@@ -245,16 +248,18 @@ class EndCounts {
   }
   // Whether two wires of one direction meet end to end where nothing else ends.
   bool AnyJoinedPair() const {
-    for (const Slot& e : slots_)
+    for (std::size_t i = 0; i < cap_; ++i) {
+      const Slot& e = slots_[i];
       if (e.count == 2 && (e.vertical == 2 || e.horizontal == 2)) return true;
+    }
     return false;
   }
 
  private:
-  struct Slot {
-    std::uint32_t x = 0, y = 0;
-    std::uint16_t count = 0;  // 0: the slot is free
-    std::uint8_t vertical = 0, horizontal = 0;  // wires (not pin stubs), counted up to 255
+  struct Slot {  // all zero bytes: a free slot
+    std::uint32_t x, y;
+    std::uint16_t count;  // 0: the slot is free
+    std::uint8_t vertical, horizontal;  // wires (not pin stubs), counted up to 255
   };
   std::size_t Home(std::uint32_t x, std::uint32_t y) const {
     // Points on a grid differ in few low bits of either half: mixed before the top bits are taken.
@@ -265,15 +270,18 @@ class EndCounts {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
   }
   void Resize(std::size_t cap) {
-    std::vector<Slot> old;
-    old.swap(slots_);
-    slots_.assign(cap, Slot{});
+    platform::ZeroedPages old = std::move(mem_);
+    const Slot* oldSlots = slots_;
+    const std::size_t oldCap = cap_;
+    mem_ = platform::ZeroedPages(cap * sizeof(Slot));  // all zero: every slot free
+    slots_ = static_cast<Slot*>(mem_.Data());
+    cap_ = cap;
     mask_ = cap - 1;
     shift_ = 64;
     for (std::size_t c = cap; c > 1; c >>= 1) --shift_;
     used_ = 0;
-    for (const Slot& e : old)
-      if (e.count != 0) *Place(e.x, e.y) = e;
+    for (std::size_t i = 0; i < oldCap; ++i)
+      if (oldSlots[i].count != 0) *Place(oldSlots[i].x, oldSlots[i].y) = oldSlots[i];
   }
   // The slot of the point, taken when it was free.
   Slot* Place(std::uint32_t x, std::uint32_t y) {
@@ -289,7 +297,7 @@ class EndCounts {
     }
   }
   void Add(const TPoint& p, const TSegment& s) {
-    if ((used_ + 1) * 4 > slots_.size() * 3) Resize(slots_.size() * 2);
+    if ((used_ + 1) * 4 > cap_ * 3) Resize(cap_ * 2);
     Slot& e = *Place(static_cast<std::uint32_t>(p.X), static_cast<std::uint32_t>(p.Y));
     if (e.count < 0xFFFF) ++e.count;
     if (s.IsPinStub()) return;
@@ -297,15 +305,16 @@ class EndCounts {
     if (n < 255) ++n;
   }
 
-  std::vector<Slot> slots_;
-  std::size_t mask_ = 0, used_ = 0;
+  platform::ZeroedPages mem_;
+  Slot* slots_ = nullptr;
+  std::size_t cap_ = 0, mask_ = 0, used_ = 0;
   int shift_ = 64;
 };
 
 // Whether two wires of one direction share more than a point of their line, or a zero-length
 // wire lies strictly inside one. Without either, no end of a wire can lie strictly inside
 // another of its direction: a tidy board answers here with one sort of its wires.
-bool AnyWireOverlap(const std::vector<TSegment*>& wl) {
+bool AnyWireOverlap(std::span<TSegment* const> wl) {
   struct Span {
     std::uint64_t key;  // the line, then the low end, both as unsigned
     int hi;
@@ -314,25 +323,28 @@ bool AnyWireOverlap(const std::vector<TSegment*>& wl) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(line) ^ 0x80000000u) << 32) |
            (static_cast<std::uint32_t>(pos) ^ 0x80000000u);
   };
-  std::vector<Span> vert, horz;
+  // One array for both directions: vertical spans from the front, horizontal ones from the back.
+  platform::ZeroedPages mem(wl.size() * sizeof(Span));
+  Span* const all = static_cast<Span*>(mem.Data());
+  Span* vEnd = all;
+  Span* hBegin = all + wl.size();
   std::vector<TPoint> points;
-  vert.reserve(wl.size());
-  horz.reserve(wl.size());
   for (const TSegment* s : wl) {
     if (s->IsPinStub()) continue;
     if (s->P1 == s->P2) {
       points.push_back(s->P1);
     } else if (s->IsVertical()) {
-      vert.push_back({key(s->P1.X, std::min(s->P1.Y, s->P2.Y)), std::max(s->P1.Y, s->P2.Y)});
+      *vEnd++ = {key(s->P1.X, std::min(s->P1.Y, s->P2.Y)), std::max(s->P1.Y, s->P2.Y)};
     } else {
-      horz.push_back({key(s->P1.Y, std::min(s->P1.X, s->P2.X)), std::max(s->P1.X, s->P2.X)});
+      *--hBegin = {key(s->P1.Y, std::min(s->P1.X, s->P2.X)), std::max(s->P1.X, s->P2.X)};
     }
   }
-  for (auto* spans : {&vert, &horz}) {
-    std::sort(spans->begin(), spans->end(), [](const Span& a, const Span& b) { return a.key < b.key; });
-    for (std::size_t i = 1; i < spans->size(); ++i) {
-      const Span& a = (*spans)[i - 1];
-      const Span& b = (*spans)[i];
+  const std::span<Span> vert(all, vEnd), horz(hBegin, all + wl.size());
+  for (std::span<Span> spans : {vert, horz}) {
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.key < b.key; });
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+      const Span& a = spans[i - 1];
+      const Span& b = spans[i];
       // Sorted and apart so far, so the one before reaches furthest on a shared line.
       if ((a.key >> 32) == (b.key >> 32) && a.hi > static_cast<int>(static_cast<std::uint32_t>(b.key) ^ 0x80000000u))
         return true;
@@ -351,7 +363,7 @@ bool AnyWireOverlap(const std::vector<TSegment*>& wl) {
 // Whether an end of a wire lies strictly inside another wire of its direction on the same
 // line where fewer than three ends meet. Per line the spans are swept in order of their low
 // end; an end point is inside one exactly when a span that begins below it reaches past it.
-bool AnyEndInsideWire(const std::vector<TSegment*>& wl, const EndCounts& ends) {
+bool AnyEndInsideWire(std::span<TSegment* const> wl, const EndCounts& ends) {
   struct Item {
     int line, pos, hi;  // hi: the span's high end; an end point has none
     bool span;
@@ -472,12 +484,12 @@ class LineIndex {
 
 // Whether any pair of the list would merge (the rule of TPlatine::Merge), ends counted over
 // the list.
-bool AnyMerge(const std::vector<TSegment*>& wl, const EndCounts& ends) {
+bool AnyMerge(std::span<TSegment* const> wl, const EndCounts& ends) {
   return ends.AnyJoinedPair() || (AnyWireOverlap(wl) && AnyEndInsideWire(wl, ends));
 }
 
 // Whether any pair of the list would split (the rule of TPlatine::Split).
-bool AnySplit(const std::vector<TSegment*>& wl) {
+bool AnySplit(std::span<TSegment* const> wl) {
   // Read boards are selected whole, and two selected segments never split each other.
   if (std::all_of(wl.begin(), wl.end(), [](const TSegment* s) { return s->Selected; })) return false;
   LineIndex lines;
@@ -496,7 +508,7 @@ bool AnySplit(const std::vector<TSegment*>& wl) {
 
 // A dot where more than two ends meet, none where exactly two do; with connect, also what
 // SetConnected does, in the same walk.
-void SetDots(TPlatine& board, const std::vector<TSegment*>& wl, const EndCounts& ends, bool connect = false) {
+void SetDots(TPlatine& board, std::span<TSegment* const> wl, const EndCounts& ends, bool connect = false) {
   for (std::size_t i = 0; i < wl.size(); ++i) {
     if (i + EndCounts::kAhead < wl.size()) ends.Prefetch(*wl[i + EndCounts::kAhead]);
     TSegment* s = wl[i];
@@ -517,7 +529,7 @@ void SetDots(TPlatine& board, const std::vector<TSegment*>& wl, const EndCounts&
 }
 
 // A pin whose stub meets another end is connected.
-void SetConnected(TPlatine& board, const std::vector<TSegment*>& wl, const EndCounts& ends) {
+void SetConnected(TPlatine& board, std::span<TSegment* const> wl, const EndCounts& ends) {
   for (TSegment* s : wl) {
     TBauteilPin* pin = s->Pin();
     if (pin && ends.At(s->P1) > 1) {
@@ -708,33 +720,38 @@ void TPlatine::LoosenSelection() {
 }
 
 void TPlatine::TidyAllWires() {
-  WorkList wl;
-  // Most objects are segments: the cast is asked only when the class differs from the last
-  // segment's and the last other object's.
+  // The segments, gathered where a large board costs few page faults. Most objects are
+  // segments: the cast is asked only when the class differs from the last segment's and the
+  // last other object's.
+  platform::ZeroedPages mem(objects_.size() * sizeof(TSegment*));
+  TSegment** const first = static_cast<TSegment**>(mem.Data());
+  TSegment** last = first;
   const std::type_info* segment = nullptr;
   const std::type_info* other = nullptr;
   for (auto& o : objects_) {
     const std::type_info* t = &typeid(*o);
     if (t == segment) {
-      wl.push_back(static_cast<TSegment*>(o.get()));
+      *last++ = static_cast<TSegment*>(o.get());
     } else if (t != other) {
       if (auto* s = dynamic_cast<TSegment*>(o.get())) {
-        wl.push_back(s);
+        *last++ = s;
         segment = t;
       } else {
         other = t;
       }
     }
   }
+  const std::span<TSegment* const> segs(first, last);
   if (TidyFastPaths) {
     // The list holds every segment of the board, so while nothing merges or splits one count
     // of ends serves the merge test, the dots and the connected flags.
-    EndCounts ends(wl);
-    if (!AnyMerge(wl, ends) && !AnySplit(wl)) {
-      SetDots(*this, wl, ends, true);
+    EndCounts ends(segs);
+    if (!AnyMerge(segs, ends) && !AnySplit(segs)) {
+      SetDots(*this, segs, ends, true);
       return;
     }
   }
+  WorkList wl(segs.begin(), segs.end());
   Merge(wl);
   Dots(wl);
   Split(wl);
