@@ -729,7 +729,8 @@ void TPlatine::TidyAllWires() {
   const std::type_info* segment = nullptr;
   const std::type_info* other = nullptr;
   for (auto& o : objects_) {
-    const std::type_info* t = &typeid(*o);
+    const TBauteil& obj = *o;
+    const std::type_info* t = &typeid(obj);
     if (t == segment) {
       *last++ = static_cast<TSegment*>(o.get());
     } else if (t != other) {
