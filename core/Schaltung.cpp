@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "core/BT_Makro.h"
 #include "core/Iobt.h"
@@ -13,6 +16,7 @@
 #include "core/Segment.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
+#include "platform/ZeroedPages.h"
 
 namespace {
 TProgressWindow* gProgress = nullptr;
@@ -208,25 +212,200 @@ std::uint64_t PointKey(const TPoint& p) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.X)) << 32) | static_cast<std::uint32_t>(p.Y);
 }
 
-// How many segments of a list end at each point (a segment counts once).
+// How many segments of a list end at each point (a segment counts once), and how many of
+// them are wires of either direction. One open-addressed table: a board of a million
+// segments must not cost a node allocation per end. Counts stop at 65,535, far above any
+// number of ends the rules tell apart.
 class EndCounts {
  public:
-  template <class List>
-  explicit EndCounts(const List& segs) {
-    counts_.reserve(segs.size() * 2);
-    for (const TSegment* s : segs) {
-      ++counts_[PointKey(s->P1)];
-      if (!(s->P2 == s->P1)) ++counts_[PointKey(s->P2)];
+  explicit EndCounts(std::span<TSegment* const> segs) {
+    // Ends are mostly shared by two: one slot per segment seldom needs to grow.
+    std::size_t want = 16;
+    while (want < segs.size()) want <<= 1;
+    Resize(want);
+    const std::size_t n = segs.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + kAhead < n) Prefetch(*segs[i + kAhead]);
+      const TSegment& s = *segs[i];
+      Add(s.P1, s);
+      if (!(s.P2 == s.P1)) Add(s.P2, s);
     }
   }
   int At(const TPoint& p) const {
-    auto it = counts_.find(PointKey(p));
-    return it == counts_.end() ? 0 : it->second;
+    const auto x = static_cast<std::uint32_t>(p.X), y = static_cast<std::uint32_t>(p.Y);
+    for (std::size_t i = Home(x, y);; i = (i + 1) & mask_) {
+      const Slot& e = slots_[i];
+      if (e.count == 0) return 0;
+      if (e.x == x && e.y == y) return e.count;
+    }
+  }
+  // The table is far larger than the caches: a walk over segments asks for the slots of the
+  // one kAhead places on before it needs them.
+  static constexpr std::size_t kAhead = 8;
+  void Prefetch(const TSegment& s) const {
+    __builtin_prefetch(&slots_[Home(static_cast<std::uint32_t>(s.P1.X), static_cast<std::uint32_t>(s.P1.Y))]);
+    __builtin_prefetch(&slots_[Home(static_cast<std::uint32_t>(s.P2.X), static_cast<std::uint32_t>(s.P2.Y))]);
+  }
+  // Whether two wires of one direction meet end to end where nothing else ends.
+  bool AnyJoinedPair() const {
+    for (std::size_t i = 0; i < cap_; ++i) {
+      const Slot& e = slots_[i];
+      if (e.count == 2 && (e.vertical == 2 || e.horizontal == 2)) return true;
+    }
+    return false;
   }
 
  private:
-  std::unordered_map<std::uint64_t, int> counts_;
+  struct Slot {  // all zero bytes: a free slot
+    std::uint32_t x, y;
+    std::uint16_t count;  // 0: the slot is free
+    std::uint8_t vertical, horizontal;  // wires (not pin stubs), counted up to 255
+  };
+  std::size_t Home(std::uint32_t x, std::uint32_t y) const {
+    // Points on a grid differ in few low bits of either half: mixed before the top bits are taken.
+    std::uint64_t key = (static_cast<std::uint64_t>(x) << 32) | y;
+    key ^= key >> 29;
+    key *= 0xBF58476D1CE4E5B9ull;
+    key ^= key >> 32;
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+  void Resize(std::size_t cap) {
+    platform::ZeroedPages old = std::move(mem_);
+    const Slot* oldSlots = slots_;
+    const std::size_t oldCap = cap_;
+    mem_ = platform::ZeroedPages(cap * sizeof(Slot));  // all zero: every slot free
+    slots_ = static_cast<Slot*>(mem_.Data());
+    cap_ = cap;
+    mask_ = cap - 1;
+    shift_ = 64;
+    for (std::size_t c = cap; c > 1; c >>= 1) --shift_;
+    used_ = 0;
+    for (std::size_t i = 0; i < oldCap; ++i)
+      if (oldSlots[i].count != 0) *Place(oldSlots[i].x, oldSlots[i].y) = oldSlots[i];
+  }
+  // The slot of the point, taken when it was free.
+  Slot* Place(std::uint32_t x, std::uint32_t y) {
+    for (std::size_t i = Home(x, y);; i = (i + 1) & mask_) {
+      Slot& e = slots_[i];
+      if (e.count == 0) {
+        e.x = x;
+        e.y = y;
+        ++used_;
+        return &e;
+      }
+      if (e.x == x && e.y == y) return &e;
+    }
+  }
+  void Add(const TPoint& p, const TSegment& s) {
+    if ((used_ + 1) * 4 > cap_ * 3) Resize(cap_ * 2);
+    Slot& e = *Place(static_cast<std::uint32_t>(p.X), static_cast<std::uint32_t>(p.Y));
+    if (e.count < 0xFFFF) ++e.count;
+    if (s.IsPinStub()) return;
+    std::uint8_t& n = s.IsVertical() ? e.vertical : e.horizontal;
+    if (n < 255) ++n;
+  }
+
+  platform::ZeroedPages mem_;
+  Slot* slots_ = nullptr;
+  std::size_t cap_ = 0, mask_ = 0, used_ = 0;
+  int shift_ = 64;
 };
+
+// Whether two wires of one direction share more than a point of their line, or a zero-length
+// wire lies strictly inside one. Without either, no end of a wire can lie strictly inside
+// another of its direction: a tidy board answers here with one sort of its wires.
+bool AnyWireOverlap(std::span<TSegment* const> wl) {
+  struct Span {
+    std::uint64_t key;  // the line, then the low end, both as unsigned
+    int hi;
+  };
+  auto key = [](int line, int pos) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(line) ^ 0x80000000u) << 32) |
+           (static_cast<std::uint32_t>(pos) ^ 0x80000000u);
+  };
+  // One array for both directions: vertical spans from the front, horizontal ones from the back.
+  platform::ZeroedPages mem(wl.size() * sizeof(Span));
+  Span* const all = static_cast<Span*>(mem.Data());
+  Span* vEnd = all;
+  Span* hBegin = all + wl.size();
+  std::vector<TPoint> points;
+  for (const TSegment* s : wl) {
+    if (s->IsPinStub()) continue;
+    if (s->P1 == s->P2) {
+      points.push_back(s->P1);
+    } else if (s->IsVertical()) {
+      *vEnd++ = {key(s->P1.X, std::min(s->P1.Y, s->P2.Y)), std::max(s->P1.Y, s->P2.Y)};
+    } else {
+      *--hBegin = {key(s->P1.Y, std::min(s->P1.X, s->P2.X)), std::max(s->P1.X, s->P2.X)};
+    }
+  }
+  const std::span<Span> vert(all, vEnd), horz(hBegin, all + wl.size());
+  for (std::span<Span> spans : {vert, horz}) {
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.key < b.key; });
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+      const Span& a = spans[i - 1];
+      const Span& b = spans[i];
+      // Sorted and apart so far, so the one before reaches furthest on a shared line.
+      if ((a.key >> 32) == (b.key >> 32) && a.hi > static_cast<int>(static_cast<std::uint32_t>(b.key) ^ 0x80000000u))
+        return true;
+    }
+  }
+  for (const TPoint& p : points) {
+    // The spans of the line are apart: only the last one beginning below the point can hold it.
+    auto it = std::lower_bound(vert.begin(), vert.end(), key(p.X, p.Y), [](const Span& a, std::uint64_t k) { return a.key < k; });
+    if (it == vert.begin()) continue;
+    --it;
+    if ((it->key >> 32) == (key(p.X, p.Y) >> 32) && it->hi > p.Y) return true;
+  }
+  return false;
+}
+
+// Whether an end of a wire lies strictly inside another wire of its direction on the same
+// line where fewer than three ends meet. Per line the spans are swept in order of their low
+// end; an end point is inside one exactly when a span that begins below it reaches past it.
+bool AnyEndInsideWire(std::span<TSegment* const> wl, const EndCounts& ends) {
+  struct Item {
+    int line, pos, hi;  // hi: the span's high end; an end point has none
+    bool span;
+  };
+  std::vector<Item> vert, horz;
+  for (std::size_t i = 0; i < wl.size(); ++i) {
+    if (i + EndCounts::kAhead < wl.size()) ends.Prefetch(*wl[i + EndCounts::kAhead]);
+    const TSegment* s = wl[i];
+    if (s->IsPinStub()) continue;
+    const bool v = s->IsVertical();  // a zero-length wire counts as vertical
+    auto& items = v ? vert : horz;
+    const int line = v ? s->P1.X : s->P1.Y;
+    const int a = v ? s->P1.Y : s->P1.X, b = v ? s->P2.Y : s->P2.X;
+    if (a != b) items.push_back({line, std::min(a, b), std::max(a, b), true});
+    if (ends.At(s->P1) < 3) items.push_back({line, a, 0, false});
+    if (a != b && ends.At(s->P2) < 3) items.push_back({line, b, 0, false});
+  }
+  for (auto* items : {&vert, &horz}) {
+    // At one position the end points come before the spans that begin there: those do not
+    // hold it strictly inside.
+    std::sort(items->begin(), items->end(), [](const Item& x, const Item& y) {
+      if (x.line != y.line) return x.line < y.line;
+      if (x.pos != y.pos) return x.pos < y.pos;
+      return x.span < y.span;
+    });
+    int line = 0, reach = 0;
+    bool any = false;  // a span of this line seen
+    for (const Item& it : *items) {
+      if (!any || it.line != line) {
+        line = it.line;
+        any = false;
+      }
+      if (it.span) {
+        reach = any ? std::max(reach, it.hi) : it.hi;
+        any = true;
+      } else if (any && reach > it.pos) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
 
 // Segments by the line they lie on: per vertical line (X) and per horizontal line (Y) the
 // segments with an inside there, and the end points there.
@@ -303,37 +482,16 @@ class LineIndex {
   Lines vert_, horz_;
 };
 
-// Whether any pair of the list would merge (the rule of TPlatine::Merge).
-bool AnyMerge(const std::vector<TSegment*>& wl) {
-  EndCounts ends(wl);
-  std::unordered_map<std::uint64_t, const TSegment*> firstAt;
-  LineIndex lines;
-  for (std::size_t i = 0; i < wl.size(); ++i) {
-    const TSegment* s = wl[i];
-    if (s->IsPinStub()) continue;
-    lines.Add(*s, static_cast<int>(i));
-    for (const TPoint* p : {&s->P1, &s->P2}) {
-      if (p == &s->P2 && s->P2 == s->P1) break;
-      if (ends.At(*p) != 2) continue;  // a merge at a shared end needs exactly the two
-      auto [it, fresh] = firstAt.emplace(PointKey(*p), s);
-      if (!fresh && it->second->IsVertical() == s->IsVertical()) return true;
-    }
-  }
-  lines.Finish();
-  for (const TSegment* a : wl) {
-    if (a->IsPinStub()) continue;
-    bool any = false;
-    lines.EndsInside(*a, [&](int id, const TPoint& q) {
-      const TSegment* b = wl[static_cast<std::size_t>(id)];
-      if (b != a && b->IsVertical() == a->IsVertical() && ends.At(q) < 3) any = true;
-    });
-    if (any) return true;
-  }
-  return false;
+// Whether any pair of the list would merge (the rule of TPlatine::Merge), ends counted over
+// the list.
+bool AnyMerge(std::span<TSegment* const> wl, const EndCounts& ends) {
+  return ends.AnyJoinedPair() || (AnyWireOverlap(wl) && AnyEndInsideWire(wl, ends));
 }
 
 // Whether any pair of the list would split (the rule of TPlatine::Split).
-bool AnySplit(const std::vector<TSegment*>& wl) {
+bool AnySplit(std::span<TSegment* const> wl) {
+  // Read boards are selected whole, and two selected segments never split each other.
+  if (std::all_of(wl.begin(), wl.end(), [](const TSegment* s) { return s->Selected; })) return false;
   LineIndex lines;
   for (std::size_t i = 0; i < wl.size(); ++i) lines.Add(*wl[i], static_cast<int>(i));
   lines.Finish();
@@ -346,6 +504,39 @@ bool AnySplit(const std::vector<TSegment*>& wl) {
     if (any) return true;
   }
   return false;
+}
+
+// A dot where more than two ends meet, none where exactly two do; with connect, also what
+// SetConnected does, in the same walk.
+void SetDots(TPlatine& board, std::span<TSegment* const> wl, const EndCounts& ends, bool connect = false) {
+  for (std::size_t i = 0; i < wl.size(); ++i) {
+    if (i + EndCounts::kAhead < wl.size()) ends.Prefetch(*wl[i + EndCounts::kAhead]);
+    TSegment* s = wl[i];
+    bool d1 = s->DotP1, d2 = s->DotP2;
+    int n1 = ends.At(s->P1), n2 = s->P2 == s->P1 ? n1 : ends.At(s->P2);
+    if (n1 > 2) s->DotP1 = true;
+    if (n1 == 2) s->DotP1 = false;
+    if (n2 > 2) s->DotP2 = true;
+    if (n2 == 2) s->DotP2 = false;
+    if (d1 != s->DotP1 || d2 != s->DotP2) board.InvalidateObject(*s);
+    if (connect && s->IsPinStub() && n1 > 1) {
+      if (TBauteilPin* pin = s->Pin()) {
+        pin->Connected = true;
+        board.InvalidateObject(*s->PinOwner);
+      }
+    }
+  }
+}
+
+// A pin whose stub meets another end is connected.
+void SetConnected(TPlatine& board, std::span<TSegment* const> wl, const EndCounts& ends) {
+  for (TSegment* s : wl) {
+    TBauteilPin* pin = s->Pin();
+    if (pin && ends.At(s->P1) > 1) {
+      pin->Connected = true;
+      board.InvalidateObject(*s->PinOwner);
+    }
+  }
 }
 
 }  // namespace
@@ -366,7 +557,7 @@ bool TPlatine::Touch(const TSegment& a, const TSegment& b) {
 }
 
 void TPlatine::Merge(WorkList& wl) {
-  if (TidyFastPaths && !AnyMerge(wl)) return;
+  if (TidyFastPaths && !AnyMerge(wl, EndCounts(wl))) return;
   bool again = true;
   while (again) {
     again = false;
@@ -442,28 +633,10 @@ void TPlatine::Dots(WorkList& wl) {
   WorkList all;
   for (auto& o : objects_)
     if (auto* s = dynamic_cast<TSegment*>(o.get())) all.push_back(s);
-  EndCounts ends(all);
-  for (TSegment* s : wl) {
-    bool d1 = s->DotP1, d2 = s->DotP2;
-    int n1 = ends.At(s->P1), n2 = ends.At(s->P2);
-    if (n1 > 2) s->DotP1 = true;
-    if (n1 == 2) s->DotP1 = false;
-    if (n2 > 2) s->DotP2 = true;
-    if (n2 == 2) s->DotP2 = false;
-    if (d1 != s->DotP1 || d2 != s->DotP2) InvalidateObject(*s);
-  }
+  SetDots(*this, wl, EndCounts(all));
 }
 
-void TPlatine::ConnectedOn(WorkList& wl) {
-  EndCounts ends(wl);
-  for (TSegment* s : wl) {
-    TBauteilPin* pin = s->Pin();
-    if (pin && ends.At(s->P1) > 1) {
-      pin->Connected = true;
-      InvalidateObject(*s->PinOwner);
-    }
-  }
-}
+void TPlatine::ConnectedOn(WorkList& wl) { SetConnected(*this, wl, EndCounts(wl)); }
 
 void TPlatine::ConnectedOff(WorkList& wl) {
   EndCounts ends(wl);
@@ -547,9 +720,39 @@ void TPlatine::LoosenSelection() {
 }
 
 void TPlatine::TidyAllWires() {
-  WorkList wl;
-  for (auto& o : objects_)
-    if (auto* s = dynamic_cast<TSegment*>(o.get())) wl.push_back(s);
+  // The segments, gathered where a large board costs few page faults. Most objects are
+  // segments: the cast is asked only when the class differs from the last segment's and the
+  // last other object's.
+  platform::ZeroedPages mem(objects_.size() * sizeof(TSegment*));
+  TSegment** const first = static_cast<TSegment**>(mem.Data());
+  TSegment** last = first;
+  const std::type_info* segment = nullptr;
+  const std::type_info* other = nullptr;
+  for (auto& o : objects_) {
+    const TBauteil& obj = *o;
+    const std::type_info* t = &typeid(obj);
+    if (t == segment) {
+      *last++ = static_cast<TSegment*>(o.get());
+    } else if (t != other) {
+      if (auto* s = dynamic_cast<TSegment*>(o.get())) {
+        *last++ = s;
+        segment = t;
+      } else {
+        other = t;
+      }
+    }
+  }
+  const std::span<TSegment* const> segs(first, last);
+  if (TidyFastPaths) {
+    // The list holds every segment of the board, so while nothing merges or splits one count
+    // of ends serves the merge test, the dots and the connected flags.
+    EndCounts ends(segs);
+    if (!AnyMerge(segs, ends) && !AnySplit(segs)) {
+      SetDots(*this, segs, ends, true);
+      return;
+    }
+  }
+  WorkList wl(segs.begin(), segs.end());
   Merge(wl);
   Dots(wl);
   Split(wl);

@@ -1,5 +1,8 @@
 // The board's circuit section (write, read, copy, paste) and its macro records.
 #include <cmath>
+#include <iterator>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "core/BT_Makro.h"
 #include "core/Limits.h"
@@ -10,6 +13,31 @@
 #include "platform/Ansi.h"
 
 namespace {
+
+// What a read object is, by its class. A section holds many objects of few classes, and
+// each cast walks the class tree, so the casts are asked once per class.
+class ObjectKinds {
+ public:
+  struct Kind {
+    bool component, makro, pin, text;
+  };
+  const Kind& Of(const TBauteil& o) {
+    const std::type_info* t = &typeid(o);
+    if (t == lastType_) return *last_;
+    auto [it, fresh] = kinds_.try_emplace(t);
+    if (fresh)
+      it->second = {dynamic_cast<const TIOBauteil*>(&o) != nullptr, dynamic_cast<const TMakro*>(&o) != nullptr,
+                    dynamic_cast<const TBTPin*>(&o) != nullptr, dynamic_cast<const TText*>(&o) != nullptr};
+    lastType_ = t;
+    last_ = &it->second;
+    return *last_;
+  }
+
+ private:
+  std::unordered_map<const std::type_info*, Kind> kinds_;
+  const std::type_info* lastType_ = nullptr;
+  const Kind* last_ = nullptr;
+};
 
 bool IsPinStub(const TBauteil* o) {
   auto* s = dynamic_cast<const TSegment*>(o);
@@ -121,6 +149,7 @@ void TPlatine::readFromStream(TReader& r, int fileVersion, bool fileStream) {
   readFileStream_ = fileStream;
   TPrintSettings print = PrintSettings;
   std::unique_ptr<TBauteil> current;
+  ObjectKinds kinds;
   auto restore = [&] {
     pending_ = savedPending;
     readVersion_ = savedVersion;
@@ -135,11 +164,13 @@ void TPlatine::readFromStream(TReader& r, int fileVersion, bool fileStream) {
         current = CreateBauteil(r.String());
         current->Board = this;
         current->Palette = Palette;
-        if (auto* m = dynamic_cast<TMakro*>(current.get())) BindMakro(*m);
+        const ObjectKinds::Kind& kind = kinds.Of(*current);
+        if (kind.makro) BindMakro(static_cast<TMakro&>(*current));
         current->readFromStream(r, fileVersion);
         TBauteil* o = current.get();
         pending.push_back(std::move(current));
-        if (auto* c = dynamic_cast<TIOBauteil*>(o)) {
+        if (kind.component) {
+          auto* c = static_cast<TIOBauteil*>(o);
           AddPinStubs(*c);
           NumberAppended(*c);
           if (OnNeuesBauteil) {
@@ -149,15 +180,15 @@ void TPlatine::readFromStream(TReader& r, int fileVersion, bool fileStream) {
           }
           c->OnPinsChanged = [this](TIOBauteil& b) { AfterPinsChange(b); };
           c->OnPinsChanging = [this](TIOBauteil& b) { BeforePinsChange(b); };
-          if (auto* p = dynamic_cast<TBTPin*>(c))
-            p->OnNameChanged = [this](TBTPin& b) { MakroPinRenamed(b); };
-          if (auto* m = dynamic_cast<TMakro*>(c)) {
+          if (kind.pin) static_cast<TBTPin*>(c)->OnNameChanged = [this](TBTPin& b) { MakroPinRenamed(b); };
+          if (kind.makro) {
+            auto* m = static_cast<TMakro*>(c);
             BindMakro(*m);
             if (m->Design())
               m->Design()->SetCaption("Makro " + std::to_string(m->Number) + ": " + m->MakroName());
           }
-        } else if (auto* t = dynamic_cast<TText*>(o)) {
-          t->OnNeuZeichnen = [this](TBauteil& b) { InvalidateObject(b); };
+        } else if (kind.text) {
+          static_cast<TText*>(o)->OnNeuZeichnen = [this](TBauteil& b) { InvalidateObject(b); };
         }
         o->SetSelected(true);
       }
@@ -180,7 +211,10 @@ void TPlatine::readFromStream(TReader& r, int fileVersion, bool fileStream) {
     throw;
   }
   restore();
-  for (auto& o : pending) objects_.push_back(std::move(o));
+  if (objects_.empty())
+    objects_.swap(pending);  // an opened board's whole list: not moved over one by one
+  else
+    objects_.insert(objects_.end(), std::make_move_iterator(pending.begin()), std::make_move_iterator(pending.end()));
   PrintSettings = print;
   if (!macroBoard && pw) pw->Close();
 }
