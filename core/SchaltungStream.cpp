@@ -134,7 +134,6 @@ void TPlatine::readFromStream(TReader& r, int fileVersion, bool fileStream) {
         if (!macroBoard && pw) pw->SetPosition(static_cast<int>(std::nearbyint(i * 100.0 / n)));
         current = CreateBauteil(r.String());
         current->Board = this;
-        current->Palette = Palette;
         if (auto* m = dynamic_cast<TMakro*>(current.get())) BindMakro(*m);
         current->readFromStream(r, fileVersion);
         TBauteil* o = current.get();
