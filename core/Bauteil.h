@@ -81,23 +81,23 @@ class TBauteil {
     return r;
   }
 
-  // Fields.
+  // Fields. Pointers, then numbers, then flags: a board holds several objects per component
+  // (pin stubs and wires are objects too), so padding here is paid many times over.
+  TPlatine* Board = nullptr;  // owner board; for a macro, later its own inner board
+  void* TreeNode = nullptr;   // the node of the object tree window that shows the object
   int X = 0;
   int Y = 0;
-  TPlatine* Board = nullptr;  // owner board; for a macro, later its own inner board
-  bool Selected = false;
   std::int32_t ClassDataVersion = 0;
   int PinPitch = 20;
+  int HelpContext = 0;
+  bool Selected = false;
   bool Ticked = false;        // gets TimerTick every 50 ms of a run
   bool HasOptions = false;    // the board opens Eigenschaften only for such objects
-  std::intptr_t Palette = 0;  // the board's palette handle, copied in when read or created
   bool LineDisplay = false;
   bool StatusDisplay = false;
   bool PinLevelsDirty = false;
   bool StatusDirty = false;
   bool PrintMode = false;     // painting for a black-and-white printout
-  int HelpContext = 0;
-  void* TreeNode = nullptr;   // the node of the object tree window that shows the object
   bool OutsideIdle = false;   // the user did not allow this run to act outside the program
 };
 

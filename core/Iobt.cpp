@@ -1,6 +1,9 @@
 #include "core/Iobt.h"
 
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "core/Limits.h"
 #include "core/Registry.h"
@@ -18,9 +21,79 @@ bool ReadingBibo = false;
 Value PinTextToValue(const std::string& s) { return StrToValue(s); }
 std::string PinValueToText(Value v) { return ValueToStr(v); }
 
+// ---- shared pin names ---------------------------------------------------------------------
+
+struct PinName::Entry {
+  std::string text;
+  std::size_t uses = 0;
+};
+
+namespace {
+// Entries by text; a name leaves the table with its last pin, so names read from files do not
+// pile up. Pins are made and dropped on more than one thread (readers, devices).
+struct PinNameTable {
+  std::mutex lock;
+  std::unordered_map<std::string_view, std::unique_ptr<PinName::Entry>> byText;
+};
+PinNameTable& Names() {
+  static PinNameTable* table = new PinNameTable;  // outlives pins in static objects
+  return *table;
+}
+const std::string& EmptyName() {
+  static const std::string* empty = new std::string;
+  return *empty;
+}
+}  // namespace
+
+PinName::PinName(const PinName& o) : e_(o.e_) {
+  if (!e_) return;
+  std::lock_guard<std::mutex> g(Names().lock);
+  ++e_->uses;
+}
+
+PinName& PinName::operator=(const PinName& o) {
+  if (e_ == o.e_) return *this;
+  PinName copy(o);
+  std::swap(e_, copy.e_);
+  return *this;
+}
+
+PinName::~PinName() {
+  if (!e_) return;
+  PinNameTable& t = Names();
+  std::lock_guard<std::mutex> g(t.lock);
+  if (--e_->uses == 0) t.byText.erase(std::string_view(e_->text));
+}
+
+std::size_t PinName::Distinct() {
+  PinNameTable& t = Names();
+  std::lock_guard<std::mutex> g(t.lock);
+  return t.byText.size();
+}
+
+const std::string& PinName::Get() const { return e_ ? e_->text : EmptyName(); }
+
+void PinName::Set(std::string_view name) {
+  PinName next;
+  if (!name.empty()) {
+    PinNameTable& t = Names();
+    std::lock_guard<std::mutex> g(t.lock);
+    auto it = t.byText.find(name);
+    if (it == t.byText.end()) {
+      auto e = std::make_unique<Entry>();
+      e->text.assign(name);
+      const std::string_view key(e->text);
+      it = t.byText.emplace(key, std::move(e)).first;
+    }
+    next.e_ = it->second.get();
+    ++next.e_->uses;
+  }
+  std::swap(e_, next.e_);
+}
+
 void TBauteilPin::SetName(std::string_view name) {
-  name_.assign(name.substr(0, 10));
-  stringPin_ = !name_.empty() && name_[0] == '$';
+  name_.Set(name.substr(0, 10));
+  stringPin_ = !name.empty() && name[0] == '$';
 }
 
 TIOBauteil::TIOBauteil() {

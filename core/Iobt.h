@@ -111,17 +111,36 @@ class PinLink {
   RunInput* run_ = nullptr;
 };
 
+// A pin's name, shared with every pin of that name: a board has a few distinct names on many
+// pins, and a name held once per pin cost more than the rest of the pin's fields together.
+// The names live in one table while some pin carries them.
+class PinName {
+ public:
+  PinName() = default;
+  PinName(const PinName& o);
+  PinName& operator=(const PinName& o);
+  ~PinName();
+  const std::string& Get() const;
+  void Set(std::string_view name);
+  // How many distinct names pins carry now.
+  static std::size_t Distinct();
+
+  struct Entry;
+
+ private:
+  Entry* e_ = nullptr;  // nullptr: the empty name
+};
+
 class TBauteilPin {
  public:
-  // The fields a step touches come first, so that reading an input's source or writing an
+  // The fields a step reads come first, so that reading an input's source or writing an
   // output costs one cache line.
   PinValue Val;                        // the pin's current value
   PinFlag Inverted;
-  bool Connected = false;              // a wire meets the pin's end
   std::vector<TBauteilPin*> Partners;  // outputs: every output on the same net, itself included
   PinLink Source;                      // inputs: the output that drives the net, or none
 
-  const std::string& Name() const { return name_; }
+  const std::string& Name() const { return name_.Get(); }
   // At most 10 characters; "$" first marks a string pin, "/" and "|" are drawing marks.
   void SetName(std::string_view name);
   bool IsStringPin() const { return stringPin_; }
@@ -129,25 +148,37 @@ class TBauteilPin {
   // The value an input reads from this pin when it is the input's source.
   Value SourceValue() const { return stringPin_ ? PinTextToValue(Text) : static_cast<Value>(Val); }
 
+  int X = 0;  // the free end of the pin, board units
+  int Y = 0;
+  TSegment* Stub = nullptr;  // the zero-length segment that stands for the pin
+
+ private:
+  PinName name_;
+
+ public:
+  Value Contribution = 0;    // outputs: own share while the net has several outputs
+  int StubLength = 40;
+  bool Connected = false;    // a wire meets the pin's end
+
  private:
   bool stringPin_ = false;
 
  public:
-  int X = 0;  // the free end of the pin, board units
-  int Y = 0;
-  Value Contribution = 0;    // outputs: own share while the net has several outputs
-  TSegment* Stub = nullptr;  // the zero-length segment that stands for the pin
-  int StubLength = 40;
   std::string Text;  // the value of a string pin (name beginning with "$")
-
- private:
-  std::string name_;
 };
 
 class TIOBauteil : public TBauteil {
   KEL_CLASS(TIOBauteil)
 
-  // First, so that a step finds its run data on the cache line after the object's start.
+  // The flags fill the end of the base's fields; then the run data, so that a step finds it on
+  // the cache line after the object's start.
+  bool mirrored_ = false;
+  bool labelSet_ = false;  // until then the label is the class's library name
+
+ public:
+  bool RuntimeAdjustable = false;
+
+ private:
   const RunInput* runIn_ = nullptr;  // during a run: one per input, or none
   RunOutput* runOut_ = nullptr;      // during a run: one per output, or none
   std::vector<TBauteilPin> inputs_;
@@ -306,7 +337,6 @@ class TIOBauteil : public TBauteil {
   std::string FPElementClass;  // the panel element class the main window creates, or empty
   std::string Prefix;          // name prefix of the class ("MCR", "Pin", ...), or empty
   int Number = 0;              // instance number within the class on its board, 1-based
-  bool RuntimeAdjustable = false;
   // Set by the owning board: fired before (always) and after (on a real change) pin counts change.
   std::function<void(TIOBauteil&)> OnPinsChanging;
   std::function<void(TIOBauteil&)> OnPinsChanged;
@@ -335,8 +365,6 @@ class TIOBauteil : public TBauteil {
   }
   void SetPinCount(std::vector<TBauteilPin>& pins, int n, char letter);
 
-  bool mirrored_ = false;
-  bool labelSet_ = false;  // until then the label is the class's library name
   std::string label_;
 };
 

@@ -622,7 +622,6 @@ TMakro* TProject::ReadMakro(TReader& r, const std::string& path, int version, TP
   auto made = std::make_unique<TMakro>();
   TMakro& m = *made;
   if (!path.empty()) m.SetMakroName(WithoutExtension(files::FileNamePart(path)).substr(0, 10));
-  m.Palette = board.Palette;
   if (panel_) m.SetDesign(panel_->NewMakroDesign(m, board));
   auto innerBoard = std::make_unique<TPlatine>();
   TPlatine& inner = *innerBoard;

@@ -60,7 +60,6 @@ std::unique_ptr<TBauteil> TPlatine::Detach(TBauteil* obj) {
 TBauteil& TPlatine::AddBauteil(std::unique_ptr<TBauteil> obj) {
   TBauteil& o = *obj;
   o.Board = this;
-  o.Palette = Palette;
   Append(std::move(obj));
   if (auto* c = dynamic_cast<TIOBauteil*>(&o)) {
     AddPinStubs(*c);
@@ -162,7 +161,6 @@ void TPlatine::AddPinStubs(TIOBauteil& comp) {
       auto seg = std::make_unique<TSegment>(TPoint{p.X, p.Y}, TPoint{p.X, p.Y});
       TSegment& s = *seg;
       s.Board = this;
-      s.Palette = Palette;
       Append(std::move(seg));
       InvalidateObject(s);
       s.PinOwner = &comp;
@@ -599,7 +597,6 @@ void TPlatine::SplitAt(WorkList& wl, TSegment& s, const TPoint& q) {
   auto seg = std::make_unique<TSegment>(q, oldP2);
   seg->Normalize();
   seg->Board = this;
-  seg->Palette = Palette;
   TSegment* n = seg.get();
   Append(std::move(seg));
   InvalidateObject(*n);

@@ -163,7 +163,6 @@ void TPlatine::readFromStream(TReader& r, int fileVersion, bool fileStream) {
         if (!macroBoard && pw) pw->SetPosition(static_cast<int>(std::nearbyint(i * 100.0 / n)));
         current = CreateBauteil(r.String());
         current->Board = this;
-        current->Palette = Palette;
         const ObjectKinds::Kind& kind = kinds.Of(*current);
         if (kind.makro) BindMakro(static_cast<TMakro&>(*current));
         current->readFromStream(r, fileVersion);

@@ -42,17 +42,19 @@ class TSegment : public TBauteil {
   // The pin this stub stands for (nullptr for a wire).
   TBauteilPin* Pin() const;
 
+  // Flags first: they fill the end of the base's fields, so a segment (every pin and every
+  // bend of a wire is one) stays small.
+  bool DotP2 = false;
+  bool DotP1 = false;
+  bool InputStub = false;
+  bool ShownHigh = false;
   TPoint P1{0, 0};
   TPoint P2{10, 10};
   int Net = 0;  // given at run start; 0 = not numbered
-  bool DotP2 = false;
-  bool DotP1 = false;
   int DotRadius = 6;
-  TIOBauteil* PinOwner = nullptr;  // the component of a pin stub; nullptr for a wire
-  bool InputStub = false;
   int PinIndex = 0;
-  TBauteilPin* Driver = nullptr;  // the output that drives the net during a run
-  bool ShownHigh = false;
+  TIOBauteil* PinOwner = nullptr;  // the component of a pin stub; nullptr for a wire
+  TBauteilPin* Driver = nullptr;   // the output that drives the net during a run
 };
 
 // Font of a text label, as its record stores it.

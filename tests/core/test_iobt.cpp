@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "TestParts.h"
 #include "core/Iobt.h"
@@ -162,6 +164,38 @@ TEST(Pins, NamesAreShortStrings) {
   EXPECT_TRUE(p.IsStringPin());
   p.SetName("/R");
   EXPECT_FALSE(p.IsStringPin());
+}
+
+// Pins of one name share it; each pin still owns its name, and a name is dropped with the last
+// pin that carries it (names read from files must not pile up).
+TEST(Pins, SharedNamesStayWithTheirPinAndLeaveWithTheLast) {
+  const std::size_t before = PinName::Distinct();
+  {
+    TBauteilPin a;
+    a.SetName("#shared");
+    TBauteilPin b = a;  // a copy shares the name
+    TBauteilPin c;
+    c = a;
+    a.SetName("#other");  // renaming one leaves the others
+    EXPECT_EQ(a.Name(), "#other");
+    EXPECT_EQ(b.Name(), "#shared");
+    EXPECT_EQ(c.Name(), "#shared");
+    const TBauteilPin& same = c;
+    c = same;
+    b = TBauteilPin{};
+    EXPECT_EQ(b.Name(), "");
+    EXPECT_EQ(c.Name(), "#shared");
+    EXPECT_EQ(PinName::Distinct(), before + 2);
+
+    std::vector<TBauteilPin> many(300);
+    for (std::size_t k = 0; k < many.size(); ++k) many[k].SetName("#n" + std::to_string(k % 100));
+    EXPECT_EQ(PinName::Distinct(), before + 102);
+    many.resize(1000);  // copies while the vector grows
+    EXPECT_EQ(many[299].Name(), "#n99");
+    for (int round = 0; round < 50; ++round) many[0].SetName("#r" + std::to_string(round));
+    EXPECT_EQ(PinName::Distinct(), before + 103);
+  }
+  EXPECT_EQ(PinName::Distinct(), before);
 }
 
 TEST(Layout, PinsAroundTheBody) {
