@@ -8,6 +8,7 @@
 // net's number is the rank of its first segment in the order the flood would have met them,
 // and a net's driver is the first output on it in the walk order.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <typeinfo>
@@ -353,21 +354,54 @@ void TPlatine::NumberNets() {
 
   // Segments of one board join where they share an end point. Only end points count: a wire
   // that ends on the inside of another has split it there when it was drawn.
-  // The ends sorted by point: ends at one point lie side by side (no hash node per end).
-  std::vector<std::pair<std::uint64_t, int>> ends;
+  // The ends sorted by point: ends at one point lie side by side (no hash node per end). Each
+  // end is one number, the point from the board's corner above the segment's index, which
+  // halves the list (the largest a start holds at once); a board too wide for that takes pairs.
+  std::vector<std::uint64_t> ends;
+  std::vector<std::pair<std::uint64_t, int>> wide;
+  const int indexBits = std::bit_width(segs.size());
   for (TPlatine* b : boards) {
     if (pw && b->Makro) pw->SetCaption(b->Makro->MakroName());
+    std::int64_t minX = 0, maxX = -1, minY = 0, maxY = -1;
+    for (const auto& up : b->Objects())
+      if (TSegment* s = AsSegment(up.get()))
+        for (const TPoint& p : {s->P1, s->P2}) {
+          if (maxX < minX) {
+            minX = maxX = p.X;
+            minY = maxY = p.Y;
+          }
+          minX = std::min<std::int64_t>(minX, p.X);
+          maxX = std::max<std::int64_t>(maxX, p.X);
+          minY = std::min<std::int64_t>(minY, p.Y);
+          maxY = std::max<std::int64_t>(maxY, p.Y);
+        }
+    if (maxX < minX) continue;  // no segments
+    const int xBits = std::bit_width(static_cast<std::uint64_t>(maxX - minX));
+    const int yBits = std::bit_width(static_cast<std::uint64_t>(maxY - minY));
+    const bool packed = xBits + yBits + indexBits <= 64;
     ends.clear();
+    wide.clear();
     for (const auto& up : b->Objects()) {
       TSegment* s = AsSegment(up.get());
       if (!s) continue;
       Pump();
-      ends.emplace_back(PointKey(s->P1), idx(s));
-      ends.emplace_back(PointKey(s->P2), idx(s));
+      for (const TPoint& p : {s->P1, s->P2}) {
+        if (packed) {
+          const std::uint64_t at = static_cast<std::uint64_t>(p.X - minX) << yBits | static_cast<std::uint64_t>(p.Y - minY);
+          ends.push_back(at << indexBits | static_cast<std::uint64_t>(idx(s)));
+        } else {
+          wide.emplace_back(PointKey(p), idx(s));
+        }
+      }
     }
     std::sort(ends.begin(), ends.end());
+    const std::uint64_t mask = (std::uint64_t{1} << indexBits) - 1;
     for (std::size_t k = 1; k < ends.size(); ++k)
-      if (ends[k].first == ends[k - 1].first) uf.Join(ends[k - 1].second, ends[k].second);
+      if (ends[k] >> indexBits == ends[k - 1] >> indexBits)
+        uf.Join(static_cast<int>(ends[k - 1] & mask), static_cast<int>(ends[k] & mask));
+    std::sort(wide.begin(), wide.end());
+    for (std::size_t k = 1; k < wide.size(); ++k)
+      if (wide[k].first == wide[k - 1].first) uf.Join(wide[k - 1].second, wide[k].second);
   }
 
   // A macro pin's stub outside joins the input stub of the macro pin component of the same

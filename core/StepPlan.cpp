@@ -11,10 +11,10 @@ namespace {
 struct Proto {
   std::uint8_t op;
   std::uint8_t table = 0;
-  std::uint32_t b = 0;          // GateN: truth table; Call: index into calls; Calc: into calcs
-  std::uint32_t in = 0, nIn = 0;    // input codes in `codes`
-  std::uint32_t out = 0, nOut = 0;  // output codes in `codes`
-  TEdgeState* edge = nullptr;
+  std::uint16_t nIn = 0, nOut = 0;  // input codes from `in` in `codes`, then the output codes
+  std::uint32_t in = 0;
+  std::uint32_t b = 0;  // GateN: truth table; Call: index into calls; EdgeD: into the states
+  std::uint32_t Out() const { return in + nIn; }
 };
 
 // Orders the kernels between two components that calculate (those stay where they are: they
@@ -46,7 +46,6 @@ void Schedule(std::vector<std::uint32_t>& order, const std::vector<Proto>& proto
   std::vector<std::int32_t> readNext;                // per read: the slot's previous reader
   std::vector<std::uint32_t> readWho;
   std::vector<std::uint32_t> touched;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
   std::vector<std::uint32_t> indeg, adjStart, adj, next;
   std::vector<std::uint32_t> ready[kKinds];
   std::uint32_t segStart = 0;
@@ -55,48 +54,50 @@ void Schedule(std::vector<std::uint32_t>& order, const std::vector<Proto>& proto
     // [segStart, s) holds kernels only.
     const std::uint32_t len = s - segStart;
     if (len > 2) {
-      edges.clear();
-      readNext.clear();
-      readWho.clear();
-      touched.clear();
-      for (std::uint32_t k = segStart; k < s; ++k) {
-        const Proto& p = protos[k];
-        for (std::uint32_t j = 0; j < p.nIn; ++j) {
-          const std::uint32_t slot = codes[p.in + j] >> 1;
-          if (slot == open || slot == low) continue;
-          if (lastWriter[slot] >= 0) edges.emplace_back(static_cast<std::uint32_t>(lastWriter[slot]), k - segStart);
-          if (lastWriter[slot] < 0 && readHead[slot] < 0) touched.push_back(slot);
-          readNext.push_back(readHead[slot]);
-          readWho.push_back(k - segStart);
-          readHead[slot] = static_cast<std::int32_t>(readWho.size() - 1);
+      // The segment is walked twice with the same rules: once to count each kernel's edges,
+      // once to put them into their lists, so that no list of edge pairs is kept on the way.
+      auto walk = [&](auto&& edge) {
+        readNext.clear();
+        readWho.clear();
+        touched.clear();
+        for (std::uint32_t k = segStart; k < s; ++k) {
+          const Proto& p = protos[k];
+          const std::uint32_t me = k - segStart;
+          for (std::uint32_t j = 0; j < p.nIn; ++j) {
+            const std::uint32_t slot = codes[p.in + j] >> 1;
+            if (slot == open || slot == low) continue;
+            if (lastWriter[slot] >= 0) edge(static_cast<std::uint32_t>(lastWriter[slot]), me);
+            if (lastWriter[slot] < 0 && readHead[slot] < 0) touched.push_back(slot);
+            readNext.push_back(readHead[slot]);
+            readWho.push_back(me);
+            readHead[slot] = static_cast<std::int32_t>(readWho.size() - 1);
+          }
+          for (std::uint32_t j = 0; j < p.nOut; ++j) {
+            const std::uint32_t slot = codes[p.Out() + j] >> 1;
+            if (lastWriter[slot] < 0 && readHead[slot] < 0) touched.push_back(slot);
+            for (std::int32_t r = readHead[slot]; r >= 0; r = readNext[static_cast<std::size_t>(r)])
+              if (readWho[static_cast<std::size_t>(r)] != me) edge(readWho[static_cast<std::size_t>(r)], me);
+            readHead[slot] = -1;
+            if (lastWriter[slot] >= 0) edge(static_cast<std::uint32_t>(lastWriter[slot]), me);
+            lastWriter[slot] = static_cast<std::int32_t>(me);
+          }
         }
-        for (std::uint32_t j = 0; j < p.nOut; ++j) {
-          const std::uint32_t slot = codes[p.out + j] >> 1;
-          if (lastWriter[slot] < 0 && readHead[slot] < 0) touched.push_back(slot);
-          for (std::int32_t r = readHead[slot]; r >= 0; r = readNext[static_cast<std::size_t>(r)])
-            if (readWho[static_cast<std::size_t>(r)] != k - segStart)
-              edges.emplace_back(readWho[static_cast<std::size_t>(r)], k - segStart);
+        for (std::uint32_t slot : touched) {
+          lastWriter[slot] = -1;
           readHead[slot] = -1;
-          if (lastWriter[slot] >= 0) edges.emplace_back(static_cast<std::uint32_t>(lastWriter[slot]), k - segStart);
-          lastWriter[slot] = static_cast<std::int32_t>(k - segStart);
         }
-      }
-      for (std::uint32_t slot : touched) {
-        lastWriter[slot] = -1;
-        readHead[slot] = -1;
-      }
-      // The edges as lists per kernel (counting sort), then kernels as they become free, one
-      // kind as long as it lasts.
+      };
       indeg.assign(len, 0);
       adjStart.assign(len + 1, 0);
-      for (const auto& e : edges) {
-        ++adjStart[e.first + 1];
-        ++indeg[e.second];
-      }
+      walk([&](std::uint32_t from, std::uint32_t to) {
+        ++adjStart[from + 1];
+        ++indeg[to];
+      });
       for (std::uint32_t k = 0; k < len; ++k) adjStart[k + 1] += adjStart[k];
-      adj.resize(edges.size());
+      adj.resize(adjStart[len]);
       next.assign(adjStart.begin(), adjStart.end() - 1);
-      for (const auto& e : edges) adj[next[e.first]++] = e.second;
+      walk([&](std::uint32_t from, std::uint32_t to) { adj[next[from]++] = to; });
+      // Then kernels as they become free, one kind as long as it lasts.
       for (auto& r : ready) r.clear();
       for (std::uint32_t k = 0; k < len; ++k)
         if (indeg[k] == 0) ready[kind[segStart + k]].push_back(k);
@@ -132,11 +133,12 @@ TStepPlan::TStepPlan(const std::vector<TIOBauteil*>& steps, const Value* values,
   protos.reserve(n);
   std::vector<std::uint32_t> codes;  // every component's input codes, then its output codes
   std::vector<CallEntry> calls;
+  std::vector<TEdgeState*> edges;
   std::vector<std::uint32_t> ins, outs;
   for (TIOBauteil* c : steps) {
     TStepKernel k;
     const int nIn = c->InputCount(), nOut = c->OutputCount();
-    bool ok = UseStepPlan && c->StepKernel(k) && k.kind != TStepKernel::None &&
+    bool ok = UseStepPlan && c->StepKernel(k) && k.kind != TStepKernel::None && nIn <= 0xFFFF && nOut <= 0xFFFF &&
               (nIn == 0 || c->RunInputs()) && (nOut == 0 || c->RunOutputs());
     ins.clear();
     outs.clear();
@@ -177,7 +179,8 @@ TStepPlan::TStepPlan(const std::vector<TIOBauteil*>& steps, const Value* values,
       p.b = k.truthTable;
     } else if (ok && k.kind == TStepKernel::EdgeD && nIn == 4 && nOut == 2 && edge) {
       p.op = EdgeD;
-      p.edge = edge;
+      p.b = static_cast<std::uint32_t>(edges.size());
+      edges.push_back(edge);
     } else if (ok && k.kind == TStepKernel::Call && k.fn) {
       p.op = Call;
       p.b = static_cast<std::uint32_t>(calls.size());
@@ -190,10 +193,9 @@ TStepPlan::TStepPlan(const std::vector<TIOBauteil*>& steps, const Value* values,
     }
     if (ok) ++kernels_;
     p.in = static_cast<std::uint32_t>(codes.size());
-    p.nIn = static_cast<std::uint32_t>(ins.size());
+    p.nIn = static_cast<std::uint16_t>(ins.size());
+    p.nOut = static_cast<std::uint16_t>(outs.size());
     codes.insert(codes.end(), ins.begin(), ins.end());
-    p.out = static_cast<std::uint32_t>(codes.size());
-    p.nOut = static_cast<std::uint32_t>(outs.size());
     codes.insert(codes.end(), outs.begin(), outs.end());
     protos.push_back(p);
   }
@@ -215,27 +217,27 @@ TStepPlan::TStepPlan(const std::vector<TIOBauteil*>& steps, const Value* values,
         e.table = p.table;
         e.a = codes[p.in] >> 1;
         e.b = codes[p.in + 1] >> 1;
-        e.out = codes[p.out] >> 1;
+        e.out = codes[p.Out()] >> 1;
         break;
       case GateN:
         e.count = static_cast<std::uint16_t>(p.nIn);
         e.a = static_cast<std::uint32_t>(codes_.size());
         codes_.insert(codes_.end(), codes.begin() + p.in, codes.begin() + p.in + p.nIn);
         e.b = p.b;
-        e.out = codes[p.out];
+        e.out = codes[p.Out()];
         break;
       case EdgeD:
         e.a = static_cast<std::uint32_t>(codes_.size());
-        codes_.insert(codes_.end(), codes.begin() + p.in, codes.begin() + p.out + p.nOut);
+        codes_.insert(codes_.end(), codes.begin() + p.in, codes.begin() + p.Out() + p.nOut);
         e.b = static_cast<std::uint32_t>(flipFlops_.size());
         e.table = codes[p.in] == open << 1 && codes[p.in + 3] == open << 1;
-        flipFlops_.push_back(p.edge);
+        flipFlops_.push_back(edges[p.b]);
         break;
       case Call:
         e.a = static_cast<std::uint32_t>(codes_.size());
         codes_.insert(codes_.end(), codes.begin() + p.in, codes.begin() + p.in + p.nIn);
         e.out = static_cast<std::uint32_t>(codes_.size());
-        codes_.insert(codes_.end(), codes.begin() + p.out, codes.begin() + p.out + p.nOut);
+        codes_.insert(codes_.end(), codes.begin() + p.Out(), codes.begin() + p.Out() + p.nOut);
         e.b = static_cast<std::uint32_t>(calls_.size());
         calls_.push_back(calls[p.b]);
         break;
