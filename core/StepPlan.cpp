@@ -275,6 +275,7 @@ std::size_t TStepPlan::Run(std::size_t i) const {
     switch (e.op) {
       case Gate2: {
         const Entry* end = &e + e.count;
+#pragma GCC unroll 4
         for (const Entry* g = &e; g != end; ++g) {
           const std::uint32_t in = (lv[g->a] & 1u) | (lv[g->b] & 1u) << 1;
           lv[g->out] = static_cast<std::uint8_t>(((g->table >> in) & 1u) | kLevelOnly);
