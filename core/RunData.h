@@ -32,6 +32,9 @@ struct TEdgeState {
   bool master = false;     // D at the last rising edge
   bool prevClock = false;  // carried from run to run
   bool q = false;
+  // The step plan's own: its kernel has written the outputs since the plan was compiled, so
+  // they follow Q and may be written every step (see core/StepPlan.cpp).
+  bool written = false;
 };
 struct RunOutput {
   Value* slot = nullptr;

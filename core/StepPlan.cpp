@@ -231,6 +231,7 @@ TStepPlan::TStepPlan(const std::vector<TIOBauteil*>& steps, const Value* values,
         codes_.insert(codes_.end(), codes.begin() + p.in, codes.begin() + p.Out() + p.nOut);
         e.b = static_cast<std::uint32_t>(flipFlops_.size());
         e.table = codes[p.in] == open << 1 && codes[p.in + 3] == open << 1;
+        edges[p.b]->written = false;  // its outputs may no longer follow Q (an inversion)
         flipFlops_.push_back(edges[p.b]);
         break;
       case Call:
@@ -313,10 +314,19 @@ std::size_t TStepPlan::Run(std::size_t i) const {
             if (!c && f.prevClock) next = f.master;
             if (c && !f.prevClock) f.master = d;
           }
-          if (next != q) {
+          // The outputs change only with Q, as Calculate writes them. Once this plan's kernel
+          // has written them they hold Q's levels, and writing them every step changes nothing
+          // but spares a branch that is a coin toss on a busy board; before that (a fresh plan,
+          // an output whose inversion just changed) they are written only when Q changes.
+          if (f.written) {
             f.q = next;
             TPlanPins::Write(lv, io[5], next);
             TPlanPins::Write(lv, io[4], !next);
+          } else if (next != q) {
+            f.q = next;
+            TPlanPins::Write(lv, io[5], next);
+            TPlanPins::Write(lv, io[4], !next);
+            f.written = true;
           }
           f.prevClock = c;
         }

@@ -328,8 +328,9 @@ TEST(StepPlan, KernelsOnlyWhereTheyHold) {
 
 // The plan orders the kernels between two calculating components by kind. On large boards of
 // gates, flip-flops and counters, with inverted pins, open inputs (among them set and reset),
-// a shared clock and one exact reader in the middle, the reordered step must end every step in
-// the state that step order gives, and the plan must actually have formed long runs.
+// a shared clock, one exact reader in the middle and output inversions flipped mid-run, the
+// reordered step must end every step in the state that step order gives, and the plan must
+// actually have formed long runs.
 TEST(StepPlan, ReorderedKernelsStepAlikeOnLargeDigitalBoards) {
   ScopedFakeClock clock;
   const std::vector<std::string> classes = {"TBTAnd",  "TBTOr",   "TBTExor", "TBTNand", "TBTNor",
@@ -369,6 +370,10 @@ TEST(StepPlan, ReorderedKernelsStepAlikeOnLargeDigitalBoards) {
       if (runs) *runs = board.Plan ? board.Plan->RunCount() : 0;
       std::vector<std::vector<std::uint8_t>> out;
       for (int step = 0; step < 30; ++step) {
+        // An output inversion flipped mid-run: the outputs no longer follow Q until it changes.
+        if (step == 12)
+          for (std::size_t k = 0; k < comps.size(); k += 3)
+            if (comps[k]->OutputCount() == 2) comps[k]->Output(k % 2).Inverted = !comps[k]->Output(k % 2).Inverted;
         board.Step();
         out.emplace_back();
         for (TIOBauteil* c : comps) {
