@@ -259,11 +259,12 @@ std::string Folder() {
 }
 
 struct RemoveFolder {
-  RemoveFolder() { Folder(); }
-  ~RemoveFolder() {
-    if (std::getenv("KEL_BENCH_KEEP")) return;
-    std::error_code ec;
-    std::filesystem::remove_all(Folder(), ec);
+  RemoveFolder() {
+    AtBenchEnd([] {
+      if (std::getenv("KEL_BENCH_KEEP")) return;
+      std::error_code ec;
+      std::filesystem::remove_all(Folder(), ec);
+    });
   }
 } removeFolder;
 

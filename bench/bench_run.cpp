@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -406,7 +407,18 @@ BENCHMARK(BM_MessagePass);
 
 QApplication& BenchApp() { return App(); }
 
+namespace {
+std::vector<std::function<void()>>& AtEnd() {
+  static std::vector<std::function<void()>> list;
+  return list;
+}
+}  // namespace
+
+void AtBenchEnd(std::function<void()> f) { AtEnd().push_back(std::move(f)); }
+
 void ReleaseBenchResources() {
   Networks().clear();
+  for (auto it = AtEnd().rbegin(); it != AtEnd().rend(); ++it) (*it)();
+  AtEnd().clear();
   AppHolder().reset();
 }
