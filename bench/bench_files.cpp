@@ -175,11 +175,12 @@ BENCHMARK(BM_SaveProject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 
 // The folder goes with the program.
 struct RemoveFolder {
-  RemoveFolder() { BenchFolder(); }  // made first, so it is still there when this one goes
-  ~RemoveFolder() {
-    if (Keep()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(BenchFolder(), ec);
+  RemoveFolder() {
+    AtBenchEnd([] {
+      if (Keep()) return;
+      std::error_code ec;
+      std::filesystem::remove_all(BenchFolder(), ec);
+    });
   }
 } removeFolder;
 

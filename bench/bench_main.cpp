@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "bench/BenchShared.h"
 #include "core/Stream.h"
 
@@ -36,5 +39,9 @@ int main(int argc, char** argv) {
   // The boards and the Qt application go while main still runs: left to the destructors of
   // statics, the application would be torn down after the Qt state it needs.
   ReleaseBenchResources();
-  return 0;
+  // Nothing of ours is left. The destructors of statics would still tear down the libraries'
+  // own Qt state (fonts, pixmap caches, the platform plug-in) after the application it belongs
+  // to, which ends the program with a crash after its results were written.
+  std::fflush(nullptr);
+  std::_Exit(0);
 }

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -60,6 +61,18 @@ void* operator new[](std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
+// The no-throw forms too (std::stable_sort takes its buffer so): every form must pair with the
+// free below.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -394,7 +407,18 @@ BENCHMARK(BM_MessagePass);
 
 QApplication& BenchApp() { return App(); }
 
+namespace {
+std::vector<std::function<void()>>& AtEnd() {
+  static std::vector<std::function<void()>> list;
+  return list;
+}
+}  // namespace
+
+void AtBenchEnd(std::function<void()> f) { AtEnd().push_back(std::move(f)); }
+
 void ReleaseBenchResources() {
   Networks().clear();
+  for (auto it = AtEnd().rbegin(); it != AtEnd().rend(); ++it) (*it)();
+  AtEnd().clear();
   AppHolder().reset();
 }

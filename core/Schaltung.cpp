@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <queue>
 #include <span>
 #include <typeinfo>
 #include <unordered_map>
@@ -90,6 +91,57 @@ void TPlatine::DeleteBauteil(TBauteil* obj) {
   const std::type_info& cls = typeid(*gone);
   gone.reset();
   if (comp) RenumberClass(cls);
+  SetBoardName(boardName_);
+  RecreateDdeItems();
+}
+
+void TPlatine::DeleteObjects(const std::vector<TBauteil*>& doomed) {
+  if (doomed.empty()) return;
+  // What each deletion does before the object leaves the list, in the same order.
+  std::unordered_set<const TBauteil*> gone;
+  std::unordered_map<const TIOBauteil*, std::vector<std::unique_ptr<TBauteil>>> stubsOf;  // components going
+  std::vector<const std::type_info*> classes;
+  for (TBauteil* obj : doomed) {
+    if (!gone.insert(obj).second) continue;
+    if (auto* comp = dynamic_cast<TIOBauteil*>(obj)) {
+      if (OnEntferneBauteil) OnEntferneBauteil(*this, *comp);
+      for (auto* pins : {&comp->Inputs(), &comp->Outputs()})
+        for (TBauteilPin& p : *pins) p.Stub = nullptr;
+      stubsOf[comp];
+      const std::type_info& cls = typeid(*comp);
+      if (std::find(classes.begin(), classes.end(), &cls) == classes.end()) classes.push_back(&cls);
+    } else if (auto* s = dynamic_cast<TSegment*>(obj)) {
+      if (TBauteilPin* pin = s->Pin(); pin && pin->Stub == s) pin->Stub = nullptr;
+    }
+    InvalidateObject(*obj);
+  }
+  // One walk takes them, and the stubs of the components, out of the list.
+  std::unordered_map<const TBauteil*, std::unique_ptr<TBauteil>> taken;
+  std::vector<std::unique_ptr<TBauteil>> keep;
+  keep.reserve(objects_.size());
+  for (auto& o : objects_) {
+    if (gone.count(o.get())) {
+      taken.emplace(o.get(), std::move(o));
+      continue;
+    }
+    if (auto* s = dynamic_cast<TSegment*>(o.get()); s && s->PinOwner) {
+      if (auto it = stubsOf.find(s->PinOwner); it != stubsOf.end()) {
+        InvalidateObject(*s);
+        it->second.push_back(std::move(o));
+        continue;
+      }
+    }
+    keep.push_back(std::move(o));
+  }
+  objects_.swap(keep);
+  numbered_.clear();
+  // Destroyed in the order they were deleted, each component's stubs before it.
+  for (TBauteil* obj : doomed) {
+    if (auto* comp = dynamic_cast<TIOBauteil*>(obj))
+      if (auto it = stubsOf.find(comp); it != stubsOf.end()) it->second.clear();
+    taken.erase(obj);
+  }
+  for (const std::type_info* cls : classes) RenumberClass(*cls);
   SetBoardName(boardName_);
   RecreateDdeItems();
 }
@@ -310,8 +362,9 @@ class EndCounts {
 };
 
 // Whether two wires of one direction share more than a point of their line, or a zero-length
-// wire lies strictly inside one. Without either, no end of a wire can lie strictly inside
-// another of its direction: a tidy board answers here with one sort of its wires.
+// wire lies strictly inside one, or a slanted wire (only from a file) is there, whose ends may
+// lie inside a horizontal wire without sharing its line. Without any, no end of a wire can lie
+// strictly inside another of its direction: a tidy board answers here with one sort of its wires.
 bool AnyWireOverlap(std::span<TSegment* const> wl) {
   struct Span {
     std::uint64_t key;  // the line, then the low end, both as unsigned
@@ -331,6 +384,8 @@ bool AnyWireOverlap(std::span<TSegment* const> wl) {
     if (s->IsPinStub()) continue;
     if (s->P1 == s->P2) {
       points.push_back(s->P1);
+    } else if (s->P1.X != s->P2.X && s->P1.Y != s->P2.Y) {
+      return true;
     } else if (s->IsVertical()) {
       *vEnd++ = {key(s->P1.X, std::min(s->P1.Y, s->P2.Y)), std::max(s->P1.Y, s->P2.Y)};
     } else {
@@ -373,6 +428,12 @@ bool AnyEndInsideWire(std::span<TSegment* const> wl, const EndCounts& ends) {
     if (s->IsPinStub()) continue;
     const bool v = s->IsVertical();  // a zero-length wire counts as vertical
     auto& items = v ? vert : horz;
+    if (!v && s->P1.Y != s->P2.Y) {
+      // Slanted: it counts as horizontal but has no inside; each end lies on its own line.
+      if (ends.At(s->P1) < 3) items.push_back({s->P1.Y, s->P1.X, 0, false});
+      if (ends.At(s->P2) < 3) items.push_back({s->P2.Y, s->P2.X, 0, false});
+      continue;
+    }
     const int line = v ? s->P1.X : s->P1.Y;
     const int a = v ? s->P1.Y : s->P1.X, b = v ? s->P2.Y : s->P2.X;
     if (a != b) items.push_back({line, std::min(a, b), std::max(a, b), true});
@@ -541,6 +602,7 @@ void SetConnected(TPlatine& board, std::span<TSegment* const> wl, const EndCount
 
 // Fast paths are on unless a test compares them with the pairwise rules alone.
 bool TidyFastPaths = true;
+int TidyPairwiseRuns = 0;
 
 int TPlatine::EndsAt(const WorkList& wl, const TPoint& p) {
   int n = 0;
@@ -554,8 +616,122 @@ bool TPlatine::Touch(const TSegment& a, const TSegment& b) {
          b.Inside(a.P2);
 }
 
+// Whether a and b of a work list merge, ends counted by endsAt (the rule's pairs in its order).
+template <class EndsAtFn>
+static bool MergePair(const TSegment& a, const TSegment& b, EndsAtFn endsAt) {
+  if (a.IsVertical() != b.IsVertical() || a.IsPinStub() || b.IsPinStub()) return false;
+  auto free = [&](const TPoint& p) { return endsAt(p) < 3; };
+  return (a.P1 == b.P2 && free(a.P1)) || (a.P2 == b.P1 && free(a.P2)) || (a.P1 == b.P1 && free(a.P1)) ||
+         (a.P2 == b.P2 && free(a.P2)) || (a.Inside(b.P1) && free(b.P1)) || (a.Inside(b.P2) && free(b.P2)) ||
+         (b.Inside(a.P1) && free(a.P1)) || (b.Inside(a.P2) && free(a.P2));
+}
+
+static void Extend(TSegment& a, const TSegment& b) {
+  if (a.IsVertical()) {
+    a.P1.Y = std::min(a.P1.Y, b.P1.Y);
+    a.P2.Y = std::max(a.P2.Y, b.P2.Y);
+  } else {
+    a.P1.X = std::min(a.P1.X, b.P1.X);
+    a.P2.X = std::max(a.P2.X, b.P2.X);
+  }
+}
+
+namespace {
+
+// The work list in groups of segments that touch, directly or through others; merging and
+// splitting never join two groups, so each can run the rules on its own. Only groups of two
+// or more, each ascending in work-list positions, in order of their first position.
+std::vector<std::vector<int>> TouchGroups(std::span<TSegment* const> wl) {
+  const int n = static_cast<int>(wl.size());
+  std::vector<int> up(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) up[static_cast<std::size_t>(i)] = i;
+  auto root = [&](int i) {
+    while (up[static_cast<std::size_t>(i)] != i) i = up[static_cast<std::size_t>(i)] = up[static_cast<std::size_t>(up[static_cast<std::size_t>(i)])];
+    return i;
+  };
+  auto join = [&](int a, int b) {
+    a = root(a);
+    b = root(b);
+    if (a != b) up[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+  };
+  std::unordered_map<std::uint64_t, int> firstAt;
+  firstAt.reserve(wl.size() * 2);
+  LineIndex lines;
+  for (int i = 0; i < n; ++i) {
+    const TSegment& s = *wl[static_cast<std::size_t>(i)];
+    for (const TPoint* p : {&s.P1, &s.P2}) {
+      auto [it, fresh] = firstAt.try_emplace(PointKey(*p), i);
+      if (!fresh) join(it->second, i);
+    }
+    lines.Add(s, i);
+  }
+  lines.Finish();
+  for (int i = 0; i < n; ++i) lines.EndsInside(*wl[static_cast<std::size_t>(i)], [&](int id, const TPoint&) { join(id, i); });
+  std::vector<int> size(static_cast<std::size_t>(n), 0);
+  for (int i = 0; i < n; ++i) ++size[static_cast<std::size_t>(root(i))];
+  std::vector<int> slot(static_cast<std::size_t>(n), -1);
+  std::vector<std::vector<int>> groups;
+  for (int i = 0; i < n; ++i) {
+    const int r = root(i);
+    if (size[static_cast<std::size_t>(r)] < 2) continue;
+    int& g = slot[static_cast<std::size_t>(r)];
+    if (g < 0) {
+      g = static_cast<int>(groups.size());
+      groups.emplace_back();
+    }
+    groups[static_cast<std::size_t>(g)].push_back(i);
+  }
+  return groups;
+}
+
+// The ends of a group's segments counted in the group, and beside them the segments of the
+// board outside the work list that end there (those never change while the rules run).
+class GroupEnds {
+ public:
+  void Add(const TSegment& s, int d) {
+    counts_[PointKey(s.P1)].in += d;
+    if (!(s.P2 == s.P1)) counts_[PointKey(s.P2)].in += d;
+  }
+  int In(const TPoint& p) const {
+    auto it = counts_.find(PointKey(p));
+    return it == counts_.end() ? 0 : it->second.in;
+  }
+  int OnBoard(const TPoint& p) const {
+    auto it = counts_.find(PointKey(p));
+    return it == counts_.end() ? 0 : it->second.in + it->second.outside;
+  }
+  // Once the group is counted: the board's own count at each of its points gives the rest.
+  void SetBoard(const EndCounts& board) {
+    for (auto& [key, c] : counts_) {
+      const TPoint p{static_cast<int>(static_cast<std::uint32_t>(key >> 32)), static_cast<int>(static_cast<std::uint32_t>(key))};
+      c.outside = board.At(p) - c.in;
+    }
+  }
+
+ private:
+  struct Count {
+    int in = 0, outside = 0;
+  };
+  std::unordered_map<std::uint64_t, Count> counts_;
+};
+
+bool Slanted(const TSegment& s) { return s.P1.X != s.P2.X && s.P1.Y != s.P2.Y; }
+bool Normalized(const TSegment& s) { return s.P1.X <= s.P2.X && s.P1.Y <= s.P2.Y; }
+
+}  // namespace
+
 void TPlatine::Merge(WorkList& wl) {
-  if (TidyFastPaths && !AnyMerge(wl, EndCounts(wl))) return;
+  if (!TidyFastPaths) return MergePairwise(wl);
+  if (!AnyMerge(wl, EndCounts(wl))) return;
+  // Grouping needs a merged wire to cover just its two parts: slanted or reversed wires (only
+  // from a damaged file) take the rules over the whole list.
+  for (const TSegment* s : wl)
+    if (!s->IsPinStub() && (Slanted(*s) || !Normalized(*s))) return MergePairwise(wl);
+  MergeByGroups(wl);
+}
+
+void TPlatine::MergePairwise(WorkList& wl) {
+  ++TidyPairwiseRuns;
   bool again = true;
   while (again) {
     again = false;
@@ -563,20 +739,8 @@ void TPlatine::Merge(WorkList& wl) {
       for (std::size_t j = i + 1; j < wl.size() && !again; ++j) {
         TSegment& a = *wl[i];
         TSegment& b = *wl[j];
-        if (a.IsVertical() != b.IsVertical() || a.IsPinStub() || b.IsPinStub()) continue;
-        auto free = [&](const TPoint& p) { return EndsAt(wl, p) < 3; };
-        bool merge = (a.P1 == b.P2 && free(a.P1)) || (a.P2 == b.P1 && free(a.P2)) ||
-                     (a.P1 == b.P1 && free(a.P1)) || (a.P2 == b.P2 && free(a.P2)) ||
-                     (a.Inside(b.P1) && free(b.P1)) || (a.Inside(b.P2) && free(b.P2)) ||
-                     (b.Inside(a.P1) && free(a.P1)) || (b.Inside(a.P2) && free(a.P2));
-        if (!merge) continue;
-        if (a.IsVertical()) {
-          a.P1.Y = std::min(a.P1.Y, b.P1.Y);
-          a.P2.Y = std::max(a.P2.Y, b.P2.Y);
-        } else {
-          a.P1.X = std::min(a.P1.X, b.P1.X);
-          a.P2.X = std::max(a.P2.X, b.P2.X);
-        }
+        if (!MergePair(a, b, [&](const TPoint& p) { return EndsAt(wl, p); })) continue;
+        Extend(a, b);
         wl.erase(wl.begin() + static_cast<std::ptrdiff_t>(j));
         DeleteBauteil(&b);
         InvalidateObject(a);
@@ -585,6 +749,115 @@ void TPlatine::Merge(WorkList& wl) {
       }
     }
   }
+}
+
+// The pairwise rules give the same board when run group by group: a merge changes the counts
+// and extents of its own group only, and which pair goes first matters only to the dots of
+// lone ends, which the first merge of all sets over the whole list (as its dot pass does) before
+// any other group moves an end. Dots after later merges are counted within the group plus the
+// board's segments outside the list at its points. Merged-away segments leave the board
+// together at the end, so a merge costs its group, not the board.
+void TPlatine::MergeByGroups(WorkList& wl) {
+  std::vector<std::vector<int>> groups = TouchGroups(wl);
+  struct Group {
+    std::vector<TSegment*> segs;
+    GroupEnds ends;
+    std::size_t i = 0, j = 0;  // the next pair, while any
+    bool any = false;
+  };
+  auto findPair = [](Group& g) {
+    g.any = false;
+    for (std::size_t i = 0; i < g.segs.size(); ++i)
+      for (std::size_t j = i + 1; j < g.segs.size(); ++j)
+        if (MergePair(*g.segs[i], *g.segs[j], [&](const TPoint& p) { return g.ends.In(p); })) {
+          g.i = i;
+          g.j = j;
+          g.any = true;
+          return;
+        }
+  };
+  std::vector<Group> gs(groups.size());
+  std::vector<std::vector<int>*> pos(groups.size());
+  Group* first = nullptr;
+  std::pair<int, int> firstAt{0, 0};
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    Group& g = gs[k];
+    for (int i : groups[k]) {
+      g.segs.push_back(wl[static_cast<std::size_t>(i)]);
+      g.ends.Add(*wl[static_cast<std::size_t>(i)], 1);
+    }
+    findPair(g);
+    if (!g.any) continue;
+    std::pair<int, int> at{groups[k][g.i], groups[k][g.j]};
+    if (!first || at < firstAt) {
+      first = &g;
+      firstAt = at;
+    }
+  }
+  if (!first) return;
+
+  // The board's ends before anything changed.
+  std::vector<TSegment*> all;
+  for (auto& o : objects_)
+    if (auto* s = dynamic_cast<TSegment*>(o.get())) all.push_back(s);
+  {
+    EndCounts board(all);
+    for (Group& g : gs)
+      if (g.any) g.ends.SetBoard(board);
+  }
+  std::unordered_set<const TSegment*> gone;
+  auto mergeNext = [&](Group& g) {
+    TSegment& a = *g.segs[g.i];
+    TSegment& b = *g.segs[g.j];
+    g.ends.Add(a, -1);
+    g.ends.Add(b, -1);
+    Extend(a, b);
+    g.ends.Add(a, 1);
+    g.segs.erase(g.segs.begin() + static_cast<std::ptrdiff_t>(g.j));
+    gone.insert(&b);
+    InvalidateObject(b);
+    InvalidateObject(a);
+  };
+  auto groupDots = [&](Group& g) {
+    for (TSegment* s : g.segs) {
+      const bool d1 = s->DotP1, d2 = s->DotP2;
+      const int n1 = g.ends.OnBoard(s->P1), n2 = s->P2 == s->P1 ? n1 : g.ends.OnBoard(s->P2);
+      if (n1 > 2) s->DotP1 = true;
+      if (n1 == 2) s->DotP1 = false;
+      if (n2 > 2) s->DotP2 = true;
+      if (n2 == 2) s->DotP2 = false;
+      if (d1 != s->DotP1 || d2 != s->DotP2) InvalidateObject(*s);
+    }
+  };
+
+  // The first merge of all, then the dot pass over the whole list.
+  Group& g0 = *first;
+  mergeNext(g0);
+  {
+    std::vector<TSegment*> left;
+    left.reserve(all.size());
+    for (TSegment* s : all)
+      if (!gone.count(s)) left.push_back(s);
+    std::vector<TSegment*> list;
+    list.reserve(wl.size());
+    for (TSegment* s : wl)
+      if (!gone.count(s)) list.push_back(s);
+    SetDots(*this, list, EndCounts(left));
+  }
+  findPair(g0);
+  for (Group& g : gs) {
+    while (g.any) {
+      mergeNext(g);
+      groupDots(g);
+      findPair(g);
+    }
+  }
+
+  std::vector<TBauteil*> doomed;
+  for (TSegment* s : wl)
+    if (gone.count(s)) doomed.push_back(s);
+  wl.erase(std::remove_if(wl.begin(), wl.end(), [&](TSegment* s) { return gone.count(s) != 0; }), wl.end());
+  DeleteObjects(doomed);
 }
 
 void TPlatine::SplitAt(WorkList& wl, TSegment& s, const TPoint& q) {
@@ -603,8 +876,29 @@ void TPlatine::SplitAt(WorkList& wl, TSegment& s, const TPoint& q) {
   wl.push_back(n);
 }
 
+// Splits a pair of the work list as the rule says, in its order; whether any split happened.
+static bool SplitBody(TPlatine& board, std::vector<TSegment*>& wl, TSegment* a, TSegment* b,
+                      void (TPlatine::*splitAt)(std::vector<TSegment*>&, TSegment&, const TPoint&)) {
+  bool any = false;
+  if (a->Inside(b->P1)) { (board.*splitAt)(wl, *a, b->P1); any = true; }
+  if (a->Inside(b->P2)) { (board.*splitAt)(wl, *a, b->P2); any = true; }
+  if (b->Inside(a->P1)) { (board.*splitAt)(wl, *b, a->P1); any = true; }
+  if (b->Inside(a->P2)) { (board.*splitAt)(wl, *b, a->P2); any = true; }
+  return any;
+}
+
+static bool SplitPair(const TSegment& a, const TSegment& b) {
+  return !(a.Selected && b.Selected) && (a.Inside(b.P1) || a.Inside(b.P2) || b.Inside(a.P1) || b.Inside(a.P2));
+}
+
 void TPlatine::Split(WorkList& wl) {
-  if (TidyFastPaths && !AnySplit(wl)) return;
+  if (!TidyFastPaths) return SplitPairwise(wl);
+  if (!AnySplit(wl)) return;
+  SplitByGroups(wl);
+}
+
+void TPlatine::SplitPairwise(WorkList& wl) {
+  ++TidyPairwiseRuns;
   bool again = true;
   while (again) {
     again = false;
@@ -613,14 +907,35 @@ void TPlatine::Split(WorkList& wl) {
         TSegment* a = wl[i];
         TSegment* b = wl[j];
         if (a->Selected && b->Selected) continue;
-        bool any = false;
-        if (a->Inside(b->P1)) { SplitAt(wl, *a, b->P1); any = true; }
-        if (a->Inside(b->P2)) { SplitAt(wl, *a, b->P2); any = true; }
-        if (b->Inside(a->P1)) { SplitAt(wl, *b, a->P1); any = true; }
-        if (b->Inside(a->P2)) { SplitAt(wl, *b, a->P2); any = true; }
-        again = any;
+        again = SplitBody(*this, wl, a, b, &TPlatine::SplitAt);
       }
     }
+  }
+}
+
+// Splits stay within their group and append their new piece to the list and to the board. The
+// pairwise rules take the first splitting pair of the whole list each time; here each group
+// knows its first pair, and the group whose pair comes first in the list goes next, so the new
+// pieces are appended in the same order.
+void TPlatine::SplitByGroups(WorkList& wl) {
+  std::vector<std::vector<int>> groups = TouchGroups(wl);
+  auto firstPair = [&](const std::vector<int>& g) -> std::pair<int, int> {
+    for (std::size_t i = 0; i < g.size(); ++i)
+      for (std::size_t j = i + 1; j < g.size(); ++j)
+        if (SplitPair(*wl[static_cast<std::size_t>(g[i])], *wl[static_cast<std::size_t>(g[j])])) return {g[i], g[j]};
+    return {-1, -1};
+  };
+  using Next = std::pair<std::pair<int, int>, std::size_t>;  // (pair, group)
+  std::priority_queue<Next, std::vector<Next>, std::greater<Next>> queue;
+  for (std::size_t k = 0; k < groups.size(); ++k)
+    if (auto at = firstPair(groups[k]); at.first >= 0) queue.push({at, k});
+  while (!queue.empty()) {
+    auto [at, k] = queue.top();
+    queue.pop();
+    const std::size_t before = wl.size();
+    SplitBody(*this, wl, wl[static_cast<std::size_t>(at.first)], wl[static_cast<std::size_t>(at.second)], &TPlatine::SplitAt);
+    for (std::size_t i = before; i < wl.size(); ++i) groups[k].push_back(static_cast<int>(i));
+    if (auto next = firstPair(groups[k]); next.first >= 0) queue.push({next, k});
   }
 }
 

@@ -58,6 +58,8 @@ struct TElementInfo {
 // The tidy-up searches hashed end points before it compares segments pairwise (on unless a
 // test compares the two).
 extern bool TidyFastPaths;
+// How often the pairwise rules ran over a whole work list (tests watch it stay still).
+extern int TidyPairwiseRuns;
 
 class TProgressWindow {
  public:
@@ -400,8 +402,16 @@ class TPlatine {
   static bool Touch(const TSegment& a, const TSegment& b);
   void Merge(WorkList& wl);
   void Split(WorkList& wl);
+  // The pairwise rules over the whole work list, and the same rules run group by group.
+  void MergePairwise(WorkList& wl);
+  void MergeByGroups(WorkList& wl);
+  void SplitPairwise(WorkList& wl);
+  void SplitByGroups(WorkList& wl);
   void SplitAt(WorkList& wl, TSegment& s, const TPoint& q);
   void Dots(WorkList& wl);
+  // Deletes the given objects (no macros, no macro pins) as one DeleteBauteil after another
+  // would, with the walks over the board made once.
+  void DeleteObjects(const std::vector<TBauteil*>& doomed);
   void ConnectedOn(WorkList& wl);
   void ConnectedOff(WorkList& wl);
   template <class F>

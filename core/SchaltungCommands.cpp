@@ -22,8 +22,17 @@ void TPlatine::DeleteSelected() {
   if (!Destroying) LoosenSelection();
   // A pin stub goes only with its component: alone it would leave the pin without a stub.
   std::vector<TBauteil*> doomed;
+  bool macros = false;
   for (auto& o : objects_)
-    if (o->GetSelected() && !IsStub(o.get())) doomed.push_back(o.get());
+    if (o->GetSelected() && !IsStub(o.get())) {
+      doomed.push_back(o.get());
+      macros = macros || dynamic_cast<TMakro*>(o.get()) || dynamic_cast<TBTPin*>(o.get());
+    }
+  // Macros and macro pins go one by one: their remove events reach into other boards.
+  if (!macros) {
+    DeleteObjects(doomed);
+    doomed.clear();
+  }
   for (TBauteil* o : doomed) {
     if (IndexOf(o) < 0) continue;
     DeletingMakroPin = dynamic_cast<TBTPin*>(o) != nullptr;
