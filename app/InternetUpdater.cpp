@@ -138,11 +138,14 @@ std::string TIUpdater::DownloadFolder() {
 
 bool TIUpdater::HasKey() const { return sig::PublicKeyFromHex(PublicKey).has_value(); }
 
-bool TIUpdater::SignatureValid(const std::string& path, const std::string& signature, const std::string& publicKey) {
+bool TIUpdater::SignatureValid(const std::string& path, const std::string& signature, const std::string& publicKey,
+                               const std::string& head) {
   const auto key = sig::PublicKeyFromHex(publicKey);
   const auto bytes = sig::SignatureFromFile(signature);
-  const auto file = files::ReadAll(path);
-  return key && bytes && file && sig::VerifyEd25519(*key, *file, *bytes);
+  auto file = files::ReadAll(path);
+  if (!key || !bytes || !file) return false;
+  file->insert(file->begin(), head.begin(), head.end());
+  return sig::VerifyEd25519(*key, *file, *bytes);
 }
 
 bool TIUpdater::Connect() {
@@ -182,7 +185,9 @@ void TIUpdater::B_SucheUpdatesClick() {
     L_UpdateDatum->setText("???");
     L_UpdateSize->setText("???");
   }
-  B_Download->setEnabled(found && HasKey());
+  // Only a newer setup is fetched: the same or an older one, even signed, would take the program
+  // back.
+  B_Download->setEnabled(found && HasKey() && UpdateIsNewer(*update_, ProgramTime));
   B_SucheUpdates->setEnabled(true);
   if (!found) return;
   if (UpdateIsNewer(*update_, ProgramTime)) {
@@ -214,11 +219,19 @@ void TIUpdater::B_DownloadClick() {
   auto done = [this] {
     aborted_ = false;
     B_SucheUpdates->setEnabled(true);
-    B_Download->setEnabled(true);
+    B_Download->setEnabled(update_ && UpdateIsNewer(*update_, ProgramTime));
     B_Beenden->setEnabled(true);
     B_DownloadAbbruch->setEnabled(false);
   };
   if (!connected_ && !Connect()) {
+    done();
+    return;
+  }
+  if (!update_ || !UpdateIsNewer(*update_, ProgramTime)) {
+    ui::Ui().MessageBox("Update",
+                        ByLanguage("Es gibt kein neueres Update.", "There is no newer update.",
+                                   "Il n'y a pas de mise à jour plus récente."_a),
+                        ui::Buttons::OK, ui::Icon::Information);
     done();
     return;
   }
@@ -242,10 +255,14 @@ void TIUpdater::B_DownloadClick() {
     if (ftp_->TooLarge) files::RemoveFile(target);
   }
   if (!aborted_ && !ok)
-    ui::Ui().MessageBox("Update", ftp_->Error, ui::Buttons::OK, ui::Icon::Error);
+    ui::Ui().MessageBox("Update",
+                        ftp_->TooLarge ? ByLanguage("Die Datei ist größer als angegeben."_a, "The file is larger than listed.",
+                                                    "Le fichier est plus grand qu'indiqué."_a)
+                                       : ftp_->Error,
+                        ui::Buttons::OK, ui::Icon::Error);
   if (!aborted_ && ok) {
     std::string signature;
-    if (!ftp_->Fetch(UpdateFileName + ".sig", signature, 4096) || !SignatureValid(target, signature, PublicKey)) {
+    if (!ftp_->Fetch(UpdateFileName + ".sig", signature, 4096) || !SignatureValid(target, signature, PublicKey, UpdateSignedHead(files::FileNamePart(UpdateFileName), *update_))) {
       // A file that does not match is not continued either: the next download starts afresh.
       files::RemoveFile(target);
       ui::Ui().MessageBox("Update",

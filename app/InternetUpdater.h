@@ -58,8 +58,10 @@ class TIUpdater : public QDialog {
   // The maker's public key (64 hex digits) from the settings; "" when none is set.
   std::string PublicKey;
   bool HasKey() const;
-  // Whether the signature file's content is a valid signature of the file under the key.
-  static bool SignatureValid(const std::string& path, const std::string& signature, const std::string& publicKey);
+  // Whether the signature file's content is a valid signature of head followed by the file's
+  // bytes under the key.
+  static bool SignatureValid(const std::string& path, const std::string& signature, const std::string& publicKey,
+                             const std::string& head);
 
   // The program file whose date counts as the running version (the executable by default).
   std::string ProgramPath;

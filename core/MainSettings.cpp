@@ -1,6 +1,10 @@
 #include "core/MainSettings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/Translator.h"
+#include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/SecretStore.h"
@@ -31,7 +35,7 @@ TMainSettings TMainSettings::Read(const std::string& iniPath, const TMainSetting
   s.UpdateServer = ini.ReadString("UPDATE", "Server", "");
   s.UpdatePort = ini.ReadInteger("UPDATE", "Port", 21);
   s.UpdateUser = ini.ReadString("UPDATE", "User", "");
-  s.UpdatePublicKey = ini.ReadString("UPDATE", "PublicKey", "");
+  s.UpdatePublicKey = InstalledUpdateKey(files::ProgramDir());
   const std::string clear = ini.ReadString("UPDATE", "Password", "");
   auto stored = secrets::Store().Read(s.UpdatePasswordKey());
   if (!stored && !clear.empty() && secrets::Store().Write(s.UpdatePasswordKey(), clear)) stored = clear;
@@ -71,6 +75,20 @@ bool TMainSettings::Write(const std::string& iniPath) const {
   } catch (const EIniFileException&) {
     return false;
   }
+}
+
+std::string InstalledUpdateKey(const std::string& programFolder) {
+  const std::string folder = files::WithSlash(programFolder);
+  const std::string path = folder + "Update.ini";
+  auto safe = [](const struct stat& st) {
+    return (st.st_uid == 0 || st.st_uid == ::geteuid()) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  };
+  struct stat st {};
+  // The folder too: one that others may write lets them put a file of their own in its place.
+  if (::stat(AnsiToUtf8(folder).c_str(), &st) != 0 || !safe(st)) return {};
+  if (::lstat(AnsiToUtf8(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !safe(st)) return {};
+  TIniFile ini(path);
+  return ini.ReadString("UPDATE", "PublicKey", "");
 }
 
 std::string DefaultMakroFolder(const std::string& programFolder) {

@@ -32,7 +32,8 @@ struct TMainSettings {
   // From the secret store (key UpdatePasswordKey()); a password an older settings file still
   // holds in clear moves there when the store has none, and leaves the file at the next write.
   std::string UpdatePassword;
-  // The maker's Ed25519 public key (64 hex digits) that every update must be signed with.
+  // The maker's Ed25519 public key (64 hex digits) that every update must be signed with: from
+  // the installed program's folder (InstalledUpdateKey), never from this file.
   std::string UpdatePublicKey;
   std::string UpdatePasswordKey() const { return "ftp://" + UpdateUser + "@" + UpdateServer; }
 
@@ -41,6 +42,12 @@ struct TMainSettings {
   // Every key in the order the program writes them; false when the file could not be written.
   bool Write(const std::string& iniPath) const;
 };
+
+// The maker's update key: [UPDATE] PublicKey of "Update.ini" in the installed program's folder.
+// Whatever may write the user's own settings must not be able to choose the key that admits a
+// setup, so a per-user file is never asked, and the file counts only while root or the user owns
+// it and nobody else may write it; "" otherwise.
+std::string InstalledUpdateKey(const std::string& programFolder);
 
 // The macro folder before [DIRECTORIES] MACROS: the program folder, or its "Makros\TTL"
 // subfolder when that exists.

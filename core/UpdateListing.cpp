@@ -1,6 +1,7 @@
 #include "core/UpdateListing.h"
 
 #include <cctype>
+#include <cstdio>
 
 namespace {
 
@@ -80,4 +81,10 @@ bool UpdateIsNewer(const TUpdateEntry& e, std::time_t programFileTime) {
   t.tm_isdst = -1;
   const std::time_t day = std::mktime(&t);
   return day != static_cast<std::time_t>(-1) && day > programFileTime;
+}
+
+std::string UpdateSignedHead(std::string_view fileName, const TUpdateEntry& e) {
+  char day[16];
+  std::snprintf(day, sizeof day, "%04d-%02d-%02d", e.Year % 10000, e.Month % 100, e.Day % 100);
+  return "Kelvanto update\n" + std::string(fileName) + "\n" + day + "\n";
 }

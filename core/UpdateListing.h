@@ -23,6 +23,11 @@ std::optional<TUpdateEntry> FindUpdateInListing(std::string_view listing, std::s
 // One line with the file name found at namePos; nullopt when its columns do not read.
 std::optional<TUpdateEntry> ParseListingLine(std::string_view line, std::size_t namePos);
 
+// What the maker's signature covers ahead of the setup's bytes: the file name and the version
+// (the listed day), so that a signed setup counts only under its own name and day and an older
+// one cannot be handed out again as the newest. "Kelvanto update\n<name>\n<YYYY-MM-DD>\n".
+std::string UpdateSignedHead(std::string_view fileName, const TUpdateEntry& e);
+
 // The size in kB, rounded to the nearest integer (halves to even), followed by " kB".
 std::string UpdateSizeText(std::uint64_t bytes);
 // Whether an update of that day (taken at 00:00 local time) is later than the program file's

@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QTcpSocket>
 #include <chrono>
+#include <cstdio>
 #include <dirent.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/LoopbackPeer.h"
 #include "platform/ProgramStart.h"
 #include "platform/qt/JpegFile.h"
 #include "platform/qt/QtStrings.h"
@@ -108,7 +110,7 @@ class TWebThreadHost : public TWebLinkHost {
 };
 
 TWebThread::TWebThread(TWebServerLink& link, unsigned short port)
-    : link_(link), port_(port), sync_(std::make_shared<TWebLinkSync>()) {}
+    : link_(link), port_(port), peerUid_(link.PeerUid), sync_(std::make_shared<TWebLinkSync>()) {}
 
 TWebThread::~TWebThread() { Stop(); }
 
@@ -162,8 +164,10 @@ void TWebThread::run() {
   std::unique_ptr<TWebLinkSession> session;
   TWebLineReader reader;
   std::vector<std::string> lines, out;
+  bool peerChecked = false, refusalTold = false;
   while (!stopped()) {
     if (sock.state() != QAbstractSocket::ConnectedState) {
+      peerChecked = false;
       connected_ = false;
       sock.abort();
       sock.connectToHost(QHostAddress(QHostAddress::LocalHost), port_);
@@ -173,11 +177,27 @@ void TWebThread::run() {
         pause(500);
         continue;
       }
-      connected_ = true;
       session = std::make_unique<TWebLinkSession>(host);
       reader = TWebLineReader();
     }
     if (sock.bytesAvailable() <= 0 && !sock.waitForReadyRead(100)) continue;
+    if (!peerChecked) {
+      // Checked once the server has spoken: by then it has taken the connection, so the table
+      // names the account that serves it. Nothing it sent is read before.
+      const std::optional<uid_t> owner = peerUid_ ? peerUid_(static_cast<int>(sock.socketDescriptor())) : std::nullopt;
+      if (!owner || *owner != ::geteuid()) {
+        if (!refusalTold)
+          std::fprintf(stderr, "web link: the server on 127.0.0.1:%u runs under another account (%s): refused\n",
+                       static_cast<unsigned>(port_), owner ? std::to_string(*owner).c_str() : "unknown");
+        refusalTold = true;
+        sock.abort();
+        connected_ = false;
+        pause(500);
+        continue;
+      }
+      peerChecked = true;
+      connected_ = true;
+    }
     const QByteArray bytes = sock.read(64 * 1024);
     lines.clear();
     reader.Feed(bytes.constData(), static_cast<std::size_t>(bytes.size()), lines);
@@ -202,6 +222,7 @@ void TWebThread::run() {
 // ---- the link -----------------------------------------------------------------------------
 
 TWebServerLink::TWebServerLink(TPanelDocument& doc, QObject* parent) : QObject(parent), doc_(doc) {
+  PeerUid = net::LoopbackPeerUid;
   Caption = [this] { return doc_.Options.PanelTitle; };
   Icon = [this] {
     if (!doc_.Options.IconFile.empty()) {

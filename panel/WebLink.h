@@ -1,17 +1,21 @@
 #pragma once
 // The link to the external web server program: the panel is a TCP client of the server on the
-// loopback address. A thread of its own talks on the socket (TWebThread); every page build,
+// loopback address. Any local account may listen on that fixed port, and the server sends the
+// actions the panel carries out, so the link talks only to a server of its own account: before
+// the first line is read, the owner of the far end must be this process's user. A thread of its own talks on the socket (TWebThread); every page build,
 // action, snapshot and acknowledgement check is carried out in the GUI thread while that
 // thread waits for it. The server program is a local setting of this machine (never a path
 // from a project) and is started directly, without a shell.
 #include <QImage>
 #include <QObject>
 #include <QThread>
+#include <sys/types.h>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +61,7 @@ class TWebThread : public QThread {
 
   TWebServerLink& link_;
   unsigned short port_;
+  std::function<std::optional<uid_t>(int fd)> peerUid_;
   std::shared_ptr<TWebLinkSync> sync_;
   std::atomic<bool> connected_{false};
 };
@@ -102,6 +107,9 @@ class TWebServerLink : public QObject {
   bool RefreshAfterAction = false;
   // Tests point the link at a server of their own.
   unsigned short Port = kWebServerPort;
+  // Who owns the server's end of the connection (net::LoopbackPeerUid); tests stand in another
+  // account. Read when the link opens.
+  std::function<std::optional<uid_t>(int fd)> PeerUid;
   // The panel window's caption and icon; by default the panel title and the icon file of the
   // panel options (else the application's icon).
   std::function<std::string()> Caption;

@@ -72,16 +72,17 @@ std::string TBTEmailSenden::SecretKey() const { return "smtp://" + User + "@" + 
 
 std::string TBTEmailSenden::Password() const {
   if (!password_.empty() || User.empty()) return password_;
-  return secrets::Store().Read(SecretKey()).value_or("");
+  return secrets::Store().Read(SecretKey()).value_or(filePassword_);
 }
 
 void TBTEmailSenden::SetPassword(const std::string& password) {
   password_ = password;
+  filePassword_.clear();
   if (!User.empty() && !password.empty()) secrets::Store().Write(SecretKey(), password);
 }
 
 // The password field of the record stays empty: the password lives in the secret store. A
-// record of an older file that still holds one hands it over to the store.
+// record of an older file that still holds one keeps it in memory only (see filePassword_).
 void TBTEmailSenden::writeToStream(TWriter& w) {
   TGrundBT::writeToStream(w);
   w.String(Host);
@@ -115,9 +116,7 @@ void TBTEmailSenden::readFromStream(TReader& r, int fileVersion) {
   Attachments = std::move(attachments);
   Recipients = std::move(recipients);
   password_.clear();
-  // A password of an older file goes to the store only while the store has none for the account:
-  // a project from elsewhere must not replace the user's own.
-  if (!password.empty() && !User.empty() && !secrets::Store().Read(SecretKey())) SetPassword(password);
+  filePassword_ = User.empty() ? std::string() : password;
 }
 
 void TBTEmailSenden::SimStart() {

@@ -53,6 +53,10 @@ class TBTEmailSenden : public TGrundBT {
   bool previous_ = false;
   int refused_ = 0;
   std::string password_;  // in memory only
+  // An older record's password in clear: used while the store has none for the account, and
+  // never written there on the file's say (a project from elsewhere could fill the user's
+  // keychain); it reaches the store only when the user enters a password.
+  std::string filePassword_;
   std::string runPassword_;  // read once at run start for the steps of the run
   std::unique_ptr<mail::Sender> sender_;
 };

@@ -12,7 +12,10 @@ const THelpTextRegistrar kTPureTCP{"TPureTCP",
   "Verbindung besteht. Als Server lauscht die Schnittstelle nur auf 127.0.0.1, au\u00dfer \"Settings/Devices.ini\" "
   "nennt unter [TCP] eine andere <code>ServerAddress</code>; <code>AllowedPeers</code> begrenzt, wer sich verbinden "
   "darf. H\u00f6chstens 32 Gegenstellen und 64 KiB je Text. Ein Client versucht in den Sekunden 0 und 30 jeder Minute "
-  "neu zu verbinden.</p>",
+  "neu zu verbinden. "
+  "Die Adresse 127.0.0.1 ist nicht privat: jedes Benutzerkonto dieses Rechners kann sich mit einem solchen Server "
+  "verbinden, und <code>AllowedPeers</code> unterscheidet lokale Konten nicht (alle kommen von 127.0.0.1). Als "
+  "Server nur auf Rechnern nutzen, deren andere Konten Sie kennen.</p>",
   "<h2>TCP (raw)</h2><p>Exchanges texts over a plain TCP connection, as a client of a remote server or as a "
   "server for remote clients (row \"Type\"). A falling edge at \"|SND\" sends the prefix, the text at \"$TX\" "
   "and the suffix (\"Frame\"), whole. A falling edge at \"|REC\" raises \"BSY\" and waits for one text, ended by "
@@ -20,7 +23,10 @@ const THelpTextRegistrar kTPureTCP{"TPureTCP",
   "high while a connection stands. As a server the interface listens on 127.0.0.1 only, unless "
   "\"Settings/Devices.ini\" names another <code>ServerAddress</code> under [TCP]; <code>AllowedPeers</code> limits "
   "who may connect. At most 32 peers and 64 KiB per text. A client tries to connect again in the seconds 0 and 30 "
-  "of every minute.</p>",
+  "of every minute. "
+  "The address 127.0.0.1 is not private: every account on this computer can connect to such a server, and "
+  "<code>AllowedPeers</code> cannot tell local accounts apart (they all come from 127.0.0.1). Use a server only on "
+  "computers whose other accounts you trust.</p>",
   "<h2>TCP (brut)</h2><p>\u00c9change des textes sur une simple connexion TCP, comme client d'un serveur "
   "distant ou comme serveur pour des clients distants (ligne \"Type\"). Un front descendant sur \"|SND\" envoie "
   "le pr\u00e9fixe, le texte de \"$TX\" et le suffixe (\"Cadre\"), en entier. Un front descendant sur \"|REC\" met "
@@ -28,7 +34,10 @@ const THelpTextRegistrar kTPureTCP{"TPureTCP",
   "(\"Synchronisation\") ; il appara\u00eet sur \"$RX\" et \"BSY\" retombe. \"CN\" est haut tant qu'une connexion "
   "existe. En serveur, l'interface n'\u00e9coute que sur 127.0.0.1, sauf si \"Settings/Devices.ini\" nomme une autre "
   "<code>ServerAddress</code> sous [TCP] ; <code>AllowedPeers</code> limite qui peut se connecter. Au plus 32 "
-  "correspondants et 64 Kio par texte. Un client retente la connexion aux secondes 0 et 30 de chaque minute.</p>"};
+  "correspondants et 64 Kio par texte. Un client retente la connexion aux secondes 0 et 30 de chaque minute. "
+  "L'adresse 127.0.0.1 n'est pas priv\u00e9e : tout compte de cet ordinateur peut se connecter \u00e0 un tel serveur, "
+  "et <code>AllowedPeers</code> ne distingue pas les comptes locaux (tous viennent de 127.0.0.1). N'utilisez un "
+  "serveur que sur des ordinateurs dont vous connaissez les autres comptes.</p>"};
 
 const THelpTextRegistrar kTNetAVRTCP{"TNetAVRTCP",
   "<h2>Pollin AVR-NET-IO</h2><p>Die Ethernet-Platine mit acht Digitalausg\u00e4ngen DO0..DO7, vier "
@@ -94,7 +103,10 @@ const THelpTextRegistrar kTTCP{"TTCP",
   "High, solange eine Verbindung besteht. Ein Client sendet nach dem Verbinden seinen Wert und fragt den Wert "
   "seines Kanals beim Server ab; ohne Verbindung versucht er es einmal je Minute neu. Ein Server lauscht nur auf "
   "127.0.0.1, au\u00dfer \"Settings/Devices.ini\" nennt unter [TCP] eine andere <code>ServerAddress</code>; "
-  "<code>AllowedPeers</code> begrenzt, wer sich verbinden darf; h\u00f6chstens 32 Gegenstellen.</p>",
+  "<code>AllowedPeers</code> begrenzt, wer sich verbinden darf; h\u00f6chstens 32 Gegenstellen. "
+  "Die Adresse 127.0.0.1 ist nicht privat: jedes Benutzerkonto dieses Rechners kann sich mit einem solchen Server "
+  "verbinden, und <code>AllowedPeers</code> unterscheidet lokale Konten nicht (alle kommen von 127.0.0.1). Als "
+  "Server nur auf Rechnern nutzen, deren andere Konten Sie kennen.</p>",
   "<h2>TCP value link</h2><p>Connects a circuit to a circuit running in another instance of the program, on "
   "the same or another computer. Each interface is a client or a server (row \"Type\") and serves one channel "
   "(0..255) of a TCP port. While \"EN\" is high it sends the value at \"TX\" whenever it changes; \"RX\" shows the "
@@ -102,7 +114,10 @@ const THelpTextRegistrar kTTCP{"TTCP",
   "word (\"Signal\" digital: TX0..TX15 and RX0..RX15). \"CN\" is high while a connection stands. After connecting, "
   "a client sends its value and asks the server for the value of its channel; without a connection it tries again "
   "once a minute. A server listens on 127.0.0.1 only, unless \"Settings/Devices.ini\" names another "
-  "<code>ServerAddress</code> under [TCP]; <code>AllowedPeers</code> limits who may connect; at most 32 peers.</p>",
+  "<code>ServerAddress</code> under [TCP]; <code>AllowedPeers</code> limits who may connect; at most 32 peers. "
+  "The address 127.0.0.1 is not private: every account on this computer can connect to such a server, and "
+  "<code>AllowedPeers</code> cannot tell local accounts apart (they all come from 127.0.0.1). Use a server only on "
+  "computers whose other accounts you trust.</p>",
   "<h2>Liaison de valeurs TCP</h2><p>Relie un circuit \u00e0 un circuit d'une autre instance du programme, sur "
   "le m\u00eame ordinateur ou un autre. Chaque interface est client ou serveur (ligne \"Type\") et sert un canal "
   "(0..255) d'un port TCP. Tant que \"EN\" est haut, elle envoie la valeur de \"TX\" \u00e0 chaque changement ; "
@@ -111,6 +126,9 @@ const THelpTextRegistrar kTTCP{"TTCP",
   "qu'une connexion existe. Apr\u00e8s la connexion, un client envoie sa valeur et demande au serveur la valeur de "
   "son canal ; sans connexion il r\u00e9essaie une fois par minute. Un serveur n'\u00e9coute que sur 127.0.0.1, sauf si "
   "\"Settings/Devices.ini\" nomme une autre <code>ServerAddress</code> sous [TCP] ; <code>AllowedPeers</code> "
-  "limite qui peut se connecter ; au plus 32 correspondants.</p>"};
+  "limite qui peut se connecter ; au plus 32 correspondants. "
+  "L'adresse 127.0.0.1 n'est pas priv\u00e9e : tout compte de cet ordinateur peut se connecter \u00e0 un tel serveur, "
+  "et <code>AllowedPeers</code> ne distingue pas les comptes locaux (tous viennent de 127.0.0.1). N'utilisez un "
+  "serveur que sur des ordinateurs dont vous connaissez les autres comptes.</p>"};
 
 }  // namespace

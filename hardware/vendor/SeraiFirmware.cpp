@@ -61,16 +61,17 @@ std::vector<std::string> PlaceholderRecords(bool out) {
 const char* MakerImageName(bool out) { return out ? "SERAI812USB_OUT.HEX" : "SERAI812USB_IN.HEX"; }
 
 std::optional<std::vector<std::string>> MakerImage(bool out, std::string* why) {
-  const std::string folder = vendor::Folder();
-  // Only an absolute folder named in the settings: never the project's or the working folder.
-  if (folder.empty() || folder.front() != '/') return std::nullopt;
-  const std::string path = folder + MakerImageName(out);
-  if (!files::FileExists(path)) return std::nullopt;
-  const auto bytes = files::ReadAll(path);
-  if (!bytes || bytes->size() > kMaxImageFile) {
-    if (why) *why = path + (bytes ? ": too large" : ": cannot read");
+  // Only the vendor folder named in the settings, never the project's or the working folder;
+  // the device runs what it is sent (and may come back as a keyboard), so the file is held to
+  // the libraries' owner and mode rule.
+  std::string refused;
+  const auto bytes = vendor::ReadFile(MakerImageName(out), kMaxImageFile, &refused);
+  if (!bytes) {
+    if (refused.empty()) return std::nullopt;
+    if (why) *why = refused;
     return std::vector<std::string>{};
   }
+  const std::string path = vendor::Folder() + MakerImageName(out);
   std::vector<std::string> lines;
   std::string line;
   for (std::uint8_t c : *bytes) {

@@ -52,24 +52,26 @@ class TIAgaloGlow : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
     const int gw = width(), gh = height();
-    if (gw <= 0 || gh <= 0) return;
-    QImage halo(gw, gh, QImage::Format_RGB32);
+    // Only the part to paint: a halo around a lamp at the size limit is 17 million pixels.
+    const QRect part = e->rect() & rect();
+    if (gw <= 0 || gh <= 0 || part.isEmpty()) return;
+    QImage halo(part.size(), QImage::Format_RGB32);
     const TColor pc = ColorToRGB(led_->LedPlasticColor());
     const int R = GetRValue(pc), G = GetGValue(pc), B = GetBValue(pc);
-    for (int y = 0; y < gh; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(halo.scanLine(y));
-      for (int x = 0; x < gw; ++x) {
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(halo.scanLine(y - part.top()));
+      for (int x = part.left(); x <= part.right(); ++x) {
         const double u = 2.0 * x / gw - 1, w = 2.0 * y / gh - 1;
         const int o = Clamp255(static_cast<long long>(
             std::nearbyint((255 - 255 * std::sqrt(u * u + w * w)) * led_->GaloIntensity() / 10.0)));
-        line[x] = qRgb(o * R / 255, o * G / 255, o * B / 255);
+        line[x - part.left()] = qRgb(o * R / 255, o * G / 255, o * B / 255);
       }
     }
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Plus);
-    p.drawImage(0, 0, halo);
+    p.drawImage(part.topLeft(), halo);
   }
 
  private:
@@ -381,6 +383,39 @@ int TIAgaloLED::EdgeAngle(const TIAxyPoint& a, const TIAxyPoint& b, TIABorderLed
 
 // ---- rendering ----------------------------------------------------------------------------
 
+namespace {
+
+// A picture's pixels seen as an image, without a copy (the picture outlives it).
+QImage ImageOf(const TBitmap& bmp) {
+  return QImage(reinterpret_cast<const uchar*>(bmp.Bits()), bmp.Width(), bmp.Height(), bmp.Width() * 4,
+                QImage::Format_RGB32);
+}
+
+// Quadrilaterals turned the same way round, so that filling them together (non-zero winding)
+// covers their union without one cancelling another where they overlap.
+void AddQuad(QPainterPath& path, const QPolygonF& quad) {
+  double area = 0;
+  for (int i = 0; i < quad.size(); ++i) {
+    const QPointF& a = quad[i];
+    const QPointF& b = quad[(i + 1) % quad.size()];
+    area += a.x() * b.y() - b.x() * a.y();
+  }
+  if (area < 0) {
+    QPolygonF r(quad.rbegin(), quad.rend());
+    path.addPolygon(r);
+  } else {
+    path.addPolygon(quad);
+  }
+  path.closeSubpath();
+}
+
+}  // namespace
+
+double TIAgaloLED::ImageScale() const {
+  const int side = std::max(width(), height());
+  return side > kMaxImageSide ? static_cast<double>(kMaxImageSide) / side : 1.0;
+}
+
 void TIAgaloLED::RenderImage(TBitmap& out) {
   if (!borderSubstance_.Empty() && (borderLight_.Empty() || borderDark_.Empty())) {
     borderLight_ = borderSubstance_;
@@ -389,20 +424,35 @@ void TIAgaloLED::RenderImage(TBitmap& out) {
     DarkenBitmap(borderDark_, 64);
   }
   const int cw = std::max(width(), 1), ch = std::max(height(), 1);
-  out = TBitmap(cw, ch);
+  const double scale = ImageScale();
+  const bool full = scale == 1.0;
+  // A lamp above the limit is rendered at the reduced size; each pixel stands for the point of
+  // the control at its centre.
+  const int iw = full ? cw : std::max(1, static_cast<int>(std::lround(cw * scale)));
+  const int ih = full ? ch : std::max(1, static_cast<int>(std::lround(ch * scale)));
+  out = TBitmap(iw, ih);
   const int T = BorderTotal();
   const int p = ledOn_ ? 2 : 1;
   {
     QtCanvas c(out);
-    if (background_) c.Draw(0, 0, *background_);
+    if (background_) {
+      if (full) c.Draw(0, 0, *background_);
+      else c.StretchDraw(Rect(0, 0, iw, ih), *background_);
+    }
     if (!plasticSubstance_.Empty()) {
       if (plasticSubsMode_ == iasmStretch) {
-        c.StretchDraw(Rect(0, 0, cw, ch), plasticSubstance_);
-      } else {
+        c.StretchDraw(Rect(0, 0, iw, ih), plasticSubstance_);
+      } else if (full) {
         for (int y = 0; y < ch; y += plasticSubstance_.Height())
           for (int x = 0; x < cw; x += plasticSubstance_.Width()) c.Draw(x, y, plasticSubstance_);
       }
     }
+  }
+  if (!full && !plasticSubstance_.Empty() && plasticSubsMode_ != iasmStretch) {
+    const int tw = plasticSubstance_.Width(), th = plasticSubstance_.Height();
+    for (int y = 0; y < ih; ++y)
+      for (int x = 0; x < iw; ++x)
+        out.SetPixel(x, y, plasticSubstance_.Pixel(static_cast<int>((x + 0.5) / scale) % tw, static_cast<int>((y + 0.5) / scale) % th));
   }
   const double R = std::min(cw / 2.0 - T, ch / 2.0 - T);
   const double v = plasticDepth_ / 20.0 * R;
@@ -412,9 +462,10 @@ void TIAgaloLED::RenderImage(TBitmap& out) {
   const TColor pc = ColorToRGB(plasticColor_);
   Grain g{0x9E3779B9u ^ static_cast<std::uint32_t>(p)};
   const std::uint32_t range = static_cast<std::uint32_t>(3 * plasticDepth_);
-  for (int y = 0; y < ch; ++y)
-    for (int x = 0; x < cw; ++x) {
-      const double D = std::fabs(x - cw / 2.0) + std::fabs(y - ch / 2.0);
+  for (int y = 0; y < ih; ++y)
+    for (int x = 0; x < iw; ++x) {
+      const double px0 = full ? x : (x + 0.5) / scale, py0 = full ? y : (y + 0.5) / scale;
+      const double D = std::fabs(px0 - cw / 2.0) + std::fabs(py0 - ch / 2.0);
       const long long r = g.Next(range);
       if (!plasticSubstance_.Empty()) {
         const int b = Clamp255(static_cast<long long>(std::nearbyint(255 - D * 127 / S)) + 15 - r);
@@ -427,13 +478,30 @@ void TIAgaloLED::RenderImage(TBitmap& out) {
         out.SetPixel(x, y, RGB(ch8(GetRValue(pc)), ch8(GetGValue(pc)), ch8(GetBValue(pc))));
       }
     }
+  if (full) {
+    QtCanvas c(out);
+    PaintRings(c, cw, ch, false);
+  }
+}
 
-  // Rings: each edge contributes one quadrilateral between two outlines.
-  QtCanvas c(out);
+void TIAgaloLED::PaintRings(QtCanvas& c, int cw, int ch, bool textureBrush) {
   QPainter* painter = c.Painter();
+  // Rings: each edge contributes one quadrilateral between two outlines.
   auto fillRegion = [&](const QPainterPath& path, TColor colour, const TBitmap* substance) {
     if (path.isEmpty()) return;
-    if (substance && painter) {
+    if (substance && painter && textureBrush) {
+      // Over the control the picture is laid as a brush: Qt fills only the part painted.
+      painter->save();
+      painter->setRenderHint(QPainter::Antialiasing, false);
+      painter->setPen(Qt::NoPen);
+      QBrush brush(ImageOf(*substance).copy());
+      if (borderSubsMode_ == iasmStretch)
+        brush.setTransform(QTransform::fromScale(static_cast<double>(cw) / substance->Width(),
+                                                 static_cast<double>(ch) / substance->Height()));
+      painter->setBrush(brush);
+      painter->drawPath(path);
+      painter->restore();
+    } else if (substance && painter) {
       painter->save();
       painter->setClipPath(path);
       if (borderSubsMode_ == iasmStretch) {
@@ -453,32 +521,32 @@ void TIAgaloLED::RenderImage(TBitmap& out) {
       painter->restore();
     }
   };
+  // One path per colour holding every quadrilateral (filled by winding): uniting them one by one
+  // grows with the square of the edges, and a round lamp at the size limit has 8,192.
   auto quads = [&](int inner, int outerRing, TIABorderLedStyle style, QPainterPath* light, QPainterPath* shadow) {
     const auto& a = rings_[inner];
     const auto& b = rings_[outerRing];
     const size_t n = a.size();
     for (size_t i = 0; i < n; ++i) {
       const size_t j = (i + 1) % n;
-      QPainterPath q;
-      q.addPolygon(ToQPoly({a[i], b[i], b[j], a[j]}));
-      q.closeSubpath();
-      if (!shadow) {
-        *light = light->united(q);
-      } else if (IsShadowEdge(EdgeAngle(b[i], b[j], style))) {
-        *shadow = shadow->united(q);
-      } else {
-        *light = light->united(q);
-      }
+      const QPolygonF q = ToQPoly({a[i], b[i], b[j], a[j]});
+      if (shadow && IsShadowEdge(EdgeAngle(b[i], b[j], style))) AddQuad(*shadow, q);
+      else AddQuad(*light, q);
     }
+  };
+  auto newPath = [] {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    return path;
   };
   const bool hasBorderSubst = !borderSubstance_.Empty();
   if (gap_ != 0) {
-    QPainterPath gapPath;
+    QPainterPath gapPath = newPath();
     quads(0, 1, iablsNone, &gapPath, nullptr);
     fillRegion(gapPath, gapColor_, hasBorderSubst ? &borderSubstance_ : nullptr);
   }
   auto border = [&](int inner, int outerRing, TIABorderLedStyle style) {
-    QPainterPath light, shadow;
+    QPainterPath light = newPath(), shadow = newPath();
     quads(inner, outerRing, style, &light, &shadow);
     fillRegion(light, LighterColor(borderColor_), hasBorderSubst ? &borderLight_ : nullptr);
     fillRegion(shadow, DarkerColor(borderColor_), hasBorderSubst ? &borderDark_ : nullptr);
@@ -505,7 +573,14 @@ void TIAgaloLED::EnsureImages() const {
 void TIAgaloLED::paintEvent(QPaintEvent*) {
   EnsureImages();
   QtCanvas c(this);
-  c.Draw(0, 0, ledOn_ ? lit_ : dark_);
+  const TBitmap& img = ledOn_ ? lit_ : dark_;
+  if (ImageScale() == 1.0) {
+    c.Draw(0, 0, img);
+  } else if (QPainter* painter = c.Painter()) {
+    // Stretched over the control: Qt scales only the part being painted.
+    painter->drawImage(QRect(0, 0, width(), height()), ImageOf(img));
+    PaintRings(c, std::max(width(), 1), std::max(height(), 1), true);
+  }
   if (parentWidget() && parentWidget()->hasFocus()) PaintFocusMark(c);
 }
 

@@ -21,6 +21,7 @@ struct TIAxyPoint {
 using TIAxyPoly = std::vector<TIAxyPoint>;
 
 class TIAgaloGlow;
+class QtCanvas;
 
 class TIAgaloLED : public QWidget {
   Q_OBJECT
@@ -102,6 +103,12 @@ class TIAgaloLED : public QWidget {
   // dozen properties, and a large lamp renders for seconds each time.
   void RenderImages() { imagesDirty_ = true; }
   void EnsureImages() const;
+  // The longest side of the two cached images. A larger lamp keeps its plastic at this size and
+  // draws it stretched, its borders drawn over it at full size: two full-size images of a lamp
+  // at the size limit are 128 MB, rendered anew at every change of colour.
+  static constexpr int kMaxImageSide = 512;
+  // The cached images' scale to the control: 1 up to kMaxImageSide, less above.
+  double ImageScale() const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -111,6 +118,9 @@ class TIAgaloLED : public QWidget {
  private:
   void Changed(bool size, bool shape);
   void RenderImage(TBitmap& out);
+  // The gap and the borders over the plastic, at full size: into the image (scale 1) or onto
+  // the control over the stretched image.
+  void PaintRings(QtCanvas& c, int cw, int ch, bool textureBrush);
   int EdgeAngle(const TIAxyPoint& a, const TIAxyPoint& b, TIABorderLedStyle style) const;
   void UpdateGlow();
 

@@ -1,5 +1,6 @@
 #include "platform/devices/VendorLibrary.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,6 +140,41 @@ std::string LibraryFile(const std::string& windowsName) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   return Utf8ToAnsi(path);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& fileName, std::size_t maxBytes, std::string* why) {
+  const std::string folder = AnsiToUtf8(Folder());
+  if (folder.empty() || folder[0] != '/') return std::nullopt;
+  const std::string path = folder + AnsiToUtf8(fileName);
+  auto refuse = [&](const std::string& reason) -> std::optional<std::vector<std::uint8_t>> {
+    Log(Utf8ToAnsi(path) + ": " + reason);
+    if (why) *why = Utf8ToAnsi(path) + ": " + reason;
+    return std::nullopt;
+  };
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !SafeOwnerAndMode(st))
+    return refuse("the folder may be written by others");
+  // O_NONBLOCK: a FIFO put in the file's place must not hang the open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return refuse("cannot read");
+  std::vector<std::uint8_t> bytes;
+  std::string reason;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) reason = "cannot read";
+  else if (!SafeOwnerAndMode(st)) reason = "the file may be written by others";
+  else if (static_cast<std::uint64_t>(st.st_size) > maxBytes) reason = "too large";
+  while (reason.empty()) {
+    std::uint8_t buf[16384];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) reason = "cannot read";
+    if (n <= 0) break;
+    // The file may grow after the size was taken.
+    if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) reason = "too large";
+    else bytes.insert(bytes.end(), buf, buf + n);
+  }
+  ::close(fd);
+  if (!reason.empty()) return refuse(reason);
+  return bytes;
 }
 
 void ForgetAll() {

@@ -13,6 +13,9 @@
 //   api.OpenDevice = lib->Bind<OpenFn>("QB704OpenDevice");
 // and names the entries it calls with FirstMissing, so that a library lacking one counts as
 // missing. All of this runs in the GUI thread.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,13 @@ void Unload(const std::string& windowsName);
 // The file a Windows name stands for in the vendor folder, when it is a regular file there;
 // empty otherwise (what the compiler copies beside a compiled program).
 std::string LibraryFile(const std::string& windowsName);
+
+// A maker's data file in the vendor folder (a controller program that a device runs, say), under
+// the libraries' rule: the folder and the file owned by root or the user and writable by nobody
+// else, a regular file (never through a link) of at most maxBytes. Nothing and why empty when
+// no folder is set or it holds no such file; nothing and why set ("<path>: <reason>") when the
+// file is there but refused or unreadable.
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& fileName, std::size_t maxBytes, std::string* why);
 
 // Tests: unloads and forgets every library, so that the next Load looks again.
 void ForgetAll();

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,14 +91,31 @@ struct UpdaterFixture : ::testing::Test {
     root = files::TempDir() + "ftproot/";
     files::MakeDirs(root + "UPDATE");
     for (int i = 0; i < 300000; ++i) setup += static_cast<char>('A' + (i * 7) % 26);
-    ASSERT_TRUE(files::WriteAllAtomic(root + "UPDATE/" + kName, setup));
-    ASSERT_TRUE(files::WriteAllAtomic(root + "UPDATE/" + kName + ".sig", signer.Sign(setup)));
+    Publish(setup);
+    ASSERT_TRUE(files::WriteAllAtomic(root + "UPDATE/" + kName + ".sig", signer.Sign(Head() + setup)));
     // Each test downloads into a folder of its own: the tests may run side by side.
     folder = files::TempDir() + "update/";
     files::MakeDirs(folder);
     target = folder + kName;
     files::RemoveFile(target);
   }
+  // The setup on the server, dated at noon of the listed day.
+  void Publish(const std::string& bytes) {
+    ASSERT_TRUE(files::WriteAllAtomic(root + "UPDATE/" + kName, bytes));
+    const timespec t[2] = {{ListedNoon(), 0}, {ListedNoon(), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (root + "UPDATE/" + kName).c_str(), t, 0), 0);
+  }
+  static std::time_t ListedNoon() {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 5;
+    t.tm_mday = 15;
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+  }
+  // What the maker signs ahead of the setup's bytes: its name and its day.
+  std::string Head(const std::string& day = "2026-06-15") const { return "Kelvanto update\n" + kName + "\n" + day + "\n"; }
   // Anonymous: the test server speaks no TLS, and a password goes over nothing else.
   net::FtpServer Server(int port) const {
     net::FtpServer s;
@@ -123,16 +141,25 @@ TEST_F(UpdaterFixture, FindsTheUpdateAndComparesItsDay) {
   u.UpdateFileName = kName;
   u.TargetFolder = folder;
   u.PublicKey = signer.PublicHex();
-  u.ProgramTime = std::time(nullptr);  // the setup file was written today
+  u.ProgramTime = ListedNoon();  // the program is of the setup's own day
   u.B_SucheUpdatesClick();
   ASSERT_TRUE(u.Update());
   EXPECT_EQ(u.Update()->Size, 300000u);
   EXPECT_EQ(u.L_UpdateSize->text(), "293 kB");
-  EXPECT_TRUE(u.B_Download->isEnabled());
+  // Not newer: reported, never fetched (a signed setup of the same or an earlier day would take
+  // the program back).
+  EXPECT_FALSE(u.B_Download->isEnabled());
   EXPECT_EQ(u.L_Status->text(), "+++ aktuell +++");
   EXPECT_FALSE(u.UpdateAvailable());
+  u.B_DownloadClick();
+  EXPECT_FALSE(files::FileExists(target));
+  ASSERT_EQ(ui.Boxes.size(), 1u);
+  EXPECT_EQ(ui.Boxes[0].Text, "Es gibt kein neueres Update.");
+  ui.Boxes.clear();
   u.ProgramTime -= 2 * 24 * 3600;
   EXPECT_TRUE(u.UpdateAvailable());
+  u.B_SucheUpdatesClick();
+  EXPECT_TRUE(u.B_Download->isEnabled());
 
   // A listing without the file: "???" twice and no download.
   u.UpdateFileName = "Anderes(Update).exe";
@@ -154,6 +181,7 @@ TEST_F(UpdaterFixture, ContinuesAPartialDownloadAndStartsTheVerifiedSetup) {
   u.UpdateFileName = kName;
   u.TargetFolder = folder;
   u.PublicKey = signer.PublicHex();
+  u.ProgramTime = ListedNoon() - 2 * 24 * 3600;
   std::vector<std::string> started;
   int quits = 0;
   u.StartSetup = [&](const std::string& p) {
@@ -188,6 +216,7 @@ TEST_F(UpdaterFixture, OnlyTheMakersSignatureStartsTheSetup) {
     u->UpdateFileName = kName;
     u->TargetFolder = folder;
     u->PublicKey = key;
+    u->ProgramTime = ListedNoon() - 30 * 24 * 3600;
     u->StartSetup = [&](const std::string&) { return ++starts, true; };
     EXPECT_TRUE(u->FindUpdate());
     return u;
@@ -197,10 +226,15 @@ TEST_F(UpdaterFixture, OnlyTheMakersSignatureStartsTheSetup) {
     std::string sig, key;
     const char* what;
   } cases[] = {
-      {other.Sign(setup), signer.PublicHex(), "signed by someone else"},
+      {other.Sign(Head() + setup), signer.PublicHex(), "signed by someone else"},
       {std::string(128, '0') + "\n", signer.PublicHex(), "a signature of zeros"},
-      {signer.Sign(setup + "x"), signer.PublicHex(), "the signature of another file"},
-      {signer.Sign(setup), other.PublicHex(), "another key in the settings"},
+      {signer.Sign(Head() + setup + "x"), signer.PublicHex(), "the signature of another file"},
+      {signer.Sign(Head() + setup), other.PublicHex(), "another key in the settings"},
+      // An older setup the maker signed, listed under a newer day: the day is signed too.
+      {signer.Sign(Head("2026-05-01") + setup), signer.PublicHex(), "signed for an earlier day"},
+      {signer.Sign("Kelvanto update\nKelvanto40(Other).exe\n2026-06-15\n" + setup), signer.PublicHex(),
+       "signed under another name"},
+      {signer.Sign(setup), signer.PublicHex(), "the bytes alone, without name and day"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(files::WriteAllAtomic(root + "UPDATE/" + kName + ".sig", c.sig));
@@ -220,14 +254,17 @@ TEST_F(UpdaterFixture, OnlyTheMakersSignatureStartsTheSetup) {
     EXPECT_FALSE(files::FileExists(target));
     EXPECT_EQ(ui.Boxes.back().IconKind, ui::Icon::Warning);
   }
-  // A setup larger than listed: the listing is read, then the file grows on the server.
+  // A setup larger than listed: the listing is read, then the file grows on the server. The box
+  // says so in the chosen language.
   {
-    ASSERT_TRUE(files::WriteAllAtomic(root + "UPDATE/" + kName + ".sig", signer.Sign(setup)));
+    ASSERT_TRUE(files::WriteAllAtomic(root + "UPDATE/" + kName + ".sig", signer.Sign(Head() + setup)));
     auto u = updater(signer.PublicHex());
-    ASSERT_TRUE(files::WriteAllAtomic(root + "UPDATE/" + kName, setup + std::string(1 << 20, 'Z')));
+    Publish(setup + std::string(1 << 20, 'Z'));
     u->B_DownloadClick();
     EXPECT_EQ(starts, 0);
     EXPECT_FALSE(files::FileExists(target));
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_EQ(ui.Boxes.back().Text, "Die Datei ist gr\xF6\xDF""er als angegeben.");
   }
   EXPECT_EQ(starts, 0);
 

@@ -2,6 +2,7 @@
 // write, the history and unknown keys kept; the language chosen in the program wins over the
 // installed one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/MainSettings.h"
 #include "platform/Files.h"
@@ -78,4 +79,33 @@ TEST(MainSettings, MacroFolderAndLanguageChoice) {
   ASSERT_TRUE(WriteLanguageSetting(1));
   EXPECT_EQ(ReadLanguageSetting(), 1);
   files::RemoveFile(files::UserDir() + "SPRACHE.INI");
+}
+
+// The key that admits an update is the installed program's: one the user's settings file names
+// (anything that may write it could) is never read, and the program folder's file counts only
+// while nobody but its owner may change it.
+TEST(MainSettings, TheUpdateKeyComesFromTheProgramFolderOnly) {
+  const std::string key(64, 'a');
+  const std::string dir = Fresh("mainsettings_key");
+  {
+    TIniFile ini(dir + "EXPKEL.INI");
+    ini.WriteString("UPDATE", "PublicKey", key);
+  }
+  EXPECT_EQ(TMainSettings::Read(dir + "EXPKEL.INI", TMainSettings{}).UpdatePublicKey, "");
+
+  const std::string prog = Fresh("mainsettings_program");
+  ::chmod(prog.c_str(), 0755);
+  EXPECT_EQ(InstalledUpdateKey(prog), "");
+  {
+    TIniFile ini(prog + "Update.ini");
+    ini.WriteString("UPDATE", "PublicKey", key);
+  }
+  ::chmod((prog + "Update.ini").c_str(), 0644);
+  EXPECT_EQ(InstalledUpdateKey(prog), key);
+  ::chmod((prog + "Update.ini").c_str(), 0666);
+  EXPECT_EQ(InstalledUpdateKey(prog), "") << "a file others may write";
+  ::chmod((prog + "Update.ini").c_str(), 0644);
+  ::chmod(prog.c_str(), 0777);
+  EXPECT_EQ(InstalledUpdateKey(prog), "") << "a folder others may write";
+  ::chmod(prog.c_str(), 0755);
 }

@@ -3,7 +3,11 @@
 // device choice by ids; and the libusb back end on this machine.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "VendorFixture.h"
@@ -116,6 +120,49 @@ TEST_F(SeraiUsbTest, TheMakersImageComesFromTheVendorFolderOnly) {
   EXPECT_EQ(usb.Memory[0], 0x90);
   s.SimStop();
   EXPECT_TRUE(ui.Boxes.empty());
+}
+
+// The device runs what it is sent: a maker's image that another account could have put there
+// (the file or the folder writable by group or others, or a link in the file's place) is refused
+// like such a library, reported, and nothing is downloaded.
+TEST_F(SeraiUsbTest, AnImageOthersMayWriteIsRefused) {
+  const std::string image = folder->Path() + serai::MakerImageName(false);
+  const std::string elsewhere = files::TempDir() + "serai_elsewhere.hex";
+  struct stat was {};
+  ASSERT_EQ(::stat(folder->Path().c_str(), &was), 0);
+  struct Case {
+    const char* what;
+    std::function<void()> lay, undo;
+  } cases[] = {
+      {"file writable by others", [&] { ::chmod(image.c_str(), 0666); }, [] {}},
+      {"file writable by the group", [&] { ::chmod(image.c_str(), 0620); }, [] {}},
+      {"folder writable by others", [&] { ::chmod(folder->Path().c_str(), 0777); },
+       [&] { ::chmod(folder->Path().c_str(), was.st_mode & 07777); }},
+      {"a link in the file's place",
+       [&] {
+         std::filesystem::rename(image, elsewhere);
+         ::symlink(elsewhere.c_str(), image.c_str());
+       },
+       [] {}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(image);
+    WriteImage(folder->Path(), false, {serai::HexRecord(0, {0xAA}), ":00000001FF"});
+    ::chmod(image.c_str(), 0644);
+    c.lay();
+    usb.Log.clear();
+    ui.Boxes.clear();
+    TSerai812_USB s;
+    s.BaseAddress = 1;
+    s.SimStart();
+    EXPECT_FALSE(s.PortRunning) << c.what;
+    EXPECT_TRUE(usb.Log.empty()) << c.what;
+    EXPECT_NE(usb.Memory[0], 0xAA) << c.what;
+    ASSERT_EQ(ui.Boxes.size(), 1u) << c.what;
+    EXPECT_NE(ui.Boxes[0].Text.find(serai::MakerImageName(false)), std::string::npos) << ui.Boxes[0].Text;
+    s.SimStop();
+    c.undo();
+  }
 }
 
 TEST(SeraiFirmware, EveryRecordIsBoundedBeforeUse) {

@@ -1,6 +1,8 @@
 // The rendered lamp control: accepted values, sizes, the light direction of its borders.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "panel/displays/IAgaloLED.h"
 
 TEST(Lamp, AccessorsIgnoreValuesOutsideTheirRange) {
@@ -72,4 +74,31 @@ TEST(Lamp, DarkIsHalfTheLitColourAtTheCentre) {
   EXPECT_NEAR(GetRValue(lit), 200, 16);
   EXPECT_NEAR(GetRValue(dark), 100, 9);
   EXPECT_EQ(GetBValue(lit), 0);
+}
+
+// A lamp at the size limit keeps no full-size picture: its two images are held at the reduced
+// size and stretched when shown, and its borders are still drawn at full size over them (the
+// shadow along the top, the light along the bottom), whatever part of it is painted.
+TEST(Lamp, ALampAtTheSizeLimitKeepsNoFullSizeImage) {
+  for (TIALedClass shape : {ialcRect, ialcRound}) {
+    TIAgaloLED led;
+    led.SetLedClass(shape);
+    led.resize(4096, 4096);
+    led.SetLedOn(true);
+    ASSERT_EQ(led.size(), QSize(4096, 4096));
+    EXPECT_LE(led.LitImage().Width(), TIAgaloLED::kMaxImageSide) << shape;
+    EXPECT_LE(led.LitImage().Height(), TIAgaloLED::kMaxImageSide) << shape;
+    EXPECT_LE(led.DarkImage().Width() * led.DarkImage().Height(), TIAgaloLED::kMaxImageSide * TIAgaloLED::kMaxImageSide);
+    QImage top(64, 8, QImage::Format_RGB32), bottom(64, 8, QImage::Format_RGB32);
+    top.fill(Qt::black);
+    bottom.fill(Qt::black);
+    led.render(&top, QPoint(), QRegion(2016, 0, 64, 8));
+    led.render(&bottom, QPoint(), QRegion(2016, 4088, 64, 8));
+    const TColor dark = DarkerColor(0x808080), light = LighterColor(0x808080);
+    auto rgb = [](TColor c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); };
+    EXPECT_EQ(top.pixel(32, 0), rgb(dark)) << shape;
+    EXPECT_EQ(bottom.pixel(32, 7), rgb(light)) << shape;
+    // The plastic inside the borders: lit, in the lamp's red, not the border grey.
+    EXPECT_GT(qRed(top.pixel(32, 7)), 2 * qBlue(top.pixel(32, 7))) << shape;
+  }
 }

@@ -11,11 +11,13 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "WebRig.h"
@@ -348,4 +350,103 @@ TEST(WebLink, HelpFileIsCopiedOnceAndLinked) {
   link.WriteHtmlPanelLinks(0, links);
   ASSERT_EQ(links.size(), 6u);
   EXPECT_EQ(links[4], "<a href=\"\\TempFiles\\Anleitung.txt\">Help</a>");
+}
+
+// Any local account may listen on the link's fixed port. A server of another account gets no
+// page and its actions never reach the panel; the link closes and tries again later. Here the
+// other account stands in through the seam; the test below runs the real check.
+TEST(WebLink, AServerOfAnotherAccountIsRefused) {
+  WebRig rig;
+  FakeServer srv;
+  std::vector<std::string> page;
+  bool closed = false;
+  srv.Run([&](FakeServer& s) {
+    s.Send("Action!");
+    s.Send("ClientNo=7&FPLNo=0&Control=MainModul.S1&Action=2");
+    s.Send("2");
+    s.Send("FPL=0");
+    s.Send("MainModul.L1");
+    page = s.ReadPage();
+    closed = s.WaitClosed();
+  });
+  TWebServerLink link(rig.doc);
+  link.Port = srv.Port();
+  std::atomic<int> asked{0};
+  link.PeerUid = [&](int fd) -> std::optional<uid_t> {
+    if (fd >= 0) ++asked;
+    return ::geteuid() + 1;
+  };
+  link.SetWebPublishMode(2);
+  ASSERT_TRUE(PumpUntil([&] { return srv.Done(); }));
+  EXPECT_GE(asked.load(), 1);
+  EXPECT_TRUE(page.empty());
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(rig.sw->Eingeschaltet());
+  EXPECT_FALSE(link.Connected());
+  link.DisconnectWebServer();
+}
+
+// The real check: a server run by "nobody" (a child of this test that gives up root before it
+// listens) is refused, while the tests above show that a server of our own account is served.
+TEST(WebLink, TheKernelNamesTheServersAccount) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a server under another account";
+  int toParent[2];
+  ASSERT_EQ(::pipe(toParent), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(toParent[0]);
+    auto say = [&](const std::string& s) { (void)!::write(toParent[1], s.data(), s.size()); };
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+      say("E");
+      ::_exit(1);
+    }
+    const int l = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(l, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(l, 1) != 0 ||
+        ::getsockname(l, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+      say("E");
+      ::_exit(1);
+    }
+    say("P" + std::to_string(ntohs(a.sin_port)) + "\n");
+    pollfd p{l, POLLIN, 0};
+    if (::poll(&p, 1, 10000) != 1) {
+      say("T");
+      ::_exit(1);
+    }
+    const int c = ::accept(l, nullptr, nullptr);
+    const std::string ask = "FPL=0\r\nMainModul.L1\r\n";
+    (void)!::send(c, ask.data(), ask.size(), MSG_NOSIGNAL);
+    // Whatever comes back within three seconds, or the close.
+    std::string got;
+    pollfd q{c, POLLIN, 0};
+    char b[4096];
+    ssize_t n = 0;
+    while (::poll(&q, 1, 3000) == 1 && (n = ::recv(c, b, sizeof b, 0)) > 0) got.append(b, static_cast<size_t>(n));
+    say(got.empty() ? "N" : "A");
+    ::_exit(0);
+  }
+  ::close(toParent[1]);
+  std::string heard;
+  auto hear = [&] {
+    pollfd p{toParent[0], POLLIN, 0};
+    char b[64];
+    ssize_t n;
+    while (::poll(&p, 1, 0) == 1 && (n = ::read(toParent[0], b, sizeof b)) > 0) heard.append(b, static_cast<size_t>(n));
+  };
+  ASSERT_TRUE(PumpUntil([&] { return hear(), heard.find('\n') != std::string::npos || heard == "E"; }, 5000));
+  ASSERT_EQ(heard[0], 'P') << heard;
+  WebRig rig;
+  TWebServerLink link(rig.doc);
+  link.Port = static_cast<unsigned short>(std::stoi(heard.substr(1)));
+  link.SetWebPublishMode(2);
+  heard.clear();
+  EXPECT_TRUE(PumpUntil([&] { return hear(), !heard.empty(); }, 15000));
+  link.DisconnectWebServer();
+  ::waitpid(child, nullptr, 0);
+  ::close(toParent[0]);
+  EXPECT_EQ(heard, "N") << "the server of another account got an answer";
 }

@@ -179,7 +179,7 @@ ByteBuffer Record(TBauteil& b) {
   return buf;
 }
 
-TEST(EmailSender, RecordKeepsThePasswordOutAndHandsAnOldOneToTheSecretStore) {
+TEST(EmailSender, RecordKeepsThePasswordOutAndAnOldOneOutOfTheSecretStore) {
   secrets::ScopedMemoryStore store;
   TBTEmailSenden a;
   a.SetInputCount(5);
@@ -205,7 +205,8 @@ TEST(EmailSender, RecordKeepsThePasswordOutAndHandsAnOldOneToTheSecretStore) {
   EXPECT_EQ(b.Password(), "geheim");
   EXPECT_EQ(b.Recipients, a.Recipients);
 
-  // An older record: the password in clear moves to the store; format 41 has no recipient list.
+  // An older record: the password in clear serves this session but never goes into the store
+  // unasked; format 41 has no recipient list.
   ByteBuffer old;
   {
     TBTEmailSenden o;
@@ -225,7 +226,11 @@ TEST(EmailSender, RecordKeepsThePasswordOutAndHandsAnOldOneToTheSecretStore) {
   TReader r2(old, 41);
   c.readFromStream(r2, 41);
   EXPECT_TRUE(r2.AtEnd());
-  EXPECT_EQ(store.Read("smtp://alt@smtp.old.org"), "klartext");
+  EXPECT_FALSE(store.Read("smtp://alt@smtp.old.org"));
+  EXPECT_EQ(c.Password(), "klartext");
+  c.SimStart();
+  c.SimStop();
+  EXPECT_FALSE(store.Read("smtp://alt@smtp.old.org")) << "a run stores nothing either";
   EXPECT_EQ(c.Recipients, std::vector<std::string>{"kept@example.org"});
   ByteBuffer saved = Record(c);
   EXPECT_EQ(std::string(saved.begin(), saved.end()).find("klartext"), std::string::npos);
