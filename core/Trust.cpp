@@ -117,7 +117,7 @@ bool OwnFileIn(const std::string& path, const std::string& folder) {
     at = slash + 1;
   }
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || (st.st_mode & 0111) != 0)) return false;
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0) return false;
   return true;
 }
 
