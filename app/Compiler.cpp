@@ -115,6 +115,10 @@ std::string TCompileJob::Compile(const std::string& compilePath, const std::stri
 
 bool TCompileJob::CopyFileLogged(const std::string& source, const std::string& target) {
   AddLine(files::FolderPart(target) + LowerAnsi(files::FileNamePart(target)) + " ... ");
+  if (trustAsked_ && askedCopies_.count(source) && !allowedCopies_.count(source)) {
+    AppendToLine(ByLanguage("*** NICHT ERLAUBT ***", "*** NOT ALLOWED ***", "*** NON AUTORISÉ ***"));
+    return false;
+  }
   const bool ok = files::CopyFileNow(source, target);
   AppendToLine(ok ? "OK" : ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
   return ok;
@@ -147,6 +151,7 @@ void TCompileJob::CopyPanelFiles(TDesign& design, const std::string& folder) {
 
 void TCompileJob::CompileProject(const std::string& targetProgram) {
   const std::string t = files::FolderPart(targetProgram);
+  AskTrust(t);
   ui::Ui().SetBusyCursor(true);
   const std::string source = SourceProgram.empty() ? files::ProgramDir() + files::ExecutableName() : SourceProgram;
   CopyFileLogged(source, targetProgram);

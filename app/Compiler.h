@@ -37,7 +37,11 @@ class TCompileJob {
   std::string Compile(const std::string& compilePath, const std::string& programName);
   // The steps after the folder exists (target: the program file inside it).
   void CompileProject(const std::string& targetProgram);
+  // Copies and logs the copy; a file the trust question listed is copied only when allowed.
   bool CopyFileLogged(const std::string& source, const std::string& target);
+  // The trust question for the program and the files it takes along (CompileTrust.cpp); writes
+  // the answer into the folder's "Settings/Trust.ini". True on Yes (or allowed before).
+  bool AskTrust(const std::string& folder);
   void CopyComponentFiles(TPlatine& board, const std::string& folder);
   void CopyPanelFiles(TDesign& design, const std::string& folder);
 
@@ -56,6 +60,9 @@ class TCompileJob {
   // came from the vendor folder.
   std::set<std::string> copied_;
   bool vendorCopied_ = false;
+  // The files the trust question listed, and those of them the user allowed.
+  std::set<std::string> askedCopies_, allowedCopies_;
+  bool trustAsked_ = false;
   TProject& project_;
   TPanelDocument& panel_;
 };

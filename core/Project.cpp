@@ -393,6 +393,8 @@ bool TProject::SaveProject(const std::string& path) {
     ShowError(outside);
     return false;
   }
+  // What the user allowed for the project he has open stays allowed for what he saves of it.
+  const std::string allowedBefore = trust::ProjectKeyOf(projectFile_);
   ByteBuffer data;
   {
     Busy busy;
@@ -408,6 +410,7 @@ bool TProject::SaveProject(const std::string& path) {
       return false;
     }
   }
+  trust::CarryAllowances(allowedBefore, path);
   SetProjectName(path);
   AddHistory(path);
   if (macroFile) {
@@ -549,7 +552,8 @@ bool TProject::SaveAs() {
   ProjectFolder = files::FolderPart(*path);
   try {
     if (panel_ && panel_->AutoSave()) panel_->SaveDefaultSet(*path);
-    TMemIniFile ini(TRunController::ValuesFile(*path, files::UserDir()));
+    TMemIniFile ini;
+    trust::ReadOwnIni(ini, TRunController::ValuesFile(*path, files::UserDir()));
     main_->SaveDefaultSet(ini);
     TRunController::WriteValuesFile(ini, *path, files::UserDir());
   } catch (const std::exception& e) {

@@ -273,30 +273,25 @@ std::string TRunController::ValuesFile(const std::string& projectFile, const std
 
 void TRunController::WriteValuesFile(TMemIniFile& ini, const std::string& projectFile, const std::string& unsavedFolder) {
   const std::string primary = DefaultSetFile(projectFile, unsavedFolder);
-  if (ValuesFile(projectFile, unsavedFolder) == primary) {
-    try {
-      ini.UpdateFile();
-      return;
-    } catch (const EIniFileException&) {
-      // The project's folder refuses it: the per-user folder keeps the values instead.
-    }
-  }
+  // The project's folder refuses it (read-only, or a link in the file's place): the per-user
+  // folder keeps the values instead.
+  if (ValuesFile(projectFile, unsavedFolder) == primary && trust::WriteOwnFile(primary, ini.GetText())) return;
   const std::string user = UserValuesFile(projectFile, unsavedFolder);
   files::MakeDirs(files::FolderPart(user));
-  TMemIniFile there(user);
-  there.SetText(ini.GetText());
-  there.UpdateFile();
+  if (!trust::WriteOwnFile(user, ini.GetText())) throw EIniFileException("Unable to write to " + user);
 }
 
 void TRunController::SaveDefaultSet(const std::string& projectFile) {
   // Read once, written once: the panel's sections in the same file stay as they are.
-  TMemIniFile ini(ValuesFile(projectFile, host_.UnsavedFolder()));
+  TMemIniFile ini;
+  trust::ReadOwnIni(ini, ValuesFile(projectFile, host_.UnsavedFolder()));
   main_.SaveDefaultSet(ini);
   WriteValuesFile(ini, projectFile, host_.UnsavedFolder());
 }
 
 void TRunController::LoadDefaultSet(const std::string& projectFile) {
-  TMemIniFile ini(ValuesFile(projectFile, host_.UnsavedFolder()));
+  TMemIniFile ini;
+  trust::ReadOwnIni(ini, ValuesFile(projectFile, host_.UnsavedFolder()));
   main_.LoadDefaultSet(ini, 0);
 }
 

@@ -1,9 +1,17 @@
 #include "core/Trust.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "core/BT_Makro.h"
 #include "core/Iobt.h"
@@ -21,29 +29,49 @@ namespace trust {
 namespace {
 
 std::string gProjectFile;
+// What the last run start allowed: each listed act by its object. Whatever an object does
+// outside that is not here is refused, listed or not.
+std::set<std::pair<const TBauteil*, std::string>> gAllowedActs;
 
-// A long list would make a box taller than the screen: the rest is counted.
-constexpr std::size_t kShownLines = 20;
-constexpr std::size_t kLineLength = 240;
+// A label is the project's own text: it is cut so that it cannot crowd out what will run.
+constexpr std::size_t kLabelLength = 60;
 
 std::string TrustFile() { return files::SettingsDir() + "Trust.ini"; }
 
-// The project file as one key (a path may hold any character an INI key cannot).
+// The project file as one key (a path may hold any character an INI key cannot): its path and
+// its bytes, so that another project saved over the same file is another project.
 std::string ProjectKey(const std::string& projectFile) {
   std::error_code ec;
   std::string p = files::NativeSeparators(projectFile);
+  std::string content;
   if (!p.empty()) {
     const auto abs = std::filesystem::absolute(AnsiToUtf8(p), ec);
     if (!ec) p = Utf8ToAnsi(abs.lexically_normal().string());
+    if (auto bytes = files::ReadAll(projectFile)) content = sha256::Hex(bytes->data(), bytes->size());
   }
-  return sha256::Hex("project\n" + p);
+  return sha256::Hex("project\n" + p + "\n" + content);
 }
 
 std::string ActionHash(const TOutsideAction& a) { return sha256::Hex(a.Settings); }
 
-std::set<std::string> Remembered(const std::string& projectFile) {
+std::set<std::string> RememberedUnder(const std::string& key);
+std::set<std::string> Remembered(const std::string& projectFile) { return RememberedUnder(ProjectKey(projectFile)); }
+
+void RememberUnder(const std::string& key, const std::set<std::string>& known) {
+  std::string line;
+  for (const auto& h : known) line += (line.empty() ? "" : " ") + h;
+  try {
+    TMemIniFile ini(TrustFile());
+    ini.WriteString("Allowed", key, line);
+    ini.UpdateFile();
+  } catch (const EIniFileException&) {
+    // Allowed for now; a settings folder that cannot be written only means asking again.
+  }
+}
+
+std::set<std::string> RememberedUnder(const std::string& key) {
   TMemIniFile ini(TrustFile());
-  std::istringstream in(ini.ReadString("Allowed", ProjectKey(projectFile), ""));
+  std::istringstream in(ini.ReadString("Allowed", key, ""));
   std::set<std::string> out;
   for (std::string h; in >> h;) out.insert(h);
   return out;
@@ -74,9 +102,47 @@ bool Below(const std::string& path, const std::string& folder) {
   return path.rfind(f, 0) == 0 && path.size() > f.size();
 }
 
+// Below the folder and the project's data: no hidden name on the way down (a login script, a
+// repository's settings) and no executable file. The home folder and the root are nobody's own
+// folder: a project saved there does not own them.
+bool OwnFileIn(const std::string& path, const std::string& folder) {
+  if (!Below(path, folder)) return false;
+  const char* home = std::getenv("HOME");
+  if (folder == "/" || (home && *home && folder == Canonical(Utf8ToAnsi(home)))) return false;
+  const std::string rest = path.substr(folder.size() + (folder.back() == '/' ? 0 : 1));
+  for (std::size_t at = 0; at < rest.size();) {
+    if (rest[at] == '.') return false;
+    const std::size_t slash = rest.find('/', at);
+    if (slash == std::string::npos) break;
+    at = slash + 1;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0) return false;
+  return true;
+}
+
+std::set<std::string> CompiledAllowances() {
+  TMemIniFile ini(TrustFile());
+  std::istringstream in(ini.ReadString("Compiled", "Allowed", ""));
+  std::set<std::string> out;
+  for (std::string h; in >> h;) out.insert(h);
+  return out;
+}
+
+std::string Flat(std::string text) {
+  // A line break inside a setting must not pass for a line of the list.
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return text;
+}
+
 }  // namespace
 
-void SetProjectFile(const std::string& path) { gProjectFile = path; }
+void SetProjectFile(const std::string& path) {
+  // Another project: what the last run allowed was not allowed for it.
+  if (path != gProjectFile) gAllowedActs.clear();
+  gProjectFile = path;
+}
 const std::string& ProjectFile() { return gProjectFile; }
 
 std::vector<TOutsideAction> Collect(TPlatine& board) {
@@ -88,6 +154,11 @@ std::vector<TOutsideAction> Collect(TPlatine& board) {
 
 bool IsAllowed(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
   if (actions.empty()) return true;
+  // Allowed for the run going on (a compiled program's carried answer among them).
+  if (std::all_of(actions.begin(), actions.end(), [](const TOutsideAction& a) {
+        return std::any_of(gAllowedActs.begin(), gAllowedActs.end(), [&](const auto& p) { return p.second == a.Settings; });
+      }))
+    return true;
   const auto known = Remembered(projectFile);
   return std::all_of(actions.begin(), actions.end(), [&](const TOutsideAction& a) { return known.count(ActionHash(a)) > 0; });
 }
@@ -95,15 +166,17 @@ bool IsAllowed(const std::string& projectFile, const std::vector<TOutsideAction>
 void Remember(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
   auto known = Remembered(projectFile);
   for (const auto& a : actions) known.insert(ActionHash(a));
-  std::string line;
-  for (const auto& h : known) line += (line.empty() ? "" : " ") + h;
-  try {
-    TMemIniFile ini(TrustFile());
-    ini.WriteString("Allowed", ProjectKey(projectFile), line);
-    ini.UpdateFile();
-  } catch (const EIniFileException&) {
-    // Allowed for now; a settings folder that cannot be written only means asking again.
-  }
+  RememberUnder(ProjectKey(projectFile), known);
+}
+
+std::string ProjectKeyOf(const std::string& projectFile) { return ProjectKey(projectFile); }
+
+void CarryAllowances(const std::string& keyBefore, const std::string& savedFile) {
+  const auto before = RememberedUnder(keyBefore);
+  if (before.empty()) return;
+  auto known = Remembered(savedFile);
+  known.insert(before.begin(), before.end());
+  RememberUnder(ProjectKey(savedFile), known);
 }
 
 std::string Label(const TBauteil& obj) {
@@ -113,16 +186,16 @@ std::string Label(const TBauteil& obj) {
 
 std::string QuestionText(const std::vector<TOutsideAction>& actions) {
   std::string text = Translate("Dieses Projekt will außerhalb des Programms handeln, wenn es läuft:"_a) + "\r";
-  for (std::size_t i = 0; i < actions.size() && i < kShownLines; ++i) {
-    std::string line = (actions[i].Owner ? Label(*actions[i].Owner) + ": " : std::string()) + actions[i].What;
-    if (line.size() > kLineLength) line = line.substr(0, kLineLength) + "...";
-    // A line break inside a setting must not pass for a line of the list.
-    for (char& c : line)
-      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    text += "\r- " + line;
+  // Every act in full, first on its line; the label follows, cut. The box scrolls a long list.
+  for (const TOutsideAction& a : actions) {
+    std::string line = a.What;
+    if (a.Owner) {
+      std::string label = Label(*a.Owner);
+      if (label.size() > kLabelLength) label = label.substr(0, kLabelLength) + "...";
+      line += "   [" + label + "]";
+    }
+    text += "\r- " + Flat(line);
   }
-  if (actions.size() > kShownLines)
-    text += "\r- " + Translate("und weitere:"_a) + " " + std::to_string(actions.size() - kShownLines);
   text += "\r\r" + Translate("Mit Ja geschieht das bei jedem Start, bis sich diese Einstellungen ändern. Mit Nein läuft das "
                              "Projekt, aber diese Bauteile bleiben untätig. Nur zulassen, wenn das Projekt aus "
                              "vertrauenswürdiger Quelle stammt."_a);
@@ -143,24 +216,120 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
   std::vector<TBauteil*> all;
   CollectInto(top, actions, all);
   actions.insert(actions.end(), extra.begin(), extra.end());
-  const bool allowed = compiled || Allow(projectFile, actions);
+  gAllowedActs.clear();
   for (TBauteil* o : all) o->OutsideIdle = false;
-  if (!allowed)
+  if (compiled) {
+    // The maker's answer travels with the program; nothing else is asked or allowed.
+    const auto carried = CompiledAllowances();
+    bool every = true;
     for (const auto& a : actions)
-      if (a.Owner) a.Owner->OutsideIdle = true;
+      if (!carried.count(ActionHash(a))) every = false;
+    for (const auto& a : actions) {
+      if (!a.Owner) continue;
+      if (carried.count(ActionHash(a))) gAllowedActs.insert({a.Owner, a.Settings});
+      else a.Owner->OutsideIdle = true;
+    }
+    // An owner with one act refused is idle for all of them.
+    for (const auto& a : actions)
+      if (a.Owner && a.Owner->OutsideIdle) gAllowedActs.erase({a.Owner, a.Settings});
+    return every;
+  }
+  const bool allowed = Allow(projectFile, actions);
+  for (const auto& a : actions) {
+    if (!a.Owner) continue;
+    if (allowed) gAllowedActs.insert({a.Owner, a.Settings});
+    else a.Owner->OutsideIdle = true;
+  }
   return allowed;
 }
+
+bool MayAct(const TBauteil& owner, const std::string& settings) {
+  return !owner.OutsideIdle && gAllowedActs.count({&owner, settings}) > 0;
+}
+
+TOutsideAction WriteAction(const std::string& target) {
+  return {nullptr, Translate("schreibt in:"_a) + " " + target, "write\n" + target};
+}
+
+TOutsideAction ReadAction(const std::string& path) { return {nullptr, Translate("liest:"_a) + " " + path, "read\n" + path}; }
+
+bool IsThisMachine(const std::string& host) {
+  std::string h;
+  for (char c : host)
+    if (c != ' ') h += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return h.empty() || h == "localhost" || h.rfind("127.", 0) == 0 || h == "::1" || h == "[::1]" || h == "0.0.0.0";
+}
+
+std::optional<TOutsideAction> NetworkAction(const std::string& host, int port) {
+  if (IsThisMachine(host)) return std::nullopt;
+  const std::string where = host + ":" + std::to_string(port);
+  return TOutsideAction{nullptr, Translate("verbindet sich mit:"_a) + " " + where, "connect\n" + where};
+}
+
+bool MayWrite(const TBauteil& owner, const std::string& target) {
+  return InsideOwnFolders(target) || MayAct(owner, WriteAction(target).Settings);
+}
+
+bool MayRead(const TBauteil& owner, const std::string& path) {
+  return InsideOwnFolders(path) || MayAct(owner, ReadAction(path).Settings);
+}
+
+bool MayContact(const TBauteil& owner, const std::string& host, int port) {
+  const auto a = NetworkAction(host, port);
+  return !a || MayAct(owner, a->Settings);
+}
+
+bool WriteCompiledAllowances(const std::string& trustFile, const std::vector<TOutsideAction>& allowed) {
+  std::set<std::string> hashes;
+  for (const auto& a : allowed) hashes.insert(ActionHash(a));
+  std::string line;
+  for (const auto& h : hashes) line += (line.empty() ? "" : " ") + h;
+  try {
+    TMemIniFile ini(trustFile);
+    ini.EraseSection("Compiled");
+    ini.WriteString("Compiled", "Allowed", line);
+    ini.UpdateFile();
+    return true;
+  } catch (const EIniFileException&) {
+    return false;
+  }
+}
+
+std::string ReadOwnFile(const std::string& path) {
+  // O_NOFOLLOW: a link an archive put in the file's place names a file of the user's.
+  const int fd = ::open(AnsiToUtf8(files::NativeSeparators(path)).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return {};
+  std::string text;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= files::kMaxReadSize) {
+    char buf[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0 || text.size() + static_cast<std::size_t>(n) > files::kMaxReadSize) break;
+      text.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
+bool WriteOwnFile(const std::string& path, const std::string& text) {
+  return files::WriteAllAtomic(files::ResolveNoCase(path), text, files::Links::Refuse);
+}
+
+void ReadOwnIni(TMemIniFile& ini, const std::string& path) { ini.SetText(ReadOwnFile(files::ResolveNoCase(path))); }
 
 bool InsideOwnFolders(const std::string& path) {
   const std::string p = Canonical(path);
   if (p.empty()) return false;
   const std::string data = Canonical(files::NativeSeparators(ProgramFolder) + "Data");
-  if (Below(p, data)) return true;
-  if (auto d = files::FindNoCase(ProgramFolder, "Data"); d && Below(p, Canonical(*d))) return true;
-  if (Below(p, Canonical(files::UserDir() + "Data"))) return true;
+  if (OwnFileIn(p, data)) return true;
+  if (auto d = files::FindNoCase(ProgramFolder, "Data"); d && OwnFileIn(p, Canonical(*d))) return true;
+  if (OwnFileIn(p, Canonical(files::UserDir() + "Data"))) return true;
   const std::string own = files::FolderPart(files::NativeSeparators(gProjectFile));
-  if (!own.empty() && Below(p, Canonical(own))) return true;
-  return !ProjectFolder.empty() && Below(p, Canonical(ProjectFolder));
+  if (!own.empty() && OwnFileIn(p, Canonical(own))) return true;
+  return !ProjectFolder.empty() && OwnFileIn(p, Canonical(ProjectFolder));
 }
 
 }  // namespace trust

@@ -1,15 +1,19 @@
 #pragma once
 // The one trust rule for projects. Project files travel; a project whose components would act
-// outside the program (start programs, load a library, send mail, write files outside its own
-// and the data folder) asks the user once before it runs, listing what each will do. No keeps
-// those components idle for the run; Yes is remembered for the project file under the hash of
-// exactly those settings, so a changed setting asks again. A compiled program is trusted by
-// its maker.
+// outside the program (start programs, load a library, send mail, read or write files outside
+// its own and the data folder, contact another machine) asks the user once before it runs,
+// listing what each will do. No keeps those components idle for the run; Yes is remembered for
+// the project file's path and bytes under the hash of exactly those settings, so a changed
+// project or setting asks again. What a component does outside must be what it listed: an act
+// it did not list is refused even after Yes. A compiled program runs with the answer its maker
+// gave when compiling, and nothing more.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Bauteil.h"
 
+class TMemIniFile;
 class TPlatine;
 
 namespace trust {
@@ -24,6 +28,11 @@ std::vector<TOutsideAction> Collect(TPlatine& board);
 
 // True when the user allowed these actions for this project file before.
 bool IsAllowed(const std::string& projectFile, const std::vector<TOutsideAction>& actions);
+// The key allowances of a project file are kept under (its path and bytes as they are now).
+std::string ProjectKeyOf(const std::string& projectFile);
+// The user saved his project as savedFile: what was allowed under the key it had before stays
+// allowed for the bytes he saved. Another project saved over the file carries nothing.
+void CarryAllowances(const std::string& keyBefore, const std::string& savedFile);
 // Records them as allowed.
 void Remember(const std::string& projectFile, const std::vector<TOutsideAction>& actions);
 // IsAllowed, else the question (Yes is remembered). Nothing to do is always allowed.
@@ -33,13 +42,43 @@ bool Allow(const std::string& projectFile, const std::vector<TOutsideAction>& ac
 std::string QuestionText(const std::vector<TOutsideAction>& actions);
 
 // Before a run: asks (unless compiled or already allowed) and sets every object's OutsideIdle
-// accordingly. `extra` are actions of the program's windows (no owner). True when the run may
-// act outside.
+// accordingly. `extra` are actions of the program's windows (no owner). A compiled program
+// asks nothing: what its maker allowed at compile time (CompiledAllowancesFile) acts, the rest
+// stays idle. True when the run may act outside.
 bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled,
                     const std::vector<TOutsideAction>& extra = {});
 
+// True when the last ApplyBeforeRun listed this act of this object and it was allowed.
+bool MayAct(const TBauteil& owner, const std::string& settings);
+
+// The lines of the commonest acts, the same for the question and for the check before the act.
+TOutsideAction WriteAction(const std::string& target);
+TOutsideAction ReadAction(const std::string& path);
+// A destination on another machine ("host:port"); none for this machine.
+std::optional<TOutsideAction> NetworkAction(const std::string& host, int port);
+bool IsThisMachine(const std::string& host);
+// The object may write (read) the file: inside its own folders, or listed and allowed.
+bool MayWrite(const TBauteil& owner, const std::string& target);
+bool MayRead(const TBauteil& owner, const std::string& path);
+// The object may contact host:port (this machine, or listed and allowed).
+bool MayContact(const TBauteil& owner, const std::string& host, int port);
+
+// The allowances a compiled program carries (its settings folder's "Trust.ini"), written by
+// the compile with the actions its maker allowed.
+bool WriteCompiledAllowances(const std::string& trustFile, const std::vector<TOutsideAction>& allowed);
+
+// The files the program reads and writes on its own account beside a project (its values
+// file): regular files only, never through a link, in both directions. Reading gives "" for a
+// missing file, a link or anything not a regular file; writing refuses a link in its place.
+std::string ReadOwnFile(const std::string& path);
+bool WriteOwnFile(const std::string& path, const std::string& text);
+// The INI text of such a file (found ignoring case, as INI files are) into a file in memory.
+void ReadOwnIni(TMemIniFile& ini, const std::string& path);
+
 // Where the project's own files may be written without asking: inside the project folder or
-// the data folder.
+// the data folder, but no hidden file or folder there and no executable file (a login script,
+// a repository's settings, a program another project starts are not the project's data), and
+// no folder that is the user's home or the root itself.
 bool InsideOwnFolders(const std::string& path);
 // The component's label for the question's lines.
 std::string Label(const TBauteil& obj);

@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "components/analog/FileComponents.h"
+#include "components/analog/Sampler.h"
+#include "components/strings/SystemComponents.h"
 #include "core/BT_Makro.h"
 #include "core/Limits.h"
 #include "core/Iobt.h"
@@ -228,6 +231,33 @@ void WriteIniFiles() {
   Put("colors", "colors_dat", Read(CustomColorsFile()));
 }
 
+// Projects that act outside the program, for the trust rule's target (first byte: the answer,
+// odd for Yes). "/kel-outside/" names stand for the victim's folder of the target.
+void WriteTrustProjects() {
+  Rig rig;
+  TPlatine& b = rig.project.MainPlatine();
+  auto& exe = static_cast<TBTEXE&>(rig.Drop(b, "TBTEXE", 200, 200));
+  exe.File = "/bin/true";
+  exe.Parameters = "-c x";
+  rig.Drop(b, "TBTEXEPARAM", 200, 600);
+  static_cast<TBTFileWrite&>(rig.Drop(b, "TBTFileWrite", 700, 200)).FileName = "/kel-outside/profile";
+  auto& smp = static_cast<TBTSampler&>(rig.Drop(b, "TBTSampler", 700, 700));
+  smp.UseFile = true;
+  smp.SampleFile = "/kel-outside/new_profile";
+  static_cast<TBTFileReadLine&>(rig.Drop(b, "TBTFileReadLine", 1300, 200)).FileName = "/kel-outside/id_rsa";
+  static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 1300, 700)).FileName = "/kel-outside/lines.txt";
+  const std::string prj = fuzz::Dir() + "Aussen.prj";
+  rig.project.SaveProject(prj);
+  Put("trust", "outside_no", Read(prj), 0);
+  Put("trust", "outside_yes", Read(prj), 1);
+  // Only files of its own folder and the data folder: nothing to ask.
+  rig.project.NewProject();
+  static_cast<TBTFileWrite&>(rig.Drop(b, "TBTFileWrite", 700, 200)).FileName = "bytes.bin";
+  static_cast<TBTFileReadLine&>(rig.Drop(b, "TBTFileReadLine", 1300, 200)).FileName = "lines.txt";
+  rig.project.SaveProject(prj);
+  Put("trust", "inside", Read(prj), 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -242,5 +272,6 @@ int main(int argc, char** argv) {
   WriteElementRecords();
   WriteElementRecordsAtLimit();
   WriteProjects();
+  WriteTrustProjects();
   return 0;
 }

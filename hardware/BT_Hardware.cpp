@@ -8,7 +8,11 @@
 #include "core/Registry.h"
 #include "core/RunControl.h"
 #include "core/Translator.h"
+#include "core/Trust.h"
 #include "hardware/Io_helpers.h"
+#include "hardware/net/PureTcp.h"
+#include "hardware/net/Snmp.h"
+#include "hardware/net/TcpValueLink.h"
 #include "hardware/Pin_edit.h"
 #include "hardware/vendor/VendorFamilies.h"
 #include "platform/Canvas.h"
@@ -202,8 +206,21 @@ void TBTHardware::RunAdapter::SimPrepare() {
   if (TIOInterface* itf = owner_.itf_.get()) owner_.Guarded([&] { itf->SimPrepare(); });
 }
 
+// Every machine other than this one the device talks to, as its settings name it: raw TCP
+// clients (the AVR-NET-IO and Modbus TCP among them), value link clients, SNMP (Teracom).
+void TBTHardware::OutsideActions(std::vector<TOutsideAction>& out) {
+  auto add = [&](const std::string& host, int port) {
+    if (auto a = trust::NetworkAction(host, port)) out.push_back(*a);
+  };
+  if (auto* t = dynamic_cast<const TPureTCP*>(itf_.get()); t && t->Type == 0) add(t->Host, t->TcpPort);
+  if (auto* t = dynamic_cast<const TTCP*>(itf_.get()); t && t->Type == 0) add(t->Host, t->TcpPort);
+  if (auto* s = dynamic_cast<const TSNMPC*>(itf_.get())) add(s->Host, s->SnmpPort);
+}
+
 void TBTHardware::SimStart() {
   if (!itf_) return;
+  // Not allowed to reach the other machine: the device stays untouched for the run.
+  if (OutsideIdle) failed_ = true;
   const int n = OutputCount();
   for (int i = 0; i < InputCount() && i < itf_->OutputCount; ++i) itf_->SetOutputUsed(i, Input(i).Connected);
   for (int i = 0; i < n; ++i) itf_->SetInputUsed(n - 1 - i, Output(i).Connected);

@@ -49,6 +49,7 @@ class TBTHardware : public TGrundBT, public THardwareComponent {
   void PrepareRecordCopy() override { SetInterface(nullptr); }
   void TimerTick() override;
   std::vector<std::string> CompileFiles() const override;
+  void OutsideActions(std::vector<TOutsideAction>& out) override;
 
   // THardwareComponent
   TWaitInterface* HardwareInterface() override { return itf_ ? &run_ : nullptr; }

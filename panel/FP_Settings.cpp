@@ -7,6 +7,7 @@
 #include "core/Publics.h"
 #include "core/RunControl.h"
 #include "core/Translator.h"
+#include "core/Trust.h"
 #include "panel/FP_Designer.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
@@ -288,20 +289,23 @@ TEstLoadResult LoadEstFile(const std::string& path, TDesign& mainDesign, TPanelO
 }
 
 void SaveDefaultSet(const std::string& projectPath, TDesign& mainDesign, const TPanelOptions& options) {
-  TMemIniFile ini(DefaultSetFileName(projectPath));
+  TMemIniFile ini;
+  trust::ReadOwnIni(ini, DefaultSetFileName(projectPath));
   options.WriteWindowSettings(ini);
   mainDesign.EinstellungenSpeichern(ini, kPrefix);
   TRunController::WriteValuesFile(ini, projectPath, files::UserDir());
 }
 
 void SaveDefaultSetWindow(const std::string& projectPath, const TPanelOptions& options) {
-  TMemIniFile ini(DefaultSetFileName(projectPath));
+  TMemIniFile ini;
+  trust::ReadOwnIni(ini, DefaultSetFileName(projectPath));
   options.WriteWindowSettings(ini);
   TRunController::WriteValuesFile(ini, projectPath, files::UserDir());
 }
 
 void LoadDefaultSet(const std::string& projectPath, TDesign& mainDesign, TPanelOptions& options) {
-  TMemIniFile ini(DefaultSetFileName(projectPath));
+  TMemIniFile ini;
+  trust::ReadOwnIni(ini, DefaultSetFileName(projectPath));
   options.ReadWindowSettings(ini, KeepWindowPlacement);
   mainDesign.EinstellungenLaden(ini, kPrefix, false);
 }

@@ -7,6 +7,7 @@
 #include "core/GrundBT.h"
 #include "core/Iobt.h"
 #include "core/Schaltung.h"
+#include "core/Trust.h"
 #include "panel/BT_SwitchComponents.h"
 #include "panel/FP_Designer.h"
 #include "platform/IniFile.h"
@@ -204,7 +205,8 @@ void TPanelDocument::LoadDefaultSet(const std::string& projectFile) {
   // Before a project's first run there is no file yet: its window keys would all read their
   // defaults and switch off the options the project was saved with ("keep last settings"
   // among them). Only the elements take their values then.
-  TMemIniFile ini(DefaultSetFileName(projectFile));
+  TMemIniFile ini;
+  trust::ReadOwnIni(ini, DefaultSetFileName(projectFile));
   if (ini.SectionExists("Kelvanto")) {
     ::LoadDefaultSet(projectFile, *main_, Options);
     // The window takes the options and the placement of the file.

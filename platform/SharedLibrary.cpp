@@ -45,7 +45,8 @@ bool ReadAt(int fd, std::uint64_t pos, void* out, std::size_t n) {
 }
 
 // The RPATH and RUNPATH texts of a 64-bit ELF file; nullopt when the file is not one we can
-// read (the loader refuses it then anyway).
+// read (the loader refuses it then anyway) or when it needs a library named by a path: the
+// loader opens such a name as it stands, a file that may change unseen after the question.
 std::optional<std::vector<std::string>> SearchPaths(int fd) {
   Elf64_Ehdr eh{};
   if (!ReadAt(fd, 0, &eh, sizeof eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 ||
@@ -60,13 +61,14 @@ std::optional<std::vector<std::string>> SearchPaths(int fd) {
     std::vector<Elf64_Dyn> dyn(d.p_filesz / sizeof(Elf64_Dyn));
     if (!dyn.empty() && !ReadAt(fd, d.p_offset, dyn.data(), dyn.size() * sizeof(Elf64_Dyn))) return std::nullopt;
     std::uint64_t strtab = 0;
-    std::vector<std::uint64_t> offsets;
+    std::vector<std::uint64_t> offsets, needed;
     for (const Elf64_Dyn& e : dyn) {
       if (e.d_tag == DT_NULL) break;
       if (e.d_tag == DT_STRTAB) strtab = e.d_un.d_ptr;
       if (e.d_tag == DT_RPATH || e.d_tag == DT_RUNPATH) offsets.push_back(e.d_un.d_val);
+      if (e.d_tag == DT_NEEDED) needed.push_back(e.d_un.d_val);
     }
-    if (offsets.empty()) continue;
+    if (offsets.empty() && needed.empty()) continue;
     // The string table is named by its address: the load segment that holds it gives its place.
     std::optional<std::uint64_t> base;
     for (const Elf64_Phdr& l : ph)
@@ -78,6 +80,11 @@ std::optional<std::vector<std::string>> SearchPaths(int fd) {
       if (n <= 0) return std::nullopt;
       buf[n] = '\0';
       out.emplace_back(buf);
+    }
+    for (std::uint64_t off : needed) {
+      char buf[4096] = {};
+      const ssize_t n = ::pread(fd, buf, sizeof buf - 1, static_cast<off_t>(*base + off));
+      if (n <= 0 || std::strchr(buf, '/')) return std::nullopt;
     }
   }
   return out;

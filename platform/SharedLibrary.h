@@ -24,8 +24,9 @@ class TOpenFile {
 };
 
 // True when the library's own search path (RPATH, RUNPATH, $ORIGIN resolved against its
-// folder) names a folder the process may write, or when the file is no 64-bit ELF file we can
-// read: such a library would load whatever is put there later.
+// folder) names a folder the process may write, when it needs a library by a path (a "/" in
+// DT_NEEDED), or when the file is no 64-bit ELF file we can read: such a library would load
+// whatever is put there later.
 bool SearchesWritableFolders(int fd, const std::string& path);
 
 // Loads the file held open (RTLD_NOW | RTLD_LOCAL); nullptr when the loader refuses it.

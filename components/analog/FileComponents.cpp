@@ -81,7 +81,7 @@ void TBTFileReadLine::Load() {
   lines_.clear();
   lastIndex_ = -1;
   const std::string path = FindDataFile(FileName);
-  if (path.empty()) return;
+  if (path.empty() || !trust::MayRead(*this, path)) return;
   auto b = files::ReadAll(path);
   if (!b) return;
   bytes_ = std::move(*b);
@@ -148,8 +148,8 @@ void TBTFileWrite::SimStart() {
 std::string TBTFileWrite::Target() {
   FileName = TargetOf(FileName);
   const std::string target = DataPath(FileName);
-  // Not allowed to act outside: only the project's and the data folder may be written.
-  if (OutsideIdle && !trust::InsideOwnFolders(target)) return {};
+  // Only the project's and the data folder, or the file the user allowed, may be written.
+  if (!trust::MayWrite(*this, target)) return {};
   return target;
 }
 
@@ -164,7 +164,15 @@ void TBTFileWrite::OutsideActions(std::vector<TOutsideAction>& out) {
   if (FileName.empty()) return;
   const std::string target = DataPath(TargetOf(FileName));
   if (trust::InsideOwnFolders(target)) return;
-  out.push_back({nullptr, Translate("schreibt in:"_a) + " " + target, "write\n" + target});
+  out.push_back(trust::WriteAction(target));
+}
+
+// What a reader reads is the file FindDataFile gives at run time; outside its own folders it is
+// an act of its own (a key file read and sent on).
+void TBTFileBase::ListRead(std::vector<TOutsideAction>& out) const {
+  if (FileName.empty()) return;
+  const std::string path = FindDataFile(FileName);
+  if (!path.empty() && !trust::InsideOwnFolders(path)) out.push_back(trust::ReadAction(path));
 }
 
 void TBTFileWrite::Calculate() {
@@ -222,7 +230,8 @@ void TBTFileRead::Calculate() {
   if (c == lastClk_) return;
   if (!c) {
     FileName = FindDataFile(FileName);
-    const auto size = fileaccess::Size(FileName);
+    const bool may = trust::MayRead(*this, FileName);
+    const auto size = may ? fileaccess::Size(FileName) : std::nullopt;
     const bool atEnd = !size || static_cast<std::uint64_t>(pos_) >= *size;
     SetOutputBool(0, !atEnd);
     if (enabled_) {

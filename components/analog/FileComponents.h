@@ -28,6 +28,8 @@ class TBTFileBase : public TGrundBT {
   virtual bool SaveDialog() const { return false; }
   virtual int InputPins() const { return 0; }
   virtual int OutputPins() const { return 0; }
+  // Lists the file read when it lies outside the project's and the data folder.
+  void ListRead(std::vector<TOutsideAction>& out) const;
 };
 
 class TBTFileReadLine : public TBTFileBase {
@@ -43,6 +45,7 @@ class TBTFileReadLine : public TBTFileBase {
   void NameInputs() override;
   void NameOutputs() override;
   std::string BiboName() const override;
+  void OutsideActions(std::vector<TOutsideAction>& out) override { ListRead(out); }
 
   // The lines of the file (FindDataFile of the name), none when it cannot be read.
   void Load();
@@ -94,6 +97,7 @@ class TBTFileRead : public TBTFileBase {
   void NameOutputs() override;
   void SimStop() override {}
   std::string BiboName() const override;
+  void OutsideActions(std::vector<TOutsideAction>& out) override { ListRead(out); }
 
   std::int64_t Position() const { return pos_; }
 

@@ -84,10 +84,21 @@ void TBTSampler::CloseStream() {
   stream_ = nullptr;
 }
 
+// One path for the question and for the file itself: the file where it is found, else where
+// the name puts it (a relative name, or one whose folder is missing, is a data file).
+std::string TBTSampler::SamplePath() const {
+  if (SampleFile.empty()) return {};
+  const std::string found = FindDataFile(SampleFile);
+  if (files::FileExists(found)) return DataPath(found);
+  const std::string native = files::NativeSeparators(SampleFile);
+  if (!native.empty() && native[0] == '/' && files::DirExists(files::FolderPart(native))) return DataPath(SampleFile);
+  return DataPath(found);
+}
+
 void TBTSampler::SaveSampleFile() {
   if (ScratchFile().empty() || SampleFile.empty()) return;
-  const std::string target = DataPath(SampleFile);
-  if (OutsideIdle && !trust::InsideOwnFolders(target)) return;
+  const std::string target = SamplePath();
+  if (!trust::MayWrite(*this, target)) return;
   auto bytes = files::ReadAll(scratch_);
   if (!bytes) return;
   if (target != SampleFile) files::MakeDirs(files::FolderPart(target));
@@ -96,17 +107,19 @@ void TBTSampler::SaveSampleFile() {
 
 void TBTSampler::OutsideActions(std::vector<TOutsideAction>& out) {
   if (!UseFile || SampleFile.empty()) return;
-  const std::string target = DataPath(FindDataFile(SampleFile));
+  const std::string target = SamplePath();
   if (trust::InsideOwnFolders(target)) return;
-  out.push_back({nullptr, Translate("schreibt in:"_a) + " " + target, "write\n" + target});
+  out.push_back(trust::WriteAction(target));
+  out.push_back(trust::ReadAction(target));
 }
 
 void TBTSampler::LoadSampleFile() {
-  SampleFile = FindDataFile(SampleFile);
+  const std::string source = SamplePath();
   if (ScratchFile().empty()) return;
+  if (!trust::MayRead(*this, source)) return;
   std::FILE* out = OpenFile(scratch_, "wb");
   if (!out) return;
-  if (auto bytes = files::ReadAll(SampleFile); bytes && !bytes->empty()) std::fwrite(bytes->data(), 1, bytes->size(), out);
+  if (auto bytes = files::ReadAll(source); bytes && !bytes->empty()) std::fwrite(bytes->data(), 1, bytes->size(), out);
   std::fclose(out);
 }
 

@@ -39,6 +39,8 @@ class TBTSampler : public TGrundBT {
   // first and kept). Errors end the copy silently.
   void SaveSampleFile();
   void LoadSampleFile();
+  // The sample file as it is read and written (and listed before a run).
+  std::string SamplePath() const;
   bool Active() const { return active_; }
   bool Recording() const { return recording_; }
 

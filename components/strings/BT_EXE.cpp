@@ -2,6 +2,7 @@
 // start a program or open a document when their trigger falls, through the system's program
 // start without a shell.
 #include <cmath>
+#include <cstdlib>
 
 #include "components/strings/Strings.h"
 #include "components/strings/SystemComponents.h"
@@ -10,9 +11,12 @@
 #include "core/Registry.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
+#include "core/Trust.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
+#include "platform/Files.h"
 #include "platform/ProgramStart.h"
+#include "platform/Sha256.h"
 
 KEL_REGISTER_CLASS(TBTEXE);
 KEL_REGISTER_CLASS(TBTEXEPARAM);
@@ -36,6 +40,28 @@ std::string NamePart(const std::string& path) {
   return at == std::string::npos ? path : path.substr(at + 1);
 }
 
+// The bytes of what will start (a bare name as the search path finds it): a program or script
+// rewritten after Yes is another program.
+std::string StartedBytesHash(const std::string& file) {
+  std::string path = files::NativeSeparators(file);
+  if (path.find('/') == std::string::npos) {
+    const char* env = std::getenv("PATH");
+    const std::string list = env ? env : "/usr/bin:/bin";
+    std::string found;
+    for (std::size_t at = 0; at <= list.size() && found.empty();) {
+      std::size_t end = list.find(':', at);
+      if (end == std::string::npos) end = list.size();
+      const std::string dir = list.substr(at, end - at);
+      if (!dir.empty() && files::FileExists(Utf8ToAnsi(dir) + "/" + path)) found = Utf8ToAnsi(dir) + "/" + path;
+      at = end + 1;
+    }
+    path = found;
+  }
+  if (path.empty()) return "-";
+  const auto bytes = files::ReadAll(path);
+  return bytes ? sha256::Hex(bytes->data(), bytes->size()) : std::string("-");
+}
+
 }  // namespace
 
 // ---- configured program start --------------------------------------------------------------------
@@ -57,7 +83,7 @@ void TBTEXE::Paint(Canvas& c) {
 }
 
 void TBTEXE::Calculate() {
-  if (Previous && !GetInputBool(0) && !OutsideIdle) {
+  if (Previous && !GetInputBool(0) && !OutsideIdle && trust::MayAct(*this, StartAction().Settings)) {
     int show = WindowState == 0 ? 5 : WindowState == 1 ? 6 : WindowState == 2 ? 3 : -1;
     if (show >= 0) sys::ShellExecute({Action, File, Parameters, "", show});
   }
@@ -66,12 +92,17 @@ void TBTEXE::Calculate() {
 
 void TBTEXE::SimStart() { Previous = false; }
 
-void TBTEXE::OutsideActions(std::vector<TOutsideAction>& out) {
-  if (File.empty()) return;
+TOutsideAction TBTEXE::StartAction() const {
   std::string what = Translate("startet:"_a) + " " + (Action.empty() ? std::string() : Action + " ") + File;
   if (!Parameters.empty()) what += " " + Parameters;
-  out.push_back({nullptr, what,
-                 "program\n" + Action + "\n" + File + "\n" + Parameters + "\n" + std::to_string(WindowState)});
+  return {nullptr, what,
+          "program\n" + Action + "\n" + File + "\n" + Parameters + "\n" + std::to_string(WindowState) + "\n" +
+              StartedBytesHash(File)};
+}
+
+void TBTEXE::OutsideActions(std::vector<TOutsideAction>& out) {
+  if (File.empty()) return;
+  out.push_back(StartAction());
 }
 
 int TBTEXE::Eigenschaften() {
@@ -159,7 +190,7 @@ void TBTEXEPARAM::Paint(Canvas& c) {
 
 void TBTEXEPARAM::Calculate() {
   const bool t = GetInputBool(5);
-  if (Previous && !t && !OutsideIdle) {
+  if (Previous && !t && !OutsideIdle && trust::MayAct(*this, StartAction().Settings)) {
     const Value ws = std::nearbyint(GetInputValue(4));
     const int show = std::isfinite(ws) && ws > -2147483648.0L && ws < 2147483648.0L ? static_cast<int>(ws) : 0;
     sys::ShellExecute({GetInputString(3), GetInputString(0), GetInputString(1), GetInputString(2), show});
@@ -169,10 +200,13 @@ void TBTEXEPARAM::Calculate() {
 
 void TBTEXEPARAM::SimStart() { Previous = false; }
 
-// What it starts is known only during the run: the question names the component.
-void TBTEXEPARAM::OutsideActions(std::vector<TOutsideAction>& out) {
-  out.push_back({nullptr, Translate("startet Programme, die seine Eingänge nennen"_a), "program from inputs\n" + GetLabel()});
+// What it starts is known only during the run: it is what it is, any command at all. The
+// allowance is the project's (its bytes), so a changed project asks again.
+TOutsideAction TBTEXEPARAM::StartAction() const {
+  return {nullptr, Translate("startet jeden Befehl, den seine Eingänge nennen"_a), "program from inputs\n" + GetLabel()};
 }
+
+void TBTEXEPARAM::OutsideActions(std::vector<TOutsideAction>& out) { out.push_back(StartAction()); }
 
 void TBTEXEPARAM::readFromStream(TReader& r, int fileVersion) {
   TGrundBT::readFromStream(r, fileVersion);

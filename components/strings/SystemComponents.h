@@ -30,6 +30,8 @@ class TBTEXE : public TGrundBT {
   std::string GetHinweistext() const override;
   void writeToStream(TWriter& w) override;
   void readFromStream(TReader& r, int fileVersion) override;
+  // What it starts, as listed and as checked before each start (the started file's bytes too).
+  TOutsideAction StartAction() const;
 
   std::string File, Parameters, Action;
   std::int32_t WindowState = 0;  // 0 normal, 1 minimised, 2 maximised
@@ -47,6 +49,7 @@ class TBTEXEPARAM : public TGrundBT {
   void SimStart() override;
   void OutsideActions(std::vector<TOutsideAction>& out) override;
   void readFromStream(TReader& r, int fileVersion) override;
+  TOutsideAction StartAction() const;
 
   bool Previous = false;
 };

@@ -1,9 +1,14 @@
 #include <QMetaObject>
+#include <cctype>
+#include <cstdlib>
 
 #include "components/strings/Strings.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
+#include "core/Trust.h"
 #include "panel/media/BT_Media.h"
 #include "panel/media/FP_WebBrowser.h"
+#include "platform/Ansi.h"
 #include "platform/Canvas.h"
 
 KEL_REGISTER_CLASS(TBTBrowser);
@@ -53,6 +58,34 @@ void TBTBrowser::StartNavigation(const std::string& address, int kind) {
       Qt::QueuedConnection);
 }
 
+// The home page's machine, and whatever its input names once it is wired: a web address
+// reaches anywhere.
+void TBTBrowser::OutsideActions(std::vector<TOutsideAction>& out) {
+  const std::string url = browser_ ? browser_->HomeAddress : std::string();
+  std::string rest = url, scheme = "http";
+  if (auto at = rest.find("://"); at != std::string::npos) {
+    scheme = rest.substr(0, at);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    rest = rest.substr(at + 3);
+  } else if (rest.rfind("about:", 0) == 0) {
+    rest.clear();  // the browser's own pages
+  }
+  if (scheme == "file") {
+    out.push_back(trust::ReadAction(url));
+  } else if (!rest.empty()) {
+    std::string host = rest.substr(0, rest.find_first_of("/?#"));
+    if (auto at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
+    int port = scheme == "https" ? 443 : scheme == "ftp" ? 21 : 80;
+    if (auto colon = host.rfind(':'); colon != std::string::npos && host.find(']', colon) == std::string::npos) {
+      port = std::atoi(host.c_str() + colon + 1);
+      host = host.substr(0, colon);
+    }
+    if (auto a = trust::NetworkAction(host, port)) out.push_back({nullptr, a->What + " (" + url + ")", a->Settings + "\n" + url});
+  }
+  if (InputCount() > 0 && Input(0).Connected)
+    out.push_back({nullptr, Translate("öffnet jede Webadresse, die sein Eingang nennt"_a), "browse from inputs\n" + GetLabel()});
+}
+
 void TBTBrowser::SimStart() {
   lastUrl_.clear();
   if (request_) request_->Cancelled = true;
@@ -60,7 +93,7 @@ void TBTBrowser::SimStart() {
 }
 
 void TBTBrowser::Calculate() {
-  if (!browser_ || InputCount() < 6 || OutputCount() < 3) return;
+  if (!browser_ || InputCount() < 6 || OutputCount() < 3 || OutsideIdle) return;
   TBrowserView* b = browser_->Browser();
   if (!b) return;
   if (b->Busy()) {

@@ -4,7 +4,14 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QAbstractButton>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include "platform/qt/QtStrings.h"
 
@@ -18,10 +25,65 @@ QString BoxText(const std::string& ansi) {
   return s;
 }
 
+// A text longer than a box can show (a long list of what a project will do) is shown in a
+// scrolled field: nothing of it may be cut off the screen.
+constexpr int kBoxLines = 24;
+constexpr int kBoxChars = 3000;
+
+ui::Answer ScrolledBox(QWidget* parent, const QString& caption, const QString& text, ui::Buttons buttons, ui::Icon icon) {
+  QDialog dlg(parent);
+  dlg.setWindowTitle(caption);
+  auto* v = new QVBoxLayout(&dlg);
+  auto* field = new QPlainTextEdit(&dlg);
+  field->setReadOnly(true);
+  field->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  field->setPlainText(text);
+  field->setMinimumSize(640, 360);
+  if (icon != ui::Icon::None) {
+    const QStyle::StandardPixmap sp = icon == ui::Icon::Error     ? QStyle::SP_MessageBoxCritical
+                                      : icon == ui::Icon::Warning ? QStyle::SP_MessageBoxWarning
+                                      : icon == ui::Icon::Question ? QStyle::SP_MessageBoxQuestion
+                                                                   : QStyle::SP_MessageBoxInformation;
+    auto* pic = new QLabel(&dlg);
+    pic->setPixmap(dlg.style()->standardIcon(sp).pixmap(32, 32));
+    v->addWidget(pic);
+  }
+  v->addWidget(field);
+  QDialogButtonBox::StandardButtons set = QDialogButtonBox::Ok;
+  switch (buttons) {
+    case ui::Buttons::OK: set = QDialogButtonBox::Ok; break;
+    case ui::Buttons::OKCancel: set = QDialogButtonBox::Ok | QDialogButtonBox::Cancel; break;
+    case ui::Buttons::YesNo: set = QDialogButtonBox::Yes | QDialogButtonBox::No; break;
+    case ui::Buttons::YesNoCancel: set = QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel; break;
+  }
+  auto* row = new QDialogButtonBox(set, &dlg);
+  v->addWidget(row);
+  ui::Answer answer = ui::DefaultAnswer(buttons);
+  QObject::connect(row, &QDialogButtonBox::clicked, &dlg, [&](QAbstractButton* b) {
+    switch (row->standardButton(b)) {
+      case QDialogButtonBox::Ok: answer = ui::idOK; break;
+      case QDialogButtonBox::Yes: answer = ui::idYes; break;
+      case QDialogButtonBox::No: answer = ui::idNo; break;
+      default: answer = ui::idCancel; break;
+    }
+    dlg.accept();
+  });
+  dlg.exec();
+  return answer;
+}
+
 }  // namespace
 
 ui::Answer QtUiServices::MessageBox(const std::string& caption, const std::string& text, ui::Buttons buttons,
                                     ui::Icon icon) {
+  const QString body = BoxText(text);
+  if (body.count('\n') > kBoxLines || body.size() > kBoxChars) {
+    bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const ui::Answer a = ScrolledBox(parent_, ToQ(caption), body, buttons, icon);
+    if (busy) QApplication::restoreOverrideCursor();
+    return a;
+  }
   QMessageBox box(parent_);
   box.setWindowTitle(ToQ(caption));
   box.setText(BoxText(text));

@@ -8,6 +8,7 @@
 #include "core/Publics.h"
 #include "core/ScriptedOptionsDialog.h"
 #include "core/Translator.h"
+#include "core/Trust.h"
 #include "platform/Files.h"
 #include "platform/ScriptedUi.h"
 
@@ -19,8 +20,13 @@ struct Folder {
     dir = files::TempDir() + "files" + std::to_string(++n) + "/";
     ProgramFolder = dir + "prog/";
     files::MakeDirs(ProgramFolder + "Data");
+    // The test's folder is the project's: its files are the project's own.
+    trust::SetProjectFile(dir + "Files.prj");
   }
-  ~Folder() { ProgramFolder = keep; }
+  ~Folder() {
+    ProgramFolder = keep;
+    trust::SetProjectFile("");
+  }
   std::string Read(const std::string& path) const {
     auto b = files::ReadAll(path);
     return b ? std::string(b->begin(), b->end()) : std::string("<none>");

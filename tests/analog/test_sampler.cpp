@@ -9,6 +9,7 @@
 #include "core/Publics.h"
 #include "core/ScriptedOptionsDialog.h"
 #include "core/Translator.h"
+#include "core/Trust.h"
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -18,6 +19,8 @@ namespace {
 // RUN is input 0, P/R input 1, E i input i + 1; A i is output n - i, PLY n, REC n + 1.
 struct SamplerRig {
   explicit SamplerRig(int channels) : s(Make<TBTSampler>("TBTSampler")) {
+    // The test's folder is the project's: its sample files are the project's own.
+    trust::SetProjectFile(files::TempDir() + "Sampler.prj");
     s->SetChannels(channels);
     s->IntervalMs = 10;
     rig.Set(*s, 0, 0);

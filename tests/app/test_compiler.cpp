@@ -94,6 +94,8 @@ TEST(Compiler, CompilesTheFolderAndMarksMissingFiles) {
 
   TCompileJob job(project, panel);
   job.SourceProgram = src + "prog";
+  // The files it takes along are asked for first; allowed.
+  ui.Answers = {ui::idYes};
   std::vector<std::string> mainStatus;
   job.OnMainStatus = [&](const std::string& s) { mainStatus.push_back(s); };
   const std::string t = Scratch("compile_out") + "compilation_test/";
@@ -130,8 +132,8 @@ TEST(Compiler, CompilesTheFolderAndMarksMissingFiles) {
   // Compiling again asks before overwriting; No stops with the folder "not created".
   ui.Answers = {ui::idNo};
   EXPECT_EQ(job.Compile(t, "anlage"), "");
-  ASSERT_EQ(ui.Boxes.size(), 1u);
-  EXPECT_EQ(ui.Boxes[0].Caption, "Compiler");
+  ASSERT_EQ(ui.Boxes.size(), 2u);
+  EXPECT_EQ(ui.Boxes[1].Caption, "Compiler");
   EXPECT_EQ(job.StatusLines, std::vector<std::string>{t + " ... *** NICHT ERSTELLT ***"});
   ui.Answers = {ui::idYes};
   EXPECT_EQ(job.Compile(t, "anlage"), t + "anlage");
@@ -226,6 +228,7 @@ TEST(Compiler, TakesTheBoardsLibraryOnceAndNoDriver) {
   }
   TCompileJob job(project, panel);
   job.SourceProgram = src + "prog";
+  ui.Answers = {ui::idYes};  // the maker's library it takes along
   const std::string t = Scratch("compile_vendor_out") + "anlage/";
   ASSERT_EQ(job.Compile(t, "anlage"), t + "anlage");
   EXPECT_EQ(LinesEndingIn(job.StatusLines, "libk8055d.so ... OK"), std::vector<std::string>{t + "libk8055d.so ... OK"});

@@ -20,6 +20,7 @@
 #include "core/Publics.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
+#include "core/Trust.h"
 #include "panel/BT_SystemComponents.h"
 #include "panel/PanelWindowRig.h"
 #include "platform/Ansi.h"
@@ -27,6 +28,7 @@
 #include "platform/Files.h"
 #include "platform/Locale.h"
 #include "platform/ProgramStart.h"
+#include "platform/ScriptedUi.h"
 #include "platform/qt/QtCanvas.h"
 
 namespace {
@@ -85,10 +87,19 @@ TEST(ProgramStart, ArgumentsAreAListNeverAShellLine) {
   std::filesystem::remove_all(dir);
 }
 
+// The user said Yes at the run's start for what the board's components will do now.
+void AllowedRun(TPlatine& board) {
+  ui::ScopedScriptedUi ui;
+  ui.Answers = {ui::idYes};
+  trust::ApplyBeforeRun(board, "", false);
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+}
+
 TEST(ProgramStart, ConfiguredStartFiresOnceOnEachFallWithItsWindowState) {
   ShellLog log;
   StrRig rig;
-  auto exe = Make<TBTEXE>();
+  TPlatine board;
+  auto* exe = &Place<TBTEXE>(board, 200, 200);
   exe->File = "/usr/bin/xterm";
   exe->Parameters = "-e top";
   exe->Action = "OPEN";
@@ -100,6 +111,7 @@ TEST(ProgramStart, ConfiguredStartFiresOnceOnEachFallWithItsWindowState) {
   const std::pair<int, int> states[] = {{0, 5}, {1, 6}, {2, 3}, {7, -1}};
   for (auto [state, show] : states) {
     exe->WindowState = state;
+    AllowedRun(board);
     log.calls.clear();
     rig.Level(*exe, 0, true);
     exe->Calculate();
@@ -124,7 +136,9 @@ TEST(ProgramStart, ConfiguredStartFiresOnceOnEachFallWithItsWindowState) {
 TEST(ProgramStart, ParameterisedStartTakesItsInputs) {
   ShellLog log;
   StrRig rig;
-  auto exe = Make<TBTEXEPARAM>();
+  TPlatine board;
+  auto* exe = &Place<TBTEXEPARAM>(board, 200, 200);
+  AllowedRun(board);
   ASSERT_EQ(exe->InputCount(), 6);
   EXPECT_EQ(exe->Input(0).Name(), "$PRG");
   EXPECT_EQ(exe->Input(5).Name(), "|E");

@@ -126,7 +126,7 @@ TEST(TrustRule, HostileProjectAsksOnceNoKeepsItIdleYesIsRememberedUntilASettingC
     ASSERT_EQ(h.ui.Boxes.size(), 1u);
     const std::string& text = h.ui.Boxes[0].Text;
     // Every actor is listed with what it will do.
-    for (const std::string& want : {std::string("starts: /bin/sh -c \"id > file\""), std::string("starts the programs its inputs name"),
+    for (const std::string& want : {std::string("starts: /bin/sh -c \"id > file\""), std::string("starts any command its inputs name"),
                                     "sends mail through 127.0.0.1:1, attachments: " + h.outside + "secret.txt",
                                     "writes to: " + h.outside + "victim.sh"})
       EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
@@ -164,20 +164,21 @@ TEST(TrustRule, HostileProjectAsksOnceNoKeepsItIdleYesIsRememberedUntilASettingC
     EXPECT_TRUE(h.exe->OutsideIdle);
     EXPECT_TRUE(h.writer->OutsideIdle);
   }
-  // The same project under another file name is another project.
+  // Saved by the user under another name, his project keeps what he allowed for it.
   ASSERT_TRUE(h.rig.project.SaveProject(h.rig.dir + "Copy.prj"));
   h.exe->Parameters = "-c \"id > file\"";
   {
     h.ui.Answers = {ui::idNo};
     example::ExampleRun run(h.rig);
-    EXPECT_EQ(h.ui.Boxes.size(), 4u);
+    EXPECT_EQ(h.ui.Boxes.size(), 3u);
   }
-  // A compiled program is trusted by its maker: no question, nothing idle.
+  // A compiled program asks nothing: it does what its maker allowed when compiling (here
+  // nothing), the rest stays idle.
   h.rig.project.CompiledMode = true;
   {
     example::ExampleRun run(h.rig);
-    EXPECT_EQ(h.ui.Boxes.size(), 4u);
-    EXPECT_FALSE(h.exe->OutsideIdle);
+    EXPECT_EQ(h.ui.Boxes.size(), 3u);
+    EXPECT_TRUE(h.exe->OutsideIdle);
   }
   h.rig.project.CompiledMode = false;
   LanguageIndex = 0;
@@ -207,12 +208,13 @@ TEST(TrustRule, WorkInsideItsOwnFoldersAsksNothingAndTheQuestionSpeaksThreeLangu
     EXPECT_NE(text.find("\r- x"), std::string::npos) << text;
   }
   LanguageIndex = 0;
-  // A setting with a line break cannot pass for a line of the list; a long list is cut.
+  // A setting with a line break cannot pass for a line of the list; a long list is all there.
   std::vector<TOutsideAction> many(25, TOutsideAction{nullptr, "a\rb", "s"});
   const std::string text = trust::QuestionText(many);
   EXPECT_EQ(text.find("a\rb"), std::string::npos);
-  EXPECT_NE(text.find("a b"), std::string::npos);
-  EXPECT_NE(text.find(" 5"), std::string::npos);
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = text.find("\r- a b", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, 25u);
 }
 
 // The shipped examples ask exactly when they act outside: test_shipped checks it in every language.

@@ -223,6 +223,25 @@ TEST(UserLibrary, AllowanceCoversTheLoadedBytesAndWritableSearchPathsAreRefused)
   std::filesystem::remove_all(dir);
 }
 
+// A library shipped with a project that needs another library by its path (a "/" in its
+// DT_NEEDED) would have the loader open that path as it stands - a file anyone may swap after
+// Yes, unseen by the hash: refused before anything is asked.
+TEST(UserLibrary, DependencyNamedByPathIsRefusedBeforeTheQuestion) {
+  FreshPermissions fresh;
+  ui::ScopedScriptedUi ui;
+  const std::string dir = Scratch("userlib_needed");
+  const std::string lib = dir + "Shipped.so";
+  ASSERT_TRUE(files::WriteAllAtomic(lib, *files::ReadAll(std::string(KEL_USERLIB_DIR) + "TestLibP.so")));
+  ui.Answers = {ui::idYes};
+  auto d = Make<TBTDLL>();
+  EXPECT_FALSE(d->LoadLibrary(lib));
+  EXPECT_EQ(d->Lib(), nullptr);
+  EXPECT_TRUE(ui.Boxes.empty());
+  EXPECT_EQ(userlib::Open(lib, true), nullptr);
+  EXPECT_TRUE(ui.Boxes.empty());
+  std::filesystem::remove_all(dir);
+}
+
 TEST(UserLibrary, RecordIsByteExactAndKeepsTheMemory) {
   auto dll = Make<TBTDLL>();
   dll->Path = "/nowhere/UserLib.so";

@@ -1,0 +1,83 @@
+// Compiling is judged as a run is: a compiled program runs without the designer's question, so
+// the compile asks it instead - what the program will do outside, and every file the compile
+// takes along (a component may name any file, a key among them). The program carries the
+// answer: the acts allowed then, and nothing more.
+#include <algorithm>
+
+#include "app/Compiler.h"
+#include "core/BT_Makro.h"
+#include "core/Project.h"
+#include "core/Schaltung.h"
+#include "core/Translator.h"
+#include "core/Trust.h"
+#include "panel/FP_Designer.h"
+#include "panel/FP_Element.h"
+#include "panel/PanelDocument.h"
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/Sha256.h"
+
+namespace {
+
+void ComponentFiles(TPlatine& board, std::vector<std::string>& out) {
+  for (const auto& o : board.Objects()) {
+    for (const std::string& f : o->CompileFiles()) out.push_back(f);
+    if (auto* m = dynamic_cast<TMakro*>(o.get()))
+      if (TPlatine* inner = m->InnerBoard()) ComponentFiles(*inner, out);
+  }
+}
+
+void PanelFiles(TDesign& design, std::vector<std::string>& out) {
+  for (TFP_Element* e : design.Elements()) {
+    if (auto* nested = dynamic_cast<TDesign*>(e); nested && e->ClassName() == "TDesign") {
+      PanelFiles(*nested, out);
+      continue;
+    }
+    for (const std::string& f : e->CompileFiles()) out.push_back(f);
+  }
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  if (from.empty()) return text;
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+  return text;
+}
+
+}  // namespace
+
+bool TCompileJob::AskTrust(const std::string& folder) {
+  askedCopies_.clear();
+  allowedCopies_.clear();
+  std::vector<std::string> taken;
+  ComponentFiles(project_.MainPlatine(), taken);
+  if (TDesign* d = panel_.MainDesign()) PanelFiles(*d, taken);
+  const TPanelOptions& o = panel_.Options;
+  for (const std::string* f : {&o.HelpFile, &o.IconFile})
+    if (!f->empty() && files::FileExists(*f)) taken.push_back(*f);
+
+  std::vector<TOutsideAction> acts = trust::Collect(project_.MainPlatine());
+  const std::size_t runActs = acts.size();
+  for (const std::string& f : taken) {
+    if (!askedCopies_.insert(f).second) continue;
+    const auto bytes = files::ReadAll(f);
+    const std::string hash = bytes ? sha256::Hex(bytes->data(), bytes->size()) : std::string("-");
+    acts.push_back({nullptr, Translate("kopiert in das Programm:"_a) + " " + f, "copy\n" + f + "\n" + hash});
+  }
+  const bool yes = trust::Allow(project_.ProjectFile(), acts);
+  std::vector<TOutsideAction> carried;
+  if (yes) {
+    allowedCopies_ = askedCopies_;
+    // The program finds the files it took along beside itself: an act naming one is allowed
+    // under that name too.
+    for (std::size_t i = 0; i < runActs; ++i) {
+      carried.push_back(acts[i]);
+      TOutsideAction moved = acts[i];
+      for (const std::string& f : askedCopies_) moved.Settings = Replaced(moved.Settings, f, folder + files::FileNamePart(f));
+      if (moved.Settings != acts[i].Settings) carried.push_back(moved);
+    }
+  }
+  files::MakeDirs(folder + "Settings/");
+  trust::WriteCompiledAllowances(folder + "Settings/Trust.ini", carried);
+  trustAsked_ = true;
+  return yes;
+}
