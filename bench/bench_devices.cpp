@@ -4,7 +4,7 @@
 //                          (write time-out 1 s): longest_write_ms, blocked_ms (all writes
 //                          together), kept_bytes (what the port holds afterwards).
 //   BM_TcpSilentPeers/n    a raw TCP server with n peers that connect and never read, sending
-//                          16 KiB texts until they are gone (at most 64 sends): longest_send_ms,
+//                          16 KiB texts until they are gone (at most 512 sends): longest_send_ms,
 //                          peers_left.
 //   BM_ConnectUnanswered   a connect (1 s time-out) to a peer that never answers, during a run:
 //                          longest_gap_ms, the longest time the window's events did not run;
@@ -106,7 +106,7 @@ void BM_TcpSilentPeers(benchmark::State& state) {
     for (int i = 0; i < 2000 && server.PeerCount() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const std::string text(16 * 1024, 'q');
     double longest = 0;
-    for (int i = 0; i < 64 && server.PeerCount() > 0; ++i) {
+    for (int i = 0; i < 512 && server.PeerCount() > 0; ++i) {
       const auto t0 = Clock::now();
       server.SendToAll(text);
       longest = std::max(longest, Ms(Clock::now() - t0));
