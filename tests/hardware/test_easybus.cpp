@@ -2,6 +2,7 @@
 // values passed and taken, the busy output, the record, and a stop while EBTransmit blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -282,12 +283,18 @@ TEST_F(EasyBusThreads, ABoardOfManyWaitsForAStuckDriverOnlyOnce) {
       board.back()->SimStart();
     }
     Hold(true);  // the driver never returns while held
-    TEasyBus& first = *board.front();
-    Trg(first, true);
-    first.MachEsJetzt();
-    Trg(first, false);
-    first.MachEsJetzt();
-    ASSERT_TRUE(first.Transfer);
+    // Every instance asks; the one whose turn it is starts its transfer.
+    for (auto& e : board) {
+      Trg(*e, true);
+      e->MachEsJetzt();
+      Trg(*e, false);
+    }
+    const auto anyTransfer = [&] {
+      return std::any_of(board.begin(), board.end(), [](const auto& e) { return e->Transfer != nullptr; });
+    };
+    for (int round = 0; round < 3 && !anyTransfer(); ++round)
+      for (auto& e : board) e->MachEsJetzt();
+    ASSERT_TRUE(anyTransfer());
     WaitEntered();
     const auto t0 = std::chrono::steady_clock::now();
     for (auto& e : board) e->SimStop();

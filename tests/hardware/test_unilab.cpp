@@ -215,6 +215,9 @@ TEST_F(UniLabTest, RefusedReadsLeaveThePins) {
 TEST_F(UniLabTest, ValuesThatAreNoNumberLeaveThePins) {
   for (const char* bad : {"nan", "inf", "-inf"}) {
     SCOPED_TRACE(bad);
+    TPMD1208LS d;      // cbAIn, then cbToEngUnits
+    TPMD_Temp t;       // cbTIn
+    TPMD_RLTempAI ai;  // cbTIn and cbVIn
     FakeVendorLib lib = Lib();
     lib.Reset();
     lib.Set("eng", bad);
@@ -222,9 +225,6 @@ TEST_F(UniLabTest, ValuesThatAreNoNumberLeaveThePins) {
       lib.Set("tin." + std::to_string(ch), bad);
       if (ch < 8) lib.Set("vin." + std::to_string(ch), bad);
     }
-    TPMD1208LS d;  // cbAIn, then cbToEngUnits
-    TPMD_Temp t;      // cbTIn
-    TPMD_RLTempAI ai;  // cbTIn and cbVIn
     const std::vector<TIOInterface*> devices{&d, &t, &ai};
     // The ports whose pins those reads set.
     const std::vector<TIOPort*> read{&d.Port(0), &t.Port(0), &ai.Port(0), &ai.Port(1)};
