@@ -49,6 +49,7 @@ class TPureClient {
   // refuses at once is asked again only after a pause, not on every step.
   int Attempts = 0;
   std::int64_t NextAttempt = 0;
+  int AttemptWindow = -1;  // the half minute of the wall clock of the last attempt
 };
 
 class TPureClients : public TNetPool {

@@ -87,10 +87,15 @@ void TPureTCP::ConnectClient(int timeoutMs) {
   TPureClients* pool = PureClientPool();
   ClientEntry = pool ? &pool->FindOrCreate(TcpPort, Host) : nullptr;
   if (!ClientEntry || ClientEntry->Client.Connected()) return;
+  // The first attempt of each half minute goes at once; within it, one per pause at most.
   const std::int64_t now = PerformanceCounter();
-  if (ClientEntry->Attempts > 0 && now < ClientEntry->NextAttempt && now >= ClientEntry->NextAttempt - kRetryPause())
+  const WallTime wall = WallNow();
+  const int window = (wall.Hour * 60 + wall.Minute) * 2 + (wall.Second >= 30 ? 1 : 0);
+  if (ClientEntry->Attempts > 0 && window == ClientEntry->AttemptWindow && now < ClientEntry->NextAttempt &&
+      now >= ClientEntry->NextAttempt - kRetryPause())
     return;
   ++ClientEntry->Attempts;
+  ClientEntry->AttemptWindow = window;
   ClientEntry->NextAttempt = now + kRetryPause();
   ClientEntry->ReadTimeout = ReadTimeout;
   TPureClient* entry = ClientEntry;

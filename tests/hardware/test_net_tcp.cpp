@@ -412,6 +412,7 @@ TEST_F(NetTcpThreads, AnAllowedPeersListWithABadEntryRefusesEveryPeer) {
     t.SimStop();
     ClearNetPools();
   }
+  TIniFile(DevicesIniPath()).WriteString("TCP", "AllowedPeers", "");
 }
 
 TEST_F(NetTcpThreads, PeersThatNeverReadAreDroppedOnceTheirBufferIsFull) {
