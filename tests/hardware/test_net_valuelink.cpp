@@ -114,6 +114,9 @@ TEST(ValueLinkPacket, CodecLayoutAndRoundTrip) {
   EXPECT_EQ(s.Channel(7), 3.25);
   EXPECT_EQ(s.RequestedChannel(), -1);
   s.Apply({0, 1, 7});
+  EXPECT_EQ(s.RequestedChannel(), -1) << "no interface serves channel 7";
+  s.Serve(7);
+  s.Apply({0, 1, 7});
   EXPECT_EQ(s.RequestedChannel(), 7);
   s.Apply({9, 2, 8});
   EXPECT_EQ(s.Channel(8), 0.0);
