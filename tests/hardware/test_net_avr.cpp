@@ -198,19 +198,18 @@ TEST_F(AvrNetIoThreads, ALateAnswerNeverLandsOnAnotherPin) {
   const auto ai = [&](int i) { return static_cast<double>(avr.Port(0).Pin(i).GetValue()); };
   Turn(avr);
   ASSERT_EQ(pattern(), "1001");
-  // The board answers one input command after the read time-out.
+  // The board answers one input command after the read time-out. In every turn from then on,
+  // before, while and after the late answer comes, each value stays on its own pin.
   board.Late("GETPORT 2", 250);
-  Turn(avr);
-  // Until the late answer has come and gone, then six full turns: every value on its own pin.
-  for (int turn = 0; turn < 20; ++turn) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    Turn(avr);
-  }
-  for (int turn = 0; turn < 6; ++turn) {
+  for (int turn = 0; turn < 26; ++turn) {
     Turn(avr);
     SCOPED_TRACE(turn);
     EXPECT_EQ(pattern(), "1001");
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(ai(i), 100.0 * (i + 1) * 5.0 / 1023.0, 1e-9) << "AI" << i;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  board.ClearLog();
+  Turn(avr);
+  EXPECT_EQ(board.Log().size(), 9u) << "back in step: every group served again";
   avr.SimStop();
 }
