@@ -1,7 +1,10 @@
 // The network interfaces' readers of outside bytes, chosen by the first byte (mod 8):
 //   0    an SNMP datagram through the BER decoder (and our encoder again when it decodes)
 //   1    the AVR-NET-IO board's answer lines over a loopback connection (the next byte sets
-//        the digital outputs, so their commands go out too)
+//        the digital outputs, so their commands go out too); the board, chosen by the first
+//        byte divided by 8 (mod 4): answers at once, sends nothing, floods (the answers again
+//        and again as fast as the connection takes them), answers late (after the read
+//        time-out, so every later command finds a stale answer first)
 //   2    received bytes cut by the raw TCP framing (the next three bytes: mode, length, delimiter)
 //   3..6 a record of the raw TCP interface, the AVR-NET-IO, the TCW120B, the TCW110
 //   7    an SNMP reply handed to a TCW120B
@@ -11,9 +14,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "core/Stream.h"
 #include "fuzz/common/FuzzCommon.h"
@@ -45,7 +50,7 @@ int Listener(std::uint16_t& port) {
   return fd;
 }
 
-void BoardAnswers(const std::uint8_t* data, std::size_t size) {
+void BoardAnswers(const std::uint8_t* data, std::size_t size, int peer) {
   if (size < 1) return;
   std::uint16_t port = 0;
   const int listener = Listener(port);
@@ -54,16 +59,52 @@ void BoardAnswers(const std::uint8_t* data, std::size_t size) {
   const int board = ::accept(listener, nullptr, nullptr);
   if (board < 0) return;
   const std::size_t n = std::min<std::size_t>(size - 1, 4096);
-  [[maybe_unused]] ssize_t w = ::send(board, data + 1, n, MSG_NOSIGNAL);
-  ::shutdown(board, SHUT_WR);
+  const std::string answers(reinterpret_cast<const char*>(data + 1), n);
+  std::thread late;
+  switch (peer) {
+    case 0: {
+      [[maybe_unused]] ssize_t w = ::send(board, answers.data(), answers.size(), MSG_NOSIGNAL);
+      ::shutdown(board, SHUT_WR);
+      break;
+    }
+    case 1:  // connected, silent
+      break;
+    case 2: {
+      const std::string unit = answers.empty() ? std::string("1\r\n") : answers;
+      std::string flood;
+      while (flood.size() < 256 * 1024) flood += unit;
+      std::size_t sent = 0;
+      while (sent < 4 * flood.size()) {
+        const ssize_t w = ::send(board, flood.data(), flood.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (w <= 0) break;
+        sent += static_cast<std::size_t>(w);
+      }
+      break;
+    }
+    default:
+      late = std::thread([board, answers] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        [[maybe_unused]] ssize_t w = ::send(board, answers.data(), answers.size(), MSG_NOSIGNAL);
+        ::shutdown(board, SHUT_WR);
+      });
+      break;
+  }
   TNetAVRTCP avr;
   for (int i = 0; i < 8; ++i) avr.Port(1).Pin(i).SetDigital((data[0] >> i) & 1);
-  for (int g = 0; g < 3; ++g) {
-    auto& p = static_cast<TNetAVRPort&>(avr.Port(g));
-    p.Client = &entry;
-    p.ReadTimeout = 1;
-    if (!p.Transfer()) break;
+  // Two turns of the three groups: a missing answer ends a group's turn, the next turn meets
+  // whatever came meanwhile.
+  for (int turn = 0; turn < 2; ++turn) {
+    for (int g = 0; g < 3; ++g) {
+      auto& p = static_cast<TNetAVRPort&>(avr.Port(g));
+      p.Client = &entry;
+      p.ReadTimeout = 1;
+      const bool ok = p.Transfer();
+      p.Client = nullptr;
+      if (!ok && !p.TimedOut) break;
+    }
+    if (peer == 3) std::this_thread::sleep_for(std::chrono::milliseconds(3));
   }
+  if (late.joinable()) late.join();
   ::close(board);
 }
 
@@ -95,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (snmp::Decode(bytes, m)) (void)snmp::Encode(m, again);
       break;
     }
-    case 1: BoardAnswers(data, size); break;
+    case 1: BoardAnswers(data, size, (which / 8) % 4); break;
     case 2: Framing(data, size); break;
     case 3: ReadRecord<TPureTCP>(data, size); break;
     case 4: ReadRecord<TNetAVRTCP>(data, size); break;

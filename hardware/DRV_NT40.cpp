@@ -1,6 +1,8 @@
 #include "hardware/DRV_NT40.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +17,8 @@ namespace {
 constexpr std::uint32_t kDeviceType = 0xF100;
 constexpr std::uint32_t kPciConfigFirst = 0xCF8, kPciConfigLast = 0xCFF;
 constexpr std::uint32_t kLowestPermitted = 0x100;
+// A list of port ranges; anything longer is no such list.
+constexpr off_t kMaxPortsIni = 64 * 1024;
 
 std::string Hex(std::uint32_t v) { return "$" + HexWord(static_cast<std::uint16_t>(v)); }
 }  // namespace
@@ -49,9 +53,33 @@ void TNT40::ReportNotAvailable() {
 
 void TNT40::LoadPermittedRanges() {
   permitted_.clear();
+  // Opened once and checked as opened: a check by name and a later open by name could see two
+  // different files. A link is refused; so is a folder where others could swap the file.
+  const int fd = ::open(iniPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0 && errno == ENOENT) return;  // no file: nothing permitted
   struct stat st {};
-  if (::stat(iniPath_.c_str(), &st) != 0) return;  // no file: nothing permitted
-  if (!S_ISREG(st.st_mode) || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH))) {
+  struct stat dir {};
+  const std::string::size_type slash = iniPath_.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : iniPath_.substr(0, slash);
+  const bool fileOk = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == 0 &&
+                      !(st.st_mode & (S_IWGRP | S_IWOTH)) && st.st_size <= kMaxPortsIni;
+  // A sticky folder lets nobody but root rename or remove root's file.
+  const bool folderOk = ::stat(folder.c_str(), &dir) == 0 && S_ISDIR(dir.st_mode) && dir.st_uid == 0 &&
+                        (!(dir.st_mode & (S_IWGRP | S_IWOTH)) || (dir.st_mode & S_ISVTX));
+  std::string text;
+  if (fileOk && folderOk) {
+    text.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+  }
+  if (fd >= 0) ::close(fd);
+  if (!fileOk || !folderOk) {
     Report("ini", ByLanguage("Die Datei " + iniPath_ +
                                  " wird nicht beachtet: sie geh\xF6rt nicht root oder andere d\xFCrfen sie \xE4ndern.",
                              "The file " + iniPath_ + " is ignored: it is not owned by root or others may change it.",
@@ -59,7 +87,8 @@ void TNT40::LoadPermittedRanges() {
                                  " est ignor\xE9 : il n'appartient pas \xE0 root ou d'autres peuvent le modifier."));
     return;
   }
-  TMemIniFile ini(iniPath_);
+  TMemIniFile ini;
+  ini.SetText(text);
   for (const std::string& line : ini.ReadSectionValues("Ports")) {
     const std::string value = line.substr(line.find('=') + 1);
     const auto dash = value.find('-');

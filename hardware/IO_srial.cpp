@@ -1,9 +1,12 @@
 #include "hardware/IO_srial.h"
 
+#include <cstdio>
+
 #include "core/Props.h"
 #include "core/Translator.h"
 #include "hardware/Pin_edit.h"
 #include "platform/IniFile.h"
+#include "platform/UiServices.h"
 
 std::int32_t SerialBaudIndex = serial::br9600, SerialParityIndex = 0, SerialDataBitsIndex = serial::db8,
              SerialStopBitsIndex = 0;
@@ -36,6 +39,21 @@ const std::vector<std::string>& SerialStopBitsList() {
 }
 
 namespace {
+// A COM port whose line takes nothing drops the oldest bytes it keeps; the user hears it once
+// per open port, standard error always.
+[[maybe_unused]] const bool gDropReporterInstalled = [] {
+  serial::SetOutputDropReporter([](int port, std::size_t dropped) {
+    const std::string com = "COM" + std::to_string(port);
+    std::fprintf(stderr, "kelvanto: %s: %zu bytes not sent\n", com.c_str(), dropped);
+    ui::Ui().MessageBox(com,
+                        ByLanguage(com + " nimmt keine Daten an; die \xE4ltesten nicht gesendeten werden verworfen.",
+                                   com + " takes no data; the oldest unsent bytes are dropped.",
+                                   com + " ne prend aucune donn\xE9" "e ; les plus anciennes non envoy\xE9" "es sont abandonn\xE9" "es."),
+                        ui::Buttons::OK, ui::Icon::Warning);
+  });
+  return true;
+}();
+
 void AddEightPins(TIOPort& p, const char* prefix) {
   for (int i = 0; i < 8; ++i) p.AddPin("Bit " + std::to_string(i), prefix + std::to_string(i), 0, 5.0L, false);
 }

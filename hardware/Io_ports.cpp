@@ -367,7 +367,10 @@ const std::vector<std::string>& BoardNames() {
 
 TIOInterface::TIOInterface() = default;
 
-TIOInterface::~TIOInterface() { FreePorts(); }
+TIOInterface::~TIOInterface() {
+  if (portAccessOpened_) PortAccess().CloseDevice();
+  FreePorts();
+}
 
 int TIOInterface::PinCount() const {
   int n = 0;
@@ -460,7 +463,10 @@ void TIOInterface::readFromStream(TReader& r) {
 void TIOInterface::SimStart() {
   // The port-access driver: opened, the device's ranges asked for, the grants applied. A device
   // that needs direct port access and gets none fails in its own transfers.
-  PortAccess().OpenDevice();
+  if (!portAccessOpened_) {
+    PortAccess().OpenDevice();
+    portAccessOpened_ = true;
+  }
   RequestPortAccess();
   PortAccess().ActivateIOPM();
   PortRunning = true;
@@ -469,11 +475,15 @@ void TIOInterface::SimStart() {
 
 void TIOInterface::SimStop() {
   PortRunning = false;
-  PortAccess().CloseDevice();
   OnWait.Clear();
   for (auto& p : Ports) {
     p->SimStop();
     p->OnWait.Clear();
+  }
+  // After the ports: their stop writes still need the grants.
+  if (portAccessOpened_) {
+    portAccessOpened_ = false;
+    PortAccess().CloseDevice();
   }
 }
 

@@ -273,6 +273,9 @@ class TIOInterface : public TIOPort {
   TPin& OwnPin(int i);
   TIOPort& OwningPort(int i);
   bool ValidAggregated(int i) const { return i >= 0 && i < static_cast<int>(Pins.size()); }
+  // Set while this interface holds one use of the port-access device: a stop whose start never
+  // opened it (no library, a failed preparation) must not take another interface's use away.
+  bool portAccessOpened_ = false;
 };
 
 // ---- interface classes by name --------------------------------------------------------------

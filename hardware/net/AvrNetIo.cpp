@@ -24,14 +24,22 @@ bool DecimalInteger(const std::string& s, long& v) {
 }
 }  // namespace
 
-bool TNetAVRPort::Command(const std::string& text) { return Client && Client->Client.SendAll(text); }
+bool TNetAVRPort::Command(const std::string& text) {
+  if (!Client || !Client->Client.Pump()) return false;
+  Client->Client.Buffer().clear();
+  return Client->Client.SendAll(text);
+}
 
 bool TNetAVRPort::Answer(std::string& line) {
   line.clear();
+  TimedOut = false;
   if (!Client) return false;
   if (Client->Client.ReadLine(line, ReadTimeout)) return true;
   line.clear();
-  return Client->Client.Connected();
+  // A stop during the wait (its events run meanwhile) has let go of the connection.
+  if (!PortRunning) return false;
+  TimedOut = Client->Client.Connected();
+  return false;
 }
 
 TNetAVRAINPort::TNetAVRAINPort() {
@@ -48,7 +56,7 @@ bool TNetAVRAINPort::Transfer() {
   for (int n = 1; n <= 4 && n <= PinCount(); ++n) {
     if (!Command("GETADC " + std::to_string(n)) || !Answer(line)) return false;
     long r = 0;
-    if (DecimalInteger(line, r))
+    if (DecimalInteger(line, r) && r >= 0 && r <= 1023)
       Pin(n - 1).SetValue(static_cast<Value>(r) * static_cast<Value>(Vref) / 1000.0L / 1023.0L);
   }
   return true;
@@ -122,6 +130,7 @@ void TNetAVRTCP::SimStart() {
   Type = 0;
   GroupIndex = 0;
   LastTurn = TickCount();
+  outOfStep_ = false;
   if (Host.empty()) {
     // No address set: the board stays idle instead of guessing one.
     ClientEntry = nullptr;
@@ -131,8 +140,21 @@ void TNetAVRTCP::SimStart() {
   TPureTCP::SimStart();
 }
 
+bool TNetAVRTCP::InStep() {
+  if (!outOfStep_) return true;
+  if (!ClientEntry->Client.Pump()) return false;
+  if (!ClientEntry->Client.Buffer().empty()) {
+    ClientEntry->Client.Buffer().clear();
+    outOfStep_ = false;
+  } else if (std::chrono::steady_clock::now() - outOfStepSince_ >= std::chrono::milliseconds(kQuietTimeouts * ReadTimeout)) {
+    outOfStep_ = false;
+  }
+  return !outOfStep_;
+}
+
 void TNetAVRTCP::MachEsJetzt() {
   if (!PortRunning || !PortsIntact() || Host.empty()) return;
+  if (ClientConnected() && !InStep()) return;
   if (ClientConnected()) {
     const std::uint32_t t = TickCount();
     if (t < LastTurn) LastTurn = t;
@@ -143,10 +165,14 @@ void TNetAVRTCP::MachEsJetzt() {
       port.ReadTimeout = ReadTimeout;
       const bool ok = port.Transfer();
       port.Client = nullptr;
-      if (ok)
-        GroupIndex = (GroupIndex + 1) % 3;
-      else
+      if (!PortRunning) return;
+      if (ok || port.TimedOut) GroupIndex = (GroupIndex + 1) % 3;
+      if (port.TimedOut) {
+        outOfStep_ = true;
+        outOfStepSince_ = std::chrono::steady_clock::now();
+      } else if (!ok) {
         ClientLost();
+      }
     }
   } else {
     if (ClientEntry && ClientEntry->WasConnected) ClientLost();

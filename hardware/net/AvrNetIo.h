@@ -3,6 +3,7 @@
 // analog inputs over its text commands on TCP, always as a client. Each turn serves one of
 // the three groups (analog inputs, outputs, inputs); every command waits for its answer line
 // within the read time-out. No host is set at first: nothing connects until the user sets one.
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -14,12 +15,16 @@ class TNetAVRPort : public TIOPort {
   // Set by the interface before each transfer.
   TPureClient* Client = nullptr;
   int ReadTimeout = 1000;
-  // One group's commands and answers; false when the connection failed.
+  // One group's commands and answers; false when the connection failed or an answer did not
+  // come (TimedOut): the turn then ends there.
   virtual bool Transfer() { return true; }
+  bool TimedOut = false;
 
  protected:
+  // Drops what the board sent before (a late answer to an earlier command), then sends.
   bool Command(const std::string& text);
-  // One answer line; an answer that does not come is an empty line. False when the connection failed.
+  // One answer line; false when the connection failed or none came within the read time-out
+  // (TimedOut set).
   bool Answer(std::string& line);
 };
 
@@ -67,4 +72,13 @@ class TNetAVRTCP : public TPureTCP {
   std::int32_t RequestDelay = 0;
   std::uint32_t LastTurn = 0;
   std::int32_t VrefValue = 5000;  // dialog value
+
+ private:
+  // After a missing answer the board's answers are out of step with the commands until the late
+  // answer has been dropped or kQuietTimeouts read time-outs passed without it; no command goes
+  // out until then (the steps go on meanwhile).
+  static constexpr int kQuietTimeouts = 4;
+  bool InStep();
+  bool outOfStep_ = false;
+  std::chrono::steady_clock::time_point outOfStepSince_{};
 };

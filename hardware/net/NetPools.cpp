@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/RunControl.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "platform/Ansi.h"
@@ -9,26 +10,26 @@
 #include "platform/UiServices.h"
 
 namespace {
+// The window's events run while a network wait of the GUI thread lasts: at run start with the
+// user's input kept queued (as during the rest of the preparation), during a run with it, so
+// that Stop and Esc end the wait.
+[[maybe_unused]] const bool gWaitPumpInstalled = [] {
+  net::SetWaitPump([] {
+    static bool inside = false;
+    if (inside) return true;
+    inside = true;
+    const bool wasRunning = Running;
+    RunPlatform().ProcessMessages(!wasRunning);
+    inside = false;
+    return !wasRunning || Running;
+  });
+  return true;
+}();
+
 std::unique_ptr<TPureServers> gServers;
 std::unique_ptr<TPureClients> gClients;
 bool gFailureShown = false;
 
-std::vector<std::uint32_t> AllowedPeers(const std::string& list) {
-  std::vector<std::uint32_t> out;
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t end = list.find(',', start);
-    if (end == std::string::npos) end = list.size();
-    std::string item = list.substr(start, end - start);
-    const auto a = item.find_first_not_of(' '), b = item.find_last_not_of(' ');
-    if (a != std::string::npos) {
-      std::uint32_t addr = 0;
-      if (net::ResolveHost(item.substr(a, b - a + 1), addr)) out.push_back(addr);
-    }
-    start = end + 1;
-  }
-  return out;
-}
 }  // namespace
 
 void ReportNetFailure(const std::string& text) {
@@ -39,6 +40,48 @@ void ReportNetFailure(const std::string& text) {
 }
 
 void ResetNetFailureReports() { gFailureShown = false; }
+
+void ReportOverflowDrops(net::TTcpServer& server, std::uint16_t port) {
+  if (server.TakeOverflowDrops() == 0) return;
+  ReportNetFailure(ByLanguage("TCP-Port ", "TCP port ", "Port TCP ") + std::to_string(port) + ": " +
+                   ByLanguage("ein Partner nimmt nichts an und wurde getrennt.",
+                              "a peer that took nothing was dropped.",
+                              "un partenaire qui ne recevait rien a \xE9t\xE9 d\xE9" "connect\xE9."));
+}
+
+bool ParseAllowedPeers(const std::string& list, std::vector<std::uint32_t>& out, std::string& bad) {
+  out.clear();
+  bad.clear();
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string item = list.substr(start, end - start);
+    const auto a = item.find_first_not_of(" \t"), b = item.find_last_not_of(" \t");
+    if (a != std::string::npos) {
+      std::uint32_t addr = 0;
+      const std::string name = item.substr(a, b - a + 1);
+      if (!net::ResolveHost(name, addr)) {
+        bad = name;
+        out.clear();
+        return false;
+      }
+      out.push_back(addr);
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+bool AllowedPeersOfDevicesIni(std::vector<std::uint32_t>& allowed) {
+  TIniFile ini(DevicesIniPath());
+  std::string bad;
+  if (ParseAllowedPeers(ini.ReadString("TCP", "AllowedPeers", ""), allowed, bad)) return true;
+  ReportNetFailure(ByLanguage("[TCP] AllowedPeers: \"" + bad + "\" ist keine Adresse; kein Partner wird angenommen.",
+                              "[TCP] AllowedPeers: \"" + bad + "\" is no address; every peer is refused.",
+                              "[TCP] AllowedPeers : \"" + bad + "\" n'est pas une adresse ; tout partenaire est refus\xE9."));
+  return false;
+}
 
 TPureServer& TPureServers::FindOrCreate(std::uint16_t port) {
   for (auto& e : Entries)
@@ -54,10 +97,11 @@ void TPureServers::SetActive(bool on) {
   }
   TIniFile ini(DevicesIniPath());
   const std::string address = ini.ReadString("TCP", "ServerAddress", "127.0.0.1");
-  const std::vector<std::uint32_t> allowed = AllowedPeers(ini.ReadString("TCP", "AllowedPeers", ""));
+  std::vector<std::uint32_t> allowed;
+  const bool refuseAll = !AllowedPeersOfDevicesIni(allowed);
   for (auto& e : Entries) {
     std::string error;
-    e->ListenFailed = !e->Server.Start(address, e->Port, allowed, error);
+    e->ListenFailed = !e->Server.Start(address, e->Port, allowed, error, refuseAll);
     if (e->ListenFailed)
       ReportNetFailure(ByLanguage("TCP-Port ", "TCP port ", "Port TCP ") + std::to_string(e->Port) + ": " +
                        ByLanguage("kann nicht ge\xF6" "ffnet werden (", "cannot be opened (", "ne peut pas \xEAtre ouvert (") +

@@ -6,7 +6,8 @@
 // creates the pools at its start and frees them at close.
 //
 // Servers listen on 127.0.0.1 unless Devices.ini names another address ([TCP] ServerAddress);
-// [TCP] AllowedPeers (addresses separated by commas) limits who may connect.
+// [TCP] AllowedPeers (addresses separated by commas) limits who may connect; a list with an
+// entry that is no address refuses everyone.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +45,11 @@ class TPureClient {
   net::TTcpClient Client;
   // Set once the connection was up, so that losing it is reported.
   bool WasConnected = false;
+  // Connection attempts, and when the next may be made (performance counter): a peer that
+  // refuses at once is asked again only after a pause, not on every step.
+  int Attempts = 0;
+  std::int64_t NextAttempt = 0;
+  int AttemptWindow = -1;  // the half minute of the wall clock of the last attempt
 };
 
 class TPureClients : public TNetPool {
@@ -68,3 +74,13 @@ void FreeRawServerPool();
 // standard error every time, in one message box per run.
 void ReportNetFailure(const std::string& text);
 void ResetNetFailureReports();
+// After a send of a server: peers dropped because they took nothing are reported.
+void ReportOverflowDrops(net::TTcpServer& server, std::uint16_t port);
+
+// The addresses of an AllowedPeers list (addresses or names separated by commas; an empty list
+// allows every peer). False, with bad set to the first entry that is no address or name that
+// resolves: the list then allows nobody, since a list meant to narrow must never widen.
+bool ParseAllowedPeers(const std::string& list, std::vector<std::uint32_t>& out, std::string& bad);
+// [TCP] AllowedPeers of Devices.ini, parsed; a bad entry is reported (ReportNetFailure) and
+// false returned: the servers then refuse every peer.
+bool AllowedPeersOfDevicesIni(std::vector<std::uint32_t>& allowed);

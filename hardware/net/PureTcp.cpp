@@ -13,6 +13,9 @@ namespace {
 // The one time stamp of every server-mode interface's send clock.
 std::int64_t gLastServerSend = 0;
 
+// The least time between two connection attempts of one client entry (performance counts).
+std::int64_t kRetryPause() { return PerformanceFrequency() / 2; }
+
 void RefreshPinDialog(TIOInterface& itf) {
   std::vector<TIOPort*> ports;
   for (auto& p : itf.Ports) ports.push_back(p.get());
@@ -84,8 +87,20 @@ void TPureTCP::ConnectClient(int timeoutMs) {
   TPureClients* pool = PureClientPool();
   ClientEntry = pool ? &pool->FindOrCreate(TcpPort, Host) : nullptr;
   if (!ClientEntry || ClientEntry->Client.Connected()) return;
+  // The first attempt of each half minute goes at once; within it, one per pause at most.
+  const std::int64_t now = PerformanceCounter();
+  const WallTime wall = WallNow();
+  const int window = (wall.Hour * 60 + wall.Minute) * 2 + (wall.Second >= 30 ? 1 : 0);
+  if (ClientEntry->Attempts > 0 && window == ClientEntry->AttemptWindow && now < ClientEntry->NextAttempt &&
+      now >= ClientEntry->NextAttempt - kRetryPause())
+    return;
+  ++ClientEntry->Attempts;
+  ClientEntry->AttemptWindow = window;
+  ClientEntry->NextAttempt = now + kRetryPause();
   ClientEntry->ReadTimeout = ReadTimeout;
-  if (ClientEntry->Client.Connect(Host, TcpPort, timeoutMs)) ClientEntry->WasConnected = true;
+  TPureClient* entry = ClientEntry;
+  // The entry may be gone when this returns false: a stop ran during the wait.
+  if (entry->Client.Connect(Host, TcpPort, timeoutMs)) entry->WasConnected = true;
 }
 
 void TPureTCP::RetryClient(int timeoutMs) {
@@ -191,7 +206,10 @@ void TPureTCP::ServerCycle() {
   // A counter that went back (another clock installed) counts as time passed.
   if (now - gLastServerSend >= PerformanceFrequency() / 1000 || now < gLastServerSend) {
     gLastServerSend = now;
-    if (Fell(out.Pin(1), out.LastSnd)) server.SendToAll(Framed(out.Pin(0).Text));
+    if (Fell(out.Pin(1), out.LastSnd)) {
+      server.SendToAll(Framed(out.Pin(0).Text));
+      ReportOverflowDrops(server, ServerEntry->Port);
+    }
   }
 }
 

@@ -122,6 +122,8 @@ void TTCP::ConnectClient() {
   ClientEntry = pool ? &pool->FindOrCreate(TcpPort, Host) : nullptr;
   if (!ClientEntry) return;
   if (!ClientEntry->Connected() && ClientEntry->Connect(20000)) ClientEntry->StartReader();
+  // A stop during the wait (its events run meanwhile) has let go of the entry.
+  if (!ClientEntry) return;
   // A connection made by another interface of the entry may have lost its reader at a stop.
   if (ClientEntry->Connected()) ClientEntry->StartReader();
 }
@@ -135,6 +137,7 @@ void TTCP::SimStart() {
     ConnectClient();
   } else if (TKVServers* pool = ValueLinkServerPool()) {
     ServerEntry = &pool->FindOrCreate(TcpPort);
+    ServerEntry->Serve(Channel);
   }
   TIOInterface::SimStart();
 }
@@ -217,6 +220,7 @@ void TTCP::ServerCycle() {
   KVLinkSending = true;
   ServerEntry->Server.SendToAll(vlink::EncodePacket(v, vlink::kValue, static_cast<std::uint8_t>(Channel)));
   KVLinkSending = false;
+  ReportOverflowDrops(ServerEntry->Server, ServerEntry->Port);
   out.LastSent = static_cast<Value>(v);
 }
 

@@ -73,26 +73,13 @@ namespace {
 std::unique_ptr<TKVServers> gServers;
 std::unique_ptr<TKVClients> gClients;
 
-std::vector<std::uint32_t> AllowedList(const std::string& list) {
-  std::vector<std::uint32_t> out;
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t end = list.find(',', start);
-    if (end == std::string::npos) end = list.size();
-    const std::string item = list.substr(start, end - start);
-    const auto a = item.find_first_not_of(' '), b = item.find_last_not_of(' ');
-    std::uint32_t addr = 0;
-    if (a != std::string::npos && net::ResolveHost(item.substr(a, b - a + 1), addr)) out.push_back(addr);
-    start = end + 1;
-  }
-  return out;
-}
 }  // namespace
 
 // ---- server --------------------------------------------------------------------------------------
 
 TKVServer::TKVServer(std::uint16_t port) : Port(port) {
   for (auto& v : table_) v.store(0.0);
+  for (auto& v : served_) v.store(false);
   // On the service thread: whole packets only; a partial one waits for its rest.
   Server.OnData = [this](int, std::string& buffer) {
     while (buffer.size() >= vlink::kPacketSize) {
@@ -106,7 +93,7 @@ TKVServer::TKVServer(std::uint16_t port) : Port(port) {
 void TKVServer::Apply(const vlink::TPacket& p) {
   if (p.Kind == vlink::kValue)
     table_[p.Channel].store(p.Value);
-  else if (p.Kind == vlink::kRequest)
+  else if (p.Kind == vlink::kRequest && Served(p.Channel))
     requested_.store(p.Channel);
 }
 
@@ -124,11 +111,12 @@ void TKVServers::SetActive(bool on) {
   }
   TIniFile ini(DevicesIniPath());
   const std::string address = ini.ReadString("TCP", "ServerAddress", "127.0.0.1");
-  const std::vector<std::uint32_t> allowed = AllowedList(ini.ReadString("TCP", "AllowedPeers", ""));
+  std::vector<std::uint32_t> allowed;
+  const bool refuseAll = !AllowedPeersOfDevicesIni(allowed);
   for (auto& e : Entries) {
     if (e->Server.Listening()) continue;
     std::string error;
-    e->ListenFailed = !e->Server.Start(address, e->Port, allowed, error);
+    e->ListenFailed = !e->Server.Start(address, e->Port, allowed, error, refuseAll);
     if (e->ListenFailed)
       ReportNetFailure(ByLanguage("TCP-Port ", "TCP port ", "Port TCP ") + std::to_string(e->Port) + ": " +
                        ByLanguage("kann nicht ge\xF6" "ffnet werden (", "cannot be opened (",

@@ -44,8 +44,13 @@ class TKVServer {
   double Channel(int ch) const { return table_[static_cast<std::size_t>(ch & 0xFF)].load(); }
   int RequestedChannel() const { return requested_.load(); }
   void ClearRequest() { requested_.store(-1); }
-  // Kind 0 sets a channel, kind 1 the requested channel; other kinds do nothing.
+  // Kind 0 sets a channel, kind 1 the requested channel; other kinds do nothing. A request for a
+  // channel no interface of this run serves is ignored: nobody would answer it, and an open
+  // request holds back the changes of every other channel.
   void Apply(const vlink::TPacket& p);
+  // A server interface of the run sends this channel (at its start).
+  void Serve(int ch) { served_[static_cast<std::size_t>(ch & 0xFF)].store(true); }
+  bool Served(int ch) const { return served_[static_cast<std::size_t>(ch & 0xFF)].load(); }
 
   std::uint16_t Port;
   net::TTcpServer Server;
@@ -54,6 +59,7 @@ class TKVServer {
  private:
   std::array<std::atomic<double>, 256> table_{};
   std::atomic<int> requested_{-1};
+  std::array<std::atomic<bool>, 256> served_{};
 };
 
 class TKVServers : public TNetPool {

@@ -1,5 +1,7 @@
 #include "hardware/unilab/UniLab.h"
 
+#include <cmath>
+
 #include "platform/devices/VendorLibrary.h"
 
 TVendorFamily<TUniLabApi>& UniLabBinding() {
@@ -39,19 +41,21 @@ bool AIn(int board, int channel, int range, std::uint16_t& raw) {
   return UniLab().AIn && UniLab().AIn(board, channel, range, &raw) == 0;
 }
 
+// A value that is no number (NaN, infinity) counts as a refused read: the pin keeps its value,
+// as with every other device library.
 bool ToEngUnits(int board, int range, std::uint16_t raw, float& volts) {
   volts = 0;
-  return UniLab().ToEngUnits && UniLab().ToEngUnits(board, range, raw, &volts) == 0;
+  return UniLab().ToEngUnits && UniLab().ToEngUnits(board, range, raw, &volts) == 0 && std::isfinite(volts);
 }
 
 bool VIn(int board, int channel, float& volts) {
   volts = 0;
-  return UniLab().VIn && UniLab().VIn(board, channel, 0, &volts, 0) == 0;
+  return UniLab().VIn && UniLab().VIn(board, channel, 0, &volts, 0) == 0 && std::isfinite(volts);
 }
 
 bool TIn(int board, int channel, int scale, int options, float& value) {
   value = 0;
-  return UniLab().TIn && UniLab().TIn(board, channel, scale, &value, options) == 0;
+  return UniLab().TIn && UniLab().TIn(board, channel, scale, &value, options) == 0 && std::isfinite(value);
 }
 
 bool DIn(int board, int port, std::uint16_t& value) {

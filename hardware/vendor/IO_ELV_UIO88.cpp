@@ -7,7 +7,9 @@
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
+#include "platform/Clock.h"
 #include "platform/IniFile.h"
+#include "platform/UiServices.h"
 #include "platform/devices/VendorLibrary.h"
 
 TVendorFamily<TUio88Api>& Uio88Binding() {
@@ -98,14 +100,32 @@ void TUIO88DInPort::SimStart() {
   TDInPort::SimStart();
   RequestSent = false;
   Received.clear();
+  LostReported = false;
+}
+
+void TUIO88DInPort::AnswerLost() {
+  RequestSent = false;
+  Received.clear();
+  if (LostReported) return;
+  LostReported = true;
+  ui::Ui().MessageBox("ELV-UIO88",
+                      ByLanguage("Die Eing\xE4nge antworten nicht oder ung\xFCltig; die Abfrage wird wiederholt.",
+                                 "The inputs did not answer or answered garbled; the request is repeated.",
+                                 "Les entr\xE9" "es ne r\xE9pondent pas ou mal ; la demande est r\xE9p\xE9t\xE9" "e."),
+                      ui::Buttons::OK, ui::Icon::Warning);
 }
 
 void TUIO88DInPort::MachEsJetzt() {
   if (!PortRunning || !Usable()) return;
+  const auto sinceMs = [](std::int64_t at) {
+    return static_cast<double>(PerformanceCounter() - at) * 1000.0 / static_cast<double>(PerformanceFrequency());
+  };
+  if (RequestSent && sinceMs(RequestAt) >= kAnswerTimeoutMs) AnswerLost();
   if (!RequestSent) {
     Uio88().Purge(Handle, kFtPurgeRx);
     Send(Handle, {uio88::kStx, 'I', uio88::kEtx});
     RequestSent = true;
+    RequestAt = PerformanceCounter();
     Wait(TUIO88::kWaitMs);
     return;
   }
@@ -119,10 +139,12 @@ void TUIO88DInPort::MachEsJetzt() {
     return;
   }
   const int b = uio88::InputByte(Received);
-  if (b >= 0) {
-    SetPinsFromWord(static_cast<std::uint16_t>(b));
-    RequestSent = false;
+  if (b < 0) {
+    AnswerLost();
+    return;
   }
+  SetPinsFromWord(static_cast<std::uint16_t>(b));
+  RequestSent = false;
   Received.clear();
 }
 

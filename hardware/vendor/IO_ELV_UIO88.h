@@ -62,6 +62,14 @@ class TUIO88DInPort : public TDInPort {
   FT_HANDLE Handle = nullptr;
   bool RequestSent = false;
   std::string Received;
+  // An answer that does not come within this time, or comes garbled, is asked for again: a
+  // request left open would hold the inputs for the rest of the run.
+  static constexpr double kAnswerTimeoutMs = 250;
+  std::int64_t RequestAt = 0;  // performance counter at the request
+  bool LostReported = false;   // the repeat is said once per run
+
+ private:
+  void AnswerLost();
 };
 
 class TUIO88 : public TIOInterface {

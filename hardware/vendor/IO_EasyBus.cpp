@@ -25,6 +25,12 @@ struct TBusState {
   std::set<TEasyBus*> all;         // every live instance (a stop waits for any transfer)
   bool open = false;               // the bus the last EBOpenCom opened
   std::int32_t com = 0, converter = 0;
+  // A transfer did not end within the bound: the driver is taken as stuck, and no stop or
+  // deletion waits for it again until every transfer has ended.
+  bool stuck = false;
+  // Transfers of deleted instances whose driver call never returned: their threads still write
+  // into them, so they are kept (and never joined, not even at exit).
+  std::vector<TTransmitThread*> abandoned;
 };
 TBusState& Bus() {
   static TBusState s;
@@ -45,6 +51,21 @@ void OpenBus(std::int32_t com, std::int32_t converter) {
   b.open = true;
   b.com = com;
   b.converter = converter;
+}
+
+// Waits for the transfers of every instance together, within one bound for all of them.
+bool JoinAll(TBusState& b) {
+  const auto end =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(b.stuck ? 0 : std::max(TEasyBus::JoinBoundMs, 0));
+  bool ended = true;
+  for (TEasyBus* e : b.all) {
+    if (!e->Transfer) continue;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+    if (!e->Transfer->Join(static_cast<int>(std::max<long long>(left, 0)))) ended = false;
+  }
+  b.stuck = !ended;
+  return ended;
 }
 
 }  // namespace
@@ -117,10 +138,11 @@ TEasyBus::~TEasyBus() {
   b.all.erase(this);
   b.running.erase(std::remove(b.running.begin(), b.running.end(), this), b.running.end());
   if (b.turn >= b.running.size()) b.turn = 0;
-  if (Transfer && !Transfer->Join(JoinBoundMs)) {
+  if (Transfer && !Transfer->Join(b.stuck ? 0 : JoinBoundMs)) {
     // The driver never returned: the thread still writes into its object, so the object stays.
     std::fprintf(stderr, "EasyBus: a transfer did not end; its thread is left running\n");
-    (void)Transfer.release();
+    b.stuck = true;
+    b.abandoned.push_back(Transfer.release());
   }
 }
 
@@ -191,6 +213,11 @@ void TEasyBus::SimStart() {
   // Without the driver nothing may be called: the instance does not start and takes no turn.
   if (!EnsureVendorLibrary(EasyBusBinding().Check(), "EasyBus")) return;
   TBusState& b = Bus();
+  // A driver that has returned everything since is waited for again.
+  if (b.stuck &&
+      std::none_of(b.all.begin(), b.all.end(), [](TEasyBus* e) { return e->Transfer && !e->Transfer->Finished(); }) &&
+      std::none_of(b.abandoned.begin(), b.abandoned.end(), [](TTransmitThread* t) { return !t->Finished(); }))
+    b.stuck = false;
   if (std::find(b.running.begin(), b.running.end(), this) == b.running.end()) b.running.push_back(this);
   b.turn = 0;
   UpdatePorts();
@@ -207,9 +234,8 @@ void TEasyBus::SimStop() {
   if (!started_) return;
   started_ = false;
   // A transfer of any instance may still be inside EBTransmit: the bus closes only after it.
-  bool ended = true;
-  for (TEasyBus* e : b.all)
-    if (e->Transfer && !e->Transfer->Join(JoinBoundMs)) ended = false;
+  // The instances of a board stop one after another; a stuck driver holds up only the first.
+  const bool ended = JoinAll(b);
   if (!ended) {
     std::fprintf(stderr, "EasyBus: a transfer did not end; the bus stays open\n");
     return;

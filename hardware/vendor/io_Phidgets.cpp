@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "core/Props.h"
 #include "core/Translator.h"
@@ -100,9 +101,10 @@ void TPhidgets_Sensors::MachEsJetzt() {
     double d = 0;
     switch (Kind) {
       case 0: api.GetSensorRawValue(Handle, i, &n); Pin(i).SetValue(n); break;
-      case 1: api.GetAcceleration(Handle, i, &d); Pin(i).SetValue(d); break;
-      case 2: api.GetTemperature(Handle, i, &d); Pin(i).SetValue(d); break;
-      case 4: api.GetMotorPosition(Handle, i, &d); Pin(i).SetValue(d); break;
+      // A reading that is no number (NaN, infinity) leaves the pin as it was.
+      case 1: api.GetAcceleration(Handle, i, &d); if (std::isfinite(d)) Pin(i).SetValue(d); break;
+      case 2: api.GetTemperature(Handle, i, &d); if (std::isfinite(d)) Pin(i).SetValue(d); break;
+      case 4: api.GetMotorPosition(Handle, i, &d); if (std::isfinite(d)) Pin(i).SetValue(d); break;
       case 5: api.GetEncoderPosition(Handle, i, &n); Pin(i).SetValue(n); break;
       default: break;  // the RFID reader's pin is not written
     }

@@ -418,7 +418,9 @@ void TLinkClient::Close() {
 }
 
 void TLinkClient::Advise(const std::string& item) {
-  if (fd_ >= 0 && !WriteAll(fd_, Encode({TKind::Advise, item, {}}), 500)) Close();
+  if (fd_ < 0) return;
+  if (advised_.size() < kMaxClientItems && item.size() <= kMaxField) advised_.insert(item);
+  if (!WriteAll(fd_, Encode({TKind::Advise, item, {}}), 500)) Close();
 }
 
 void TLinkClient::Poke(const std::string& item, const std::string& text) {
@@ -427,7 +429,13 @@ void TLinkClient::Poke(const std::string& item, const std::string& text) {
 
 bool TLinkClient::Process(const TMessage& m) {
   if (m.Kind == TKind::Data) {
-    if (items_.size() >= 4096 && !items_.count(m.A)) return true;  // nothing this side advised
+    // Texts nobody here asked for are not kept; nor is a total past the cap.
+    if (!advised_.count(m.A)) return true;
+    const auto it = items_.find(m.A);
+    const std::size_t before = it == items_.end() ? 0 : it->first.size() + it->second.size();
+    const std::size_t after = m.A.size() + m.B.size();
+    if (kept_ - before + after > kMaxClientBytes) return true;
+    kept_ = kept_ - before + after;
     items_[m.A] = m.B;
     return true;
   }

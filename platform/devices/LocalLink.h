@@ -30,6 +30,10 @@ constexpr std::size_t kMaxPayload = 2 * (2 + kMaxField);
 constexpr int kMaxPeers = 32;
 // What a poke carries at most; a longer text is cut.
 constexpr std::size_t kMaxPoke = 1000;
+// What a client keeps of a server's texts: items it advised only, at most kMaxClientItems of
+// them and kMaxClientBytes of names and texts together; an update past that is dropped.
+constexpr std::size_t kMaxClientItems = 4096;
+constexpr std::size_t kMaxClientBytes = 4u << 20;
 
 struct TMessage {
   TKind Kind = TKind::Link;
@@ -130,12 +134,16 @@ class TLinkClient {
   bool Poll();
   bool ItemText(const std::string& item, std::string& text) const;
   int PokesRefused() const { return pokesRefused_; }
+  // The bytes of names and texts kept.
+  std::size_t KeptBytes() const { return kept_; }
 
  private:
   bool Process(const TMessage& m);
   int fd_ = -1;
   std::string buffer_;
   std::map<std::string, std::string> items_;
+  std::set<std::string> advised_;
+  std::size_t kept_ = 0;
   int pokesRefused_ = 0;
 };
 

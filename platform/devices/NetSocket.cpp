@@ -13,7 +13,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace net {
 
@@ -59,20 +63,85 @@ std::uint16_t LocalPortOf(int fd) {
 
 }  // namespace
 
-bool ResolveHost(const std::string& host, std::uint32_t& address) {
+namespace {
+struct PumpSlot {
+  WaitPump pump;
+  std::thread::id owner;
+};
+PumpSlot& Slot() {
+  static PumpSlot s;
+  return s;
+}
+// The pump serves the thread that installed it (the window's); other threads only wait.
+const WaitPump* CurrentPump() {
+  const PumpSlot& s = Slot();
+  return s.pump && s.owner == std::this_thread::get_id() ? &s.pump : nullptr;
+}
+
+// Waits until done() or end, in slices with the pump between them; false when the pump ended
+// the wait. poll: one slice of at most ms, its result ignored.
+bool PumpedWait(SteadyClock::time_point end, const std::function<bool()>& done,
+                const std::function<void(int ms)>& wait) {
+  for (;;) {
+    if (done()) return true;
+    const int left = MsLeft(end);
+    if (left == 0) return true;
+    const WaitPump* pump = CurrentPump();
+    wait(pump ? std::min(left, kPumpSliceMs) : left);
+    if (done()) return true;
+    if (pump && MsLeft(end) > 0 && !(*pump)()) return false;
+  }
+}
+
+struct Lookup {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool done = false;
+  bool ok = false;
+  std::uint32_t address = 0;
+};
+}  // namespace
+
+void SetWaitPump(WaitPump pump) {
+  Slot().pump = std::move(pump);
+  Slot().owner = std::this_thread::get_id();
+}
+
+bool ResolveHost(const std::string& host, std::uint32_t& address, int timeoutMs) {
   if (host.empty()) return false;
   in_addr a{};
   if (::inet_pton(AF_INET, host.c_str(), &a) == 1) {
     address = a.s_addr;
     return true;
   }
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* res = nullptr;
-  if (::getaddrinfo(host.c_str(), nullptr, &hints, &res) != 0 || !res) return false;
-  address = reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr.s_addr;
-  ::freeaddrinfo(res);
+  // The resolver cannot be interrupted: it runs on a thread of its own, which outlives a wait
+  // that gave up on it.
+  auto lookup = std::make_shared<Lookup>();
+  std::thread([lookup, host] {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* res = nullptr;
+    const bool ok = ::getaddrinfo(host.c_str(), nullptr, &hints, &res) == 0 && res;
+    std::lock_guard<std::mutex> lock(lookup->mu);
+    if (ok) lookup->address = reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr.s_addr;
+    if (res) ::freeaddrinfo(res);
+    lookup->ok = ok;
+    lookup->done = true;
+    lookup->cv.notify_all();
+  }).detach();
+  const auto end = SteadyClock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  const auto done = [&] {
+    std::lock_guard<std::mutex> lock(lookup->mu);
+    return lookup->done;
+  };
+  const bool waited = PumpedWait(end, done, [&](int ms) {
+    std::unique_lock<std::mutex> lock(lookup->mu);
+    lookup->cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return lookup->done; });
+  });
+  std::lock_guard<std::mutex> lock(lookup->mu);
+  if (!waited || !lookup->done || !lookup->ok) return false;
+  address = lookup->address;
   return true;
 }
 
@@ -110,8 +179,10 @@ TFrameResult TakeFrame(std::string& buffer, const TFraming& f, std::string& text
 
 bool TTcpClient::Connect(const std::string& host, std::uint16_t port, int timeoutMs) {
   Close();
+  const std::weak_ptr<int> alive = life_;
+  const auto end = SteadyClock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   std::uint32_t address = 0;
-  if (!ResolveHost(host, address)) return false;
+  if (!ResolveHost(host, address, timeoutMs) || alive.expired()) return false;
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
   sockaddr_in a{};
@@ -121,7 +192,16 @@ bool TTcpClient::Connect(const std::string& host, std::uint16_t port, int timeou
   int rc = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
   if (rc != 0 && errno == EINPROGRESS) {
     pollfd p{fd, POLLOUT, 0};
-    if (::poll(&p, 1, std::max(timeoutMs, 0)) == 1) {
+    bool ready = false;
+    const bool waited = PumpedWait(end, [&] { return ready; }, [&](int ms) {
+      p.revents = 0;
+      ready = ::poll(&p, 1, ms) == 1;
+    });
+    if (!waited || alive.expired()) {
+      ::close(fd);
+      return false;
+    }
+    if (ready) {
       int err = 0;
       socklen_t len = sizeof err;
       ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
@@ -182,6 +262,7 @@ bool TTcpClient::Pump() {
 
 bool TTcpClient::ReadLine(std::string& line, int timeoutMs) {
   const auto end = SteadyClock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  const std::weak_ptr<int> alive = life_;
   for (;;) {
     const std::size_t at = buffer_.find('\n');
     if (at != std::string::npos && at < kMaxLine) {
@@ -196,8 +277,12 @@ bool TTcpClient::ReadLine(std::string& line, int timeoutMs) {
     }
     if (fd_ < 0) return false;
     pollfd p{fd_, POLLIN, 0};
-    const int left = MsLeft(end);
-    if (left == 0 || ::poll(&p, 1, left) <= 0) return false;
+    bool ready = false;
+    const bool waited = PumpedWait(end, [&] { return ready; }, [&](int ms) {
+      p.revents = 0;
+      ready = ::poll(&p, 1, ms) == 1;
+    });
+    if (!waited || alive.expired() || !ready) return false;
     if (!Pump()) {
       Close();
       return false;
@@ -210,7 +295,7 @@ std::uint16_t TTcpClient::LocalPort() const { return LocalPortOf(fd_); }
 // ---- server ------------------------------------------------------------------------------------
 
 bool TTcpServer::Start(const std::string& bindAddress, std::uint16_t port, const std::vector<std::uint32_t>& allowed,
-                       std::string& error) {
+                       std::string& error, bool refuseAll) {
   Stop();
   std::uint32_t address = 0;
   if (!ResolveHost(bindAddress, address)) {
@@ -242,6 +327,7 @@ bool TTcpServer::Start(const std::string& bindAddress, std::uint16_t port, const
   listenFd_ = fd;
   localPort_ = LocalPortOf(fd);
   allowed_ = allowed;
+  refuseAll_ = refuseAll;
   stop_ = false;
   thread_ = std::thread([this] { Run(); });
   return true;
@@ -276,20 +362,57 @@ int TTcpServer::PeerCount() const {
   return n;
 }
 
-int TTcpServer::SendToAll(const std::string& bytes, int timeoutMs) {
-  std::lock_guard<std::mutex> lock(mu_);
+bool TTcpServer::Flush(Peer& p) {
+  std::size_t done = 0;
+  while (done < p.out.size()) {
+    const ssize_t n = ::send(p.fd, p.out.data() + done, p.out.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    return false;
+  }
+  p.out.erase(0, done);
+  return true;
+}
+
+int TTcpServer::SendToAll(const std::string& bytes) {
   int sent = 0;
-  for (auto& p : peers_) {
-    if (p.dead) continue;
-    if (WriteAll(p.fd, bytes, SteadyClock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0)))) {
-      ++sent;
-    } else {
-      // The service thread closes it; shutting it down here wakes its poll.
-      p.dead = true;
-      ::shutdown(p.fd, SHUT_RDWR);
+  bool waiting = false;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    for (auto& p : peers_) {
+      if (p.dead) continue;
+      bool ok = p.out.size() + bytes.size() <= kMaxPeerOutput;
+      if (ok) {
+        p.out += bytes;
+        ok = Flush(p);
+      } else {
+        ++overflowDrops_;
+      }
+      if (ok) {
+        ++sent;
+        waiting = waiting || !p.out.empty();
+      } else {
+        // The service thread closes it; shutting it down here wakes its poll.
+        p.dead = true;
+        p.out.clear();
+        ::shutdown(p.fd, SHUT_RDWR);
+      }
     }
   }
+  // The thread watches the sockets of peers with bytes waiting.
+  if (waiting) Wake();
   return sent;
+}
+
+int TTcpServer::TakeOverflowDrops() {
+  std::lock_guard<std::mutex> lock(mu_);
+  const int n = overflowDrops_;
+  overflowDrops_ = 0;
+  return n;
 }
 
 void TTcpServer::SetFraming(const TFraming& f) {
@@ -370,7 +493,10 @@ void TTcpServer::Run() {
       std::lock_guard<std::mutex> lock(mu_);
       for (const auto& p : peers_) {
         // A full buffer is read no further until texts are taken from it; a hang-up still shows.
-        fds.push_back({p.fd, static_cast<short>(POLLRDHUP | (p.buffer.size() < kMaxText ? POLLIN : 0)), 0});
+        fds.push_back({p.fd,
+                       static_cast<short>(POLLRDHUP | (p.buffer.size() < kMaxText ? POLLIN : 0) |
+                                          (p.out.empty() ? 0 : POLLOUT)),
+                       0});
         ids.push_back(p.id);
       }
     }
@@ -388,7 +514,8 @@ void TTcpServer::Run() {
         const int c = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&from), &len, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (c < 0) break;
         const bool allowed =
-            allowed_.empty() || std::find(allowed_.begin(), allowed_.end(), from.sin_addr.s_addr) != allowed_.end();
+            !refuseAll_ && (allowed_.empty() ||
+                            std::find(allowed_.begin(), allowed_.end(), from.sin_addr.s_addr) != allowed_.end());
         int live = 0;
         for (const auto& p : peers_) live += p.dead ? 0 : 1;
         if (!allowed || live >= kMaxPeers) {
@@ -396,12 +523,13 @@ void TTcpServer::Run() {
           ::close(c);
           continue;
         }
-        peers_.push_back({c, nextId_++, {}, false});
+        peers_.push_back({c, nextId_++, {}, false, {}});
       }
     }
     for (std::size_t k = 2; k < fds.size(); ++k) {
       auto it = std::find_if(peers_.begin(), peers_.end(), [&](const Peer& p) { return p.id == ids[k - 2]; });
       if (it == peers_.end()) continue;
+      if ((fds[k].revents & POLLOUT) && !it->dead && !Flush(*it)) it->dead = true;
       if (fds[k].revents & POLLIN) {
         char chunk[4096];
         for (;;) {

@@ -7,7 +7,8 @@
 //   (at most `kMaxPeers`, optionally only from allowed addresses), reads into each peer's buffer
 //   (at most `kMaxText` waiting) and, while the server is armed, cuts one message by its framing
 //   (`TFraming`), which the GUI thread takes with `Received`. A protocol of its own sets
-//   `OnData` instead: the thread then hands it each peer's buffer. Everything the thread shares
+//   `OnData` instead: the thread then hands it each peer's buffer. Sends never wait on a peer:
+//   each has a bounded outgoing buffer that the thread drains. Everything the thread shares
 //   with callers is under one lock; callers never wait for the thread except in `Stop`.
 // - `TUdpSocket`: a datagram socket on an ephemeral port, polled without waiting.
 //
@@ -16,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,10 +28,23 @@ namespace net {
 // What a peer may send as one text, and how many peers one server takes.
 constexpr std::size_t kMaxText = 65536;
 constexpr int kMaxPeers = 32;
+// What a server keeps for one peer that has not yet taken it; a peer that falls further behind
+// is dropped.
+constexpr std::size_t kMaxPeerOutput = 256 * 1024;
+
+// Waits of the calling thread (a name lookup, a connect, an answer line) that last longer than
+// kPumpSliceMs call the wait pump about every kPumpSliceMs: the program lets the window's
+// events run there. The pump returns false to end the wait at once (the run was stopped); the
+// waiting call then fails without touching its object, which may be gone by then. Without a
+// pump (tests, threads of their own) the waits only wait.
+using WaitPump = std::function<bool()>;
+void SetWaitPump(WaitPump pump);
+constexpr int kPumpSliceMs = 50;
 
 // The IPv4 address (network byte order) of a dotted number or a host name; false when it
-// cannot be resolved. A name goes through the resolver, which may wait.
-bool ResolveHost(const std::string& host, std::uint32_t& address);
+// cannot be resolved. A name goes to the resolver on a thread of its own; the caller waits at
+// most timeoutMs (through the wait pump) and a lookup that takes longer goes on alone.
+bool ResolveHost(const std::string& host, std::uint32_t& address, int timeoutMs = 10000);
 // "a.b.c.d" of an address in network byte order.
 std::string AddressText(std::uint32_t address);
 
@@ -52,7 +67,8 @@ class TTcpClient {
   TTcpClient(const TTcpClient&) = delete;
   TTcpClient& operator=(const TTcpClient&) = delete;
 
-  // Connects to host:port within timeoutMs; true when connected. An open connection is closed first.
+  // Connects to host:port within timeoutMs; true when connected. An open connection is closed
+  // first. The wait goes through the wait pump.
   bool Connect(const std::string& host, std::uint16_t port, int timeoutMs);
   // True while the connection is open and the peer has not hung up (checked without waiting).
   bool Connected();
@@ -66,8 +82,8 @@ class TTcpClient {
   // The bytes received and not yet taken.
   std::string& Buffer() { return buffer_; }
   // One line up to a line feed (without it and a carriage return before it), waiting at most
-  // timeoutMs; false on time-out, a closed connection or a line of kMaxLine bytes or more
-  // (whose bytes are dropped).
+  // timeoutMs (through the wait pump); false on time-out, a closed connection, a line of
+  // kMaxLine bytes or more (whose bytes are dropped) or a wait the pump ended.
   static constexpr std::size_t kMaxLine = 4096;
   bool ReadLine(std::string& line, int timeoutMs);
   // The local port of the connection (tests).
@@ -78,6 +94,8 @@ class TTcpClient {
  private:
   int fd_ = -1;
   std::string buffer_;
+  // Expires with the object: a wait whose pump ran a stop that freed it returns untouched.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 class TTcpServer {
@@ -88,19 +106,23 @@ class TTcpServer {
   TTcpServer& operator=(const TTcpServer&) = delete;
 
   // Listens on bindAddress:port (port 0: any free port) and starts the service thread. Peers
-  // from addresses outside allowed (when not empty) are refused. False with error set when
-  // the address or port cannot be opened.
+  // from addresses outside allowed (when not empty) are refused, and with refuseAll every peer.
+  // False with error set when the address or port cannot be opened.
   bool Start(const std::string& bindAddress, std::uint16_t port, const std::vector<std::uint32_t>& allowed,
-             std::string& error);
+             std::string& error, bool refuseAll = false);
   // Closes the listener and every peer and joins the service thread.
   void Stop();
   bool Listening() const { return listenFd_ >= 0; }
   std::uint16_t LocalPort() const { return localPort_; }
 
   int PeerCount() const;
-  // Sends the bytes, whole, to every peer in turn under the peer lock; a peer that does not
-  // take them within timeoutMs is dropped. Returns the number of peers that took them.
-  int SendToAll(const std::string& bytes, int timeoutMs = 1000);
+  // Hands the bytes, whole, to every peer without waiting: what a peer's socket does not take
+  // at once waits in its outgoing buffer, which the service thread drains. A peer whose buffer
+  // would grow past kMaxPeerOutput is dropped (counted by TakeOverflowDrops). Returns the
+  // number of peers that got the bytes.
+  int SendToAll(const std::string& bytes);
+  // Peers dropped for a full outgoing buffer since the last call.
+  int TakeOverflowDrops();
 
   void SetFraming(const TFraming& f);
   // The next text completed by any peer becomes Received and disarms the server.
@@ -122,7 +144,10 @@ class TTcpServer {
     int id = 0;
     std::string buffer;
     bool dead = false;
+    std::string out;  // bytes sent to the peer that its socket has not taken yet
   };
+  // Under the lock: writes what the socket takes now; false when the peer is gone.
+  static bool Flush(Peer& p);
   void Run();
   void Wake();
   void ServeFraming();
@@ -134,12 +159,14 @@ class TTcpServer {
   bool armed_ = false;
   std::string received_;
   int refused_ = 0;
+  int overflowDrops_ = 0;
   int nextId_ = 1;
   std::atomic<bool> stop_{false};
   int listenFd_ = -1;
   int wakeFd_ = -1;
   std::uint16_t localPort_ = 0;
   std::vector<std::uint32_t> allowed_;
+  bool refuseAll_ = false;
   std::thread thread_;
 };
 

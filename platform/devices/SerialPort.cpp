@@ -212,6 +212,8 @@ void TCustomComm::Close() {
   fd_ = -1;
   wakeFd_ = -1;
   pendingOut_.clear();
+  waitedOut_ = false;
+  droppedOut_ = 0;
 }
 
 void TCustomComm::ApplyDCB() {
@@ -297,14 +299,37 @@ void TCustomComm::SetFlowControl(int v) {
   ApplyDCB();
 }
 
+namespace {
+OutputDropReporter& DropReporter() {
+  static OutputDropReporter r;
+  return r;
+}
+}  // namespace
+
+void SetOutputDropReporter(OutputDropReporter r) { DropReporter() = std::move(r); }
+
+std::size_t TCustomComm::DroppedOut() const {
+  std::lock_guard<std::mutex> lk(io_);
+  return droppedOut_;
+}
+
 int TCustomComm::Write(const void* buffer, int count) {
   std::unique_lock<std::mutex> lk(io_);
   if (fd_ < 0) return 0;
   if (count <= 0 || buffer == nullptr) return 0;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(WriteTimeout, 0));
+  // Once a write of this open ran out of time the line is known to stall: no write waits again.
+  const bool wait = !waitedOut_;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(wait ? std::max(WriteTimeout, 0) : 0);
   // Bytes left over from an earlier write go first, so the line keeps the order of writes.
   const auto* p = static_cast<const std::uint8_t*>(buffer);
   pendingOut_.insert(pendingOut_.end(), p, p + count);
+  bool dropped = false;
+  if (pendingOut_.size() > kMaxPendingOut) {
+    const std::size_t drop = pendingOut_.size() - kMaxPendingOut;
+    pendingOut_.erase(pendingOut_.begin(), pendingOut_.begin() + static_cast<std::ptrdiff_t>(drop));
+    dropped = droppedOut_ == 0;
+    droppedOut_ += drop;
+  }
   std::size_t done = 0;
   bool timedOut = false;
   while (done < pendingOut_.size()) {
@@ -335,21 +360,35 @@ int TCustomComm::Write(const void* buffer, int count) {
     }
   }
   pendingOut_.erase(pendingOut_.begin(), pendingOut_.begin() + static_cast<std::ptrdiff_t>(done));
+  const std::size_t droppedSoFar = droppedOut_;
+  const int port = port_;
+  const auto report = [&] {
+    if (!dropped || !DropReporter()) return;
+    lk.unlock();
+    DropReporter()(port, droppedSoFar);
+  };
   if (timedOut) {
+    if (wait) waitedOut_ = true;
     WakeUp(wakeFd_);  // the event thread hands the rest to the device as it takes it
+    report();
     return -1;
   }
   // Everything is with the device: wait until it has gone out on the line.
   for (;;) {
     int queued = 0;
     if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0) break;
-    if (MsLeft(deadline) == 0) return -1;
+    if (MsLeft(deadline) == 0) {
+      if (wait) waitedOut_ = true;
+      report();
+      return -1;
+    }
     poll(nullptr, 0, 1);
   }
   if (events_ & EV_TXEMPTY) {
     txEmpty_ = true;
     WakeUp(wakeFd_);
   }
+  report();
   return count;
 }
 

@@ -133,7 +133,14 @@ class TCustomComm {
 
   // Bytes written, -1 when the line did not drain within WriteTimeout (what the device has not
   // taken yet stays with the port and goes out later, unless purged), 0 when closed.
+  // A line that takes nothing (a far end that never reads, CTS held low) holds up one write
+  // per open for WriteTimeout at most; later writes hand over what the device takes and return
+  // at once. What the port keeps is at most kMaxPendingOut bytes: past that the oldest go,
+  // reported once per open through the output-drop reporter.
   int Write(const void* buffer, int count);
+  static constexpr std::size_t kMaxPendingOut = 64 * 1024;
+  // Bytes dropped from the port's own queue since it opened.
+  std::size_t DroppedOut() const;
   // Bytes read, 0 when none wait, the port is closed or count is 0. Never blocks.
   int Read(void* buffer, int count);
   int InQueCount();
@@ -211,6 +218,8 @@ class TCustomComm {
   mutable std::mutex io_;  // reads, writes, the descriptor and the port's own output queue
   int fd_ = -1;
   std::vector<std::uint8_t> pendingOut_;  // bytes the device had not taken when a write ran out
+  bool waitedOut_ = false;     // a write of this open ran out of time: no write waits again
+  std::size_t droppedOut_ = 0;
   int wakeFd_ = -1;
   std::atomic<bool> txEmpty_{false};  // a write drained: the event thread reports it
   // Counts reads that took bytes and purges: the event thread then reports any waiting bytes as
@@ -219,6 +228,11 @@ class TCustomComm {
   std::thread thread_;
   std::shared_ptr<Shared> shared_;
 };
+
+// Told once per open port that its queue overflowed (the port's number and the bytes dropped
+// so far); the hardware layer installs a message. Called on the writing (GUI) thread.
+using OutputDropReporter = std::function<void(int port, std::size_t dropped)>;
+void SetOutputDropReporter(OutputDropReporter r);
 
 // The port object that the interfaces share; it publishes everything and adds nothing.
 class TCate : public TCustomComm {};

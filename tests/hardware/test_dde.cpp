@@ -343,3 +343,56 @@ TEST_F(Dde, FolderAndSocketModesAndForeignUser) {
   other.Stop();
   ::rmdir(open_);
 }
+
+TEST_F(DdeThreads, AServerThatFloodsTheClientFillsNoMoreThanTheCap) {
+  // A server of the link's folder that answers the link and then sends texts nobody asked for
+  // and far more of the advised ones than the client keeps.
+  std::string error;
+  ASSERT_TRUE(llink::PrepareFolder(llink::Folder(), error)) << error;
+  const std::string path = llink::SocketPath("Flood");
+  ::unlink(path.c_str());
+  const int lfd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+  ASSERT_EQ(::bind(lfd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(lfd, 1), 0);
+  const std::string big(60000, 'x');
+  std::thread flood([&] {
+    const int c = ::accept(lfd, nullptr, nullptr);
+    if (c < 0) return;
+    const auto put = [&](const std::string& b) {
+      for (std::size_t done = 0; done < b.size();) {
+        const ssize_t n = ::send(c, b.data() + done, b.size() - done, MSG_NOSIGNAL);
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+      }
+    };
+    char buf[256];
+    [[maybe_unused]] ssize_t n = ::recv(c, buf, sizeof buf, 0);
+    put(llink::Encode({llink::TKind::LinkAck, "1", {}}));
+    for (int i = 0; i < 100; ++i) {
+      put(llink::Encode({llink::TKind::Data, "junk" + std::to_string(i), big}));
+      put(llink::Encode({llink::TKind::Data, "A" + std::to_string(i), big}));
+    }
+    put(llink::Encode({llink::TKind::Data, "A0", "last"}));
+    ::shutdown(c, SHUT_WR);
+    ::recv(c, buf, sizeof buf, 0);  // until the client closes
+    ::close(c);
+  });
+  llink::TLinkClient client;
+  ASSERT_TRUE(client.Connect("Flood", "T", 2000));
+  for (int i = 0; i < 100; ++i) client.Advise("A" + std::to_string(i));
+  std::string text;
+  EXPECT_TRUE(WaitFor([&] {
+    client.Poll();
+    return client.ItemText("A0", text) && text == "last";
+  }, 10000));
+  client.Close();
+  flood.join();
+  ::close(lfd);
+  EXPECT_FALSE(client.ItemText("junk0", text)) << "an item nobody advised is not kept";
+  EXPECT_TRUE(client.ItemText("A1", text));
+  EXPECT_LE(client.KeptBytes(), llink::kMaxClientBytes);
+  EXPECT_GT(client.KeptBytes(), llink::kMaxClientBytes - 2 * big.size()) << "filled up to the cap";
+}

@@ -2,6 +2,9 @@
 // values passed and taken, the busy output, the record, and a stop while EBTransmit blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <thread>
 
 #include "VendorFixture.h"
@@ -262,7 +265,50 @@ TEST_F(EasyBusThreads, ATransferThatDoesNotEndKeepsTheBusOpen) {
     Hold(false);
     TEasyBus::JoinBoundMs = bound;
   }
+  // The stuck transfer was let go with its instance; its driver call still ends.
+  for (int i = 0; i < 5000 && Lib().Calls("EBTransmit end").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(Lib().Calls("EBTransmit end"), Calls{"EBTransmit end"});
+}
+
+TEST_F(EasyBusThreads, ABoardOfManyWaitsForAStuckDriverOnlyOnce) {
+  const int bound = TEasyBus::JoinBoundMs;
+  TEasyBus::JoinBoundMs = 200;
+  constexpr int kInstances = 8;
+  std::chrono::steady_clock::duration stopping{};
+  {
+    std::vector<std::unique_ptr<TEasyBus>> board;
+    for (int i = 0; i < kInstances; ++i) {
+      board.push_back(std::make_unique<TEasyBus>());
+      board.back()->SimStart();
+    }
+    Hold(true);  // the driver never returns while held
+    // Every instance asks; the one whose turn it is starts its transfer.
+    for (auto& e : board) {
+      Trg(*e, true);
+      e->MachEsJetzt();
+      Trg(*e, false);
+    }
+    const auto anyTransfer = [&] {
+      return std::any_of(board.begin(), board.end(), [](const auto& e) { return e->Transfer != nullptr; });
+    };
+    for (int round = 0; round < 3 && !anyTransfer(); ++round)
+      for (auto& e : board) e->MachEsJetzt();
+    ASSERT_TRUE(anyTransfer());
+    WaitEntered();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto& e : board) e->SimStop();
+    board.clear();  // deleting the board
+    stopping = std::chrono::steady_clock::now() - t0;
+  }
+  Hold(false);
+  TEasyBus::JoinBoundMs = bound;
+  // Waiting per instance would take kInstances bounds for the stops and one more for the deletion.
+  EXPECT_LT(stopping, std::chrono::milliseconds(3 * 200))
+      << std::chrono::duration_cast<std::chrono::milliseconds>(stopping).count() << " ms";
+  EXPECT_TRUE(Lib().Calls("EBCloseCom").empty()) << "never closed under a running EBTransmit";
+  for (int i = 0; i < 5000 && Lib().Calls("EBTransmit end").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 }  // namespace

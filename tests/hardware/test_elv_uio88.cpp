@@ -56,6 +56,34 @@ TEST_F(Uio88Test, OutputsOnChangeAndInputsByRequestAndAnswer) {
   EXPECT_EQ(Lib().Calls("FT_Close"), Calls{"FT_Close"});
 }
 
+TEST_F(Uio88Test, AGarbledOrMissingAnswerIsAskedForAgainAndSaidOnce) {
+  TUIO88 u;
+  u.BaseAddress = 1;
+  u.SimStart();
+  Lib().Clear();
+  Cycle(u);  // the request, then the outputs
+  Lib().Set("rx", "02 58 01 03");  // ends in ETX but is no "I" answer
+  for (int i = 0; i < 5; ++i) Cycle(u);  // one byte per input step, then the request again
+  EXPECT_EQ(Lib().Calls("FT_Write 02 49"), (Calls{"FT_Write 02 49 03", "FT_Write 02 49 03"}))
+      << "a garbled answer is asked for again at once";
+  Lib().Set("rx", "02 49 21 03");
+  for (int i = 0; i < 4; ++i) Cycle(u);
+  EXPECT_EQ(u.In->PinsToWord(), 0x21) << "the inputs go on after the garbled answer";
+
+  // The next request gets no answer at all: asked again once the time-out has passed.
+  Lib().Clear();
+  for (int i = 0; i < 3; ++i) Cycle(u);
+  EXPECT_EQ(Lib().Calls("FT_Write 02 49").size(), 1u) << "no repeat within the time-out";
+  clock.AdvanceMs(300);
+  Cycle(u);
+  EXPECT_EQ(Lib().Calls("FT_Write 02 49").size(), 2u);
+  Lib().Set("rx", "02 49 12 03");
+  for (int i = 0; i < 4; ++i) Cycle(u);
+  EXPECT_EQ(u.In->PinsToWord(), 0x12);
+  EXPECT_EQ(ui.Boxes.size(), 1u) << "said once per run";
+  u.SimStop();
+}
+
 TEST(Uio88Answers, OnlyWellFormedIAnswersCount) {
   const struct {
     std::string answer;

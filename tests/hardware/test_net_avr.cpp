@@ -36,6 +36,11 @@ class ScriptedBoard {
     std::lock_guard<std::mutex> l(mu_);
     log_.clear();
   }
+  // The next answer to command comes ms late (real time); later ones come at once.
+  void Late(const std::string& command, int ms) {
+    std::lock_guard<std::mutex> l(mu_);
+    late_[command] = ms;
+  }
 
  private:
   void Run() {
@@ -49,12 +54,18 @@ class ScriptedBoard {
       if (n <= 0) break;
       const std::string cmd(buf, static_cast<std::size_t>(n));
       std::string answer;
+      int delay = 0;
       {
         std::lock_guard<std::mutex> l(mu_);
         log_.push_back(cmd);
         auto it = answers_.find(cmd);
         answer = it != answers_.end() ? it->second : (cmd.rfind("SETPORT", 0) == 0 ? "ACK" : "0");
+        if (auto late = late_.find(cmd); late != late_.end()) {
+          delay = late->second;
+          late_.erase(late);
+        }
       }
+      if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
       TestListener::Write(c, answer + "\r\n");
     }
   }
@@ -66,6 +77,7 @@ class ScriptedBoard {
   TestListener listener_;
   std::mutex mu_;
   std::map<std::string, std::string> answers_;
+  std::map<std::string, int> late_;
   std::vector<std::string> log_;
   std::atomic<bool> stop_{false};
   std::thread thread_;
@@ -168,4 +180,36 @@ TEST_F(NetTest, AvrNetIoRecordRoundTrip) {
   EXPECT_EQ(back.Analog().Vref, 4096);
   EXPECT_EQ(back.RequestDelay, 300);
   EXPECT_EQ(RecordOf(back), rec);
+}
+
+TEST_F(AvrNetIoThreads, ALateAnswerNeverLandsOnAnotherPin) {
+  ScriptedBoard board(clock);
+  for (int n = 1; n <= 4; ++n) board.Answer("GETADC " + std::to_string(n), std::to_string(100 * n));
+  board.Answer("GETPORT 1", "1");
+  board.Answer("GETPORT 4", "1");
+  TNetAVRTCP avr;
+  avr.ReadTimeout = 100;
+  Start(avr, board);
+  const auto pattern = [&] {
+    std::string s;
+    for (int i = 0; i < 4; ++i) s += avr.Port(2).Pin(i).GetDigital() ? '1' : '0';
+    return s;
+  };
+  const auto ai = [&](int i) { return static_cast<double>(avr.Port(0).Pin(i).GetValue()); };
+  Turn(avr);
+  ASSERT_EQ(pattern(), "1001");
+  // The board answers one input command after the read time-out. In every turn from then on,
+  // before, while and after the late answer comes, each value stays on its own pin.
+  board.Late("GETPORT 2", 250);
+  for (int turn = 0; turn < 26; ++turn) {
+    Turn(avr);
+    SCOPED_TRACE(turn);
+    EXPECT_EQ(pattern(), "1001");
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(ai(i), 100.0 * (i + 1) * 5.0 / 1023.0, 1e-9) << "AI" << i;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  board.ClearLog();
+  Turn(avr);
+  EXPECT_EQ(board.Log().size(), 9u) << "back in step: every group served again";
+  avr.SimStop();
 }

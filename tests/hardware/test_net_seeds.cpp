@@ -42,6 +42,10 @@ TEST_F(NetSeeds, MatchTheWriters) {
   ASSERT_TRUE(snmp::Encode(set, b));
   seeds.emplace_back("ber_set", Seed(0, b));
   seeds.emplace_back("board_answers", Seed(1, std::string("\x04") + "ACK\r\n1023\r\n1023\r\n512\r\n0\r\n7\r\n1\r\n0\r\n\r\n1\r\n"));
+  // The same board silent, flooding and late (the first byte over 8 chooses the peer).
+  seeds.emplace_back("board_silent", Seed(9, std::string("\x04")));
+  seeds.emplace_back("board_flood", Seed(17, std::string("\x04") + "1\r\n"));
+  seeds.emplace_back("board_late", Seed(25, std::string("\x04") + "ACK\r\n1023\r\n1023\r\n512\r\n0\r\n7\r\n1\r\n0\r\n\r\n1\r\n"));
   seeds.emplace_back("framing_delimiter", Seed(2, std::string("\x00\x00\x01") + "\rabc\rdef\r"));
   seeds.emplace_back("framing_fixed", Seed(2, std::string("\x01\x01\x00", 3) + "abcdefgh"));
   TPureTCP t;

@@ -2,8 +2,13 @@
 // server peers, shared entries, restarts and the limits on peers and texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+
 #include "NetFixture.h"
 #include "hardware/net/PureTcp.h"
+#include "core/RunControl.h"
+#include "hardware/Io_helpers.h"
 #include "platform/IniFile.h"
 
 namespace {
@@ -39,6 +44,51 @@ class NetTcp : public NetTest {
 
 // Named *Threads: the server's service thread races the step.
 class NetTcpThreads : public NetTcp {};
+
+// The window's event passes during a network wait; the pass StopAt presses Stop.
+class TPassCounter : public TRunPlatform {
+ public:
+  TPassCounter() { SetRunPlatform(this); }
+  ~TPassCounter() override { SetRunPlatform(nullptr); }
+  void ProcessMessages(bool excludeUserInput) override {
+    ++Passes;
+    WithoutInput += excludeUserInput ? 1 : 0;
+    if (StopAt != 0 && Passes == StopAt) Running = false;
+  }
+  int Passes = 0, WithoutInput = 0, StopAt = 0;
+};
+
+// A peer whose accept queue is full: a further connect gets no answer at all.
+class TFullListener {
+ public:
+  TFullListener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd_, 0);
+    socklen_t len = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    for (int i = 0; i < 2; ++i) {
+      const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+      ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      fillers_.push_back(c);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ~TFullListener() {
+    for (int c : fillers_) ::close(c);
+    ::close(fd_);
+  }
+  std::uint16_t Port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+  std::vector<int> fillers_;
+};
 
 }  // namespace
 
@@ -324,4 +374,160 @@ TEST(NetPoolsOrder, RunStartActivatesAndStopClears) {
   EXPECT_NE(NetPools().PureServers, nullptr);
   FreeRawServerPool();
   EXPECT_EQ(NetPools().PureServers, nullptr);
+}
+
+TEST_F(NetTcpThreads, AnAllowedPeersListWithABadEntryRefusesEveryPeer) {
+  const struct {
+    const char* list;
+    bool admitted;
+    const char* named;  // the entry the message names; nullptr: no message
+  } cases[] = {
+      {"", true, nullptr},
+      {"127.0.0.1, 10.1.2.3", true, nullptr},
+      {"10.1.2.3", false, nullptr},
+      {"127.0.0.1;10.1.2.3", false, "127.0.0.1;10.1.2.3"},
+      {"127.0.0.1, no-such-host.invalid", false, "no-such-host.invalid"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    TIniFile(DevicesIniPath()).WriteString("TCP", "AllowedPeers", c.list);
+    ui.Boxes.clear();
+    TPureTCP t;
+    StartServer(t);
+    net::TTcpServer& s = t.ServerEntry->Server;
+    net::TTcpClient peer;
+    ASSERT_TRUE(peer.Connect("127.0.0.1", s.LocalPort(), 2000));
+    if (c.admitted) {
+      EXPECT_TRUE(WaitFor([&] { return s.PeerCount() == 1; }));
+    } else {
+      EXPECT_TRUE(WaitFor([&] { return s.Refused() == 1; }));
+      EXPECT_EQ(s.PeerCount(), 0);
+    }
+    if (c.named) {
+      ASSERT_EQ(ui.Boxes.size(), 1u) << "said at run start";
+      EXPECT_NE(ui.Boxes[0].Text.find(c.named), std::string::npos) << ui.Boxes[0].Text;
+    } else {
+      EXPECT_TRUE(ui.Boxes.empty());
+    }
+    t.SimStop();
+    ClearNetPools();
+  }
+  TIniFile(DevicesIniPath()).WriteString("TCP", "AllowedPeers", "");
+}
+
+TEST_F(NetTcpThreads, PeersThatNeverReadAreDroppedOnceTheirBufferIsFull) {
+  TPureTCP t;
+  t.FrameSuffix = "13";
+  StartServer(t);
+  net::TTcpServer& s = t.ServerEntry->Server;
+  const std::uint16_t port = s.LocalPort();
+  // Four peers that connect and never read, with small receive windows so that the kernel
+  // takes little on their behalf.
+  std::vector<int> silent;
+  for (int i = 0; i < 4; ++i) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int small = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    silent.push_back(fd);
+  }
+  std::atomic<std::size_t> got{0}, lines{0};
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    net::TTcpClient c;
+    if (!c.Connect("127.0.0.1", port, 2000)) return;
+    while (!done) {
+      c.Pump();
+      got += c.Buffer().size();
+      lines += static_cast<std::size_t>(std::count(c.Buffer().begin(), c.Buffer().end(), '\r'));
+      c.Buffer().clear();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  ASSERT_TRUE(WaitFor([&] { return s.PeerCount() == 5; }));
+  const std::string text(16 * 1024, 'q');
+  int sends = 0;
+  // Paced by the peer that reads, so that only those that never read fall behind.
+  for (; sends < 4000 && s.PeerCount() > 1; ++sends) {
+    Drive(t, text, true, false);
+    Drive(t, text, false, false);
+    ASSERT_TRUE(WaitFor([&] { return lines > static_cast<std::size_t>(sends) || s.PeerCount() <= 1; }));
+  }
+  EXPECT_EQ(s.PeerCount(), 1) << "the four that never read are dropped";
+  EXPECT_TRUE(WaitFor([&] { return lines == static_cast<std::size_t>(sends); }, 10000))
+      << "the peer that reads gets every text: " << lines << " of " << sends;
+  EXPECT_EQ(got, static_cast<std::size_t>(sends) * (text.size() + 1));
+  done = true;
+  reader.join();
+  for (int fd : silent) ::close(fd);
+  ASSERT_EQ(ui.Boxes.size(), 1u) << "one message for the dropped peers";
+  EXPECT_NE(ui.Boxes[0].Text.find("nimmt nichts an"), std::string::npos) << ui.Boxes[0].Text;
+  t.SimStop();
+}
+
+TEST_F(NetTcpThreads, NetworkWaitsLetTheWindowRunAndStopEndsThem) {
+  TFullListener silent;
+  TPassCounter window;
+  const bool wasRunning = Running;
+  Running = true;
+  net::TTcpClient c;
+  EXPECT_FALSE(c.Connect("127.0.0.1", silent.Port(), 400));
+  EXPECT_GE(window.Passes, 4) << "the window's events ran during the connect";
+  EXPECT_EQ(window.WithoutInput, 0) << "during a run Stop and Esc get through";
+  window.Passes = 0;
+  window.StopAt = 3;
+  EXPECT_FALSE(c.Connect("127.0.0.1", silent.Port(), 20000));
+  EXPECT_EQ(window.Passes, 3) << "Stop ended the 20 s wait";
+
+  // A board that never answers: the wait for its line runs the events too.
+  Running = true;
+  window.Passes = 0;
+  window.StopAt = 0;
+  TestListener board;
+  net::TTcpClient d;
+  ASSERT_TRUE(d.Connect("127.0.0.1", board.Port(), 2000));
+  ASSERT_GE(board.Accept(), 0);
+  std::string line;
+  EXPECT_FALSE(d.ReadLine(line, 300));
+  EXPECT_GE(window.Passes, 3);
+
+  // A name lookup waits the same way, and still resolves.
+  std::uint32_t address = 0;
+  EXPECT_TRUE(net::ResolveHost("localhost", address));
+  EXPECT_EQ(net::AddressText(address), "127.0.0.1");
+
+  // At run start (not yet running) the events run with the user's input kept queued.
+  Running = false;
+  window.Passes = window.WithoutInput = 0;
+  EXPECT_FALSE(c.Connect("127.0.0.1", silent.Port(), 200));
+  EXPECT_GE(window.Passes, 2);
+  EXPECT_EQ(window.WithoutInput, window.Passes);
+  Running = wasRunning;
+}
+
+TEST_F(NetTcp, APeerThatRefusesIsAskedAtMostTwiceASecond) {
+  std::uint16_t port = 0;
+  {
+    TestListener gone;
+    port = gone.Port();
+  }
+  WallTime at;
+  at.Year = 2026;
+  at.Second = 0;  // the client retries in the seconds 0 and 30
+  ScopedFakeWallClock wall(at);
+  TPureTCP t;
+  t.TcpPort = port;
+  t.SimStart();
+  ASSERT_TRUE(t.ClientEntry);
+  for (int i = 0; i < 1000; ++i) {  // one second of steps
+    clock.AdvanceMs(1);
+    t.MachEsJetzt();
+  }
+  EXPECT_GE(t.ClientEntry->Attempts, 2);
+  EXPECT_LE(t.ClientEntry->Attempts, 3) << "not one attempt per step";
+  t.SimStop();
 }

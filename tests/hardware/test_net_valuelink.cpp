@@ -114,6 +114,9 @@ TEST(ValueLinkPacket, CodecLayoutAndRoundTrip) {
   EXPECT_EQ(s.Channel(7), 3.25);
   EXPECT_EQ(s.RequestedChannel(), -1);
   s.Apply({0, 1, 7});
+  EXPECT_EQ(s.RequestedChannel(), -1) << "no interface serves channel 7";
+  s.Serve(7);
+  s.Apply({0, 1, 7});
   EXPECT_EQ(s.RequestedChannel(), 7);
   s.Apply({9, 2, 8});
   EXPECT_EQ(s.Channel(8), 0.0);
@@ -283,6 +286,29 @@ TEST_F(ValueLinkThreads, ChangeWhileAnotherRequestIsPendingIsStillSent) {
   EXPECT_EQ(Hex(peer.Buffer()), Hex(Packet(0, 0, 3) + Packet(2.5, 0, 1)));
   one.SimStop();
   three.SimStop();
+}
+
+TEST_F(ValueLinkThreads, ARequestForAnUnservedChannelHoldsNothingBack) {
+  TTCP one;
+  const std::uint16_t port = StartServer(one, 1);
+  auto& peer = RawPeer(port);
+  ASSERT_TRUE(WaitFor([&] { return one.ServerEntry->Server.PeerCount() == 1; }));
+  SetTx(one, 0.0);
+  one.MachEsJetzt();
+  // Channel 200 has no server interface; channel 1's own request comes after it.
+  ASSERT_TRUE(peer.SendAll(Packet(0, 1, 200) + Packet(7, 0, 1)));
+  ASSERT_TRUE(WaitFor([&] { return one.ServerEntry->Channel(1) == 7.0; }));
+  EXPECT_EQ(one.ServerEntry->RequestedChannel(), -1);
+  for (double v : {1.5, 2.5, 3.5}) {
+    SetTx(one, v);
+    one.MachEsJetzt();
+  }
+  ASSERT_TRUE(WaitFor([&] {
+    peer.Pump();
+    return peer.Buffer().size() >= 48;
+  }));
+  EXPECT_EQ(Hex(peer.Buffer()), Hex(Packet(1.5, 0, 1) + Packet(2.5, 0, 1) + Packet(3.5, 0, 1)));
+  one.SimStop();
 }
 
 TEST_F(ValueLinkThreads, SharedConnectionAndHundredRunsWithoutHang) {

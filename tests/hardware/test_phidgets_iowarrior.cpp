@@ -137,6 +137,28 @@ TEST_F(PhidgetsTest, RfidReadsAndWaitsFiftyMsButKeepsItsPin) {
   r.SimStop();
 }
 
+TEST_F(PhidgetsTest, RealReadingsThatAreNoNumberLeaveThePins) {
+  for (const char* bad : {"nan", "inf"}) {
+    SCOPED_TRACE(bad);
+    TPhidgets_TEMP temp;
+    TPhidgets_ACCEL accel;
+    for (TPhidgets* p : {static_cast<TPhidgets*>(&temp), static_cast<TPhidgets*>(&accel)}) {
+      Lib().Reset();
+      Lib().Set("sensors", "2");
+      p->ProbeDevice();
+      ASSERT_EQ(p->Sensors->PinCount(), 2);
+      p->SimStart();
+      Lib().Set("real0", bad);
+      Lib().Set("real1", "1500");
+      p->Sensors->Pin(0).Val = 3.0L;
+      p->MachEsJetzt();
+      EXPECT_EQ(p->Sensors->Pin(0).Val, 3.0L) << p->Name;
+      EXPECT_EQ(p->Sensors->Pin(1).Val, 1.5L) << p->Name << ": a number still arrives";
+      p->SimStop();
+    }
+  }
+}
+
 TEST_F(VendorDeviceTest, PhidgetsWithoutTheLibraryWarnAtStartAndSkipTheDialog) {
   TPhidgets_Encoder e;
   ui.Boxes.clear();

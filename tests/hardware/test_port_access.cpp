@@ -46,6 +46,16 @@ class TCard : public TIOInterface {
   int Result = -1;
 };
 
+// A card that switches its device off at its stop, as the analyser and the display cards do.
+class TSwitchOffCard : public TCard {
+  KEL_IO_CLASS(TSwitchOffCard, TCard)
+ public:
+  void SimStop() override {
+    PortAccess().PortOut(BaseAddress, 0xAA);
+    TCard::SimStop();
+  }
+};
+
 }  // namespace
 
 TEST(PortAccess, PermissionMapBytes) {
@@ -131,6 +141,41 @@ TEST(PortAccess, OnlyRootsOwnFileCounts) {
   }
 }
 
+TEST(PortAccess, TheFileIsCheckedAsOpenedWithItsFolder) {
+  const std::string good = PortsIni("[Ports]\nLPT1=378-37F\n", 0644);
+  struct Case {
+    const char* what;
+    std::string path;
+    std::size_t ranges;
+  };
+  const std::string link = files::TempDir() + "ports-link.ini";
+  ::unlink(link.c_str());
+  ASSERT_EQ(::symlink(good.c_str(), link.c_str()), 0);
+  const std::string open = files::TempDir() + "open-folder/";
+  ::mkdir(open.c_str(), 0700);
+  std::ofstream(open + "ports.ini") << "[Ports]\nLPT1=378-37F\n";
+  ::chmod((open + "ports.ini").c_str(), 0644);
+  const Case cases[] = {
+      {"the file itself", good, 1},
+      {"a link to a good file", link, 0},
+      {"a folder others may write", open + "ports.ini", 0},
+  };
+  ::chmod(open.c_str(), 0777);
+  for (const Case& c : cases) {
+    ui::ScopedScriptedUi ui;
+    TNT40 nt;
+    nt.SetPortsIniPath(c.path);
+    nt.LoadPermittedRanges();
+    EXPECT_EQ(nt.PermittedRanges().size(), c.ranges) << c.what;
+    EXPECT_EQ(ui.Boxes.size(), c.ranges ? 0u : 1u) << c.what;
+  }
+  ::chmod(open.c_str(), 01777);
+  TNT40 nt;
+  nt.SetPortsIniPath(open + "ports.ini");
+  nt.LoadPermittedRanges();
+  EXPECT_EQ(nt.PermittedRanges().size(), 1u) << "a sticky folder lets nobody else swap root's file";
+}
+
 TEST(PortAccess, ARefusedDeviceReportsOnceAndStaysIdle) {
   PortFixture f;
   TCard ok, refused;
@@ -153,6 +198,26 @@ TEST(PortAccess, ARefusedDeviceReportsOnceAndStaysIdle) {
     EXPECT_FALSE(f.fake.Space().Permitted[0x378]) << "grants end with the run";
     EXPECT_EQ(f.ui.Boxes.size(), static_cast<std::size_t>(run)) << "once per run";
   }
+}
+
+TEST(PortAccess, AStopWhoseStartNeverOpenedLeavesTheOthersGrants) {
+  PortFixture f;
+  TSwitchOffCard card;
+  TCard neverStarted;  // its library missing or its preparation failed: no start
+  card.BaseAddress = 0x378;
+  neverStarted.BaseAddress = 0x300;
+  card.SimStart();
+  neverStarted.SimStop();
+  neverStarted.SimStop();
+  EXPECT_TRUE(f.fake.Space().Permitted[0x378]) << "the running card keeps its ports";
+  card.SimStop();
+  EXPECT_EQ(f.fake.Space().Registers[0x378], 0xAA) << "the switch-off write at the stop reached the card";
+  EXPECT_FALSE(f.fake.Space().Permitted[0x378]) << "grants end with the run";
+  // The next run starts from a clean count: the first stop still ends the grants.
+  card.SimStart();
+  EXPECT_TRUE(f.fake.Space().Permitted[0x378]);
+  card.SimStop();
+  EXPECT_FALSE(f.fake.Space().Permitted[0x378]);
 }
 
 TEST(PortAccess, WithoutABackEndDevicesHearNotAvailable) {

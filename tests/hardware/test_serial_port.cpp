@@ -221,8 +221,8 @@ TEST_F(SerialPortTest, AWriteThatRunsOutLeavesTheRestWithThePort) {
   port.WriteTimeout = 20;
   port.SetPort(8);
   ASSERT_TRUE(port.Connected());
-  // More than the line can hold while nobody reads the far end.
-  std::string big(1 << 20, '\0');
+  // More than the line can hold while nobody reads the far end, and no more than the port keeps.
+  std::string big(TCate::kMaxPendingOut, '\0');
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
   EXPECT_EQ(port.Write(big.data(), static_cast<int>(big.size())), -1);
   EXPECT_GT(port.OutQueCount(), 0);
@@ -241,6 +241,34 @@ TEST_F(SerialPortTest, AWriteThatRunsOutLeavesTheRestWithThePort) {
   std::string after = peer.ReceiveUntil("Z");
   ASSERT_FALSE(after.empty());
   EXPECT_LT(after.size(), as.size());
+}
+
+TEST_F(SerialPortTest, ALineThatTakesNothingKeepsABoundedQueueAndSaysSoOnce) {
+  std::vector<std::pair<int, std::size_t>> told;
+  serial::SetOutputDropReporter([&](int port, std::size_t dropped) { told.emplace_back(port, dropped); });
+  TPtyPeer peer;  // never reads
+  peer.MapCom(10);
+  TCate port;
+  port.WriteTimeout = 50;
+  port.SetPort(10);
+  ASSERT_TRUE(port.Connected());
+  const std::string chunk(10000, 'w');
+  for (int i = 0; i < 40; ++i) port.Write(chunk.data(), static_cast<int>(chunk.size()));
+  EXPECT_EQ(port.Write(chunk.data(), static_cast<int>(chunk.size())), -1) << "nothing taken";
+  EXPECT_LE(static_cast<std::size_t>(port.OutQueCount()), TCate::kMaxPendingOut + 65536u)
+      << "the port's own queue holds at most its bound beside the device's";
+  EXPECT_GT(port.DroppedOut(), 0u);
+  ASSERT_EQ(told.size(), 1u) << "one report per open";
+  EXPECT_EQ(told[0].first, 10);
+  // The newest bytes are the ones kept: they arrive once the far end reads.
+  port.Write("END", 3);
+  const std::string got = peer.ReceiveUntil("END", 5000);
+  EXPECT_FALSE(got.empty());
+  EXPECT_LE(got.size(), TCate::kMaxPendingOut + 65536u + 3);
+  // A new open starts afresh.
+  port.SetPort(10);
+  EXPECT_EQ(port.DroppedOut(), 0u);
+  serial::SetOutputDropReporter(nullptr);
 }
 
 TEST_F(SerialPortTest, LineEventsReachTheGuiThreadQueuedInTheirOrder) {

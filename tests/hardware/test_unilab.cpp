@@ -211,6 +211,38 @@ TEST_F(UniLabTest, RefusedReadsLeaveThePins) {
   }
 }
 
+// A library that hands out NaN or infinity reads as one that refused: the pins keep their values.
+TEST_F(UniLabTest, ValuesThatAreNoNumberLeaveThePins) {
+  for (const char* bad : {"nan", "inf", "-inf"}) {
+    SCOPED_TRACE(bad);
+    TPMD1208LS d;      // cbAIn, then cbToEngUnits
+    TPMD_Temp t;       // cbTIn
+    TPMD_RLTempAI ai;  // cbTIn and cbVIn
+    FakeVendorLib lib = Lib();
+    lib.Reset();
+    lib.Set("eng", bad);
+    for (int ch = 0; ch < 256; ++ch) {
+      lib.Set("tin." + std::to_string(ch), bad);
+      if (ch < 8) lib.Set("vin." + std::to_string(ch), bad);
+    }
+    const std::vector<TIOInterface*> devices{&d, &t, &ai};
+    // The ports whose pins those reads set.
+    const std::vector<TIOPort*> read{&d.Port(0), &t.Port(0), &ai.Port(0), &ai.Port(1)};
+    for (TIOInterface* itf : devices) itf->SimStart();
+    for (TIOPort* port : read)
+      for (auto& pin : port->Pins) pin->Val = 3.25L;
+    clock.AdvanceMs(1000);
+    lib.Clear();
+    for (TIOInterface* itf : devices) itf->MachEsJetzt();
+    ASSERT_FALSE(lib.Calls("cbToEngUnits").empty());
+    ASSERT_FALSE(lib.Calls("cbTIn").empty());
+    ASSERT_FALSE(lib.Calls("cbVIn").empty());
+    for (TIOPort* port : read)
+      for (auto& pin : port->Pins) EXPECT_EQ(pin->Val, 3.25L) << port->Name << " " << pin->Name;
+    for (TIOInterface* itf : devices) itf->SimStop();
+  }
+}
+
 // ---- PMD-1008 --------------------------------------------------------------------------------
 
 TEST_F(UniLabTest, Pmd1008SkipsItsCycleWhileAnotherIsInside) {

@@ -2,7 +2,7 @@
 // of cbAIn; none: 0), "din.<port>", "dbit.<bit>", "count" (cbCIn32), "tin.<channel>",
 // "vin.<channel>" (values as text), "fail.<entry>" (that entry answers the error code given
 // and writes nothing). cbToEngUnits maps a raw count linearly over -M..M of the range code
-// (12 bits); cbFromEngUnits gives the value in thousandths. Every call is logged with its
+// (12 bits), or answers "eng" when set (any text strtod reads, "nan" too); cbFromEngUnits gives the value in thousandths. Every call is logged with its
 // arguments, floats with three decimals.
 #include <cmath>
 
@@ -44,7 +44,8 @@ KEL_FAKE_EXPORT int cbToEngUnits(int board, int range, U16 raw, float* v) {
   Call("cbToEngUnits %d %d %u", board, range, raw);
   if (int e = Failed("cbToEngUnits")) return e;
   const double m = RangeMax(range);
-  *v = static_cast<float>(-m + raw * 2 * m / 4095.0);
+  *v = Has("eng") ? static_cast<float>(std::strtod(Text("eng").c_str(), nullptr))
+                  : static_cast<float>(-m + raw * 2 * m / 4095.0);
   return 0;
 }
 KEL_FAKE_EXPORT int cbFromEngUnits(int board, int range, float v, U16* raw) {

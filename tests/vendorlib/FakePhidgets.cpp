@@ -1,7 +1,9 @@
 // A fake of the Phidgets library. Devices are handles 100 + kind; script keys:
 // "outputs", "inputs", "sensors" (the counts; "fail.<count entry>" makes it return 1),
 // "input<i>" (getInputState), "raw<i>" (getSensorRawValue), "real<i>" (the floating-point
-// readings, in thousandths), "enc<i>" (getEncoderPosition). Every call is logged in decimal.
+// readings, in thousandths; "nan" and "inf" allowed), "enc<i>" (getEncoderPosition). Every call is logged in decimal.
+#include <cstdlib>
+
 #include "FakeKit.h"
 
 using namespace fakekit;
@@ -31,7 +33,8 @@ I IntOut(const char* entry, const char* key, H h, I i, I* v) {
 }
 I RealOut(const char* entry, H h, I i, double* v) {
   Call("%s %ld %d", entry, static_cast<long>(h), i);
-  *v = static_cast<double>(Num("real" + std::to_string(i), 0)) / 1000.0;
+  // strtod: "nan" and "inf" play a library that hands those out.
+  *v = std::strtod(Text("real" + std::to_string(i), "0").c_str(), nullptr) / 1000.0;
   return 0;
 }
 }  // namespace
