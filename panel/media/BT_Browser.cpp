@@ -2,6 +2,7 @@
 
 #include "components/strings/Strings.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
 #include "panel/media/BT_Media.h"
 #include "panel/media/FP_WebBrowser.h"
 #include "platform/Canvas.h"
@@ -15,6 +16,9 @@ TBTBrowser::TBTBrowser() {
   SetInputCount(6);
   SetOutputCount(3);
 }
+
+// The French library says what it is; German and English keep the borrowed word.
+std::string TBTBrowser::BiboName() const { return LanguageIndex == 2 ? "Navigateur" : "Browser"; }
 
 TBTBrowser::~TBTBrowser() {
   if (request_) request_->Cancelled = true;
