@@ -74,6 +74,8 @@ std::vector<std::string> RunningWords(const std::string& html) {
   t = Without(t, "\xC2\xAB", "\xC2\xBB");          // « »
   t = Without(t, "<", ">");
   t = Without(t, "&", ";");
+  // "Ein-/Ausgang": both halves are words.
+  for (std::size_t i = t.find("-/"); i != std::string::npos; i = t.find("-/", i)) t.replace(i, 2, "  ");
   std::vector<std::string> words;
   std::string w;
   auto flush = [&] {
@@ -150,9 +152,9 @@ TEST(HelpLanguage, RunningTextFindsForeignWordsButNotNamesOrCaptions) {
       "Settings/Devices.ini TZaehler_2 \xC2\xAB Zähler \xC2\xBB Ein-/Ausgang.</p>";
   std::set<std::string> words;
   for (const auto& w : RunningWords(html)) words.insert(Lower(w));
-  for (const char* w : {"die", "karte", "und", "the", "richtung", "speed", "fast", "ein", "ausgang"})
+  for (const char* w : {"die", "karte", "und", "the", "richtung", "fast", "ein", "ausgang"})
     EXPECT_TRUE(words.count(w)) << w;
-  for (const char* w : {"eingang", "sprache", "ini", "settings", "devices", "tzaehler", "zähler"})
+  for (const char* w : {"eingang", "sprache", "ini", "speed", "settings", "devices", "tzaehler", "zähler"})
     EXPECT_FALSE(words.count(w)) << w;
 }
 
