@@ -2,11 +2,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Artwork.h"
 #include "app/HelpViewer.h"
 #include "app/InfoDlg.h"
 #include "app/MainWindow.h"
+#include "app/ProgramOptions.h"
 #include "app/QtTranslations.h"
 #include "app/SelfCheck.h"
 #include "panel/Frontplatte.h"
@@ -26,6 +29,27 @@
 #include "app/dialogs/DLG_Hardware.h"
 
 int main(int argc, char** argv) {
+  // Answered before Qt, the libraries or a display are touched: a user asking for the usage
+  // from a terminal gets it, and nothing else, even without a display.
+  {
+    std::vector<std::string> raw(argv + 1, argv + argc);
+    const TStartOptions start = ParseStartOptions(raw);
+    if (start.Request != TStartRequest::Run) {
+      InitProgramFolder();
+      const int language = ReadLanguageSetting();
+      if (start.Request == TStartRequest::Version) {
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+      }
+      if (start.Request == TStartRequest::Help) {
+        std::fputs(UsageText(language).c_str(), stdout);
+        return 0;
+      }
+      std::fputs(RefusedText(start.Refused, language).c_str(), stderr);
+      std::fputs(UsageText(language).c_str(), stderr);
+      return 2;
+    }
+  }
   PrepareWebEngine();
   QApplication app(argc, argv);
   InstallWebEngineBrowser();

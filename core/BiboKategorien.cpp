@@ -63,7 +63,7 @@ constexpr Row kRows[kKategorieCount] = {
     {"fischertechnik", "fischertechnik", "fischertechnik", "fischertechnik.bib", 4},
     {"Regler", "Controllers", "Contrôleurs", "Regler.bib", 2},
     {"Strings", "Strings", "Chaîne", "Strings.bib", 3},
-    {"Schreiber", "Plots", "Plots", "Schreiber.bib", 0},
+    {"Schreiber", "Plots", "Traceurs", "Schreiber.bib", 0},
     {"Dateizugriff", "File access", "Fichiers", "Files.bib", 3},
     {"DDE", "DDE", "DDE", "DDE.bib", 3},
     {"Hotkeys", "Hotkeys", "Raccourci", "Hotkeys.bib", 3},

@@ -15,7 +15,7 @@ TBTTaster::TBTTaster() : TSwitchComponent(18105, kPrefixes) {
 void TBTTaster::NameOutputs() { Output(0).SetName(""); }
 
 std::string TBTTaster::BiboName() const {
-  static const char* const names[3] = {"Taster\rlogisch", "Push button", "Boutton-poussoir"};
+  static const char* const names[3] = {"Taster\rlogisch", "Push button", "Bouton-poussoir"};
   return names[LanguageIndex < 3 ? LanguageIndex : 0];
 }
 

@@ -45,7 +45,7 @@ const Entry kEntries[17] = {
     {"-", "-", "-"},
     {"L\xF6schen", "Delete", "Effacer"},
     {"-", "-", "-"},
-    {"Duplizieren", "Dublicate", "Dupliquer"},
+    {"Duplizieren", "Duplicate", "Dupliquer"},
     {"-", "-", "-"},
 };
 

@@ -17,6 +17,32 @@ dir="$(dirname "$program")"
 for f in EXP_BIBO help translations; do
   test -d "$dir/$f" || { echo "the installed tree lacks $f/"; exit 1; }
 done
+# The desktop's part: the command on the PATH, the menu entry with its icon in three languages,
+# and the project type, which takes the program's projects and leaves other ".prj" files alone.
+test -x "$prefix/bin/kelvanto40" || { echo "no bin/kelvanto40"; exit 1; }
+"$prefix/bin/kelvanto40" --version | grep -q "^kelvanto40 " || { echo "bin/kelvanto40 does not start the program"; exit 1; }
+entry="$prefix/share/applications/kelvanto40.desktop"
+for key in 'Exec=kelvanto40' 'Icon=kelvanto40' 'MimeType=application/x-kelvanto-project;' \
+           'Comment\[de\]=' 'Comment\[fr\]=' 'GenericName\[de\]=' 'GenericName\[fr\]='; do
+  grep -q "^$key" "$entry" || { echo "the desktop entry lacks $key"; exit 1; }
+done
+test -f "$prefix/share/icons/hicolor/scalable/apps/kelvanto40.svg" || { echo "no program icon"; exit 1; }
+test -f "$prefix/share/icons/hicolor/scalable/mimetypes/application-x-kelvanto-project.svg" || { echo "no project icon"; exit 1; }
+if command -v update-mime-database >/dev/null && command -v gio >/dev/null && [ -f /usr/share/mime/packages/freedesktop.org.xml ]; then
+  mime="$work/mime/share"
+  mkdir -p "$mime/mime/packages" "$work/files"
+  cp /usr/share/mime/packages/freedesktop.org.xml "$prefix/share/mime/packages/kelvanto40.xml" "$mime/mime/packages/"
+  update-mime-database "$mime/mime" >/dev/null 2>&1
+  example="$(find "$dir/Examples" -name '*.prj' | head -n1)"
+  cp "$example" "$work/files/example.prj"
+  printf 'PROJCS["WGS_1984_UTM_Zone_32N",GEOGCS["GCS_WGS_1984"]]\n' >"$work/files/map.prj"
+  head -c 64 /dev/zero >"$work/files/binary.prj"
+  type_of() { XDG_DATA_HOME="$mime" XDG_DATA_DIRS="$mime" gio info -a standard::content-type "$1" | sed -n 's/.*content-type: //p'; }
+  [ "$(type_of "$work/files/example.prj")" = application/x-kelvanto-project ] || { echo "an example is no project to the desktop"; exit 1; }
+  for other in map binary; do
+    [ "$(type_of "$work/files/$other.prj")" != application/x-kelvanto-project ] || { echo "$other.prj is claimed as a project"; exit 1; }
+  done
+fi
 chmod -R a-w "$prefix"
 home="$work/home"
 mkdir -p "$home"

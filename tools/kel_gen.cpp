@@ -121,17 +121,20 @@ std::string Html(const std::string& ansi) {
 struct ClassInfo {
   std::string Name, Library, Prefix;
   std::vector<std::string> Inputs, Outputs, Options;
+  bool OwnDialog = false;  // set up in a dialog of its own, which has no rows to list
 };
 
 int HelpPages(const std::string& folder) {
   static const char* const lang[3] = {"de", "en", "fr"};
-  static const char* const words[3][8] = {
+  static const char* const words[3][9] = {
       {"Überblick", "Namenspräfix", "Eingänge", "Ausgänge", "Einstellungen", "keine", "Inhalt",
-       "Zu diesem Bauteil gibt es noch keine Beschreibung."},
+       "Zu diesem Bauteil gibt es noch keine Beschreibung.",
+       "in einem eigenen Dialog (Doppelklick auf das Bauteil)"},
       {"Overview", "Name prefix", "Inputs", "Outputs", "Settings", "none", "Contents",
-       "This component has no description yet."},
+       "This component has no description yet.", "in a dialog of its own (double-click the component)"},
       {"Aperçu", "Préfixe du nom", "Entrées", "Sorties", "Réglages", "aucun", "Sommaire",
-       "Ce composant n'a pas encore de description."}};
+       "Ce composant n'a pas encore de description.",
+       "dans une boîte de dialogue propre (double clic sur le composant)"}};
   int written = 0;
   for (int l = 0; l < 3; ++l) {
     LanguageIndex = static_cast<std::uint8_t>(l);
@@ -166,6 +169,7 @@ int HelpPages(const std::string& folder) {
             if (!row->Name().empty()) info.Options.push_back(row->Name());
         } catch (const std::exception&) {
         }
+        info.OwnDialog = info.Options.empty();
       }
       byContext[o->HelpContext].push_back(std::move(info));
     }
@@ -190,7 +194,7 @@ int HelpPages(const std::string& folder) {
           for (const std::string& n : v) named = named || !n.empty();
           const bool options = head == words[l][4];
           if (v.empty()) {
-            f << words[l][5];
+            f << (options && i.OwnDialog ? words[l][8] : words[l][5]);
           } else {
             if (!options) f << v.size() << (named ? ": " : "");
             if (named || options)

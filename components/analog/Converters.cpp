@@ -63,7 +63,7 @@ int TBTConverterBase::Eigenschaften() {
 }
 
 std::string TBTConverterBase::GetHinweistext() const {
-  char top[8];
+  char top[12];  // room for any unsigned in hex: the compiler does not know Bits() <= 16
   std::snprintf(top, sizeof top, "%04X", (1u << Bits()) - 1u);
   return TGrundBT::GetHinweistext() + "\r" + ValueToStr(Min) + " ... " + ValueToStr(Max) + "\r0000h ... " + top + "h";
 }

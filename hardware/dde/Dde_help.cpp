@@ -56,9 +56,9 @@ const THelpTextRegistrar kServer{"TBT_DDE_Server",
   "name with the macro's prefix and number. At most one item is refreshed per millisecond, the server components "
   "taking turns; an unchanged text is not sent again." KEL_DDE_EN,
   "<h2>Serveur DDE</h2><p>Publie les textes de ses entr\u00e9es S0..S15 (1 \u00e0 16, dialogue \"Entr\u00e9es\") comme "
-  "objets du sujet \"DDE\" sous le nom du programme. Nom d'un objet : nom de la platine, \"_\", pr\u00e9fixe et "
-  "num\u00e9ro du composant, \"_S\" et num\u00e9ro de l'entr\u00e9e, p. ex. MAIN_DDES1_S0 ; dans une macro, la platine porte "
-  "le nom de la platine ext\u00e9rieure avec le pr\u00e9fixe et le num\u00e9ro de la macro. Au plus un objet est "
+  "objets du sujet \"DDE\" sous le nom du programme. Nom d'un objet : nom du circuit, \"_\", pr\u00e9fixe et "
+  "num\u00e9ro du composant, \"_S\" et num\u00e9ro de l'entr\u00e9e, p. ex. MAIN_DDES1_S0 ; dans une macro, le circuit porte "
+  "le nom du circuit ext\u00e9rieur avec le pr\u00e9fixe et le num\u00e9ro de la macro. Au plus un objet est "
   "rafra\u00eechi par milliseconde, les composants serveur \u00e0 tour de r\u00f4le ; un texte inchang\u00e9 n'est pas "
   "renvoy\u00e9." KEL_DDE_FR};
 

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hardware/Io_ports.h"
 #include "hardware/opc/OpcClientForm.h"
 
 struct TItemData {
+  TItemData() = default;
+  explicit TItemData(std::string id) : ItemId(std::move(id)) {}
   std::string ItemId;
   std::uint32_t ServerHandle = 0;
   std::uint16_t CanonicalType = 0;

@@ -21,6 +21,9 @@ TBTBrowser::TBTBrowser() {
   SetOutputCount(3);
 }
 
+// The French library says what it is; German and English keep the borrowed word.
+std::string TBTBrowser::BiboName() const { return LanguageIndex == 2 ? "Navigateur" : "Browser"; }
+
 TBTBrowser::~TBTBrowser() {
   if (request_) request_->Cancelled = true;
 }

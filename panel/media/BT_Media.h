@@ -134,7 +134,7 @@ class TBTBrowser : public TBTFront {
  public:
   TBTBrowser();
   ~TBTBrowser() override;
-  std::string BiboName() const override { return "Browser"; }
+  std::string BiboName() const override;
   void SetFPElement(TFP_Element* e) override;
   void Paint(Canvas& c) override;
   void Calculate() override;

@@ -90,6 +90,7 @@ const char* TypeName(KelVarType t) {
     case KEL_VT_DOUBLE: return "R8";
     case KEL_VT_WSTRING: return "BSTR";
     case KEL_VT_WORDBOOL: return "BOOL";
+    case KEL_VT_BYREF: break;  // a flag on a type, never a type of its own
   }
   return "?";
 }
@@ -181,7 +182,8 @@ KelVariant TVariant::ToAbi() const {
       v.u.wstring.data = reinterpret_cast<const std::uint16_t*>(str_.data());
       v.u.wstring.length = static_cast<std::int32_t>(str_.size());
       break;
-    case KEL_VT_EMPTY: break;
+    case KEL_VT_EMPTY:
+    case KEL_VT_BYREF: break;
   }
   return v;
 }

@@ -333,8 +333,12 @@ TEST(ControlSampling, FixedRateCatchesUpAfterAPause) {
     EXPECT_EQ(ComputationTimes(*b, clock), fixedRate) << row.cls;
     // The integrator and the PI (KI = 1, e = 1) hold the time integrated; the integrator adds
     // one interval per computation, the PI the time since its previous computation.
-    if (auto* i = dynamic_cast<TBTIntegrierer*>(b.get())) EXPECT_EQ(i->A, 10);
-    if (auto* p = dynamic_cast<TBT_PI_Regler*>(b.get())) EXPECT_NEAR(D(p->Integral), 10, 1e-12);
+    if (auto* i = dynamic_cast<TBTIntegrierer*>(b.get())) {
+      EXPECT_EQ(i->A, 10);
+    }
+    if (auto* p = dynamic_cast<TBT_PI_Regler*>(b.get())) {
+      EXPECT_NEAR(D(p->Integral), 10, 1e-12);
+    }
   }
   // The PD and PID compute when T has passed since their last computation: once after the
   // pause, then every second from there.
@@ -363,7 +367,9 @@ TEST(ControlSampling, DerivativeTermsOnARampGiveTheSlope) {
         rig.Set(*c, 0, 2 * i / 100.0L);
         rig.Set(*c, kd, 1.5L);
         c->Calculate();
-        if (i > 150 && i % 10 == 0) EXPECT_NEAR(D(c->Output(0).Val), 3, 1e-3) << cls << " at " << i * 10 << " ms";
+        if (i > 150 && i % 10 == 0) {
+          EXPECT_NEAR(D(c->Output(0).Val), 3, 1e-3) << cls << " at " << i * 10 << " ms";
+        }
       }
     }
   }
@@ -428,7 +434,9 @@ TEST(ControlTransfer, PT2OscillatesUndampedAndDT1Decays) {
   for (int i = 0; i < 10000; ++i) {
     clock.AdvanceMs(0.1);
     pt2->Calculate();
-    if (i == 4999) EXPECT_NEAR(D(pt2->Output(0).Val), 4, 0.05);  // half a period: 2 P X
+    if (i == 4999) {  // half a period: 2 P X
+      EXPECT_NEAR(D(pt2->Output(0).Val), 4, 0.05);
+    }
     peak = std::max(peak, static_cast<Value>(pt2->Output(0).Val));
   }
   EXPECT_NEAR(D(pt2->Output(0).Val), 0, 0.05);  // one period: back at 0

@@ -138,8 +138,12 @@ TEST(BTHardware, ADeviceThatThrowsIsShownOncePerRunAndTheRunGoesOn) {
     }
     for (auto& b : ui.Boxes) EXPECT_NE(b.Text.find("failed"), std::string::npos) << b.Caption << "/" << b.Text;
     EXPECT_TRUE(h.DeviceFailed());
-    if (where == T::Step || where == T::Start) EXPECT_EQ(Device(h).Transfers, 0);
-    if (where == T::Stop) EXPECT_EQ(Device(h).Transfers, 6);
+    if (where == T::Step || where == T::Start) {
+      EXPECT_EQ(Device(h).Transfers, 0);
+    }
+    if (where == T::Stop) {
+      EXPECT_EQ(Device(h).Transfers, 6);
+    }
   }
 }
 

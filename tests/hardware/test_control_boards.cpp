@@ -189,7 +189,7 @@ TEST_F(BoardsTest, MemPioDirectionsFollowTheDialogAtOnceAndCancelRestoresThem) {
   EXPECT_EQ(fresh.InputPinCount(), 12);
   EXPECT_EQ(fresh.OutputCount, 12);
 
-  FakeVendorLib lib = Lib(bmcpio::kMeMPIO);
+  [[maybe_unused]] FakeVendorLib lib = Lib(bmcpio::kMeMPIO);  // installed while the dialog runs
   ScriptedOptionsDialog device;
   ScopedDeviceDialogs forward{device};
   auto h = TBTHardware::CreateForInterface("TBMCMEMPIO");
@@ -265,7 +265,9 @@ TEST_F(BoardsTest, MemPioWritesPortCAsOneByteOnChange) {
     lib.Clear();
     pio.MachEsJetzt();
     EXPECT_EQ(lib.Calls("c2 put 14 I2:3"), r.written) << r.what;
-    if (r.highAsInput) EXPECT_EQ(pio.Group(3).PinsToWord(), 0xF) << r.what;
+    if (r.highAsInput) {
+      EXPECT_EQ(pio.Group(3).PinsToWord(), 0xF) << r.what;
+    }
   }
   // Device number 0: nothing is transferred, not even the refresh.
   pio.SimStop();

@@ -386,7 +386,9 @@ TEST(DirectPorts, TheGrantDecidesAndARefusedDeviceStaysIdleWithOneMessage) {
     Step(chip, {{0, 5}});
     EXPECT_EQ(chip.PortsReady(), c.ready) << c.what;
     EXPECT_EQ(rig.Messages(), c.messages) << c.what;
-    if (!c.ready) EXPECT_TRUE(rig.space.Log.empty()) << c.what;
+    if (!c.ready) {
+      EXPECT_TRUE(rig.space.Log.empty()) << c.what;
+    }
     chip.SimStop();
   }
   {

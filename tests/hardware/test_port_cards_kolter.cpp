@@ -233,7 +233,9 @@ TEST(PortCardsKolter, AdgvtShiftsItsResultInAndAd12ReadsItsRegisters) {
       Step(card);  // read
       EXPECT_EQ(port.Pin(port.CurrentChannel).GetRaw(), c.value) << c.value;
       EXPECT_NEAR(Val(port, port.CurrentChannel), c.want, 1e-14) << c.range << " " << c.value;
-      if (c.range == 0) EXPECT_EQ(Val(port, port.CurrentChannel), c.want) << "exactly +/-10/3";
+      if (c.range == 0) {
+        EXPECT_EQ(Val(port, port.CurrentChannel), c.want) << "exactly +/-10/3";
+      }
     }
     EXPECT_EQ(model->Selects.size(), 4u * 6u) << "each channel number written six times";
     EXPECT_EQ(model->Selects.front(), 1);

@@ -32,7 +32,9 @@ TEST_F(RelayIoTest, ElvFramesAndReplies) {
   for (const auto& w : words) {
     std::uint16_t v = 0;
     EXPECT_EQ(elv::PcIo16Input(w.reply, v), w.ok);
-    if (w.ok) EXPECT_EQ(v, w.value);
+    if (w.ok) {
+      EXPECT_EQ(v, w.value);
+    }
   }
   std::uint8_t b = 0;
   EXPECT_TRUE(elv::Csi7002Input(Bytes({0x01, 0x10, 0x14, 0x04}), b));

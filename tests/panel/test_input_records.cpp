@@ -291,9 +291,17 @@ TEST(InputRender, ComponentSymbols) {
     const int cx = (c->Body.Left + c->Body.Right) / 2 - (r.Left - 10);
     const int cy = (c->Body.Top + c->Body.Bottom) / 2 - (r.Top - 10);
     const std::string name = cls;
-    if (name == "TBTNumEingabe") EXPECT_EQ(PixelAt(img, cx - 34, cy), 0) << name;            // black field
-    if (name == "TBTHexInput") EXPECT_EQ(PixelAt(img, cx - 14, cy + 20), 0x800000) << name;  // blue box
-    if (name == "TBTRaendel" || name == "TBTJoyst") EXPECT_EQ(PixelAt(img, cx - 5, cy - 20), 0xFFFFFF) << name;
-    if (name == "TBTAuswahlliste") EXPECT_EQ(PixelAt(img, cx, cy - 30), 0) << name;  // the triangle
+    if (name == "TBTNumEingabe") {  // black field
+      EXPECT_EQ(PixelAt(img, cx - 34, cy), 0) << name;
+    }
+    if (name == "TBTHexInput") {  // blue box
+      EXPECT_EQ(PixelAt(img, cx - 14, cy + 20), 0x800000) << name;
+    }
+    if (name == "TBTRaendel" || name == "TBTJoyst") {
+      EXPECT_EQ(PixelAt(img, cx - 5, cy - 20), 0xFFFFFF) << name;
+    }
+    if (name == "TBTAuswahlliste") {  // the triangle
+      EXPECT_EQ(PixelAt(img, cx, cy - 30), 0) << name;
+    }
   }
 }

@@ -17,7 +17,9 @@ TEST(ZeroedPages, ZeroAndWritableOverTheWholeLengthAndMovedWhole) {
     ASSERT_EQ(p.Size(), bytes);
     auto* b = static_cast<std::uint8_t*>(p.Data());
     EXPECT_TRUE(std::all_of(b, b + bytes, [](std::uint8_t c) { return c == 0; })) << bytes;
-    if (bytes >= kLarge) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % kLarge, 0u) << bytes;
+    if (bytes >= kLarge) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % kLarge, 0u) << bytes;
+    }
     b[0] = 1;
     b[bytes - 1] = 2;  // the last byte lies inside what was mapped
     platform::ZeroedPages q(std::move(p));

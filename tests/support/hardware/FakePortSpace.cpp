@@ -14,7 +14,7 @@ void FakePortSpace::Plug(std::uint16_t first, std::uint32_t count, std::shared_p
 
 const FakePortSpace::Slot* FakePortSpace::DeviceAt(std::uint16_t port) const {
   for (auto it = slots_.rbegin(); it != slots_.rend(); ++it)
-    if (port >= it->First && port - it->First < it->Count) return &*it;
+    if (port >= it->First && static_cast<std::uint32_t>(port - it->First) < it->Count) return &*it;
   return nullptr;
 }
 

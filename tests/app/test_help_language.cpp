@@ -1,0 +1,171 @@
+// The English and French help speak their own language: a page that falls back on a German
+// sentence, or a table row left in German, shows up as German words in running text. Names and
+// captions quoted as the program shows them ("Richtung", <code>Settings/Devices.ini</code>) are
+// not running text and are left out; so are words that the languages share ("in", "so", "Port").
+// The pages read are the ones the build ships: the hand-written general pages and every page the
+// generator makes from the classes' texts and tables.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Frequent German words that are no English or French words.
+const std::set<std::string> kGerman = {
+    "und",  "oder",   "nicht", "der",   "die",   "das",    "dem",     "den",    "ist",     "mit",
+    "für",  "auf",    "wird",  "werden", "eine", "einen",  "einem",   "einer",  "sind",    "kann",
+    "wenn", "nach",   "bei",   "zum",   "zur",   "über",   "auch",    "wie",    "noch",    "keine",
+    "kein", "vom",    "beim",  "sich",  "werte", "wert",   "eingang", "ausgang", "eingänge", "ausgänge",
+    "einstellungen",  "keine", "schalter", "taster", "anzeige", "zähler", "bauteil", "bauteile", "richtung",
+    "frontplatte",    "platine", "leitung", "ein",  "aus",  "ja",     "nein",   "dieser",  "diese"};
+// Frequent English words that are no French words (and the faults found once: "Settings none").
+// "and", "input" and "output" stay out: gates and Modbus functions are named with them.
+const std::set<std::string> kEnglish = {"the", "with", "from", "settings", "none", "this", "which", "browser"};
+// Misspellings found once in the French texts.
+const std::set<std::string> kFrenchMisspelt = {"boutton", "plots"};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Cuts every span between open and close (both included) out of the text.
+std::string Without(std::string t, const std::string& open, const std::string& close) {
+  for (std::size_t a = t.find(open); a != std::string::npos; a = t.find(open, a)) {
+    const std::size_t b = t.find(close, a + open.size());
+    if (b == std::string::npos) break;
+    t.erase(a, b + close.size() - a);
+    t.insert(a, " ");
+  }
+  return t;
+}
+
+std::string Lower(std::string w) {
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(w[i]);
+    if (c < 0x80) {
+      w[i] = static_cast<char>(std::tolower(c));
+    } else if (c == 0xC3 && i + 1 < w.size()) {
+      // Ä Ö Ü in UTF-8 become ä ö ü.
+      unsigned char d = static_cast<unsigned char>(w[i + 1]);
+      if (d == 0x84 || d == 0x96 || d == 0x9C) w[i + 1] = static_cast<char>(d + 0x20);
+      ++i;
+    }
+  }
+  return w;
+}
+
+// The running text of a page: no markup, no code, no quoted captions.
+std::vector<std::string> RunningWords(const std::string& html) {
+  std::string t = Without(html, "<code>", "</code>");
+  t = Without(t, "<pre>", "</pre>");
+  t = Without(t, "\"", "\"");
+  t = Without(t, "\xE2\x80\x9C", "\xE2\x80\x9D");  // “ ”
+  t = Without(t, "\xC2\xAB", "\xC2\xBB");          // « »
+  t = Without(t, "<", ">");
+  t = Without(t, "&", ";");
+  // "Ein-/Ausgang": both halves are words.
+  for (std::size_t i = t.find("-/"); i != std::string::npos; i = t.find("-/", i)) t.replace(i, 2, "  ");
+  std::vector<std::string> words;
+  std::string w;
+  auto flush = [&] {
+    // A word joined to others by a dot, slash, underscore or digit is a name (a file, a key).
+    if (!w.empty()) words.push_back(w);
+    w.clear();
+  };
+  bool name = false;
+  for (std::size_t i = 0; i <= t.size(); ++i) {
+    const unsigned char c = i < t.size() ? static_cast<unsigned char>(t[i]) : ' ';
+    if (std::isalpha(c) || c >= 0x80) {
+      w += static_cast<char>(c);
+    } else if (c == '.' || c == '/' || c == '_' || c == '\\' || std::isdigit(c) || c == '-' || c == '[' || c == ']') {
+      // "Settings/Devices.ini", "[COM]", "TZaehler_2": not running text.
+      const bool inside = i + 1 < t.size() && (std::isalnum(static_cast<unsigned char>(t[i + 1])) ||
+                                                 static_cast<unsigned char>(t[i + 1]) >= 0x80);
+      if (c == '.' && !inside) {
+        if (!name) flush();
+        w.clear();
+        name = false;
+        continue;
+      }
+      if (c == '-' && !w.empty() && inside) {
+        // A hyphenated word ("Ein-/Ausgang") is checked part by part.
+        if (!name) flush();
+        w.clear();
+        continue;
+      }
+      if (!w.empty() || inside) name = true;
+      w.clear();
+    } else {
+      if (!name) flush();
+      w.clear();
+      name = false;
+    }
+  }
+  return words;
+}
+
+std::vector<std::string> Pages(const std::string& dir) {
+  std::vector<std::string> out;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string n = e->d_name;
+      if (n.size() > 5 && n.compare(n.size() - 5, 5, ".html") == 0) out.push_back(dir + "/" + n);
+    }
+    closedir(d);
+  }
+  return out;
+}
+
+// page -> the foreign words found in it, for a readable failure.
+std::map<std::string, std::set<std::string>> Foreign(const std::string& dir, const std::vector<const std::set<std::string>*>& lists) {
+  std::map<std::string, std::set<std::string>> found;
+  for (const std::string& page : Pages(dir))
+    for (const std::string& w : RunningWords(ReadFile(page)))
+      for (const auto* list : lists)
+        if (list->count(Lower(w))) found[page.substr(page.rfind('/') + 1)].insert(w);
+  return found;
+}
+
+std::string Report(const std::map<std::string, std::set<std::string>>& found) {
+  std::string r;
+  for (const auto& [page, words] : found) {
+    r += "\n  " + page + ":";
+    for (const auto& w : words) r += " " + w;
+  }
+  return r;
+}
+
+TEST(HelpLanguage, RunningTextFindsForeignWordsButNotNamesOrCaptions) {
+  const std::string html =
+      "<p>Die Karte und the <b>Richtung</b> \"Eingang\" <code>Sprache.ini</code> [Speed] Fast "
+      "Settings/Devices.ini TZaehler_2 \xC2\xAB Zähler \xC2\xBB Ein-/Ausgang.</p>";
+  std::set<std::string> words;
+  for (const auto& w : RunningWords(html)) words.insert(Lower(w));
+  for (const char* w : {"die", "karte", "und", "the", "richtung", "fast", "ein", "ausgang"})
+    EXPECT_TRUE(words.count(w)) << w;
+  for (const char* w : {"eingang", "sprache", "ini", "speed", "settings", "devices", "tzaehler", "zähler"})
+    EXPECT_FALSE(words.count(w)) << w;
+}
+
+TEST(HelpLanguage, EnglishAndFrenchPagesHoldNoGermanWords) {
+  const std::string help = std::string(KEL_BUILD_DIR) + "/help";
+  ASSERT_GT(Pages(help + "/en").size(), 100u);
+  ASSERT_GT(Pages(help + "/fr").size(), 100u);
+  const auto en = Foreign(help + "/en", {&kGerman});
+  EXPECT_TRUE(en.empty()) << "German words in English pages:" << Report(en);
+  const auto fr = Foreign(help + "/fr", {&kGerman, &kEnglish, &kFrenchMisspelt});
+  EXPECT_TRUE(fr.empty()) << "German or English words in French pages:" << Report(fr);
+}
+
+}  // namespace
