@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/Project.h"
 #include "core/Schaltung.h"
 #include "hardware/BT_Hardware.h"
+#include "hardware/IO_srial.h"
 #include "platform/Files.h"
 #include "platform/ScriptedUi.h"
 
@@ -66,6 +68,9 @@ struct Port {
   int Base = 0;
   bool Input = false;
   std::vector<Pin> Pins;
+  // The place in the list is the aggregated copies' field; a port's own pins carry it only
+  // where the device set it.
+  bool Indexed = true;
 };
 
 // Pin record, version 1: the port's and the pin's place in the list follow from where it is.
@@ -77,12 +82,14 @@ void WritePin(Bytes& b, const Pin& p, int portIndex, int pinIndex) {
 
 void WritePort(Bytes& b, const Port& p, int portIndex) {
   b.Str(p.Name + "^1").Int(p.Base).Bool(p.Input).Int(static_cast<int>(p.Pins.size()));
-  for (std::size_t i = 0; i < p.Pins.size(); ++i) WritePin(b, p.Pins[i], portIndex, static_cast<int>(i));
+  for (std::size_t i = 0; i < p.Pins.size(); ++i)
+    WritePin(b, p.Pins[i], p.Indexed ? portIndex : 0, p.Indexed ? static_cast<int>(i) : 0);
 }
 
 // The interface's own port record carries the aggregated pins: the outputs of the hardware
 // first, then its inputs, each copy keeping its port's and its own index.
-void WriteInterface(Bytes& b, const std::string& name, int base, const std::vector<Port>& ports) {
+void WriteInterface(Bytes& b, const std::string& name, int base, const std::vector<Port>& ports,
+                    const std::vector<std::function<void(Bytes&)>>& portTails = {}) {
   std::vector<std::pair<int, int>> order;
   for (bool inputs : {false, true})
     for (std::size_t k = 0; k < ports.size(); ++k)
@@ -90,7 +97,10 @@ void WriteInterface(Bytes& b, const std::string& name, int base, const std::vect
         for (std::size_t i = 0; i < ports[k].Pins.size(); ++i) order.emplace_back(static_cast<int>(k), static_cast<int>(i));
   b.Str(name + "^1").Int(base).Bool(false).Int(static_cast<int>(order.size()));
   for (auto [k, i] : order) WritePin(b, ports[static_cast<std::size_t>(k)].Pins[static_cast<std::size_t>(i)], k, i);
-  for (std::size_t k = 0; k < ports.size(); ++k) WritePort(b, ports[k], static_cast<int>(k));
+  for (std::size_t k = 0; k < ports.size(); ++k) {
+    WritePort(b, ports[k], static_cast<int>(k));
+    if (k < portTails.size() && portTails[k]) portTails[k](b);
+  }
 }
 
 // The component record of a circuit component: class data version, place, pin counts, mirror
@@ -116,14 +126,19 @@ Pin In(const std::string& description, const std::string& name, long double max 
 }
 
 // A hardware component: the component record, the interface's class name, its record.
+// A device's own fields may come before its interface record (before) and after a port's
+// record (portTails).
 void WriteHardware(Bytes& b, int x, int y, const std::string& cls, const std::string& name, int base,
-                   const std::vector<Port>& ports) {
-  int inputs = 0, outputs = 0;
-  for (const Port& p : ports) (p.Input ? outputs : inputs) += static_cast<int>(p.Pins.size());
+                   const std::vector<Port>& ports, int inputs = -1,
+                   const std::function<void(Bytes&)>& before = {},
+                   const std::vector<std::function<void(Bytes&)>>& portTails = {}) {
+  int outputs = 0, counted = 0;
+  for (const Port& p : ports) (p.Input ? outputs : counted) += static_cast<int>(p.Pins.size());
   b.Str("TBTHardware");
-  WriteComponent(b, x, y, inputs, outputs, name);
+  WriteComponent(b, x, y, inputs < 0 ? counted : inputs, outputs, name);
   b.Str(cls);
-  WriteInterface(b, name, base, ports);
+  if (before) before(b);
+  WriteInterface(b, name, base, ports, portTails);
 }
 
 // The raw TCP record after the interface record: type, host, port, framing, fixed length,
@@ -139,7 +154,7 @@ TEST(ProjectRecords, AProjectWrittenFromTheRecordDescriptionsOpensAndSavesBackBy
   ui::ScopedScriptedUi ui;
   Bytes b;
   b.Raw({2, 0, 0, 44, 0});  // header: format 44
-  b.Int(2);                 // objects on the board
+  b.Int(3);                 // objects on the board
 
   // Modbus TCP client, Read Holding Registers with two channels, unit 1 at 10.0.0.7:1502:
   // framing 2, no receive framing.
@@ -159,6 +174,20 @@ TEST(ProjectRecords, AProjectWrittenFromTheRecordDescriptionsOpensAndSavesBackBy
   WriteRawTcp(b, 1, "plc.local", 4001, 1, 4, "10", "\"<\"", "13 10", 1000);
   b.Bool(false);
 
+  // COM receiver "Byte empfangen" (mode 3) on COM 3 at 19200 baud, 7 data bits, even parity,
+  // two stop bits: the mode before the interface record; the interface's base address is the COM
+  // number, its port's stays 0; the port adds one Integer 0; then COM number, the four line
+  // settings as list indices, prefix and suffix. A receive mode counts one output pin.
+  std::vector<Pin> bits;
+  for (int i = 0; i < 8; ++i) bits.push_back(In("Bit " + std::to_string(i), "DI" + std::to_string(i)));
+  bits.push_back(In("BSY - Warten auf Byte", "BSY"));
+  Port received{"Byte empfangen", 0, true, bits};
+  received.Indexed = false;
+  WriteHardware(b, 360, 80, "TComByteEmpfangen", "serielle Schnittstelle", 3, {received}, 1,
+                [](Bytes& x) { x.Int(3); }, {[](Bytes& x) { x.Int(0); }});
+  b.Int(3).Int(8).Int(2).Int(3).Int(2).Str("").Str("");
+  b.Bool(false);
+
   // Print settings: origin, preview place, size, scale, headline, black and white, centred,
   // background, printer, orientation, no text lines.
   b.Int(0).Int(0).Int(0).Int(0).Int(100).Flt(1).Str("").Bool(false).Bool(true).Bool(false).Int(-1).Int(0).Int(0);
@@ -173,10 +202,12 @@ TEST(ProjectRecords, AProjectWrittenFromTheRecordDescriptionsOpensAndSavesBackBy
   std::vector<std::string> devices;
   for (const auto& o : project.MainPlatine().Objects())
     if (auto* h = dynamic_cast<TBTHardware*>(o.get()); h && h->Interface()) devices.push_back(h->Interface()->ClassName());
-  EXPECT_EQ(devices, (std::vector<std::string>{"TModbus_ReadRegs", "TPureTCP"}));
+  EXPECT_EQ(devices, (std::vector<std::string>{"TModbus_ReadRegs", "TPureTCP", "TComByteEmpfangen"}));
   ASSERT_TRUE(project.SaveProject(dir + "saved.ksp"));
   const auto saved = files::ReadAll(dir + "saved.ksp");
   ASSERT_TRUE(saved);
   ASSERT_EQ(saved->size(), bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) ASSERT_EQ((*saved)[i], bytes[i]) << "at " << i;
+  project.NewProject();
+  FreeComPortTable();
 }
