@@ -8,9 +8,13 @@
 
 class TRecordError : public StreamError {
  public:
-  TRecordError(Kind k, std::string text) : StreamError(k), text_(std::move(text)) {}
+  // located: the text names the object already (a macro's inner board named the innermost one).
+  TRecordError(Kind k, std::string text, bool located = false)
+      : StreamError(k), text_(std::move(text)), located_(located) {}
   const char* what() const noexcept override { return text_.c_str(); }
+  bool Located() const { return located_; }
 
  private:
   std::string text_;
+  bool located_;
 };

@@ -184,7 +184,9 @@ void TPlatine::readFromStream(TReader& r, int fileVersion, bool fileStream) {
         try {
           current->readFromStream(r, fileVersion);
         } catch (const StreamError& e) {
-          throw TRecordError(e.kind(), e.what() + RefusedObjectText(*current));
+          // The innermost object is named, once.
+          if (auto* located = dynamic_cast<const TRecordError*>(&e); located && located->Located()) throw;
+          throw TRecordError(e.kind(), e.what() + RefusedObjectText(*current), true);
         }
         TBauteil* o = current.get();
         pending.push_back(std::move(current));
