@@ -88,11 +88,13 @@ ByteBuffer WriteBiboFile(const std::vector<TBauteil*>& entries) {
   TWriter w(out);
   WriteBiboHeader(w);
   w.Integer(static_cast<std::int32_t>(entries.size()));
-  for (TBauteil* e : entries) {
-    w.String(e->ClassName());
-    WriteAtOrigin(*e, w);
-  }
+  for (TBauteil* e : entries) WriteBiboEntry(*e, w);
   return out;
+}
+
+void WriteBiboEntry(TBauteil& entry, TWriter& w) {
+  w.String(entry.ClassName());
+  WriteAtOrigin(entry, w);
 }
 
 // ---- entries -------------------------------------------------------------------------------

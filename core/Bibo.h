@@ -36,6 +36,9 @@ struct TBiboHardwareHooks {
   void (*ShowHerstellerInfo)(TBauteil& b) = nullptr;
   // Every registered interface class with the library file it belongs in ("" for none).
   std::vector<std::pair<std::string, std::string>> (*InterfaceClasses)() = nullptr;
+  // Forgets the objects devices share (a COM number's port object and its line settings), so
+  // that the next object made starts from its own class's defaults.
+  void (*ForgetSharedDevices)() = nullptr;
 };
 void SetBiboHardwareHooks(const TBiboHardwareHooks& hooks);
 const TBiboHardwareHooks& BiboHardwareHooks();
@@ -62,6 +65,8 @@ void WriteBiboHeader(TWriter& w);
 int ReadBiboHeader(TReader& r);
 // A whole library file of these entries, each written with its position at (0, 0).
 ByteBuffer WriteBiboFile(const std::vector<TBauteil*>& entries);
+// One entry of a library file: the class name and the record at (0, 0).
+void WriteBiboEntry(TBauteil& entry, TWriter& w);
 
 class TBibo {
  public:

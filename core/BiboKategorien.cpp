@@ -445,19 +445,30 @@ int GenerateBiboFiles(const std::string& folder, std::vector<std::string>* missi
   const std::string dir = files::WithSlash(folder);
   files::MakeDirs(dir);
   int written = 0;
+  const auto forget = BiboHardwareHooks().ForgetSharedDevices;
   for (const auto& [file, classes] : BiboFileContents()) {
-    std::vector<std::unique_ptr<TBauteil>> made;
-    std::vector<TBauteil*> entries;
+    // Each entry is written as a fresh object of its class: what an object made before it left
+    // on a shared device object (a port's line settings) is not its own.
+    ByteBuffer body;
+    TWriter w(body);
+    std::int32_t count = 0;
     for (const std::string& cls : classes) {
+      if (forget) forget();
       std::unique_ptr<TBauteil> obj = CreateLibraryClass(cls);
       if (!obj) {
         if (missingClasses) missingClasses->push_back(cls);
         continue;
       }
-      made.push_back(std::move(obj));
-      entries.push_back(made.back().get());
+      WriteBiboEntry(*obj, w);
+      ++count;
     }
-    if (files::WriteAllAtomic(dir + file, WriteBiboFile(entries))) ++written;
+    if (forget) forget();
+    ByteBuffer out;
+    TWriter head(out);
+    WriteBiboHeader(head);
+    head.Integer(count);
+    out.insert(out.end(), body.begin(), body.end());
+    if (files::WriteAllAtomic(dir + file, out)) ++written;
   }
   return written;
 }

@@ -1,4 +1,5 @@
 // The board's circuit section (write, read, copy, paste) and its macro records.
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <typeinfo>
@@ -6,6 +7,7 @@
 
 #include "core/BT_Makro.h"
 #include "core/Limits.h"
+#include "core/RecordError.h"
 #include "core/Registry.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
@@ -42,6 +44,20 @@ class ObjectKinds {
 bool IsPinStub(const TBauteil* o) {
   auto* s = dynamic_cast<const TSegment*>(o);
   return s && s->IsPinStub();
+}
+
+// Which object of the board stopped the read: class, name and place, so that the user finds it.
+std::string RefusedObjectText(const TBauteil& o) {
+  std::string text = "\r" + ByLanguage("Bauteil ", "Component ", "Composant ") + o.ClassName();
+  if (auto* c = dynamic_cast<const TIOBauteil*>(&o)) {
+    // The label names a device (its interface's name) or what the user called the component.
+    std::string name = c->GetLabel();
+    if (name.empty()) name = c->BiboName();
+    std::replace(name.begin(), name.end(), '\r', ' ');
+    if (!name.empty()) text += " \"" + name + "\"";
+    if (c->Number > 0) text += " " + c->ShownName();
+  }
+  return text + " (" + std::to_string(o.X) + ", " + std::to_string(o.Y) + ")";
 }
 
 std::string ReadingCaption() {
@@ -165,7 +181,13 @@ void TPlatine::readFromStream(TReader& r, int fileVersion, bool fileStream) {
         current->Board = this;
         const ObjectKinds::Kind& kind = kinds.Of(*current);
         if (kind.makro) BindMakro(static_cast<TMakro&>(*current));
-        current->readFromStream(r, fileVersion);
+        try {
+          current->readFromStream(r, fileVersion);
+        } catch (const StreamError& e) {
+          // The innermost object is named, once.
+          if (auto* located = dynamic_cast<const TRecordError*>(&e); located && located->Located()) throw;
+          throw TRecordError(e.kind(), e.what() + RefusedObjectText(*current), true);
+        }
         TBauteil* o = current.get();
         pending.push_back(std::move(current));
         if (kind.component) {

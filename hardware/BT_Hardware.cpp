@@ -293,7 +293,9 @@ void TBTHardware::NameOutputs() {
 }
 
 std::string TBTHardware::BiboName() const { return itf_ ? itf_->BiboName() : "Hardware"; }
-std::string TBTHardware::GetLabel() const { return itf_ ? itf_->Name : "Hardware"; }
+// Before its interface is read, the stored label names the device (or, when none was read, the
+// library name "Hardware").
+std::string TBTHardware::GetLabel() const { return itf_ ? itf_->Name : TIOBauteil::GetLabel(); }
 
 void TBTHardware::SetLabel(const std::string& s) {
   if (itf_) itf_->Name = s;

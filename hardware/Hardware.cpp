@@ -5,6 +5,7 @@
 #include "core/Registry.h"
 #include "hardware/BT_Hardware.h"
 #include "hardware/Dlg_Hersteller40.h"
+#include "hardware/IO_srial.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::vector<std::pair<std::string, std::string>> InterfaceCategories() {
 struct Install {
   Install() {
     SetHardwareResolver(ResolveLegacy);
-    SetBiboHardwareHooks({Query, CreateForInterface, ShowInfo, InterfaceCategories});
+    SetBiboHardwareHooks({Query, CreateForInterface, ShowInfo, InterfaceCategories, FreeComPortTable});
   }
 } install;
 

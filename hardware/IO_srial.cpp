@@ -121,7 +121,7 @@ void TSerialInterface::SetCom(int n) {
 }
 
 void TSerialInterface::UpdatePorts() {
-  TIOInterface::UpdatePorts();
+  // The ports take the line, not the COM number: their base address stays 0 in the records.
   TComPtr c = CommRef();
   for (auto& p : Ports)
     if (auto* sp = dynamic_cast<TSerialPort*>(p.get())) sp->Comm = c;

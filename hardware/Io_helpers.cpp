@@ -13,6 +13,13 @@ void ShowDriverMissing(const std::string& deviceName) {
   ui::Ui().MessageBox(deviceName, DriverMissingText(), ui::Buttons::OK, ui::Icon::Warning);
 }
 
+void ReportDeviceErrorOnce(bool& reported, const std::string& deviceName, const std::string& what) {
+  if (reported) return;
+  reported = true;
+  ui::Ui().MessageBox(deviceName, ByLanguage("Ger\xE4tefehler: ", "Device error: ", "Erreur de l'appareil : ") + what,
+                      ui::Buttons::OK, ui::Icon::Warning);
+}
+
 std::string DriverMissingText() {
   return ByLanguage(
       "F\xFCr dieses Ger\xE4t ist der Treiber des Herstellers erforderlich.\rInstallieren Sie die Software des "

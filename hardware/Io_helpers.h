@@ -17,6 +17,9 @@ std::string DriverMissingText();
 // The same for a maker's library that is there but lacks an entry the device calls: the
 // warning names the entry (an empty name gives the plain warning).
 void ShowDriverMissing(const std::string& deviceName, const std::string& missingEntry);
+// A device call that failed during a run and is tried again at the next transfer: the first
+// failure of a run is shown (reported then true), later ones are dropped silently.
+void ReportDeviceErrorOnce(bool& reported, const std::string& deviceName, const std::string& what);
 // The last four characters of a text read as hexadecimal digits (any other character counts
 // 0): "$378", "0378" and "378" give 888, "12345" gives 0x2345, "" gives 0. Never fails.
 std::uint16_t HexToWord(const std::string& text);

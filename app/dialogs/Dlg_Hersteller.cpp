@@ -17,7 +17,7 @@ THerstellerDlg::THerstellerDlg(QWidget* parent) : QDialog(parent) {
   resize(520, 130);
   auto* v = new QVBoxLayout(this);
   GroupBox1 = new QGroupBox(Pick3(LanguageIndex, "Internet aufrufen...", "Retrieve information from...",
-                                  "Recherchez l\xB4information de..."),
+                                  "Recherchez l\xC2\xB4information de..."),
                             this);
   GroupBox1->setObjectName("GroupBox1");
   auto* g = new QGridLayout(GroupBox1);

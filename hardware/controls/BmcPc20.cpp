@@ -147,11 +147,8 @@ void TBMC_PC20::getKonfigData() {
 }
 
 int TBMC_PC20::ShowKonfigDialog() {
-  if (!holder_.Control) {
-    ShowDriverMissing(Name);
-    RestoreKonfigData();
-    return mrNone;
-  }
+  // The warning, then the settings all the same: a project is set up without the device.
+  if (!holder_.Control) ShowDriverMissing(Name);
   return TIOInterface::ShowKonfigDialog();
 }
 

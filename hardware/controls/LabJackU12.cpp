@@ -182,11 +182,8 @@ void TLabJack_U12::setKonfigData() {
 }
 
 int TLabJack_U12::ShowKonfigDialog() {
-  if (!holder_.Control) {
-    ShowDriverMissing(Name);
-    RestoreKonfigData();
-    return mrCancel;
-  }
+  // The warning, then the settings all the same: a project is set up without the device.
+  if (!holder_.Control) ShowDriverMissing(Name);
   return TIOInterface::ShowKonfigDialog();
 }
 
@@ -238,6 +235,7 @@ void TLabJack_U12::SimStart() {
   EnsureControl();
   UpdatePorts();
   LastTransfer = TickCount();
+  errorReported_ = false;
   TIOInterface::SimStart();
 }
 
@@ -254,6 +252,16 @@ void TLabJack_U12::MachEsJetzt() {
   if (!c || !PortRunning) return;
   if (TicksSince(LastTransfer) <= u12::kIntervalMs) return;
   LastTransfer = TickCount();
+  try {
+    Transfer(*c);
+  } catch (const std::exception& e) {
+    // Dropped: the next transfer calls again, and the run goes on.
+    ReportDeviceErrorOnce(errorReported_, Name, e.what());
+  }
+}
+
+void TLabJack_U12::Transfer(ctl::TControl& device) {
+  ctl::TControl* c = &device;
   auto port = [this](PortIndex i) -> TLabJack_U12Port& { return static_cast<TLabJack_U12Port&>(Port(i)); };
 
   // Reset while /RES is low; the LED lights while its pin is high.

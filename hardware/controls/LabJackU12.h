@@ -95,5 +95,7 @@ class TLabJack_U12 : public TIOInterface {
  private:
   // One sample of four channels; the values in channel order.
   std::array<float, 4> Sample(ctl::TControl& c, std::int32_t channels, std::int32_t gains, std::int32_t led);
+  void Transfer(ctl::TControl& c);
   TControlHolder holder_;
+  bool errorReported_ = false;
 };

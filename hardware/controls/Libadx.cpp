@@ -152,9 +152,13 @@ void TBMC_LIBADXPort::MachEsJetzt() {
         break;
       default: break;
     }
+  } catch (const std::exception& e) {
+    // The call is dropped and made again at the next transfer; the run goes on.
+    p.SetValue(0);
+    ReportDeviceErrorOnce(ErrorReported, Name, e.what());
   } catch (...) {
     p.SetValue(0);
-    throw;  // reported once for the device
+    ReportDeviceErrorOnce(ErrorReported, Name, "?");
   }
   p.LastValue = p.GetValue();
   p.LastState = p.GetDigital();
@@ -226,6 +230,7 @@ void TBMC_LIBADX::SimStart() {
   Control = c;
   TBMC_LIBADXPort& port = Channel();
   port.Control = c;
+  port.ErrorReported = false;
   // Primed so that an output function writes in the first transfer.
   TPin& p = port.Pin(0);
   p.LastValue = p.GetValue() - 1.0L;

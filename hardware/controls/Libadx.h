@@ -66,6 +66,8 @@ class TBMC_LIBADXPort : public TIOPort {
   ctl::TControl* Control = nullptr;
   std::int32_t Index = 0;
   std::int32_t RangeOrLine = 0;
+  // The run's one message about a failed control call has been shown.
+  bool ErrorReported = false;
 };
 
 // The seven function texts of the dialog, by code.

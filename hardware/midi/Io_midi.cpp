@@ -72,7 +72,14 @@ int TMidiAdministrator::FindHandle(const std::vector<Client>& list, int device) 
   return 0;
 }
 
+void TMidiAdministrator::ListBeforeFirstOpen() {
+  // A back end numbers its devices by its own list; a run opens them whether or not a dialog
+  // asked for that list before. Only while nothing is open, so no open device is renumbered.
+  if (ins_.empty() && outs_.empty()) ListMidiDevices();
+}
+
 int TMidiAdministrator::OpenIn(TMIDIInterface* itf, int device) {
+  if (device >= 0) ListBeforeFirstOpen();
   int handle = FindHandle(ins_, device);
   // The back end's input thread must not wait for this lock while we wait for it: it is not
   // held across the back end's calls.
@@ -97,6 +104,7 @@ void TMidiAdministrator::CloseIn(TMIDIInterface* itf) {
 
 int TMidiAdministrator::OpenOut(TMIDIInterface* itf, int device) {
   if (device < 0) return 0;
+  ListBeforeFirstOpen();
   int handle = FindHandle(outs_, device);
   if (handle == 0) handle = midi::Backend().OpenOut(device);
   outs_.push_back({itf, device, handle, nullptr});

@@ -113,6 +113,7 @@ class TMidiAdministrator {
     TMidiPort* Port;
   };
   static int FindHandle(const std::vector<Client>& list, int device);
+  void ListBeforeFirstOpen();
   mutable std::mutex inMu_;
   std::vector<Client> ins_, outs_;
 };

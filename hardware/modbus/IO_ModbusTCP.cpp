@@ -24,6 +24,7 @@ TModbusTCP::TModbusTCP() {
   status.Pin(0).Name = "ERR";
   status.Pin(0).Description = "Error";
   AddPort(std::make_unique<TModbusTCPDataPort>());
+  FramingMode = kNoReceiveFraming;
   BuildPinList();
   UpdatePorts();
 }
@@ -53,7 +54,8 @@ bool TModbusTCP::PortsIntact() const {
 }
 
 void TModbusTCP::SimStart() {
-  // Modbus cuts its own frames: the raw framing settings stay as stored and unused.
+  // Modbus cuts its own frames by the header's length.
+  FramingMode = kNoReceiveFraming;
   Type = 0;
   AwaitingAnswer = false;
   TPureTCP::SimStart();
@@ -172,6 +174,7 @@ void TModbusTCP::getKonfigData() {
 
 void TModbusTCP::setKonfigData() {
   TPureTCP::setKonfigData();
+  FramingMode = kNoReceiveFraming;
   Type = 0;
   UnitId = std::clamp(UnitId, 0, 255);
   StartAddress = std::clamp(StartAddress, 1, 65536);

@@ -1,8 +1,13 @@
 #include "hardware/net/PureTcp.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <stdexcept>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Hex_Fkt.h"
 #include "hardware/Pin_edit.h"
@@ -32,6 +37,29 @@ bool Fell(const TPin& pin, bool& last) {
 
 void Validate(bool ok) {
   if (!ok) throw StreamError(StreamError::InvalidValue);
+}
+
+// A refused field is named in the message.
+void Validate(bool ok, const char* field) {
+  if (!ok)
+    throw TRecordError(StreamError::InvalidValue, StreamError(StreamError::InvalidValue).what() + std::string(": ") + field);
+}
+
+// The port row's text as a port number; any other text is refused as the run-time refuses it,
+// and a number beyond 16 bits is refused rather than cut to some other port.
+std::uint16_t PortNumber(const std::string& s) {
+  errno = 0;
+  char* end = nullptr;
+  const long long v = std::strtoll(s.c_str(), &end, 10);
+  if (s.empty() || *end != 0 || errno != 0 || v < INT32_MIN || v > INT32_MAX)
+    throw std::runtime_error(ByLanguage("'" + s + "' ist kein g\xFCltiger Integerwert",
+                                        "'" + s + "' is not a valid integer value",
+                                        "'" + s + "' n'est pas une valeur enti\xE8re valide"));
+  if (v < 0 || v > 65535)
+    throw std::runtime_error(ByLanguage("Port au\xDF" "erhalb 0..65535: ", "Port outside 0..65535: ",
+                                        "Port hors de 0..65535 : ") +
+                             s);
+  return static_cast<std::uint16_t>(v);
 }
 }  // namespace
 
@@ -230,7 +258,7 @@ void TPureTCP::getKonfigData() {
   if (typeItems_.empty()) typeItems_ = {"Client", "Server"};
   framingItems_ = {Translate("Trennzeichen"), Translate("Fest") + " (n Bytes)"};
   TypeIndex = Type;
-  FramingIndex = FramingMode;
+  FramingIndex = FramingMode == 1 ? 1 : 0;
   PortText = std::to_string(TcpPort);
   RefreshPinDialog(*this);
   if (!KonfigDlg) return;
@@ -264,13 +292,7 @@ void TPureTCP::UpdateRows() {
 void TPureTCP::setKonfigData() {
   TIOInterface::setKonfigData();
   if (typeRow_) Type = TypeIndex == 1 ? 1 : 0;
-  // A port text that is no port number keeps the port that was set.
-  try {
-    std::size_t used = 0;
-    const long p = std::stol(PortText, &used);
-    if (used == PortText.size() && p >= 0 && p <= 65535) TcpPort = static_cast<std::uint16_t>(p);
-  } catch (const std::exception&) {
-  }
+  TcpPort = PortNumber(PortText);
   FramingMode = FramingIndex == 1 ? 1 : 0;
   FixedLength = std::clamp(FixedLength, 1, 1000);
   typeRow_ = framingRow_ = hostRow_ = delimiterRow_ = fixedRow_ = nullptr;
@@ -304,11 +326,12 @@ void TPureTCP::readFromStream(TReader& r) {
   const std::int32_t fixed = r.Integer();
   std::string delimiter = r.String(), prefix = r.String(), suffix = r.String();
   const std::int32_t timeout = r.Integer();
-  Validate(type == 0 || type == 1);
-  Validate(port >= 0 && port <= 65535);
-  Validate(framing == 0 || framing == 1);
-  Validate(fixed >= 1 && fixed <= 1000);
-  Validate(timeout >= 0 && timeout <= 600000);
+  Validate(type == 0 || type == 1, "Type");
+  Validate(port >= 0 && port <= 65535, "Port");
+  // 2 is the Modbus client's "no receive framing"; a raw interface reads it as a delimiter.
+  Validate(framing >= 0 && framing <= 2, "Framing");
+  Validate(fixed >= 1 && fixed <= 1000, "Fixed length");
+  Validate(timeout >= 0 && timeout <= 600000, "Read timeout");
   Type = type;
   Host = std::move(host);
   TcpPort = static_cast<std::uint16_t>(port);

@@ -60,7 +60,9 @@ class TPureTCP : public TIOInterface {
   std::int32_t Type = 0;  // 0 client, 1 server
   std::string Host{"127.0.0.1"};
   std::uint16_t TcpPort = 31000;
-  std::int32_t FramingMode = 0;  // 0 delimiter, 1 fixed length
+  // 0 delimiter, 1 fixed length, 2 none (a client that cuts its own frames)
+  static constexpr std::int32_t kNoReceiveFraming = 2;
+  std::int32_t FramingMode = 0;
   std::int32_t FixedLength = 1;
   std::string Delimiter{"13"};
   std::string FramePrefix, FrameSuffix;

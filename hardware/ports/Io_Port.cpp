@@ -76,8 +76,10 @@ TPin& AddRawPin(TIOPort& port, const std::string& description, const std::string
 }
 
 void SpinDelay(double ms) {
+  // Measured on the clock, not counted in reads: a converter needs its time, however fast the
+  // reads are.
   const std::int64_t freq = PerformanceFrequency();
   const std::int64_t start = PerformanceCounter();
-  for (int i = 0; i < 2000; ++i)
-    if (static_cast<double>(PerformanceCounter() - start) * 1000.0 / static_cast<double>(freq) >= ms) return;
+  while (static_cast<double>(PerformanceCounter() - start) * 1000.0 / static_cast<double>(freq) < ms) {
+  }
 }

@@ -60,6 +60,6 @@ std::vector<std::string> Numbered(const std::string& prefix, int first, int coun
 TPin& AddRawPin(TIOPort& port, const std::string& description, const std::string& name, Value min, Value max,
                 bool editable, std::uint16_t rawMax);
 // A pause shorter than a step for a card's timing (bus settle, a converter's clock): spun on the
-// clock, not waited, and bounded even on a clock that stands still.
+// clock until that much time has passed; the circuit does not step meanwhile.
 void SpinDelay(double ms);
 void AddDigitalPins(TIOPort& port, const std::vector<std::string>& descriptions, const std::vector<std::string>& names);

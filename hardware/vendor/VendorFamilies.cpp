@@ -56,6 +56,26 @@ const std::vector<TCompileRow>& CompileRows() {
       {"THT_USB_32In32Out", {"USB32IO.DLL"}},
       {"THT_USB_8841", {"USB8IOADD.DLL"}},
       {"THT_USB_REL", {"USB8IO.DLL"}},
+      {"TPhidgets", {"phidget20.dll"}},
+      {"TQuancomInterface", {"QLIB32.dll"}},
+      {"TQuancom_USBREL8", {"QLIB32.dll"}},
+      {"TWasco", {"Wasco.dll"}},
+      {"TPMDFrame", {"cbw32.dll"}},
+      {"TElvUsbConverter", {"FTD2XX.dll"}},
+      {"TFTDIDevice", {"FTD2XX.dll"}},
+      {"TQB704Interface", {"QB704DLL.dll"}},
+      {"TUSBLINE9", {"ULINE9DLL.dll"}},
+      // The plug-ins that stand for the makers' controls lie in the same folder.
+      {"TBMC_LIBADX", {"LIBADX.ocx"}},
+      {"TBMC_AD25A", {"LIBADX.ocx"}},
+      {"TBMC_Device", {"LIBADX.ocx"}},
+      {"TBMC_PC20", {"PC20.ocx"}},
+      {"TLabJack_U12", {"ljackuwx.ocx"}},
+      {"TBMCMEMADDA", {"meMADDA.ocx"}},
+      {"TBMCMEMADFO", {"meMADfo.ocx"}},
+      {"TBMCMEMPIO", {"meMPIO.ocx"}},
+      {"TVoltcraft_AD_USB4", {"AD_USB.ocx"}},
+      {"TVoltcraft_AD_USB3", {"AD_USB2XX.ocx"}},
   };
   return rows;
 }

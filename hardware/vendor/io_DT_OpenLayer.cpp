@@ -72,10 +72,9 @@ bool TOpenLayerDevice::DriverLoaded() {
 }
 
 int TOpenLayerDevice::ShowKonfigDialog() {
-  if (!DriverLoaded()) {
-    RestoreKonfigData();
-    return mrCancel;
-  }
+  // Without the library the warning comes first; the settings can be made all the same, so that
+  // a project is set up on a machine without the device.
+  DriverLoaded();
   return TIOInterface::ShowKonfigDialog();
 }
 

@@ -209,13 +209,13 @@ void TPhidgets::SimStart() {
 }
 
 void TPhidgets::SimStop() {
-  // The start has warned already: a missing library is not told twice a run.
-  if (!PhidgetsBinding().Loaded() || !Opened) {
+  // A missing library is told at the stop again, as at the start.
+  if (!DriverLoaded()) {
     Opened = false;
     return;
   }
   TIOInterface::SimStop();
-  Phidgets().Close(Handle);
+  if (Opened) Phidgets().Close(Handle);
   Opened = false;
 }
 

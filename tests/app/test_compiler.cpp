@@ -26,6 +26,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedUi.h"
+#include "platform/devices/VendorLibrary.h"
 
 namespace {
 
@@ -235,6 +236,39 @@ TEST(Compiler, TakesTheBoardsLibraryOnceAndNoDriver) {
   EXPECT_TRUE(files::FileExists(t + "libk8055d.so"));
   EXPECT_FALSE(files::FileExists(t + "libdlportio.so"));
   EXPECT_FALSE(files::FileExists(t + "libk8e.exe.so"));
+  TIniFile devices(t + "Settings/Devices.ini");
+  EXPECT_EQ(devices.ReadString("Vendor", "Folder", ""), t);
+}
+
+// One board of each of seven families with a maker's library: every library goes beside the
+// program, whose device settings now name that folder, so none of them is left behind.
+TEST(Compiler, TakesTheLibraryOfEveryFamilyAlong) {
+  ui::ScopedScriptedUi ui;
+  UsePrivateHome();
+  ScopedVendorFolder vendorFolder;
+  const std::pair<const char*, const char*> boards[] = {
+      {"TK8055", "K8055D.dll"},          {"TLabJack_U3", "LabJackUD.dll"}, {"TPhidgets_IFK", "phidget20.dll"},
+      {"TQuancom_ReadDI", "QLIB32.dll"}, {"TWasco", "Wasco.dll"},          {"TPMD1208LS", "cbw32.dll"},
+      {"TUAD8", "FTD2XX.dll"}};
+  for (const auto& [cls, lib] : boards) vendorFolder.InstallBroken(lib);
+  const std::string src = Scratch("compile_families_src");
+  ASSERT_TRUE(files::WriteAllAtomic(src + "prog", std::string("#!/bin/sh\nexit 0\n")));
+  TPanelDocument panel;
+  TProject project{&panel};
+  for (const auto& [cls, lib] : boards) {
+    auto hw = TBTHardware::CreateForInterface(cls);
+    ASSERT_TRUE(hw) << cls;
+    project.MainPlatine().AddBauteil(std::move(hw));
+  }
+  TCompileJob job(project, panel);
+  job.SourceProgram = src + "prog";
+  const std::string t = Scratch("compile_families_out") + "anlage/";
+  ASSERT_EQ(job.Compile(t, "anlage"), t + "anlage");
+  for (const auto& [cls, lib] : boards) {
+    const std::string file = vendor::LinuxFileName(lib);
+    EXPECT_TRUE(files::FileExists(t + file)) << cls << ": " << file;
+    EXPECT_EQ(LinesEndingIn(job.StatusLines, file + " ... OK").size(), 1u) << file;
+  }
   TIniFile devices(t + "Settings/Devices.ini");
   EXPECT_EQ(devices.ReadString("Vendor", "Folder", ""), t);
 }

@@ -16,6 +16,7 @@
 #include "app/dialogs/DLG_Fram.h"
 #include "app/dialogs/DLG_Sync.h"
 #include "app/dialogs/Dlg_Default.h"
+#include "app/dialogs/Dlg_Hersteller.h"
 #include "app/dialogs/Props.h"
 #include "core/Translator.h"
 #include "panel/FP_Schalter.h"
@@ -88,6 +89,35 @@ TEST_P(DialogTexts, NoMissingTexts) {
   EXPECT_EQ(sw.HotBtn->text(), QString::fromUtf8(lang == 2 ? "&Raccourcis..." : "&Hotkeys..."));
   EXPECT_EQ(sw.cbFontFX->itemText(1), QString::fromUtf8(lang == 1 ? "Raised" : lang == 2 ? "Surélevée" : "Erhöhung"));
   EXPECT_EQ(sw.TypCombo->itemText(1), QString::fromUtf8(lang == 1 ? "Active area" : lang == 2 ? "Zone active" : "Schaltfläche"));
+}
+
+// A text written in one code page and read in another shows U+FFFD or pairs such as "Ã©".
+TEST_P(DialogTexts, NoTextReadInTheWrongCodePage) {
+  const int lang = GetParam();
+  auto expectClean = [&](QWidget& w) {
+    for (const QString& s : Texts(w)) {
+      EXPECT_FALSE(s.contains(QChar(0xFFFD))) << w.objectName().toStdString() << " language " << lang;
+      for (int i = 0; i + 1 < s.size(); ++i)
+        if (s[i].unicode() == 0xC2 || s[i].unicode() == 0xC3)
+          EXPECT_FALSE(s[i + 1].unicode() >= 0x80 && s[i + 1].unicode() <= 0xBF)
+              << w.objectName().toStdString() << " language " << lang << ": " << s.toStdString();
+    }
+  };
+  THerstellerDlg links;
+  expectClean(links);
+  EXPECT_EQ(links.GroupBox1->title(), QString::fromUtf8(lang == 1   ? "Retrieve information from..."
+                                                        : lang == 2 ? "Recherchez l\u00B4information de..."
+                                                                    : "Internet aufrufen..."));
+  TFrame_Dlg frame;
+  expectClean(frame);
+  TSync_Dlg sync;
+  expectClean(sync);
+  TFormatDlg format;
+  expectClean(format);
+  TPanelDlg panel;
+  expectClean(panel);
+  TSchalterDlg sw;
+  expectClean(sw);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, DialogTexts, ::testing::Values(0, 1, 2));

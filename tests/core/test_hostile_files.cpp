@@ -3,6 +3,8 @@
 // regular file. Each is refused with a read error or clamped, and the open project stays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,7 +143,10 @@ TEST_F(HostileFiles, SixtyFourNestedMacrosOpenAndRunDeeperOnesAreRefused) {
     ui.Boxes.clear();
     EXPECT_FALSE(Open(ProjectFile("deep.prj", NestedMakroSection(depth)))) << depth;
     ASSERT_EQ(ui.Boxes.size(), 2u) << depth;
-    EXPECT_EQ(ui.Boxes[1].Text, StreamError(StreamError::InvalidValue).what());
+    // The plain refusal, then the one macro that stopped the load.
+    const std::string refused = StreamError(StreamError::InvalidValue).what();
+    EXPECT_EQ(ui.Boxes[1].Text.substr(0, refused.size()), refused);
+    EXPECT_EQ(std::count(ui.Boxes[1].Text.begin(), ui.Boxes[1].Text.end(), '\r'), 1) << ui.Boxes[1].Text;
     ExpectKept();
   }
 }

@@ -3,6 +3,8 @@
 // control, records, dialogs, the run cycles, and controls that fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 #include "ControlsFixture.h"
@@ -106,8 +108,14 @@ TEST_F(BoardsTest, WithoutTheControlEveryBoardOnlyWarnsLoadsSavesAndRunsIdle) {
     itf.UpdatePorts();
     const ByteBuffer before = ComponentRecord(*h);
     ui.Boxes.clear();
+    // The PC16/PC20 and the U12 warn and then open their settings all the same, so that a
+    // project is set up without the device; the others stop at the warning.
+    const bool opens = std::string(cls) == "TBMC_PC20" || std::string(cls) == "TLabJack_U12";
+    const int shown = device.ShowCount();
+    device.OnShow = [](ScriptedOptionsDialog&) { return mrCancel; };
     EXPECT_NE(h->Eigenschaften(), mrOK) << cls;
-    EXPECT_EQ(device.ShowCount(), 0) << cls;
+    EXPECT_EQ(device.ShowCount() - shown, opens ? 1 : 0) << cls;
+    device.OnShow = nullptr;
     EXPECT_EQ(Boxes(), Calls{itf.Name + ": " + DriverMissingText()}) << cls;
     EXPECT_EQ(ComponentRecord(*h), before) << cls;
 
@@ -485,7 +493,9 @@ TEST_F(BoardsTest, U12TransfersEveryHundredMillisecondsWithItsPairsAndLines) {
   // What comes back by reference keeps its type, or the call fails.
   lib.Set("ref.6.9", "I4:42");
   clock.AdvanceMs(150);
-  EXPECT_THROW(lj.MachEsJetzt(), ctl::TControlError);
+  ui.Boxes.clear();
+  EXPECT_NO_THROW(lj.MachEsJetzt()) << "dropped, told once";
+  EXPECT_EQ(ui.Boxes.size(), 1u);
   lj.SimStop();
 
   // A project saved with an odd analogue pin editable loads it not editable.
@@ -539,7 +549,16 @@ TEST_F(BoardsTest, AControlThatFailsIsReportedOnceAndTheOthersStep) {
         bad->Calculate();
         good->Calculate();
       }
-      EXPECT_TRUE(bad->DeviceFailed()) << r.cls << " " << key;
+      // The U12's failed transfer is dropped and made again at the next one.
+      const bool dropped = std::string(r.cls) == "TLabJack_U12" && key == r.inStep;
+      EXPECT_EQ(bad->DeviceFailed(), !dropped) << r.cls << " " << key;
+      if (dropped) {
+        const Calls calls = lib.Calls();
+        EXPECT_GE(std::count_if(calls.begin(), calls.end(),
+                                [](const std::string& c) { return c.find(" call 6 ") != std::string::npos; }),
+                  2)
+            << "tried again";
+      }
       EXPECT_EQ(ui.Boxes.size(), 1u) << r.cls << " " << key;
       EXPECT_GE(other.Calls("c").size(), 5u * 16) << r.cls << ": the meM-ADDA stepped every time";
       for (auto* h : {bad.get(), good.get()}) h->SimStop();

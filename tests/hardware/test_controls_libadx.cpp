@@ -147,16 +147,29 @@ TEST_F(LibadxTest, ChannelFunctionsEveryHundredAndFirstStep) {
   }
 }
 
-TEST_F(LibadxTest, AFailingTransferReadsZeroAndRaisesOnce) {
+TEST_F(LibadxTest, AFailingTransferReadsZeroIsToldOnceAndTriedAgain) {
   FakeVendorLib lib = Lib();
   TBMC_LIBADX itf;
   itf.Channel().SetFunction(0);
-  itf.SimStart();
-  itf.Channel().Pin(0).SetValue(4);
-  lib.Set("throw.15", "device gone");
-  EXPECT_THROW(itf.MachEsJetzt(), ctl::TControlError);
-  EXPECT_EQ(itf.Channel().Pin(0).GetValue(), 0);
-  itf.SimStop();
+  for (int run = 0; run < 2; ++run) {
+    lib.Reset();
+    ui.Boxes.clear();
+    itf.SimStart();
+    itf.Channel().Pin(0).SetValue(4);
+    lib.Set("throw.15", "device gone");
+    EXPECT_NO_THROW(Steps(itf, 203));
+    EXPECT_EQ(itf.Channel().Pin(0).GetValue(), 0);
+    EXPECT_GE(Lines(lib, "get 15").size(), 2u) << "each transfer calls again";
+    ASSERT_EQ(ui.Boxes.size(), 1u) << "one message a run";
+    EXPECT_NE(ui.Boxes[0].Text.find("device gone"), std::string::npos);
+    // The device is back: the next transfer reads it.
+    lib.Reset();
+    lib.Set("get.15", "R4:2.5");
+    Steps(itf, 101);
+    EXPECT_EQ(itf.Channel().Pin(0).GetValue(), 2.5L);
+    EXPECT_EQ(ui.Boxes.size(), 1u);
+    itf.SimStop();
+  }
   EXPECT_EQ(LibadxManager().Size(), 0u);
 }
 

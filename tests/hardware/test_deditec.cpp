@@ -198,7 +198,7 @@ class DeditecMissing : public VendorDeviceTest {
   ~DeditecMissing() override { TDEDITECInterface::Running().clear(); }
 };
 
-TEST_F(DeditecMissing, WarnsAtStartAndBeforeTheSettings) {
+TEST_F(DeditecMissing, WarnsAtStartAndBeforeTheSettingsWhichOpenAllTheSame) {
   TDEDITEC_WriteDA d;
   d.ModuleType = 1;
   d.SimStart();
@@ -206,7 +206,22 @@ TEST_F(DeditecMissing, WarnsAtStartAndBeforeTheSettings) {
   d.SimStop();
   ASSERT_EQ(ui.Boxes.size(), 1u);
   EXPECT_EQ(ui.Boxes[0].Caption, "DELIB");
-  EXPECT_EQ(d.ShowKonfigDialog(), mrCancel);
-  EXPECT_EQ(ui.Boxes.size(), 2u);
+  // A project is set up on a machine without the library: the warning, then the dialog.
+  ScriptedOptionsDialog dlg;
+  dlg.OnShow = [](ScriptedOptionsDialog& shown) {
+    shown.RowNamed(Translate("Funktion")).SetItemIndex(1);
+    return mrOK;
+  };
+  d.KonfigDlg = &dlg;
+  d.getKonfigData();
+  EXPECT_EQ(d.ShowKonfigDialog(), mrOK);
+  for (int i = 0; i < dlg.RowCount(); ++i) dlg.RowAt(i).WriteBack();
+  d.setKonfigData();
+  d.KonfigDlg = nullptr;
+  PinEditor().Clear();
+  EXPECT_EQ(dlg.ShowCount(), 1);
+  ASSERT_EQ(ui.Boxes.size(), 2u);
+  EXPECT_EQ(ui.Boxes[1].Caption, "DELIB");
+  EXPECT_EQ(d.DelibPort().Function, 1) << "the settings were taken";
   EXPECT_FALSE(DelibBinding().Loaded());
 }

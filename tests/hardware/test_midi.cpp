@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "SerialFixture.h"
+#include "core/MainFlags.h"
 #include "core/ScriptedOptionsDialog.h"
 #include "hardware/FakeMidi.h"
 #include "hardware/HardwareConnections.h"
@@ -195,6 +196,35 @@ TEST_F(MidiTest, SendPortRules) {
   start.Port()->MachEsJetzt();
   EXPECT_EQ(devices.Sent[1], (std::vector<std::uint32_t>{0xFA}));
   start.SimStop();
+}
+
+// No settings or connections dialog asked for the device list in this session: the run start
+// opens the devices all the same, in the designer and in a compiled program.
+TEST_F(MidiTest, ARunStartAloneOpensItsDevices) {
+  for (bool compiled : {false, true}) {
+    TFakeMidiBackend fresh;
+    ::CompiledMode = compiled;
+    TMIDIInterface out;
+    out.BaseAddress = 2;
+    out.SetType(2);
+    TMIDIReceiveInterface in;
+    in.BaseAddress = 1;
+    out.SimStart();
+    in.SimStart();
+    EXPECT_EQ(fresh.OutOpens[1], 1) << compiled;
+    EXPECT_EQ(fresh.InOpens[0], 1) << compiled;
+    TMidiPort& p = *out.Port();
+    SetPin(p, "CHN", 1);
+    SetPin(p, "CTL", 7);
+    SetPin(p, "VAL", 64);
+    p.MachEsJetzt();
+    EXPECT_EQ(fresh.Sent[1], std::vector<std::uint32_t>{midi::ShortMsg(0xB1, 7, 64)}) << compiled;
+    fresh.Inject(0, midi::ShortMsg(0x90, 60, 1));
+    EXPECT_EQ(in.Port()->Queued(), 1u) << compiled;
+    in.SimStop();
+    out.SimStop();
+  }
+  ::CompiledMode = false;
 }
 
 TEST_F(MidiTest, DevicesAreSharedAndKeptApart) {

@@ -5,7 +5,9 @@
 
 #include "ModbusFixture.h"
 #include "NetFixture.h"
+#include "core/Schaltung.h"
 #include "core/ScriptedOptionsDialog.h"
+#include "hardware/BT_Hardware.h"
 #include "hardware/Pin_edit.h"
 #include "hardware/modbus/IO_ModbusTCP.h"
 
@@ -259,4 +261,63 @@ TEST_F(ModbusTcp, SettingsRowsAndRecord) {
   TReader rr(wideRec);
   EXPECT_THROW(refused.readFromStream(rr), StreamError);
   EXPECT_EQ(refused.Data().PinCount(), 1);
+}
+
+TEST_F(ModbusTcp, StoresNoReceiveFramingAndReadsItBack) {
+  TModbus_ReadRegs m;
+  EXPECT_EQ(m.FramingMode, 2) << "a new client";
+  m.FramingMode = 0;  // as a dialog of the raw interface could leave it
+  m.TcpPort = 1;      // nobody listens: the start does not wait
+  m.SimStart();
+  EXPECT_EQ(m.FramingMode, 2) << "the run start";
+  m.SimStop();
+  const ByteBuffer rec = RecordOf(m);
+  TModbus_ReadRegs back;
+  back.FramingMode = 0;
+  TReader r(rec);
+  back.readFromStream(r);
+  EXPECT_EQ(back.FramingMode, 2);
+  EXPECT_EQ(RecordOf(back), rec);
+  // A raw interface takes the three framings and nothing else.
+  for (int framing : {0, 1, 2, 3, -1}) {
+    TPureTCP raw;
+    raw.FramingMode = framing;
+    const ByteBuffer rawRec = RecordOf(raw);
+    TPureTCP x;
+    TReader rr(rawRec);
+    if (framing >= 0 && framing <= 2) {
+      x.readFromStream(rr);
+      EXPECT_EQ(x.FramingMode, framing);
+    } else {
+      EXPECT_THROW(x.readFromStream(rr), StreamError) << framing;
+    }
+  }
+}
+
+// A refused record stops the load; the message names the field and which component it was.
+TEST_F(ModbusTcp, ARefusedRecordNamesItsFieldAndComponent) {
+  auto h = TBTHardware::CreateForInterface("TModbus_ReadRegs");
+  ASSERT_TRUE(h);
+  h->X = 120;
+  h->Y = 80;
+  static_cast<TModbusTCP*>(h->Interface())->FramingMode = 7;
+  ByteBuffer section;
+  TWriter w(section);
+  w.Integer(1);
+  w.String("TBTHardware");
+  h->writeToStream(w);
+  w.Boolean(false);
+  TPlatine board;
+  TReader r(section);
+  try {
+    board.readFromStream(r, 44, false);
+    ADD_FAILURE() << "taken";
+  } catch (const StreamError& e) {
+    const std::string text = e.what();
+    EXPECT_EQ(text.rfind("Ung\xFCltiger Eigenschaftswert: Framing\r", 0), 0u) << text;
+    EXPECT_NE(text.find("TBTHardware"), std::string::npos) << text;
+    EXPECT_NE(text.find("Read Holding Registers"), std::string::npos) << text;
+    EXPECT_NE(text.find("(120, 80)"), std::string::npos) << text;
+  }
+  EXPECT_TRUE(board.Objects().empty());
 }

@@ -6,6 +6,8 @@
 #include <atomic>
 
 #include "NetFixture.h"
+#include "core/ScriptedOptionsDialog.h"
+#include "hardware/Pin_edit.h"
 #include "hardware/net/PureTcp.h"
 #include "core/RunControl.h"
 #include "hardware/Io_helpers.h"
@@ -219,6 +221,38 @@ TEST_F(NetTcp, RecordRoundTripAndSettings) {
   TPureTCP s;
   s.LoadSettings(ini, "HW1");
   EXPECT_EQ(s.Host, "0");
+}
+
+TEST_F(NetTcp, APortTextThatIsNoIntegerIsRefusedWithTheConversionError) {
+  struct Case {
+    const char* text;
+    const char* error;  // nullptr: taken
+    int port;
+  } cases[] = {{"502x", "'502x' ist kein g\xFCltiger Integerwert", 31000},
+               {"", "'' ist kein g\xFCltiger Integerwert", 31000},
+               {"70000", "Port au\xDF" "erhalb 0..65535: 70000", 31000},
+               {"4001", nullptr, 4001}};
+  for (const Case& c : cases) {
+    TPureTCP t;
+    ScriptedOptionsDialog dlg;
+    t.KonfigDlg = &dlg;
+    t.getKonfigData();
+    dlg.RowNamed("Port [TCP]").SetText(c.text);
+    for (int i = 0; i < dlg.RowCount(); ++i) dlg.RowAt(i).WriteBack();
+    if (c.error) {
+      try {
+        t.setKonfigData();
+        ADD_FAILURE() << c.text << " was taken";
+      } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), c.error);
+      }
+    } else {
+      EXPECT_NO_THROW(t.setKonfigData());
+    }
+    t.KonfigDlg = nullptr;
+    PinEditor().Clear();
+    EXPECT_EQ(t.TcpPort, c.port) << c.text;
+  }
 }
 
 TEST_F(NetTcpThreads, ServerEdgeCases) {

@@ -11,6 +11,7 @@
 #include "core/Props.h"
 #include "core/ScriptedOptionsDialog.h"
 #include "hardware/DeviceDialogs.h"
+#include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
 #include "hardware/vendor/io_DT_OpenLayer.h"
 
@@ -265,7 +266,7 @@ TEST_F(OpenLayers, AnalogOutputConvertsThroughTheGainAndRefusesResolutionZero) {
 
 class OpenLayersMissing : public VendorDeviceTest {};
 
-TEST_F(OpenLayersMissing, WarnsAndDoesNotStart) {
+TEST_F(OpenLayersMissing, WarnsDoesNotStartAndOpensItsSettingsAfterTheWarning) {
   TOpenLayer_AD ad;
   ad.BaseAddress = 1;
   ad.BoardName = "DT9812(00)";
@@ -274,6 +275,17 @@ TEST_F(OpenLayersMissing, WarnsAndDoesNotStart) {
   ad.SimStop();
   ASSERT_EQ(ui.Boxes.size(), 1u);
   EXPECT_EQ(ui.Boxes[0].Caption, "Data Translation");
-  EXPECT_EQ(ad.ShowKonfigDialog(), mrCancel);
+  // The settings of a machine without the library: the warning, then the dialog all the same.
+  ScriptedOptionsDialog dlg;
+  dlg.OnShow = [](ScriptedOptionsDialog&) { return mrOK; };
+  ad.KonfigDlg = &dlg;
+  ad.getKonfigData();
+  EXPECT_EQ(ad.ShowKonfigDialog(), mrOK);
+  ad.KonfigDlg = nullptr;
+  PinEditor().Clear();
+  EXPECT_EQ(dlg.ShowCount(), 1);
+  ASSERT_EQ(ui.Boxes.size(), 2u);
+  EXPECT_EQ(ui.Boxes[1].Caption, "Data Translation");
+  EXPECT_EQ(ui.Boxes[1].Text, DriverMissingText());
   EXPECT_FALSE(OpenLayersBinding().Loaded());
 }

@@ -159,13 +159,16 @@ TEST_F(PhidgetsTest, RealReadingsThatAreNoNumberLeaveThePins) {
   }
 }
 
-TEST_F(VendorDeviceTest, PhidgetsWithoutTheLibraryWarnAtStartAndSkipTheDialog) {
+TEST_F(VendorDeviceTest, PhidgetsWithoutTheLibraryWarnAtStartAndStopAndSkipTheDialog) {
   TPhidgets_Encoder e;
   ui.Boxes.clear();
   EXPECT_EQ(PinNames(*e.Sensors).size(), 8u) << "placing shows nothing and keeps the pins";
   e.SimStart();
   EXPECT_EQ(ui.Boxes.size(), 1u);
   e.MachEsJetzt();
+  e.SimStop();
+  ASSERT_EQ(ui.Boxes.size(), 2u) << "told again at the stop";
+  EXPECT_EQ(ui.Boxes[1].Caption, e.Name);
   auto h = TBTHardware::CreateForInterface("TPhidgets_Encoder");
   ASSERT_TRUE(h);
   ui.Boxes.clear();

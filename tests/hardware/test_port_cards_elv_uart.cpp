@@ -134,17 +134,55 @@ TEST(PortCardsElv, Ada8StrobesOneOutputPerTwoStepsAndCardsShareTheControlByte) {
   EXPECT_EQ(rig.space.Writes()[0], W8(0x313, static_cast<std::uint16_t>(lastOfA | 0x40)));
   EXPECT_EQ(&ADA8Control(), &ADA8Control());
 
-  // The busy waits run on the injected clock: eight times 0.1 + 0.3 ms; on a clock that stands
-  // still the step still ends.
+  // The busy waits run on the injected clock: eight times 0.1 + 0.3 ms.
   const double before = rig.clock.Ms();
   Step(b);
   EXPECT_GE(rig.clock.Ms() - before, 3.2);
-  rig.clock.StepUs = 0;
-  Step(b);
-  SUCCEED() << "a stopped clock: the step returned";
-  rig.clock.StepUs = 10;
   a.SimStop();
   b.SimStop();
+}
+
+// The waits before a conversion is read are measured, not counted in clock reads: on a clock
+// read every 50 ns, as a fast machine reads it, each channel still waits 0.1 ms after its
+// selection and 0.3 ms after the start of its conversion.
+TEST(PortCardsElv, Ada8WaitsTheConvertersTimeOnAFastClock) {
+  CardRig rig;
+  struct FastClock : ClockSource {
+    FastClock() { SetClockSource(this); }
+    ~FastClock() override { SetClockSource(nullptr); }
+    std::int64_t Counter() override { return now += 50; }
+    std::int64_t Frequency() override { return 1000000000; }
+    std::int64_t now = 0;
+  } fast;
+  TADA8 a;
+  Start(a, 0x300);
+  struct Stamped : FakePortDevice {
+    explicit Stamped(FastClock& c) : clock(c) {}
+    void Out(std::uint16_t off, std::uint8_t v) override {
+      if (off == 3) selected = clock.now;
+      if (off == 0) started = clock.now;
+      FakePortDevice::Out(off, v);
+    }
+    std::uint8_t In(std::uint16_t off) override {
+      if (off == 0) {
+        sinceSelect.push_back(static_cast<double>(clock.now - selected) / 1e6);
+        sinceStart.push_back(static_cast<double>(clock.now - started) / 1e6);
+      }
+      return FakePortDevice::In(off);
+    }
+    FastClock& clock;
+    std::int64_t selected = 0, started = 0;
+    std::vector<double> sinceSelect, sinceStart;  // ms
+  };
+  auto card = std::make_shared<Stamped>(fast);
+  rig.space.Plug(0x300, 7, card);
+  Step(a);
+  ASSERT_EQ(card->sinceStart.size(), 8u);
+  for (std::size_t i = 0; i < 8; ++i) {
+    EXPECT_GE(card->sinceStart[i], 0.3) << i;
+    EXPECT_GE(card->sinceSelect[i], 0.4) << i;
+  }
+  a.SimStop();
 }
 
 TEST(PortCardsUart, Ads12SendsItsControlByteOnDtrAndReadsTwelveBits) {

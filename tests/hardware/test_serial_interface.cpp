@@ -84,6 +84,14 @@ TEST_F(SerialBase, NumbersSettingsKeysAndInfoLines) {
   itf.LoadSettings(ini, "1.CRV1");
   EXPECT_EQ(itf.ComNumber, 100);
   EXPECT_EQ(itf.BaseAddress, 100);
+  // The ports take the line, not the number: their base address stays 0, as stored.
+  for (auto& p : itf.Ports) EXPECT_EQ(p->BaseAddress, 0) << p->Name;
+  ByteBuffer rec;
+  TWriter w(rec);
+  itf.Port(0).writeToStream(w);
+  TReader r(rec);
+  r.String();
+  EXPECT_EQ(r.Integer(), 0) << "the port record's base address";
   EXPECT_TRUE(ComPortTable()[100]);
   itf.SetCom(7);
   itf.SaveSettings(ini, "1.CRV1");

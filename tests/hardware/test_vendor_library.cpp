@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
 
 #include "common/PrivateHome.h"
 #include "hardware/FakeVendor.h"
@@ -26,6 +30,25 @@ TEST_F(VendorLibraryTest, WindowsNamesBecomeLinuxFiles) {
   EXPECT_EQ(vendor::LinuxFileName("ULINE9DLL.dll"), "libuline9.so");
   EXPECT_EQ(vendor::LinuxFileName("Other.DLL"), "libother.so");
   EXPECT_EQ(vendor::LinuxFileName("../x/y.dll"), "lib.._x_y.so");
+}
+
+// The README's rule and examples for the makers' library files name the files the program
+// loads: every pair it gives ("X.dll" is "libx.so", or "X.dll" "libx.so") is the loader's, and
+// the names whose file the plain rule does not give are among them.
+TEST_F(VendorLibraryTest, TheReadmeNamesTheFilesTheProgramLoads) {
+  std::ifstream f(std::string(KEL_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(f);
+  const std::string text((std::istreambuf_iterator<char>(f)), {});
+  const auto start = text.find("The makers' libraries are looked for");
+  ASSERT_NE(start, std::string::npos);
+  const std::string rule = text.substr(start, text.find("\n- ", start) - start);
+  std::map<std::string, std::string> pairs;
+  const std::regex pair(R"re("([^"\s]+\.(?:dll|DLL|drv|ocx))"(?:\s+is)?\s+"(lib[^"\s]+\.so)")re");
+  for (auto it = std::sregex_iterator(rule.begin(), rule.end(), pair); it != std::sregex_iterator(); ++it)
+    pairs[(*it)[1]] = (*it)[2];
+  ASSERT_GE(pairs.size(), 3u) << rule;
+  for (const auto& [windows, linux] : pairs) EXPECT_EQ(vendor::LinuxFileName(windows), linux) << windows;
+  for (const char* special : {"QB704DLL.dll", "ULINE9DLL.dll"}) EXPECT_TRUE(pairs.count(special)) << special;
 }
 
 TEST_F(VendorLibraryTest, LoadsFromTheVendorFolderAndBindsByName) {

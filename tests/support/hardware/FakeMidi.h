@@ -1,6 +1,8 @@
 #pragma once
 // MIDI devices for tests: named outputs and inputs, every message sent kept per output device,
-// messages put into an input from any thread. Installs itself for its lifetime.
+// messages put into an input from any thread. Installs itself for its lifetime. Like the ALSA
+// back end it knows its device numbers only from a listing: an open before the first
+// ListDevices finds no device.
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,12 +20,14 @@ class TFakeMidiBackend : public midi::TMidiBackend {
   ~TFakeMidiBackend() override { midi::SetBackend(nullptr); }
 
   void ListDevices(std::vector<std::string>& outputs, std::vector<std::string>& inputs) override {
+    std::lock_guard<std::mutex> l(mu_);
+    listed_ = true;
     outputs.insert(outputs.end(), outs_.begin(), outs_.end());
     inputs.insert(inputs.end(), ins_.begin(), ins_.end());
   }
   int OpenIn(int device, midi::InHandler handler) override {
     std::lock_guard<std::mutex> l(mu_);
-    if (device < 0 || device >= static_cast<int>(ins_.size())) return 0;
+    if (!listed_ || device < 0 || device >= static_cast<int>(ins_.size())) return 0;
     ++InOpens[device];
     const int h = ++last_;
     inputs_[h] = {device, std::move(handler)};
@@ -35,7 +39,7 @@ class TFakeMidiBackend : public midi::TMidiBackend {
   }
   int OpenOut(int device) override {
     std::lock_guard<std::mutex> l(mu_);
-    if (device < 0 || device >= static_cast<int>(outs_.size())) return 0;
+    if (!listed_ || device < 0 || device >= static_cast<int>(outs_.size())) return 0;
     ++OutOpens[device];
     const int h = ++last_;
     outputs_[h] = device;
@@ -80,4 +84,5 @@ class TFakeMidiBackend : public midi::TMidiBackend {
   std::map<int, std::pair<int, midi::InHandler>> inputs_;
   std::map<int, int> outputs_;
   int last_ = 0;
+  bool listed_ = false;
 };
