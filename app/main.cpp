@@ -24,8 +24,27 @@
 #include "platform/qt/QtUiServices.h"
 #include "platform/devices/SerialPort.h"
 #include "app/dialogs/DLG_Hardware.h"
+#include "app/dialogs/Dlg_SupportedHardware.h"
+#include "hardware/DeviceFamilies.h"
+
+namespace {
+// "--devices": the supported-hardware table with this machine's state, for a user without a
+// display; no window and no Qt platform is needed for it.
+bool PrintDevices(int argc, char** argv) {
+  bool asked = false;
+  for (int i = 1; i < argc; ++i) asked = asked || std::string(argv[i]) == "--devices";
+  if (!asked) return false;
+  InitProgramFolder();
+  InitTranslator();
+  LanguageIndex = static_cast<std::uint8_t>(ReadLanguageSetting());
+  std::fputs(AnsiToUtf8(DevicesReport()).c_str(), stdout);
+  FreeTranslator();
+  return true;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (PrintDevices(argc, argv)) return 0;
   PrepareWebEngine();
   QApplication app(argc, argv);
   InstallWebEngineBrowser();
@@ -72,6 +91,7 @@ int main(int argc, char** argv) {
     uiServices.SetParent(&w);
     CreateDialogForms();
     InstallHardwareDialog(w);
+    InstallVendorFolderCommand(w);
     splash.reset();
     if (selfCheck.Active) {
       w.StartUp(TCommandLine{});
