@@ -124,7 +124,9 @@ void TSerialInterface::SimStart() {
   // The first interface of a COM number to start sets the line; later ones share it as it is.
   if (!c.Connected()) SetDeviceDefaults(c);
   UpdatePorts();
-  if (c.Port() != ComNumber) {
+  // A port that could not be opened before (unplugged, not yet mapped, refused) is tried again
+  // at each start, so a port added meanwhile needs no restart and a refusal is said in this run.
+  if (c.Port() != ComNumber || (ComNumber != 0 && !c.Connected())) {
     try {
       c.SetPort(ComNumber);
     } catch (const serial::ECommError&) {
