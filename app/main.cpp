@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,7 +19,9 @@
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Help.h"
+#include "platform/qt/QtStrings.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/KeychainStore.h"
 #include "platform/qt/QtUiServices.h"
@@ -92,6 +95,14 @@ int main(int argc, char** argv) {
     CreateDialogForms();
     InstallHardwareDialog(w);
     InstallVendorFolderCommand(w);
+    // The run's list of devices that could not start: a window of its own that does not hold
+    // the run while it is read.
+    devnotes::SetShower([&w](const std::string& text) {
+      auto* box = new QMessageBox(QMessageBox::Warning, "Hardware", ToQ(text), QMessageBox::Ok, &w);
+      box->setAttribute(Qt::WA_DeleteOnClose);
+      box->setModal(false);
+      box->show();
+    });
     splash.reset();
     if (selfCheck.Active) {
       w.StartUp(TCommandLine{});
@@ -100,6 +111,7 @@ int main(int argc, char** argv) {
       w.StartUp(ParseCommandLine(args));
       rc = app.exec();
     }
+    devnotes::SetShower(nullptr);
     FreeDialogForms();
     uiServices.SetParent(nullptr);
   }

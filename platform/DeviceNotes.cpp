@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/UiServices.h"
-
 namespace devnotes {
 
 namespace {
@@ -81,8 +79,7 @@ Shower& InstalledShower() {
 void SetShower(Shower shower) { InstalledShower() = std::move(shower); }
 
 void Show(const std::string& text) {
-  if (InstalledShower()) return InstalledShower()(text);
-  ui::Ui().MessageBox("Hardware", text, ui::Buttons::OK, ui::Icon::Warning);
+  if (InstalledShower()) InstalledShower()(text);
 }
 
 }  // namespace devnotes

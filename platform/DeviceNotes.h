@@ -56,8 +56,8 @@ class TDeviceScope {
 // The notes as one text: per device its name, then its lines indented.
 std::string Format(const std::vector<TNote>& notes);
 
-// Shows the run's notes once, after the run has started (the run goes on): one warning box
-// through the UI services unless a shower is installed (tests, a window of its own).
+// Shows the run's notes once, after the run has started, through the installed shower (the
+// program's is a window that does not hold the run); nothing without one.
 void Show(const std::string& text);
 using Shower = std::function<void(const std::string&)>;
 void SetShower(Shower shower);
