@@ -59,6 +59,7 @@
 #include "panel/FP_Setliste.h"
 #include "panel/PanelDocument.h"
 #include "panel/ProjectRunHost.h"
+#include "app/dialogs/Dlg_SupportedHardware.h"
 #include "panel/dialogs/PanelDlg.h"
 #include "panel/dialogs/PreviewDlg.h"
 #include "app/Compiler.h"
@@ -698,7 +699,7 @@ void TForm1::UpdateCommands() {
     if (name == "Anwendung1" || name == "tb_Config") return bool(Hooks.ConfigTree);
     if (name == "Hardware2" || name == "tb_ConfigHW") return bool(Hooks.Hardware);
     if (name == "Stueckliste" || name == "ToolButton17") return bool(Hooks.PartsList);
-    if (name == "UntersttzeHardware1") return false;
+    if (name == "UntersttzeHardware1") return true;
     if (name.rfind("tb_Zoom", 0) == 0) return bool(Hooks.Zoom);
     if (name == "ToolButton15") return bool(Hooks.TextMode);
     return true;
@@ -775,6 +776,10 @@ void TForm1::Trigger(const std::string& name) {
   else if (name == "Zwischenablage1") call(Hooks.CopyPanel);
   else if (name == "Anwendung1") call(Hooks.ConfigTree);
   else if (name == "Hardware2") call(Hooks.Hardware);
+  else if (name == "UntersttzeHardware1") {
+    TSupportedHardwareDlg dlg(this);
+    dlg.exec();
+  }
   else if (name == "Raster") {
     settings_.Raster = !settings_.Raster;
     boardView_->SetGrid(settings_.Raster);

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -21,12 +22,32 @@
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Help.h"
+#include "platform/qt/QtStrings.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/KeychainStore.h"
 #include "platform/qt/QtUiServices.h"
 #include "platform/devices/SerialPort.h"
 #include "app/dialogs/DLG_Hardware.h"
+#include "app/dialogs/Dlg_SupportedHardware.h"
+#include "hardware/DeviceFamilies.h"
+
+namespace {
+// "--devices": the supported-hardware table with this machine's state, for a user without a
+// display; no window and no Qt platform is needed for it.
+bool PrintDevices(int argc, char** argv) {
+  bool asked = false;
+  for (int i = 1; i < argc; ++i) asked = asked || std::string(argv[i]) == "--devices";
+  if (!asked) return false;
+  InitProgramFolder();
+  InitTranslator();
+  LanguageIndex = static_cast<std::uint8_t>(ReadLanguageSetting());
+  std::fputs(AnsiToUtf8(DevicesReport()).c_str(), stdout);
+  FreeTranslator();
+  return true;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   // Answered before Qt, the libraries or a display are touched: a user asking for the usage
@@ -50,6 +71,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (PrintDevices(argc, argv)) return 0;
   PrepareWebEngine();
   QApplication app(argc, argv);
   InstallWebEngineBrowser();
@@ -96,6 +118,15 @@ int main(int argc, char** argv) {
     uiServices.SetParent(&w);
     CreateDialogForms();
     InstallHardwareDialog(w);
+    InstallVendorFolderCommand(w);
+    // The run's list of devices that could not start: a window of its own that does not hold
+    // the run while it is read.
+    devnotes::SetShower([&w](const std::string& text) {
+      auto* box = new QMessageBox(QMessageBox::Warning, "Hardware", ToQ(text), QMessageBox::Ok, &w);
+      box->setAttribute(Qt::WA_DeleteOnClose);
+      box->setModal(false);
+      box->show();
+    });
     splash.reset();
     if (selfCheck.Active) {
       w.StartUp(TCommandLine{});
@@ -104,6 +135,7 @@ int main(int argc, char** argv) {
       w.StartUp(ParseCommandLine(args));
       rc = app.exec();
     }
+    devnotes::SetShower(nullptr);
     FreeDialogForms();
     uiServices.SetParent(nullptr);
   }

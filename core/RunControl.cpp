@@ -13,6 +13,8 @@
 #include "platform/Locale.h"
 #include "core/Publics.h"
 #include "platform/Ansi.h"
+#include "platform/DeviceNotes.h"
+#include "core/Translator.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -106,8 +108,15 @@ void TRunController::StartSimulation() {
   host_.EnableEditing(true);
   host_.ShowStatus("Start...");
   host_.SetBusyCursor(true);
+  std::string deviceNotes;
   try {
+    devnotes::TCollect collect;
     main_.SimStart();
+    const auto notes = collect.Notes();
+    if (!notes.empty())
+      deviceNotes = ByLanguage("Diese Ger\xE4te konnten nicht starten:", "These devices could not start:",
+                               "Ces appareils n'ont pas pu d\xE9marrer :") +
+                    "\n\n" + devnotes::Format(notes);
   } catch (...) {
     preparing_ = false;
     host_.SetBusyCursor(false);
@@ -139,6 +148,7 @@ void TRunController::StartSimulation() {
   ActivateNetServers();
   host_.ConnectWebLink();
 
+  if (!deviceNotes.empty()) devnotes::Show(deviceNotes);
   if (FastMode) RunFast();
 }
 

@@ -23,6 +23,7 @@
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
+#include "platform/DeviceNotes.h"
 
 namespace {
 
@@ -559,8 +560,27 @@ void TPlatine::ConnectDdeClients() {
   for (TPlatine* inner : MakroBoards) inner->ConnectDdeClients();
 }
 
+namespace {
+// "COM 3 (Thermometer)": the prefix and number the board shows, then the label.
+std::string ComponentTitle(const TIOBauteil& c) {
+  std::string t = c.Prefix.empty() ? std::string(c.ClassName()) : c.Prefix + " " + std::to_string(c.Number);
+  const std::string label = c.GetLabel();
+  if (!label.empty()) t += " (" + label + ")";
+  return t;
+}
+}  // namespace
+
 void TPlatine::StartBauteile() {
   for (std::size_t i = 0; i < objects_.size(); ++i)
-    if (KindOf(objects_[i].get()) & kComponent) static_cast<TIOBauteil*>(objects_[i].get())->SimStart();
+    if (KindOf(objects_[i].get()) & kComponent) {
+      auto* c = static_cast<TIOBauteil*>(objects_[i].get());
+      // A device refused during its start is named in the run's one list of refusals.
+      if (devnotes::Collecting()) {
+        devnotes::TDeviceScope scope(ComponentTitle(*c));
+        c->SimStart();
+      } else {
+        c->SimStart();
+      }
+    }
   for (TPlatine* inner : MakroBoards) inner->StartBauteile();
 }

@@ -16,6 +16,7 @@
 #include "hardware/Pin_edit.h"
 #include "hardware/vendor/VendorFamilies.h"
 #include "platform/Canvas.h"
+#include "platform/DeviceNotes.h"
 #include "platform/UiServices.h"
 
 // ---- legacy table -------------------------------------------------------------------------------
@@ -182,6 +183,8 @@ void TBTHardware::Fail(const std::string& what) {
   if (reported_) return;
   reported_ = true;
   const std::string name = itf_ ? itf_->Name : BiboName();
+  // A failure while the run starts joins the run's one list of devices that could not start.
+  if (devnotes::Add({}, what)) return;
   ui::Ui().MessageBox(ShownName() + " " + name,
                       ByLanguage("Ger\xE4tefehler: ", "Device error: ", "Erreur de l'appareil : ") + what,
                       ui::Buttons::OK, ui::Icon::Warning);

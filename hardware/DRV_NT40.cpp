@@ -9,6 +9,7 @@
 
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
+#include "platform/DeviceNotes.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
 #include "platform/devices/PortIo.h"
@@ -40,6 +41,11 @@ void TNT40::SetBackend(std::unique_ptr<devices::PortIoBackend> backend) {
 }
 
 void TNT40::Report(const std::string& key, const std::string& text) {
+  // During a run start each board that needs port access is named in the run's one list.
+  if (devnotes::Add({}, text)) {
+    reported_.insert(key);
+    return;
+  }
   if (!reported_.insert(key).second) return;
   ui::Ui().MessageBox(ByLanguage("Portzugriff", "Port access", "Acc\xE8s aux ports"), text, ui::Buttons::OK,
                       ui::Icon::Warning);

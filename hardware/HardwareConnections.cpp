@@ -7,6 +7,8 @@
 #include "platform/Ansi.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
+#include "platform/devices/SerialPort.h"
+#include "platform/devices/SerialPortList.h"
 
 namespace {
 
@@ -75,6 +77,15 @@ std::string HexWordText(const std::string& text) {
   return out;
 }
 
+std::string ComMappingText(int number) {
+  if (number <= 0) return {};
+  const std::string path = serial::ComDevicePath(number);
+  const std::string com = "COM" + std::to_string(number);
+  if (!path.empty()) return com + " = " + path;
+  return com + ByLanguage(": kein Anschluss zugeordnet - w\xE4hlen Sie einen", ": no port assigned - choose one",
+                          ": aucun port attribu\xE9 - choisissez-en un");
+}
+
 std::vector<std::string> THardwareConnections::Headers() {
   return {ByLanguage("Bezeichnung", "Designation", "D\xE9signation"), ByLanguage("Name", "Name", "Nom"),
           ByLanguage("Verbindung", "Connection", "Connexion"), ByLanguage("Wert", "Value", "Valeur")};
@@ -117,6 +128,11 @@ void THardwareConnections::SaveToIni(TCustomIniFile& ini) const {
 std::string THardwareConnections::ShownValue(int row) const {
   if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
   const auto& r = rows_[static_cast<std::size_t>(row)];
+  if (r.Kind == "COM") {
+    int n = 0;
+    if (DecimalValue(r.Value, n) && n > 0) return ComMappingText(n);
+    return r.Value;
+  }
   if (r.Kind != "MIDI IN" && r.Kind != "MIDI OUT") return r.Value;
   std::vector<std::string> outs, ins;
   MidiNames(outs, ins);
@@ -160,7 +176,12 @@ bool THardwareConnections::EditorFor(int row, TConnectionEditor& e) const {
     e.Index = n;
     e.Items.push_back(Translate("Kein"));
     if (r.Kind == "COM") {
-      for (int i = 1; i <= 99; ++i) e.Items.push_back("COM " + std::to_string(i));
+      e.Items = ComNumberItems(99);
+      e.IsCom = true;
+      TComPortChoice choice;
+      choice.Fill();
+      e.PortItems = std::move(choice.Items);
+      e.PortPaths = std::move(choice.Paths);
     } else if (r.Kind == "LPT") {
       e.Items.insert(e.Items.end(), {"LPT1", "LPT2", "LPT3"});
     } else if (r.Kind == "JOYST") {
@@ -208,4 +229,39 @@ void THardwareConnections::ApplyEdit(const std::vector<int>& selected, int curre
     value = HexWordText(result.Text);
   for (int i : selected)
     if (i >= 0 && i < static_cast<int>(rows_.size())) rows_[static_cast<std::size_t>(i)].Value = value;
+  if (result.IsCom) {
+    TComPortChoice choice;
+    choice.Paths = result.PortPaths;
+    choice.Index = result.PortIndex;
+    choice.Apply(result.Index);
+  }
+}
+
+void TComPortChoice::Fill() {
+  Items.assign(1, ByLanguage("(unver\xE4ndert)", "(unchanged)", "(inchang\xE9)"));
+  Paths.assign(1, std::string());
+  Index = 0;
+  for (const auto& p : serial::ListSerialPorts()) {
+    Items.push_back(p.Label + (p.Accessible ? "" : ByLanguage(" [kein Zugriff]", " [no access]", " [pas d'acc\xE8s]")));
+    Paths.push_back(p.Path);
+  }
+}
+
+void TComPortChoice::Apply(int com) const {
+  if (com <= 0 || Index <= 0 || Index >= static_cast<int>(Paths.size())) return;
+  try {
+    serial::SetComDevicePath(com, Paths[static_cast<std::size_t>(Index)]);
+  } catch (const EIniFileException& ex) {
+    ui::Ui().MessageBox("Hardware", ex.what(), ui::Buttons::OK, ui::Icon::Error);
+  }
+}
+
+std::vector<std::string> ComNumberItems(int last) {
+  std::vector<std::string> items{Translate("Kein")};
+  const auto map = serial::ComMap();
+  for (int i = 1; i <= last; ++i) {
+    auto it = map.find(i);
+    items.push_back("COM " + std::to_string(i) + (it == map.end() ? "" : " - " + it->second));
+  }
+  return items;
 }

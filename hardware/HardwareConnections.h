@@ -3,6 +3,7 @@
 // component, read from the hand-over file the main window writes (one section per component),
 // edited for one or several lines of the same kind at once and written back into the keys the
 // sections already hold. The Qt form (app/dialogs/DLG_Hardware) shows it.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ struct TConnectionEditor {
   int MaxLength = 0;
   // The number each list entry stands for, when it is not its index (the joysticks present).
   std::vector<int> Numbers;
+  // A COM line also offers this machine's serial ports: entry 0 keeps the COM number's port as
+  // it is, entry k maps the chosen number to PortPaths[k] in Devices.ini.
+  bool IsCom = false;
+  std::vector<std::string> PortItems, PortPaths;
+  int PortIndex = 0;
 };
 
 class THardwareConnections {
@@ -39,7 +45,8 @@ class THardwareConnections {
   bool ListEnabled() const { return listEnabled_; }
   // The column headers of the language.
   static std::vector<std::string> Headers();
-  // What the list shows as the value: the stored text, a MIDI device's name for the MIDI kinds.
+  // What the list shows as the value: the stored text, a MIDI device's name for the MIDI kinds,
+  // for a COM number the port it is mapped to or that it has none.
   std::string ShownValue(int row) const;
   // The change button: enabled when lines are selected and all have one kind; currentRow
   // becomes the first selected line.
@@ -48,7 +55,8 @@ class THardwareConnections {
   // shown) when a list kind's stored value is no decimal number.
   bool EditorFor(int row, TConnectionEditor& editor) const;
   // The editor's result into every selected line: the list index in decimal, an address or
-  // device number as four upper-case hexadecimal digits, a network address unchanged.
+  // device number as four upper-case hexadecimal digits, a network address unchanged. A port
+  // chosen for a COM number is mapped at once (a machine setting, not the project's).
   void ApplyEdit(const std::vector<int>& selected, int currentRow, const TConnectionEditor& result);
 
  private:
@@ -59,6 +67,23 @@ class THardwareConnections {
 // "0378" for "378", "2345" for "12345": the last four characters read as hexadecimal digits
 // (others count 0), as four upper-case digits.
 std::string HexWordText(const std::string& text);
+
+// "COM1 = /dev/ttyUSB0", or "COM3: no port assigned - choose one" for a COM number without a
+// port in Devices.ini; "" for 0.
+std::string ComMappingText(int number);
+
+// The serial ports an options dialog offers beside a COM number: entry 0 keeps the number's
+// port, entry k is ListSerialPorts()[k - 1] (marked when this user may not open it).
+struct TComPortChoice {
+  std::vector<std::string> Items, Paths;
+  std::int32_t Index = 0;
+  void Fill();
+  // Maps com to the chosen port (nothing for entry 0 or com 0); a settings file that cannot
+  // be written is said in a box.
+  void Apply(int com) const;
+};
+// "Kein", then "COM 1" .. "COM <last>", each followed by the port it is mapped to.
+std::vector<std::string> ComNumberItems(int last);
 
 // The device lists the dialog offers. MIDI names (entry 0 "Kein", entry k device k - 1) and the
 // numbers of the joysticks present come from their device layers; until those install theirs,

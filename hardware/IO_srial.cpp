@@ -4,6 +4,7 @@
 
 #include "core/Props.h"
 #include "core/Translator.h"
+#include "hardware/HardwareConnections.h"
 #include "hardware/Pin_edit.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
@@ -76,6 +77,15 @@ TSerialInterface::TSerialInterface() {
   SetCom(0);
 }
 
+namespace {
+// The port row of the options dialog that is open (one at a time, modal): filled when it
+// opens, applied to the chosen COM number when it closes with OK.
+TComPortChoice& PortChoice() {
+  static TComPortChoice c;
+  return c;
+}
+}  // namespace
+
 TComPtr TSerialInterface::CommRef() {
   auto& entry = ComPortTable()[static_cast<std::size_t>(ComNumber)];
   if (!entry) {
@@ -132,7 +142,9 @@ void TSerialInterface::SimStart() {
   // The first interface of a COM number to start sets the line; later ones share it as it is.
   if (!c.Connected()) SetDeviceDefaults(c);
   UpdatePorts();
-  if (c.Port() != ComNumber) {
+  // A port that could not be opened before (unplugged, not yet mapped, refused) is tried again
+  // at each start, so a port added meanwhile needs no restart and a refusal is said in this run.
+  if (c.Port() != ComNumber || (ComNumber != 0 && !c.Connected())) {
     try {
       c.SetPort(ComNumber);
     } catch (const serial::ECommError&) {
@@ -178,21 +190,23 @@ void TSerialInterface::getKonfigData() {
   SerialDataBitsIndex = c.Databits();
   SerialStopBitsIndex = c.Stopbits();
   PendingCom = ComNumber;
-  if (ComList.empty()) {
-    ComList.push_back(Translate("Kein"));
-    for (int i = 1; i <= 99; ++i) ComList.push_back("COM " + std::to_string(i));
-  }
+  // Each opening shows the map as it is now: a port mapped elsewhere meanwhile is listed.
+  ComList = ComNumberItems(99);
+  PortChoice().Fill();
   std::vector<TIOPort*> ports;
   for (auto& p : Ports) ports.push_back(p.get());
   if (!ports.empty()) PinEditor().SetPortliste(ports);
   if (KonfigDlg) {
     KonfigDlg->SetCaption(BiboName());
     KonfigDlg->Rows().AddComboProp("COM", PendingCom, 90, ComList);
+    KonfigDlg->Rows().AddComboProp(ByLanguage("Anschluss", "Port", "Port"), PortChoice().Index, 330, PortChoice().Items);
   }
 }
 
 void TSerialInterface::setKonfigData() {
   TIOInterface::setKonfigData();
+  PortChoice().Apply(PendingCom);
+  PortChoice().Index = 0;  // a later apply without an opened dialog maps nothing
   SetCom(PendingCom);
   serial::TCate& c = Comm();
   try {

@@ -4,12 +4,27 @@
 #include <cstdio>
 
 #include "core/Translator.h"
+#include "hardware/DeviceAdvice.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/UiServices.h"
 
 std::string DevicesIniPath() { return files::SettingsDir() + "Devices.ini"; }
 
+namespace {
+const bool kSerialAdvice = (InstallSerialAdvice(), true);
+
+// During a run start the warning joins the run's one list; a device that already said more
+// precisely what is missing (its library) is not told again in general words.
+bool Collected(const std::string& deviceName, const std::string& text) {
+  if (!devnotes::Collecting()) return false;
+  if (!devnotes::HasNote(devnotes::CurrentDevice())) devnotes::Add({}, deviceName + ": " + text);
+  return true;
+}
+}  // namespace
+
 void ShowDriverMissing(const std::string& deviceName) {
+  if (Collected(deviceName, DriverMissingText())) return;
   ui::Ui().MessageBox(deviceName, DriverMissingText(), ui::Buttons::OK, ui::Icon::Warning);
 }
 
@@ -36,6 +51,10 @@ void ShowDriverMissing(const std::string& deviceName, const std::string& missing
       missingEntry + "\".\r" +
       ByLanguage("Installieren Sie die Software des Ger\xE4teherstellers", "Install the software delivered from the device manufacturer.",
                  "Installez le logiciel depuis le CD livr\xE9 avec le module.");
+  if (devnotes::Collecting()) {
+    devnotes::Add({}, deviceName + ": " + text);
+    return;
+  }
   ui::Ui().MessageBox(deviceName, text, ui::Buttons::OK, ui::Icon::Warning);
 }
 

@@ -28,6 +28,7 @@
 #include "core/Segment.h"
 #include "core/Translator.h"
 #include "hardware/DeviceDialogs.h"
+#include "hardware/DeviceFamilies.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Element.h"
 #include "panel/PanelDocument.h"
@@ -124,6 +125,9 @@ struct ClassInfo {
   bool OwnDialog = false;  // set up in a dialog of its own, which has no rows to list
 };
 
+const char* const kLinuxPage[3] = {"GerÃ¤te unter Linux anschlieÃ" "en", "Connecting devices on Linux",
+                                   "Connecter des appareils sous Linux"};
+
 int HelpPages(const std::string& folder) {
   static const char* const lang[3] = {"de", "en", "fr"};
   static const char* const words[3][9] = {
@@ -184,6 +188,9 @@ int HelpPages(const std::string& folder) {
           f << t->Text[l] << "\n";
         else
           f << "<p>" << words[l][7] << "</p>\n";
+        // A device's page says how it connects on this system, and links the page for all.
+        if (const std::string onLinux = LinuxHelpText(i.Name); !onLinux.empty())
+          f << "<p>" << Html(onLinux) << " <a href=\"5601.html\">" << kLinuxPage[l] << "</a></p>\n";
         // What the program itself says of the class: kept in step with the code.
         f << "<h2>" << words[l][0] << "</h2>\n<table>\n";
         f << "<tr><td>" << words[l][1] << "</td><td>" << (i.Prefix.empty() ? words[l][5] : Html(i.Prefix))

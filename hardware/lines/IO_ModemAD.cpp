@@ -21,6 +21,19 @@ TPin& AddRawPin(TIOPort& p, const std::string& description, const std::string& n
 
 TLineADPort::TLineADPort() { SetInputPort(true); }
 
+namespace {
+// A converter powered and clocked by the modem lines, on a port without them (a
+// pseudo-terminal, an adapter without the lines): the user's words, not a failed line call.
+template <class F>
+void OnModemLines(serial::TCate& c, F&& f) {
+  try {
+    f();
+  } catch (const serial::ECommError&) {
+    throw std::runtime_error(ComLinesUnavailable(c.Port()));
+  }
+}
+}  // namespace
+
 void TLineADPort::Delay(double ms) {
   const std::int64_t freq = PerformanceFrequency();
   const std::int64_t start = PerformanceCounter();
@@ -113,13 +126,15 @@ TLTC2400AInPort::TLTC2400AInPort() {
 void TLTC2400AInPort::SimStart() {
   TLineADPort::SimStart();
   if (!Connected()) return;
-  // Plain line calls: nothing waits in the queues to be purged.
-  Comm->EscapeFunction(8);
-  Comm->EscapeFunction(9);
-  Comm->EscapeFunction(8);
-  RunPlatform().Sleep(10);
-  Comm->SetRTS(true);
-  Comm->SetRTS(false);
+  OnModemLines(*Comm, [this] {
+    // Plain line calls: nothing waits in the queues to be purged.
+    Comm->EscapeFunction(8);
+    Comm->EscapeFunction(9);
+    Comm->EscapeFunction(8);
+    RunPlatform().Sleep(10);
+    Comm->SetRTS(true);
+    Comm->SetRTS(false);
+  });
 }
 
 Value TLTC2400AInPort::Decode(std::uint32_t word, Value fs) {
@@ -220,9 +235,11 @@ std::uint8_t TSerai812_APIAInPort::ControlByte(int c) {
 void TSerai812_APIAInPort::SimStart() {
   TLineADPort::SimStart();
   if (!Connected()) return;
-  Comm->SetBreak(true);
-  Comm->SetDTR(false);
-  Comm->SetRTS(false);
+  OnModemLines(*Comm, [this] {
+    Comm->SetBreak(true);
+    Comm->SetDTR(false);
+    Comm->SetRTS(false);
+  });
 }
 
 void TSerai812_APIAInPort::MachEsJetzt() {
@@ -277,9 +294,11 @@ TSerai610_APIAInPort::TSerai610_APIAInPort() {
 void TSerai610_APIAInPort::SimStart() {
   TLineADPort::SimStart();
   if (!Connected()) return;
-  Comm->SetRTS(false);
-  Comm->SetDTR(false);
-  Comm->SetBreak(true);
+  OnModemLines(*Comm, [this] {
+    Comm->SetRTS(false);
+    Comm->SetDTR(false);
+    Comm->SetBreak(true);
+  });
 }
 
 void TSerai610_APIAInPort::MachEsJetzt() {

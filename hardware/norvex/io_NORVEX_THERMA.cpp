@@ -154,8 +154,10 @@ void TNORVEX_THERMA::getKonfigData() {
   if (!KonfigDlg || typeid(*this) != typeid(TNORVEX_THERMA)) return;
   TPropRows& rows = KonfigDlg->Rows();
   static std::int32_t result = 0;
-  // The COM row was added last by the serial base; the form's COM box shows and sets it.
-  const int comRow = rows.RowCount() - 1;
+  // The serial base's COM row (its port row follows it); the form's COM box shows and sets it.
+  int comRow = 0;
+  for (int i = 0; i < rows.RowCount(); ++i)
+    if (rows.Row(i).Name() == "COM") comRow = i;
   if (ThermaConfigEditor())
     rows.AddDialogProp(Translate("Konfiguration"), result, [this, comRow] {
       TPropRows& r = KonfigDlg->Rows();

@@ -1,10 +1,16 @@
 #include "hardware/vendor/VendorBinding.h"
 
+#include "hardware/DeviceAdvice.h"
 #include "hardware/Io_helpers.h"
+#include "platform/DeviceNotes.h"
 #include "platform/devices/VendorLibrary.h"
+#include "platform/devices/VendorRefusal.h"
 
 bool EnsureVendorLibrary(const TVendorCheck& check, const std::string& deviceName) {
   if (check.Usable()) return true;
+  // The load's own note already names the file and folder (an incomplete library is named
+  // with its lacking entry by ShowDriverMissing).
+  if (devnotes::Collecting() && devnotes::HasNote(devnotes::CurrentDevice())) return false;
   ShowDriverMissing(deviceName, check.MissingEntry);
   return false;
 }
@@ -29,7 +35,11 @@ bool TVendorBinding::Load() {
   lib_ = nullptr;
   ClearTable();
   const vendor::TLibrary* lib = vendor::Load(name_);
-  if (!lib) return false;
+  if (!lib) {
+    // Said once per run in the run's list: the file looked for, where, and why not.
+    devnotes::Add({}, VendorRefusalText(name_, vendor::LastRefusal(name_)));
+    return false;
+  }
   BindTable(*lib);
   lib_ = lib;
   generation_ = vendor::Generation();

@@ -18,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/devices/SerialLineDetail.h"
+#include "platform/devices/SerialRefusal.h"
 
 namespace serial {
 
@@ -122,6 +123,48 @@ void SetEventPoster(EventPoster p) {
   poster = std::move(p);
 }
 
+namespace {
+std::mutex refusedMutex;
+// Installed from other files' static initialisers: made on first use, never reset after.
+OpenRefusedHandler& RefusedHandler() {
+  static OpenRefusedHandler h;
+  return h;
+}
+
+void Refused(int com, const std::string& path, OpenFailure why, int error) {
+  OpenRefusedHandler h;
+  {
+    std::lock_guard<std::mutex> lk(refusedMutex);
+    h = RefusedHandler();
+  }
+  if (h) h(TOpenRefusal{com, path, why, error});
+}
+}  // namespace
+
+void SetOpenRefusedHandler(OpenRefusedHandler handler) {
+  std::lock_guard<std::mutex> lk(refusedMutex);
+  RefusedHandler() = std::move(handler);
+}
+
+OpenFailure OpenFailureOf(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return OpenFailure::Permission;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case ENOTDIR:
+      return OpenFailure::Missing;
+    case EBUSY:
+    case EWOULDBLOCK:
+      return OpenFailure::Busy;
+    default:
+      return OpenFailure::Other;
+  }
+}
+
 std::string ComDevicePath(int number) {
   if (number <= 0) return {};
   TIniFile ini(files::SettingsDir() + "Devices.ini");
@@ -157,15 +200,23 @@ void TCustomComm::SetPort(int n) {
 
 void TCustomComm::Open() {
   const std::string path = ComDevicePath(port_);
-  if (path.empty()) return;
+  if (path.empty()) return Refused(port_, path, OpenFailure::NotMapped, 0);
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) {
+    const int e = errno;
+    return Refused(port_, path, OpenFailureOf(e), e);
+  }
   struct stat st {};
   // Only a terminal device is a COM port; a file or a FIFO named by mistake stays closed.
-  // flock refuses a second open even to root, whom TIOCEXCL lets through.
-  if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+  if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
     ::close(fd);
-    return;
+    return Refused(port_, path, OpenFailure::NotTerminal, 0);
+  }
+  // flock refuses a second open even to root, whom TIOCEXCL lets through.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+    const int e = errno;
+    ::close(fd);
+    return Refused(port_, path, e == EWOULDBLOCK || e == EBUSY ? OpenFailure::Busy : OpenFailure::Other, e);
   }
   int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wake < 0) {

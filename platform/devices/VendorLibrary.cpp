@@ -1,4 +1,5 @@
 #include "platform/devices/VendorLibrary.h"
+#include "platform/devices/VendorRefusal.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,6 +44,7 @@ std::string Lower(std::string s) {
 
 struct Cache {
   std::map<std::string, std::unique_ptr<TLibrary>> byName;  // lower-case Windows name
+  std::map<std::string, TRefusal> refusals;                  // lower-case Windows name
   unsigned generation = 0;
 };
 Cache& Libraries() {
@@ -95,26 +97,76 @@ const TLibrary* Loaded(const std::string& windowsName) {
   return it == c.byName.end() ? nullptr : it->second.get();
 }
 
+Refusal CheckFolder(const std::string& folder) {
+  if (folder.empty()) return Refusal::NoFolder;
+  if (folder[0] != '/') return Refusal::RelativeFolder;
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Refusal::NoSuchFolder;
+  if (!SafeOwnerAndMode(st)) return Refusal::FolderWritable;
+  return Refusal::None;
+}
+
+TRefusal Probe(const std::string& windowsName) {
+  TRefusal r;
+  r.File = LinuxFileName(windowsName);
+  r.Folder = Folder();
+  const std::string folder = AnsiToUtf8(r.Folder);
+  auto why = [&](Refusal w) {
+    r.Why = w;
+    return r;
+  };
+  // A relative folder would mean the working directory.
+  if (Refusal f = CheckFolder(folder); f != Refusal::None) return why(f);
+  struct stat st {};
+  const std::string path = folder + r.File;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return why(Refusal::NoFile);
+  if (!SafeOwnerAndMode(st)) return why(Refusal::FileWritable);
+  return r;
+}
+
+TRefusal LastRefusal(const std::string& windowsName) {
+  auto& c = Libraries();
+  auto it = c.refusals.find(Lower(windowsName));
+  return it == c.refusals.end() ? TRefusal{} : it->second;
+}
+
 const TLibrary* Load(const std::string& windowsName, std::string* why) {
   if (const TLibrary* l = Loaded(windowsName)) return l;
-  auto refuse = [&](const std::string& path, const std::string& reason) -> const TLibrary* {
-    Log(windowsName + ": " + (path.empty() ? "" : path + ": ") + reason);
-    if (why) *why = reason;
+  static const char* kReasons[] = {"",
+                                   "no vendor folder set ([Vendor] Folder in Devices.ini)",
+                                   "the vendor folder is not an absolute path",
+                                   "no such folder",
+                                   "the folder may be written by others",
+                                   "no such library file",
+                                   "the file may be written by others",
+                                   "cannot be loaded"};
+  auto& refusals = Libraries().refusals;
+  auto refuse = [&](TRefusal r) -> const TLibrary* {
+    if (why) *why = kReasons[static_cast<int>(r.Why)] + (r.Detail.empty() ? "" : ": " + r.Detail);
+    refusals[Lower(windowsName)] = std::move(r);
     return nullptr;
   };
-  const std::string folder = AnsiToUtf8(Folder());
-  if (folder.empty()) return refuse("", "no vendor folder set ([Vendor] Folder in Devices.ini)");
-  // A relative folder would mean the working directory.
-  if (folder[0] != '/') return refuse(folder, "the vendor folder is not an absolute path");
+  TRefusal r = Probe(windowsName);
+  if (r.Why != Refusal::None) return refuse(std::move(r));
+  const std::string path = AnsiToUtf8(r.Folder) + r.File;
   struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return refuse(folder, "no such folder");
-  if (!SafeOwnerAndMode(st)) return refuse(folder, "the folder may be written by others");
-  const std::string path = folder + LinuxFileName(windowsName);
   shlib::TOpenFile f;
-  if (!f.Open(path)) return refuse(path, "no such library file");
-  if (::fstat(f.Fd(), &st) != 0 || !SafeOwnerAndMode(st)) return refuse(path, "the file may be written by others");
+  if (!f.Open(path)) {
+    r.Why = Refusal::NoFile;
+    return refuse(std::move(r));
+  }
+  // Checked again on the opened file: the name may have been replaced since the probe.
+  if (::fstat(f.Fd(), &st) != 0 || !SafeOwnerAndMode(st)) {
+    r.Why = Refusal::FileWritable;
+    return refuse(std::move(r));
+  }
   void* h = shlib::Load(f);
-  if (!h) return refuse(path, "cannot be loaded: " + shlib::LastError());
+  if (!h) {
+    r.Why = Refusal::LoadFailed;
+    r.Detail = shlib::LastError();
+    return refuse(std::move(r));
+  }
+  refusals.erase(Lower(windowsName));
   auto lib = std::make_unique<TLibrary>();
   lib->handle_ = h;
   lib->path_ = path;
@@ -181,6 +233,7 @@ void ForgetAll() {
   auto& c = Libraries();
   for (auto& [name, lib] : c.byName) shlib::Unload(lib->handle_);
   c.byName.clear();
+  c.refusals.clear();
   ++c.generation;
 }
 

@@ -5,8 +5,8 @@
 // bare name, never from the project folder or the working directory; a folder or file that
 // anyone but root and the user may write is refused. Entries are bound by the maker's function
 // names as plain C calls. A library, once loaded, stays loaded until its family frees it
-// (Unload); a failed load is tried again at the next call. Every load, unload and refusal is
-// written to standard error with its path.
+// (Unload); a failed load is tried again at the next call. Loads and unloads are written to
+// standard error with their paths; a refusal is kept for the run's one list (VendorRefusal.h).
 //
 // A device family binds its entries into a table of its own (see hardware/vendor/QB704Api.h):
 //   const vendor::TLibrary* lib = vendor::Load("QB704DLL.dll");

@@ -74,7 +74,8 @@ TEST(HardwareDialog, LinesAndTheChangeButtonRule) {
   SetMidiListProvider([](std::vector<std::string>& outs, std::vector<std::string>& ins) { ins.push_back("Keys"); });
   f.Load(kProject);
   ASSERT_EQ(f.dlg.NewGrid->topLevelItemCount(), 5);
-  const char* want[5][4] = {{"1.COM1", "Serial interface", "COM", "3"},
+  // A COM number says which port of this machine it means, or that it has none yet.
+  const char* want[5][4] = {{"1.COM1", "Serial interface", "COM", "COM3: no port assigned - choose one"},
                             {"1.HW2", "Port card", "PORT", "0300"},
                             {"2.COM3", "Serial interface", "COM", "0"},
                             {"1.MIDI4", "MIDI interface", "MIDI IN", "None"},  // 0: the translated "Kein"
@@ -103,12 +104,14 @@ TEST(HardwareDialog, EditsWriteOnlyTheTouchedKeys) {
     auto& row = d.RowNamed("COM");
     EXPECT_EQ(row.Items().size(), 100u);
     EXPECT_EQ(row.Items()[7], "COM 7");
+    // Beside the number, this machine's ports; the first keeps the number's port as it is.
+    EXPECT_EQ(d.RowNamed("Port").Items().at(0), "(unchanged)");
     row.SetItemIndex(7);
     return static_cast<int>(mrOK);
   };
   f.dlg.GridDblClick();
-  EXPECT_EQ(f.Shown(0, 3), "7");
-  EXPECT_EQ(f.Shown(2, 3), "7");
+  EXPECT_EQ(f.Shown(0, 3), "COM7: no port assigned - choose one");
+  EXPECT_EQ(f.Shown(2, 3), "COM7: no port assigned - choose one");
 
   // Addresses keep their last four hexadecimal digits (the edit itself takes four characters).
   EXPECT_EQ(HexWordText("12345"), "2345");

@@ -12,6 +12,7 @@
 #include "RunFixture.h"
 #include "core/Iobt.h"
 #include "platform/Ansi.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
 
@@ -505,4 +506,58 @@ TEST_F(RunFixture, StartAndStopTouchEachComponentABoundedNumberOfTimes) {
     EXPECT_EQ(small.perComponent.at(what), times * smallComponents) << what;
     EXPECT_EQ(large.perComponent.at(what), times * largeComponents) << what;
   }
+}
+
+namespace {
+// A device that cannot start: its start says why, twice (as a port tried again would).
+class TRefusingPart : public TGrundBT {
+  KEL_CLASS(TRefusingPart)
+
+ public:
+  TRefusingPart() { Prefix = "DEV"; }
+  void SimStart() override {
+    devnotes::Add({}, Why);
+    devnotes::Add({}, Why);
+  }
+  std::string Why = "node refused";
+};
+}  // namespace
+
+TEST_F(RunFixture, DevicesThatCannotStartAreNamedInOneMessageAfterTheRunStarted) {
+  std::vector<std::string> shown;
+  devnotes::SetShower([&](const std::string& t) {
+    shown.push_back(t);
+    RunLog().push_back("device notes");
+  });
+  struct Restore {
+    ~Restore() { devnotes::SetShower(nullptr); }
+  } restore;
+  // Without a refusal nothing is shown.
+  ctl.StartSimulation();
+  EXPECT_TRUE(shown.empty());
+  ctl.StopSimulation();
+
+  auto& a = Place<TRefusingPart>(main, 3000, 1000);
+  auto& b = Place<TRefusingPart>(*makro->InnerBoard(), 3000, 1000);
+  a.Number = 1;
+  b.Number = 2;
+  b.Why = "library missing";
+  b.SetLabel("Relais");
+  RunLog().clear();
+  ctl.StartSimulation();
+  ASSERT_EQ(shown.size(), 1u) << "one message for all devices of the run";
+  const std::string& t = shown[0];
+  EXPECT_NE(t.find("DEV 1:\n  node refused\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("DEV 2 (Relais):\n  library missing\n"), std::string::npos) << t;
+  EXPECT_EQ(t.find("node refused"), t.rfind("node refused")) << "the same refusal is said once";
+  // The message comes once the run is going, and the run goes on.
+  EXPECT_GT(At("device notes"), At("web link"));
+  EXPECT_TRUE(Running);
+  EXPECT_FALSE(devnotes::Collecting());
+  EXPECT_FALSE(devnotes::Add({}, "late")) << "after the start nothing is collected";
+
+  // Each run says it once more.
+  ctl.StopSimulation();
+  ctl.StartSimulation();
+  EXPECT_EQ(shown.size(), 2u);
 }

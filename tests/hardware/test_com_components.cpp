@@ -188,13 +188,13 @@ TEST_F(ComTest, LineModeOffersOnlyTheComRowAndOthersTheirRows) {
     std::vector<std::string> rows;
   };
   Case cases[] = {
-      {std::make_unique<TComControl>(), {"COM"}},
-      {std::make_unique<TComByteSenden>(), {"COM", "Parameter", "Baud", "Data", "Parity", "Stop", "Optionen", "Rahmen"}},
+      {std::make_unique<TComControl>(), {"COM", "Anschluss"}},
+      {std::make_unique<TComByteSenden>(), {"COM", "Anschluss", "Parameter", "Baud", "Data", "Parity", "Stop", "Optionen", "Rahmen"}},
       {std::make_unique<TComBytefolgeSenden>(),
-       {"COM", "Parameter", "Baud", "Data", "Parity", "Stop", "Optionen", "Abfolgen", "Rahmen"}},
-      {std::make_unique<TComZahlSenden>(), {"COM", "Parameter", "Baud", "Data", "Parity", "Stop", "Optionen", "Format", "Rahmen"}},
+       {"COM", "Anschluss", "Parameter", "Baud", "Data", "Parity", "Stop", "Optionen", "Abfolgen", "Rahmen"}},
+      {std::make_unique<TComZahlSenden>(), {"COM", "Anschluss", "Parameter", "Baud", "Data", "Parity", "Stop", "Optionen", "Format", "Rahmen"}},
       {std::make_unique<TComZahlEmpfangen>(),
-       {"COM", "Parameter", "Baud", "Data", "Parity", "Stop", "Optionen", "Trennzeichen"}},
+       {"COM", "Anschluss", "Parameter", "Baud", "Data", "Parity", "Stop", "Optionen", "Trennzeichen"}},
   };
   for (auto& c : cases) {
     ScriptedOptionsDialog dlg;
@@ -204,6 +204,8 @@ TEST_F(ComTest, LineModeOffersOnlyTheComRowAndOthersTheirRows) {
     for (int i = 0; i < dlg.RowCount(); ++i) names.push_back(dlg.RowAt(i).Name());
     EXPECT_EQ(names, c.rows) << c.itf->ClassName();
     EXPECT_EQ(dlg.RowNamed("COM").Items().size(), 100u);
+    // Beside the number, the ports of this machine (first: keep the number's port).
+    EXPECT_EQ(dlg.RowNamed("Anschluss").Items().at(0), "(unver\xE4ndert)");
     c.itf->KonfigDlg = nullptr;
     PinEditor().Clear();
   }

@@ -1,0 +1,152 @@
+#include "hardware/DeviceAdvice.h"
+
+#include <grp.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "core/Translator.h"
+#include "platform/Ansi.h"
+#include "platform/DeviceNotes.h"
+#include "platform/Files.h"
+#include "platform/devices/VendorLibrary.h"
+#include "platform/IniFile.h"
+
+namespace {
+
+// "owner root, group dialout, mode 0660" of a node, "" when it cannot be seen.
+std::string NodeRights(const std::string& path) {
+  struct stat st {};
+  if (::stat(AnsiToUtf8(path).c_str(), &st) != 0) return {};
+  std::string groupName = std::to_string(st.st_gid);
+  if (const struct group* g = ::getgrgid(st.st_gid)) groupName = g->gr_name;
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+  return ByLanguage("Gruppe ", "group ", "groupe ") + Utf8ToAnsi(groupName) + ByLanguage(", Rechte ", ", mode ", ", droits ") + mode;
+}
+
+}  // namespace
+
+std::string SerialRefusalText(const serial::TOpenRefusal& r) {
+  const std::string com = "COM" + std::to_string(r.Com);
+  const std::string head = com + (r.Path.empty() ? "" : " (" + r.Path + ")") + ": ";
+  switch (r.Why) {
+    case serial::OpenFailure::NotMapped:
+      return com + ByLanguage(": kein Anschluss zugeordnet - w\xE4hlen Sie einen (Hardware...)",
+                              ": no port assigned - choose one (Hardware...)",
+                              ": aucun port attribu\xE9 - choisissez-en un (Mat\xE9riel...)");
+    case serial::OpenFailure::Permission: {
+      const std::string rights = NodeRights(r.Path);
+      return head +
+             ByLanguage("Zugriff verweigert", "access refused", "acc\xE8s refus\xE9") +
+             (rights.empty() ? "" : " (" + rights + ")") +
+             ByLanguage(". Serielle Anschl\xFCsse geh\xF6ren der Gruppe dialout: sudo usermod -aG dialout $USER, dann neu anmelden.",
+                        ". Serial ports belong to group dialout: sudo usermod -aG dialout $USER, then log in again.",
+                        ". Les ports s\xE9rie appartiennent au groupe dialout : sudo usermod -aG dialout $USER, puis "
+                        "reconnectez-vous.");
+    }
+    case serial::OpenFailure::Busy:
+      return head + ByLanguage("belegt - ein anderes Programm verwendet den Anschluss; beenden Sie es.",
+                               "busy - another program has the port open; close it.",
+                               "occup\xE9 - un autre programme utilise le port ; fermez-le.");
+    case serial::OpenFailure::Missing:
+      return head + ByLanguage("nicht vorhanden - Ger\xE4t nicht eingesteckt, oder die Zuordnung nennt einen Knoten, den es "
+                               "nicht gibt. W\xE4hlen Sie den Anschluss neu (Hardware...).",
+                               "not present - the device is unplugged, or the map names a node that does not exist. "
+                               "Choose the port again (Hardware...).",
+                               "absent - l'appareil n'est pas branch\xE9, ou l'attribution nomme un n\x9C" "ud qui n'existe "
+                               "pas. Choisissez \xE0 nouveau le port (Mat\xE9riel...).");
+    case serial::OpenFailure::NotTerminal:
+      return head + ByLanguage("ist kein serieller Anschluss.", "is not a serial port.", "n'est pas un port s\xE9rie.");
+    case serial::OpenFailure::Other:
+      break;
+  }
+  return head + ByLanguage("kann nicht ge\xF6""ffnet werden (Fehler ", "cannot be opened (error ",
+                           "ne peut pas \xEAtre ouvert (erreur ") +
+         std::to_string(r.Error) + ").";
+}
+
+std::string VendorRefusalText(const std::string& windowsName, const vendor::TRefusal& r, const std::string& missingEntry) {
+  const std::string folder = r.Folder.empty() ? std::string("-") : r.Folder;
+  const std::string file = Utf8ToAnsi(r.File.empty() ? vendor::LinuxFileName(windowsName) : r.File);
+  const std::string lib = ByLanguage("Bibliothek ", "library ", "biblioth\xE8que ") + file + " (" + windowsName + ")";
+  if (!missingEntry.empty())
+    return lib + ByLanguage(" in ", " in ", " dans ") + folder +
+           ByLanguage(" gefunden, ihr fehlt aber die Funktion \"", " found, but it lacks the function \"",
+                      " trouv\xE9""e, mais la fonction \"") +
+           missingEntry + ByLanguage("\" - eine andere Version des Herstellers ist n\xF6tig.",
+                                     "\" - another version of the maker's library is needed.",
+                                     "\" manque - il faut une autre version de la biblioth\xE8que du fabricant.");
+  switch (r.Why) {
+    case vendor::Refusal::NoFolder:
+      return lib + ByLanguage(": kein Herstellerordner gew\xE4hlt - Optionen, \"Herstellerbibliotheken\".",
+                              ": no vendor folder chosen - Options, \"Vendor libraries\".",
+                              ": aucun dossier fabricant choisi - Options, \"Biblioth\xE8ques des fabricants\".");
+    case vendor::Refusal::RelativeFolder:
+    case vendor::Refusal::NoSuchFolder:
+      return lib + ByLanguage(": den Herstellerordner ", ": the vendor folder ", " : le dossier fabricant ") + folder +
+             ByLanguage(" gibt es nicht.", " does not exist.", " n'existe pas.");
+    case vendor::Refusal::FolderWritable:
+      return lib + ByLanguage(": der Ordner ", ": the folder ", " : le dossier ") + folder +
+             ByLanguage(" ist f\xFCr andere beschreibbar und wird nicht verwendet (chmod go-w).",
+                        " may be written by others and is not used (chmod go-w).",
+                        " est modifiable par d'autres et n'est pas utilis\xE9 (chmod go-w).");
+    case vendor::Refusal::NoFile:
+      return lib + ByLanguage(" nicht gefunden in ", " not found in ", " introuvable dans ") + folder + ".";
+    case vendor::Refusal::FileWritable:
+      return lib + ByLanguage(" ist f\xFCr andere beschreibbar und wird nicht geladen (chmod go-w).",
+                              " may be written by others and is not loaded (chmod go-w).",
+                              " est modifiable par d'autres et n'est pas charg\xE9""e (chmod go-w).");
+    case vendor::Refusal::LoadFailed:
+      return lib + ByLanguage(" kann nicht geladen werden: ", " cannot be loaded: ", " ne peut pas \xEAtre charg\xE9""e : ") +
+             Utf8ToAnsi(r.Detail);
+    case vendor::Refusal::None:
+      break;
+  }
+  return lib + ByLanguage(" ist nicht geladen.", " is not loaded.", " n'est pas charg\xE9""e.");
+}
+
+std::string ControlLinesText() {
+  return ByLanguage("Die Steuerleitungen (DTR, RTS) des Anschlusses sind nicht erreichbar: der Wandler braucht einen "
+                    "Anschluss mit Modemleitungen.",
+                    "The control lines (DTR, RTS) of the port cannot be reached: the converter needs a port with "
+                    "modem lines.",
+                    "Les lignes de contr\xF4le (DTR, RTS) du port ne sont pas accessibles : le convertisseur a besoin "
+                    "d'un port avec lignes modem.");
+}
+
+std::string ChooseVendorFolder(const std::string& folder) {
+  std::string f = folder;
+  while (f.size() > 1 && f.back() == '/') f.pop_back();
+  switch (vendor::CheckFolder(AnsiToUtf8(f))) {
+    case vendor::Refusal::None:
+      break;
+    case vendor::Refusal::FolderWritable:
+      return f + ByLanguage(": andere Benutzer d\xFC""rfen in diesen Ordner schreiben; eine Bibliothek daraus k\xF6nnte "
+                            "jeder austauschen. W\xE4hlen Sie einen Ordner, den nur root oder Sie schreiben d\xFC""rfen "
+                            "(chmod go-w).",
+                            ": other users may write to this folder, so anyone could replace a library in it. Choose a "
+                            "folder only root or you may write (chmod go-w).",
+                            " : d'autres utilisateurs peuvent \xE9""crire dans ce dossier ; n'importe qui pourrait y "
+                            "remplacer une biblioth\xE8que. Choisissez un dossier que seuls root ou vous pouvez modifier "
+                            "(chmod go-w).");
+    default:
+      return f + ByLanguage(": kein Ordner mit absolutem Pfad", ": not a folder with an absolute path",
+                            " : pas un dossier au chemin absolu");
+  }
+  try {
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    ini.WriteString("Vendor", "Folder", f);
+  } catch (const EIniFileException& e) {
+    return e.what();
+  }
+  return {};
+}
+
+void InstallSerialAdvice() {
+  serial::SetOpenRefusedHandler([](const serial::TOpenRefusal& r) {
+    // Event threads never open ports; a refusal outside a run start (a settings dialog) stays
+    // with the port as before.
+    if (devnotes::Collecting()) devnotes::Add({}, SerialRefusalText(r));
+  });
+}

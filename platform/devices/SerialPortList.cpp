@@ -1,0 +1,180 @@
+#include "platform/devices/SerialPortList.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+
+namespace serial {
+
+namespace {
+
+constexpr std::size_t kMaxPorts = 512;
+
+std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> out;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return out;
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    out.push_back(std::move(n));
+    if (out.size() >= 4096) break;
+  }
+  ::closedir(d);
+  return out;
+}
+
+// "ttyUSB10" after "ttyUSB9": the trailing number compares as a number.
+bool NaturalLess(const std::string& a, const std::string& b) {
+  auto split = [](const std::string& s) {
+    std::size_t i = s.size();
+    while (i > 0 && std::isdigit(static_cast<unsigned char>(s[i - 1]))) --i;
+    long n = i < s.size() && s.size() - i < 9 ? std::stol(s.substr(i)) : -1;
+    return std::make_pair(s.substr(0, i), n);
+  };
+  auto x = split(a), y = split(b);
+  return x != y ? x < y : a < b;
+}
+
+std::string ReadLine(const std::string& path) {
+  std::ifstream f(path);
+  std::string s;
+  if (f) std::getline(f, s);
+  if (s.size() > 128) s.resize(128);
+  return s;
+}
+
+std::string RealPath(const std::string& p) {
+  char buf[PATH_MAX];
+  return ::realpath(p.c_str(), buf) ? std::string(buf) : std::string();
+}
+
+bool IsCharDevice(const std::string& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// The USB device above a tty in sysfs: its product and serial number, "" when not on USB.
+std::string UsbDescription(const std::string& sysRoot, const std::string& node) {
+  std::string dir = RealPath(sysRoot + "/class/tty/" + node + "/device");
+  for (int up = 0; up < 6 && dir.size() > 1; ++up) {
+    struct stat st {};
+    if (::stat((dir + "/idVendor").c_str(), &st) == 0) {
+      std::string product = ReadLine(dir + "/product"), maker = ReadLine(dir + "/manufacturer"),
+                  serialNo = ReadLine(dir + "/serial");
+      std::string out = maker.empty() ? product : product.empty() ? maker : maker + " " + product;
+      if (!serialNo.empty()) out += (out.empty() ? "" : ", ") + std::string("S/N ") + serialNo;
+      return out;
+    }
+    dir.resize(dir.rfind('/'));
+  }
+  return {};
+}
+
+// A ttyS node is a port only when a UART answers behind it; the kernel makes 4 or 32 of them
+// whether or not the machine has any.
+bool HasUart(const std::string& sysRoot, const std::string& node) {
+  const std::string type = ReadLine(sysRoot + "/class/tty/" + node + "/type");
+  return !type.empty() && type != "0";
+}
+
+bool CanOpen(const std::string& path) { return ::access(path.c_str(), R_OK | W_OK) == 0; }
+
+}  // namespace
+
+std::vector<TPortEntry> ListSerialPorts(const std::string& devRoot, const std::string& sysRoot) {
+  std::vector<TPortEntry> out;
+  std::vector<std::string> covered;  // nodes a by-id name already stands for
+  const std::string byId = devRoot + "/serial/by-id";
+  auto ids = Names(byId);
+  std::sort(ids.begin(), ids.end());
+  for (const auto& n : ids) {
+    const std::string path = byId + "/" + n;
+    const std::string node = RealPath(path);
+    if (node.empty() || !IsCharDevice(node)) continue;
+    covered.push_back(node);
+    std::string label = Utf8ToAnsi(path);
+    // The node's name as the link names it (udev links by-id names to "../../ttyUSB0").
+    std::string base = node.substr(node.rfind('/') + 1);
+    char target[PATH_MAX];
+    const ssize_t len = ::readlink(path.c_str(), target, sizeof target - 1);
+    if (len > 0) {
+      const std::string t(target, static_cast<std::size_t>(len));
+      base = t.substr(t.rfind('/') + 1);
+    }
+    const std::string usb = UsbDescription(sysRoot, base);
+    label += " (" + Utf8ToAnsi(base) + (usb.empty() ? "" : ", " + Utf8ToAnsi(usb)) + ")";
+    out.push_back({Utf8ToAnsi(path), label, Utf8ToAnsi(node), CanOpen(path)});
+    if (out.size() >= kMaxPorts) return out;
+  }
+  auto nodes = Names(devRoot);
+  std::sort(nodes.begin(), nodes.end(), NaturalLess);
+  for (const char* prefix : {"ttyUSB", "ttyACM", "ttyS"}) {
+    for (const auto& n : nodes) {
+      if (n.rfind(prefix, 0) != 0 || n.size() == std::char_traits<char>::length(prefix)) continue;
+      if (!std::all_of(n.begin() + static_cast<long>(std::char_traits<char>::length(prefix)), n.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        continue;
+      const std::string path = devRoot + "/" + n;
+      if (!IsCharDevice(path)) continue;
+      const std::string real = RealPath(path);
+      if (std::find(covered.begin(), covered.end(), real) != covered.end()) continue;
+      if (std::string(prefix) == "ttyS" && !HasUart(sysRoot, n)) continue;
+      const std::string usb = UsbDescription(sysRoot, n);
+      out.push_back({Utf8ToAnsi(path), Utf8ToAnsi(path) + (usb.empty() ? "" : " (" + Utf8ToAnsi(usb) + ")"),
+                     Utf8ToAnsi(real), CanOpen(path)});
+      if (out.size() >= kMaxPorts) return out;
+    }
+  }
+  auto pts = Names(devRoot + "/pts");
+  std::sort(pts.begin(), pts.end(), NaturalLess);
+  for (const auto& n : pts) {
+    if (n.empty() || !std::all_of(n.begin(), n.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+      continue;
+    const std::string path = devRoot + "/pts/" + n;
+    if (!IsCharDevice(path)) continue;
+    out.push_back({Utf8ToAnsi(path), Utf8ToAnsi(path) + " (pseudo-terminal)", Utf8ToAnsi(path), CanOpen(path)});
+    if (out.size() >= kMaxPorts) return out;
+  }
+  return out;
+}
+
+std::map<int, std::string> ComMap() {
+  std::map<int, std::string> out;
+  TIniFile ini(files::SettingsDir() + "Devices.ini");
+  for (const auto& key : ini.ReadSection("COM")) {
+    if (key.size() < 4 || (key[0] != 'C' && key[0] != 'c') || key.size() > 6) continue;
+    int n = 0;
+    bool ok = true;
+    for (std::size_t i = 3; i < key.size(); ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(key[i]))) ok = false;
+      else n = n * 10 + (key[i] - '0');
+    }
+    if (!ok || n < 1 || n > 255) continue;
+    std::string path = ini.ReadString("COM", key, "");
+    if (!path.empty()) out[n] = path;
+  }
+  return out;
+}
+
+void SetComDevicePath(int number, const std::string& path) {
+  if (number < 1 || number > 255) return;
+  TIniFile ini(files::SettingsDir() + "Devices.ini");
+  const std::string key = "COM" + std::to_string(number);
+  if (path.empty())
+    ini.DeleteKey("COM", key);
+  else
+    ini.WriteString("COM", key, path);
+}
+
+}  // namespace serial

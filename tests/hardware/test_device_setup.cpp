@@ -1,0 +1,320 @@
+// The road a user with a device walks on this system: the serial ports offered by the dialogs
+// and mapped from there, every refused device said once per run with what to do (never a box
+// per component, never a terminal line), and the supported-hardware table.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+
+#include "common/PrivateHome.h"
+#include "core/Translator.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/DeviceAdvice.h"
+#include "hardware/DeviceFamilies.h"
+#include "hardware/HardwareConnections.h"
+#include "hardware/IO_srial.h"
+#include "hardware/PtyPeer.h"
+#include "hardware/vendor/io_Phidgets.h"
+#include "hardware/vendor/io_Velleman.h"
+#include "platform/DeviceNotes.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/ScriptedUi.h"
+#include "platform/devices/SerialPort.h"
+#include "platform/devices/SerialPortList.h"
+#include "platform/devices/VendorLibrary.h"
+#include "platform/devices/VendorRefusal.h"
+#include "platform/devices/SerialRefusal.h"
+
+namespace {
+
+std::string MakeTempDir() {
+  std::string tmpl = files::TempDir() + "devXXXXXX";
+  char* d = mkdtemp(tmpl.data());
+  return d ? std::string(d) : std::string();
+}
+
+void Link(const std::string& target, const std::string& at) { ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at; }
+void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text << "\n"; }
+
+class DeviceSetupTest : public ::testing::Test {
+ protected:
+  DeviceSetupTest() {
+    UsePrivateHome();
+    InitTranslator();
+    LanguageIndex = 1;
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    ini.EraseSection("COM");
+    ini.DeleteKey("Vendor", "Folder");
+    vendor::ForgetAll();
+    FreeComPortTable();
+  }
+  ~DeviceSetupTest() override {
+    FreeComPortTable();
+    vendor::ForgetAll();
+    TIniFile(files::SettingsDir() + "Devices.ini").EraseSection("COM");
+    LanguageIndex = 0;
+  }
+  ui::ScopedScriptedUi ui;
+};
+
+// A machine's /dev and /sys as a test lays them out; the nodes lead to real character devices.
+struct FakeMachine {
+  std::string root = MakeTempDir(), dev = root + "/dev", sys = root + "/sys";
+  FakeMachine() {
+    files::MakeDirs(dev + "/serial/by-id/");
+    files::MakeDirs(dev + "/pts/");
+    const std::string usb = sys + "/devices/usb1/1-1";
+    files::MakeDirs(usb + "/1-1:1.0/");
+    Write(usb + "/idVendor", "0403");
+    Write(usb + "/manufacturer", "FTDI");
+    Write(usb + "/product", "FT232R USB UART");
+    Write(usb + "/serial", "A600XYZ");
+    for (const char* n : {"ttyUSB0", "ttyUSB1", "ttyS0", "ttyS1", "ttyACM0"}) files::MakeDirs(sys + "/class/tty/" + n + "/");
+    Link("../../../devices/usb1/1-1/1-1:1.0", sys + "/class/tty/ttyUSB0/device");
+    Link("../../../devices/usb1/1-1/1-1:1.0", sys + "/class/tty/ttyUSB1/device");
+    Write(sys + "/class/tty/ttyS0/type", "4");  // a 16550A answers
+    Write(sys + "/class/tty/ttyS1/type", "0");  // nothing behind it
+    Link("/dev/null", dev + "/ttyUSB0");
+    Link("/dev/zero", dev + "/ttyUSB1");
+    Link("/dev/full", dev + "/ttyACM0");
+    Link("/dev/urandom", dev + "/ttyS0");
+    Link("/dev/random", dev + "/ttyS1");
+    Link("/dev/tty", dev + "/pts/7");
+    Write(dev + "/ttyUSB2", "a file is no port");
+    Write(dev + "/pts/ptmx", "");
+    Link("../../ttyUSB1", dev + "/serial/by-id/usb-FTDI_FT232R_USB_UART_A600XYZ-if00-port0");
+  }
+};
+
+}  // namespace
+
+TEST_F(DeviceSetupTest, PortsAreListedByIdFirstThenNodesWithAUartThenPseudoTerminals) {
+  FakeMachine m;
+  const auto ports = serial::ListSerialPorts(m.dev, m.sys);
+  std::vector<std::string> paths;
+  for (const auto& p : ports) paths.push_back(p.Path);
+  EXPECT_EQ(paths, (std::vector<std::string>{m.dev + "/serial/by-id/usb-FTDI_FT232R_USB_UART_A600XYZ-if00-port0",
+                                             m.dev + "/ttyUSB0", m.dev + "/ttyACM0", m.dev + "/ttyS0", m.dev + "/pts/7"}))
+      << "ttyUSB1 has its by-id name, ttyS1 no UART, ttyUSB2 is a file, ptmx no terminal";
+  ASSERT_EQ(ports.size(), 5u);
+  EXPECT_NE(ports[0].Label.find("ttyUSB1, FTDI FT232R USB UART, S/N A600XYZ"), std::string::npos) << ports[0].Label;
+  EXPECT_NE(ports[1].Label.find("FTDI FT232R USB UART"), std::string::npos) << "the USB device above the node: " << ports[1].Label;
+  EXPECT_EQ(ports[3].Label, m.dev + "/ttyS0");
+  EXPECT_TRUE(ports[0].Accessible);
+}
+
+TEST_F(DeviceSetupTest, AComNumberIsMappedFromTheDialogAndOpensWithoutRestart) {
+  TPtyPeer peer;
+  TMemIniFile handOver;
+  handOver.WriteString("HW1", "Name", "Receiver");
+  handOver.WriteString("HW1", "COM", "3");
+  THardwareConnections model;
+  model.LoadFromIni(handOver);
+  ASSERT_EQ(model.Rows().size(), 1u);
+  EXPECT_EQ(model.ShownValue(0), "COM3: no port assigned - choose one");
+
+  TConnectionEditor e;
+  ASSERT_TRUE(model.EditorFor(0, e));
+  ASSERT_TRUE(e.IsCom);
+  EXPECT_EQ(e.Index, 3);
+  EXPECT_EQ(e.PortItems[0], "(unchanged)");
+  auto it = std::find(e.PortPaths.begin(), e.PortPaths.end(), peer.SlavePath());
+  ASSERT_NE(it, e.PortPaths.end()) << "the pseudo-terminal is offered";
+  e.PortIndex = static_cast<int>(it - e.PortPaths.begin());
+  model.ApplyEdit({0}, 0, e);
+  EXPECT_EQ(TIniFile(files::SettingsDir() + "Devices.ini").ReadString("COM", "COM3", ""), peer.SlavePath());
+  EXPECT_EQ(model.ShownValue(0), "COM3 = " + peer.SlavePath());
+  EXPECT_EQ(ComNumberItems(3)[3], "COM 3 - " + peer.SlavePath());
+
+  serial::TCate port;
+  port.SetPort(3);
+  EXPECT_TRUE(port.Connected()) << "the map counts at the next open";
+
+  // "(unchanged)" keeps the map; choosing another number leaves the first one's port alone.
+  e.Index = 4;
+  e.PortIndex = 0;
+  model.ApplyEdit({0}, 0, e);
+  EXPECT_EQ(serial::ComMap(), (std::map<int, std::string>{{3, peer.SlavePath()}}));
+}
+
+TEST_F(DeviceSetupTest, ASerialRefusalIsExplainedOnceWithItsFix) {
+  TPtyPeer peer;
+  peer.MapCom(1);
+  const std::string dir = MakeTempDir();
+  Write(dir + "/plain", "x");
+  TIniFile ini(files::SettingsDir() + "Devices.ini");
+  ini.WriteString("COM", "COM2", dir + "/gone");
+  ini.WriteString("COM", "COM4", dir + "/plain");
+
+  serial::TCate holder, busy, missing, unmapped, file;
+  holder.SetPort(1);
+  ASSERT_TRUE(holder.Connected());
+  {
+    devnotes::TCollect collect;
+    {
+      devnotes::TDeviceScope scope("COM 1 (Thermometer)");
+      busy.SetPort(1);
+      busy.SetPort(1);  // tried again: said once
+    }
+    {
+      devnotes::TDeviceScope scope("COM 2");
+      missing.SetPort(2);
+      unmapped.SetPort(3);
+      file.SetPort(4);
+    }
+    const auto notes = collect.Notes();
+    ASSERT_EQ(notes.size(), 4u) << devnotes::Format(notes);
+    EXPECT_EQ(notes[0].Device, "COM 1 (Thermometer)");
+    EXPECT_EQ(notes[0].Text, "COM1 (" + peer.SlavePath() + "): busy - another program has the port open; close it.");
+    EXPECT_EQ(notes[1].Device, "COM 2");
+    EXPECT_NE(notes[1].Text.find("COM2 (" + dir + "/gone): not present"), std::string::npos) << notes[1].Text;
+    EXPECT_EQ(notes[2].Text, "COM3: no port assigned - choose one (Hardware...)");
+    EXPECT_EQ(notes[3].Text, "COM4 (" + dir + "/plain): is not a serial port.");
+  }
+  // Outside a run start the port stays closed as before, and nobody is told.
+  busy.SetPort(1);
+  EXPECT_FALSE(busy.Connected());
+  EXPECT_TRUE(ui.Boxes.empty());
+
+  // A node the user may not open (a test run as root is never refused, so the cause is given).
+  EXPECT_EQ(serial::OpenFailureOf(EACCES), serial::OpenFailure::Permission);
+  EXPECT_EQ(serial::OpenFailureOf(ENOENT), serial::OpenFailure::Missing);
+  EXPECT_EQ(serial::OpenFailureOf(EBUSY), serial::OpenFailure::Busy);
+  const std::string text = SerialRefusalText({5, peer.SlavePath(), serial::OpenFailure::Permission, EACCES});
+  EXPECT_EQ(text.rfind("COM5 (" + peer.SlavePath() + "): access refused (group ", 0), 0u) << text;
+  EXPECT_NE(text.find("Serial ports belong to group dialout: sudo usermod -aG dialout $USER, then log in again."),
+            std::string::npos)
+      << text;
+  LanguageIndex = 0;
+  EXPECT_NE(SerialRefusalText({5, "/dev/ttyUSB0", serial::OpenFailure::Permission, EACCES}).find("dann neu anmelden"),
+            std::string::npos);
+  LanguageIndex = 2;
+  EXPECT_NE(SerialRefusalText({5, "/dev/ttyUSB0", serial::OpenFailure::Permission, EACCES}).find("puis reconnectez-vous"),
+            std::string::npos);
+}
+
+TEST_F(DeviceSetupTest, ConvertersOnAPortWithoutModemLinesSayItInTheUsersWords) {
+  TPtyPeer peer;  // a pseudo-terminal has no modem lines
+  peer.MapCom(1);
+  for (const char* cls : {"TLTC2400", "TSerai812_API", "TSerai610_API"}) {
+    auto h = TBTHardware::CreateForInterface(cls);
+    ASSERT_TRUE(h) << cls;
+    auto* itf = dynamic_cast<TSerialInterface*>(h->Interface());
+    ASSERT_TRUE(itf) << cls;
+    itf->SetCom(1);
+    std::vector<devnotes::TNote> notes;
+    {
+      devnotes::TCollect collect;
+      devnotes::TDeviceScope scope(cls);
+      h->SimStart();
+      notes = collect.Notes();
+    }
+    h->SimStop();
+    ASSERT_EQ(notes.size(), 1u) << cls << ": " << devnotes::Format(notes);
+    EXPECT_EQ(notes[0].Device, cls);
+    EXPECT_EQ(notes[0].Text, "COM 1: the control lines cannot be reached (device missing, busy or without control lines).");
+  }
+  EXPECT_TRUE(ui.Boxes.empty()) << "no box per component during a run start";
+}
+
+TEST_F(DeviceSetupTest, BoardsWithoutTheirLibraryAreListedOnceWithoutBoxesOrTerminalLines) {
+  TK8055 a, b;
+  TPhidgets_Encoder e;
+  ui.Boxes.clear();
+  testing::internal::CaptureStderr();
+  std::vector<devnotes::TNote> notes;
+  {
+    devnotes::TCollect collect;
+    for (auto [itf, name] : {std::pair<TIOInterface*, const char*>{&a, "K8055 1"}, {&b, "K8055 2"}, {&e, "ENC 1"}}) {
+      devnotes::TDeviceScope scope(name);
+      itf->SimStart();
+      itf->SimStart();  // a second start in the same run adds nothing
+    }
+    notes = collect.Notes();
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "") << "nothing goes to the terminal";
+  EXPECT_TRUE(ui.Boxes.empty()) << "no box per component";
+  ASSERT_EQ(notes.size(), 3u) << devnotes::Format(notes);
+  EXPECT_EQ(notes[0].Device, "K8055 1");
+  EXPECT_EQ(notes[0].Text, "library libk8055d.so (K8055D.dll): no vendor folder chosen - Options, \"Vendor libraries\".");
+  EXPECT_EQ(notes[1].Device, "K8055 2");
+  EXPECT_EQ(notes[2].Device, "ENC 1");
+  EXPECT_NE(notes[2].Text.find("libphidget20.so"), std::string::npos) << notes[2].Text;
+
+  // A folder without the file says where it looked.
+  const std::string dir = MakeTempDir();
+  ::chmod(dir.c_str(), 0755);
+  TIniFile(files::SettingsDir() + "Devices.ini").WriteString("Vendor", "Folder", dir);
+  {
+    devnotes::TCollect collect;
+    devnotes::TDeviceScope scope("K8055 1");
+    a.SimStart();
+    ASSERT_EQ(collect.Notes().size(), 1u);
+    EXPECT_EQ(collect.Notes()[0].Text, "library libk8055d.so (K8055D.dll) not found in " + dir + "/.");
+  }
+  // Outside a run start the warning stays a box of its own (the settings dialogs' warning).
+  e.SimStart();
+  EXPECT_EQ(ui.Boxes.size(), 1u);
+}
+
+TEST_F(DeviceSetupTest, TheVendorFolderPickedInOptionsMustBeTheUsersOwn) {
+  const std::string dir = MakeTempDir();
+  ::chmod(dir.c_str(), 0777);
+  const std::string refusal = ChooseVendorFolder(dir + "/");
+  EXPECT_NE(refusal.find("other users may write to this folder"), std::string::npos) << refusal;
+  EXPECT_EQ(vendor::Folder(), "") << "a refused folder is not stored";
+  EXPECT_NE(ChooseVendorFolder("relative/libs"), "");
+  ::chmod(dir.c_str(), 0755);
+  EXPECT_EQ(ChooseVendorFolder(dir + "/"), "");
+  EXPECT_EQ(vendor::Folder(), dir + "/");
+}
+
+TEST_F(DeviceSetupTest, TheSupportedHardwareTableHoldsEveryClassWithItsWay) {
+  const auto families = DeviceFamilies();
+  std::size_t classes = 0;
+  std::map<std::string, TDeviceClassRow> byName;
+  for (const auto& f : families)
+    for (const auto& c : f.Classes) {
+      ++classes;
+      byName[c.ClassName] = c;
+      EXPECT_GT(c.HelpContext, 0) << c.ClassName << " links a help page";
+    }
+  std::size_t registered = 0;
+  for (const auto& i : RegisteredInterfaceClasses()) registered += !i.LibraryFile.empty();
+  EXPECT_EQ(classes, registered);
+  struct Case {
+    const char* Class;
+    TLinkKind Kind;
+    std::vector<std::string> Libraries;
+  };
+  for (const Case& c : {Case{"TK8055", TLinkKind::Vendor, {"K8055D.dll"}}, Case{"TComByteEmpfangen", TLinkKind::Com, {}},
+                        Case{"TModbusRTU", TLinkKind::Com, {}}, Case{"TModbusTCP", TLinkKind::Network, {}},
+                        Case{"THID_OAK", TLinkKind::Hid, {}}, Case{"TrPort", TLinkKind::Ports, {}},
+                        Case{"TPhidgets_IFK", TLinkKind::Vendor, {"phidget20.dll"}}, Case{"TMIDIInterface", TLinkKind::Midi, {}}}) {
+    ASSERT_TRUE(byName.count(c.Class)) << c.Class;
+    EXPECT_EQ(byName[c.Class].Kind, c.Kind) << c.Class;
+    EXPECT_EQ(byName[c.Class].Libraries, c.Libraries) << c.Class;
+  }
+  // Every serial interface class counts as a COM class.
+  for (const auto& [name, row] : byName) {
+    auto make = FindInterfaceClass(name);
+    ASSERT_TRUE(make);
+    if (dynamic_cast<TSerialInterface*>(make().get())) EXPECT_EQ(row.Kind, TLinkKind::Com) << name;
+  }
+
+  FakeMachine m;
+  TIniFile(files::SettingsDir() + "Devices.ini").WriteString("COM", "COM1", m.dev + "/ttyUSB0");
+  const TMachineState com = CheckMachine(TLinkKind::Com, {}, m.dev, m.sys);
+  EXPECT_TRUE(com.Available);
+  EXPECT_EQ(com.State, "5 ports (5 usable), 1 COM numbers mapped");
+  const TMachineState lib = CheckMachine(TLinkKind::Vendor, {"K8055D.dll"});
+  EXPECT_FALSE(lib.Available);
+  EXPECT_EQ(lib.State, "no vendor folder chosen");
+  const std::string report = DevicesReport();
+  EXPECT_NE(report.find("Velleman\n"), std::string::npos);
+  EXPECT_NE(report.find("libk8055d.so in the vendor folder (32-bit integers for long)"), std::string::npos);
+}
