@@ -30,7 +30,9 @@ std::string THelpViewer::PageFor(int context) const {
   return {};
 }
 
-void THelpViewer::ShowTopic(const std::string& /*file*/, int context) {
+void THelpViewer::ShowTopic(const std::string& file, int context) { ShowSection(file, context, {}); }
+
+void THelpViewer::ShowSection(const std::string& /*file*/, int context, const std::string& section) {
   const std::string page = PageFor(context);
   if (page.empty()) {
     static const char* const missing[3] = {"Die Hilfeseiten fehlen in dieser Installation.",
@@ -38,7 +40,10 @@ void THelpViewer::ShowTopic(const std::string& /*file*/, int context) {
                                            "Les pages d'aide manquent dans cette installation."};
     browser_->setHtml(QString("<p>%1</p>").arg(missing[LanguageIndex <= 2 ? LanguageIndex : 0]));
   } else {
-    browser_->setSource(QUrl::fromLocalFile(ToQ(page)));
+    QUrl url = QUrl::fromLocalFile(ToQ(page));
+    // The page names each class's section by the class (the generator's anchors).
+    if (!section.empty()) url.setFragment(ToQ(section));
+    browser_->setSource(url);
   }
   show();
   raise();

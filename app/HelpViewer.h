@@ -15,6 +15,7 @@ class THelpViewer : public QWidget, public HelpService {
   bool Available() const override { return true; }
   // The file argument names the old help file; our pages are found by the context alone.
   void ShowTopic(const std::string& file, int context) override;
+  void ShowSection(const std::string& file, int context, const std::string& section) override;
   // The page a context opens in the current language (a path), "" when there is none at all.
   std::string PageFor(int context) const;
   QTextBrowser* Browser() const { return browser_; }

@@ -52,6 +52,7 @@
 #include "core/RunControl.h"
 #include "core/MainFlags.h"
 #include "core/Project.h"
+#include "core/Shipped.h"
 #include "core/Publics.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
@@ -69,6 +70,7 @@
 #include "platform/Canvas.h"
 #include "hardware/Dlg_Hersteller40.h"
 #include "platform/Files.h"
+#include "platform/NumberLanguage.h"
 #include "platform/UiServices.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtStrings.h"
@@ -346,6 +348,7 @@ void TForm1::InstallBoardView() {
 }
 
 TForm1::~TForm1() {
+  SetNumberLanguage(-1);
   CloseHardwareLinks();
   if (g_midiAdministratorOwner == this) {
     g_midiAdministrator.reset();
@@ -596,6 +599,8 @@ QMenu* TForm1::BauteilMenu() const { return boardView_->PopupMenu(); }
 
 void TForm1::Localize() {
   const int lang = LanguageIndex;
+  // Every number shown from now on is written the language's way.
+  SetNumberLanguage(lang);
   for (const TMenuDef& m : MainMenus()) menus_.at(m.Name)->setTitle(CommandText(m.De, m.En, m.Fr, lang));
   for (const TCommandDef& c : MenuCommands())
     if (QAction* a = Action(c.Name)) a->setText(CommandText(c.De, c.En, c.Fr, lang));
@@ -1002,8 +1007,8 @@ void TForm1::ShowFrontPanel() {
   // Placed by its client area, as every later placement is: a first placement by the frame
   // would let the window move by its title bar's height at the first change of its border.
   if (!panelView_->isVisible() && panelView_->pos() == QPoint(0, 0))
-    panelView_->setGeometry(x() + std::max(0, width() - panelView_->width() - 40), y() + 140, panelView_->width(),
-                            panelView_->height());
+    panelView_->Place({x() + std::max(0, width() - panelView_->width() - 40), y() + 140, panelView_->width(),
+                       panelView_->height()});
   KeepFrontPanelInView();
   panelView_->show();
   panelView_->raise();
@@ -1038,8 +1043,27 @@ void TForm1::KeepFrontPanelInView() {
   const int h = std::min(client.height(), area.height() - top - bottom);
   const int x = std::clamp(client.left(), area.left() + left, std::max(area.left() + left, area.right() + 1 - right - w));
   const int y = std::clamp(client.top(), area.top() + top, std::max(area.top() + top, area.bottom() + 1 - bottom - h));
-  const QRect wanted(x, y, std::max(1, w), std::max(1, h));
-  if (wanted != client) p.setGeometry(wanted);
+  QRect wanted(x, y, std::max(1, w), std::max(1, h));
+  // A panel the program places (a project's or an example's placement) leaves the tool bars and
+  // the library strip free: their buttons are what the user reaches for next. One the user put
+  // there stays.
+  if (!panel_->PlacedByUser && !compiledMode_ && isVisible() && !isMinimized() && centralWidget()) {
+    const QRect mainFrame = frameGeometry();
+    const int toolsBottom = centralWidget()->mapToGlobal(QPoint(0, 0)).y();
+    const QRect tools(mainFrame.left(), mainFrame.top(), mainFrame.width(), toolsBottom - mainFrame.top());
+    QRect strip;
+    if (libraryHost_ && libraryHost_->isVisible())
+      strip = QRect(libraryHost_->mapToGlobal(QPoint(0, 0)), libraryHost_->size());
+    auto frameAt = [&](int cx, int cy) { return QRect(cx - left, cy - top, w + left + right, h + top + bottom); };
+    int nx = wanted.left(), ny = wanted.top();
+    if (frameAt(nx, ny).intersects(tools)) ny = toolsBottom + top;
+    if (strip.isValid() && frameAt(nx, ny).intersects(strip)) nx = strip.right() + 1 + left;
+    // On the screen still; the size gives way, unless too little would be left of it.
+    const int nw = std::min(wanted.width(), area.right() + 1 - right - nx);
+    const int nh = std::min(wanted.height(), area.bottom() + 1 - bottom - ny);
+    if (nw >= 120 && nh >= 80) wanted = QRect(nx, ny, nw, nh);
+  }
+  if (wanted != client) p.Place(wanted);
 }
 
 void TForm1::HideFrontPanel() { panelView_->hide(); }
@@ -1107,7 +1131,7 @@ void TForm1::StartUp(const TCommandLine& cmd) {
   }
   settings_.Projects = ProjectFolder;
   // The panel window where it was left.
-  if (settings_.FPW > 0 && settings_.FPH > 0) panelView_->setGeometry(settings_.FPX, settings_.FPY, settings_.FPW, settings_.FPH);
+  if (settings_.FPW > 0 && settings_.FPH > 0) panelView_->Place({settings_.FPX, settings_.FPY, settings_.FPW, settings_.FPH});
   const bool opened = cmd.Project.empty() || project_->OpenProject(cmd.Project);
   ShowFrontPanel();
   if (settings_.FPMax && !panelView_->isMaximized()) panelView_->showMaximized();
@@ -1136,12 +1160,15 @@ void TForm1::StartWhenPanelShown(int tries) {
 void TForm1::WriteSettings() {
   if (compiledMode_) return;
   settings_.Raster = settings_.Raster;
-  settings_.FPMax = panelView_->isMaximized();
-  const QRect fp = panelView_->normalGeometry().isValid() ? panelView_->normalGeometry() : panelView_->geometry();
-  settings_.FPX = fp.x();
-  settings_.FPY = fp.y();
-  settings_.FPW = fp.width();
-  settings_.FPH = fp.height();
+  // An example's placement is the example's, not the user's own for the next session.
+  if (!IsShippedFile(project_->ProjectFile()) || panel_->PlacedByUser) {
+    settings_.FPMax = panelView_->isMaximized();
+    const QRect fp = panelView_->normalGeometry().isValid() ? panelView_->normalGeometry() : panelView_->geometry();
+    settings_.FPX = fp.x();
+    settings_.FPY = fp.y();
+    settings_.FPW = fp.width();
+    settings_.FPH = fp.height();
+  }
   settings_.Max = isMaximized();
   const QRect g = isMaximized() && normalGeometry().isValid() ? normalGeometry() : geometry();
   settings_.X = g.x();

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -34,9 +35,36 @@ TObjektliste::TObjektliste(QWidget* parent) : QDialog(parent) {
   Button1->setObjectName("Button1");
   connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
   connect(VTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it, int) { Open(it); });
+  // A board without adjustable components would leave a blank tree: the note says why and
+  // what to do.
+  static const std::string empty[3] = {
+      "Diese Schaltung enthält noch keine einstellbaren Bauteile.\n\nSetzen Sie Bauteile aus der Bibliothek "
+      "auf die Platine: Hier erscheinen dann ihre Einstellungen, ein Doppelklick öffnet sie. Fett und grün "
+      "Geschriebenes ist auch während des Laufs einstellbar."_a,
+      "This circuit has no adjustable components yet.\n\nPlace components from the library on the board: their "
+      "settings then appear here, and a double click opens them. Entries in bold green can also be adjusted "
+      "during a run.",
+      "Ce circuit ne contient pas encore de composants réglables.\n\nPlacez des composants de la bibliothèque "
+      "sur la platine : leurs réglages apparaissent alors ici, et un double-clic les ouvre. Les entrées en vert "
+      "gras sont réglables aussi pendant l'exécution."_a};
+  Note = new QLabel(ToQ(ByLanguage(empty)), this);
+  Note->setObjectName("EmptyNote");
+  Note->setWordWrap(true);
+  Note->setAlignment(Qt::AlignCenter);
+  Note->setMargin(16);
+  Note->hide();
   auto* lay = new QVBoxLayout(this);
   lay->addWidget(VTree, 1);
+  lay->addWidget(Note, 1);
   auto* bottom = new QHBoxLayout;
+  // Window managers here draw no help button in the title bar: the window has one of its own.
+  if (!::CompiledMode) {
+    static const std::string help[3] = {"&Hilfe", "&Help", "&Aide"};
+    HelpBtn = new QPushButton(ToQ(ByLanguage(help)), this);
+    HelpBtn->setObjectName("HelpBtn");
+    connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpTopic(17550); });
+    bottom->addWidget(HelpBtn);
+  }
   bottom->addStretch(1);
   bottom->addWidget(Button1);
   lay->addLayout(bottom);
@@ -89,6 +117,8 @@ void TObjektliste::Fill(TPlatine& board, bool running) {
   for (auto& [b, info] : saved) b->OnElementInfo = std::move(info);
   AddNodes(nullptr, nodes_);
   VTree->expandAll();  // the tree expands by itself
+  VTree->setVisible(!nodes_.empty());
+  Note->setVisible(nodes_.empty());
 }
 
 void TObjektliste::AddNodes(QTreeWidgetItem* parent, const std::vector<std::unique_ptr<TObjectTreeNode>>& nodes) {

@@ -11,6 +11,7 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 class QPushButton;
+class QLabel;
 
 class TObjektliste : public QDialog {
   Q_OBJECT
@@ -20,6 +21,9 @@ class TObjektliste : public QDialog {
   // Fills the tree anew from the board; during a run only run-time adjustable entries.
   void Fill(TPlatine& board, bool running);
   QTreeWidget* Tree() const { return VTree; }
+  // The help button (none in a compiled program) and the note an empty tree shows instead.
+  QPushButton* HelpButton() const { return HelpBtn; }
+  QLabel* EmptyNote() const { return Note; }
   // Opens what the node stands for (the double click).
   void Open(QTreeWidgetItem* item);
 
@@ -32,6 +36,8 @@ class TObjektliste : public QDialog {
 
   QTreeWidget* VTree;
   QPushButton* Button1;
+  QPushButton* HelpBtn = nullptr;
+  QLabel* Note;
   TPlatine* board_ = nullptr;
   bool running_ = false;
   std::vector<std::unique_ptr<TObjectTreeNode>> nodes_;

@@ -1,6 +1,8 @@
 // The library strip's model: library files, layout, painting, hit tests, click stream.
 #include "core/Bibo.h"
 
+#include "core/HelpSection.h"
+
 #include <cmath>
 
 #include "core/BT_Makro.h"
@@ -363,11 +365,12 @@ void TBibo::MouseDown(Button b, int xPx, int yPx) {
   Hit hit = HitTest(xPx, yPx);
   if (hit.area == Area::None) return;
   TBauteil& e = Entry(hit.index);
+  const TBiboHardwareInfo hw = BiboHardware(e);
   if (hit.area == Area::Help) {
-    ShowHelpTopic(e.HelpContext);
+    // Classes that share a context share a page: the entry's own section of it.
+    ShowHelpSection(e.HelpContext, hw.IsHardware ? hw.InterfaceClass : std::string(e.ClassName()));
     return;
   }
-  const TBiboHardwareInfo hw = BiboHardware(e);
   if (hit.area == Area::Info && hw.IsHardware) {
     if (!hw.ListedLast && gHooks.ShowHerstellerInfo) gHooks.ShowHerstellerInfo(e);
     return;

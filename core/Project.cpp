@@ -1,6 +1,9 @@
 // Project and macro files: framing, open, save, new, history, backup, macro files.
 #include "core/Project.h"
 
+#include "core/Shipped.h"
+
+#include <cstdlib>
 #include <random>
 
 #include "core/BT_Makro.h"
@@ -413,6 +416,7 @@ bool TProject::SaveProject(const std::string& path) {
   trust::CarryAllowances(allowedBefore, path);
   SetProjectName(path);
   AddHistory(path);
+  if (!IsShippedFile(path)) NoteOwnProjectFolder(files::FolderPart(path));
   if (macroFile) {
     MakroFolder = files::FolderPart(path);
     if (OnMakroFolderChanged) OnMakroFolderChanged();
@@ -474,6 +478,7 @@ bool TProject::OpenProject(const std::string& path) {
   main_->SelectAll(false);
   if (OnZoomToObjects) OnZoomToObjects(*main_);
   if (!backup) AddHistory(full);
+  if (!backup && !IsShippedFile(full)) NoteOwnProjectFolder(files::FolderPart(full));
   if (panel_) panel_->AfterRead();
   if (OnBoardsChanged) OnBoardsChanged();
   return true;
@@ -545,7 +550,7 @@ bool TProject::SaveAs() {
   s.FilterIndex = 1;
   s.DefaultExt = "prj";
   s.FileName = "*.prj";
-  s.InitialDir = ProjectFolder;
+  s.InitialDir = ProjectSaveFolder();
   s.OverwritePrompt = s.HideReadOnly = s.PathMustExist = true;
   auto path = ui::Ui().SaveFileDialog(s);
   if (!path || !SaveProject(*path)) return false;
@@ -742,8 +747,40 @@ bool TProject::LoadCompMod(const std::string& path) {
 
 // ---- history ------------------------------------------------------------------------------------
 
+namespace {
+std::string g_ownFolder;
+
+std::string DocumentsFolder() {
+  if (const char* x = std::getenv("XDG_DOCUMENTS_DIR"); x && *x && files::DirExists(x)) return files::WithSlash(x);
+  const char* h = std::getenv("HOME");
+  if (!h || !*h) return {};
+  const std::string home = files::WithSlash(h);
+  return files::DirExists(home + "Documents") ? home + "Documents/" : home;
+}
+
+bool InProgramFolder(const std::string& folder) {
+  const std::string program = files::WithSlash(ProgramFolder);
+  return ProgramFolder.size() > 1 && files::WithSlash(folder).compare(0, program.size(), program) == 0;
+}
+}  // namespace
+
+bool IsShippedFile(const std::string& path) {
+  return ProgramFolder.size() > 1 && path.size() > files::WithSlash(ProgramFolder).size() && InProgramFolder(path);
+}
+
+void NoteOwnProjectFolder(const std::string& folder) {
+  if (folder.empty() || !InProgramFolder(folder)) g_ownFolder = folder;
+}
+
+std::string ProjectSaveFolder() {
+  for (const std::string* f : {&ProjectFolder, &g_ownFolder})
+    if (!f->empty() && files::DirExists(*f) && !InProgramFolder(*f)) return *f;
+  return DocumentsFolder();
+}
+
 void TProject::AddHistory(const std::string& path) {
-  if (Lower(Extension(path)) != ".prj" || CompiledMode || IsBackupFile(path)) return;
+  // Examples are the program's, not the user's own work: they would push it out.
+  if (Lower(Extension(path)) != ".prj" || CompiledMode || IsBackupFile(path) || IsShippedFile(path)) return;
   const std::string key = Lower(path);
   for (const std::string& h : history_)
     if (Lower(h) == key) return;

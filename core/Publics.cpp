@@ -1,5 +1,7 @@
 #include "core/Publics.h"
 
+#include "core/HelpSection.h"
+
 #include <cmath>
 #include <cstdio>
 #include <strings.h>
@@ -108,12 +110,24 @@ std::string WebServerFolder() {
   return files::WithSlash(base) + "ZEVevAruzuz10/";
 }
 
+namespace {
+std::string HelpFile() {
+  const char* kFile = "Kelvanto40.CHM";
+  auto f = files::FindNoCase(ProgramFolder, kFile);
+  return f ? *f : files::NativeSeparators(ProgramFolder) + kFile;
+}
+}  // namespace
+
 void ShowHelpTopic(int context) {
   HelpService& help = Help();
   if (!help.Available()) return;
-  const char* kFile = "Kelvanto40.CHM";
-  auto f = files::FindNoCase(ProgramFolder, kFile);
-  help.ShowTopic(f ? *f : files::NativeSeparators(ProgramFolder) + kFile, context);
+  help.ShowTopic(HelpFile(), context);
+}
+
+void ShowHelpSection(int context, const std::string& section) {
+  HelpService& help = Help();
+  if (!help.Available()) return;
+  help.ShowSection(HelpFile(), context, section);
 }
 
 namespace {

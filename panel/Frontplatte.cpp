@@ -550,20 +550,20 @@ void TFrontplatte::ApplyWindowMode() {
       // so the window does not wander by the height of its title bar between run and stop.
       const QRect client = geometry();
       setWindowFlags(f);
-      setGeometry(client);
+      Place(client);
       if (wasVisible) show();
     }
   };
   if ((!o.FullScreen && border_ == TPanelBorder::None) || E) {
     applyBorder(ComputeBorderStyle());
     setWindowState(Qt::WindowNoState);
-    if (!o.AutoSave) setGeometry(o.EditBounds.Left, o.EditBounds.Top, o.EditBounds.Width, o.EditBounds.Height);
+    if (!o.AutoSave) Place({o.EditBounds.Left, o.EditBounds.Top, o.EditBounds.Width, o.EditBounds.Height});
   }
   applyBorder(ComputeBorderStyle());
   if (border_ == TPanelBorder::None) {
     // Without a window manager a maximised window keeps its size; the screen is what it fills.
     const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 800, 600);
-    setGeometry(screen);
+    Place(screen);
     setWindowState(Qt::WindowMaximized);
   }
   ToolBar1->setVisible(true);
@@ -605,9 +605,29 @@ void TFrontplatte::StoreEditBounds() {
   doc_->Options.EditBounds = {g.x(), g.y(), g.width(), g.height()};
 }
 
+void TFrontplatte::Place(const QRect& r) {
+  placing_ = true;
+  setGeometry(r);
+  placing_ = false;
+  // The window may take another size than asked (its smallest): that too is the program's.
+  placed_ = geometry();
+}
+
+// A change the program did not ask for, of a window in its normal state, is the user's: a
+// window manager's answer to a placement arrives later, but at the place that was asked for.
+void TFrontplatte::NotePlacement() {
+  if (placing_ || !doc_ || !isVisible() || windowState() != Qt::WindowNoState) return;
+  if (geometry() != placed_) doc_->PlacedByUser = true;
+}
+
+void TFrontplatte::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  NotePlacement();
+}
+
 void TFrontplatte::OnDocOptionsRead() {
   const TPanelOptions& o = doc_->Options;
-  if (o.Bounds.Width > 0 && o.Bounds.Height > 0) setGeometry(o.Bounds.Left, o.Bounds.Top, o.Bounds.Width, o.Bounds.Height);
+  if (o.Bounds.Width > 0 && o.Bounds.Height > 0) Place({o.Bounds.Left, o.Bounds.Top, o.Bounds.Width, o.Bounds.Height});
   setWindowState(o.WindowState == wsMaximized   ? Qt::WindowMaximized
                  : o.WindowState == wsMinimized ? Qt::WindowMinimized
                                                 : Qt::WindowNoState);
@@ -1048,6 +1068,7 @@ void TFrontplatte::showEvent(QShowEvent* e) {
 
 void TFrontplatte::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  NotePlacement();
   TDesign* d = ActiveDesign();
   if (!d) return;
   d->TransparencyRefreshPending = true;

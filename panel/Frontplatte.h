@@ -59,6 +59,9 @@ class TFrontplatte : public QWidget, public TPanelService {
   TPanelBorder BorderStyle() const { return border_; }
   // Run start: the present bounds are kept for the return to edit mode.
   void StoreEditBounds();
+  // A placement by the program (a file's, the screen's, a mode's). Every other move or size
+  // change of the shown window is the user's (see TPanelDocument::PlacedByUser).
+  void Place(const QRect& r);
   void ShowDesign(TDesign* d);
   void SetDesignEditing(bool editing, TDesign* d);
   // Tool bar: whether the run mode shows any of it.
@@ -159,6 +162,7 @@ class TFrontplatte : public QWidget, public TPanelService {
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
   void changeEvent(QEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -183,6 +187,9 @@ class TFrontplatte : public QWidget, public TPanelService {
   QPointer<QWidget> parkedParent_;
   QRect parkedBounds_;
   bool shownOnce_ = false;
+  QRect placed_;
+  bool placing_ = false;
+  void NotePlacement();
   const QEvent* lastKey_ = nullptr;
   QPointer<QWidget> lastKeyReceiver_;
 };

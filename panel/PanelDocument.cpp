@@ -184,6 +184,7 @@ void TPanelDocument::ReadWindowSection(TReader& r, int version) {
     throw;
   }
   Options = read;
+  PlacedByUser = false;
   SetTitle(Options.PanelTitle);
   SetTabs(Options.TabCaptions, Options.TabIndex);
   TabChanged();
@@ -208,7 +209,19 @@ void TPanelDocument::LoadDefaultSet(const std::string& projectFile) {
   TMemIniFile ini;
   trust::ReadOwnIni(ini, DefaultSetFileName(projectFile));
   if (ini.SectionExists("Kelvanto")) {
-    ::LoadDefaultSet(projectFile, *main_, Options);
+    // A window the user placed keeps its place: the file's placement is what an earlier run
+    // left, and the options come from the file all the same.
+    const bool keep = PlacedByUser;
+    if (keep && OnWriteWindow) OnWriteWindow();
+    const bool wasKept = KeepWindowPlacement;
+    KeepWindowPlacement = wasKept || keep;
+    try {
+      ::LoadDefaultSet(projectFile, *main_, Options);
+    } catch (...) {
+      KeepWindowPlacement = wasKept;
+      throw;
+    }
+    KeepWindowPlacement = wasKept;
     // The window takes the options and the placement of the file.
     if (OnOptionsRead) OnOptionsRead();
   } else {

@@ -59,6 +59,10 @@ class TPanelDocument : public TProjectPanel {
   std::function<void()> OnWriteWindow;
   // After a tab change: the window shows or hides the tabs.
   std::function<void()> OnTabChanged;
+  // The user has moved or sized the window since the project's placement was read. A run
+  // start then leaves it where the user put it: the first click of a run must hit what the
+  // user sees there.
+  bool PlacedByUser = false;
 
   // ---- TProjectPanel ----------------------------------------------------------------------
   void BeforeWrite(TPlatine& board, bool macroFile) override;

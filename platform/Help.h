@@ -10,6 +10,12 @@ class HelpService {
   virtual bool Available() const = 0;
   // Opens the topic with the context number `context` of the help file `file` (a path).
   virtual void ShowTopic(const std::string& file, int context) = 0;
+  // The same, at the section of one class on a page that several classes share; a viewer
+  // without sections shows the topic.
+  virtual void ShowSection(const std::string& file, int context, const std::string& section) {
+    (void)section;
+    ShowTopic(file, context);
+  }
 };
 
 // The process-wide service: a viewer that is not there, unless one was registered.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Ansi.h"
+#include "platform/NumberLanguage.h"
 
 namespace {
 
@@ -93,10 +94,45 @@ std::string FixedLocale::FormatTime(const std::string& pattern, const std::tm& t
   return Strftime(pattern, t, CLocale());
 }
 
-const LocaleService& Locale() {
+namespace {
+std::atomic<int> g_numberLanguage{-1};
+
+const LocaleService& BaseLocale() {
   if (const LocaleService* o = g_override.load(std::memory_order_acquire)) return *o;
   static const EnvironmentLocale env;
   return env;
 }
+
+// A user who chose English reads "0.5", whatever the machine's region says.
+class LanguageNumbers final : public LocaleService {
+ public:
+  explicit LanguageNumbers(int language) : language_(language) {}
+  std::string DecimalSeparator() const override { return language_ == 1 ? "." : ","; }
+  std::string ThousandSeparator() const override {
+    return language_ == 1 ? "," : language_ == 2 ? "\xA0" : ".";
+  }
+  std::string LongTimeFormat() const override { return BaseLocale().LongTimeFormat(); }
+  std::string ShortDateFormat() const override { return BaseLocale().ShortDateFormat(); }
+  std::string FormatTime(const std::string& pattern, const std::tm& t) const override {
+    return BaseLocale().FormatTime(pattern, t);
+  }
+
+ private:
+  int language_;
+};
+}  // namespace
+
+const LocaleService& Locale() {
+  static const LanguageNumbers byLanguage[3] = {LanguageNumbers(0), LanguageNumbers(1), LanguageNumbers(2)};
+  const int language = g_numberLanguage.load(std::memory_order_acquire);
+  if (language >= 0 && language <= 2) return byLanguage[language];
+  return BaseLocale();
+}
+
+void SetNumberLanguage(int languageIndex) {
+  g_numberLanguage.store(languageIndex >= 0 && languageIndex <= 2 ? languageIndex : -1, std::memory_order_release);
+}
+
+int NumberLanguage() { return g_numberLanguage.load(std::memory_order_acquire); }
 
 void SetLocaleService(const LocaleService* service) { g_override.store(service, std::memory_order_release); }

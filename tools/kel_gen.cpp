@@ -183,7 +183,7 @@ int HelpPages(const std::string& folder) {
       std::ofstream f(dir + std::to_string(ctx) + ".html", std::ios::binary);
       f << "<html><head><meta charset=\"utf-8\"><title>" << Html(list.front().Library) << "</title></head><body>\n";
       for (const ClassInfo& i : list) {
-        f << "<h1>" << Html(i.Library) << "</h1>\n";
+        f << "<h1 id=\"" << Html(i.Name) << "\"><a name=\"" << Html(i.Name) << "\"></a>" << Html(i.Library) << "</h1>\n";
         if (const THelpText* t = FindHelpText(i.Name); t && !t->Text[l].empty())
           f << t->Text[l] << "\n";
         else
@@ -231,7 +231,8 @@ int HelpPages(const std::string& folder) {
     // The contents page (written by hand) gets the list of components at its marker.
     std::string items;
     for (auto& [ctx, list] : byContext)
-      for (const ClassInfo& i : list) items += "<li><a href=\"" + std::to_string(ctx) + ".html\">" + Html(i.Library) + "</a></li>\n";
+      for (const ClassInfo& i : list)
+        items += "<li><a href=\"" + std::to_string(ctx) + ".html#" + Html(i.Name) + "\">" + Html(i.Library) + "</a></li>\n";
     items += pageItems;
     if (auto page = files::ReadAll(dir + "0.html")) {
       std::string text(page->begin(), page->end());

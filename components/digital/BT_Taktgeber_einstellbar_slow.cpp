@@ -15,7 +15,7 @@ TBTTaktgeber_ES::TBTTaktgeber_ES() {
 }
 
 std::string TBTTaktgeber_ES::BiboName() const {
-  return digital::ByLanguage("Takt, einstellbar\r0,1s...1000s", "Pulse, adjustable\r0,1s...1000s",
+  return digital::ByLanguage("Takt, einstellbar\r0,1s...1000s", "Pulse, adjustable\r0.1s...1000s",
                              "Impulsion ajustable\r0,1s...1000s");
 }
 

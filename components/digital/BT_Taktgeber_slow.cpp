@@ -16,7 +16,7 @@ TBTTaktgeber::TBTTaktgeber() {
 }
 
 std::string TBTTaktgeber::BiboName() const {
-  return digital::ByLanguage("Taktgenerator\r0,1s...1000s", "Pulse generator\r0,1s...1000s", "Impulsion\r0,1s...1000s");
+  return digital::ByLanguage("Taktgenerator\r0,1s...1000s", "Pulse generator\r0.1s...1000s", "Impulsion\r0,1s...1000s");
 }
 
 void TBTTaktgeber::NameOutputs() { digital::NamePins(Outputs(), {""}); }

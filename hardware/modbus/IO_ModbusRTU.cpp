@@ -66,11 +66,9 @@ void TModbusRTU::SetFunctionClass(int code) {
   UpdatePorts();
 }
 
-std::string TModbusRTU::Beschriftung() const { return FunctionText().substr(3, 50); }
+std::string TModbusRTU::Beschriftung() const { return modbus::FunctionLabel(FunctionCode); }
 
-std::string TModbusRTU::BiboName() const {
-  return Translate("Funktion") + " " + FunctionText().substr(0, 2) + "\r" + Beschriftung();
-}
+std::string TModbusRTU::BiboName() const { return modbus::FunctionBiboName(FunctionCode); }
 
 bool TModbusRTU::PortsIntact() const {
   return Ports.size() == 3 && Ports[0]->PinCount() == 2 && Ports[1]->PinCount() == 3 &&

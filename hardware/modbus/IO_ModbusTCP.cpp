@@ -41,11 +41,9 @@ void TModbusTCP::SetFunctionClass(int code) {
   UpdatePorts();
 }
 
-std::string TModbusTCP::Beschriftung() const { return FunctionText().substr(3, 50); }
+std::string TModbusTCP::Beschriftung() const { return modbus::FunctionLabel(FunctionCode); }
 
-std::string TModbusTCP::BiboName() const {
-  return Translate("Funktion") + " " + FunctionText().substr(0, 2) + "\r" + Beschriftung();
-}
+std::string TModbusTCP::BiboName() const { return modbus::FunctionBiboName(FunctionCode); }
 
 bool TModbusTCP::PortsIntact() const {
   return Ports.size() == 3 && Ports[0]->PinCount() == 1 && Ports[1]->PinCount() == 3 &&

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 
 namespace modbus {
@@ -70,6 +72,16 @@ std::string FunctionText(int code) {
     case 16: return "16 Write Multiple Registers";
     default: return "Unsupported function " + std::to_string(code);
   }
+}
+
+std::string FunctionLabel(int code) {
+  return IsKnownFunction(code) ? FunctionText(code).substr(3, 50) : FunctionText(code).substr(0, 50);
+}
+
+std::string FunctionBiboName(int code) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%02d", std::clamp(code, 0, 99));
+  return Translate("Funktion") + " " + digits + "\r" + FunctionLabel(code);
 }
 
 bool IsReadFunction(int code) { return code >= 1 && code <= 4; }

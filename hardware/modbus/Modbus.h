@@ -22,6 +22,13 @@ constexpr int kMaxTcpLength = 254;
 
 // "01 Read Coils" .. "16 Write Multiple Registers"; "Unsupported function <code>" otherwise.
 std::string FunctionText(int code);
+// The label of a class: the function text after its code ("Read Coils"). A code without a text
+// of its own keeps its whole text ("Unsupported function 0"): cut after the code's place, its
+// words would be cut.
+std::string FunctionLabel(int code);
+// The library entry's text: "Funktion" (translated), the code in two digits, a line break, the
+// label ("Function 01\rRead Coils").
+std::string FunctionBiboName(int code);
 bool IsReadFunction(int code);        // 1..4: the data port is an input port
 bool IsSingleWrite(int code);         // 5, 6: one data pin
 bool IsKnownFunction(int code);

@@ -222,7 +222,7 @@ TEST_F(ClockDialogs, OneSpinRowThenTheOptionsAtDesignTime) {
   auto g = Make("TBTTaktgeber");
   g->Eigenschaften();
   EXPECT_EQ(dlg.Last().Rows[0]->Name(), "Interval [x100ms]");
-  EXPECT_EQ(g->BiboName(), "Pulse generator\r0,1s...1000s");
+  EXPECT_EQ(g->BiboName(), "Pulse generator\r0.1s...1000s");
 }
 
 }  // namespace

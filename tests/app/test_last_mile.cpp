@@ -1,0 +1,497 @@
+// What a new user meets after the first road, on the program's own windows: the panel stays
+// where the user put it when a run starts, an example's panel leaves the tool bars and the
+// library strip free and does not become the user's own panel place, numbers are written the
+// chosen language's way, Modbus entries have whole labels and help of their own, the
+// configuration window of an empty project says what it is for, and examples stay out of the
+// history and out of the save dialog's folder.
+#include <gtest/gtest.h>
+
+#include "common/PrivateHome.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <regex>
+
+#include "app/BiboView.h"
+#include "app/BoardView.h"
+#include "app/MainWindow.h"
+#include "app/ObjektListe.h"
+#include "core/Bibo.h"
+#include "core/BiboKategorien.h"
+#include "core/Iobt.h"
+#include "core/MainSettings.h"
+#include "core/Project.h"
+#include "core/Publics.h"
+#include "core/RunControl.h"
+#include "core/Schaltung.h"
+#include "core/Shipped.h"
+#include "core/Translator.h"
+#include "hardware/modbus/Modbus.h"
+#include "panel/FP_Element.h"
+#include "panel/FP_Registry.h"
+#include "panel/Frontplatte.h"
+#include "panel/PanelDocument.h"
+#include "platform/Files.h"
+#include "platform/Help.h"
+#include "platform/Locale.h"
+#include "platform/ScriptedUi.h"
+#include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtStrings.h"
+
+namespace {
+
+std::string Folder(const std::string& name) {
+  std::string dir = files::TempDir() + name + "/";
+  files::MakeDirs(dir);
+  return dir;
+}
+
+const std::string& LibraryFolder() {
+  static const std::string dir = [] {
+    std::string d = Folder("mile_bibo");
+    GenerateBiboFiles(d);
+    return d;
+  }();
+  return dir;
+}
+
+// The main window with the library of the build, shown at a size a screen has.
+struct Main {
+  ui::ScopedScriptedUi ui;
+  std::string dir;
+  TForm1 w{false};
+  explicit Main(const std::string& name) : dir(Folder(name)) {
+    w.Project().SettingsIniPath = dir + "EXPKEL.INI";
+    w.Bibo().BiboFolder = LibraryFolder();
+    w.setGeometry(0, 0, 780, 560);
+    w.StartUp(TCommandLine{});
+    w.activateWindow();
+    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&w);
+    ui.Boxes.clear();
+  }
+  TPlatine& board() { return w.Project().MainPlatine(); }
+  void Place(const std::string& cls) {
+    ASSERT_TRUE(w.Bibo().PlaceClass(cls)) << cls;
+    board().EndDrag(TPlatine::kButtonLeft);
+  }
+};
+
+// The user drags the window there: a change the program did not ask for.
+void UserMoves(QWidget& window, const QRect& r) {
+  window.setGeometry(r);
+  QApplication::processEvents();
+}
+
+// The program's folder of a test: its examples lie in it, as an installation's do.
+struct ProgramFolderAt {
+  std::string saved = ProgramFolder;
+  std::string dir;
+  explicit ProgramFolderAt(const std::string& name) : dir(Folder(name)) {
+    ProgramFolder = dir;
+    files::MakeDirs(dir + "Examples/");
+  }
+  ~ProgramFolderAt() { ProgramFolder = saved; }
+};
+
+// An example project whose panel was saved at the given place, written by the program itself.
+void WriteExample(const std::string& path, const QRect& panelPlace) {
+  ui::ScopedScriptedUi ui;
+  TForm1 scratch(false);
+  scratch.Project().SettingsIniPath = files::FolderPart(path) + "scratch.ini";
+  scratch.Bibo().PlaceClass("TBTLed");
+  scratch.Project().MainPlatine().EndDrag(TPlatine::kButtonLeft);
+  scratch.PanelView().setGeometry(panelPlace);
+  ASSERT_TRUE(scratch.Project().SaveProject(path));
+  scratch.Project().NewProject();
+}
+
+}  // namespace
+
+// ---- the panel's place at a run start ----------------------------------------------------------
+
+TEST(LastMile, ARunStartLeavesThePanelWhereTheUserPutItAndTheFilesPlaceOtherwise) {
+  UsePrivateHome();
+  LanguageIndex = 0;
+  Main m("mile_place");
+  TForm1& w = m.w;
+  TFrontplatte& panel = w.PanelView();
+  w.SetFastMode(false);
+  const std::string file = m.dir + "Place.prj";
+  m.Place("TBTLed");
+  m.ui.Files = {file};
+  w.Action("Speichernals1")->trigger();
+  ASSERT_TRUE(files::FileExists(file));
+
+  // A run leaves its panel placement in the values file.
+  UserMoves(panel, {250, 200, 300, 200});
+  w.FPStart();
+  ASSERT_TRUE(Running);
+  w.FPStop();
+
+  // Opened again and moved by the user before F9: the run starts where the user put it, and the
+  // stop leaves it there.
+  m.ui.Answers = {ui::idNo};
+  ASSERT_TRUE(w.Project().OpenProject(file));
+  w.ShowFrontPanel();
+  UserMoves(panel, {260, 150, 300, 200});
+  w.FPStart();
+  ASSERT_TRUE(Running);
+  QApplication::processEvents();
+  EXPECT_EQ(panel.geometry().topLeft(), QPoint(260, 150));
+  w.FPStop();
+  EXPECT_EQ(panel.geometry().topLeft(), QPoint(260, 150));
+
+  // Opened again, not moved: the run takes the placement of the values file, which is now
+  // what the user did.
+  m.ui.Answers = {ui::idNo};
+  ASSERT_TRUE(w.Project().OpenProject(file));
+  w.ShowFrontPanel();
+  panel.Place({200, 100, 300, 200});
+  w.FPStart();
+  QApplication::processEvents();
+  EXPECT_EQ(panel.geometry().topLeft(), QPoint(260, 150));
+  w.FPStop();
+  w.SetFastMode(true);
+}
+
+// ---- an example's panel ---------------------------------------------------------------------
+
+TEST(LastMile, AnExamplesPanelLeavesToolBarsAndStripFreeAndIsNotTheUsersPlace) {
+  UsePrivateHome();
+  LanguageIndex = 1;
+  ProgramFolderAt program("mile_program_place");
+  const std::string example = program.dir + "Examples/Corner.prj";
+  // Saved over where the main window keeps its tool bars and the strip's category button.
+  WriteExample(example, {10, 30, 320, 220});
+
+  Main m("mile_example_place");
+  TForm1& w = m.w;
+  TFrontplatte& panel = w.PanelView();
+  // The user's own place, from this session.
+  UserMoves(panel, {230, 250, 300, 200});
+  const QRect own = panel.geometry();
+  w.WriteSettings();
+
+  m.ui.Files = {example};
+  w.Action("Beispiele1")->trigger();
+  ASSERT_EQ(w.Project().ProjectFile(), example);
+  QApplication::processEvents();
+  const QRect frame = panel.frameGeometry();
+  const QRect tools(w.frameGeometry().topLeft(),
+                    QPoint(w.frameGeometry().right(), w.centralWidget()->mapToGlobal(QPoint(0, 0)).y() - 1));
+  const QRect strip(w.LibraryHost()->mapToGlobal(QPoint(0, 0)), w.LibraryHost()->size());
+  EXPECT_FALSE(frame.intersects(tools)) << frame.x() << "," << frame.y();
+  EXPECT_FALSE(frame.intersects(strip)) << frame.x() << "," << frame.y();
+  EXPECT_TRUE(panel.screen()->availableGeometry().contains(panel.geometry()));
+
+  // The session ends with the example open: the next one finds the user's own place.
+  w.WriteSettings();
+  const TMainSettings s = TMainSettings::Read(w.Project().SettingsIniPath, TMainSettings{});
+  EXPECT_EQ(QRect(s.FPX, s.FPY, s.FPW, s.FPH), own);
+
+  // Moved by the user while the example is open, the place is the user's again.
+  UserMoves(panel, {180, 240, 310, 210});
+  const QRect moved = panel.geometry();
+  w.WriteSettings();
+  const TMainSettings later = TMainSettings::Read(w.Project().SettingsIniPath, TMainSettings{});
+  EXPECT_EQ(QRect(later.FPX, later.FPY, later.FPW, later.FPH), moved);
+  m.ui.Answers = {ui::idNo};
+  LanguageIndex = 0;
+}
+
+// ---- numbers in the user's language ------------------------------------------------------------
+
+namespace {
+
+// A canvas that keeps every text drawn through it.
+class TextCanvas : public QtCanvas {
+ public:
+  using QtCanvas::QtCanvas;
+  std::vector<std::string> Texts;
+  void TextOut(int x, int y, const std::string& t) override {
+    Texts.push_back(t);
+    QtCanvas::TextOut(x, y, t);
+  }
+  void TextRect(const TRect& r, int x, int y, const std::string& t) override {
+    Texts.push_back(t);
+    QtCanvas::TextRect(r, x, y, t);
+  }
+  int DrawText(const std::string& t, TRect& r, unsigned f) override {
+    Texts.push_back(t);
+    return QtCanvas::DrawText(t, r, f);
+  }
+};
+
+// The texts a new element shows: what it paints and what its child controls carry. (The LED
+// segments of an LED display have a point only, in every language.)
+std::vector<std::string> ElementTexts(TFP_Element& e) {
+  QImage img(std::max(1, e.width()), std::max(1, e.height()), QImage::Format_ARGB32_Premultiplied);
+  std::vector<std::string> out;
+  {
+    TextCanvas c(&img);
+    e.Paint(c);
+    out = c.Texts;
+  }
+  for (auto* l : e.findChildren<QLabel*>()) out.push_back(FromQ(l->text()));
+  for (auto* l : e.findChildren<QLineEdit*>()) out.push_back(FromQ(l->text()));
+  return out;
+}
+
+}  // namespace
+
+TEST(LastMile, NumbersInLibraryEntriesAndNewElementsFollowTheChosenLanguage) {
+  UsePrivateHome();
+  // A machine set to a German region: the user's choice of language decides all the same.
+  const FixedLocale german(",");
+  ScopedLocale region(german);
+  // A date's points ("14.12.2026") are not a decimal point.
+  const std::regex decimalComma("[0-9],[0-9]"), decimalPoint("(^|[^0-9.])[0-9]+\\.[0-9]+($|[^0-9.])");
+  for (int lang : {1, 2}) {
+    SCOPED_TRACE(lang);
+    LanguageIndex = static_cast<std::uint8_t>(lang);
+    Main m(lang == 1 ? "mile_numbers_en" : "mile_numbers_fr");
+    TBiboPanel& lib = m.w.Bibo();
+    // Every entry of every category of the strip.
+    int entries = 0;
+    for (int k = 0; k < kKategorieCount; ++k) {
+      if (lib.Kategorien()[static_cast<std::size_t>(k)].Datei.empty()) continue;
+      lib.LoadKategorie(k);
+      TBibo& strip = lib.Bibo();
+      for (int i = 0; i < strip.Count(); ++i) {
+        auto* io = dynamic_cast<TIOBauteil*>(&strip.Entry(i));
+        if (!io) continue;
+        ++entries;
+        if (lang == 1) {
+          EXPECT_FALSE(std::regex_search(io->BiboName(), decimalComma)) << io->ClassName() << ": " << io->BiboName();
+        }
+      }
+    }
+    EXPECT_GT(entries, 100);
+    // Every element class as a new object.
+    QWidget host;
+    host.resize(800, 600);
+    int elements = 0;
+    for (const std::string& name : RegisteredElementClasses()) {
+      // Players of other media show no number of their own.
+      if (name == "TFP_Browser" || name == "TMediPlayer") continue;
+      const TFPElementFactory* make = FindElementClass(name);
+      ASSERT_TRUE(make);
+      std::unique_ptr<TFP_Element> e((*make)(&host));
+      if (e->width() < 8) e->resize(160, 60);
+      ++elements;
+      for (const std::string& t : ElementTexts(*e)) {
+        if (lang == 1) {
+          EXPECT_FALSE(std::regex_search(t, decimalComma)) << name << ": " << t;
+        } else {
+          EXPECT_FALSE(std::regex_search(t, decimalPoint)) << name << ": " << t;
+        }
+      }
+    }
+    EXPECT_GT(elements, 20);
+  }
+  LanguageIndex = 0;
+}
+
+// ---- Modbus entries --------------------------------------------------------------------------
+
+namespace {
+
+class RecordingHelp : public HelpService {
+ public:
+  bool Available() const override { return true; }
+  void ShowTopic(const std::string&, int context) override { Shown.push_back({context, ""}); }
+  void ShowSection(const std::string&, int context, const std::string& section) override {
+    Shown.push_back({context, section});
+  }
+  std::vector<std::pair<int, std::string>> Shown;
+};
+
+}  // namespace
+
+TEST(LastMile, ModbusEntriesHaveWholeLabelsAndTheirQuestionMarkOpensTheirOwnSection) {
+  UsePrivateHome();
+  InitTranslator();
+  LanguageIndex = 1;
+  Main m("mile_modbus");
+  TBiboPanel& lib = m.w.Bibo();
+  RecordingHelp help;
+  HelpService& before = Help();
+  SetHelpService(&help);
+  std::map<std::string, std::string> seen;  // interface class -> entry text
+  for (int k = 0; k < kKategorieCount; ++k) {
+    if (lib.Kategorien()[static_cast<std::size_t>(k)].Datei.empty()) continue;
+    lib.LoadKategorie(k);
+    TBibo& strip = lib.Bibo();
+    for (int i = 0; i < strip.Count(); ++i) {
+      const TBiboHardwareInfo hw = BiboHardware(strip.Entry(i));
+      if (!hw.IsHardware || hw.InterfaceClass.find("Modbus") == std::string::npos) continue;
+      auto* io = dynamic_cast<TIOBauteil*>(&strip.Entry(i));
+      ASSERT_TRUE(io);
+      seen[hw.InterfaceClass] = io->BiboName();
+      // The "?" box at the entry's lower left corner.
+      const int v = static_cast<int>(std::nearbyint(strip.BiboZoom * 16));
+      const int bottom = strip.EntryBottoms[static_cast<std::size_t>(i)] + (strip.TextOnly ? 0 : 4);
+      help.Shown.clear();
+      strip.MouseDown(TBibo::Button::Left, 22 * v / 254, (bottom - 22) * v / 254);
+      ASSERT_EQ(help.Shown.size(), 1u) << hw.InterfaceClass;
+      EXPECT_EQ(help.Shown[0].second, hw.InterfaceClass);
+    }
+  }
+  SetHelpService(&before);
+  EXPECT_GE(seen.size(), 8u);
+  EXPECT_EQ(seen["TModbus_ReadRegs"], "Function 03\rRead Holding Registers");
+  EXPECT_EQ(seen["TModbusRTU_WriteCoils"], "Function 15\rWrite Multiple Coils");
+  for (const auto& [cls, text] : seen) {
+    const std::string label = text.substr(text.find('\r') + 1);
+    // Never a word cut in two: the label is the function text after its code, or all of it.
+    const bool whole = label == "Read Coils" || label == "Read Discrete Inputs" || label == "Read Holding Registers" ||
+                       label == "Read Input Registers" || label == "Write Single Coil" ||
+                       label == "Write Single Register" || label == "Write Multiple Coils" ||
+                       label == "Write Multiple Registers" || label.rfind("Unsupported function ", 0) == 0;
+    EXPECT_TRUE(whole) << cls << ": " << text;
+    EXPECT_EQ(text.rfind("Function ", 0), 0u) << cls;
+  }
+  // The shared page has a section for each class, where its "?" leads.
+  const auto page = files::ReadAll(std::string(KEL_BUILD_DIR) + "/help/en/36010.html");
+  ASSERT_TRUE(page);
+  const std::string html(page->begin(), page->end());
+  for (const auto& [cls, text] : seen) EXPECT_NE(html.find("id=\"" + cls + "\""), std::string::npos) << cls;
+  LanguageIndex = 0;
+}
+
+// ---- the configuration window ------------------------------------------------------------------
+
+TEST(LastMile, TheConfigurationWindowOfAnEmptyProjectSaysWhatItIsForAndOffersHelp) {
+  UsePrivateHome();
+  for (int lang : {0, 1, 2}) {
+    SCOPED_TRACE(lang);
+    LanguageIndex = static_cast<std::uint8_t>(lang);
+    Main m("mile_config");
+    struct Seen {
+      bool found = false, helpShown = false, noteShown = false, treeShown = true;
+      QString help, note;
+    };
+    auto look = [&] {
+      Seen s;
+      QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<TObjektliste*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        s.found = true;
+        if (auto* b = dlg->findChild<QPushButton*>("HelpBtn")) {
+          s.helpShown = b->isVisible();
+          s.help = b->text();
+        }
+        if (auto* n = dlg->findChild<QLabel*>("EmptyNote")) {
+          s.noteShown = n->isVisible();
+          s.note = n->text();
+        }
+        s.treeShown = dlg->Tree()->isVisible();
+        dlg->accept();
+      });
+      m.w.Action("Anwendung1")->trigger();
+      return s;
+    };
+    const Seen empty = look();
+    ASSERT_TRUE(empty.found);
+    EXPECT_TRUE(empty.helpShown);
+    EXPECT_EQ(empty.help, QString(lang == 0 ? "&Hilfe" : lang == 1 ? "&Help" : "&Aide"));
+    EXPECT_TRUE(empty.noteShown);
+    EXPECT_FALSE(empty.treeShown);
+    EXPECT_GT(empty.note.size(), 60);
+
+    // With a component the tree shows it, and the note goes.
+    m.Place("TBTLed");
+    const Seen filled = look();
+    ASSERT_TRUE(filled.found);
+    EXPECT_TRUE(filled.treeShown);
+    EXPECT_FALSE(filled.noteShown);
+    m.ui.Answers = {ui::idNo};
+  }
+  LanguageIndex = 0;
+}
+
+// ---- history and the save dialog ------------------------------------------------------------
+
+TEST(LastMile, ExamplesEnterNoHistoryAndANewProjectIsSavedWhereTheUsersFilesAre) {
+  UsePrivateHome();
+  LanguageIndex = 1;
+  ProgramFolderAt program("mile_program_history");
+  std::vector<std::string> examples;
+  for (int i = 0; i < 4; ++i) {
+    examples.push_back(program.dir + "Examples/Ex" + std::to_string(i) + ".prj");
+    WriteExample(examples.back(), {400, 250, 300, 200});
+  }
+  // The user's documents folder, under a home of the test's own.
+  const std::string home = Folder("mile_home");
+  files::MakeDirs(home + "Documents/");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  ::setenv("HOME", home.c_str(), 1);
+  ::unsetenv("XDG_DOCUMENTS_DIR");
+
+  {
+    // A first session: nothing opened yet, a new project's save starts in the documents.
+    ProjectFolder.clear();
+    NoteOwnProjectFolder("");
+    Main m("mile_history");
+    m.Place("TBTLed");
+    m.ui.Files = {std::nullopt};
+    m.w.Action("Speichernals1")->trigger();
+    ASSERT_FALSE(m.ui.Dialogs.empty());
+    EXPECT_EQ(files::WithSlash(m.ui.Dialogs.back().Setup.InitialDir), home + "Documents/");
+    m.ui.Answers = {ui::idNo};
+  }
+  Main m("mile_history");
+  TForm1& w = m.w;
+  // Three projects of the user's own.
+  const std::string own = Folder("mile_own");
+  for (int i = 0; i < 3; ++i) {
+    m.Place("TBTLed");
+    ASSERT_TRUE(w.Project().SaveProject(own + "Mine" + std::to_string(i) + ".prj"));
+  }
+  const auto mine = w.Project().History();
+  // Four examples opened.
+  for (const std::string& ex : examples) {
+    m.ui.Answers = {ui::idNo};
+    m.ui.Files = {ex};
+    w.Action("Beispiele1")->trigger();
+    ASSERT_EQ(w.Project().ProjectFile(), ex);
+  }
+  EXPECT_EQ(w.Project().History(), mine);
+  for (int i = 0; i < 3; ++i) EXPECT_NE(w.HistoryAction(i)->text().indexOf("Mine"), -1) << i;
+
+  // A new project after an example: the save dialog starts where the user's own files are.
+  m.ui.Answers = {ui::idNo};
+  w.Action("DateiNeuBtn")->trigger();
+  m.Place("TBTLed");
+  m.ui.Dialogs.clear();
+  m.ui.Files = {std::nullopt};
+  w.Action("Speichernals1")->trigger();
+  ASSERT_FALSE(m.ui.Dialogs.empty());
+  EXPECT_EQ(files::WithSlash(m.ui.Dialogs.back().Setup.InitialDir), own);
+  // Saving the example itself under a name starts there too, not in the program's folder.
+  m.ui.Answers = {ui::idNo};
+  m.ui.Files = {examples[0]};
+  w.Action("Beispiele1")->trigger();
+  m.ui.Dialogs.clear();
+  m.ui.Files = {std::nullopt};
+  w.Action("Speichernals1")->trigger();
+  ASSERT_FALSE(m.ui.Dialogs.empty());
+  EXPECT_EQ(files::WithSlash(m.ui.Dialogs.back().Setup.InitialDir), own);
+  m.ui.Answers = {ui::idNo};
+  if (oldHome)
+    ::setenv("HOME", savedHome.c_str(), 1);
+  else
+    ::unsetenv("HOME");
+  LanguageIndex = 0;
+}
