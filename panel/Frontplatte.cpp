@@ -48,8 +48,6 @@ std::string TFrontplatte::PrintToFile;
 
 namespace {
 
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
-
 std::string T(const std::string& key) { return Translate(key); }
 
 constexpr std::uint16_t kVkEscape = 27, kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40;

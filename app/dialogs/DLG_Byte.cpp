@@ -110,7 +110,7 @@ void TByte_Dlg::accept() {
   Apply(s);
   int bad = FirstOversizedSequence(s);
   if (bad >= 0) {
-    char hex[4];
+    char hex[12];
     std::snprintf(hex, sizeof hex, "%02X", bad);
     ui::Ui().MessageBox(FromQ(windowTitle()),
                         ByLanguage("Die Bytefolge $"_a + hex + " ergibt mehr als 255 Bytes.",

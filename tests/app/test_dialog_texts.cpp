@@ -98,9 +98,10 @@ TEST_P(DialogTexts, NoTextReadInTheWrongCodePage) {
     for (const QString& s : Texts(w)) {
       EXPECT_FALSE(s.contains(QChar(0xFFFD))) << w.objectName().toStdString() << " language " << lang;
       for (int i = 0; i + 1 < s.size(); ++i)
-        if (s[i].unicode() == 0xC2 || s[i].unicode() == 0xC3)
+        if (s[i].unicode() == 0xC2 || s[i].unicode() == 0xC3) {
           EXPECT_FALSE(s[i + 1].unicode() >= 0x80 && s[i + 1].unicode() <= 0xBF)
               << w.objectName().toStdString() << " language " << lang << ": " << s.toStdString();
+        }
     }
   };
   THerstellerDlg links;

@@ -98,7 +98,7 @@ struct Main {
     w.StartUp(TCommandLine{});
     w.PanelView().setGeometry(560, 160, 400, 300);
     w.activateWindow();
-    QTest::qWaitForWindowActive(&w);
+    (void)QTest::qWaitForWindowActive(&w);  // best effort: what follows checks the window itself
     ui.Boxes.clear();
   }
   TBoardView& view() { return w.BoardView(); }
@@ -473,7 +473,7 @@ TEST(FirstRoad, ThePanelWindowBelongsToTheMainWindowAndComesBackByMenuAndKey) {
   EXPECT_TRUE(item->isEnabled());
   panel.close();
   m.w.activateWindow();
-  QTest::qWaitForWindowActive(&m.w);
+  (void)QTest::qWaitForWindowActive(&m.w);  // best effort: what follows checks the window itself
   QTest::keyClick(&m.w, Qt::Key_F12);
   EXPECT_TRUE(panel.isVisible());
   m.w.FPStop();

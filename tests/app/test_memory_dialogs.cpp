@@ -143,7 +143,7 @@ TEST(HexEditor, TypedCellsAreCheckedWhenTheCellIsLeft) {
     e.DisplayMode = r.mode;
     e.SetCellText(1, 5, r.text);
     EXPECT_EQ(e.ValidateCell(1, 5), r.valid) << r.mode << " " << r.text;
-    if (r.valid && r.mode != 1) EXPECT_EQ(e.CellText(1, 5).toStdString(), r.normalised) << r.text;
+    if (r.valid && r.mode != 1) { EXPECT_EQ(e.CellText(1, 5).toStdString(), r.normalised) << r.text; }
   }
   e.DisplayMode = 0;
   e.FillGrid();

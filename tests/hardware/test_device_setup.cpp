@@ -303,7 +303,7 @@ TEST_F(DeviceSetupTest, TheSupportedHardwareTableHoldsEveryClassWithItsWay) {
   for (const auto& [name, row] : byName) {
     auto make = FindInterfaceClass(name);
     ASSERT_TRUE(make);
-    if (dynamic_cast<TSerialInterface*>(make().get())) EXPECT_EQ(row.Kind, TLinkKind::Com) << name;
+    if (dynamic_cast<TSerialInterface*>(make().get())) { EXPECT_EQ(row.Kind, TLinkKind::Com) << name; }
   }
 
   FakeMachine m;

@@ -36,7 +36,7 @@ class ModbusRtu : public RelayIoTest {
   std::string Frame(std::size_t n) {
     const std::string f = Sent(n + 2);
     EXPECT_EQ(f.size(), n + 2);
-    if (f.size() == n + 2) EXPECT_EQ(WithCrc(f.substr(0, n)), f) << "CRC";
+    if (f.size() == n + 2) { EXPECT_EQ(WithCrc(f.substr(0, n)), f) << "CRC"; }
     return HexOf(f.substr(0, std::min(n, f.size())));
   }
 };
@@ -122,8 +122,9 @@ TEST(ModbusRtuAnswers, ChecksEveryFieldBeforeThePinsTakeValues) {
     for (auto& p : data.Pins) p->SetValue(7);
     std::string frame = WithCrc(Hex(c.answer));
     if (!c.crcOk) frame.back() = static_cast<char>(frame.back() ^ 1);
-    if (c.err != 512)
+    if (c.err != 512) {
       EXPECT_EQ(modbus::RtuAnswerLength(c.code, c.channels, frame), static_cast<int>(frame.size())) << c.answer;
+    }
     EXPECT_EQ(modbus::ReadRtuAnswer(c.code, 1, frame, data), c.err) << c.answer;
     for (int i = 0; i < data.PinCount(); ++i)
       EXPECT_EQ(data.Pin(i).GetValue(), c.pins.empty() ? 7 : c.pins[static_cast<std::size_t>(i)]) << c.answer << i;

@@ -118,7 +118,7 @@ TEST(AnimationClock, ManyBarsAndMetersShareOneSystemTimer) {
     EXPECT_EQ(TAnimationTimer::SystemInterval(), 5);
   }
   EXPECT_EQ(TAnimationTimer::TimerCount(), before);
-  if (before == 0) EXPECT_EQ(TAnimationTimer::SystemTimerCount(), 0);
+  if (before == 0) { EXPECT_EQ(TAnimationTimer::SystemTimerCount(), 0); }
 }
 
 TEST(AnimationClock, EachTimerTicksAtItsOwnInterval) {

@@ -87,7 +87,7 @@ TEST(Scope, TriggerDecidesWhenASweepStarts) {
     rig.W().Threshold = c.rising ? 1e9 : -1e9;
     rig.W().SetTriggerIndex(c.mode);
     rig.comp.SimStart();
-    if (!c.prime.empty()) EXPECT_TRUE(Starts(rig, c.prime, c.source).empty()) << c.what;
+    if (!c.prime.empty()) { EXPECT_TRUE(Starts(rig, c.prime, c.source).empty()) << c.what; }
     rig.W().Threshold = c.threshold;
     EXPECT_EQ(Starts(rig, c.values, c.source), c.starts) << c.what;
   }

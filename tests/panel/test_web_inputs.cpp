@@ -325,8 +325,8 @@ TEST(WebInputs, EveryElementClassEscapesItsTexts) {
       noMarkup(page);
       if (!m.e->IsPublished()) continue;
       EXPECT_TRUE(holds(page, escHint));
-      if (!run) EXPECT_TRUE(holds(page, "&lt;script&gt;</div>"));  // the name in the title
-      if (m.value) EXPECT_TRUE(holds(page, escValue));
+      if (!run) { EXPECT_TRUE(holds(page, "&lt;script&gt;</div>")); }  // the name in the title
+      if (m.value) { EXPECT_TRUE(holds(page, escValue)); }
     }
   }
   Running = false;

@@ -659,7 +659,7 @@ TEST(YtRecorder, EdgesPlaybackAndRecord) {
   while (c.Recording && played < 200) {
     c.TimerTick();
     ++played;
-    if (played == 43) EXPECT_EQ(c.Output(5).Val, 42);
+    if (played == 43) { EXPECT_EQ(c.Output(5).Val, 42); }
   }
   // Stops after the sample with index 99: the event when index 100 finds no sample.
   EXPECT_EQ(played, 101);

@@ -86,8 +86,9 @@ struct Hostile {
     EXPECT_TRUE(files::WriteAllAtomic(writer->FileName, std::string("#!/bin/sh\n")));
     EXPECT_TRUE(rig.project.SaveProject(rig.dir + "Hostile.prj"));
     // KEL_HOSTILE_OUT=<folder>: the project kept there, to try it in the program itself.
-    if (const char* out = std::getenv("KEL_HOSTILE_OUT"); out && *out)
+    if (const char* out = std::getenv("KEL_HOSTILE_OUT"); out && *out) {
       EXPECT_TRUE(files::WriteAllAtomic(std::string(out) + "/Hostile.prj", *files::ReadAll(rig.dir + "Hostile.prj")));
+    }
     sys::SetShellExecutor([this](const sys::ShellRequest& r) {
       started.push_back(r.File + " " + r.Parameters);
       return true;
