@@ -262,6 +262,7 @@ TEST(Compiler, TakesTheLibraryOfEveryFamilyAlong) {
   }
   TCompileJob job(project, panel);
   job.SourceProgram = src + "prog";
+  ui.Answers = {ui::idYes};  // the compile's question: take the makers' libraries along
   const std::string t = Scratch("compile_families_out") + "anlage/";
   ASSERT_EQ(job.Compile(t, "anlage"), t + "anlage");
   for (const auto& [cls, lib] : boards) {
