@@ -3,6 +3,7 @@
 #include <grp.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "core/Translator.h"
@@ -59,6 +60,40 @@ std::string SerialRefusalText(const serial::TOpenRefusal& r) {
     case serial::OpenFailure::NotTerminal:
       return head + ByLanguage("ist kein serieller Anschluss.", "is not a serial port.", "n'est pas un port s\xE9rie.");
     case serial::OpenFailure::Other:
+      break;
+  }
+  return head + ByLanguage("kann nicht ge\xF6""ffnet werden (Fehler ", "cannot be opened (error ",
+                           "ne peut pas \xEAtre ouvert (erreur ") +
+         std::to_string(r.Error) + ").";
+}
+
+std::string HidRefusalText(const hid::TOpenRefusal& r) {
+  const std::string head = ByLanguage("HID-Ger\xE4t ", "HID device ", "appareil HID ") + r.Path + ": ";
+  switch (r.Error) {
+    case EACCES:
+    case EPERM: {
+      const std::string rights = NodeRights(r.Path);
+      return head + ByLanguage("Zugriff verweigert", "access refused", "acc\xE8s refus\xE9") +
+             (rights.empty() ? "" : " (" + rights + ")") +
+             ByLanguage(". Die udev-Regel des Programms gibt dem angemeldeten Benutzer den Zugriff; einmal als "
+                        "Administrator einrichten, dann das Ger\xE4t neu einstecken: ",
+                        ". The program's udev rule gives the user at the seat access; install it once as "
+                        "administrator, then plug the device in again: ",
+                        ". La r\xE8gle udev du programme donne l'acc\xE8s \xE0 l'utilisateur du poste ; installez-la "
+                        "une fois en administrateur, puis rebranchez l'appareil : ") +
+             "sudo install -m 644 tools/udev/70-kelvanto-devices.rules /etc/udev/rules.d/ && sudo udevadm control "
+             "--reload-rules && sudo udevadm trigger" +
+             ByLanguage(" (installiert liegt die Datei in lib/kelvanto/udev/).",
+                        " (installed, the file lies in lib/kelvanto/udev/).",
+                        " (une fois le programme install\xE9, le fichier est dans lib/kelvanto/udev/).");
+    }
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+      return head + ByLanguage("nicht vorhanden - das Ger\xE4t ist nicht eingesteckt.",
+                               "not present - the device is unplugged.",
+                               "absent - l'appareil n'est pas branch\xE9.");
+    default:
       break;
   }
   return head + ByLanguage("kann nicht ge\xF6""ffnet werden (Fehler ", "cannot be opened (error ",
@@ -148,5 +183,12 @@ void InstallSerialAdvice() {
     // Event threads never open ports; a refusal outside a run start (a settings dialog) stays
     // with the port as before.
     if (devnotes::Collecting()) devnotes::Add({}, SerialRefusalText(r));
+  });
+}
+
+void InstallHidAdvice() {
+  hid::SetOpenRefusedHandler([](const hid::TOpenRefusal& r) {
+    // Outside a run start (a settings dialog looking for its device) nobody is told, as before.
+    if (devnotes::Collecting()) devnotes::Add({}, HidRefusalText(r));
   });
 }

@@ -4,6 +4,7 @@
 // start these lines go into the run's one list of refusals (platform/DeviceNotes.h).
 #include <string>
 
+#include "platform/devices/Hid.h"
 #include "platform/devices/SerialRefusal.h"
 #include "platform/devices/VendorRefusal.h"
 
@@ -20,5 +21,10 @@ std::string ControlLinesText();
 // The vendor folder a user picked in Options (ANSI path): stored in [Vendor] Folder of
 // Devices.ini when it may serve; otherwise nothing is stored and the reason comes back.
 std::string ChooseVendorFolder(const std::string& folder);
+// "HID device /dev/hidraw3: access refused (...)" with the udev rule and its install command
+// for a node the user may not open; unplugged and other causes in their own words.
+std::string HidRefusalText(const hid::TOpenRefusal& r);
 // Installs the serial refusal handler: during a run start each refusal becomes a note.
 void InstallSerialAdvice();
+// The same for HID nodes.
+void InstallHidAdvice();

@@ -13,6 +13,7 @@ std::string DevicesIniPath() { return files::SettingsDir() + "Devices.ini"; }
 
 namespace {
 const bool kSerialAdvice = (InstallSerialAdvice(), true);
+const bool kHidAdvice = (InstallHidAdvice(), true);
 
 // During a run start the warning joins the run's one list; a device that already said more
 // precisely what is missing (its library) is not told again in general words.

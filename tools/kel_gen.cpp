@@ -125,6 +125,33 @@ struct ClassInfo {
   bool OwnDialog = false;  // set up in a dialog of its own, which has no rows to list
 };
 
+// The help texts name an example by its German file; a reader of another language has that
+// language's folder, where the same example has its own name. Every "<name>.prj" of a shipped
+// German example becomes the language's name (names of other files stay as written).
+std::string LocalExamples(const std::string& text, int l) {
+  if (l == 0) return text;
+  static const std::map<std::string, const examples::Example*> german = [] {
+    std::map<std::string, const examples::Example*> m;
+    for (const examples::Example& e : examples::Book()) m.emplace(e.File[0], &e);
+    return m;
+  }();
+  auto nameChar = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  };
+  std::string out;
+  std::size_t done = 0;
+  for (std::size_t at = text.find(".prj"); at != std::string::npos; at = text.find(".prj", at + 4)) {
+    std::size_t begin = at;
+    while (begin > done && nameChar(text[begin - 1])) --begin;
+    const auto it = german.find(text.substr(begin, at + 4 - begin));
+    if (it == german.end()) continue;
+    out.append(text, done, begin - done);
+    out += it->second->File[l];
+    done = at + 4;
+  }
+  return out.append(text, done, std::string::npos);
+}
+
 const char* const kLinuxPage[3] = {"GerÃ¤te unter Linux anschlieÃ" "en", "Connecting devices on Linux",
                                    "Connecter des appareils sous Linux"};
 
@@ -185,7 +212,7 @@ int HelpPages(const std::string& folder) {
       for (const ClassInfo& i : list) {
         f << "<h1 id=\"" << Html(i.Name) << "\"><a name=\"" << Html(i.Name) << "\"></a>" << Html(i.Library) << "</h1>\n";
         if (const THelpText* t = FindHelpText(i.Name); t && !t->Text[l].empty())
-          f << t->Text[l] << "\n";
+          f << LocalExamples(t->Text[l], l) << "\n";
         else
           f << "<p>" << words[l][7] << "</p>\n";
         // A device's page says how it connects on this system, and links the page for all.
@@ -223,7 +250,7 @@ int HelpPages(const std::string& folder) {
       if (byContext.count(p.Context)) continue;  // a component's page already answers it
       std::ofstream f(dir + std::to_string(p.Context) + ".html", std::ios::binary);
       f << "<html><head><meta charset=\"utf-8\"><title>" << p.Title[l] << "</title></head><body>\n<h1>"
-        << p.Title[l] << "</h1>\n" << p.Text[l] << "\n<p><a href=\"0.html\">" << words[l][6]
+        << p.Title[l] << "</h1>\n" << LocalExamples(p.Text[l], l) << "\n<p><a href=\"0.html\">" << words[l][6]
         << "</a></p>\n</body></html>\n";
       pageItems += "<li><a href=\"" + std::to_string(p.Context) + ".html\">" + p.Title[l] + "</a></li>\n";
       ++written;

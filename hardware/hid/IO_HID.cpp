@@ -87,7 +87,7 @@ void THIDInterface::ChooseDevice(int k) {
 bool THIDInterface::OpenDevice(const std::string& path) {
   if (device_) return true;
   if (path.empty()) return false;
-  device_ = hid::Backend().Open(path);
+  device_ = hid::OpenDevice(path);
   SetHandle(device_.get());
   return device_ != nullptr;
 }

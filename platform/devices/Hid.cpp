@@ -1,8 +1,11 @@
 #include "platform/devices/Hid.h"
 
+#include <fcntl.h>
 #include <hidapi.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 
@@ -66,9 +69,20 @@ class HidapiBackend : public THidBackend {
     return out;
   }
   std::unique_ptr<THidDevice> Open(const std::string& path) override {
-    if (path.empty() || !Init()) return nullptr;
+    if (path.empty() || !Init()) {
+      errno = path.empty() ? ENOENT : EIO;
+      return nullptr;
+    }
     hid_device* d = hid_open_path(path.c_str());
-    if (!d) return nullptr;
+    if (!d) {
+      // hidapi keeps the cause only as a text and may have spent errno since; the node's own
+      // open says it again.
+      const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+      const int error = fd < 0 ? errno : EIO;
+      if (fd >= 0) ::close(fd);
+      errno = error;
+      return nullptr;
+    }
     return std::make_unique<HidapiDevice>(d);
   }
   bool Init() {
@@ -103,11 +117,37 @@ HidapiBackend& Real() {
 }
 THidBackend* g_test = nullptr;
 
+std::mutex refusedMutex;
+// Installed from other files' static initialisers: made on first use, never reset after.
+OpenRefusedHandler& RefusedHandler() {
+  static OpenRefusedHandler h;
+  return h;
+}
+
 }  // namespace
 
 THidBackend& Backend() { return g_test ? *g_test : static_cast<THidBackend&>(Real()); }
 void SetBackendForTests(THidBackend* b) { g_test = b; }
 void Shutdown() { Real().Exit(); }
 bool LibraryInitialised() { return Real().Initialised(); }
+
+void SetOpenRefusedHandler(OpenRefusedHandler handler) {
+  std::lock_guard<std::mutex> lk(refusedMutex);
+  RefusedHandler() = std::move(handler);
+}
+
+std::unique_ptr<THidDevice> OpenDevice(const std::string& path) {
+  errno = 0;
+  auto device = Backend().Open(path);
+  if (device) return device;
+  const int error = errno;
+  OpenRefusedHandler h;
+  {
+    std::lock_guard<std::mutex> lk(refusedMutex);
+    h = RefusedHandler();
+  }
+  if (h) h(TOpenRefusal{path, error});
+  return nullptr;
+}
 
 }  // namespace hid

@@ -7,6 +7,7 @@
 // in front). Every read waits at most the given bound, so a silent device never holds the caller.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,9 +44,22 @@ class THidBackend {
  public:
   virtual ~THidBackend() = default;
   virtual std::vector<TDeviceEntry> Enumerate() = 0;
-  // Opens the device for reading and writing; nullptr when it cannot be opened.
+  // Opens the device for reading and writing; nullptr when it cannot be opened, with errno set
+  // as the node's open() set it (EACCES for a node the user may not open).
   virtual std::unique_ptr<THidDevice> Open(const std::string& path) = 0;
 };
+
+// A node that could not be opened, and the errno of the refused open. The device layer knows
+// the cause, the layer above knows the component and the user's language: it installs a handler
+// that turns the cause into advice (the device itself stays closed, as before).
+struct TOpenRefusal {
+  std::string Path;
+  int Error = 0;
+};
+using OpenRefusedHandler = std::function<void(const TOpenRefusal&)>;
+void SetOpenRefusedHandler(OpenRefusedHandler handler);
+// Opens through the back end in use; a refusal goes to the installed handler.
+std::unique_ptr<THidDevice> OpenDevice(const std::string& path);
 
 // The back end in use: the test's, else hidapi's (initialised on first use).
 THidBackend& Backend();

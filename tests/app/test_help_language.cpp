@@ -137,6 +137,33 @@ std::map<std::string, std::set<std::string>> Foreign(const std::string& dir, con
   return found;
 }
 
+// The names "<name>.prj" the files of a folder hold, per file (help pages), or the .prj files
+// the folder holds (an examples folder).
+std::map<std::string, std::set<std::string>> ExampleReferences(const std::string& dir) {
+  std::map<std::string, std::set<std::string>> found;
+  auto nameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
+  for (const std::string& page : Pages(dir)) {
+    const std::string text = ReadFile(page);
+    for (std::size_t at = text.find(".prj"); at != std::string::npos; at = text.find(".prj", at + 4)) {
+      std::size_t begin = at;
+      while (begin > 0 && nameChar(text[begin - 1])) --begin;
+      if (begin < at) found[page.substr(page.rfind('/') + 1)].insert(text.substr(begin, at + 4 - begin));
+    }
+  }
+  return found;
+}
+std::set<std::string> ExampleFiles(const std::string& dir) {
+  std::set<std::string> out;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string n = e->d_name;
+      if (n.size() > 4 && n.compare(n.size() - 4, 4, ".prj") == 0) out.insert(n);
+    }
+    closedir(d);
+  }
+  return out;
+}
+
 std::string Report(const std::map<std::string, std::set<std::string>>& found) {
   std::string r;
   for (const auto& [page, words] : found) {
@@ -166,6 +193,28 @@ TEST(HelpLanguage, EnglishAndFrenchPagesHoldNoGermanWords) {
   EXPECT_TRUE(en.empty()) << "German words in English pages:" << Report(en);
   const auto fr = Foreign(help + "/fr", {&kGerman, &kEnglish, &kFrenchMisspelt});
   EXPECT_TRUE(fr.empty()) << "German or English words in French pages:" << Report(fr);
+}
+
+// A reader opens the examples folder of the language: a page that names the German file sends
+// an English or French reader looking for a file that folder does not have.
+TEST(HelpLanguage, EnglishAndFrenchPagesNameTheirOwnExampleFiles) {
+  const std::string build = KEL_BUILD_DIR;
+  const std::set<std::string> german = ExampleFiles(build + "/Beispiele");
+  ASSERT_GT(german.size(), 50u);
+  for (const auto& [lang, folder] : {std::pair<std::string, std::string>{"en", "Examples"}, {"fr", "Exemples"}}) {
+    const std::set<std::string> own = ExampleFiles(build + "/" + folder);
+    ASSERT_EQ(own.size(), german.size()) << folder;
+    const auto references = ExampleReferences(build + "/help/" + lang);
+    std::size_t named = 0;
+    std::map<std::string, std::set<std::string>> wrong;
+    for (const auto& [page, names] : references)
+      for (const std::string& n : names) {
+        ++named;
+        if (!own.count(n)) wrong[page].insert(n + (german.count(n) ? " (German)" : " (no such example)"));
+      }
+    EXPECT_GT(named, 100u) << lang;
+    EXPECT_TRUE(wrong.empty()) << lang << ": example files the reader's folder does not hold:" << Report(wrong);
+  }
 }
 
 }  // namespace

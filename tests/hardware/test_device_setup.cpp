@@ -13,9 +13,11 @@
 #include "hardware/BT_Hardware.h"
 #include "hardware/DeviceAdvice.h"
 #include "hardware/DeviceFamilies.h"
+#include "hardware/FakeHid.h"
 #include "hardware/HardwareConnections.h"
 #include "hardware/IO_srial.h"
 #include "hardware/PtyPeer.h"
+#include "hardware/hid/IO_HID.h"
 #include "hardware/vendor/io_Phidgets.h"
 #include "hardware/vendor/io_Velleman.h"
 #include "platform/DeviceNotes.h"
@@ -194,6 +196,58 @@ TEST_F(DeviceSetupTest, ASerialRefusalIsExplainedOnceWithItsFix) {
   LanguageIndex = 2;
   EXPECT_NE(SerialRefusalText({5, "/dev/ttyUSB0", serial::OpenFailure::Permission, EACCES}).find("puis reconnectez-vous"),
             std::string::npos);
+}
+
+// A test run as root opens every node, so the fake back end refuses the way open() does.
+TEST_F(DeviceSetupTest, AHidNodeTheUserMayNotOpenIsExplainedOnceWithTheUdevRule) {
+  FakeHidBackend hid;
+  auto& cable = hid.Plug(0x1a86, 0xe008, "USB-Cable", "WCH");
+  cable.Refuse = EACCES;
+  THIDInterface meter, other;
+  for (THIDInterface* itf : {&meter, &other}) {
+    itf->EnumDevices(itf->DeviceList, 0, 0);
+    itf->ChooseDevice(1);
+    itf->SimPrepare();
+  }
+  std::vector<devnotes::TNote> notes;
+  {
+    devnotes::TCollect collect;
+    {
+      devnotes::TDeviceScope scope("DMM 1 (Voltage)");
+      meter.SimStart();
+      meter.SimStart();  // tried again in the same run: said once
+    }
+    notes = collect.Notes();
+  }
+  EXPECT_FALSE(meter.DeviceOpen());
+  EXPECT_EQ(hid.Opens, 2);
+  ASSERT_EQ(notes.size(), 1u) << devnotes::Format(notes);
+  EXPECT_EQ(notes[0].Device, "DMM 1 (Voltage)");
+  const std::string& text = notes[0].Text;
+  EXPECT_EQ(text.rfind("HID device " + cable.Entry.Path + ": access refused", 0), 0u) << text;
+  EXPECT_NE(text.find("The program's udev rule gives the user at the seat access; install it once as administrator, "
+                      "then plug the device in again: sudo install -m 644 tools/udev/70-kelvanto-devices.rules "
+                      "/etc/udev/rules.d/ && sudo udevadm control --reload-rules && sudo udevadm trigger"),
+            std::string::npos)
+      << text;
+  meter.SimStop();
+
+  // Outside a run start the device stays closed as before, and nobody is told.
+  other.SimStart();
+  EXPECT_FALSE(other.DeviceOpen());
+  EXPECT_TRUE(ui.Boxes.empty());
+  other.SimStop();
+
+  // Plugged in again with the rule in place, it opens; unplugged, it says so.
+  cable.Refuse = 0;
+  meter.SimStart();
+  EXPECT_TRUE(meter.DeviceOpen());
+  meter.SimStop();
+  EXPECT_EQ(HidRefusalText({"/dev/hidraw7", ENOENT}), "HID device /dev/hidraw7: not present - the device is unplugged.");
+  LanguageIndex = 0;
+  EXPECT_NE(HidRefusalText({"/dev/hidraw7", EACCES}).find("das Ger\xE4t neu einstecken: sudo install"), std::string::npos);
+  LanguageIndex = 2;
+  EXPECT_NE(HidRefusalText({"/dev/hidraw7", EACCES}).find("rebranchez l'appareil : sudo install"), std::string::npos);
 }
 
 TEST_F(DeviceSetupTest, ConvertersOnAPortWithoutModemLinesSayItInTheUsersWords) {

@@ -1,6 +1,7 @@
 #include "hardware/FakeHid.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -84,7 +85,13 @@ std::vector<hid::TDeviceEntry> FakeHidBackend::Enumerate() {
 
 std::unique_ptr<hid::THidDevice> FakeHidBackend::Open(const std::string& path) {
   ++Opens;
+  // A refused open fails as open() does on the node: nothing opened, errno says why.
   for (auto& d : Devices)
-    if (d.Entry.Path == path && !d.Open) return std::make_unique<FakeDevice>(*this, d);
+    if (d.Entry.Path == path) {
+      if (d.Refuse == 0 && !d.Open) return std::make_unique<FakeDevice>(*this, d);
+      errno = d.Refuse ? d.Refuse : EBUSY;
+      return nullptr;
+    }
+  errno = ENOENT;
   return nullptr;
 }

@@ -23,6 +23,7 @@ class FakeHidBackend : public hid::THidBackend {
     std::vector<std::string> Log;     // "feature 00 ..", "write 00 ..", "flush"
     bool Open = false;
     bool FailWrites = false;
+    int Refuse = 0;  // the errno its node's open() fails with (EACCES: the user may not open it)
     int MaxWait = 0;
     void Queue(const std::string& report) { Reports.push_back(report); }
     std::vector<std::string> Logged(const std::string& kind) const;
