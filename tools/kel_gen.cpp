@@ -81,6 +81,7 @@ int Examples(const std::string& folder) {
         {
           ProjectRig rig;
           e.Build(rig);
+          examples::LabelPanel(rig);
           rig.project.MainPlatine().SelectAll(false);
           Painted(rig);
           ok = rig.project.SaveProject(path) && boxes(rig.ui);

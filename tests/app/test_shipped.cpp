@@ -27,7 +27,11 @@
 #include "core/Schaltung.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
+#include "panel/FP_Deko.h"
 #include "panel/Frontplatte.h"
+#include "panel/displays/DisplayCommon.h"
+#include "panel/displays/FP_NumDisplay.h"
+#include "panel/displays/FP_Zeigerinstrument.h"
 #include "panel/PanelDocument.h"
 #include "panel/ProjectRunHost.h"
 #include "platform/Clock.h"
@@ -79,13 +83,76 @@ void Collect(const TPlatine& b, std::set<std::string>& classes) {
   }
 }
 
+// What keeps a user from reading a running example's panel: a display or input element (one
+// that belongs to a component) with no label, or a text cut off at its element's width,
+// measured in the element's own font. A label is the element's own caption where it has one
+// (a meter's), else a panel text on the same page within a few pixels of the element; a row of
+// alike elements that touch (the LEDs of a byte) shares one.
+std::vector<std::string> UnreadablePanel(const TDesign& d) {
+  std::vector<std::string> faults;
+  constexpr int kLabelGap = 12;
+  auto where = [](const TFP_Element& e) {
+    return e.ClassName() + " at " + std::to_string(e.x()) + "," + std::to_string(e.y()) + " (" +
+           std::to_string(e.width()) + "x" + std::to_string(e.height()) + ")";
+  };
+  auto fits = [&](const TFP_Element& e, const TFont& font, const std::string& text, int room) {
+    const int need = MeasureTextWidth(font, text);
+    if (need > room)
+      faults.push_back(where(e) + ": \"" + text + "\" needs " + std::to_string(need) + " px of " + std::to_string(room));
+  };
+  auto near = [&](const TFP_Element& a, const TFP_Element& b) {
+    return a.FrontplattenNR() == b.FrontplattenNR() &&
+           a.geometry().adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap).intersects(b.geometry());
+  };
+  std::vector<const TFP_Element*> open, labelled;
+  for (const TFP_Element* e : d.Elements()) {
+    if (auto* l = dynamic_cast<const TBeschriftung*>(e)) {
+      fits(*l, l->Font, l->Text(), l->width() - 2 * l->FrameWidth());
+      continue;
+    }
+    if (!e->OwnerComponent || TDesign::IsDecoration(e) || !e->isVisibleTo(e->parentWidget())) continue;
+    bool has = false;
+    if (auto* m = dynamic_cast<const TMeter*>(e)) has = !m->Caption().empty();
+    for (const TFP_Element* o : d.Elements())
+      if (auto* l = dynamic_cast<const TBeschriftung*>(o); l && !l->Text().empty() && near(*l, *e)) has = true;
+    (has ? labelled : open).push_back(e);
+    if (auto* n = dynamic_cast<const TNumDisplay*>(e); n && n->NDEingeschaltet() && !n->LedMode()) {
+      const int room = n->width() - 2 * n->FrameWidth();
+      const bool unformatted = n->Format.Options.Has(TFormatOption::Unformatted);
+      if (n->TextMode() || unformatted) {
+        // Left or right aligned, the text keeps the width of an "I" from the frame.
+        const int margin = n->Alignment == naCenter ? 0 : MeasureTextWidth(n->Font, "I");
+        fits(*n, n->Font, unformatted ? n->Format.FormatString(n->NDUserText()) : n->NDUserText(), room - margin);
+      } else {
+        // Fixed cells, a quarter cell in from the frame, the unit two cells after the last one.
+        const int cells = static_cast<int>(n->ValueText().size()) + 2;
+        fits(*n, n->Font, n->ShownUnit(), room - cells * n->CellWidth() + 3 * n->CellWidth() / 4);
+      }
+    }
+  }
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (std::size_t i = 0; i < open.size(); ++i)
+      for (const TFP_Element* o : labelled)
+        if (o->ClassName() == open[i]->ClassName() && near(*o, *open[i])) {
+          labelled.push_back(open[i]);
+          open.erase(open.begin() + static_cast<std::ptrdiff_t>(i--));
+          grew = true;
+          break;
+        }
+  }
+  for (const TFP_Element* e : open) faults.push_back(where(*e) + " has no label");
+  return faults;
+}
+
 class EveryExample : public ::testing::TestWithParam<int> {};
 
 }  // namespace
 
 // Each example of the language, as a user opens it from File - Examples: opened in the main
 // window, written back byte for byte, run for two seconds (a fake clock, 10 ms steps and
-// the 50 ms tick) and stopped, and not a single message box on the way.
+// the 50 ms tick) and stopped, and not a single message box on the way; while it runs, every
+// display and input on its panel carries a label and shows its text uncut.
 TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
   const int language = GetParam();
   // The program fills its dictionary before any window or project exists; device ports name
@@ -170,6 +237,7 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
         if (ms % 50 == 0) run.TickTimerTimer();
       }
       EXPECT_TRUE(Running) << "the run ended by itself";
+      for (const std::string& fault : UnreadablePanel(*w.Panel().MainDesign())) ADD_FAILURE() << fault;
       if (Running) run.StopSimulation();
       EXPECT_FALSE(Running);
     }

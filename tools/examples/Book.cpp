@@ -7,6 +7,9 @@
 #include "core/Translator.h"
 #include "panel/FP_Deko.h"
 #include "panel/FP_Designer.h"
+#include "panel/displays/DisplayCommon.h"
+#include "panel/displays/FP_NumDisplay.h"
+#include "panel/displays/FP_Zeigerinstrument.h"
 #include "platform/Ansi.h"
 
 namespace examples {
@@ -43,6 +46,109 @@ void PanelText(ProjectRig& rig, const std::string& text, int x, int y, int w) {
     label->SetText(line);
     label->setGeometry(x, y, w, 18);
     y += 18;
+  }
+}
+
+void PanelLabel(ProjectRig& rig, const TIOBauteil& c, const std::string& text, LabelSide side) {
+  Check(c.FPElement != nullptr, "a label for a component without panel element");
+  auto* label = dynamic_cast<TBeschriftung*>(rig.panel.MainDesign()->AddElement("TBeschriftung"));
+  Check(label != nullptr, "panel label");
+  label->SetText(text);
+  const QRect e = c.FPElement->geometry();
+  // A few pixels to spare: the text is drawn a little in from the label's left edge.
+  const int w = MeasureTextWidth(label->Font, text) + 8;
+  if (side == LabelSide::Right) label->setGeometry(e.right() + 7, e.top() + (e.height() - 18) / 2, w, 18);
+  else label->setGeometry(e.left(), e.top() - 19, w, 18);
+}
+
+namespace {
+
+constexpr int kLabelGap = 12;
+
+bool Readout(const TFP_Element* e) {
+  return e && e->OwnerComponent && !TDesign::IsDecoration(e) && e->isVisibleTo(e->parentWidget());
+}
+
+// Labelled: a panel text of the page within the gap, the element's own caption, or an alike
+// element it touches that is labelled.
+std::vector<const TFP_Element*> Unlabelled(const TDesign& d) {
+  std::vector<const TFP_Element*> open, done;
+  for (const TFP_Element* e : d.Elements()) {
+    if (!Readout(e)) continue;
+    bool labelled = false;
+    if (auto* m = dynamic_cast<const TMeter*>(e)) labelled = !m->Caption().empty();
+    for (const TFP_Element* o : d.Elements()) {
+      auto* l = dynamic_cast<const TBeschriftung*>(o);
+      if (labelled || !l || l->Text().empty() || l->FrontplattenNR() != e->FrontplattenNR()) continue;
+      labelled = l->geometry().adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap).intersects(e->geometry());
+    }
+    (labelled ? done : open).push_back(e);
+  }
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (std::size_t i = 0; i < open.size(); ++i) {
+      const TFP_Element* e = open[i];
+      for (const TFP_Element* o : done)
+        if (o->ClassName() == e->ClassName() && o->FrontplattenNR() == e->FrontplattenNR() &&
+            o->geometry().adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap).intersects(e->geometry())) {
+          done.push_back(e);
+          open.erase(open.begin() + static_cast<std::ptrdiff_t>(i--));
+          grew = true;
+          break;
+        }
+    }
+  }
+  return open;
+}
+
+// The width a number display needs for its value and unit in fixed cells.
+int NumberWidth(const TNumDisplay& n) {
+  const int cells = static_cast<int>(n.ValueText().size()) + 2;
+  return 2 * n.FrameWidth() + cells * n.CellWidth() - 3 * n.CellWidth() / 4 + MeasureTextWidth(n.Font, n.ShownUnit()) + 2;
+}
+
+}  // namespace
+
+void LabelPanel(ProjectRig& rig) {
+  TDesign& d = *rig.panel.MainDesign();
+  const std::vector<TFP_Element*> elements = d.Elements();
+  for (TFP_Element* e : elements) {
+    if (auto* l = dynamic_cast<TBeschriftung*>(e)) {
+      const int need = MeasureTextWidth(l->Font, l->Text()) + 2 * l->FrameWidth() + 2;
+      if (l->width() < need) l->resize(need, l->height());
+    } else if (auto* n = dynamic_cast<TNumDisplay*>(e); n && Readout(n) && !n->LedMode() && !n->TextMode() &&
+                                                          !n->Format.Options.Has(TFormatOption::Unformatted)) {
+      if (n->width() < NumberWidth(*n)) n->resize(NumberWidth(*n), n->height());
+    }
+  }
+  for (auto open = Unlabelled(d); !open.empty(); open = Unlabelled(d)) {
+    const TFP_Element* e = open.front();
+    std::string text = e->OwnerComponent->GetLabel();
+    if (text.empty()) text = e->OwnerComponent->BiboName();
+    if (text.empty()) text = e->OwnerComponent->ClassName();
+    auto* label = dynamic_cast<TBeschriftung*>(d.AddElement("TBeschriftung"));
+    Check(label != nullptr, "panel label");
+    label->SetText(text);
+    label->SetFrontplattenNR(e->FrontplattenNR());
+    const int w = MeasureTextWidth(label->Font, label->Text()) + 2 * label->FrameWidth() + 8;
+    const QRect g = e->geometry();
+    // The first side where the label covers nothing else; above when every side is taken.
+    const QRect sides[] = {{g.right() + 7, g.top() + (g.height() - 18) / 2, w, 18},
+                           {g.left(), g.top() - 19, w, 18},
+                           {g.left() - w - 7, g.top() + (g.height() - 18) / 2, w, 18},
+                           {g.left(), g.bottom() + 2, w, 18}};
+    QRect place = sides[1].top() >= 0 ? sides[1] : sides[3];
+    for (const QRect& r : sides) {
+      if (r.left() < 0 || r.top() < 0) continue;
+      bool free = true;
+      for (const TFP_Element* o : d.Elements())
+        if (o != label && o->FrontplattenNR() == e->FrontplattenNR() && o->geometry().intersects(r)) free = false;
+      if (free) {
+        place = r;
+        break;
+      }
+    }
+    label->setGeometry(place);
   }
 }
 

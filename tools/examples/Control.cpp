@@ -98,6 +98,9 @@ void Control(ProjectRig& rig) {
   shown.FPElement->Hint = Tx("Istwert", "Actual value", "Valeur réelle");
   meanShown.FPElement->move(16, 140);
   meanShown.FPElement->Hint = Tx("Mittelwert", "Mean value", "Valeur moyenne");
+  PanelLabel(rig, slider, Tx("Sollwert", "Set point", "Consigne"));
+  PanelLabel(rig, shown, Tx("Istwert", "Actual value", "Valeur réelle"));
+  PanelLabel(rig, meanShown, Tx("Mittelwert", "Mean value", "Valeur moyenne"));
   PanelTitle(rig, Tx("Regelungstechnik", "Control engineering", "Régulation"));
   PanelText(rig, Tx("Start mit F9, dann den Sollwert am Schieber ändern.",
                     "Start with F9, then move the slider to change the set point.",

@@ -108,7 +108,10 @@ void Files(ProjectRig& rig) {
   rig.Connect(b, last.Output(0), rl.Input(0), 2350);
   rig.Connect(b, pg.Output(0), rl.Input(1), 1090);
   TIOBauteil& text = rig.Drop(b, "TBTStrDisplay", 3000, 950);
-  Put(text, 20, 20);
+  // A recorder line holds the time and the value: the display is as wide as the panel text.
+  Put(text, 20, 24);
+  if (text.FPElement) text.FPElement->resize(520, text.FPElement->height());
+  PanelLabel(rig, text, Tx("Zuletzt geschriebene Zeile", "Line written last", "Dernière ligne écrite"), LabelSide::Above);
   rig.Connect(b, rl.Output(1), text.Input(0), 2800);
 
   // Random bytes appended to a file and read back.
@@ -125,10 +128,12 @@ void Files(ProjectRig& rig) {
   rd.FileName = "Bytes.txt";
   rig.Connect(b, pg.Output(0), rd.Input(0), 1140);
   TIOBauteil& eof = rig.Drop(b, "TBTLed", 2500, 1800);
-  Put(eof, 20, 80);
+  Put(eof, 20, 90);
+  PanelLabel(rig, eof, Tx("Dateiende", "End of file", "Fin de fichier"), LabelSide::Above);
   rig.Connect(b, rd.Output(0), eof.Input(0), 2000);
   TIOBauteil& bit = rig.Drop(b, "TBTLed", 2500, 2000);
-  Put(bit, 60, 80);
+  Put(bit, 160, 90);
+  PanelLabel(rig, bit, "Bit 0", LabelSide::Above);
   rig.Connect(b, rd.Output(8), bit.Input(0), 2050);
 
   // The sampler records while the switch is on and plays the recording back while it is off.
@@ -136,7 +141,7 @@ void Files(ProjectRig& rig) {
   Put(start, 20, 140);
   start.SetLabel("Start");
   TIOBauteil& sw = rig.Drop(b, "TBTSchalter", 600, 2700);
-  Put(sw, 80, 140);
+  Put(sw, 100, 140);
   sw.SetLabel(Tx("Aufnahme", "Record", "Enregistrer"));
   auto& smp = static_cast<TBTSampler&>(rig.Drop(b, "TBTSampler", 1300, 2500));
   smp.SetChannels(1);
@@ -147,12 +152,15 @@ void Files(ProjectRig& rig) {
   rig.Connect(b, sw.Output(0), smp.Input(1), 900);
   rig.Connect(b, sg.Output(4), smp.Input(2), 1160);
   TIOBauteil& nd = rig.Drop(b, "TBTNumDisplay", 2500, 2500);
-  Put(nd, 140, 140);
+  Put(nd, 220, 140);
   rig.Connect(b, smp.Output(0), nd.Input(0), 2000);
+  PanelLabel(rig, start, "Start", LabelSide::Above);
+  PanelLabel(rig, sw, Tx("Aufnahme", "Record", "Enregistrer"), LabelSide::Above);
+  PanelLabel(rig, nd, Tx("Wiedergabe", "Playback", "Lecture"), LabelSide::Above);
   PanelTitle(rig, Tx("Dateien", "Files", "Fichiers"));
   PanelText(rig, Tx("Start mit F9; Start und Aufnahme einschalten, dann Aufnahme aus: Wiedergabe.",
                     "Start with F9; switch on Start and Record, then Record off: playback.",
-                    "Démarrez avec F9; allumez Start et Enregistrer, puis éteignez Enregistrer: lecture."), 20, 200, 520);
+                    "Démarrez avec F9; allumez Start et Enregistrer, puis éteignez Enregistrer: lecture."), 20, 220, 520);
 }
 
 }  // namespace examples

@@ -62,7 +62,9 @@ void Strings(ProjectRig& rig) {
   // The held text on the front panel.
   if (TIOBauteil* shown = DropFront(b, "TBTStrDisplay", 2300, 700)) {
     Wire(b, hold.Output(0), shown->Input(0), 2150);
-    if (shown->FPElement) shown->FPElement->move(16, 56);
+    // Wide enough for the whole joined text ("TEMPERATURE = 21.5 °C").
+    if (shown->FPElement) shown->FPElement->setGeometry(16, 80, 360, 32);
+    PanelLabel(rig, *shown, Tx("Zusammengesetzt", "Joined", "Réassemblé"), LabelSide::Above);
   }
   b.SelectAll(false);
   PanelTitle(rig, Tx("Zeichenketten", "Strings", "Chaînes"));
