@@ -33,7 +33,9 @@ struct TBusState {
   std::vector<TTransmitThread*> abandoned;
 };
 TBusState& Bus() {
-  static TBusState s;
+  // Never destroyed: an abandoned transfer's thread may still be inside the driver at exit, and
+  // its object must stay reachable for as long as the process lives.
+  static TBusState& s = *new TBusState;
   return s;
 }
 
