@@ -45,9 +45,9 @@ void Validate(bool ok, const char* field) {
     throw TRecordError(StreamError::InvalidValue, StreamError(StreamError::InvalidValue).what() + std::string(": ") + field);
 }
 
-// The port row's text as a port number; any other text is refused as the run-time refuses it,
-// and a number beyond 16 bits is refused rather than cut to some other port.
-std::uint16_t PortNumber(const std::string& s) {
+}  // namespace
+
+std::uint16_t TcpPortNumber(const std::string& s) {
   errno = 0;
   char* end = nullptr;
   const long long v = std::strtoll(s.c_str(), &end, 10);
@@ -61,7 +61,6 @@ std::uint16_t PortNumber(const std::string& s) {
                              s);
   return static_cast<std::uint16_t>(v);
 }
-}  // namespace
 
 std::string ByteSequenceBytes(const std::string& text) {
   std::array<std::uint8_t, kByteSequenceBuffer> buf{};
@@ -292,7 +291,7 @@ void TPureTCP::UpdateRows() {
 void TPureTCP::setKonfigData() {
   TIOInterface::setKonfigData();
   if (typeRow_) Type = TypeIndex == 1 ? 1 : 0;
-  TcpPort = PortNumber(PortText);
+  TcpPort = TcpPortNumber(PortText);
   FramingMode = FramingIndex == 1 ? 1 : 0;
   FixedLength = std::clamp(FixedLength, 1, 1000);
   typeRow_ = framingRow_ = hostRow_ = delimiterRow_ = fixedRow_ = nullptr;

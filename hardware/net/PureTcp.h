@@ -104,3 +104,7 @@ class TPureTCP : public TIOInterface {
 
 // The bytes of a byte-sequence text (at most 255).
 std::string ByteSequenceBytes(const std::string& text);
+
+// A port row's text as a TCP port number; any other text is refused with the conversion error
+// the run start gives, and a number beyond 16 bits is refused rather than cut to another port.
+std::uint16_t TcpPortNumber(const std::string& text);

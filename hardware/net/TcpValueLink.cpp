@@ -10,6 +10,7 @@
 #include "core/Props.h"
 #include "core/Translator.h"
 #include "hardware/Pin_edit.h"
+#include "hardware/net/PureTcp.h"
 #include "hardware/net/NetPools.h"
 #include "platform/Clock.h"
 
@@ -27,21 +28,6 @@ void Validate(bool ok) {
   if (!ok) throw StreamError(StreamError::InvalidValue);
 }
 
-// The port row's text as a port number; any other text is refused as the run-time refuses it.
-std::uint16_t PortNumber(const std::string& s) {
-  errno = 0;
-  char* end = nullptr;
-  const long long v = std::strtoll(s.c_str(), &end, 10);
-  if (s.empty() || *end != 0 || errno != 0 || v < INT32_MIN || v > INT32_MAX)
-    throw std::runtime_error(ByLanguage("'" + s + "' ist kein g\xFCltiger Integerwert",
-                                        "'" + s + "' is not a valid integer value",
-                                        "'" + s + "' n'est pas une valeur enti\xE8re valide"));
-  if (v < 0 || v > 65535)
-    throw std::runtime_error(ByLanguage("Port au\xDF" "erhalb 0..65535: ", "Port outside 0..65535: ",
-                                        "Port hors de 0..65535 : ") +
-                             s);
-  return static_cast<std::uint16_t>(v);
-}
 
 }  // namespace
 
@@ -265,7 +251,7 @@ void TTCP::UpdateRows() {
 
 void TTCP::setKonfigData() {
   // The port text is checked first, so a refused dialog changes nothing.
-  const std::uint16_t port = PortNumber(PortText);
+  const std::uint16_t port = TcpPortNumber(PortText);
   TIOInterface::setKonfigData();
   if (typeRow_) Type = TypeIndex == 1 ? 1 : 0;
   Channel = std::clamp(ChannelValue, 0, 255);
