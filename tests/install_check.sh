@@ -4,6 +4,7 @@
 # and stops without a message box, and the help key shows a component's page. The prefix must
 # be unchanged afterwards. Run by ctest after the build: install_check.sh <build folder>
 set -euo pipefail
+trap 'echo "install_check.sh: failed at line $LINENO" >&2' ERR
 build="$1"
 shift
 work="$(mktemp -d /tmp/kel-install.XXXXXX)"
@@ -20,7 +21,9 @@ done
 # The desktop's part: the command on the PATH, the menu entry with its icon in three languages,
 # and the project type, which takes the program's projects and leaves other ".prj" files alone.
 test -x "$prefix/bin/kelvanto40" || { echo "no bin/kelvanto40"; exit 1; }
-"$prefix/bin/kelvanto40" --version | grep -q "^kelvanto40 " || { echo "bin/kelvanto40 does not start the program"; exit 1; }
+# Read whole, not through grep -q: a reader that leaves early would end the program by SIGPIPE.
+version="$("$prefix/bin/kelvanto40" --version)" || true
+[[ "$version" == "kelvanto40 "* ]] || { echo "bin/kelvanto40 does not start the program: $version"; exit 1; }
 entry="$prefix/share/applications/kelvanto40.desktop"
 for key in 'Exec=kelvanto40' 'Icon=kelvanto40' 'MimeType=application/x-kelvanto-project;' \
            'Comment\[de\]=' 'Comment\[fr\]=' 'GenericName\[de\]=' 'GenericName\[fr\]='; do
