@@ -144,6 +144,7 @@ TEasyBus::~TEasyBus() {
     // The driver never returned: the thread still writes into its object, so the object stays.
     std::fprintf(stderr, "EasyBus: a transfer did not end; its thread is left running\n");
     b.stuck = true;
+    Transfer->Detach();
     b.abandoned.push_back(Transfer.release());
   }
 }

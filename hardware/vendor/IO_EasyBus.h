@@ -40,6 +40,11 @@ class TTransmitThread {
   bool Finished() const { return finished_.load(std::memory_order_acquire); }
   // Waits at most ms (real time) for the end; true when the thread has ended and was joined.
   bool Join(int ms);
+  // Lets a thread stuck inside the driver run on by itself: it is never joined, and its object
+  // is kept for as long as the process lives.
+  void Detach() {
+    if (thread_.joinable()) thread_.detach();
+  }
 
   std::int32_t Address = 0, Function = 0, Priority = 0, Integer = 0;
   double Value = 0;

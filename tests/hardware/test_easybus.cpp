@@ -27,12 +27,14 @@ class EasyBusTest : public VendorDeviceTest {
     const vendor::TLibrary* lib = vendor::Loaded("B32E.drv");
     hold_ = lib->Bind<void (*)(int)>("KelFakeHold");
     waitEntered_ = lib->Bind<void (*)()>("KelFakeWaitEntered");
+    waitIdle_ = lib->Bind<void (*)()>("KelFakeWaitIdle");
   }
   ~EasyBusTest() override {
     if (hold_) hold_(0);
   }
   void Hold(bool on) { hold_(on ? 1 : 0); }
   void WaitEntered() { waitEntered_(); }
+  void WaitIdle() { waitIdle_(); }
   static void Trg(TEasyBus& e, bool high) { e.SetOutputValue(3, high ? 5.0L : 0.0L); }
   static bool Busy(TEasyBus& e) { return e.GetInputValue(3) > 2.5L; }
   // The running transfer has ended (its thread joined); the results wait for the next turn.
@@ -42,6 +44,7 @@ class EasyBusTest : public VendorDeviceTest {
   }
   void (*hold_)(int) = nullptr;
   void (*waitEntered_)() = nullptr;
+  void (*waitIdle_)() = nullptr;
 };
 
 TEST_F(EasyBusTest, AFallingEdgeSendsOneCommandWhoseResultsFollowBusy) {
@@ -266,8 +269,7 @@ TEST_F(EasyBusThreads, ATransferThatDoesNotEndKeepsTheBusOpen) {
     TEasyBus::JoinBoundMs = bound;
   }
   // The stuck transfer was let go with its instance; its driver call still ends.
-  for (int i = 0; i < 5000 && Lib().Calls("EBTransmit end").empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  WaitIdle();
   EXPECT_EQ(Lib().Calls("EBTransmit end"), Calls{"EBTransmit end"});
 }
 
@@ -306,9 +308,8 @@ TEST_F(EasyBusThreads, ABoardOfManyWaitsForAStuckDriverOnlyOnce) {
   // Waiting per instance would take kInstances bounds for the stops and one more for the deletion.
   EXPECT_LT(stopping, std::chrono::milliseconds(3 * 200))
       << std::chrono::duration_cast<std::chrono::milliseconds>(stopping).count() << " ms";
+  WaitIdle();  // the log is read only after the driver's thread has written it
   EXPECT_TRUE(Lib().Calls("EBCloseCom").empty()) << "never closed under a running EBTransmit";
-  for (int i = 0; i < 5000 && Lib().Calls("EBTransmit end").empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A fake of the EasyBus driver. EBTransmit logs its request and answers from the script keys
 // "out.pri", "out.val", "out.int" (the values stay as passed when a key is not set). The test
 // may hold transfers: KelFakeHold(1) makes EBTransmit wait until KelFakeRelease; KelFakeWaitEntered
-// returns once a held EBTransmit is inside. EBCloseCom logs "EBCloseCom during transfer" when it is
+// returns once a held EBTransmit is inside, KelFakeWaitIdle once none is. EBCloseCom logs "EBCloseCom during transfer" when it is
 // called while an EBTransmit is still inside.
 #include <condition_variable>
 #include <mutex>
@@ -26,6 +26,12 @@ KEL_FAKE_EXPORT void KelFakeWaitEntered() {
   std::unique_lock<std::mutex> l(gM);
   gCv.wait(l, [] { return gInside; });
 }
+// Returns once no EBTransmit is inside any more, so the test reads the log only after the
+// driver's threads have written it.
+KEL_FAKE_EXPORT void KelFakeWaitIdle() {
+  std::unique_lock<std::mutex> l(gM);
+  gCv.wait(l, [] { return !gInside; });
+}
 
 KEL_FAKE_EXPORT std::int32_t EBOpenCom(std::int32_t com, std::int32_t baud, std::int32_t converter) {
   std::lock_guard<std::mutex> l(gM);
@@ -45,6 +51,7 @@ KEL_FAKE_EXPORT std::int32_t EBTransmit(std::int32_t address, std::int32_t funct
   if (Has("out.int")) *integer = static_cast<std::int32_t>(Num("out.int", 0));
   Call("EBTransmit end");
   gInside = false;
+  gCv.notify_all();
   return 0;
 }
 
