@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
 // Frees the generated boards and the Qt application of the run benchmarks, and runs what was
@@ -10,3 +11,5 @@ void AtBenchEnd(std::function<void()> f);
 class QApplication;
 // The one Qt application of the benchmarks (offscreen unless a platform is set).
 QApplication& BenchApp();
+// The process's resident memory now, from /proc/self/statm (0 where it cannot be read).
+std::int64_t ResidentBytes();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "bench/BenchShared.h"
 #include "core/Stream.h"
@@ -44,4 +45,13 @@ int main(int argc, char** argv) {
   // to, which ends the program with a crash after its results were written.
   std::fflush(nullptr);
   std::_Exit(0);
+}
+
+std::int64_t ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<std::int64_t>(resident) * sysconf(_SC_PAGESIZE);
 }

@@ -316,15 +316,6 @@ int Segments(const TPlatine& b) {
   return n;
 }
 
-std::int64_t ResidentBytes() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return static_cast<std::int64_t>(resident) * sysconf(_SC_PAGESIZE);
-}
-
 // Times one action per iteration (wall and thread CPU, medians); `prepare` runs untimed before it.
 template <class Prepare, class Act>
 void Measure(benchmark::State& state, Prepare prepare, Act act, const char* name, int segments) {

@@ -364,15 +364,6 @@ BENCHMARK(BM_RunStartStop)
     ->Iterations(6)
     ->Unit(benchmark::kMillisecond);
 
-std::int64_t ResidentBytes() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return static_cast<std::int64_t>(resident) * sysconf(_SC_PAGESIZE);
-}
-
 // The memory of a clocked board per component, built afresh: resident bytes the build added,
 // and what the run start added on top; peak_mib is the process's peak so far (run this one
 // alone, --benchmark_filter=BM_BoardMemory/n:100000, for the peak of one board).
