@@ -248,7 +248,9 @@ bool FillPinToPin(TPlatine& board, int n) {
   return board.Count() == before;
 }
 
-// KEL_BENCH_KEEP names a folder where the generated projects stay (to open them in the program).
+// KEL_BENCH_KEEP names a folder where the generated projects stay (to open them in the program);
+// a later run takes them from there instead of generating them, so that a run can measure an
+// opened board without the generator's board in the same process.
 std::string Folder() {
   static std::string dir = [] {
     if (const char* keep = std::getenv("KEL_BENCH_KEEP")) return std::string(keep) + "/";
@@ -289,8 +291,9 @@ const std::string& ProjectOf(int n, bool pinToPin = false) {
   static std::map<std::pair<int, bool>, std::string> made;
   auto [it, fresh] = made.try_emplace({n, pinToPin});
   if (fresh) {
-    Opened p;
     const std::string path = Folder() + (pinToPin ? "pintopin" : "routed") + std::to_string(n) + ".prj";
+    if (std::getenv("KEL_BENCH_KEEP") && std::filesystem::exists(path)) return it->second = path;
+    Opened p;
     if ((pinToPin ? FillPinToPin(p.Board(), n) : FillRouted(p.Board(), n)) && p.project->SaveProject(path))
       it->second = path;
   }
@@ -503,6 +506,9 @@ void BM_RoutedMoveTenth(benchmark::State& state) {
       },
       "move", Segments(b));
   state.counters["components_moved"] = picked;
+  // The band holds a tenth of the rows only at 10,000 (flip-flops take rows in pairs): the
+  // cost per component of the band compares the sizes as well.
+  if (picked > 0) state.counters["us_per_component"] = state.counters["cpu_ms_per_move"] * 1e3 / picked;
 }
 BENCHMARK(BM_RoutedMoveTenth)->Arg(1000)->Arg(10000)->Iterations(6)->Unit(benchmark::kMillisecond);
 
@@ -524,6 +530,7 @@ void BM_RoutedDeleteTenth(benchmark::State& state) {
   state.counters["segments"] = segments;
   state.counters["us_per_segment"] = state.counters["cpu_ms_per_delete"] * 1e3 / segments;
   state.counters["components_deleted"] = picked;
+  if (picked > 0) state.counters["us_per_component"] = state.counters["cpu_ms_per_delete"] * 1e3 / picked;
 }
 BENCHMARK(BM_RoutedDeleteTenth)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -562,6 +569,7 @@ void BM_RoutedPasteTenth(benchmark::State& state) {
   state.counters["segments"] = segments;
   state.counters["us_per_segment"] = state.counters["cpu_ms_per_paste"] * 1e3 / segments;
   state.counters["components_pasted"] = picked;
+  if (picked > 0) state.counters["us_per_component"] = state.counters["cpu_ms_per_paste"] * 1e3 / picked;
 }
 BENCHMARK(BM_RoutedPasteTenth)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <memory>
 
+#include "bench/BenchShared.h"
 #include "core/Iobt.h"
 #include "core/Registry.h"
 #include "core/Schaltung.h"
@@ -16,15 +17,8 @@
 
 namespace {
 
-void EnsureApp() {
-  static int argc = 1;
-  static char name[] = "kel_bench";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Lives until the process ends: Qt's own statics must not go before it.
-  new QApplication(argc, argv);
-}
+// The benchmarks' one application: it goes before the end of main, ahead of Qt's own statics.
+void EnsureApp() { BenchApp(); }
 
 constexpr int kViewW = 1280, kViewH = 1024;
 
