@@ -262,6 +262,28 @@ std::uint64_t PointKey(const TPoint& p) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.X)) << 32) | static_cast<std::uint32_t>(p.Y);
 }
 
+// The segments of an object list, in list order. Most objects of a wired board are segments:
+// the cast is asked only when the class differs from the last segment's and the last other
+// object's (a cast per object was a tenth of a large drag).
+void SegmentsOf(const std::vector<std::unique_ptr<TBauteil>>& objects, std::vector<TSegment*>& out) {
+  const std::type_info* segment = nullptr;
+  const std::type_info* other = nullptr;
+  for (auto& o : objects) {
+    const TBauteil& obj = *o;
+    const std::type_info* t = &typeid(obj);
+    if (t == segment) {
+      out.push_back(static_cast<TSegment*>(o.get()));
+    } else if (t != other) {
+      if (auto* s = dynamic_cast<TSegment*>(o.get())) {
+        out.push_back(s);
+        segment = t;
+      } else {
+        other = t;
+      }
+    }
+  }
+}
+
 // How many segments of a list end at each point (a segment counts once), and how many of
 // them are wires of either direction. One open-addressed table: a board of a million
 // segments must not cost a node allocation per end. Counts stop at 65,535, far above any
@@ -471,17 +493,24 @@ bool AnyEndInsideWire(std::span<TSegment* const> wl, const EndCounts& ends) {
 class LineIndex {
  public:
   void Add(const TSegment& s, int id) {
+    auto all = [](int) { return true; };
+    Add(s, id, all, all);
+  }
+  // Only what lies on the vertical lines (X) that vert keeps and the horizontal ones (Y) that
+  // horz keeps: enough for the questions asked about points and segments on those lines.
+  template <class KeepV, class KeepH>
+  void Add(const TSegment& s, int id, const KeepV& vert, const KeepH& horz) {
     const TPoint& a = s.P1;
     const TPoint& b = s.P2;
     if (a.X == b.X) {
-      if (a.Y != b.Y) vert_[a.X].spans.push_back({std::min(a.Y, b.Y), std::max(a.Y, b.Y), id});
+      if (a.Y != b.Y && vert(a.X)) vert_[a.X].spans.push_back({std::min(a.Y, b.Y), std::max(a.Y, b.Y), id});
     } else if (a.Y == b.Y) {
-      horz_[a.Y].spans.push_back({std::min(a.X, b.X), std::max(a.X, b.X), id});
+      if (horz(a.Y)) horz_[a.Y].spans.push_back({std::min(a.X, b.X), std::max(a.X, b.X), id});
     }
     for (const TPoint* p : {&a, &b}) {
       if (p == &b && b == a) break;
-      vert_[p->X].ends.push_back({p->Y, id});
-      horz_[p->Y].ends.push_back({p->X, id});
+      if (vert(p->X)) vert_[p->X].ends.push_back({p->Y, id});
+      if (horz(p->Y)) horz_[p->Y].ends.push_back({p->X, id});
     }
   }
   void Finish() {
@@ -798,8 +827,7 @@ void TPlatine::MergeByGroups(WorkList& wl) {
 
   // The board's ends before anything changed.
   std::vector<TSegment*> all;
-  for (auto& o : objects_)
-    if (auto* s = dynamic_cast<TSegment*>(o.get())) all.push_back(s);
+  SegmentsOf(objects_, all);
   {
     EndCounts board(all);
     for (Group& g : gs)
@@ -943,8 +971,7 @@ void TPlatine::Dots(WorkList& wl) {
   // Ends are counted over the whole board: a wire's end that meets a pin stub or wire outside
   // the work list would otherwise keep a dot that reading the board again takes away.
   WorkList all;
-  for (auto& o : objects_)
-    if (auto* s = dynamic_cast<TSegment*>(o.get())) all.push_back(s);
+  SegmentsOf(objects_, all);
   SetDots(*this, wl, EndCounts(all));
 }
 
@@ -966,17 +993,32 @@ void TPlatine::ConnectedOff(WorkList& wl) {
 template <class F>
 void TPlatine::ForSelectedTouching(F f) {
   std::vector<TSegment*> segs;
-  for (auto& o : objects_)
-    if (auto* s = dynamic_cast<TSegment*>(o.get())) segs.push_back(s);
+  SegmentsOf(objects_, segs);
+  // Only what a selected segment can touch is indexed: the unselected ends at its end points,
+  // and on the lines through them (X of vertical, Y of horizontal lines) the spans that may hold
+  // such a point and the ends that may lie inside it. A drag of a tenth of a large board
+  // otherwise pays for indexing the other nine tenths.
   std::unordered_map<std::uint64_t, std::vector<int>> endsAt;
+  std::unordered_set<int> vLines, hLines;
+  for (TSegment* s : segs) {
+    if (!s->Selected) continue;
+    for (const TPoint* p : {&s->P1, &s->P2}) {
+      endsAt.try_emplace(PointKey(*p));
+      vLines.insert(p->X);
+      hLines.insert(p->Y);
+    }
+  }
+  auto onV = [&](int x) { return vLines.count(x) != 0; };
+  auto onH = [&](int y) { return hLines.count(y) != 0; };
   LineIndex lines;
   for (std::size_t i = 0; i < segs.size(); ++i) {
     TSegment* t = segs[i];
     if (t->Selected) continue;
     const int id = static_cast<int>(i);
-    lines.Add(*t, id);
-    endsAt[PointKey(t->P1)].push_back(id);
-    if (!(t->P2 == t->P1)) endsAt[PointKey(t->P2)].push_back(id);
+    lines.Add(*t, id, onV, onH);
+    if (auto it = endsAt.find(PointKey(t->P1)); it != endsAt.end()) it->second.push_back(id);
+    if (!(t->P2 == t->P1))
+      if (auto it = endsAt.find(PointKey(t->P2)); it != endsAt.end()) it->second.push_back(id);
   }
   lines.Finish();
   std::vector<int> ids;

@@ -634,17 +634,24 @@ void TPlatine::DblClick() {
 
 void TPlatine::CollectRubberBand() {
   ClearRubberBand();
-  // The ends of unselected segments, so that each selected end is looked up once.
-  std::unordered_set<std::uint64_t> loose;
+  std::vector<TSegment*> segs;
   for (auto& o : objects_)
-    if (auto* s = dynamic_cast<TSegment*>(o.get()); s && !s->Selected) {
-      loose.insert(Key(s->P1));
-      loose.insert(Key(s->P2));
+    if (auto* s = dynamic_cast<TSegment*>(o.get())) segs.push_back(s);
+  // The selected ends that unselected segments share: only the selection's ends are hashed, so
+  // dragging a part of a large board does not pay for the rest of it.
+  std::unordered_set<std::uint64_t> selected, loose;
+  for (TSegment* s : segs)
+    if (s->Selected) {
+      selected.insert(Key(s->P1));
+      selected.insert(Key(s->P2));
     }
+  for (TSegment* s : segs)
+    if (!s->Selected)
+      for (const TPoint& p : {s->P1, s->P2})
+        if (selected.count(Key(p))) loose.insert(Key(p));
   std::unordered_set<std::uint64_t> taken;
-  for (auto& o : objects_) {
-    auto* s = dynamic_cast<TSegment*>(o.get());
-    if (!s || !s->Selected) continue;
+  for (TSegment* s : segs) {
+    if (!s->Selected) continue;
     for (const TPoint& p : {s->P1, s->P2})
       if (loose.count(Key(p)) && taken.insert(Key(p)).second) band_.push_back({p, p});
   }
