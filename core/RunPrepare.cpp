@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -340,13 +341,23 @@ void TPlatine::NumberNets() {
 
   // Every segment of every board gets an index; the index (plus one) sits in its net number
   // until the real numbers are known.
+  // One walk over the objects: a large board's objects lie far beyond the caches, and every
+  // further walk paid for fetching each of them again. Per board its range of segments, and
+  // the macros in board order.
   std::vector<TSegment*> segs;
-  for (TPlatine* b : boards)
+  std::vector<std::size_t> segsFrom;  // per board, then the end
+  std::vector<TMakro*> macros;
+  for (TPlatine* b : boards) {
+    segsFrom.push_back(segs.size());
     for (const auto& up : b->Objects())
       if (TSegment* s = AsSegment(up.get())) {
         segs.push_back(s);
         s->Net = static_cast<int>(segs.size());
+      } else if (TMakro* m = AsMakro(up.get())) {
+        macros.push_back(m);
       }
+  }
+  segsFrom.push_back(segs.size());
   UnionFind uf(segs.size());
   auto idx = [](const TSegment* s) { return s->Net - 1; };
   auto known = [&](const TSegment* s) {
@@ -361,30 +372,29 @@ void TPlatine::NumberNets() {
   std::vector<std::uint64_t> ends;
   std::vector<std::pair<std::uint64_t, int>> wide;
   const int indexBits = std::bit_width(segs.size());
-  for (TPlatine* b : boards) {
+  for (std::size_t bi = 0; bi < boards.size(); ++bi) {
+    TPlatine* b = boards[bi];
+    const std::span<TSegment* const> boardSegs(segs.data() + segsFrom[bi], segs.data() + segsFrom[bi + 1]);
     if (pw && b->Makro) pw->SetCaption(b->Makro->MakroName());
     std::int64_t minX = 0, maxX = -1, minY = 0, maxY = -1;
-    for (const auto& up : b->Objects())
-      if (TSegment* s = AsSegment(up.get()))
-        for (const TPoint& p : {s->P1, s->P2}) {
-          if (maxX < minX) {
-            minX = maxX = p.X;
-            minY = maxY = p.Y;
-          }
-          minX = std::min<std::int64_t>(minX, p.X);
-          maxX = std::max<std::int64_t>(maxX, p.X);
-          minY = std::min<std::int64_t>(minY, p.Y);
-          maxY = std::max<std::int64_t>(maxY, p.Y);
+    for (const TSegment* s : boardSegs)
+      for (const TPoint& p : {s->P1, s->P2}) {
+        if (maxX < minX) {
+          minX = maxX = p.X;
+          minY = maxY = p.Y;
         }
+        minX = std::min<std::int64_t>(minX, p.X);
+        maxX = std::max<std::int64_t>(maxX, p.X);
+        minY = std::min<std::int64_t>(minY, p.Y);
+        maxY = std::max<std::int64_t>(maxY, p.Y);
+      }
     if (maxX < minX) continue;  // no segments
     const int xBits = std::bit_width(static_cast<std::uint64_t>(maxX - minX));
     const int yBits = std::bit_width(static_cast<std::uint64_t>(maxY - minY));
     const bool packed = xBits + yBits + indexBits <= 64;
     ends.clear();
     wide.clear();
-    for (const auto& up : b->Objects()) {
-      TSegment* s = AsSegment(up.get());
-      if (!s) continue;
+    for (TSegment* s : boardSegs) {
       Pump();
       for (const TPoint& p : {s->P1, s->P2}) {
         if (packed) {
@@ -408,22 +418,19 @@ void TPlatine::NumberNets() {
   // A macro pin's stub outside joins the input stub of the macro pin component of the same
   // number inside: input i is number i + 1, output j number (input count + j + 1). A macro
   // pin without its component inside ends the net at the macro.
-  for (TPlatine* b : boards)
-    for (const auto& up : b->Objects()) {
-      TMakro* m = AsMakro(up.get());
-      if (!m) continue;
-      TPlatine* inner = m->InnerBoard();
-      if (!inner) continue;
-      auto cross = [&](TSegment* outer, int number) {
-        TBTPin* pin = inner->FindMakroPin(number);
-        if (!pin || pin->InputCount() < 1) return;
-        TSegment* t = pin->Input(0).Stub;
-        if (known(outer) && known(t)) uf.Join(idx(outer), idx(t));
-      };
-      for (int i = 0; i < m->InputCount(); ++i) cross(StubOf(*m, true, i), i + 1);
-      for (int j = 0; j < m->OutputCount(); ++j)
-        cross(StubOf(*m, false, j), m->InputCount() + j + 1);
-    }
+  for (TMakro* m : macros) {
+    TPlatine* inner = m->InnerBoard();
+    if (!inner) continue;
+    auto cross = [&](TSegment* outer, int number) {
+      TBTPin* pin = inner->FindMakroPin(number);
+      if (!pin || pin->InputCount() < 1) return;
+      TSegment* t = pin->Input(0).Stub;
+      if (known(outer) && known(t)) uf.Join(idx(outer), idx(t));
+    };
+    for (int i = 0; i < m->InputCount(); ++i) cross(StubOf(*m, true, i), i + 1);
+    for (int j = 0; j < m->OutputCount(); ++j)
+      cross(StubOf(*m, false, j), m->InputCount() + j + 1);
+  }
 
   // Numbers in order of discovery: the first segment of a net in board order names it.
   std::vector<int> number(segs.size(), 0);
