@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
 #include "bench/BenchShared.h"
@@ -40,11 +39,8 @@ int main(int argc, char** argv) {
   // The boards and the Qt application go while main still runs: left to the destructors of
   // statics, the application would be torn down after the Qt state it needs.
   ReleaseBenchResources();
-  // Nothing of ours is left. The destructors of statics would still tear down the libraries'
-  // own Qt state (fonts, pixmap caches, the platform plug-in) after the application it belongs
-  // to, which ends the program with a crash after its results were written.
-  std::fflush(nullptr);
-  std::_Exit(0);
+  // The application was the only Qt object left: Qt's own statics go after it, as Qt expects.
+  return 0;
 }
 
 std::int64_t ResidentBytes() {
