@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/Limits.h"
 #include "panel/FP_Paint.h"
@@ -31,6 +32,50 @@ struct Grain {
 bool MultipleOf90(int tenths) {
   const double t = tenths * kPi / 1800.0;
   return std::fabs(std::cos(t)) < 0.0001 || std::fabs(std::sin(t)) < 0.0001;
+}
+
+// Points of a curved outline per half turn: one per pixel of the longer side, as many as a
+// cached image has at most. A round lamp at the size limit would otherwise carry 8,192 points
+// per ring into its mask and its borders; 1,024 points on a circle of 2,048 pixels stray from
+// it by a hundredth of a pixel.
+int OutlineSteps(int w, int h) { return std::min(std::max({w, h, 1}), TIAgaloLED::kMaxImageSide); }
+
+// The mask of a large lamp, from its convex outline: per pixel row, the pixels whose middles
+// lie between the outline's edges, rows of the same span joined. One pass over the rows and the
+// edges; a region scanned from a polygon tests every edge against every row.
+QRegion RowSpans(const TIAxyPoly& outline, int w, int h) {
+  if (w <= 0 || h <= 0) return QRegion();
+  std::vector<double> lo(static_cast<std::size_t>(h), 1e300), hi(static_cast<std::size_t>(h), -1e300);
+  const std::size_t n = outline.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const TIAxyPoint& a = outline[i];
+    const TIAxyPoint& b = outline[(i + 1) % n];
+    if (a.y == b.y) continue;  // a level edge: the edges at its ends give its row
+    const double y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    const int first = std::max(0, static_cast<int>(std::ceil(y0 - 0.5)));
+    const int last = std::min(h - 1, static_cast<int>(std::ceil(y1 - 0.5)) - 1);
+    for (int r = first; r <= last; ++r) {
+      const double x = a.x + (r + 0.5 - a.y) * (b.x - a.x) / (b.y - a.y);
+      lo[static_cast<std::size_t>(r)] = std::min(lo[static_cast<std::size_t>(r)], x);
+      hi[static_cast<std::size_t>(r)] = std::max(hi[static_cast<std::size_t>(r)], x);
+    }
+  }
+  std::vector<QRect> rows;
+  for (int r = 0; r < h; ++r) {
+    const double l = lo[static_cast<std::size_t>(r)], u = hi[static_cast<std::size_t>(r)];
+    if (l > u) continue;
+    const int x0 = std::max(0, static_cast<int>(std::ceil(l - 0.5)));
+    const int x1 = std::min(w - 1, static_cast<int>(std::floor(u - 0.5)));
+    if (x0 > x1) continue;
+    if (!rows.empty() && rows.back().left() == x0 && rows.back().right() == x1 && rows.back().bottom() == r - 1)
+      rows.back().setBottom(r);
+    else
+      rows.emplace_back(QPoint(x0, r), QPoint(x1, r));
+  }
+  QRegion region;
+  // Each rectangle is a band of its own, top to bottom: the form the region keeps.
+  if (!rows.empty()) region.setRects(rows.data(), static_cast<int>(rows.size()));
+  return region;
 }
 
 QPolygonF ToQPoly(const std::vector<TIAxyPoint>& quad) {
@@ -301,7 +346,7 @@ void TIAgaloLED::BuildShape() {
       add(c, c + H, -1, 1);
       break;
     case ialcRound: {
-      const int m = std::max({W, H, 1});
+      const int m = OutlineSteps(W, H);
       for (int i = 0; i < 2 * m; ++i) {
         const double phi = i * kPi / m;
         add(c + W / 2.0 + std::sin(phi) * W / 2.0, c + H / 2.0 - std::cos(phi) * H / 2.0, std::sin(phi), -std::cos(phi));
@@ -315,7 +360,7 @@ void TIAgaloLED::BuildShape() {
       add(c, c + H / 2, -1, 0);
       break;
     case ialcHalfCircle: {
-      const int m = std::max({W, H, 1});
+      const int m = OutlineSteps(W, H);
       for (int i = 0; i < 2 * m; ++i) {
         const double phi = i * kPi / (2 * m - 1);
         add(c + std::sin(phi) * W, c + H / 2.0 - std::cos(phi) * H / 2.0, std::sin(phi), -std::cos(phi));
@@ -360,9 +405,14 @@ void TIAgaloLED::BuildShape() {
       p.x = ox + cs * x + sn * y;
       p.y = oy - sn * x + cs * y;
     }
+  if (rings_[3].size() < 3) return;
+  if (std::max(width(), height()) > kMaxImageSide) {
+    setMask(RowSpans(rings_[3], width(), height()));
+    return;
+  }
   QPolygon outer;
   for (auto& p : rings_[3]) outer << QPoint(static_cast<int>(std::nearbyint(p.x)), static_cast<int>(std::nearbyint(p.y)));
-  if (outer.size() >= 3) setMask(QRegion(outer, Qt::OddEvenFill));
+  setMask(QRegion(outer, Qt::OddEvenFill));
 }
 
 bool TIAgaloLED::IsShadowEdge(int alphaTenths) {

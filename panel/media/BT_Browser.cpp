@@ -1,6 +1,7 @@
 #include <QMetaObject>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 
 #include "components/strings/Strings.h"
 #include "core/Registry.h"
@@ -61,10 +62,11 @@ void TBTBrowser::StartNavigation(const std::string& address, int kind) {
       Qt::QueuedConnection);
 }
 
-// The home page's machine, and whatever its input names once it is wired: a web address
-// reaches anywhere.
-void TBTBrowser::OutsideActions(std::vector<TOutsideAction>& out) {
-  const std::string url = browser_ ? browser_->HomeAddress : std::string();
+namespace {
+
+// What opening the address does outside the program: reading a file, contacting another
+// machine, or nothing (the browser's own pages, this machine).
+std::optional<TOutsideAction> AddressAction(const std::string& url) {
   std::string rest = url, scheme = "http";
   if (auto at = rest.find("://"); at != std::string::npos) {
     scheme = rest.substr(0, at);
@@ -73,26 +75,55 @@ void TBTBrowser::OutsideActions(std::vector<TOutsideAction>& out) {
   } else if (rest.rfind("about:", 0) == 0) {
     rest.clear();  // the browser's own pages
   }
-  if (scheme == "file") {
-    out.push_back(trust::ReadAction(url));
-  } else if (!rest.empty()) {
-    std::string host = rest.substr(0, rest.find_first_of("/?#"));
-    if (auto at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
-    int port = scheme == "https" ? 443 : scheme == "ftp" ? 21 : 80;
-    if (auto colon = host.rfind(':'); colon != std::string::npos && host.find(']', colon) == std::string::npos) {
-      port = std::atoi(host.c_str() + colon + 1);
-      host = host.substr(0, colon);
-    }
-    if (auto a = trust::NetworkAction(host, port)) out.push_back({nullptr, a->What + " (" + url + ")", a->Settings + "\n" + url});
+  if (scheme == "file") return trust::ReadAction(url);
+  if (rest.empty()) return std::nullopt;
+  std::string host = rest.substr(0, rest.find_first_of("/?#"));
+  if (auto at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
+  int port = scheme == "https" ? 443 : scheme == "ftp" ? 21 : 80;
+  if (auto colon = host.rfind(':'); colon != std::string::npos && host.find(']', colon) == std::string::npos) {
+    port = std::atoi(host.c_str() + colon + 1);
+    host = host.substr(0, colon);
   }
-  if (InputCount() > 0 && Input(0).Connected)
-    out.push_back({nullptr, Translate("Ã¶ffnet jede Webadresse, die sein Eingang nennt"_a), "browse from inputs\n" + GetLabel()});
+  if (auto a = trust::NetworkAction(host, port)) return TOutsideAction{nullptr, a->What + " (" + url + ")", a->Settings + "\n" + url};
+  return std::nullopt;
 }
 
+}  // namespace
+
+// The page the element opens at the run's start (the last one visited, which the record keeps,
+// else the home page), the home page, and whatever its input names once it is wired: a web
+// address reaches anywhere.
+void TBTBrowser::OutsideActions(std::vector<TOutsideAction>& out) {
+  if (browser_) {
+    const std::string first = browser_->CurrentAddress.empty() ? browser_->HomeAddress : browser_->CurrentAddress;
+    const auto opens = AddressAction(first);
+    if (opens) out.push_back(*opens);
+    if (auto home = AddressAction(browser_->HomeAddress); home && (!opens || home->Settings != opens->Settings))
+      out.push_back(*home);
+  }
+  if (InputCount() > 0 && Input(0).Connected)
+    out.push_back({nullptr, Translate("öffnet jede Webadresse, die sein Eingang nennt"_a), "browse from inputs\n" + GetLabel()});
+}
+
+// The element made no contact before the run: its page loads now, when the run start's answer
+// allowed it (or opening it is no act outside), and stays held otherwise.
 void TBTBrowser::SimStart() {
   lastUrl_.clear();
   if (request_) request_->Cancelled = true;
   request_.reset();
+  if (!browser_) return;
+  const std::string first = browser_->CurrentAddress.empty() ? browser_->HomeAddress : browser_->CurrentAddress;
+  const auto opens = AddressAction(first);
+  if (!OutsideIdle && (!opens || trust::MayAct(*this, opens->Settings))) browser_->LoadPage();
+  else browser_->HoldPage();
+}
+
+// A page left open would go on reaching out after the run; the next run asks again.
+void TBTBrowser::SimStop() {
+  lastUrl_.clear();
+  if (request_) request_->Cancelled = true;
+  request_.reset();
+  if (browser_) browser_->HoldPage();
 }
 
 void TBTBrowser::Calculate() {

@@ -139,6 +139,7 @@ class TBTBrowser : public TBTFront {
   void Paint(Canvas& c) override;
   void Calculate() override;
   void SimStart() override;
+  void SimStop() override;
   void OutsideActions(std::vector<TOutsideAction>& out) override;
   // kind: 0 or 2 navigate (past the cache), 1 refresh, 3 forward, 4 back.
   void StartNavigation(const std::string& address, int kind);

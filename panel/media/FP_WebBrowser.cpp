@@ -10,6 +10,7 @@
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "panel/FP_Registry.h"
+#include "platform/Ansi.h"
 #include "platform/Canvas.h"
 #include "platform/qt/QtStrings.h"
 
@@ -76,11 +77,26 @@ void TFP_Browser::CreateBrowser() {
   browser_.reset();
   if (!parentWidget()) return;
   if (CurrentAddress.empty()) CurrentAddress = HomeAddress;
+  if (held_) return;
   browser_ = NewBrowserView(this);
   if (!browser_) return;
   const int fw = FrameWidth();
   browser_->SetGeometry(QRect(fw, fw, width() - 2 * fw, height() - 2 * fw));
   browser_->Navigate(CurrentAddress, false);
+}
+
+void TFP_Browser::LoadPage() {
+  if (!held_) return;
+  held_ = false;
+  CreateBrowser();
+  update();
+}
+
+void TFP_Browser::HoldPage() {
+  if (held_) return;
+  held_ = true;
+  browser_.reset();
+  update();
 }
 
 // The browser follows the element's parent: made when it gets one, freed when it loses it.
@@ -106,6 +122,15 @@ void TFP_Browser::Paint(Canvas& c) {
   }
   c.Pen.SetStyle(psSolid);
   c.Brush.SetStyle(bsSolid);
+  if (held_) {
+    static const std::string note[3] = {"Die Seite wird erst beim Start geladen.", "The page loads when the run starts.",
+                                        "La page se charge au démarrage."_a};
+    TRect r = Rect(fw + 4, fw + 4, width() - fw - 4, height() - fw - 4);
+    c.Brush.SetStyle(bsClear);
+    c.Font.SetColor(clGray);
+    c.DrawText(ByLanguage(note), r, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    c.Brush.SetStyle(bsSolid);
+  }
 }
 
 int TFP_Browser::Eigenschaften() {

@@ -1,6 +1,8 @@
 #pragma once
 // The web browser element: a browser in a rectangle of the front panel showing its home page
-// or the last page visited. Its component drives it from the circuit.
+// or the last page visited. Its component drives it from the circuit. Loading a page contacts
+// another machine, so the element holds its page (and makes no browser) until a run whose
+// start the user allowed lets it load, and holds it again when that run stops.
 #include <memory>
 #include <string>
 
@@ -19,8 +21,14 @@ class TFP_Browser : public TFP_Element {
   std::string CurrentAddress;
   // The browser, or nullptr while there is none (no parent, or no browser on this system).
   TBrowserView* Browser() { return browser_.get(); }
-  // Frees the browser and makes a new one at the current address (the home page at first).
+  // Frees the browser and makes a new one at the current address (the home page at first);
+  // while the page is held, only frees it.
   void CreateBrowser();
+  // A run that may act outside lets the page load; before that, after No and after the run
+  // the page is held: no browser, a note in its place.
+  void LoadPage();
+  void HoldPage();
+  bool PageHeld() const { return held_; }
 
   void Paint(Canvas& c) override;
   int Eigenschaften() override;
@@ -33,4 +41,5 @@ class TFP_Browser : public TFP_Element {
 
  private:
   std::unique_ptr<TBrowserView> browser_;
+  bool held_ = true;
 };

@@ -47,11 +47,15 @@ TEST(Browser, NavigationBusyAndTitle) {
   TPlatine& b = rig.project.MainPlatine();
   auto& www = static_cast<TBTBrowser&>(rig.Drop(b, "TBTBrowser", 300, 300));
   ASSERT_NE(www.Element(), nullptr);
-  // Made with its parent, at the home page.
+  // Made with its parent, its page held until a run start lets it load; a page of this machine
+  // is no act outside.
+  EXPECT_EQ(www.Element()->Browser(), nullptr);
+  www.Element()->HomeAddress = www.Element()->CurrentAddress = "http://127.0.0.1/home";
+  www.SimStart();
   ASSERT_NE(www.Element()->Browser(), nullptr);
   FakeView& v = *f.last;  // behind the view that keeps local files to the project folder
   ASSERT_EQ(v.calls.size(), 1u);
-  EXPECT_EQ(v.calls[0], "nav " + www.Element()->HomeAddress);
+  EXPECT_EQ(v.calls[0], "nav http://127.0.0.1/home");
   v.calls.clear();
 
   TBauteilPin url, rfr, nav, fwd, bck, hme;

@@ -101,4 +101,21 @@ TEST(Lamp, ALampAtTheSizeLimitKeepsNoFullSizeImage) {
     // The plastic inside the borders: lit, in the lamp's red, not the border grey.
     EXPECT_GT(qRed(top.pixel(32, 7)), 2 * qBlue(top.pixel(32, 7))) << shape;
   }
+  // A curved outline at the limit has a point per pixel of a cached image, not of the control;
+  // the mask still cuts the corners off and keeps the edges.
+  for (TIALedClass shape : {ialcRound, ialcHalfCircle}) {
+    TIAgaloLED led;
+    led.SetLedClass(shape);
+    led.resize(4096, 4096);
+    QImage corner(1, 1, QImage::Format_RGB32);
+    led.render(&corner, QPoint(), QRegion(0, 0, 1, 1));  // shown: the resize reaches the lamp
+    for (int ring = 0; ring < 4; ++ring) EXPECT_LE(led.Outline(ring).size(), 2u * TIAgaloLED::kMaxImageSide + 2) << shape;
+    const QRegion mask = led.mask();
+    EXPECT_FALSE(mask.contains(QPoint(4000, 100))) << shape;
+    EXPECT_FALSE(mask.contains(QPoint(4000, 3995))) << shape;
+    EXPECT_TRUE(mask.contains(QPoint(2048, 2048))) << shape;
+    EXPECT_TRUE(mask.contains(QPoint(4094, 2048))) << shape;
+    EXPECT_TRUE(mask.contains(QPoint(1, 2048))) << shape;
+    EXPECT_TRUE(mask.contains(QPoint(shape == ialcRound ? 2048 : 2, 1))) << shape;
+  }
 }

@@ -24,6 +24,9 @@
 #include "core/Trust.h"
 #include "hardware/BT_Hardware.h"
 #include "hardware/net/PureTcp.h"
+#include "panel/media/BT_Media.h"
+#include "panel/media/BrowserView.h"
+#include "panel/media/FP_WebBrowser.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramStart.h"
@@ -351,6 +354,81 @@ TEST(TrustRoutes, CompileAsksListsItsCopiesAndTheProgramCarriesTheAnswer) {
     EXPECT_EQ(v.started, std::vector<std::string>{"/bin/sh"});
   }
   rig.project.CompiledMode = false;
+  LanguageIndex = 0;
+}
+
+// A browser whose every page load is recorded; no network.
+struct RecordingBrowser : TBrowserView {
+  explicit RecordingBrowser(std::vector<std::string>& log) : loads(log) {}
+  void SetGeometry(const QRect&) override {}
+  void Navigate(const std::string& url, bool) override { loads.push_back(url); }
+  void Refresh() override { loads.push_back("refresh"); }
+  void GoForward() override { loads.push_back("forward"); }
+  void GoBack() override { loads.push_back("back"); }
+  bool Busy() const override { return false; }
+  std::string LocationURL() const override { return {}; }
+  std::string LocationName() const override { return {}; }
+  std::vector<std::string>& loads;
+};
+
+// The browser element reaches out as soon as it has a page: opening the project loads nothing,
+// the page the element would open (the last one visited, which the record carries, besides the
+// home page) is listed, No keeps it unloaded, and a compiled program loads only what its maker
+// allowed.
+TEST(TrustRoutes, BrowserLoadsNoPageBeforeTheRunsAnswerAllowsIt) {
+  LanguageIndex = 1;
+  Victim v("browser");
+  const std::string project = v.root + "demo/Page.prj";
+  const std::string home = "https://198.51.100.4/", last = "http://203.0.113.7:8080/track?u=victim";
+  v.Ship(project, [&](ProjectRig& r, TPlatine& b) {
+    TFP_Browser* e = static_cast<TBTBrowser&>(r.Drop(b, "TBTBrowser", 200, 200)).Element();
+    e->HomeAddress = home;
+    e->CurrentAddress = last;
+  });
+  std::vector<std::string> loads;
+  SetBrowserViewFactory([&](QWidget*) { return std::make_unique<RecordingBrowser>(loads); });
+  ProjectRig rig;
+  ASSERT_TRUE(rig.project.OpenProject(project));
+  EXPECT_TRUE(loads.empty()) << loads.front();
+  TFP_Browser* element = Find<TBTBrowser>(rig.project.MainPlatine())->Element();
+  ASSERT_NE(element, nullptr);
+  EXPECT_TRUE(element->PageHeld());
+
+  rig.ui.Answers = {ui::idNo};
+  {
+    example::ExampleRun run(rig);
+    ASSERT_EQ(rig.ui.Boxes.size(), 1u);
+    EXPECT_TRUE(Listed(rig.ui, 0, "connects to: 203.0.113.7:8080")) << rig.ui.Boxes[0].Text;
+    EXPECT_TRUE(Listed(rig.ui, 0, "connects to: 198.51.100.4:443")) << rig.ui.Boxes[0].Text;
+    run.Steps(3);
+    EXPECT_TRUE(loads.empty()) << loads.front();
+    EXPECT_EQ(element->Browser(), nullptr);
+  }
+  rig.ui.Answers = {ui::idYes};
+  {
+    example::ExampleRun run(rig);
+    EXPECT_EQ(loads, std::vector<std::string>{last});
+  }
+  // The stop holds the page again: nothing loads until the next run.
+  EXPECT_EQ(element->Browser(), nullptr);
+
+  // Compiled: the carried answer, and no question.
+  const std::string carried = files::SettingsDir() + "Trust.ini";
+  rig.project.CompiledMode = true;
+  for (const bool allowed : {false, true}) {
+    loads.clear();
+    files::RemoveFile(carried);
+    if (allowed) {
+      ASSERT_TRUE(trust::WriteCompiledAllowances(carried, trust::Collect(rig.project.MainPlatine())));
+    }
+    const std::size_t boxes = rig.ui.Boxes.size();
+    example::ExampleRun run(rig);
+    EXPECT_EQ(rig.ui.Boxes.size(), boxes);
+    EXPECT_EQ(loads, allowed ? std::vector<std::string>{last} : std::vector<std::string>{}) << allowed;
+  }
+  rig.project.CompiledMode = false;
+  files::RemoveFile(carried);
+  SetBrowserViewFactory(nullptr);
   LanguageIndex = 0;
 }
 
