@@ -247,26 +247,27 @@ constexpr std::size_t kMinPinRecord = 2 + 2 + 3 * 11 + 1 + 2;
 void TIOPort::readFromStream(TReader& r) {
   // The port is named as its constructor calls it; the stored name may be anything.
   TRecordField port(dynamic_cast<const TIOInterface*>(this) ? "Interface" : "Port", -1, &Name);
-  TRecordField field("Name");
-  auto [name, version] = SplitRecordVersion(r.String());
-  StoredVersion = version;
-  if (TakesStoredName(ClassName())) Name = name;
-  field.Is("Base address");
-  BaseAddress = static_cast<std::uint16_t>(r.Integer());
-  field.Is("Input port");
-  SetInputPort(r.Boolean());
-  field.Is("Pins");
+  {
+    TRecordField field("Name");
+    auto [name, version] = SplitRecordVersion(r.String());
+    StoredVersion = version;
+    if (TakesStoredName(ClassName())) Name = name;
+    field.Is("Base address");
+    BaseAddress = static_cast<std::uint16_t>(r.Integer());
+    field.Is("Input port");
+    SetInputPort(r.Boolean());
+  }
   ReadPins(r);
   if (StoredVersion < 1)
     for (auto& p : Pins) p->Direction = InputPort ? 0 : 1;
 }
 
 void TIOPort::ReadPins(TReader& r) {
+  TRecordField pin("Pin count");
   const std::int32_t n = r.Integer();
   // A count the rest of the stream cannot hold is damage, not a reason to make pins.
   if (n < 0 || static_cast<std::size_t>(n) > r.Remaining() / kMinPinRecord) throw StreamError(StreamError::InvalidValue);
   if (static_cast<int>(Pins.size()) == n && LibraryLoadingNow()) {
-    TRecordField pin("Pin");
     for (int i = 0; i < n; ++i) {
       pin.Is("Pin", i + 1);
       Pins[static_cast<std::size_t>(i)]->readFromStream(r, false);
@@ -276,7 +277,6 @@ void TIOPort::ReadPins(TReader& r) {
   // Read into new pins first: a damaged record leaves the port as it was.
   std::vector<std::unique_ptr<TPin>> pins;
   pins.reserve(static_cast<std::size_t>(n));
-  TRecordField pin("Pin");
   for (std::int32_t i = 0; i < n; ++i) {
     pin.Is("Pin", i + 1);
     auto p = std::make_unique<TPin>();

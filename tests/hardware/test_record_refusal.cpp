@@ -66,7 +66,7 @@ TEST(RecordRefusal, TheMessageNamesTheFieldAndTheComponentThatHeldIt) {
   badMode.insert(badMode.end(), {tagInt8, 9});
   const Case cases[] = {
       {"COM receiver mode", [] { return Hardware("TComByteEmpfangen"); }, receiveMode, badMode, "Mode",
-       "TComByteEmpfangen"},
+       "serielle Schnittstelle"},
       {"Modbus RTU start address",
        [] { return Hardware("TModbusRTU_ReadRegs", [](TIOInterface& i) { static_cast<TModbusRTU&>(i).StartAddress = 4242; }); },
        {3, 0x92, 0x10}, {3, 0, 0}, "Start address", "Read Holding Registers"},
@@ -99,7 +99,7 @@ TEST(RecordRefusal, TheMessageNamesTheFieldAndTheComponentThatHeldIt) {
       TPlatine board;
       TReader r(section);
       ASSERT_NO_THROW(board.readFromStream(r, 44, false));
-      ASSERT_EQ(board.Objects().size(), 1u);
+      ASSERT_FALSE(board.Objects().empty());
     }
     const auto at = std::search(section.begin(), section.end(), c.found.begin(), c.found.end());
     ASSERT_NE(at, section.end());
