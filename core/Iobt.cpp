@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "core/Limits.h"
+#include "core/RecordError.h"
 #include "core/Registry.h"
 #include "core/Publics.h"
 #include "core/Segment.h"
@@ -234,20 +235,25 @@ void TIOBauteil::writeToStream(TWriter& w) {
 }
 
 void TIOBauteil::readFromStream(TReader& r, int fileVersion) {
+  TRecordField field("Class data version");
   TBauteil::readFromStream(r, fileVersion);
   // A component lies on the board; a position far beyond it is damage, and would overflow
   // the sums of pin positions and bounds.
+  field.Is("X");
   X = limits::BoardCoord(r.Integer());
+  field.Is("Y");
   Y = limits::BoardCoord(r.Integer());
-  int nIn = r.Integer();
-  int nOut = r.Integer();
   // A damaged count would otherwise make thousands of millions of pins.
-  if (nIn < 0 || nIn > kMaxPinCount || nOut < 0 || nOut > kMaxPinCount)
-    throw StreamError(StreamError::InvalidValue);
+  field.Is("Inputs");
+  const int nIn = limits::Checked(r.Integer(), 0, kMaxPinCount);
+  field.Is("Outputs");
+  const int nOut = limits::Checked(r.Integer(), 0, kMaxPinCount);
   SetInputCount(nIn);
   SetOutputCount(nOut);
+  field.Is("Mirrored");
   SetMirrored(r.Boolean());
   if (fileVersion >= 3) {
+    field.Is("Inverted");
     for (TBauteilPin& p : inputs_) p.Inverted = r.Boolean();
     for (TBauteilPin& p : outputs_) p.Inverted = r.Boolean();
   } else {
@@ -255,7 +261,9 @@ void TIOBauteil::readFromStream(TReader& r, int fileVersion) {
     for (TBauteilPin& p : outputs_) p.Inverted = false;
   }
   if (fileVersion >= 40) {
+    field.Is("Runtime adjustable");
     RuntimeAdjustable = r.Boolean();
+    field.Is("Label");
     std::string label = r.String();
     if (!ReadingBibo) SetLabel(label);
   } else {

@@ -4,13 +4,21 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/RecordError.h"
 #include "platform/Ansi.h"
 
 static_assert(LDBL_MANT_DIG == 64, "Value must be the x87 80-bit extended type");
 
-StreamError::StreamError(Kind k)
-    : std::runtime_error(k == InvalidValue ? "Ung\xFCltiger Eigenschaftswert" : "Stream-Lesefehler"),
-      kind_(k) {}
+namespace {
+// The reader's text, and the field being read when a record reader named it.
+std::string StreamErrorText(StreamError::Kind k) {
+  std::string text = k == StreamError::InvalidValue ? "Ung\xFCltiger Eigenschaftswert" : "Stream-Lesefehler";
+  if (std::string field = RecordFieldPath(); !field.empty()) text += ": " + field;
+  return text;
+}
+}  // namespace
+
+StreamError::StreamError(Kind k) : std::runtime_error(StreamErrorText(k)), kind_(k) {}
 
 void EncodeExtended(Value v, std::uint8_t out[10]) {
   std::uint8_t raw[sizeof(Value)] = {};

@@ -5,6 +5,7 @@
 #include "core/Bibo.h"
 #include "core/MainFlags.h"
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Registry.h"
 #include "core/RunControl.h"
 #include "core/Translator.h"
@@ -336,7 +337,10 @@ void TBTHardware::writeToStream(TWriter& w) {
 void TBTHardware::readFromStream(TReader& r, int fileVersion) {
   TIOBauteil::readFromStream(r, fileVersion);
   if (!itf_) {
-    const std::string cls = r.String();
+    const std::string cls = [&r] {
+      TRecordField field("Interface class");
+      return r.String();
+    }();
     const InterfaceFactory f = FindInterfaceClass(cls);
     if (!f) throw EClassNotFound(cls);
     std::unique_ptr<TIOInterface> itf = f();

@@ -9,6 +9,7 @@
 #include "core/Bibo.h"
 #include "core/Iobt.h"
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/DRV_NT40.h"
 #include "hardware/Io_helpers.h"
@@ -138,28 +139,48 @@ void TPin::writeToStream(TWriter& w) {
 }
 
 void TPin::readFromStream(TReader& r, bool takeTexts) {
+  TRecordField field("Description");
   auto [description, version] = SplitRecordVersion(r.String());
+  field.Is("Name");
   std::string name = r.String();
   if (takeTexts) {
     Description = std::move(description);
     Name = std::move(name);
   }
+  field.Is("Port index");
   PortIndex = r.Integer();
+  field.Is("Pin index");
   PinIndex = r.Integer();
+  field.Is("Min");
   Min = r.Float();
+  field.Is("Max");
   Max = r.Float();
+  field.Is("Editable");
   Editable = r.Boolean();
+  field.Is("Value");
   SetValue(r.Float());
+  field.Is("RawMin");
   RawMin = static_cast<std::uint16_t>(r.Integer());
+  field.Is("RawMax");
   RawMax = static_cast<std::uint16_t>(r.Integer());
   if (version >= 1) {
+    field.Is("Option A");
     OptionA = r.Float();
+    field.Is("Option B");
     OptionB = r.Float();
+    field.Is("Direction");
     Direction = static_cast<std::uint8_t>(r.Integer());
+    field.Is("Input mode");
     Option1 = static_cast<std::uint8_t>(r.Integer());
+    field.Is("Polarity");
     Option2 = static_cast<std::uint8_t>(r.Integer());
+    field.Is("Direction selectable");
     PinKind = static_cast<std::uint8_t>(r.Integer());
-    for (std::int32_t& p : Params) p = r.Integer();
+    int i = 0;
+    for (std::int32_t& p : Params) {
+      field.Is("Option", i++);
+      p = r.Integer();
+    }
   } else {
     OptionA = 1.0L;
     OptionB = 0.0L;
@@ -224,28 +245,40 @@ constexpr std::size_t kMinPinRecord = 2 + 2 + 3 * 11 + 1 + 2;
 }  // namespace
 
 void TIOPort::readFromStream(TReader& r) {
-  auto [name, version] = SplitRecordVersion(r.String());
-  StoredVersion = version;
-  if (TakesStoredName(ClassName())) Name = name;
-  BaseAddress = static_cast<std::uint16_t>(r.Integer());
-  SetInputPort(r.Boolean());
+  // The port is named as its constructor calls it; the stored name may be anything.
+  TRecordField port(dynamic_cast<const TIOInterface*>(this) ? "Interface" : "Port", -1, &Name);
+  {
+    TRecordField field("Name");
+    auto [name, version] = SplitRecordVersion(r.String());
+    StoredVersion = version;
+    if (TakesStoredName(ClassName())) Name = name;
+    field.Is("Base address");
+    BaseAddress = static_cast<std::uint16_t>(r.Integer());
+    field.Is("Input port");
+    SetInputPort(r.Boolean());
+  }
   ReadPins(r);
   if (StoredVersion < 1)
     for (auto& p : Pins) p->Direction = InputPort ? 0 : 1;
 }
 
 void TIOPort::ReadPins(TReader& r) {
+  TRecordField pin("Pin count");
   const std::int32_t n = r.Integer();
   // A count the rest of the stream cannot hold is damage, not a reason to make pins.
   if (n < 0 || static_cast<std::size_t>(n) > r.Remaining() / kMinPinRecord) throw StreamError(StreamError::InvalidValue);
   if (static_cast<int>(Pins.size()) == n && LibraryLoadingNow()) {
-    for (auto& p : Pins) p->readFromStream(r, false);
+    for (int i = 0; i < n; ++i) {
+      pin.Is("Pin", i + 1);
+      Pins[static_cast<std::size_t>(i)]->readFromStream(r, false);
+    }
     return;
   }
   // Read into new pins first: a damaged record leaves the port as it was.
   std::vector<std::unique_ptr<TPin>> pins;
   pins.reserve(static_cast<std::size_t>(n));
   for (std::int32_t i = 0; i < n; ++i) {
+    pin.Is("Pin", i + 1);
     auto p = std::make_unique<TPin>();
     p->readFromStream(r, true);
     pins.push_back(std::move(p));

@@ -3,6 +3,7 @@
 #include "core/Stream.h"
 #include "panel/BT_SliderComponents.h"
 #include "platform/Canvas.h"
+#include "core/RecordError.h"
 
 TAdjustorComponent::TAdjustorComponent(const char* elementClass, const char* prefix, int helpContext, int outputs)
     : outputs_(outputs) {
@@ -16,7 +17,7 @@ TAdjustorComponent::TAdjustorComponent(const char* elementClass, const char* pre
 void TAdjustorComponent::readFromStream(TReader& r, int fileVersion) {
   TBTFront::readFromStream(r, fileVersion);
   // The step writes exactly these outputs.
-  if (InputCount() != 0 || OutputCount() != outputs_) throw StreamError(StreamError::InvalidValue);
+  CheckPinCountFields(InputCount() == 0, OutputCount() == outputs_);
 }
 
 void TAdjustorComponent::WriteByte(int b) {

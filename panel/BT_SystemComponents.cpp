@@ -19,6 +19,7 @@
 #include "core/Translator.h"
 #include "platform/Canvas.h"
 #include "platform/Files.h"
+#include "core/RecordError.h"
 
 KEL_REGISTER_CLASS(TBtSendMessage);
 
@@ -87,7 +88,7 @@ void SignText(Canvas& c, const TIOBauteil& b, int dx, int height, const char* te
 }
 
 void CheckCounts(const TIOBauteil& b, int in, int out) {
-  if (b.InputCount() != in || b.OutputCount() != out) throw StreamError(StreamError::InvalidValue);
+  CheckPinCountFields(b.InputCount() == in, b.OutputCount() == out);
 }
 
 // The "Optionen" rows that every dialog of this family ends with at design time.

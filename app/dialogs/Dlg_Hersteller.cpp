@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,7 +15,7 @@
 THerstellerDlg::THerstellerDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("HerstellerDlg");
   setWindowTitle("HerstellerInfo");
-  resize(520, 130);
+  resize(520, 260);
   auto* v = new QVBoxLayout(this);
   GroupBox1 = new QGroupBox(Pick3(LanguageIndex, "Internet aufrufen...", "Retrieve information from...",
                                   "Recherchez l\xC2\xB4information de..."),
@@ -34,6 +35,24 @@ THerstellerDlg::THerstellerDlg(QWidget* parent) : QDialog(parent) {
     connect(LinkBtn[i], &QPushButton::clicked, this, [this, i] { OpenLink(i); });
   }
   v->addWidget(GroupBox1);
+  // Where a page would be shown: the links themselves; one opens only when the user asks.
+  LinkList = new QListWidget(this);
+  LinkList->setObjectName("LinkList");
+  connect(LinkList, &QListWidget::itemActivated, this,
+          [](QListWidgetItem* item) { OpenWebOrDocument(FromQ(item->text())); });
+  v->addWidget(LinkList, 1);
+}
+
+void THerstellerDlg::ShowLinks() {
+  LinkList->clear();
+  for (QLineEdit* e : LinkEdit)
+    if (!e->text().isEmpty()) LinkList->addItem(e->text());
+  if (LinkList->count() > 0) LinkList->setCurrentRow(0);
+}
+
+void THerstellerDlg::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  ShowLinks();
 }
 
 void THerstellerDlg::Fill(const THerstellerSetup& s) {
@@ -47,7 +66,13 @@ void THerstellerDlg::Apply(THerstellerSetup& s) const {
   for (int i = 0; i < 3; ++i) s.Links[static_cast<std::size_t>(i)] = FromQ(LinkEdit[i]->text());
 }
 
-bool THerstellerDlg::OpenLink(int i) { return OpenWebOrDocument(FromQ(LinkEdit[i]->text())); }
+bool THerstellerDlg::OpenLink(int i) {
+  // The list follows the edits, with the link asked for current.
+  ShowLinks();
+  const auto found = LinkList->findItems(LinkEdit[i]->text(), Qt::MatchExactly);
+  if (!found.isEmpty()) LinkList->setCurrentItem(found.front());
+  return OpenWebOrDocument(FromQ(LinkEdit[i]->text()));
+}
 
 void InstallHerstellerDlg() {
   SetHerstellerForm([](THerstellerSetup& s) {

@@ -3,6 +3,7 @@
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
+#include "core/RecordError.h"
 
 namespace digital {
 
@@ -16,7 +17,7 @@ std::string ValueSection(const std::string& boardName, const TIOBauteil& b) {
 }
 
 void CheckPinCounts(const TIOBauteil& b, int inputs, int outputs) {
-  if (b.InputCount() != inputs || b.OutputCount() != outputs) throw StreamError(StreamError::InvalidValue);
+  CheckPinCountFields(b.InputCount() == inputs, b.OutputCount() == outputs);
 }
 
 void NamePins(std::vector<TBauteilPin>& pins, std::initializer_list<const char*> names) {

@@ -6,6 +6,7 @@
 #include "core/Props.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
+#include "core/RecordError.h"
 
 namespace digital {
 
@@ -37,7 +38,7 @@ int GateEigenschaften(TIOBauteil& b) {
 void TBTGateBase::readFromStream(TReader& r, int fileVersion) {
   TGrundBT::readFromStream(r, fileVersion);
   // Any number of inputs steps safely; the one output is what the step writes.
-  if (OutputCount() != 1) throw StreamError(StreamError::InvalidValue);
+  CheckField(OutputCount() == 1, "Outputs");
 }
 
 void TBTGateBase::NameInputs() {

@@ -9,6 +9,7 @@
 #include "core/Translator.h"
 #include "core/formats.h"
 #include "platform/Canvas.h"
+#include "core/RecordError.h"
 
 KEL_REGISTER_CLASS(TBTJump);
 KEL_REGISTER_CLASS(TBTJumpTarget);
@@ -18,7 +19,7 @@ KEL_REGISTER_CLASS(TBTStop);
 namespace {
 
 void CheckCounts(const TIOBauteil& b, int in, int out) {
-  if (b.InputCount() != in || b.OutputCount() != out) throw StreamError(StreamError::InvalidValue);
+  CheckPinCountFields(b.InputCount() == in, b.OutputCount() == out);
 }
 
 // The inherited bounds without the body's empty top and bottom bands.

@@ -12,6 +12,7 @@
 #include "hardware/Io_helpers.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
+#include "core/RecordError.h"
 
 KEL_REGISTER_CLASS(TBT_DDE_Client);
 KEL_REGISTER_CLASS(TBT_DDE_Client_Poke);
@@ -38,8 +39,7 @@ const bool kFactoryInstalled = [] {
 }();
 
 void CheckCounts(const TIOBauteil& b, int inMin, int inMax, int out) {
-  if (b.InputCount() < inMin || b.InputCount() > inMax || b.OutputCount() != out)
-    throw StreamError(StreamError::InvalidValue);
+  CheckPinCountFields(b.InputCount() >= inMin && b.InputCount() <= inMax, b.OutputCount() == out);
 }
 
 bool DesignTime() { return !::Running && !CompiledMode; }

@@ -140,7 +140,8 @@ void TDMMInterface::Rebrand(int type, const std::string& portName, const std::st
 }
 
 void TDMMInterface::UpdatePorts() {
-  TIOInterface::UpdatePorts();
+  // The port neither takes the COM number as its address (it stays 0 in the record, as on every
+  // serial interface) nor the shared line: the decoder owns a line of its own.
   // The decoder holds its line only while a run is on: outside a run the device stays free for
   // other programs.
   if (MeterRunning && !Ports.empty() && Meter().SerialPort->Port() != ComNumber) Meter().SetPort(ComNumber);

@@ -8,6 +8,7 @@
 #include "core/Translator.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
+#include "core/RecordError.h"
 
 TModbusRTU* ModbusRTUBusOwner = nullptr;
 
@@ -15,9 +16,6 @@ namespace {
 // A serial failure inside a run: on standard error every time, in one message box per run.
 bool gFailureShown = false;
 
-void Validate(bool ok) {
-  if (!ok) throw StreamError(StreamError::InvalidValue);
-}
 
 std::uint8_t ClampedUnit(Value v) {
   if (!(v > 0)) return 0;
@@ -226,12 +224,17 @@ void TModbusRTU::writeToStream(TWriter& w) {
 void TModbusRTU::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
   // The stored data pins size every frame: they must be the function's set.
-  Validate(PortsIntact());
+  CheckField(PortsIntact(), "Pins");
   const std::int32_t unit = r.Integer(), start = r.Integer(), timeout = r.Integer(), com = r.Integer();
   const std::int32_t baud = r.Integer(), parity = r.Integer(), data = r.Integer(), stop = r.Integer();
-  Validate(unit >= 0 && unit <= 255 && start >= 1 && start <= 65536 && timeout >= 0 && timeout <= 20000);
-  Validate(com >= 0 && com <= 100 && baud >= 0 && baud < serial::kBaudRateCount && parity >= 0 &&
-           parity <= serial::paSpace && data >= 0 && data <= serial::db8 && stop >= 0 && stop <= serial::sb2);
+  CheckField(unit >= 0 && unit <= 255, "Unit id");
+  CheckField(start >= 1 && start <= 65536, "Start address");
+  CheckField(timeout >= 0 && timeout <= 20000, "Response timeout");
+  CheckField(com >= 0 && com <= 100, "COM");
+  CheckField(baud >= 0 && baud < serial::kBaudRateCount, "Baud rate");
+  CheckField(parity >= 0 && parity <= serial::paSpace, "Parity");
+  CheckField(data >= 0 && data <= serial::db8, "Data bits");
+  CheckField(stop >= 0 && stop <= serial::sb2, "Stop bits");
   UnitId = unit;
   StartAddress = start;
   ResponseTimeout = timeout;

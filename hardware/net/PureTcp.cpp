@@ -39,11 +39,6 @@ void Validate(bool ok) {
   if (!ok) throw StreamError(StreamError::InvalidValue);
 }
 
-// A refused field is named in the message.
-void Validate(bool ok, const char* field) {
-  if (!ok)
-    throw TRecordError(StreamError::InvalidValue, StreamError(StreamError::InvalidValue).what() + std::string(": ") + field);
-}
 
 }  // namespace
 
@@ -325,12 +320,12 @@ void TPureTCP::readFromStream(TReader& r) {
   const std::int32_t fixed = r.Integer();
   std::string delimiter = r.String(), prefix = r.String(), suffix = r.String();
   const std::int32_t timeout = r.Integer();
-  Validate(type == 0 || type == 1, "Type");
-  Validate(port >= 0 && port <= 65535, "Port");
+  CheckField(type == 0 || type == 1, "Type");
+  CheckField(port >= 0 && port <= 65535, "Port");
   // 2 is the Modbus client's "no receive framing"; a raw interface reads it as a delimiter.
-  Validate(framing >= 0 && framing <= 2, "Framing");
-  Validate(fixed >= 1 && fixed <= 1000, "Fixed length");
-  Validate(timeout >= 0 && timeout <= 600000, "Read timeout");
+  CheckField(framing >= 0 && framing <= 2, "Framing");
+  CheckField(fixed >= 1 && fixed <= 1000, "Fixed length");
+  CheckField(timeout >= 0 && timeout <= 600000, "Read timeout");
   Type = type;
   Host = std::move(host);
   TcpPort = static_cast<std::uint16_t>(port);

@@ -7,11 +7,9 @@
 #include "core/formats.h"
 #include "hardware/Pin_edit.h"
 #include "platform/Clock.h"
+#include "core/RecordError.h"
 
 namespace {
-void Validate(bool ok) {
-  if (!ok) throw StreamError(StreamError::InvalidValue);
-}
 
 // The awaited reply among what waits: from the host and port asked, with the request's id,
 // whole and decodable. Everything else is dropped.
@@ -143,7 +141,8 @@ void TSNMPC::readFromStream(TReader& r) {
   const std::int32_t port = r.Integer();
   const std::int32_t delay = r.Integer();
   std::string rc = r.String(), wc = r.String();
-  Validate(port >= 0 && port <= 65535 && delay >= 0 && delay <= 65535);
+  CheckField(port >= 0 && port <= 65535, "Port");
+  CheckField(delay >= 0 && delay <= 65535, "Request delay");
   Host = std::move(host);
   SnmpPort = port;
   RequestDelay = delay;
@@ -217,9 +216,10 @@ void TTeracom::getKonfigData() {
 
 void TTeracom::readFromStream(TReader& r) {
   TSNMPC::readFromStream(r);
-  Validate(Ports.size() == 3 && WritePort().PinCount() == static_cast<int>(model_.WritePins.size()) &&
+  CheckField(Ports.size() == 3 && WritePort().PinCount() == static_cast<int>(model_.WritePins.size()) &&
            ReadPort().PinCount() == static_cast<int>(model_.ReadPins.size()) &&
-           ControlPort().PinCount() == static_cast<int>(model_.Clocks.size()) + 1);
+           ControlPort().PinCount() == static_cast<int>(model_.Clocks.size()) + 1,
+             "Pins");
 }
 
 bool TTeracom::RequestNow() {

@@ -13,6 +13,7 @@
 #include "hardware/net/PureTcp.h"
 #include "hardware/net/NetPools.h"
 #include "platform/Clock.h"
+#include "core/RecordError.h"
 
 bool KVLinkSending = false;
 
@@ -23,11 +24,6 @@ void RefreshPinDialog(TIOInterface& itf) {
   for (auto& p : itf.Ports) ports.push_back(p.get());
   PinEditor().SetPortliste(ports);
 }
-
-void Validate(bool ok) {
-  if (!ok) throw StreamError(StreamError::InvalidValue);
-}
-
 
 }  // namespace
 
@@ -277,13 +273,13 @@ void TTCP::readFromStream(TReader& r) {
   const std::int32_t port = r.Integer();
   const std::int32_t channel = r.Integer();
   const std::int32_t kind = r.Integer();
-  Validate(type == 0 || type == 1);
-  Validate(port >= 0 && port <= 65535);
-  Validate(channel >= 0 && channel <= 255);
-  Validate(kind == 0 || kind == 1);
+  CheckField(type == 0 || type == 1, "Type");
+  CheckField(port >= 0 && port <= 65535, "Port");
+  CheckField(channel >= 0 && channel <= 255, "Channel");
+  CheckField(kind == 0 || kind == 1, "Signal kind");
   // The port records hold the pins of the kind; a record whose pins do not match is damage.
   const int pins = kind == 1 ? 17 : 2;
-  Validate(Ports.size() == 2 && Ports[0]->PinCount() == pins && Ports[1]->PinCount() == pins);
+  CheckField(Ports.size() == 2 && Ports[0]->PinCount() == pins && Ports[1]->PinCount() == pins, "Pins");
   Type = type;
   Host = std::move(host);
   TcpPort = static_cast<std::uint16_t>(port);

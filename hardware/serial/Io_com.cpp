@@ -7,6 +7,7 @@
 #include "core/Translator.h"
 #include "hardware/Hex_Fkt.h"
 #include "hardware/Pin_edit.h"
+#include "core/RecordError.h"
 
 namespace {
 
@@ -482,7 +483,7 @@ void TComInterface::writeToStream(TWriter& w) {
 
 void TComInterface::readFromStream(TReader& r) {
   const std::int32_t mode = r.Integer();
-  if (mode < 0 || mode > 7) throw StreamError(StreamError::InvalidValue);
+  CheckField(mode >= 0 && mode <= 7, "Mode");
   SetMode(mode);
   TSerialInterface::readFromStream(r);
   const std::int32_t com = r.Integer();

@@ -3,6 +3,7 @@
 #include "panel/displays/BT_LEDs.h"
 #include "panel/displays/FP_PanelLED.h"
 #include "platform/Canvas.h"
+#include "core/RecordError.h"
 
 void TLedComponent::SetFPElement(TFP_Element* e) {
   TBTFront::SetFPElement(e);
@@ -31,7 +32,7 @@ void TLedComponent::Paint(Canvas& c) {
 void TLedComponent::CheckPins(int inputs, bool sensorOutputs) const {
   // The step reads and writes exactly these pins; a damaged record must not give others.
   const bool outputsOk = OutputCount() == 0 || (sensorOutputs && OutputCount() == 3);
-  if (InputCount() != inputs || !outputsOk) throw StreamError(StreamError::InvalidValue);
+  CheckPinCountFields(InputCount() == inputs, outputsOk);
 }
 
 std::int32_t RgbFromInputs(Value r, Value g, Value b) {

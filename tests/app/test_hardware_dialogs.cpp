@@ -166,6 +166,42 @@ TEST_F(HardwareDialogs, NoRunTimeRowInARunOrACompiledProgram) {
   }
 }
 
+// In place of the page the first link would show, the dialog opens on the list of the links
+// that are set (the first current); none of them opens by itself.
+TEST_F(HardwareDialogs, TheLinksDialogOpensOnItsListOfLinks) {
+  std::vector<QUrl> opened;
+  SetUrlOpener([&](const QUrl& u) {
+    opened.push_back(u);
+    return true;
+  });
+  const std::string path = files::TempDir() + "HardwareLinks.ini";
+  files::RemoveFile(path);
+  {
+    TMemIniFile ini(path);
+    ini.WriteString("TTestInterface", "Link1", "");
+    ini.WriteString("TTestInterface", "Link2", "https://example.com/manual");
+    ini.WriteString("TTestInterface", "Link3", "www.example.com/drivers");
+    ini.UpdateFile();
+  }
+  OpenHardwareLinks(path);
+  TTestInterface d;
+  bool seen = false;
+  WhenModal<THerstellerDlg>([&](THerstellerDlg& dlg) {
+    seen = true;
+    auto* list = dlg.findChild<QListWidget*>("LinkList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "https://example.com/manual");
+    EXPECT_EQ(list->item(1)->text(), "www.example.com/drivers");
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(opened.empty()) << "nothing opens on show";
+  });
+  ShowHerstellerInfo(d);
+  CloseHardwareLinks();
+  EXPECT_TRUE(seen);
+}
+
 TEST_F(HardwareDialogs, LinksOpenOnlyWhenAskedAndClosingWritesThem) {
   std::vector<QUrl> opened;
   SetUrlOpener([&](const QUrl& u) {

@@ -3,6 +3,8 @@
 // one component of each kind below: it opens, and saving it gives the same bytes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -38,11 +40,28 @@ class Bytes {
     b_.insert(b_.end(), raw, raw + 10);
     return *this;
   }
-  // Plain ASCII texts only (the project holds no other).
+  // A text with a character beyond ASCII goes as UTF-8 (tag 20, 4-byte length); the project's
+  // texts hold only Latin-1 letters, which are one code point each.
   Bytes& Str(const std::string& s) {
-    b_.push_back(6);
-    b_.push_back(static_cast<std::uint8_t>(s.size()));
-    b_.insert(b_.end(), s.begin(), s.end());
+    std::string utf8;
+    for (unsigned char c : s) {
+      if (c < 0x80) {
+        utf8 += static_cast<char>(c);
+      } else {
+        utf8 += static_cast<char>(0xC0 | (c >> 6));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+    if (utf8 != s) {
+      b_.push_back(20);
+      const auto n = static_cast<std::uint32_t>(utf8.size());
+      Raw({static_cast<int>(n & 0xFF), static_cast<int>((n >> 8) & 0xFF), static_cast<int>((n >> 16) & 0xFF),
+           static_cast<int>(n >> 24)});
+    } else {
+      b_.push_back(6);
+      b_.push_back(static_cast<std::uint8_t>(s.size()));
+    }
+    b_.insert(b_.end(), utf8.begin(), utf8.end());
     return *this;
   }
   Bytes& Bool(bool v) { return Raw({v ? 9 : 8}); }
@@ -59,8 +78,9 @@ struct Pin {
   long double Value = 0;
   int RawMin = 0, RawMax = 0;
   int Direction = 0;  // 0 input, 1 output
-  int PinKind = 0;
+  int PinKind = 0;  // direction selectable
   long double OptionA = 1, OptionB = 0;
+  std::array<int, 11> Params{};  // the drivers' options 0..10
 };
 
 struct Port {
@@ -77,7 +97,7 @@ struct Port {
 void WritePin(Bytes& b, const Pin& p, int portIndex, int pinIndex) {
   b.Str(p.Description + "^1").Str(p.Name).Int(portIndex).Int(pinIndex).Flt(p.Min).Flt(p.Max).Bool(p.Editable);
   b.Flt(p.Value).Int(p.RawMin).Int(p.RawMax).Flt(p.OptionA).Flt(p.OptionB).Int(p.Direction).Int(0).Int(0).Int(p.PinKind);
-  for (int i = 0; i < 11; ++i) b.Int(0);
+  for (int v : p.Params) b.Int(v);
 }
 
 void WritePort(Bytes& b, const Port& p, int portIndex) {
@@ -87,16 +107,21 @@ void WritePort(Bytes& b, const Port& p, int portIndex) {
 }
 
 // The interface's own port record carries the aggregated pins: the outputs of the hardware
-// first, then its inputs, each copy keeping its port's and its own index.
+// (direction 1) first, then its inputs, each in port and pin order; a copy keeps its port's and
+// its own index and the configuration, not the value.
 void WriteInterface(Bytes& b, const std::string& name, int base, const std::vector<Port>& ports,
                     const std::vector<std::function<void(Bytes&)>>& portTails = {}) {
   std::vector<std::pair<int, int>> order;
-  for (bool inputs : {false, true})
+  for (int direction : {1, 0})
     for (std::size_t k = 0; k < ports.size(); ++k)
-      if (ports[k].Input == inputs)
-        for (std::size_t i = 0; i < ports[k].Pins.size(); ++i) order.emplace_back(static_cast<int>(k), static_cast<int>(i));
+      for (std::size_t i = 0; i < ports[k].Pins.size(); ++i)
+        if (ports[k].Pins[i].Direction == direction) order.emplace_back(static_cast<int>(k), static_cast<int>(i));
   b.Str(name + "^1").Int(base).Bool(false).Int(static_cast<int>(order.size()));
-  for (auto [k, i] : order) WritePin(b, ports[static_cast<std::size_t>(k)].Pins[static_cast<std::size_t>(i)], k, i);
+  for (auto [k, i] : order) {
+    Pin copy = ports[static_cast<std::size_t>(k)].Pins[static_cast<std::size_t>(i)];
+    copy.Value = 0;
+    WritePin(b, copy, k, i);
+  }
   for (std::size_t k = 0; k < ports.size(); ++k) {
     WritePort(b, ports[k], static_cast<int>(k));
     if (k < portTails.size() && portTails[k]) portTails[k](b);
@@ -133,7 +158,8 @@ void WriteHardware(Bytes& b, int x, int y, const std::string& cls, const std::st
                    const std::function<void(Bytes&)>& before = {},
                    const std::vector<std::function<void(Bytes&)>>& portTails = {}) {
   int outputs = 0, counted = 0;
-  for (const Port& p : ports) (p.Input ? outputs : counted) += static_cast<int>(p.Pins.size());
+  for (const Port& p : ports)
+    for (const Pin& pin : p.Pins) ++(pin.Direction == 0 ? outputs : counted);
   b.Str("TBTHardware");
   WriteComponent(b, x, y, inputs < 0 ? counted : inputs, outputs, name);
   b.Str(cls);
@@ -154,7 +180,7 @@ TEST(ProjectRecords, AProjectWrittenFromTheRecordDescriptionsOpensAndSavesBackBy
   ui::ScopedScriptedUi ui;
   Bytes b;
   b.Raw({2, 0, 0, 44, 0});  // header: format 44
-  b.Int(3);                 // objects on the board
+  b.Int(11);                // objects on the board
 
   // Modbus TCP client, Read Holding Registers with two channels, unit 1 at 10.0.0.7:1502:
   // framing 2, no receive framing.
@@ -188,6 +214,132 @@ TEST(ProjectRecords, AProjectWrittenFromTheRecordDescriptionsOpensAndSavesBackBy
   b.Int(3).Int(8).Int(2).Int(3).Int(2).Str("").Str("");
   b.Bool(false);
 
+  // Modbus RTU master, Read Holding Registers with two channels: unit 17, start address 100,
+  // time-out 500 ms on COM 5 at 9600 baud (index 6), no parity, 8 data bits (index 4), one stop
+  // bit. The interface's base address mirrors the COM number; its ports keep 0.
+  WriteHardware(b, 480, 80, "TModbusRTU_ReadRegs", "Modbus/RTU-Read Holding Registers", 5,
+                {{"Control", 0, false, {Out("Unit-ID", "UID", 255), Out("Send Clock", "|CLK")}},
+                 {"Status", 0, true, {In("Error", "ERR"), In("Connected", "CN"), In("Busy", "BSY")}},
+                 {"Transfer Data", 0, true,
+                  {In("Register status 1", "REG1", 65535), In("Register status 2", "REG2", 65535)}}});
+  b.Int(17).Int(100).Int(500).Int(5).Int(6).Int(0).Int(4).Int(0);
+  b.Bool(false);
+
+  // Serial multimeter "VC 850" on COM 4: the stored device name chooses the decoder (channel 1,
+  // overrange, error); then the model type (31) and the COM number.
+  {
+    Pin k1 = In("Kanal 1", "K1"), ol = In("Overrange", "OL"), err = In("Error", "ERR");
+    k1.Editable = ol.Editable = err.Editable = true;
+    Port channels{"DMM-Kan\xE4le", 0, true, {k1, ol, err}};
+    channels.Indexed = false;
+    WriteHardware(b, 600, 80, "TDMMInterface", "VC 850", 4, {channels});
+    b.Int(31).Int(4);
+    b.Bool(false);
+  }
+
+  // Value link client to 10.0.0.9:30001 on channel 7, analogue: type, host, port, channel, kind.
+  WriteHardware(b, 120, 200, "TTCP", "Kelvanto TCP", 3389,
+                {{"Tranmit", 3389, false, {Out("Transmit", "TX"), Out("Transmit Enable", "EN")}},
+                 {"Receive", 3389, true, {In("Receive", "RX"), In("Connected", "CN")}}});
+  b.Int(0).Str("10.0.0.9").Int(30001).Int(7).Int(0);
+  b.Bool(false);
+
+  // Teracom TCW110: write, read and control ports; the busy pin is an input of the output port.
+  {
+    Pin busy = In("Busy", "BSY");
+    WriteHardware(b, 240, 200, "TCW110", "Teracom TCW110", 0,
+                  {{"Status (Write)", 0, false, {Out("REL1", "RL1")}},
+                   {"Status (Read)", 0, true, {In("REL", "RL"), In("DIN", "DI"), In("AIN", "AI"), In("TEMP [\xB0" "C]", "T")}},
+                   {"Control", 0, false, {Out("Set REL", "|SET"), Out("Pulse REL", "|PR1"), busy}}});
+    b.Str("192.168.1.2").Int(161).Int(10).Str("public").Str("private");
+    b.Bool(false);
+  }
+
+  // Printer port at 0378: eleven outputs, five inputs, the base record only.
+  {
+    std::vector<Pin> outs;
+    for (int i = 0; i < 8; ++i)
+      outs.push_back(Out("Pin " + std::to_string(i + 2) + "  - DATA " + std::to_string(i), "D" + std::to_string(i)));
+    outs.push_back(Out("Pin 14 - AUTOFEED", "AF"));
+    outs.push_back(Out("Pin 16 - INIT", "IT"));
+    outs.push_back(Out("Pin 17 - SELECT IN", "SLI"));
+    WriteHardware(b, 360, 200, "TLPTInterface", "LPT-Port", 0x378,
+                  {{"Digitalausg\xE4nge", 0x378, false, outs},
+                   {"Digitaleing\xE4nge", 0x378, true,
+                    {In("Pin 15 - ERROR", "ERR"), In("Pin 13 - SELECT", "SLT"), In("Pin 12 - PE", "PE"),
+                     In("Pin 10 - ACK", "ACK"), In("Pin 11 - BUSY", "BSY")}}});
+    b.Bool(false);
+  }
+
+  // K8055 with card address 1 (the base address): six ports, the base record only.
+  {
+    auto numbered = [](bool input, const std::string& description, const std::string& prefix, int n,
+                       long double max, bool editable) {
+      std::vector<Pin> pins;
+      for (int i = 1; i <= n; ++i) {
+        Pin p = input ? In(description + std::to_string(i), prefix + std::to_string(i), max)
+                      : Out(description + std::to_string(i), prefix + std::to_string(i), max);
+        p.Editable = editable;
+        pins.push_back(p);
+      }
+      return pins;
+    };
+    WriteHardware(b, 480, 200, "TK8055", "Velleman K8055", 1,
+                  {{"Analogeing\xE4nge", 1, true, numbered(true, "Analogeingang ", "AI", 2, 5, true)},
+                   {"Digitaleing\xE4nge", 1, true, numbered(true, "Digitaleingang ", "DI", 5, 5, false)},
+                   {"Analogausg\xE4nge", 1, false, numbered(false, "Analogausgang ", "AO", 2, 5, true)},
+                   {"Digitalausg\xE4nge", 1, false, numbered(false, "Digitalausgang ", "DO", 8, 5, false)},
+                   {"Z\xE4hler", 1, true, numbered(true, "Z\xE4hler ", "C", 2, 65535, true)},
+                   {"Z\xE4hler Reset", 1, false, numbered(false, "Reset Z\xE4hler", "/RC", 2, 5, false)}});
+    b.Bool(false);
+  }
+
+  // LabJack U3 at local ID 1: the timer/counter, buzzer, DAC, CIO, FIO and EIO ports (made as
+  // the framework makes a port: output ports holding pins of either direction), each pin with
+  // its kind (option 1) and mode (option 2); then address text, timers, pin offset, clock
+  // base, divisor, the two timer modes and the two counter flags.
+  {
+    auto pin = [](bool input, const std::string& description, const std::string& name, long double min,
+                  long double max, bool editable, int kind, int mode) {
+      Pin p = input ? In(description, name, max) : Out(description, name, max);
+      p.Min = min;
+      p.Editable = editable;
+      p.Params[1] = kind;
+      p.Params[2] = mode;
+      return p;
+    };
+    std::vector<Pin> cio, fio, eio;
+    for (int i = 0; i < 4; ++i) {
+      cio.push_back(pin(true, "Digital CIO " + std::to_string(i), "CIO" + std::to_string(i), 0, 5, true, 1, 0));
+      cio.back().PinKind = 1;
+    }
+    for (int i = 0; i < 8; ++i) {
+      fio.push_back(pin(true, "Flexible FIO " + std::to_string(i), "FIO" + std::to_string(i), 0, 5, true, 0, 2));
+      eio.push_back(pin(true, "Flexible EIO " + std::to_string(i), "EIO" + std::to_string(i), 0, 5, true, 0, 2));
+    }
+    WriteHardware(b, 600, 200, "TLabJack_U3", "LabJack U3", 1,
+                  {{"Timer/Counter", 1, false,
+                    {pin(true, "Counter 0 Read", "CNT0", 0, 5, false, 0, 5), pin(true, "Counter 1 Read", "CNT1", 0, 5, false, 0, 5),
+                     pin(false, "Counter 0 Reset", "|RST0", 0, 5, false, 0, 5),
+                     pin(false, "Counter 1 Reset", "|RST1", 0, 5, false, 0, 5),
+                     pin(true, "Timer 0 Read", "T0R", 0, 5, false, 0, 5), pin(true, "Timer 1 Read", "T1R", 0, 5, false, 0, 5),
+                     pin(false, "Timer 0 Value", "T0V", 0, 255, false, 0, 5),
+                     pin(false, "Timer 1 Value", "T1V", 0, 255, false, 0, 5)}},
+                   {"Buzzer", 1, false, {pin(false, "Buzzer noise (0..10)", "/BUZ", 0, 100, false, 0, 4)}},
+                   {"DAC", 1, false,
+                    {pin(false, "DAC 0", "DAC0", 0.01L, 4.86L, true, 2, 3), pin(false, "DAC 1", "DAC1", 0.01L, 4.86L, true, 2, 3)}},
+                   {"CIO", 1, false, cio},
+                   {"FIO", 1, false, fio},
+                   {"EIO", 1, false, eio}});
+    b.Str("1").Int(0).Int(4).Int(2).Int(1).Int(10).Int(10).Bool(false).Bool(false);
+    b.Bool(false);
+  }
+
+  // DDE server with its four inputs: the base component record only.
+  b.Str("TBT_DDE_Server");
+  WriteComponent(b, 720, 200, 4, 0, "");
+  b.Bool(false);
+
   // Print settings: origin, preview place, size, scale, headline, black and white, centred,
   // background, printer, orientation, no text lines.
   b.Int(0).Int(0).Int(0).Int(0).Int(100).Flt(1).Str("").Bool(false).Bool(true).Bool(false).Int(-1).Int(0).Int(0);
@@ -202,12 +354,17 @@ TEST(ProjectRecords, AProjectWrittenFromTheRecordDescriptionsOpensAndSavesBackBy
   std::vector<std::string> devices;
   for (const auto& o : project.MainPlatine().Objects())
     if (auto* h = dynamic_cast<TBTHardware*>(o.get()); h && h->Interface()) devices.push_back(h->Interface()->ClassName());
-  EXPECT_EQ(devices, (std::vector<std::string>{"TModbus_ReadRegs", "TPureTCP", "TComByteEmpfangen"}));
+  EXPECT_EQ(devices, (std::vector<std::string>{"TModbus_ReadRegs", "TPureTCP", "TComByteEmpfangen", "TModbusRTU_ReadRegs",
+                                               "TDMMInterface", "TTCP", "TCW110", "TLPTInterface", "TK8055",
+                                               "TLabJack_U3"}));
+  int ddeServers = 0;
+  for (const auto& o : project.MainPlatine().Objects()) ddeServers += std::string(o->ClassName()) == "TBT_DDE_Server";
+  EXPECT_EQ(ddeServers, 1);
   ASSERT_TRUE(project.SaveProject(dir + "saved.ksp"));
   const auto saved = files::ReadAll(dir + "saved.ksp");
   ASSERT_TRUE(saved);
-  ASSERT_EQ(saved->size(), bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) ASSERT_EQ((*saved)[i], bytes[i]) << "at " << i;
+  for (std::size_t i = 0; i < std::min(bytes.size(), saved->size()); ++i) ASSERT_EQ((*saved)[i], bytes[i]) << "at " << i;
+  EXPECT_EQ(saved->size(), bytes.size());
   project.NewProject();
   FreeComPortTable();
 }
