@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QSplitter>
@@ -532,6 +533,9 @@ void TForm1::BuildToolBars() {
   start->installEventFilter(this);
   start->setMouseTracking(true);
   connect(stop, &QToolButton::clicked, this, [this] { runLoop_->Controller().StopSimulation(); });
+  // A start that waits (a peer that does not answer its connect) can be given up: Stop and Esc
+  // get through the preparation's passes, the rest of the input waits for its end.
+  runLoop_->Platform().Gate().LetThrough(stop, [this] { FPStop(); });
   cbSpeed_ = new QComboBox(runBar_);
   cbSpeed_->setObjectName("cbSpeed");
   cbSpeed_->addItems({"Fast", "Slow"});
@@ -1075,11 +1079,14 @@ bool TForm1::FrontPanelVisible() const { return panelView_->isVisible(); }
 void TForm1::FPStart() {
   if (Running || runLoop_->Controller().Preparing()) return;
   Button("SB_Start")->setChecked(true);
+  const QPointer<TForm1> alive(this);  // a fast run returns only when it ends, maybe with the window
   runLoop_->Controller().StartSimulation();
+  // A start given up during its preparation leaves no run behind.
+  if (alive && !Running) Button("SB_Stop")->setChecked(true);
 }
 
 void TForm1::FPStop() {
-  if (!Running) return;
+  if (!Running && !runLoop_->Controller().Preparing()) return;
   runLoop_->Controller().StopSimulation();
   Button("SB_Stop")->setChecked(true);
 }
@@ -1186,6 +1193,8 @@ void TForm1::closeEvent(QCloseEvent* e) {
     return;
   }
   if (runLoop_->Controller().Preparing()) {
+    // The start is given up (its waits end) and the close comes back once it has returned.
+    runLoop_->Controller().StopSimulation();
     e->ignore();
     closeTimer_.start();
     return;

@@ -3,14 +3,143 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMainWindow>
+#include <QMouseEvent>
+#include <QShortcutEvent>
 #include <QThread>
+#include <QWindow>
 #include <chrono>
 
 #include "core/SimStopRequest.h"
 
+namespace {
+
+bool IsMouse(QEvent::Type t) {
+  return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick ||
+         t == QEvent::MouseMove;
+}
+
+// What the event loop's ExcludeUserInputEvents keeps queued, as it reaches a window or widget.
+bool IsUserInput(QEvent::Type t) {
+  switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::NativeGesture:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsEscape(const QKeyEvent& k) {
+  return k.key() == Qt::Key_Escape && (k.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+}  // namespace
+
+void PreparationInputGate::LetThrough(QWidget* stopButton, std::function<void()> stop) {
+  stopButton_ = stopButton;
+  stop_ = std::move(stop);
+  ToFront();
+}
+
+void PreparationInputGate::ToFront() {
+  // The filter installed last sees the events first: ahead of every window's own filter, the
+  // held input reaches none of them. Outside the preparation's passes it lets everything by.
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    app->removeEventFilter(this);
+    app->installEventFilter(this);
+  }
+}
+
+bool PreparationInputGate::ForStopButton(QObject* receiver, QEvent* event) const {
+  QWidget* button = stopButton_.data();
+  if (!button) return false;
+  QWidget* target = nullptr;
+  if (receiver->isWidgetType()) {
+    target = static_cast<QWidget*>(receiver);
+  } else if (auto* window = qobject_cast<QWindow*>(receiver)) {
+    // From the window system the press comes to the window first; the widget under it decides.
+    QWidget* top = button->window();
+    if (top->windowHandle() != window) return false;
+    target = top->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+  }
+  return target && (target == button || button->isAncestorOf(target));
+}
+
+void PreparationInputGate::Hold(QObject* receiver, QEvent* event) {
+  // Of a run of movements only the last one matters.
+  if (event->type() == QEvent::MouseMove && !held_.empty() && held_.back().first == receiver &&
+      held_.back().second->type() == QEvent::MouseMove) {
+    held_.back().second.reset(event->clone());
+    return;
+  }
+  if (held_.size() >= kMaxHeld) return;
+  held_.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
+}
+
+void PreparationInputGate::Release() {
+  auto held = std::move(held_);
+  held_.clear();
+  for (auto& [receiver, event] : held)
+    if (receiver) QCoreApplication::postEvent(receiver.data(), event.release());
+}
+
+bool PreparationInputGate::eventFilter(QObject* watched, QEvent* event) {
+  if (!Active) return false;
+  const QEvent::Type t = event->type();
+  if (t == QEvent::ShortcutOverride) {
+    // Esc is the stop's, whatever widget has the focus: none may claim it.
+    return IsEscape(*static_cast<QKeyEvent*>(event));
+  }
+  if (!IsUserInput(t)) return false;
+  if (t == QEvent::KeyPress || t == QEvent::KeyRelease) {
+    const auto& k = *static_cast<QKeyEvent*>(event);
+    if (IsEscape(k)) {
+      if (t == QEvent::KeyPress && !k.isAutoRepeat() && stop_) stop_();
+      return true;
+    }
+  } else if (t == QEvent::Shortcut) {
+    // Esc as the window's shortcut: it arrives here instead of as a key.
+    if (static_cast<QShortcutEvent*>(event)->key() == QKeySequence(Qt::Key_Escape)) {
+      if (stop_) stop_();
+      return true;
+    }
+  } else if (IsMouse(t) && ForStopButton(watched, event)) {
+    return false;
+  }
+  Hold(watched, event);
+  return true;
+}
+
 void QtRunPlatform::ProcessMessages(bool excludeUserInput) {
-  QCoreApplication::processEvents(excludeUserInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+  if (excludeUserInput && !gate_.Configured()) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return;
+  }
+  // A pass that lets input through, nested in one that holds it back, lets it through.
+  const bool outer = gate_.Active;
+  if (excludeUserInput && !outer) gate_.ToFront();
+  gate_.Active = excludeUserInput;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  gate_.Active = outer;
 }
 
 void QtRunPlatform::FastLoopPass() {
@@ -24,7 +153,11 @@ void QtRunPlatform::FastLoopPass() {
 
 bool QtRunPlatform::ProcessPendingMessages() {
   QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
-  return d && d->processEvents(QEventLoop::AllEvents);
+  const bool outer = gate_.Active;
+  gate_.Active = false;
+  const bool found = d && d->processEvents(QEventLoop::AllEvents);
+  gate_.Active = outer;
+  return found;
 }
 
 void QtRunPlatform::Sleep(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }

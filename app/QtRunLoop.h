@@ -1,24 +1,64 @@
 #pragma once
 // The run on Qt's event loop: the message queue the run serves (QCoreApplication's event
 // processing), the two run timers as precise QTimers, and the controller that uses them.
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/RunControl.h"
 #include "core/RunSeams.h"
 
+// Keeps the user's input from the windows while a run is prepared, all but what cancels the
+// start: Esc anywhere calls the stop, and the Stop button takes its mouse events as usual. What
+// it holds back is posted again, in its order, when the preparation ends.
+class PreparationInputGate : public QObject {
+ public:
+  // stopButton may be null (then only Esc gets through).
+  void LetThrough(QWidget* stopButton, std::function<void()> stop);
+  bool Configured() const { return bool(stop_); }
+  // Puts the filter ahead of those installed since.
+  void ToFront();
+  void Release();
+  std::size_t Held() const { return held_.size(); }
+  // Beyond this, further input during one preparation is dropped: a start that waits long
+  // must not collect mouse movements without end.
+  static constexpr std::size_t kMaxHeld = 1024;
+  // Set while a pass of the preparation runs.
+  bool Active = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool ForStopButton(QObject* receiver, QEvent* event) const;
+  void Hold(QObject* receiver, QEvent* event);
+
+  QPointer<QWidget> stopButton_;
+  std::function<void()> stop_;
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
+};
+
 class QtRunPlatform : public TRunPlatform {
  public:
-  // One pass over the pending events, timers included; user input stays queued when asked.
+  // One pass over the pending events, timers included; user input stays queued when asked,
+  // but for the gate's Stop and Esc once the window set them.
   void ProcessMessages(bool excludeUserInput) override;
   bool ProcessPendingMessages() override;
   void FastLoopPass() override;
   void Sleep(int ms) override;
+  void EndPreparation() override { gate_.Release(); }
+  PreparationInputGate& Gate() { return gate_; }
 
  private:
   std::chrono::steady_clock::time_point lastFastPass_{};
+  PreparationInputGate gate_;
 };
 
 // A repeating timer whose events reach the handler in the GUI thread.
@@ -45,6 +85,7 @@ class QtRunLoop {
   TRunController& Controller() { return *controller_; }
   QtRunTimer& TickTimer() { return tick_; }
   QtRunTimer& SimTimer() { return sim_; }
+  QtRunPlatform& Platform() { return platform_; }
 
  private:
   QtRunPlatform platform_;

@@ -24,6 +24,7 @@
 bool Running = false;
 bool FastMode = true;
 int StepRate = 0;
+bool StartCancelled = false;
 
 namespace {
 
@@ -105,6 +106,7 @@ void TRunController::StartSimulation() {
   // Editing is off before the lists are built, not after: the preparation lets the message
   // queue run, and an edit then would leave the lists pointing at changed or freed objects.
   preparing_ = true;
+  StartCancelled = false;
   host_.EnableEditing(true);
   host_.ShowStatus("Start...");
   host_.SetBusyCursor(true);
@@ -118,15 +120,20 @@ void TRunController::StartSimulation() {
                                "Ces appareils n'ont pas pu d\xE9marrer :") +
                     "\n\n" + devnotes::Format(notes);
   } catch (...) {
-    preparing_ = false;
+    StartCancelled = false;
+    EndPreparation();
     host_.SetBusyCursor(false);
     host_.ShowStatus("---");
     host_.EnableEditing(false);
     throw;
   }
+  if (StartCancelled) {
+    AbandonStart();
+    return;
+  }
   StepRate = 0;
   host_.SetBusyCursor(false);
-  preparing_ = false;
+  EndPreparation();
 
   host_.EnterRunMode();
   main_.StepCounter = 0;
@@ -152,8 +159,31 @@ void TRunController::StartSimulation() {
   if (FastMode) RunFast();
 }
 
+void TRunController::EndPreparation() {
+  preparing_ = false;
+  RunPlatform().EndPreparation();
+}
+
+void TRunController::AbandonStart() {
+  // Still preparing while the components stop: a stop that waits on a device is ended by the
+  // cancel as well, and no edit gets in between.
+  main_.SimStop();
+  ClearNetPools();
+  StartCancelled = false;
+  host_.SetBusyCursor(false);
+  EndPreparation();
+  host_.EnableEditing(false);
+  host_.ShowStatus("---");
+  host_.AfterRunTools();
+  host_.RepaintBoard();
+}
+
 void TRunController::StopSimulation() {
   sim_.SetEnabled(false);
+  if (preparing_) {
+    StartCancelled = true;
+    return;
+  }
   if (!Running) return;
   tick_.SetEnabled(false);
   Running = false;

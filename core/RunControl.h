@@ -21,6 +21,9 @@ class TPlatine;
 extern bool Running;   // a run is going on
 extern bool FastMode;  // the speed box shows "Fast"
 extern int StepRate;   // steps of the main board in the last second; 0 in a run's first second
+// Stop or Esc came while a start prepared the run: the waits of the preparation end at once,
+// and the start is given up as soon as the preparation returns.
+extern bool StartCancelled;
 
 // The run mode chosen in the speed box, kept in "Settings\SPEED.INI" [Speed] Fast (default
 // fast).
@@ -104,7 +107,8 @@ class TRunController {
   // F9, the start button, the panel's start, "/RUN". In fast mode it returns only when the
   // run stops or the mode changes to slow.
   void StartSimulation();
-  // Esc, the stop button, the panel's stop, a close during a run.
+  // Esc, the stop button, the panel's stop, a close during a run. During the preparation of a
+  // start it cancels that start (StartCancelled).
   void StopSimulation();
   // The fast loop: steps while running in fast mode, a message pass every 17th step.
   void RunFast();
@@ -156,4 +160,9 @@ class TRunController {
   bool simTimerBusy_ = false;
   bool preparing_ = false;
   bool inFastLoop_ = false;
+
+  // A start cancelled during its preparation: what the preparation started is stopped again
+  // and the window goes back to editing, without a run, a values file or device notes.
+  void AbandonStart();
+  void EndPreparation();
 };

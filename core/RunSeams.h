@@ -24,7 +24,8 @@ class TRunPlatform {
   virtual ~TRunPlatform() = default;
   // One pass of the message queue: every pending event, timers included. With
   // excludeUserInput, mouse and keyboard events stay queued (run preparation: nobody may edit
-  // the board or start a second run while the run lists are being built).
+  // the board or start a second run while the run lists are being built); only what cancels
+  // the start (the window's Stop and Esc) gets through.
   virtual void ProcessMessages(bool excludeUserInput) {}
   // One pass that tells whether it found anything to do (an event, a timer); the base makes a
   // plain pass and answers true.
@@ -37,6 +38,9 @@ class TRunPlatform {
   // one: on a small board 17 steps take microseconds, and the passes would cost more than the
   // steps while nobody can tell a millisecond's delay.
   virtual void FastLoopPass() { ProcessMessages(false); }
+  // The run's preparation is over (started, cancelled or failed): user input that its passes
+  // held back may go to the window now, in the order it came.
+  virtual void EndPreparation() {}
   // Sleeps the calling (GUI) thread.
   virtual void Sleep(int ms);
 };

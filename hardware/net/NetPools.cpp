@@ -11,8 +11,8 @@
 
 namespace {
 // The window's events run while a network wait of the GUI thread lasts: at run start with the
-// user's input kept queued (as during the rest of the preparation), during a run with it, so
-// that Stop and Esc end the wait.
+// user's input kept queued (as during the rest of the preparation) but for Stop and Esc, during
+// a run with it. Either way Stop and Esc end the wait: the run stops, or the start is cancelled.
 [[maybe_unused]] const bool gWaitPumpInstalled = [] {
   net::SetWaitPump([] {
     static bool inside = false;
@@ -21,7 +21,7 @@ namespace {
     const bool wasRunning = Running;
     RunPlatform().ProcessMessages(!wasRunning);
     inside = false;
-    return !wasRunning || Running;
+    return wasRunning ? Running : !StartCancelled;
   });
   return true;
 }();

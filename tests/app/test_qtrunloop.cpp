@@ -1,9 +1,16 @@
 // The run on Qt's event loop: the fast loop and the slow timer keep the timers and the queue
-// alive, and a stop from a timer event ends the loop.
+// alive, and a stop from a timer event ends the loop; the preparation's passes hold the user's
+// input back but for Stop and Esc.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/ProgressWindow.h"
 #include "app/QtRunLoop.h"
@@ -65,4 +72,54 @@ TEST(QtRunLoop, FastAndSlowRunsServeTheirTimersAndStopFromATick) {
   EXPECT_GT(c.Steps, 0);
   FastMode = true;
   SetProgressWindow(nullptr);
+}
+
+// While a start is being prepared the window's input waits for the preparation's end, all but
+// what gives the start up: a click on Stop acts at once and Esc calls the stop, while a click
+// and a key elsewhere arrive, in their order, once the preparation is over.
+TEST(QtRunLoop, ThePreparationLetsOnlyStopAndEscThrough) {
+  TPlatine main;
+  Host host;
+  QtRunLoop loop(main, host);
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* other = new QPushButton("other", &window);
+  auto* edit = new QLineEdit(&window);
+  auto* stop = new QPushButton("stop", &window);
+  layout->addWidget(other);
+  layout->addWidget(edit);
+  layout->addWidget(stop);
+  window.show();
+  std::vector<std::string> seen;
+  QObject::connect(other, &QPushButton::clicked, [&] { seen.push_back("other clicked"); });
+  QObject::connect(stop, &QPushButton::clicked, [&] { seen.push_back("stop clicked"); });
+  loop.Platform().Gate().LetThrough(stop, [&] { seen.push_back("stop"); });
+
+  // What the user does during one pass of the preparation.
+  QMetaObject::invokeMethod(
+      &window,
+      [&] {
+        QTest::mouseClick(other, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A);
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QTest::keyClick(edit, Qt::Key_B);
+      },
+      Qt::QueuedConnection);
+  loop.Platform().ProcessMessages(true);
+  EXPECT_EQ(seen, (std::vector<std::string>{"stop clicked", "stop"}));
+  EXPECT_EQ(edit->text(), "");
+
+  loop.Platform().EndPreparation();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(seen, (std::vector<std::string>{"stop clicked", "stop", "other clicked"}));
+  EXPECT_EQ(edit->text(), "ab");
+
+  // Outside the preparation nothing is held back.
+  QTest::keyClick(edit, Qt::Key_C);
+  EXPECT_EQ(edit->text(), "abc");
+  QTest::keyClick(edit, Qt::Key_D);
+  loop.Platform().ProcessMessages(false);
+  EXPECT_EQ(edit->text(), "abcd");
+  EXPECT_EQ(loop.Platform().Gate().Held(), 0u);
 }

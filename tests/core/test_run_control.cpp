@@ -242,6 +242,48 @@ TEST_F(RunFixture, FailedStartGivesEditingBack) {
   EXPECT_EQ(host.lastStatus, "---");
 }
 
+// Stop or Esc from a pass of the preparation (a start that waits on a silent peer) gives the
+// start up: what was started is stopped and the pools emptied, the window edits again, and no
+// run, values file or run mode is left behind. The next start runs as usual.
+TEST_F(RunFixture, AStopDuringThePreparationGivesTheStartUp) {
+  struct Stopped : TRunSource {
+    void SimStop() override { RunLog().push_back("stop SRC"); }
+  };
+  main.AddBauteil(std::make_unique<Stopped>());
+  FakePool pureClients("raw clients");
+  NetPools() = {nullptr, nullptr, &pureClients, nullptr};
+  bool cancelledInPass = false;
+  ui.OnGuardedPass = [&](int pass) {
+    if (pass != 1) return;
+    ctl.StopSimulation();
+    cancelledInPass = StartCancelled;
+  };
+  ctl.StartSimulation();
+  ui.OnGuardedPass = nullptr;
+  EXPECT_TRUE(cancelledInPass) << "the waits of the preparation see the cancel";
+  EXPECT_FALSE(StartCancelled);
+  EXPECT_FALSE(Running);
+  EXPECT_FALSE(ctl.Preparing());
+  EXPECT_FALSE(main.RunMode);
+  EXPECT_FALSE(tick.On);
+  EXPECT_FALSE(sim.On);
+  EXPECT_EQ(host.lastStatus, "---");
+  const auto& log = RunLog();
+  EXPECT_LT(At("start MAIN.CNT1"), At("stop SRC"));
+  EXPECT_LT(At("stop SRC"), At("raw clients cleared"));
+  EXPECT_LT(At("raw clients cleared"), At("editing on"));
+  for (const char* never : {"run mode", "panel shown", "load MAIN.CNT1", "save MAIN.CNT1", "web link"})
+    EXPECT_EQ(std::count(log.begin(), log.end(), never), 0) << never;
+  EXPECT_FALSE(files::FileExists(TRunController::DefaultSetFile(host.project, host.UnsavedFolder())));
+  EXPECT_FALSE(files::FileExists(TRunController::UserValuesFile(host.project, host.UnsavedFolder())));
+
+  RunLog().clear();
+  ctl.StartSimulation();
+  EXPECT_TRUE(Running);
+  EXPECT_LT(At("start MAIN.CNT1"), At("run mode"));
+  NetPools() = {};
+}
+
 TEST_F(RunFixture, FastLoopServesTheQueueEvery17Steps) {
   FastMode = true;
   ui.OnPass = [&](int pass) {

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "NetFixture.h"
+#include "common/FullListener.h"
 #include "core/ScriptedOptionsDialog.h"
 #include "hardware/Pin_edit.h"
 #include "hardware/net/PureTcp.h"
@@ -47,49 +48,25 @@ class NetTcp : public NetTest {
 // Named *Threads: the server's service thread races the step.
 class NetTcpThreads : public NetTcp {};
 
-// The window's event passes during a network wait; the pass StopAt presses Stop.
+// The window's event passes during a network wait; the pass StopAt presses Stop, which stops a
+// run or cancels a start that is being prepared.
 class TPassCounter : public TRunPlatform {
  public:
   TPassCounter() { SetRunPlatform(this); }
-  ~TPassCounter() override { SetRunPlatform(nullptr); }
+  ~TPassCounter() override {
+    SetRunPlatform(nullptr);
+    StartCancelled = false;
+  }
   void ProcessMessages(bool excludeUserInput) override {
     ++Passes;
     WithoutInput += excludeUserInput ? 1 : 0;
-    if (StopAt != 0 && Passes == StopAt) Running = false;
+    if (StopAt == 0 || Passes != StopAt) return;
+    if (Running)
+      Running = false;
+    else
+      StartCancelled = true;
   }
   int Passes = 0, WithoutInput = 0, StopAt = 0;
-};
-
-// A peer whose accept queue is full: a further connect gets no answer at all.
-class TFullListener {
- public:
-  TFullListener() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd_, 0);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    for (int i = 0; i < 2; ++i) {
-      const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-      ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
-      fillers_.push_back(c);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ~TFullListener() {
-    for (int c : fillers_) ::close(c);
-    ::close(fd_);
-  }
-  std::uint16_t Port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  std::uint16_t port_ = 0;
-  std::vector<int> fillers_;
 };
 
 }  // namespace
@@ -540,6 +517,11 @@ TEST_F(NetTcpThreads, NetworkWaitsLetTheWindowRunAndStopEndsThem) {
   EXPECT_FALSE(c.Connect("127.0.0.1", silent.Port(), 200));
   EXPECT_GE(window.Passes, 2);
   EXPECT_EQ(window.WithoutInput, window.Passes);
+  // Stop, which the window lets through those passes, cancels the start and ends its wait.
+  window.Passes = 0;
+  window.StopAt = 3;
+  EXPECT_FALSE(c.Connect("127.0.0.1", silent.Port(), 20000));
+  EXPECT_EQ(window.Passes, 3) << "Stop ended the 20 s wait of the run start";
   Running = wasRunning;
 }
 
