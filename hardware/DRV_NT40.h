@@ -73,14 +73,17 @@ class TNT40 {
   void SetBackend(std::unique_ptr<devices::PortIoBackend> backend);
   void SetPortsIniPath(const std::string& path) { iniPath_ = path; }
   // Reads the permitted ranges; a file that is not root's or that others may write is ignored
-  // with one message. A missing file permits nothing, silently.
+  // (outside a run start with one message; during one, each device refused a range says it). A
+  // missing file permits nothing; a device refused a range then hears where root writes it.
   void LoadPermittedRanges();
 
  private:
   bool MapDenies(std::uint32_t port) const { return (map_[port >> 3] >> (port & 7)) & 1u; }
   bool RangePermitted(std::uint32_t first, std::uint32_t last) const;
   void Report(const std::string& key, const std::string& text);
-  void ReportNotAvailable();
+  void ReportNotAvailable(std::uint16_t first, std::uint16_t last);
+  // Why a range is not permitted and what root does about it; empty when it is permitted.
+  std::string RangeRefusal(std::uint16_t first, std::uint16_t last) const;
   void WithdrawAll();
 
   std::unique_ptr<devices::PortIoBackend> backend_;
@@ -91,6 +94,14 @@ class TNT40 {
   std::vector<std::uint8_t> applied_;  // what the back end grants now (1 bits deny)
   std::vector<std::pair<std::uint16_t, std::uint16_t>> permitted_;
   std::set<std::string> reported_;
+  // The state of the permitted-ports file at the last load: ignored says why ("" when usable or
+  // missing), missing when there was none.
+  bool iniMissing_ = true;
+  std::string iniIgnored_;
+  // Why the last open found no port access: EPERM without CAP_SYS_RAWIO (the fake space plays
+  // it with the same errno), EACCES when the kernel refuses although the capability is held,
+  // ENOSYS without port I/O in this kernel.
+  int openError_ = 0;
   std::string iniPath_ = "/etc/kelvanto/ports.ini";
 };
 

@@ -27,6 +27,7 @@ struct TClassLink {
   const char* ClassName;
   TLinkKind Kind;
   const char* Libraries;  // blank-separated Windows names
+  bool PortsToo = false;  // the library drives a printer port of this process: port access as well
 };
 
 // How each class reaches its device. A class missing here counts as a COM class, the way most
@@ -226,8 +227,8 @@ constexpr TClassLink kLinks[] = {
     {"TDEDITEC_WriteDO", K::Vendor, "delib.dll"},
     {"TELV_CSI8", K::Usb, ""},
     {"TEasyBus", K::Vendor, "B32E.drv"},
-    {"TK8000", K::Vendor, "K8D.dll"},
-    {"TK8000N", K::Vendor, "K8D.dll"},
+    {"TK8000", K::Vendor, "K8D.dll", true},
+    {"TK8000N", K::Vendor, "K8D.dll", true},
     {"TK8055", K::Vendor, "K8055D.dll"},
     {"TK8061", K::Vendor, "K8061.dll MPUSBAPI.dll"},
     {"TLabJack_U3", K::Vendor, "LabJackUD.dll"},
@@ -327,6 +328,7 @@ std::vector<TDeviceFamilyRow> DeviceFamilies() {
     if (const TClassLink* l = LinkOf(info.Name)) {
       row.Kind = l->Kind;
       row.Libraries = Split(l->Libraries);
+      row.PortsToo = l->PortsToo;
     }
     std::string family = info.LibraryFile;
     if (family.size() > 4 && family.compare(family.size() - 4, 4, ".bib") == 0) family.resize(family.size() - 4);
@@ -452,8 +454,31 @@ TMachineState CheckMachine(TLinkKind kind, const std::vector<std::string>& libra
         if (r.Why == vendor::Refusal::None) {
           std::string why;
           const vendor::TLibrary* l = vendor::Load(lib, &why);
-          line += l ? ByLanguage("geladen", "loaded", "charg\xE9""e") : Utf8ToAnsi(why);
-          if (!l) s.Available = false;
+          // Loaded is not enough: a library that lacks a function the devices call fails in the
+          // middle of a run, so its entries are checked here as at a run start.
+          std::string missing;
+          if (l) {
+            const std::vector<std::string> need = RequiredVendorEntries(lib);
+            std::vector<const char*> names;
+            for (const auto& n : need) names.push_back(n.c_str());
+            missing = l->FirstMissing(names);
+          }
+          if (!l) {
+            line += Utf8ToAnsi(why);
+            s.Available = false;
+          } else if (!missing.empty()) {
+            line += ByLanguage("Funktion " + missing + " fehlt", "function " + missing + " missing",
+                               "fonction " + missing + " absente");
+            s.Available = false;
+            if (s.Fix.empty())
+              s.Fix = ByLanguage("die vollst\xE4ndige Bibliothek des Herstellers installieren (" + Utf8ToAnsi(r.File) +
+                                     " ohne " + missing + ")",
+                                 "install the maker's complete library (" + Utf8ToAnsi(r.File) + " lacks " + missing + ")",
+                                 "installer la biblioth\xE8que compl\xE8te du fabricant (" + Utf8ToAnsi(r.File) +
+                                     " sans " + missing + ")");
+          } else {
+            line += ByLanguage("geladen", "loaded", "charg\xE9""e");
+          }
         } else {
           s.Available = false;
           line += ByLanguage("fehlt", "missing", "absente");
@@ -508,6 +533,33 @@ TMachineState CheckMachine(TLinkKind kind, const std::vector<std::string>& libra
   return s;
 }
 
+std::string RowKey(const TDeviceClassRow& row) {
+  std::string key = std::to_string(static_cast<int>(row.Kind));
+  for (const auto& l : row.Libraries) key += " " + l;
+  if (row.PortsToo) key += " +ports";
+  return key;
+}
+
+std::string RowWay(const TDeviceClassRow& row) {
+  return LinkKindName(row.Kind) + (row.PortsToo ? " + " + LinkKindName(K::Ports) : std::string());
+}
+
+std::string RowNeeds(const TDeviceClassRow& row) {
+  std::string needs = LinuxNeeds(row.Kind, row.Libraries);
+  if (row.PortsToo) needs += "; " + LinuxNeeds(K::Ports, {});
+  return needs;
+}
+
+TMachineState CheckRow(const TDeviceClassRow& row) {
+  TMachineState m = CheckMachine(row.Kind, row.Libraries);
+  if (!row.PortsToo) return m;
+  const TMachineState ports = CheckMachine(K::Ports, {});
+  m.Available = m.Available && ports.Available;
+  m.State += "; " + ports.State;
+  if (!ports.Fix.empty()) m.Fix += (m.Fix.empty() ? "" : "; ") + ports.Fix;
+  return m;
+}
+
 std::string DevicesReport() {
   std::string out;
   std::map<std::string, TMachineState> checked;  // each kind and library set checked once
@@ -517,8 +569,7 @@ std::string DevicesReport() {
     std::vector<std::pair<std::string, std::string>> lines;  // key, classes
     std::map<std::string, const TDeviceClassRow*> first;
     for (const auto& c : f.Classes) {
-      std::string key = std::to_string(static_cast<int>(c.Kind));
-      for (const auto& l : c.Libraries) key += " " + l;
+      const std::string key = RowKey(c);
       auto it = std::find_if(lines.begin(), lines.end(), [&](const auto& p) { return p.first == key; });
       if (it == lines.end()) {
         lines.emplace_back(key, c.ClassName);
@@ -530,10 +581,10 @@ std::string DevicesReport() {
     for (const auto& [key, classes] : lines) {
       const TDeviceClassRow& c = *first[key];
       auto it = checked.find(key);
-      if (it == checked.end()) it = checked.emplace(key, CheckMachine(c.Kind, c.Libraries)).first;
+      if (it == checked.end()) it = checked.emplace(key, CheckRow(c)).first;
       const TMachineState& m = it->second;
-      out += "  " + classes + "\n    " + LinkKindName(c.Kind) + " - " + LinuxNeeds(c.Kind, c.Libraries) + "\n    " +
-             (m.Available ? "[+] " : "[-] ") + m.State + "\n";
+      out += "  " + classes + "\n    " + RowWay(c) + " - " + RowNeeds(c) + "\n    " + (m.Available ? "[+] " : "[-] ") +
+             m.State + "\n";
       if (!m.Fix.empty()) out += "    -> " + m.Fix + "\n";
     }
   }

@@ -14,6 +14,7 @@ struct TDeviceClassRow {
   int HelpContext = 0;            // its help page
   TLinkKind Kind = TLinkKind::Com;
   std::vector<std::string> Libraries;  // the makers' (Windows) file names it loads
+  bool PortsToo = false;               // it needs direct port access besides its library
 };
 
 struct TDeviceFamilyRow {
@@ -38,6 +39,13 @@ std::string LinuxNeeds(TLinkKind kind, const std::vector<std::string>& libraries
 // its own; libraries are checked in the vendor folder (loaded, their entries checked).
 TMachineState CheckMachine(TLinkKind kind, const std::vector<std::string>& libraries, const std::string& devRoot = "/dev",
                            const std::string& sysRoot = "/sys");
+// One class row as the window and the report show it: its way (and port access where it needs
+// that too), what that needs, and the machine's check of all of it; RowKey tells rows that are
+// checked alike.
+std::string RowKey(const TDeviceClassRow& row);
+std::string RowWay(const TDeviceClassRow& row);
+std::string RowNeeds(const TDeviceClassRow& row);
+TMachineState CheckRow(const TDeviceClassRow& row);
 // What a class's help page says of connecting it on Linux (ANSI, plain text): the port or
 // node, the group or rule, the library file name and its argument widths. Empty for a class
 // that is not in the table.

@@ -66,13 +66,12 @@ void TSupportedHardwareDlg::Fill() {
     family->setFont(0, bold);
     List->addTopLevelItem(family);
     for (const TDeviceClassRow& c : f.Classes) {
-      std::string key = std::to_string(static_cast<int>(c.Kind));
-      for (const auto& l : c.Libraries) key += " " + l;
+      const std::string key = RowKey(c);
       auto it = checked.find(key);
-      if (it == checked.end()) it = checked.emplace(key, CheckMachine(c.Kind, c.Libraries)).first;
+      if (it == checked.end()) it = checked.emplace(key, CheckRow(c)).first;
       const TMachineState& m = it->second;
       auto* item = new QTreeWidgetItem(QStringList{ToQ(c.Caption == c.ClassName ? c.ClassName : c.Caption + " (" + c.ClassName + ")"),
-                                                   ToQ(LinkKindName(c.Kind)), ToQ(LinuxNeeds(c.Kind, c.Libraries)),
+                                                   ToQ(RowWay(c)), ToQ(RowNeeds(c)),
                                                    QString(QChar(m.Available ? 0x2713 : 0x2717)) + " " + ToQ(m.State),
                                                    ToQ(m.Fix)});
       item->setData(0, kHelpRole, c.HelpContext);

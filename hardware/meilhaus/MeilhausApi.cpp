@@ -151,3 +151,5 @@ void UnloadME9xDLL() { Me9xBinding().Unload(); }
 bool LoadME630DLL() { return Me630Binding().Load(); }
 void UnloadME630DLL() { Me630Binding().Unload(); }
 bool LoadME8254DLL(int family) { return Me8254Binding(family).Load(); }
+
+KEL_VENDOR_ENTRIES(MeIDSBinding(), Me4000Binding(), Me1000Binding(), Me1400Binding(), Me8100Binding(), Me9xBinding(), Me630Binding(), Me8254Binding(0), Me8254Binding(1), Me8254Binding(2))

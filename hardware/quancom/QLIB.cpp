@@ -53,3 +53,5 @@ const char* QuancomCardTypeName(int id) {
   static_assert(sizeof names / sizeof names[0] == 114);
   return id >= 0 && id < 114 ? names[id] : "RESERVED";
 }
+
+KEL_VENDOR_ENTRIES(QlibBinding())

@@ -83,3 +83,5 @@ void SetChannelCount(int board, int channels) {
 }
 
 }  // namespace ul
+
+KEL_VENDOR_ENTRIES(UniLabBinding())

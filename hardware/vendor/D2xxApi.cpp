@@ -47,16 +47,20 @@ const TD2xxApi& D2xx() {
   return b.generation == vendor::Generation() ? b.api : none;
 }
 
+namespace {
+const std::vector<const char*> kD2xxCalls{"FT_ListDevices",  "FT_OpenEx",     "FT_Close",
+                                          "FT_ResetDevice",  "FT_SetTimeouts", "FT_SetBaudRate",
+                                          "FT_SetDataCharacteristics", "FT_Purge", "FT_Read", "FT_Write"};
+}  // namespace
+
 TVendorCheck CheckD2xx() {
   TVendorCheck c;
   c.Loaded = LoadFTD2XX();
-  if (c.Loaded)
-    c.MissingEntry = static_cast<const vendor::TLibrary*>(B().api.From)
-                         ->FirstMissing({"FT_ListDevices", "FT_OpenEx", "FT_Close", "FT_ResetDevice", "FT_SetTimeouts",
-                                         "FT_SetBaudRate", "FT_SetDataCharacteristics", "FT_Purge", "FT_Read",
-                                         "FT_Write"});
+  if (c.Loaded) c.MissingEntry = static_cast<const vendor::TLibrary*>(B().api.From)->FirstMissing(kD2xxCalls);
   return c;
 }
+
+KEL_VENDOR_ENTRIES(RegisterVendorEntries("FTD2XX.dll", kD2xxCalls))
 
 std::string DescriptionOf(const char (&buffer)[64]) {
   return std::string(buffer, strnlen(buffer, sizeof buffer));

@@ -35,3 +35,5 @@ TVendorFamily<TDelibApi>& DelibBinding() {
 }
 
 bool LoadDELIB() { return DelibBinding().Load(); }
+
+KEL_VENDOR_ENTRIES(DelibBinding())

@@ -67,3 +67,5 @@ std::vector<std::string> EnumerateOpenLayersBoards() {
   if (const OlEnumBoardsFn f = OpenLayers().EnumBoards) f(&CollectBoard, reinterpret_cast<std::intptr_t>(&list));
   return list;
 }
+
+KEL_VENDOR_ENTRIES(OpenLayersBinding())

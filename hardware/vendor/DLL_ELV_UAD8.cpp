@@ -59,3 +59,5 @@ FT_HANDLE OpenNth(const std::string& description, int n) {
 }
 
 }  // namespace elvusb
+
+KEL_VENDOR_ENTRIES(Uad8Binding())

@@ -15,3 +15,5 @@ TVendorFamily<TEasyBusApi>& EasyBusBinding() {
 }
 
 bool LoadEasyBusDriver() { return EasyBusBinding().Load(); }
+
+KEL_VENDOR_ENTRIES(EasyBusBinding())

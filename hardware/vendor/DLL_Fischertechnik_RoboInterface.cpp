@@ -34,3 +34,5 @@ TVendorFamily<TFtLibApi>& FtLibBinding() {
 }
 
 bool LoadFtLib() { return FtLibBinding().Load(); }
+
+KEL_VENDOR_ENTRIES(FtLibBinding())

@@ -41,3 +41,5 @@ TVendorFamily<TIOWarriorApi>& IOWarriorBinding() {
 
 bool LoadIOWarriorDLL() { return IOWarriorBinding().Load(); }
 void UnloadIOWarriorDLL() { IOWarriorBinding().Unload(); }
+
+KEL_VENDOR_ENTRIES(IOWarriorBinding())

@@ -49,3 +49,5 @@ std::vector<const char*> PhidgetEntries(int kind) {
   }
   return v;
 }
+
+KEL_VENDOR_ENTRIES(PhidgetsBinding())

@@ -62,3 +62,5 @@ bool LoadK8055DLL() { return K8055Binding().Load(); }
 bool LoadK8061DLL() { return K8061Binding().Load(); }
 void UnloadK8061DLL() { K8061Binding().Unload(); }
 bool LoadK8DDLL() { return K8DBinding().Load(); }
+
+KEL_VENDOR_ENTRIES(K8055Binding(), K8061Binding(), K8DBinding())

@@ -279,3 +279,5 @@ void TUIO88::LoadSettings(TCustomIniFile& ini, const std::string& section) {
 }
 
 KEL_REGISTER_INTERFACE(TUIO88, "elv.bib");
+
+KEL_VENDOR_ENTRIES(Uio88Binding())

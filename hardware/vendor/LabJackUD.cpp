@@ -50,3 +50,5 @@ double TLJBatch::Result(std::int32_t ioType, std::int32_t channel) {
 void TLJBatch::Put(std::int32_t ioType, std::int32_t channel, double value) {
   if (const LJePutFn f = LabJack().ePut) f(handle_, ioType, channel, value, 0);
 }
+
+KEL_VENDOR_ENTRIES(LabJackBinding())

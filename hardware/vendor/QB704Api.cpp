@@ -115,11 +115,17 @@ const TULine9Api& ULine9() {
   return b.generation == vendor::Generation() ? b.api : none;
 }
 
+namespace {
+const std::vector<const char*> kULine9Calls{"QB704OpenDevice", "QB704CloseDevice", "QB704SetOutput"};
+}  // namespace
+
 TVendorCheck CheckULine9() {
   TVendorCheck c;
   c.Loaded = LoadUSBLINE9DLL();
-  if (c.Loaded)
-    c.MissingEntry = static_cast<const vendor::TLibrary*>(Line9().api.From)
-                         ->FirstMissing({"QB704OpenDevice", "QB704CloseDevice", "QB704SetOutput"});
+  if (c.Loaded) c.MissingEntry = static_cast<const vendor::TLibrary*>(Line9().api.From)->FirstMissing(kULine9Calls);
   return c;
 }
+
+// Every device of the QB704 family opens and closes its board; the others' entries vary by device.
+KEL_VENDOR_ENTRIES(RegisterVendorEntries("ULINE9DLL.dll", kULine9Calls),
+                   RegisterVendorEntries("QB704DLL.dll", {"QB704OpenDevice", "QB704CloseDevice"}))

@@ -1,5 +1,8 @@
 #include "hardware/vendor/VendorBinding.h"
 
+#include <algorithm>
+#include <map>
+
 #include "hardware/DeviceAdvice.h"
 #include "hardware/Io_helpers.h"
 #include "platform/DeviceNotes.h"
@@ -15,8 +18,33 @@ bool EnsureVendorLibrary(const TVendorCheck& check, const std::string& deviceNam
   return false;
 }
 
+namespace {
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+std::map<std::string, std::vector<std::string>>& Entries() {
+  static std::map<std::string, std::vector<std::string>> m;
+  return m;
+}
+}  // namespace
+
+void RegisterVendorEntries(const char* windowsName, const std::vector<const char*>& calls) {
+  std::vector<std::string>& list = Entries()[Lower(windowsName)];
+  for (const char* c : calls)
+    if (std::find(list.begin(), list.end(), c) == list.end()) list.emplace_back(c);
+}
+
+std::vector<std::string> RequiredVendorEntries(const std::string& windowsName) {
+  const auto it = Entries().find(Lower(windowsName));
+  return it == Entries().end() ? std::vector<std::string>{} : it->second;
+}
+
 TVendorBinding::TVendorBinding(const char* windowsName, std::vector<const char*> calls)
-    : name_(windowsName), calls_(std::move(calls)) {}
+    : name_(windowsName), calls_(std::move(calls)) {
+  RegisterVendorEntries(name_, calls_);
+}
 
 void TVendorBinding::ForgetTableForTests() {
   byHand_ = false;

@@ -35,6 +35,20 @@ struct TVendorCheck {
 // when the library is there but incomplete. False when the device cannot use the library.
 bool EnsureVendorLibrary(const TVendorCheck& check, const std::string& deviceName);
 
+// The entries the program calls in a maker's library, by its Windows name (any case), gathered
+// from every binding made so far: the supported-hardware check names a function a library lacks
+// before any device of it ran. A file whose bindings are made on first use makes them at program
+// start with KEL_VENDOR_ENTRIES, so that the list is whole from the start.
+std::vector<std::string> RequiredVendorEntries(const std::string& windowsName);
+void RegisterVendorEntries(const char* windowsName, const std::vector<const char*>& calls);
+#define KEL_VENDOR_ENTRIES(...)                                          \
+  namespace {                                                            \
+  [[maybe_unused]] const bool kelVendorEntries = [] {                    \
+    __VA_ARGS__;                                                         \
+    return true;                                                         \
+  }();                                                                   \
+  }
+
 class TVendorBinding {
  public:
   // windowsName: the maker's file name; calls: the entries the family's devices call (a

@@ -42,3 +42,5 @@ std::string WascoBoardName(const TWascoBoardInfo& info) {
   const std::size_t n = end ? static_cast<std::size_t>(static_cast<const char*>(end) - info.Bytes) : sizeof info.Bytes;
   return std::string(info.Bytes, n);
 }
+
+KEL_VENDOR_ENTRIES(WascoBinding())

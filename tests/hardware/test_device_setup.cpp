@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 
@@ -14,6 +15,7 @@
 #include "hardware/DeviceAdvice.h"
 #include "hardware/DeviceFamilies.h"
 #include "hardware/FakeHid.h"
+#include "hardware/FakeVendor.h"
 #include "hardware/HardwareConnections.h"
 #include "hardware/IO_srial.h"
 #include "hardware/PtyPeer.h"
@@ -368,7 +370,52 @@ TEST_F(DeviceSetupTest, TheSupportedHardwareTableHoldsEveryClassWithItsWay) {
   const TMachineState lib = CheckMachine(TLinkKind::Vendor, {"K8055D.dll"});
   EXPECT_FALSE(lib.Available);
   EXPECT_EQ(lib.State, "no vendor folder chosen");
+  // Every class of a library file sits in that file's family, and the K8000 cards, whose library
+  // drives the printer port from this process, need port access as well as the library.
+  for (const auto& i : RegisteredInterfaceClasses()) {
+    if (i.LibraryFile.empty()) continue;
+    const std::string family = i.LibraryFile.substr(0, i.LibraryFile.size() - 4);
+    const auto f = std::find_if(families.begin(), families.end(), [&](const auto& r) { return r.Family == family; });
+    ASSERT_NE(f, families.end()) << family;
+    EXPECT_TRUE(std::any_of(f->Classes.begin(), f->Classes.end(), [&](const auto& c) { return c.ClassName == i.Name; }))
+        << i.Name << " in " << family;
+  }
+  for (const char* k8000 : {"TK8000", "TK8000N"}) {
+    EXPECT_EQ(byName[k8000].Libraries, std::vector<std::string>{"K8D.dll"}) << k8000;
+    EXPECT_TRUE(byName[k8000].PortsToo) << k8000;
+  }
+  EXPECT_FALSE(byName["TK8055"].PortsToo);
   const std::string report = DevicesReport();
+  EXPECT_NE(report.find("Velleman\n  TK8000, TK8000N\n    vendor library + port access - libk8d.so in the vendor folder "
+                        "(32-bit integers for long); the maker's udev rules; /etc/kelvanto/ports.ini (root) and CAP_SYS_RAWIO\n"
+                        "    [-] no vendor folder chosen; ports.ini: "),
+            std::string::npos)
+      << report;
   EXPECT_NE(report.find("Velleman\n"), std::string::npos);
   EXPECT_NE(report.find("libk8055d.so in the vendor folder (32-bit integers for long)"), std::string::npos);
 }
+
+// The table checks a library's functions as a run start would, before any device of it ran: one
+// that loads but lacks a function the devices call is not offered as working, and says which.
+TEST_F(DeviceSetupTest, TheTableNamesTheFunctionALibraryLacks) {
+  struct Case {
+    const char* fake;
+    bool available;
+    std::string state;
+  } cases[] = {
+      {"fake_k8055", true, "libk8055d.so: loaded"},
+      {"fake_k8055_noreset", false, "libk8055d.so: function ResetCounter missing"},
+  };
+  for (const Case& c : cases) {
+    ScopedVendorFolder folder;
+    folder.Install(FakeVendorFile(c.fake), "K8055D.dll");
+    const TMachineState s = CheckMachine(TLinkKind::Vendor, {"K8055D.dll"});
+    EXPECT_EQ(s.Available, c.available) << c.fake;
+    EXPECT_EQ(s.State, c.state) << c.fake;
+    if (!c.available) {
+      EXPECT_NE(s.Fix.find("libk8055d.so lacks ResetCounter"), std::string::npos) << s.Fix;
+      EXPECT_NE(DevicesReport().find("libk8055d.so: function ResetCounter missing"), std::string::npos);
+    }
+  }
+}
+

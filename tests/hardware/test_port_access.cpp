@@ -4,11 +4,14 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include "hardware/DRV_NT40.h"
 #include "hardware/FakePortSpace.h"
 #include "hardware/Io_ports.h"
+#include "core/Translator.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/ScriptedUi.h"
 
@@ -230,7 +233,84 @@ TEST(PortAccess, WithoutABackEndDevicesHearNotAvailable) {
   EXPECT_EQ(nt.SetPortAccess(0x378, 0x37A, true), TNT40::kNotOpen);
   EXPECT_EQ(nt.SetPortAccess(0x378, 0x37A, true), TNT40::kNotOpen);
   ASSERT_EQ(ui.Boxes.size(), 1u);
-  EXPECT_NE(ui.Boxes[0].Text.find("nicht verf"), std::string::npos);
+  // Without the capability ioperm answers EPERM, and the message says how to grant it.
+  EXPECT_NE(ui.Boxes[0].Text.find(open == TNT40::kFileNotFound || open == EPERM ? "CAP_SYS_RAWIO" : "nicht verf"),
+            std::string::npos)
+      << ui.Boxes[0].Text;
   EXPECT_EQ(nt.PortIn(0x378), 0xFF);
   nt.CloseDevice();
+}
+
+// During a run start each card refused its ports is named once in the run's list, with the one
+// fix for this machine: the capability (as a choice, with its risk), the missing file (where and
+// how root writes it), a file that is not root's, or the line that grants the card's range. A
+// device that asks for no ports is never blamed for the file.
+TEST(PortAccess, EachRefusedCardIsToldOnceWithTheFixForThisMachine) {
+  const std::string missing = files::TempDir() + "no-such-dir/ports.ini";
+  struct Case {
+    const char* what;
+    int probe;        // what ioperm answers: EPERM without CAP_SYS_RAWIO, ENOSYS without port I/O
+    std::string ini;  // "" for no file
+    bool rootsFile;
+    std::vector<std::string> says;
+  } cases[] = {
+      {"no capability, no file", EPERM, "", true,
+       {"CAP_SYS_RAWIO", "If you choose to grant it: sudo setcap cap_sys_rawio+ep /",
+        "every user who can start the program may then read and write the ports",
+        "The ports $0378-$037F are not granted: " + missing + " is missing. root writes it",
+        "sudo mkdir -p " + files::TempDir() + "no-such-dir && printf '[Ports]\\ncard=0378-037F\\n' | sudo tee " + missing}},
+      {"a file that is not root's", 0, "[Ports]\nLPT1=378-37F\n", false,
+       {"The ports $0378-$037F are not granted: ", "its owner is user 65534, mode 0644", "sudo chown root:root "}},
+      {"a file without the range", 0, "[Ports]\nOther=300-31F\n", true,
+       {"The ports $0378-$037F are not granted in ", "root adds the line \"card=0378-037F\" under [Ports]."}},
+      {"a kernel without port I/O", ENOSYS, "[Ports]\nLPT1=378-37F\n", true,
+       {"Direct port access is not available on this computer."}},
+  };
+  InitTranslator();
+  LanguageIndex = 1;
+  struct English {
+    ~English() { LanguageIndex = 0; }
+  } english;
+  for (const Case& c : cases) {
+    PortFixture f;
+    f.fake.Space().ProbeError = c.probe;
+    if (c.ini.empty()) {
+      f.nt.SetPortsIniPath(missing);
+    } else if (!c.rootsFile) {
+      const std::string path = PortsIni(c.ini, 0644);
+      ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0) << "the tests run as root";
+    } else {
+      f.nt.SetPortsIniPath(PortsIni(c.ini, 0644));
+    }
+    TCard lpt1, lpt2;
+    lpt1.BaseAddress = lpt2.BaseAddress = 0x378;
+    struct NoPorts : TCard {  // a device that asks for no ports, as a serial one does
+      int RequestPortAccess() override { return 0; }
+    } quiet;
+    std::vector<devnotes::TNote> notes;
+    {
+      devnotes::TCollect collect;
+      const std::pair<const char*, TCard*> devices[] = {{"$COM 1", &quiet}, {"$K8000 1", &lpt1}, {"$K8000 2", &lpt2}};
+      for (int run = 0; run < 2; ++run)
+        for (auto [name, card] : devices) {
+          devnotes::TDeviceScope scope(name);
+          card->SimStart();
+          card->MachEsJetzt();
+        }
+      notes = collect.Notes();
+    }
+    for (TCard* card : {static_cast<TCard*>(&quiet), &lpt1, &lpt2}) card->SimStop();
+    EXPECT_TRUE(f.ui.Boxes.empty()) << c.what << ": no box during a run start";
+    EXPECT_EQ(f.fake.Space().Refused, 0) << c.what;
+    ASSERT_EQ(notes.size(), 2u) << c.what << ": " << devnotes::Format(notes);
+    EXPECT_EQ(notes[0].Device, "$K8000 1") << c.what;
+    EXPECT_EQ(notes[1].Device, "$K8000 2") << c.what;
+    EXPECT_EQ(notes[0].Text, notes[1].Text) << c.what;
+    for (const std::string& part : c.says) {
+      EXPECT_NE(notes[0].Text.find(part), std::string::npos) << c.what << ": " << part << "\n" << notes[0].Text;
+    }
+    if (c.probe == ENOSYS) {
+      EXPECT_EQ(notes[0].Text.find("ports.ini"), std::string::npos) << notes[0].Text;
+    }
+  }
 }
