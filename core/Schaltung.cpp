@@ -88,7 +88,8 @@ void TPlatine::DeleteBauteil(TBauteil* obj) {
   }
   InvalidateObject(*obj);
   std::unique_ptr<TBauteil> gone = Detach(obj);
-  const std::type_info& cls = typeid(*gone);
+  const TBauteil& detached = *gone;
+  const std::type_info& cls = typeid(detached);
   gone.reset();
   if (comp) RenumberClass(cls);
   SetBoardName(boardName_);

@@ -121,7 +121,9 @@ void TPlatine::Eigenschaften() {
         continue;
       }
       // Only objects of the same class can take the record (the dialog opens only then).
-      if (!after || !o->GetSelected() || IsSegment(o.get()) || typeid(*o) != typeid(*first)) continue;
+      if (!after || !o->GetSelected() || IsSegment(o.get())) continue;
+      const TBauteil& other = *o;
+      if (typeid(other) != typeid(*first)) continue;
       int x = o->X, y = o->Y;
       auto* c = dynamic_cast<TIOBauteil*>(o.get());
       if (c) c->PrepareRecordCopy();

@@ -147,7 +147,8 @@ bool TELV_CSI8::TakeInputByte(std::uint8_t b) {
   if (Reply.size() >= kReplyMax) Reply.clear();  // no answer is that long: start again
   Reply += static_cast<char>(b);
   if (b != 0x04) return false;
-  const std::string r = std::move(Reply);
+  // A copy, not a move: GCC 12 takes the bytes of a moved short string for unset.
+  const std::string r = Reply;
   Reply.clear();
   // 0x01, the (escaped) input byte, 0x04: a shorter answer holds no input byte.
   if (r.size() < 3) return true;

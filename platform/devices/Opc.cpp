@@ -31,10 +31,18 @@ bool Take(const std::uint8_t* bytes, std::size_t n, std::size_t& at, T& v) {
   return true;
 }
 
+// Grows the buffer first and copies into it: GCC 12 mistakes a vector insert of a few raw bytes
+// for an overflow once it inlines the reallocation.
+void PutBytes(std::vector<std::uint8_t>& b, const void* p, std::size_t n) {
+  if (n == 0) return;
+  const std::size_t at = b.size();
+  b.resize(at + n);
+  std::memcpy(b.data() + at, p, n);
+}
+
 template <class T>
 void Put(std::vector<std::uint8_t>& b, T v) {
-  const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
-  b.insert(b.end(), p, p + sizeof(T));
+  PutBytes(b, &v, sizeof(T));
 }
 
 }  // namespace
@@ -83,7 +91,7 @@ std::vector<std::uint8_t> StringVariant(const std::string& text) {
   std::vector<std::uint8_t> b;
   Put<std::uint16_t>(b, VT_BSTR);
   Put<std::uint32_t>(b, static_cast<std::uint32_t>(text.size()));
-  b.insert(b.end(), text.begin(), text.end());
+  PutBytes(b, text.data(), text.size());
   return b;
 }
 

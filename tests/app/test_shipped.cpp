@@ -4,6 +4,7 @@
 // three languages; the about box and its splash.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <set>
 
@@ -145,6 +146,12 @@ std::vector<std::string> UnreadablePanel(const TDesign& d) {
   return faults;
 }
 
+// A letter or digit of a Windows-1252 text.
+bool WordChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || u >= 0xC0;
+}
+
 class EveryExample : public ::testing::TestWithParam<int> {};
 
 }  // namespace
@@ -238,6 +245,25 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
       }
       EXPECT_TRUE(Running) << "the run ended by itself";
       for (const std::string& fault : UnreadablePanel(*w.Panel().MainDesign())) ADD_FAILURE() << fault;
+      // A panel text that names a component by its library name names it in whole words (a
+      // long name takes more lines), and without the misspelling the library keeps in the
+      // French counter's name.
+      std::set<std::string> names;
+      for (const auto& o : b.Objects())
+        if (auto* c = dynamic_cast<TIOBauteil*>(o.get())) {
+          std::string n = c->BiboName();
+          for (char& ch : n)
+            if (static_cast<unsigned char>(ch) < ' ') ch = ' ';
+          names.insert(n);
+        }
+      for (const TFP_Element* e : w.Panel().MainDesign()->Elements())
+        if (auto* l = dynamic_cast<const TBeschriftung*>(e)) {
+          const std::string& t = l->Text();
+          if (t.find("Coumpteur") != std::string::npos) ADD_FAILURE() << "misspelt panel text \"" << t << "\"";
+          for (const std::string& n : names)
+            if (t.size() < n.size() && n.compare(0, t.size(), t) == 0 && WordChar(t.back()) && WordChar(n[t.size()]))
+              ADD_FAILURE() << "panel text \"" << t << "\" cuts \"" << n << "\"";
+        }
       if (Running) run.StopSimulation();
       EXPECT_FALSE(Running);
     }

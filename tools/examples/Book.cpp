@@ -1,6 +1,7 @@
 #include "Book.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "components/analog/Functions.h"
 #include "core/Stream.h"
@@ -16,6 +17,15 @@ namespace examples {
 
 std::string Tx(const char* de, const char* en, const char* fr) {
   return ByLanguage(Utf8ToAnsi(de), Utf8ToAnsi(en), Utf8ToAnsi(fr));
+}
+
+std::string ShownName(const TIOBauteil& c) {
+  std::string name = c.BiboName();
+  static const std::pair<const char*, const char*> kMisspelt[] = {{"Coumpteur", "Compteur"}};
+  for (const auto& [wrong, right] : kMisspelt)
+    for (std::size_t at = name.find(wrong); at != std::string::npos; at = name.find(wrong, at))
+      name.replace(at, std::string(wrong).size(), right);
+  return name;
 }
 
 void BoardText(TPlatine& b, const std::string& text, int x, int y) {
@@ -124,7 +134,7 @@ void LabelPanel(ProjectRig& rig) {
   for (auto open = Unlabelled(d); !open.empty(); open = Unlabelled(d)) {
     const TFP_Element* e = open.front();
     std::string text = e->OwnerComponent->GetLabel();
-    if (text.empty()) text = e->OwnerComponent->BiboName();
+    if (text.empty()) text = ShownName(*e->OwnerComponent);
     if (text.empty()) text = e->OwnerComponent->ClassName();
     auto* label = dynamic_cast<TBeschriftung*>(d.AddElement("TBeschriftung"));
     Check(label != nullptr, "panel label");

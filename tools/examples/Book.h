@@ -26,6 +26,11 @@ const std::vector<Example>& Book();
 // The text of the current language, given as UTF-8 in the order German, English, French.
 std::string Tx(const char* de, const char* en, const char* fr);
 
+// A component's library name as the examples' panels show it. The library keeps the French
+// counter name's old misspelling (the strip and the files show it so); a panel text the examples
+// write does not repeat it.
+std::string ShownName(const TIOBauteil& c);
+
 // A text on the board (as the text tool places one).
 void BoardText(TPlatine& b, const std::string& text, int x, int y);
 // A text on the front panel's first page: what to do, or what the example shows; a panel text

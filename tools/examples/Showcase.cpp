@@ -41,11 +41,36 @@ const char* DisplayClass(Show s) {
   }
 }
 
-// A row header on the panel: the library name on one line.
-std::string Header(std::string s) {
-  for (char& c : s)
+// A row header on the panel: the library name in lines of at most 30 characters, the room left
+// of the row's elements. A longer name keeps its own line breaks and breaks between words, so
+// that no word of it is cut.
+std::vector<std::string> Header(const std::string& name) {
+  constexpr std::size_t kRoom = 30;
+  std::string joined = name;
+  for (char& c : joined)
     if (static_cast<unsigned char>(c) < ' ') c = ' ';
-  return s.size() > 30 ? s.substr(0, 30) : s;
+  if (joined.size() <= kRoom) return {joined};
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from <= name.size()) {
+    std::size_t end = name.find_first_of("\r\n", from);
+    if (end == std::string::npos) end = name.size();
+    std::string line;
+    for (std::size_t at = from; at < end;) {
+      std::size_t stop = name.find(' ', at);
+      if (stop == std::string::npos || stop > end) stop = end;
+      const std::string word = name.substr(at, std::min(stop - at, kRoom));
+      if (!line.empty() && line.size() + 1 + word.size() > kRoom) {
+        lines.push_back(line);
+        line.clear();
+      }
+      if (!word.empty()) line += (line.empty() ? "" : " ") + word;
+      at = stop + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    from = end + 1;
+  }
+  return lines;
 }
 
 struct Link {
@@ -192,8 +217,10 @@ void Showcase(ProjectRig& rig, const Family& f, const std::string& title, const 
     TIOBauteil& c = rig.Drop(b, p.cls, compX, nextY);
     if (f.setUp) f.setUp(c);
     band(c);
-    PanelText(rig, Header(c.BiboName()), 16, rowY + 4, 180);
-    int x = 200, rowH = 24;
+    const std::vector<std::string> header = Header(ShownName(c));
+    for (std::size_t i = 0; i < header.size(); ++i)
+      PanelText(rig, header[i], 16, rowY + 4 + 18 * static_cast<int>(i), 180);
+    int x = 200, rowH = std::max(24, 18 * static_cast<int>(header.size()) + 4);
     if (c.FPElement) {  // a component with an element of its own shows it first
       c.FPElement->move(x, rowY);
       x += c.FPElement->width() + 16;
