@@ -1,7 +1,9 @@
 // Build-time generator of what ships beside the program and is made by the program's own code:
 //   kel_gen examples <folder>  example projects in three languages (<folder>Beispiele/, Examples/,
 //                              Exemples/), built on boards and saved by the project writer
-//   kel_gen help <folder>      help pages of every component class, from the class registry
+//   kel_gen help <folder> <sources>
+//                              help pages of every component class, from the class registry and
+//                              the hand-written texts in <sources> (help/src)
 // Both run headless (offscreen Qt) and touch no user settings.
 #include <QApplication>
 #include <QWidget>
@@ -156,7 +158,12 @@ std::string LocalExamples(const std::string& text, int l) {
 const char* const kLinuxPage[3] = {"GerÃ¤te unter Linux anschlieÃ" "en", "Connecting devices on Linux",
                                    "Connecter des appareils sous Linux"};
 
-int HelpPages(const std::string& folder) {
+int HelpPages(const std::string& folder, const std::string& sources) {
+  THelpTexts texts;
+  if (std::string error; !texts.Load(sources, error)) {
+    std::fprintf(stderr, "kel_gen: %s\n", error.c_str());
+    return 1;
+  }
   static const char* const lang[3] = {"de", "en", "fr"};
   static const char* const words[3][9] = {
       {"Überblick", "Namenspräfix", "Eingänge", "Ausgänge", "Einstellungen", "keine", "Inhalt",
@@ -212,7 +219,7 @@ int HelpPages(const std::string& folder) {
       f << "<html><head><meta charset=\"utf-8\"><title>" << Html(list.front().Library) << "</title></head><body>\n";
       for (const ClassInfo& i : list) {
         f << "<h1 id=\"" << Html(i.Name) << "\"><a name=\"" << Html(i.Name) << "\"></a>" << Html(i.Library) << "</h1>\n";
-        if (const THelpText* t = FindHelpText(i.Name); t && !t->Text[l].empty())
+        if (const THelpText* t = texts.Find(i.Name); t && !t->Text[l].empty())
           f << LocalExamples(t->Text[l], l) << "\n";
         else
           f << "<p>" << words[l][7] << "</p>\n";
@@ -247,7 +254,7 @@ int HelpPages(const std::string& folder) {
     }
     // Dialogs and windows that answer a help context of their own.
     std::string pageItems;
-    for (const THelpText& p : HelpPagesWithoutClass()) {
+    for (const THelpText& p : texts.PagesWithoutClass()) {
       if (byContext.count(p.Context)) continue;  // a component's page already answers it
       std::ofstream f(dir + std::to_string(p.Context) + ".html", std::ios::binary);
       f << "<html><head><meta charset=\"utf-8\"><title>" << p.Title[l] << "</title></head><body>\n<h1>"
@@ -278,8 +285,9 @@ int HelpPages(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: kel_gen examples|help <folder>\n");
+  const std::string what = argc > 1 ? argv[1] : "";
+  if (!(what == "examples" && argc == 3) && !(what == "help" && argc == 4)) {
+    std::fprintf(stderr, "usage: kel_gen examples <folder> | kel_gen help <folder> <sources>\n");
     return 2;
   }
   QApplication app(argc, argv);
@@ -287,9 +295,8 @@ int main(int argc, char** argv) {
   InitProgramFolder();
   InitTranslator();
   ui::ScopedScriptedUi ui;  // no question reaches a person
-  const std::string what = argv[1];
   const std::string folder = files::WithSlash(Utf8ToAnsi(argv[2]));
-  int rc = what == "examples" ? Examples(folder) : what == "help" ? HelpPages(folder) : 2;
+  int rc = what == "examples" ? Examples(folder) : HelpPages(folder, argv[3]);
   FreeTranslator();
   return rc;
 }

@@ -1,9 +1,0 @@
-#pragma once
-// The paragraph every serial instrument's help page ends with: how a COM number reaches a
-// device, in German, English and French (string literals, joined to each page's own text).
-#define KEL_INSTRUMENT_COM_DE                                                                                     \
-  R"(<p>Die COM-Schnittstelle wählen Sie im Eigenschaften-Dialog; die Leitungseinstellungen des Geräts setzt die Schnittstelle selbst. Welches Gerät eine COM-Nummer auf diesem Rechner meint, steht einmalig in "Settings/Devices.ini" Ihres Einstellungsordners, Abschnitt [COM], zum Beispiel <code>COM1=/dev/ttyUSB0</code>. Ohne Eintrag oder ohne Gerät bleibt die Schnittstelle geschlossen: es wird nichts gesendet, die Ausgänge behalten ihre Werte, und die Simulation läuft weiter.</p>)"
-#define KEL_INSTRUMENT_COM_EN                                                                                     \
-  R"(<p>Choose the COM port in the options dialog; the interface sets the device's line settings itself. Which device a COM number means on this computer is set once in "Settings/Devices.ini" of your settings folder, section [COM], for example <code>COM1=/dev/ttyUSB0</code>. Without an entry or without a device the port stays closed: nothing is sent, the outputs keep their values and the run goes on.</p>)"
-#define KEL_INSTRUMENT_COM_FR                                                                                     \
-  R"(<p>Choisissez le port COM dans le dialogue des propriétés ; l'interface règle elle-même la ligne de l'appareil. Le périphérique que désigne un numéro COM sur cet ordinateur se règle une fois dans "Settings/Devices.ini" de votre dossier de réglages, section [COM], par exemple <code>COM1=/dev/ttyUSB0</code>. Sans entrée ou sans appareil, le port reste fermé : rien n'est envoyé, les sorties gardent leurs valeurs et la simulation continue.</p>)"
