@@ -117,7 +117,6 @@ void TQuancom_DOUTPort::MachEsJetzt() {
 // ---- the interfaces ---------------------------------------------------------------------------
 
 TQuancomInterface::TQuancomInterface() {
-  LoadQLIB();
   Name = "QLIB";
   HelpContext = 36014;
 }

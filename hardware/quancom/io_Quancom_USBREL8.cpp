@@ -55,7 +55,6 @@ void TQuancom_USBREL8_DOutPort::ResetPins() {
 }
 
 TQuancom_USBREL8::TQuancom_USBREL8() {
-  LoadQLIB();
   Name = "Quancom";
   HelpContext = 37000;
   FreePorts();

@@ -144,7 +144,6 @@ TLabJack_UE9CounterTimerPort::TLabJack_UE9CounterTimerPort() {
 // ---- interface ---------------------------------------------------------------------------------
 
 TLabJack_UE9::TLabJack_UE9() {
-  LoadLabJackUD();
   Version = 2;
   Name = "LabJack UE9";
   FreePorts();

@@ -89,7 +89,6 @@ void TElvUsbConverter::LoadSettings(TCustomIniFile& ini, const std::string& sect
 // ---- UAD 8 ------------------------------------------------------------------------------------------
 
 TUAD8::TUAD8() {
-  LoadUAD8FTD2XX();
   Name = "ELV-UAD 8";
   description_ = "ELV USB-AD-Wandler";
   listItem_ = "ELV-UAD 8 #";
@@ -152,7 +151,6 @@ void TUAD8::MachEsJetzt() {
 // ---- UDA 7 ------------------------------------------------------------------------------------------
 
 TUDA7::TUDA7() {
-  LoadUAD8FTD2XX();
   Name = "ELV-UDA 7";
   description_ = "ELV USB-DA-Wandler";
   listItem_ = "ELV-UDA 7 #";

@@ -175,7 +175,6 @@ std::int32_t TU3FlexiblePort::NegativeChannel(const TPin& p, int) const {
 
 TLabJackFlex::TLabJackFlex(std::int32_t deviceType, int maxTimers, double waitMs)
     : DeviceType(deviceType), MaxTimers(maxTimers), WaitMs(waitMs) {
-  LoadLabJackUD();
   TimerMode.assign(static_cast<std::size_t>(maxTimers), 10);
   TimerLine.assign(static_cast<std::size_t>(maxTimers), 0);
   FreePorts();

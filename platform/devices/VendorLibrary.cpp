@@ -76,7 +76,14 @@ std::string LinuxFileName(const std::string& windowsName) {
   return "lib" + stem + ".so";
 }
 
+namespace {
+unsigned gLookups = 0;
+}
+
+unsigned Lookups() { return gLookups; }
+
 std::string Folder() {
+  ++gLookups;
   TIniFile ini(files::SettingsDir() + "Devices.ini");
   std::string f = files::NativeSeparators(ini.ReadString("Vendor", "Folder", ""));
   if (!f.empty() && f.back() != '/') f += '/';

@@ -25,8 +25,11 @@ namespace vendor {
 // Names not in the table become "lib" + the lower-case stem (without ".dll" or ".ocx") + ".so".
 std::string LinuxFileName(const std::string& windowsName);
 
-// The configured folder (with a trailing "/"), empty when none is set.
+// The configured folder (with a trailing "/"), empty when none is set. Every look for a library
+// or a maker's file starts here, reading Settings/Devices.ini.
 std::string Folder();
+// Tests: how often the vendor folder was looked up (each Folder call) since the process began.
+unsigned Lookups();
 
 class TLibrary {
  public:

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fstream>
+#include <set>
 
 #include "common/PrivateHome.h"
 #include "core/Translator.h"
@@ -419,3 +421,22 @@ TEST_F(DeviceSetupTest, TheTableNamesTheFunctionALibraryLacks) {
   }
 }
 
+
+// Placing a device from the library or opening a project makes its component; one whose maker's
+// library is missing must not look for it then (each look reads the settings and the vendor
+// folder; a board of twenty cards looked twenty times): that waits for the run start.
+TEST_F(DeviceSetupTest, MakingDeviceComponentsLooksForNoLibrary) {
+  // These families still load when made: their device tests rely on the early load.
+  const std::set<std::string> stillLoading{"meilhaus", "phidgets", "codemercs", "deditec", "datatranslation",
+                                           "fischertechnik", "hw_andere"};
+  std::vector<std::string> looking;
+  for (const TInterfaceClassInfo& info : RegisteredInterfaceClasses()) {
+    std::string family = info.LibraryFile.substr(0, info.LibraryFile.size() < 4 ? 0 : info.LibraryFile.size() - 4);
+    for (char& ch : family) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (info.LibraryFile.empty() || stillLoading.count(family)) continue;
+    const unsigned before = vendor::Lookups();
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(TBTHardware::CreateForInterface(info.Name)) << info.Name;
+    if (vendor::Lookups() != before) looking.push_back(info.Name + " x" + std::to_string(vendor::Lookups() - before));
+  }
+  EXPECT_TRUE(looking.empty()) << ::testing::PrintToString(looking);
+}
