@@ -38,36 +38,36 @@ void TLcdDisplay::SetValue(int v) {
 }
 void TLcdDisplay::SetDigitHeight(int v) {
   digitHeight_ = v;
-  BuildDigits();
+  digitsDirty_ = true;
   update();
 }
 void TLcdDisplay::SetDigitWidth(int v) {
   digitWidth_ = v;
-  BuildDigits();
+  digitsDirty_ = true;
   update();
 }
 void TLcdDisplay::SetDigitLineWidth(int v) {
   digitLineWidth_ = v;
-  BuildDigits();
+  digitsDirty_ = true;
   update();
 }
 void TLcdDisplay::SetLightOnColor(TColor c) {
   lightOnColor_ = c;
-  BuildDigits();
+  digitsDirty_ = true;
   update();
 }
 void TLcdDisplay::SetLightOffColor(TColor c) {
   lightOffColor_ = c;
-  BuildDigits();
+  digitsDirty_ = true;
   update();
 }
 void TLcdDisplay::SetBackgroundColor(TColor c) {
   backgroundColor_ = c;
-  BuildDigits();
+  digitsDirty_ = true;
 }
 void TLcdDisplay::SetBisteSeg7(bool v) {
   seg7Mode_ = v;
-  BuildDigits();
+  digitsDirty_ = true;
   update();
 }
 
@@ -79,6 +79,7 @@ void TLcdDisplay::SetSeg(int k, bool on) {
 
 void TLcdDisplay::BuildDigits() {
   ++buildCount_;
+  digitsDirty_ = false;
   if (seg7Mode_) {
     for (int i = 0; i < 7; ++i)
       table_[0][static_cast<std::size_t>(i)] = Segments[static_cast<std::size_t>(kDrawOrder[i])] ? lightOnColor_ : lightOffColor_;
@@ -129,6 +130,7 @@ std::string TLcdDisplay::NumberText() const {
 }
 
 void TLcdDisplay::Paint(Canvas& c) {
+  if (digitsDirty_) BuildDigits();
   const std::string text = seg7Mode_ ? std::string("0") : NumberText();
   TBitmap frame(width(), height(), backgroundColor_);
   if (frame.Empty()) return;
