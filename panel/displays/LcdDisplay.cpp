@@ -38,36 +38,36 @@ void TLcdDisplay::SetValue(int v) {
 }
 void TLcdDisplay::SetDigitHeight(int v) {
   digitHeight_ = v;
-  BuildDigits();
+  digitsDirty_ = true;
   update();
 }
 void TLcdDisplay::SetDigitWidth(int v) {
   digitWidth_ = v;
-  BuildDigits();
+  digitsDirty_ = true;
   update();
 }
 void TLcdDisplay::SetDigitLineWidth(int v) {
   digitLineWidth_ = v;
-  BuildDigits();
+  digitsDirty_ = true;
   update();
 }
 void TLcdDisplay::SetLightOnColor(TColor c) {
   lightOnColor_ = c;
-  BuildDigits();
+  digitsDirty_ = true;
   update();
 }
 void TLcdDisplay::SetLightOffColor(TColor c) {
   lightOffColor_ = c;
-  BuildDigits();
+  digitsDirty_ = true;
   update();
 }
 void TLcdDisplay::SetBackgroundColor(TColor c) {
   backgroundColor_ = c;
-  BuildDigits();
+  digitsDirty_ = true;
 }
 void TLcdDisplay::SetBisteSeg7(bool v) {
   seg7Mode_ = v;
-  BuildDigits();
+  digitsDirty_ = true;
   update();
 }
 
@@ -79,6 +79,7 @@ void TLcdDisplay::SetSeg(int k, bool on) {
 
 void TLcdDisplay::BuildDigits() {
   ++buildCount_;
+  digitsDirty_ = false;
   if (seg7Mode_) {
     for (int i = 0; i < 7; ++i)
       table_[0][static_cast<std::size_t>(i)] = Segments[static_cast<std::size_t>(kDrawOrder[i])] ? lightOnColor_ : lightOffColor_;
@@ -129,27 +130,28 @@ std::string TLcdDisplay::NumberText() const {
 }
 
 void TLcdDisplay::Paint(Canvas& c) {
+  if (digitsDirty_) BuildDigits();
   const std::string text = seg7Mode_ ? std::string("0") : NumberText();
-  TBitmap frame(width(), height(), backgroundColor_);
-  if (frame.Empty()) return;
-  {
-    QtCanvas fc(frame);
-    const int cell = width() / numDigits_;
-    const int y = (height() - digitHeight_) / 2;
-    int x = (cell - digitWidth_) / 2;
-    for (int p = 0; p < numDigits_ && p < static_cast<int>(text.size()); ++p) {
-      const char ch = text[static_cast<std::size_t>(p)];
-      // A "-" of a negative number is no digit: its cell stays empty.
-      if (ch >= '0' && ch <= '9') {
-        const TBitmap& d = digits_[static_cast<std::size_t>(ch - '0')];
-        if (!d.Empty()) fc.Draw(x, y, d);
+  if (width() <= 0 || height() <= 0) return;
+  // Each digit straight onto the control, its background left out: a frame of the control's
+  // size in between would be filled and copied at every paint.
+  const int cell = width() / numDigits_;
+  const int y = (height() - digitHeight_) / 2;
+  int x = (cell - digitWidth_) / 2;
+  for (int p = 0; p < numDigits_ && p < static_cast<int>(text.size()); ++p) {
+    const char ch = text[static_cast<std::size_t>(p)];
+    // A "-" of a negative number is no digit: its cell stays empty.
+    if (ch >= '0' && ch <= '9') {
+      TBitmap& d = digits_[static_cast<std::size_t>(ch - '0')];
+      if (!d.Empty()) {
+        d.Transparent = true;
+        d.TransparentColor = backgroundColor_;
+        c.Draw(x, y, d);
+        d.Transparent = false;
       }
-      x += cell;
     }
+    x += cell;
   }
-  frame.Transparent = true;
-  frame.TransparentColor = backgroundColor_;
-  c.Draw(0, 0, frame);
 }
 
 void TLcdDisplay::paintEvent(QPaintEvent*) { PaintWidget(*this, [this](Canvas& c) { Paint(c); }); }

@@ -47,7 +47,10 @@ class TLcdDisplay : public QWidget {
   int BuildCount() const { return buildCount_; }
 
   // The digit bitmap d (0..9) and the colour of segment k (drawing order) in it.
-  const TBitmap& DigitBitmap(int d) const { return digits_[static_cast<std::size_t>(d)]; }
+  const TBitmap& DigitBitmap(int d) {
+    if (digitsDirty_) BuildDigits();
+    return digits_[static_cast<std::size_t>(d)];
+  }
   // The text number mode shows: Value zero-padded to NumDigits, cut to NumDigits characters.
   std::string NumberText() const;
 
@@ -72,6 +75,9 @@ class TLcdDisplay : public QWidget {
   std::array<std::array<TColor, 7>, 10> table_{};
   std::array<TBitmap, 10> digits_;
   int buildCount_ = 0;
+  // A changed size or colour builds the digits when they are next drawn: reading a record sets
+  // half a dozen of them, and a digit at the size limit is a 64 MB picture each time.
+  bool digitsDirty_ = true;
 };
 
 class T7Segment : public TFP_Element {
