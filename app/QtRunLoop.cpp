@@ -57,12 +57,11 @@ bool IsEscape(const QKeyEvent& k) {
 void PreparationInputGate::LetThrough(QWidget* stopButton, std::function<void()> stop) {
   stopButton_ = stopButton;
   stop_ = std::move(stop);
-  ToFront();
 }
 
 void PreparationInputGate::ToFront() {
   // The filter installed last sees the events first: ahead of every window's own filter, the
-  // held input reaches none of them. Outside the preparation's passes it lets everything by.
+  // held input reaches none of them. It is there only during the preparation's passes.
   if (QCoreApplication* app = QCoreApplication::instance()) {
     app->removeEventFilter(this);
     app->installEventFilter(this);
@@ -140,6 +139,7 @@ void QtRunPlatform::ProcessMessages(bool excludeUserInput) {
   gate_.Active = excludeUserInput;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   gate_.Active = outer;
+  if (excludeUserInput && !outer) QCoreApplication::instance()->removeEventFilter(&gate_);
 }
 
 void QtRunPlatform::FastLoopPass() {
