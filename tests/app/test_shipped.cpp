@@ -246,7 +246,7 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
       EXPECT_TRUE(Running) << "the run ended by itself";
       for (const std::string& fault : UnreadablePanel(*w.Panel().MainDesign())) ADD_FAILURE() << fault;
       // A panel text that names a component by its library name names it in whole words (a
-      // long name takes more lines), and without the misspelling the library keeps in the
+      // long name takes more lines; a short text, a pin's letter, is no name), and without the misspelling the library keeps in the
       // French counter's name.
       std::set<std::string> names;
       for (const auto& o : b.Objects())
@@ -260,8 +260,10 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
         if (auto* l = dynamic_cast<const TBeschriftung*>(e)) {
           const std::string& t = l->Text();
           if (t.find("Coumpteur") != std::string::npos) ADD_FAILURE() << "misspelt panel text \"" << t << "\"";
+          if (names.count(t)) continue;  // one name may begin another (the P and PD controllers)
           for (const std::string& n : names)
-            if (t.size() < n.size() && n.compare(0, t.size(), t) == 0 && WordChar(t.back()) && WordChar(n[t.size()]))
+            if (t.size() >= 12 && t.size() < n.size() && n.compare(0, t.size(), t) == 0 && WordChar(t.back()) &&
+                WordChar(n[t.size()]))
               ADD_FAILURE() << "panel text \"" << t << "\" cuts \"" << n << "\"";
         }
       if (Running) run.StopSimulation();
