@@ -20,7 +20,7 @@
 #include "fuzz/common/FuzzCommon.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Registry.h"
-#include "panel/FP_Schalter.h"
+#include "panel/inputs/FP_Schalter.h"
 #include "panel/displays/FP_Counter.h"
 #include "panel/FP_Settings.h"
 #include "panel/PanelDocument.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/WebLinkProtocol.h"
+#include "panel/web/WebLinkProtocol.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "panel/FP_Paint.h"
 #include "platform/qt/QtCanvas.h"
 #include "panel/FP_Stream.h"
-#include "panel/FP_Web.h"
+#include "panel/web/FP_Web.h"
 #include "platform/Files.h"
 #include "platform/qt/JpegFile.h"
 

@@ -33,7 +33,7 @@
 #include "panel/FP_Settings.h"
 #include "panel/PanelDocument.h"
 #include "panel/VirtualKeys.h"
-#include "panel/WebLink.h"
+#include "panel/web/WebLink.h"
 #include "panel/dialogs/PanelDlg.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"

@@ -6,7 +6,7 @@
 #include "core/Props.h"
 #include "core/Translator.h"
 #include "panel/FP_Element.h"
-#include "panel/FP_Web.h"
+#include "panel/web/FP_Web.h"
 
 
 int ClampRecordSize(int v) { return limits::Extent(v); }

@@ -8,7 +8,7 @@
 #include "core/Iobt.h"
 #include "core/Schaltung.h"
 #include "core/Trust.h"
-#include "panel/BT_SwitchComponents.h"
+#include "panel/inputs/BT_SwitchComponents.h"
 #include "panel/FP_Designer.h"
 #include "platform/IniFile.h"
 #include "platform/qt/QtStrings.h"

@@ -6,7 +6,7 @@
 #include "panel/FP_Designer.h"
 #include "panel/Frontplatte.h"
 #include "panel/PanelDocument.h"
-#include "panel/WebLink.h"
+#include "panel/web/WebLink.h"
 #include "platform/Files.h"
 
 bool TProjectRunHost::CompiledMode() const { return project_.CompiledMode; }

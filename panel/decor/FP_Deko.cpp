@@ -1,4 +1,4 @@
-#include "panel/FP_Deko.h"
+#include "panel/decor/FP_Deko.h"
 
 #include <QImage>
 #include <QImageReader>

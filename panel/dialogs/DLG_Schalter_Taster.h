@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/FP_Schalter.h"
+#include "panel/inputs/FP_Schalter.h"
 #include "panel/displays/IAgaloLED.h"
 
 class QCheckBox;

@@ -10,7 +10,7 @@
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "panel/FP_Registry.h"
-#include "panel/FP_Web.h"
+#include "panel/web/FP_Web.h"
 #include "panel/InputCommon.h"
 #include "platform/qt/PickColor.h"
 #include "platform/qt/QtCanvas.h"

@@ -3,8 +3,8 @@
 
 #include "core/Registry.h"
 #include "core/Translator.h"
-#include "panel/BT_InputComponents.h"
-#include "panel/FP_NumEingabe.h"
+#include "panel/inputs/BT_InputComponents.h"
+#include "panel/inputs/FP_NumEingabe.h"
 #include "panel/InputCommon.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"

@@ -1,7 +1,7 @@
 #include "core/Registry.h"
 #include "core/Translator.h"
-#include "panel/BT_SliderComponents.h"
-#include "panel/FP_Poti.h"
+#include "panel/inputs/BT_SliderComponents.h"
+#include "panel/inputs/FP_Poti.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
 

@@ -1,8 +1,8 @@
 // The components of the thumbwheel, the joystick and the ASCII keyboard.
 #include "core/Registry.h"
 #include "core/Translator.h"
-#include "panel/BT_InputComponents.h"
-#include "panel/FP_Raendel.h"
+#include "panel/inputs/BT_InputComponents.h"
+#include "panel/inputs/FP_Raendel.h"
 #include "panel/InputCommon.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"

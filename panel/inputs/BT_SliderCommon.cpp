@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "core/Stream.h"
-#include "panel/BT_SliderComponents.h"
+#include "panel/inputs/BT_SliderComponents.h"
 #include "platform/Canvas.h"
 #include "core/RecordError.h"
 

@@ -1,8 +1,8 @@
 // The text input component.
 #include "core/Registry.h"
 #include "core/Translator.h"
-#include "panel/BT_String_Edit.h"
-#include "panel/FP_NumEingabe.h"
+#include "panel/inputs/BT_String_Edit.h"
+#include "panel/inputs/FP_NumEingabe.h"
 #include "panel/InputCommon.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"

@@ -1,7 +1,7 @@
 #include "core/Registry.h"
 #include "core/Translator.h"
-#include "panel/BT_SwitchComponents.h"
-#include "panel/FP_Schalter.h"
+#include "panel/inputs/BT_SwitchComponents.h"
+#include "panel/inputs/FP_Schalter.h"
 #include "platform/Canvas.h"
 
 // Components owning an element show the element's hint below their own.

@@ -1,6 +1,6 @@
 #include "core/Registry.h"
 #include "core/Translator.h"
-#include "panel/BT_SwitchComponents.h"
+#include "panel/inputs/BT_SwitchComponents.h"
 #include "platform/Canvas.h"
 
 KEL_REGISTER_CLASS(TBTAnalogSchalter);

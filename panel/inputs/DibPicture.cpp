@@ -1,4 +1,4 @@
-#include "panel/DibPicture.h"
+#include "panel/inputs/DibPicture.h"
 
 #include <cstring>
 

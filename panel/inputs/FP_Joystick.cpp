@@ -9,7 +9,7 @@
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "panel/FP_Paint.h"
-#include "panel/FP_Raendel.h"
+#include "panel/inputs/FP_Raendel.h"
 #include "panel/FP_Registry.h"
 #include "panel/InputCommon.h"
 #include "panel/VirtualKeys.h"

@@ -1,4 +1,4 @@
-#include "panel/FP_NumEingabe.h"
+#include "panel/inputs/FP_NumEingabe.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -14,7 +14,7 @@
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "panel/FP_Registry.h"
-#include "panel/FP_Web.h"
+#include "panel/web/FP_Web.h"
 #include "panel/InputCommon.h"
 #include "panel/VirtualKeys.h"
 #include "platform/IniFile.h"

@@ -1,4 +1,4 @@
-#include "panel/FP_Poti.h"
+#include "panel/inputs/FP_Poti.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -13,7 +13,7 @@
 #include "core/Translator.h"
 #include "panel/InputCommon.h"
 #include "panel/FP_Registry.h"
-#include "panel/PotiBitmaps.h"
+#include "panel/inputs/PotiBitmaps.h"
 #include "panel/VirtualKeys.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"

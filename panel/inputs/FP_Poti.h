@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "panel/FP_Element.h"
-#include "panel/FP_Slider.h"
+#include "panel/inputs/FP_Slider.h"
 
 // One wedge of the web image map: the action code, the centre and two rim points, the text.
 struct TWebPolyArea {

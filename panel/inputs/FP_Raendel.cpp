@@ -1,4 +1,4 @@
-#include "panel/FP_Raendel.h"
+#include "panel/inputs/FP_Raendel.h"
 
 #include <QCursor>
 #include <QKeyEvent>

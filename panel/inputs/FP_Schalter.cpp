@@ -1,4 +1,4 @@
-#include "panel/FP_Schalter.h"
+#include "panel/inputs/FP_Schalter.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,8 +8,8 @@
 #include "core/Translator.h"
 #include "panel/FP_Registry.h"
 #include "panel/FP_Stream.h"
-#include "panel/GradBtn.h"
-#include "panel/SchalterBitmaps.h"
+#include "panel/inputs/GradBtn.h"
+#include "panel/inputs/SchalterBitmaps.h"
 #include "panel/VirtualKeys.h"
 #include "panel/displays/IAgaloLED.h"
 #include "platform/Ansi.h"

@@ -4,7 +4,7 @@
 // plastic lamp. Its components read its state once per simulation step.
 #include <functional>
 
-#include "panel/DibPicture.h"
+#include "panel/inputs/DibPicture.h"
 #include "panel/FP_Element.h"
 
 class TGradBtn;

@@ -1,4 +1,4 @@
-#include "panel/FP_Setliste.h"
+#include "panel/inputs/FP_Setliste.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -15,7 +15,7 @@
 #include "panel/FP_Registry.h"
 #include "panel/FP_Settings.h"
 #include "panel/FP_Stream.h"
-#include "panel/FP_Web.h"
+#include "panel/web/FP_Web.h"
 #include "panel/InputCommon.h"
 #include "panel/PanelDocument.h"
 #include "platform/Ansi.h"

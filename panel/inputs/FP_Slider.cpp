@@ -1,4 +1,4 @@
-#include "panel/FP_Slider.h"
+#include "panel/inputs/FP_Slider.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -5,7 +5,7 @@
 #include "platform/Ansi.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
-#include "panel/FP_Raendel.h"
+#include "panel/inputs/FP_Raendel.h"
 #include "panel/FP_Registry.h"
 #include "panel/InputCommon.h"
 #include "platform/IniFile.h"

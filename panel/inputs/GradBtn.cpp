@@ -1,4 +1,4 @@
-#include "panel/GradBtn.h"
+#include "panel/inputs/GradBtn.h"
 
 #include <QApplication>
 #include <QEnterEvent>

@@ -1,4 +1,4 @@
-#include "panel/PotiBitmaps.h"
+#include "panel/inputs/PotiBitmaps.h"
 
 #include <algorithm>
 #include <array>

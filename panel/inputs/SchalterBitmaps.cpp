@@ -1,4 +1,4 @@
-#include "panel/SchalterBitmaps.h"
+#include "panel/inputs/SchalterBitmaps.h"
 
 #include <cmath>
 #include <map>

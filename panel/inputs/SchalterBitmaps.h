@@ -4,7 +4,7 @@
 // of colour C and type T is 12100 + 100 C + 2 T, the on picture that number + 1. The artwork
 // is drawn here; pictures of the transparent types (0, 4, 10) carry their background colour in
 // the top-left pixel.
-#include "panel/DibPicture.h"
+#include "panel/inputs/DibPicture.h"
 
 constexpr int kSwitchPictureBase = 12100;
 constexpr int kSwitchTypeCount = 11;

@@ -10,7 +10,7 @@
 #include "core/Publics.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
-#include "panel/FP_Web.h"
+#include "panel/web/FP_Web.h"
 #include "panel/InputCommon.h"
 #include "panel/instruments/FP_Graf.h"
 #include "platform/IniFile.h"

@@ -15,7 +15,7 @@
 #include "core/Translator.h"
 #include "panel/FP_Registry.h"
 #include "panel/FP_Stream.h"
-#include "panel/FP_Web.h"
+#include "panel/web/FP_Web.h"
 #include "panel/InputCommon.h"
 #include "panel/instruments/InstrumentCommon.h"
 #include "platform/Ansi.h"

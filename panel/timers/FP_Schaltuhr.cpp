@@ -6,7 +6,7 @@
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "panel/FP_Registry.h"
-#include "panel/FP_Web.h"
+#include "panel/web/FP_Web.h"
 #include "panel/InputCommon.h"
 #include "panel/dialogs/DLG_WochenUhr.h"
 #include "platform/Canvas.h"

@@ -1,4 +1,4 @@
-#include "panel/FP_Web.h"
+#include "panel/web/FP_Web.h"
 
 #include <algorithm>
 #include <cmath>

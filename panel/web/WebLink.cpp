@@ -1,4 +1,4 @@
-#include "panel/WebLink.h"
+#include "panel/web/WebLink.h"
 
 #include <QGuiApplication>
 #include <QHostAddress>
@@ -15,7 +15,7 @@
 #include "core/Trust.h"
 #include "core/RunControl.h"
 #include "panel/FP_Designer.h"
-#include "panel/FP_Web.h"
+#include "panel/web/FP_Web.h"
 #include "panel/PanelDocument.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"

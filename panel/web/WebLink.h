@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "core/Bauteil.h"
-#include "panel/WebLinkProtocol.h"
+#include "panel/web/WebLinkProtocol.h"
 
 class TPanelDocument;
 class TWebServerLink;

@@ -1,8 +1,8 @@
-#include "panel/WebLinkProtocol.h"
+#include "panel/web/WebLinkProtocol.h"
 
 #include <charconv>
 
-#include "panel/FP_Web.h"
+#include "panel/web/FP_Web.h"
 
 void TWebLineReader::Feed(const char* data, std::size_t size, std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < size; ++i) {

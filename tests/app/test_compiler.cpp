@@ -20,7 +20,7 @@
 #include "hardware/BT_Hardware.h"
 #include "hardware/FakeVendor.h"
 #include "hardware/vendor/io_Velleman.h"
-#include "panel/FP_Deko.h"
+#include "panel/decor/FP_Deko.h"
 #include "panel/FP_Designer.h"
 #include "panel/PanelDocument.h"
 #include "platform/Files.h"

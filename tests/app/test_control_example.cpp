@@ -19,7 +19,7 @@
 #include "panel/FP_Designer.h"
 #include "panel/FP_Element.h"
 #include "platform/qt/QtCanvas.h"
-#include "panel/FP_Slider.h"
+#include "panel/inputs/FP_Slider.h"
 #include "panel/displays/FP_NumDisplay.h"
 #include "platform/Files.h"
 #include "common/ExampleProject.h"

@@ -19,7 +19,7 @@
 #include "app/dialogs/Dlg_Hersteller.h"
 #include "app/dialogs/Props.h"
 #include "core/Translator.h"
-#include "panel/FP_Schalter.h"
+#include "panel/inputs/FP_Schalter.h"
 #include "panel/dialogs/DLG_Schalter_Taster.h"
 #include "panel/dialogs/PanelDlg.h"
 

@@ -39,7 +39,7 @@
 #include "core/Segment.h"
 #include "core/Translator.h"
 #include "panel/FP_Designer.h"
-#include "panel/FP_Schalter.h"
+#include "panel/inputs/FP_Schalter.h"
 #include "panel/Frontplatte.h"
 #include "panel/PanelDocument.h"
 #include "panel/dialogs/PanelDlg.h"

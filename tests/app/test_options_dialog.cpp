@@ -24,7 +24,7 @@
 #include "app/dialogs/DLG_Sync.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/dialogs/Dlg_Default.h"
-#include "panel/FP_Schalter.h"
+#include "panel/inputs/FP_Schalter.h"
 #include "app/dialogs/Props.h"
 #include "core/ScriptedOptionsDialog.h"
 #include "panel/Hotkeys.h"

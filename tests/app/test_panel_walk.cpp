@@ -26,7 +26,7 @@
 #include "core/Schaltung.h"
 #include "core/Segment.h"
 #include "panel/FP_Designer.h"
-#include "panel/FP_Schalter.h"
+#include "panel/inputs/FP_Schalter.h"
 #include "panel/Frontplatte.h"
 #include "panel/PanelDocument.h"
 #include "panel/ProjectRunHost.h"

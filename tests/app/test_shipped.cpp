@@ -28,7 +28,7 @@
 #include "core/Schaltung.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
-#include "panel/FP_Deko.h"
+#include "panel/decor/FP_Deko.h"
 #include "panel/Frontplatte.h"
 #include "panel/displays/DisplayCommon.h"
 #include "panel/displays/FP_NumDisplay.h"

@@ -8,12 +8,12 @@
 
 #include "core/RunControl.h"
 #include "panel/FP_Designer.h"
-#include "panel/FP_NumEingabe.h"
-#include "panel/FP_Poti.h"
+#include "panel/inputs/FP_NumEingabe.h"
+#include "panel/inputs/FP_Poti.h"
 #include "panel/FP_Registry.h"
-#include "panel/FP_Schalter.h"
-#include "panel/FP_Slider.h"
-#include "panel/FP_Web.h"
+#include "panel/inputs/FP_Schalter.h"
+#include "panel/inputs/FP_Slider.h"
+#include "panel/web/FP_Web.h"
 #include "panel/PanelDocument.h"
 #include "panel/displays/FP_PanelLED.h"
 

@@ -4,10 +4,10 @@
 #include "RenderUtil.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
-#include "panel/FP_Deko.h"
+#include "panel/decor/FP_Deko.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Registry.h"
-#include "panel/FP_Schalter.h"
+#include "panel/inputs/FP_Schalter.h"
 #include "platform/Ansi.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "core/ScriptedOptionsDialog.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
-#include "panel/FP_Deko.h"
-#include "panel/FP_Schalter.h"
+#include "panel/decor/FP_Deko.h"
+#include "panel/inputs/FP_Schalter.h"
 
 TEST(DecorationDialogs, FrameShapeListAndStyle) {
   LanguageIndex = 0;

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "core/Stream.h"
-#include "panel/DibPicture.h"
+#include "panel/inputs/DibPicture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "panel/GradBtn.h"
+#include "panel/inputs/GradBtn.h"
 
 TEST(GradBtn, PressSwapsReleaseClicksOnce) {
   TGradBtn b;

@@ -8,11 +8,11 @@
 
 #include "core/Publics.h"
 #include "core/Translator.h"
-#include "panel/BT_InputComponents.h"
-#include "panel/FP_NumEingabe.h"
-#include "panel/FP_Raendel.h"
+#include "panel/inputs/BT_InputComponents.h"
+#include "panel/inputs/FP_NumEingabe.h"
+#include "panel/inputs/FP_Raendel.h"
 #include "panel/FP_Settings.h"
-#include "panel/FP_Setliste.h"
+#include "panel/inputs/FP_Setliste.h"
 #include "platform/Locale.h"
 #include "common/ExampleProject.h"
 

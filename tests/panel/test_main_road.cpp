@@ -10,7 +10,7 @@
 #include "components/digital/Counters.h"
 #include "core/Publics.h"
 #include "core/RunControl.h"
-#include "panel/FP_Schalter.h"
+#include "panel/inputs/FP_Schalter.h"
 #include "panel/ProjectRunHost.h"
 #include "panel/displays/FP_PanelLED.h"
 #include "platform/Clock.h"

@@ -12,7 +12,7 @@
 #include <QApplication>
 
 #include "components/analog/Functions.h"
-#include "panel/FP_Slider.h"
+#include "panel/inputs/FP_Slider.h"
 #include "panel/displays/AnimationClock.h"
 #include "panel/displays/FP_LEDbar.h"
 #include "panel/displays/FP_Lampe.h"

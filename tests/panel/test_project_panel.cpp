@@ -9,7 +9,7 @@
 #include "ProjectRig.h"
 #include "core/BT_Makro.h"
 #include "core/Translator.h"
-#include "panel/FP_Schalter.h"
+#include "panel/inputs/FP_Schalter.h"
 #include "panel/displays/BT_LEDs.h"
 #include "panel/displays/FP_PanelLED.h"
 #include "platform/Ansi.h"

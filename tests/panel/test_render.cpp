@@ -7,9 +7,9 @@
 
 #include "RenderUtil.h"
 #include "panel/FP_Designer.h"
-#include "panel/FP_Schalter.h"
-#include "panel/GradBtn.h"
-#include "panel/SchalterBitmaps.h"
+#include "panel/inputs/FP_Schalter.h"
+#include "panel/inputs/GradBtn.h"
+#include "panel/inputs/SchalterBitmaps.h"
 #include "panel/displays/IAgaloLED.h"
 #include "platform/qt/QtCanvas.h"
 

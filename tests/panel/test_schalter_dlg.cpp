@@ -14,10 +14,10 @@
 
 #include "core/ScriptedOptionsDialog.h"
 #include "core/Translator.h"
-#include "panel/FP_Schalter.h"
-#include "panel/GradBtn.h"
+#include "panel/inputs/FP_Schalter.h"
+#include "panel/inputs/GradBtn.h"
 #include "panel/Hotkeys.h"
-#include "panel/SchalterBitmaps.h"
+#include "panel/inputs/SchalterBitmaps.h"
 #include "panel/dialogs/DLG_Schalter_Taster.h"
 #include "panel/dialogs/PanelDlg.h"
 #include "panel/displays/IAgaloLED.h"

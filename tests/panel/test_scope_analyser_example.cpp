@@ -11,7 +11,7 @@
 #include <QComboBox>
 
 #include "components/digital/Clocks.h"
-#include "panel/FP_Slider.h"
+#include "panel/inputs/FP_Slider.h"
 #include "panel/instruments/BT_Analyser.h"
 #include "panel/instruments/BT_Oszillograph.h"
 #include "panel/instruments/FP_Oszillograph.h"

@@ -7,7 +7,7 @@
 
 #include "core/Translator.h"
 #include "panel/FP_Designer.h"
-#include "panel/FP_Schalter.h"
+#include "panel/inputs/FP_Schalter.h"
 #include "panel/FP_Settings.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"

@@ -9,7 +9,7 @@
 #include "core/ScriptedOptionsDialog.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
-#include "panel/FP_Slider.h"
+#include "panel/inputs/FP_Slider.h"
 #include "panel/Hotkeys.h"
 #include "platform/ScriptedUi.h"
 #include "platform/Ansi.h"

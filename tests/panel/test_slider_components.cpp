@@ -8,10 +8,10 @@
 #include "core/Registry.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
-#include "panel/BT_SliderComponents.h"
-#include "panel/FP_Poti.h"
+#include "panel/inputs/BT_SliderComponents.h"
+#include "panel/inputs/FP_Poti.h"
 #include "panel/FP_Registry.h"
-#include "panel/FP_Slider.h"
+#include "panel/inputs/FP_Slider.h"
 #include "platform/Ansi.h"
 #include "platform/qt/QtCanvas.h"
 

@@ -10,8 +10,8 @@
 
 #include <QTest>
 
-#include "panel/FP_Poti.h"
-#include "panel/FP_Slider.h"
+#include "panel/inputs/FP_Poti.h"
+#include "panel/inputs/FP_Slider.h"
 #include "panel/displays/FP_PanelLED.h"
 #include "platform/IniFile.h"
 #include "common/ExampleProject.h"

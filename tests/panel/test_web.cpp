@@ -8,7 +8,7 @@
 #include "core/Publics.h"
 #include "core/ScriptedOptionsDialog.h"
 #include "core/Translator.h"
-#include "panel/WebLink.h"
+#include "panel/web/WebLink.h"
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"

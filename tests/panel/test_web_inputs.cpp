@@ -9,9 +9,9 @@
 
 #include "WebRig.h"
 #include "core/Translator.h"
-#include "panel/FP_Raendel.h"
-#include "panel/FP_Setliste.h"
-#include "panel/WebLink.h"
+#include "panel/inputs/FP_Raendel.h"
+#include "panel/inputs/FP_Setliste.h"
+#include "panel/web/WebLink.h"
 #include "platform/Ansi.h"
 #include "platform/qt/QtStrings.h"
 

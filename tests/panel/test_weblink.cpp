@@ -21,8 +21,8 @@
 #include <thread>
 
 #include "WebRig.h"
-#include "panel/WebLink.h"
-#include "panel/WebLinkProtocol.h"
+#include "panel/web/WebLink.h"
+#include "panel/web/WebLinkProtocol.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/qt/QtStrings.h"

@@ -13,7 +13,7 @@
 
 #include "components/analog/Functions.h"
 #include "components/digital/Clocks.h"
-#include "panel/FP_Slider.h"
+#include "panel/inputs/FP_Slider.h"
 #include "panel/instruments/Bt_graf.h"
 #include "panel/instruments/FP_Graf.h"
 #include "common/ExampleProject.h"

@@ -6,7 +6,7 @@
 #include "components/analog/Functions.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
-#include "panel/FP_Deko.h"
+#include "panel/decor/FP_Deko.h"
 #include "panel/FP_Designer.h"
 #include "panel/displays/DisplayCommon.h"
 #include "panel/displays/FP_NumDisplay.h"

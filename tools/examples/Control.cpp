@@ -11,7 +11,7 @@
 #include "components/analog/TransferElements.h"
 #include "components/digital/Clocks.h"
 #include "panel/FP_Element.h"
-#include "panel/FP_Slider.h"
+#include "panel/inputs/FP_Slider.h"
 
 namespace examples {
 

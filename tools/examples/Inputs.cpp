@@ -2,11 +2,11 @@
 #include "Book.h"
 #include "Catalog.h"
 
-#include "panel/BT_InputComponents.h"
+#include "panel/inputs/BT_InputComponents.h"
 #include "panel/FP_Element.h"
-#include "panel/FP_NumEingabe.h"
-#include "panel/FP_Raendel.h"
-#include "panel/FP_Setliste.h"
+#include "panel/inputs/FP_NumEingabe.h"
+#include "panel/inputs/FP_Raendel.h"
+#include "panel/inputs/FP_Setliste.h"
 
 namespace examples {
 namespace {

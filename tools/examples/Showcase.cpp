@@ -8,7 +8,7 @@
 #include "components/digital/Clocks.h"
 #include "components/strings/Strings.h"
 #include "panel/FP_Element.h"
-#include "panel/FP_Slider.h"
+#include "panel/inputs/FP_Slider.h"
 
 namespace examples {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "components/strings/SystemComponents.h"
 #include "panel/FP_Element.h"
-#include "panel/FP_Slider.h"
+#include "panel/inputs/FP_Slider.h"
 #include "platform/Files.h"
 
 namespace examples {
