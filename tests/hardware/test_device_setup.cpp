@@ -427,7 +427,7 @@ TEST_F(DeviceSetupTest, TheTableNamesTheFunctionALibraryLacks) {
 // folder; a board of twenty cards looked twenty times): that waits for the run start.
 TEST_F(DeviceSetupTest, MakingDeviceComponentsLooksForNoLibrary) {
   // These families still load when made: their device tests rely on the early load.
-  const std::set<std::string> stillLoading{"phidgets", "codemercs", "hw_andere"};
+  const std::set<std::string> stillLoading{"phidgets", "hw_andere"};
   std::vector<std::string> looking;
   for (const TInterfaceClassInfo& info : RegisteredInterfaceClasses()) {
     std::string family = info.LibraryFile.substr(0, info.LibraryFile.size() < 4 ? 0 : info.LibraryFile.size() - 4);

@@ -192,6 +192,8 @@ TEST_F(IOWarriorTest, A24WritesPortsZeroAndOneAndReadsFourBytes) {
   TWarrior w;
   EXPECT_EQ(w.OutputCount, 32);
   EXPECT_EQ(w.InputPinCount(), 32);
+  EXPECT_EQ(vendor::Loaded("iowkit.dll"), nullptr) << "placing looks for no library";
+  ASSERT_TRUE(LoadIOWarriorDLL());  // as an earlier run did: the fake is set up on it
   EXPECT_EQ(Lib().Calls(), Calls{"IowKitOpenDevice"}) << "the loader opens the devices once";
   Lib().Set("product", "0x1501");
   w.BaseAddress = 1;
@@ -219,6 +221,7 @@ TEST_F(IOWarriorTest, A24WritesPortsZeroAndOneAndReadsFourBytes) {
 TEST_F(IOWarriorTest, A56WritesItsReportEveryCycleAndTakesOnlyNewReports) {
   TWarrior56 w;
   EXPECT_EQ(w.OutputCount, 56);
+  ASSERT_TRUE(LoadIOWarriorDLL());  // as an earlier run did: the fake is set up on it
   Lib().Set("product", "0x1503");
   Lib().Set("report", "00 01 02 03 04 05 06 07;;");
   w.SimStart();
@@ -235,6 +238,7 @@ TEST_F(IOWarriorTest, A56WritesItsReportEveryCycleAndTakesOnlyNewReports) {
 TEST_F(IOWarriorTest, ADeviceNumberBeyondThoseThereShowsNone) {
   TWarrior w;
   w.BaseAddress = 3;
+  ASSERT_TRUE(LoadIOWarriorDLL());  // as an earlier run did: the fake is set up on it
   Lib().Set("devices", "2");
   ScriptedOptionsDialog dlg;
   w.KonfigDlg = &dlg;
