@@ -113,10 +113,12 @@ TEST_F(VendorDeviceTest, ProgramEndUnloadsInItsOrderIOWarriorClosingFirst) {
     TWasco wasco;
     TWarrior w;
     TK8055 k;
+    wasco.SimStart();
     w.SimStart();
     k.SimStart();
     k.SimStop();
     w.SimStop();
+    wasco.SimStop();
   }
   EXPECT_EQ(ProgramEndUnloadOrder(), (std::vector<std::string>{"cbw32.dll", "ME4000.dll", "ME630.dll", "ME9x_32.dll",
                                                            "iowkit.dll", "ME1400.dll", "ME8100.dll", "USB8IO.DLL",
@@ -124,7 +126,8 @@ TEST_F(VendorDeviceTest, ProgramEndUnloadsInItsOrderIOWarriorClosingFirst) {
   UnloadVendorLibrariesAtProgramEnd();
   UnloadVendorLibrariesAtProgramEnd();  // nothing left to free: nothing happens
   ::unsetenv("KEL_FAKE_SHARED_LOG");
-  EXPECT_EQ(Lines(log), (Calls{"fake_iowkit: IowKitOpenDevice", "fake_iowkit: IowKitGetDeviceHandle 0",
+  EXPECT_EQ(Lines(log), (Calls{"fake_wasco: wasco_getBoardInfo 0", "fake_iowkit: IowKitOpenDevice",
+                               "fake_iowkit: IowKitGetDeviceHandle 0",
                                "fake_iowkit: IowKitGetProductId 1000", "fake_iowkit: IowKitSetTimeout 1000 1000",
                                "fake_k8055: OpenDevice 0", "fake_k8055: CloseDevice", "fake_iowkit: IowKitCloseDevice 1000",
                                "fake_iowkit: unloaded", "fake_wasco: unloaded"}))
