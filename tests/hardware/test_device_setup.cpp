@@ -428,13 +428,11 @@ TEST_F(DeviceSetupTest, TheTableNamesTheFunctionALibraryLacks) {
 TEST_F(DeviceSetupTest, MakingDeviceComponentsLooksForNoLibrary) {
   // These families still load when made: their device tests rely on the early load.
   const std::set<std::string> stillLoading{"phidgets"};
-  // So do the UniLab boxes among the other makers' devices.
-  const auto stillLoadingClass = [](const std::string& name) { return name.rfind("TPMD", 0) == 0; };
   std::vector<std::string> looking;
   for (const TInterfaceClassInfo& info : RegisteredInterfaceClasses()) {
     std::string family = info.LibraryFile.substr(0, info.LibraryFile.size() < 4 ? 0 : info.LibraryFile.size() - 4);
     for (char& ch : family) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (info.LibraryFile.empty() || stillLoading.count(family) || stillLoadingClass(info.Name)) continue;
+    if (info.LibraryFile.empty() || stillLoading.count(family)) continue;
     const unsigned before = vendor::Lookups();
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(TBTHardware::CreateForInterface(info.Name)) << info.Name;
     if (vendor::Lookups() != before) looking.push_back(info.Name + " x" + std::to_string(vendor::Lookups() - before));
