@@ -133,8 +133,9 @@ TEST_F(UniLabTest, ResetLowAtStartDoesNotResetNextFallDoesAndOutputPortsWriteFir
   d.Port(2).SetInputPort(false);  // port A "Ausgang"
   d.BuildPinList();
   d.Port(4).Pin(0).Val = 0;  // /RES low from the start
-  FakeVendorLib lib = LoadedLib();
-  d.SimStart();
+  d.SimStart();  // the first run of a box just placed: its start loads the library
+  FakeVendorLib lib = Lib();
+  ASSERT_FALSE(lib.Calls("cbDConfigPort").empty()) << "the first run sets the directions up";
   EXPECT_EQ(lib.Calls("cbDConfigPort").back(), "cbDConfigPort 0 11 2");
   lib.Clear();
   d.MachEsJetzt();
