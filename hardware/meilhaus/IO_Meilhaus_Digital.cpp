@@ -110,7 +110,6 @@ void TME1000DIOPort::readFromStream(TReader& r) {
 }
 
 TME1000::TME1000() {
-  LoadME1000DLL();
   Name = "Meilhaus ME-1000 Port";
   FreePorts();
   port_ = &AddPort(std::make_unique<TME1000DIOPort>());
@@ -164,9 +163,10 @@ int TME1000::ShowKonfigDialog() {
 }
 
 void TME1000::SimStart() {
+  // The library is looked for now, not when the card was made: its ports start only on it.
+  DriverLoaded();
   TIOInterface::SimStart();
   UpdatePorts();
-  DriverLoaded();
 }
 
 void TME1000::SaveSettings(TCustomIniFile& ini, const std::string& section) {
@@ -229,7 +229,6 @@ void TME1400DIOPort::readFromStream(TReader& r) {
 }
 
 TME1400::TME1400() {
-  LoadME1400DLL();
   Name = "Meilhaus ME-1400 Port";
   FreePorts();
   port_ = &AddPort(std::make_unique<TME1400DIOPort>());
@@ -283,9 +282,10 @@ int TME1400::ShowKonfigDialog() {
 }
 
 void TME1400::SimStart() {
+  // The library is looked for now, not when the card was made: its ports start only on it.
+  DriverLoaded();
   TIOInterface::SimStart();
   UpdatePorts();
-  DriverLoaded();
 }
 
 // ---- ME-8100 ------------------------------------------------------------------------------------
@@ -355,7 +355,6 @@ void TME8100DIOPort::readFromStream(TReader& r) {
 }
 
 TME8100::TME8100() {
-  LoadME8100DLL();
   Name = "Meilhaus ME-8100 Port";
   FreePorts();
   port_ = &AddPort(std::make_unique<TME8100DIOPort>());
@@ -417,9 +416,10 @@ int TME8100::ShowKonfigDialog() {
 }
 
 void TME8100::SimStart() {
+  // The library is looked for now, not when the card was made: its ports start only on it.
+  DriverLoaded();
   TIOInterface::SimStart();
   UpdatePorts();
-  DriverLoaded();
 }
 
 // ---- ME-94 / ME-95 / ME-96 ----------------------------------------------------------------------
@@ -472,7 +472,6 @@ void TME9xDIOPort::MachEsJetzt() {
 }
 
 TME9x::TME9x(std::uint8_t model) : Model(model) {
-  LoadME9xDLL();
   Name = "Meilhaus ME-9" + N(4 + model);
   FreePorts();
   static const std::vector<int> kinds[3] = {{0, 1, 2}, {3, 4}, {3, 1, 2}};
@@ -512,9 +511,11 @@ int TME9x::ShowKonfigDialog() {
 }
 
 void TME9x::SimStart() {
+  // The library is looked for now, not when the card was made: its ports start only on it.
+  const bool loaded = DriverLoaded();
   TIOInterface::SimStart();
   UpdatePorts();
-  if (!DriverLoaded()) return;
+  if (!loaded) return;
   if (Model == 0) Me9x().me94DisableInt(BaseAddress);
   if (Model == 2) Me9x().me96DisableInt(BaseAddress);
 }
@@ -569,7 +570,6 @@ void TME630OptoIn::MachEsJetzt() {
 }
 
 TME630::TME630() {
-  LoadME630DLL();
   Name = "Meilhaus ME-630";
   FreePorts();
   AddPort(std::make_unique<TME630Relais>());
@@ -606,9 +606,10 @@ int TME630::ShowKonfigDialog() {
 }
 
 void TME630::SimStart() {
+  // The library is looked for now, not when the card was made: its ports start only on it.
+  DriverLoaded();
   TIOInterface::SimStart();
   UpdatePorts();
-  DriverLoaded();
 }
 
 KEL_REGISTER_INTERFACE(TME1000, "meilhaus.bib");

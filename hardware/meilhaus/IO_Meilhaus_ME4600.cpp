@@ -167,7 +167,6 @@ void TME4600DPort::readFromStream(TReader& r) {
 // ---- interface ----------------------------------------------------------------------------------
 
 TME4600::TME4600() {
-  LoadME4000DLL();
   Name = ByLanguage("Meilhaus ME-4600-Karte", "Meilhaus ME-4600 card", "Carte d\xB4" "extension Meilhaus ME-4600");
   FreePorts();
   AIn = &AddPort(std::make_unique<TME4600AInPort>());
@@ -246,9 +245,10 @@ int TME4600::ShowKonfigDialog() {
 }
 
 void TME4600::SimStart() {
+  // The library is looked for now, not when the card was made: its ports start only on it.
+  DriverLoaded();
   TIOInterface::SimStart();
   UpdatePorts();
-  DriverLoaded();
 }
 
 std::string TME4600::AnalogPinInfo(const TPin& p) {

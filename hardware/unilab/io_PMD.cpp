@@ -261,7 +261,6 @@ void TPMDLinePort::MachEsJetzt() {
 // ---- frame ------------------------------------------------------------------------------------
 
 TPMDFrame::TPMDFrame() {
-  LoadUniLab();
   BaseAddress = 0;
 }
 
@@ -292,10 +291,12 @@ void TPMDFrame::readFromStream(TReader& r) {
 }
 
 void TPMDFrame::SimStart() {
+  // The library is looked for now, not when the box was made: the configuration and the ports
+  // reach the box only through it.
+  DriverLoaded();
   UpdatePorts();
   ApplyConfiguration();
   TIOInterface::SimStart();
-  DriverLoaded();
 }
 
 void TPMDFrame::AddBoardRow(int width) {

@@ -117,7 +117,6 @@ void TRoboInterfaceTimerPort::MachEsJetzt() {
 // ---- interface ---------------------------------------------------------------------------------
 
 TRoboInterface::TRoboInterface() {
-  LoadFtLib();
   Name = "ROBO Interface";
   AddPort(std::make_unique<TRoboInterfaceDINPort1>());
   AddPort(std::make_unique<TRoboInterfaceDINPort2>());

@@ -55,7 +55,6 @@ void TOpenLayerDevice::RefreshBoards() {
 }
 
 TOpenLayerDevice::TOpenLayerDevice() {
-  LoadOpenLayers();
   Name = "Data Translation Open Layers";
   RefreshBoards();
   FreePorts();

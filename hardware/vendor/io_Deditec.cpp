@@ -156,7 +156,6 @@ std::vector<TDEDITECInterface*>& TDEDITECInterface::Running() {
 }
 
 TDEDITECInterface::TDEDITECInterface() {
-  LoadDELIB();
   Name = "DELIB";
   HelpContext = 36011;
   FreePorts();

@@ -25,7 +25,6 @@ void TWarriorDIOPort::Setup(int digit) {
 }
 
 TWarrior::TWarrior() {
-  LoadIOWarriorDLL();
   Name = "CodeMercs\rIO-Warrior 24/40";
   FreePorts();
   AddPorts(0, 3);

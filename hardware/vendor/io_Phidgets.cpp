@@ -114,7 +114,6 @@ void TPhidgets_Sensors::MachEsJetzt() {
 // ---- the interface ----------------------------------------------------------------------------
 
 TPhidgets::TPhidgets(int kind) : Kind(static_cast<std::uint8_t>(std::clamp(kind, 0, 5))) {
-  LoadPhidgetsDLL();
   Name = kNames[Kind];
   FreePorts();
   if (Kind == 0 || Kind == 4) DOut = &AddPort(std::make_unique<TPhidgets_DOutPort>());

@@ -145,7 +145,6 @@ void TWascoFunctionPort::MachEsJetzt() {
 // ---- the interface ----------------------------------------------------------------------------
 
 TWasco::TWasco() {
-  LoadWascoDLL();
   FreePorts();
   Port = &AddPort(std::make_unique<TWascoFunctionPort>());
   Name = "WASCO PCI PORT";

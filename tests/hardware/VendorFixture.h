@@ -14,6 +14,7 @@
 #include "core/Translator.h"
 #include "hardware/FakeVendor.h"
 #include "platform/ScriptedUi.h"
+#include "platform/devices/VendorLibrary.h"
 
 // A clock that moves Tick microseconds whenever read (1 ms: every driver's wait ends), and on
 // by hand.
@@ -46,6 +47,10 @@ class VendorDeviceTest : public ::testing::Test {
     name_ = windowsName;
   }
   FakeVendorLib Lib() { return FakeVendorLib(name_); }
+  // Forgets the calls so far; a library not loaded yet (the run start loads it) made none.
+  void ClearCalls() {
+    if (vendor::Loaded(name_)) Lib().Clear();
+  }
   std::vector<std::string> Boxes() const {
     std::vector<std::string> out;
     for (const auto& b : ui.Boxes) out.push_back(b.Caption + ": " + b.Text);

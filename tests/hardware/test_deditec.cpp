@@ -95,7 +95,7 @@ TEST_F(Deditec, AnalogOutputsByFunctionAndRange) {
     d.SetFunction(row.Function);
     d.DelibPort().Range = row.Range;
     d.SetOutputValue(0, row.In);
-    Lib().Clear();
+    ClearCalls();
     d.SimStart();
     EXPECT_EQ(Lib().Calls("DapiDASetMode"),
               Calls{"DapiDASetMode 100 0 " + std::to_string(TDEDITECInterface::RangeCode(row.Range))});

@@ -6,10 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <fstream>
-#include <set>
 
 #include "common/PrivateHome.h"
 #include "core/Translator.h"
@@ -426,14 +424,9 @@ TEST_F(DeviceSetupTest, TheTableNamesTheFunctionALibraryLacks) {
 // library is missing must not look for it then (each look reads the settings and the vendor
 // folder; a board of twenty cards looked twenty times): that waits for the run start.
 TEST_F(DeviceSetupTest, MakingDeviceComponentsLooksForNoLibrary) {
-  // These families still load when made: their device tests rely on the early load.
-  const std::set<std::string> stillLoading{"meilhaus", "phidgets", "codemercs", "deditec", "datatranslation",
-                                           "fischertechnik", "hw_andere"};
   std::vector<std::string> looking;
   for (const TInterfaceClassInfo& info : RegisteredInterfaceClasses()) {
-    std::string family = info.LibraryFile.substr(0, info.LibraryFile.size() < 4 ? 0 : info.LibraryFile.size() - 4);
-    for (char& ch : family) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (info.LibraryFile.empty() || stillLoading.count(family)) continue;
+    if (info.LibraryFile.empty()) continue;  // stand-ins of tests
     const unsigned before = vendor::Lookups();
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(TBTHardware::CreateForInterface(info.Name)) << info.Name;
     if (vendor::Lookups() != before) looking.push_back(info.Name + " x" + std::to_string(vendor::Lookups() - before));

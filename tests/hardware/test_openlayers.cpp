@@ -62,6 +62,7 @@ class OpenLayers : public VendorDeviceTest {
 
 TEST_F(OpenLayers, BoardsComeFromTheCallbackAndAnAbsentBoardStaysIdle) {
   TOpenLayer_DIN din;
+  Settings(din, [](ScriptedOptionsDialog&) {});  // the library is looked for when the options open
   Lib().Set("boards", "DT9812(00);DT9834(01)");
   Choose(din, 2);
   EXPECT_EQ(din.BoardName, "DT9834(01)");

@@ -29,6 +29,12 @@ std::vector<std::string> PinNames(TIOPort& p) {
 class PhidgetsTest : public VendorDeviceTest {
  protected:
   PhidgetsTest() { Install("fake_phidget", "phidget20.dll"); }
+  // The fake, loaded as the options or an earlier run leave it (placing loads nothing), to be
+  // set up before the probe.
+  FakeVendorLib LoadedLib() {
+    EXPECT_TRUE(LoadPhidgetsDLL());
+    return Lib();
+  }
 };
 
 TEST_F(PhidgetsTest, ServoShowsEightPinsUntilItsProbeThenMotorsAndPositions) {
@@ -37,6 +43,9 @@ TEST_F(PhidgetsTest, ServoShowsEightPinsUntilItsProbeThenMotorsAndPositions) {
   EXPECT_EQ(PinNames(*s.DOut).size(), 8u);
   EXPECT_EQ(PinNames(*s.DOut)[0], "DO0");
   EXPECT_EQ(PinNames(*s.Sensors)[7], "S7");
+  s.ProbeDevice();
+  EXPECT_EQ(PinNames(*s.DOut).size(), 8u) << "no library looked for yet: nothing to probe";
+  LoadedLib();
   s.ProbeDevice();
   EXPECT_EQ(PinNames(*s.DOut), (std::vector<std::string>{"M0", "M1", "M2", "M3"}));
   EXPECT_EQ(PinNames(*s.Sensors), (std::vector<std::string>{"P0", "P1", "P2", "P3"}));
@@ -88,7 +97,7 @@ TEST_F(PhidgetsTest, SerialNumberStoredInHexShownInDecimal) {
 
 TEST_F(PhidgetsTest, InterfaceKitCountsAreBoundedAndRefusedCountsAreZero) {
   TPhidgets_IFK k;
-  FakeVendorLib lib = Lib();
+  FakeVendorLib lib = LoadedLib();
   lib.Set("outputs", "3");
   lib.Set("inputs", "100000");
   lib.Set("fail.CPhidgetInterfaceKit_getNumSensors", "1");
@@ -123,6 +132,7 @@ TEST_F(PhidgetsTest, InterfaceKitCountsAreBoundedAndRefusedCountsAreZero) {
 
 TEST_F(PhidgetsTest, RfidReadsAndWaitsFiftyMsButKeepsItsPin) {
   TPhidgets_RFID r;
+  LoadedLib();
   r.ProbeDevice();
   ASSERT_EQ(r.Sensors->PinCount(), 1);
   EXPECT_EQ(r.ReadWaitMs(), 50.0);
@@ -143,7 +153,7 @@ TEST_F(PhidgetsTest, RealReadingsThatAreNoNumberLeaveThePins) {
     TPhidgets_TEMP temp;
     TPhidgets_ACCEL accel;
     for (TPhidgets* p : {static_cast<TPhidgets*>(&temp), static_cast<TPhidgets*>(&accel)}) {
-      Lib().Reset();
+      LoadedLib().Reset();
       Lib().Set("sensors", "2");
       p->ProbeDevice();
       ASSERT_EQ(p->Sensors->PinCount(), 2);
@@ -192,6 +202,8 @@ TEST_F(IOWarriorTest, A24WritesPortsZeroAndOneAndReadsFourBytes) {
   TWarrior w;
   EXPECT_EQ(w.OutputCount, 32);
   EXPECT_EQ(w.InputPinCount(), 32);
+  EXPECT_EQ(vendor::Loaded("iowkit.dll"), nullptr) << "placing looks for no library";
+  ASSERT_TRUE(LoadIOWarriorDLL());  // as an earlier run did: the fake is set up on it
   EXPECT_EQ(Lib().Calls(), Calls{"IowKitOpenDevice"}) << "the loader opens the devices once";
   Lib().Set("product", "0x1501");
   w.BaseAddress = 1;
@@ -219,6 +231,7 @@ TEST_F(IOWarriorTest, A24WritesPortsZeroAndOneAndReadsFourBytes) {
 TEST_F(IOWarriorTest, A56WritesItsReportEveryCycleAndTakesOnlyNewReports) {
   TWarrior56 w;
   EXPECT_EQ(w.OutputCount, 56);
+  ASSERT_TRUE(LoadIOWarriorDLL());  // as an earlier run did: the fake is set up on it
   Lib().Set("product", "0x1503");
   Lib().Set("report", "00 01 02 03 04 05 06 07;;");
   w.SimStart();
@@ -235,6 +248,7 @@ TEST_F(IOWarriorTest, A56WritesItsReportEveryCycleAndTakesOnlyNewReports) {
 TEST_F(IOWarriorTest, ADeviceNumberBeyondThoseThereShowsNone) {
   TWarrior w;
   w.BaseAddress = 3;
+  ASSERT_TRUE(LoadIOWarriorDLL());  // as an earlier run did: the fake is set up on it
   Lib().Set("devices", "2");
   ScriptedOptionsDialog dlg;
   w.KonfigDlg = &dlg;

@@ -80,6 +80,7 @@ TEST_F(RoboTest, PwmPercentMapsToEightLevels) {
 
 TEST_F(RoboTest, DeviceNoneAsksForHandleMinusOneAndAFailedOpenStaysIdle) {
   TRoboInterface r;
+  ASSERT_TRUE(LoadFtLib()) << "loaded by an earlier run: the fake refuses the open from now";
   Lib().Set("open", "1");
   r.SimStart();
   EXPECT_EQ(Lib().Calls("GetFtUsbDeviceHandle"), Calls{"GetFtUsbDeviceHandle -1"});
@@ -93,6 +94,7 @@ TEST_F(RoboTest, DeviceNoneAsksForHandleMinusOneAndAFailedOpenStaysIdle) {
 
 TEST_F(RoboTest, TheDeviceListIsBuiltOnceAndAStoredNumberBeyondItShowsNone) {
   TRoboInterface r;
+  ASSERT_TRUE(LoadFtLib()) << "loaded by an earlier run: the fake lists two devices from now";
   Lib().Set("names", "ROBO Interface|ROBO I/O Extension");
   r.BaseAddress = 5;
   ScriptedOptionsDialog dlg;

@@ -12,6 +12,7 @@
 #include "hardware/Pin_edit.h"
 #include "hardware/unilab/io_PMD.h"
 #include "hardware/unilab/io_RedLab.h"
+#include "hardware/unilab/UniLab.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -42,6 +43,12 @@ class UniLabTest : public VendorDeviceTest {
  protected:
   UniLabTest() { Install("fake_cbw", "cbw32.dll"); }
   ~UniLabTest() override { PinEditor().Clear(); }
+  // The fake, loaded as an earlier run or the options leave it (placing a box loads nothing), to
+  // be set up before the run.
+  FakeVendorLib LoadedLib() {
+    EXPECT_TRUE(LoadUniLab());
+    return Lib();
+  }
   // The pin dialog of the device's custom editor on pin `pin` of port `port`, answered by `answer`.
   void EditPin(TIOInterface& d, int port, int pin, const std::function<int(ScriptedOptionsDialog&)>& answer) {
     ScriptedOptionsDialog dlg, pinDlg;
@@ -102,7 +109,7 @@ TEST_F(UniLabTest, DifferentialRangeReadsWithItsCodeSingleEndedAlwaysWithCodeOne
   d.SetDifferential(true);  // the mode in force: the ranges stay
   EXPECT_EQ(d.Port(0).Pin(0).Max, 2.0L);
 
-  FakeVendorLib lib = Lib();
+  FakeVendorLib lib = LoadedLib();
   lib.Set("ain.0.14", "4095");
   d.SimStart();
   lib.Clear();
@@ -126,8 +133,9 @@ TEST_F(UniLabTest, ResetLowAtStartDoesNotResetNextFallDoesAndOutputPortsWriteFir
   d.Port(2).SetInputPort(false);  // port A "Ausgang"
   d.BuildPinList();
   d.Port(4).Pin(0).Val = 0;  // /RES low from the start
+  d.SimStart();  // the first run of a box just placed: its start loads the library
   FakeVendorLib lib = Lib();
-  d.SimStart();
+  ASSERT_FALSE(lib.Calls("cbDConfigPort").empty()) << "the first run sets the directions up";
   EXPECT_EQ(lib.Calls("cbDConfigPort").back(), "cbDConfigPort 0 11 2");
   lib.Clear();
   d.MachEsJetzt();
@@ -196,7 +204,7 @@ TEST_F(UniLabTest, RefusedReadsLeaveThePins) {
   for (const Row& row : {Row{"cbAIn", 0, 0}, Row{"cbToEngUnits", 0, 1}, Row{"cbDIn", 2, 0}, Row{"cbCIn32", 5, 0}}) {
     SCOPED_TRACE(row.entry);
     TPMD1208LS d;
-    FakeVendorLib lib = Lib();
+    FakeVendorLib lib = LoadedLib();
     lib.Reset();
     lib.Set("ain.0.1", "4095");
     lib.Set("ain.1.1", "4095");
@@ -218,7 +226,7 @@ TEST_F(UniLabTest, ValuesThatAreNoNumberLeaveThePins) {
     TPMD1208LS d;      // cbAIn, then cbToEngUnits
     TPMD_Temp t;       // cbTIn
     TPMD_RLTempAI ai;  // cbTIn and cbVIn
-    FakeVendorLib lib = Lib();
+    FakeVendorLib lib = LoadedLib();
     lib.Reset();
     lib.Set("eng", bad);
     for (int ch = 0; ch < 256; ++ch) {
@@ -247,7 +255,7 @@ TEST_F(UniLabTest, ValuesThatAreNoNumberLeaveThePins) {
 
 TEST_F(UniLabTest, Pmd1008SkipsItsCycleWhileAnotherIsInside) {
   TPMD1008 a;
-  FakeVendorLib lib = Lib();
+  FakeVendorLib lib = LoadedLib();
   a.SimStart();
   lib.Clear();
   TPMD1008::CycleBusy() = true;  // another PMD-1008 waits inside its cycle
@@ -271,7 +279,7 @@ TEST_F(UniLabTest, Pmd1008DirectionLinesPortCAndRawScaling) {
   d.Port(0).Pin(0).Min = -1;
   d.Port(0).Pin(0).Max = 1;
   d.Port(0).Pin(0).Params[1] = 7;
-  FakeVendorLib lib = Lib();
+  FakeVendorLib lib = LoadedLib();
   lib.Set("ain.0.4", "0");
   d.SimStart();
   lib.Clear();
@@ -315,7 +323,7 @@ TEST_F(UniLabTest, Pmd1608LineToOutputAndRangeTwoVolts) {
   EXPECT_EQ(d.GetOutputName(d.OutputCount - 1), "DIO3");
   EditPin(d, 0, 2, [](ScriptedOptionsDialog& s) { return Choose(s, "Bereich", 2); });
   EXPECT_EQ(d.Port(0).Pin(2).Max, 2.0L);
-  FakeVendorLib lib = Lib();
+  FakeVendorLib lib = LoadedLib();
   lib.Set("ain.2.14", "65535");
   lib.Clear();
   d.SimStart();
@@ -330,7 +338,7 @@ TEST_F(UniLabTest, Pmd1608LineToOutputAndRangeTwoVolts) {
 
 TEST_F(UniLabTest, Pmd1024PortCInputTakesBothNibbles) {
   TPMD1024 d;
-  FakeVendorLib lib = Lib();
+  FakeVendorLib lib = LoadedLib();
   lib.Set("din.12", "0x5");
   lib.Set("din.13", "0xA");
   d.SimStart();
@@ -350,7 +358,7 @@ TEST_F(UniLabTest, RedLabColdJunctionsUnitsAndFilter) {
     for (int i = 0; i < s.RowCount(); ++i) s.RowAt(i).WriteBack();
     return mrOK;
   });
-  FakeVendorLib lib = Lib();
+  FakeVendorLib lib = LoadedLib();
   t.SimStart();
   ai.SimStart();
   lib.Clear();
@@ -373,7 +381,7 @@ TEST_F(UniLabTest, RedLabColdJunctionsUnitsAndFilter) {
 
 TEST_F(UniLabTest, RedLabReadingsGoOnAcrossTheTickWrap) {
   TPMD_Temp t;
-  FakeVendorLib lib = Lib();
+  FakeVendorLib lib = LoadedLib();
   WrapClock wrap;
   wrap.now = (std::int64_t{1} << 32) * 1000 - 500 * 1000;  // 500 ms before the wrap
   t.SimStart();
@@ -391,7 +399,7 @@ TEST_F(UniLabTest, RedLabReadingsGoOnAcrossTheTickWrap) {
 TEST_F(UniLabTest, RedLab31xxWritesChangesOnlyAndCancelKeepsTheRange) {
   TPMD_31xx d;
   ASSERT_EQ(d.Outputs->PinCount(), 16);
-  FakeVendorLib lib = Lib();
+  FakeVendorLib lib = LoadedLib();
   d.SimStart();
   lib.Clear();
   d.MachEsJetzt();

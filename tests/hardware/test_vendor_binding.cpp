@@ -91,9 +91,12 @@ TEST_F(VendorDeviceTest, NoLibraryOneMessagePerCheckingInterfaceAndTheRestSteps)
 TEST_F(VendorDeviceTest, ASecondInterfaceDoesNotLoadAgain) {
   Install("fake_iowkit", "iowkit.dll");
   TWarrior a;
+  TWarrior56 b;
+  EXPECT_EQ(vendor::Loaded("iowkit.dll"), nullptr) << "placing looks for no library";
+  a.SimStart();
   const vendor::TLibrary* lib = vendor::Loaded("iowkit.dll");
   ASSERT_NE(lib, nullptr);
-  TWarrior56 b;
+  b.SimStart();
   EXPECT_EQ(vendor::Loaded("iowkit.dll"), lib);
   EXPECT_EQ(Lib().Calls("IowKitOpenDevice"), Calls{"IowKitOpenDevice"}) << "opened once, by the first load";
   EXPECT_TRUE(IOWarriorBinding().Loaded());
@@ -110,8 +113,12 @@ TEST_F(VendorDeviceTest, ProgramEndUnloadsInItsOrderIOWarriorClosingFirst) {
     TWasco wasco;
     TWarrior w;
     TK8055 k;
+    wasco.SimStart();
+    w.SimStart();
     k.SimStart();
     k.SimStop();
+    w.SimStop();
+    wasco.SimStop();
   }
   EXPECT_EQ(ProgramEndUnloadOrder(), (std::vector<std::string>{"cbw32.dll", "ME4000.dll", "ME630.dll", "ME9x_32.dll",
                                                            "iowkit.dll", "ME1400.dll", "ME8100.dll", "USB8IO.DLL",
@@ -119,8 +126,11 @@ TEST_F(VendorDeviceTest, ProgramEndUnloadsInItsOrderIOWarriorClosingFirst) {
   UnloadVendorLibrariesAtProgramEnd();
   UnloadVendorLibrariesAtProgramEnd();  // nothing left to free: nothing happens
   ::unsetenv("KEL_FAKE_SHARED_LOG");
-  EXPECT_EQ(Lines(log), (Calls{"fake_iowkit: IowKitOpenDevice", "fake_k8055: OpenDevice 0", "fake_k8055: CloseDevice",
-                               "fake_iowkit: IowKitCloseDevice 1000", "fake_iowkit: unloaded", "fake_wasco: unloaded"}))
+  EXPECT_EQ(Lines(log), (Calls{"fake_wasco: wasco_getBoardInfo 0", "fake_iowkit: IowKitOpenDevice",
+                               "fake_iowkit: IowKitGetDeviceHandle 0",
+                               "fake_iowkit: IowKitGetProductId 1000", "fake_iowkit: IowKitSetTimeout 1000 1000",
+                               "fake_k8055: OpenDevice 0", "fake_k8055: CloseDevice", "fake_iowkit: IowKitCloseDevice 1000",
+                               "fake_iowkit: unloaded", "fake_wasco: unloaded"}))
       << "the K8055's library stays loaded until the process ends";
   EXPECT_FALSE(IOWarriorBinding().Loaded());
   EXPECT_TRUE(K8055Binding().Loaded());
