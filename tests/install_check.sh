@@ -12,7 +12,7 @@ trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 chmod 755 "$work"
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-program="$(find "$prefix" -name kelvanto40 -type f | head -n1)"
+program="$(find "$prefix" -name kelvanto40 -type f -print -quit)"
 test -x "$program"
 dir="$(dirname "$program")"
 for f in EXP_BIBO help translations; do
@@ -36,7 +36,7 @@ if command -v update-mime-database >/dev/null && command -v gio >/dev/null && [ 
   mkdir -p "$mime/mime/packages" "$work/files"
   cp /usr/share/mime/packages/freedesktop.org.xml "$prefix/share/mime/packages/kelvanto40.xml" "$mime/mime/packages/"
   update-mime-database "$mime/mime" >/dev/null 2>&1
-  example="$(find "$dir/Examples" -name '*.prj' | head -n1)"
+  example="$(find "$dir/Examples" -name '*.prj' -print -quit)"
   cp "$example" "$work/files/example.prj"
   printf 'PROJCS["WGS_1984_UTM_Zone_32N",GEOGCS["GCS_WGS_1984"]]\n' >"$work/files/map.prj"
   head -c 64 /dev/zero >"$work/files/binary.prj"
