@@ -312,7 +312,7 @@ void TKurve::paintEvent(QPaintEvent* e) {
 
 // ---- TRaster ------------------------------------------------------------------------------------
 
-TRaster::TRaster(QWidget* parent, TGraf* graf) : QWidget(parent), graf_(graf) {
+TRaster::TRaster(QWidget* parent, TGraf*) : QWidget(parent) {
   setMouseTracking(true);
   setCursor(Qt::CrossCursor);
   deleteTimer_ = new QTimer(this);

@@ -151,7 +151,6 @@ class TRaster : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
-  TGraf* graf_;
   QTimer* deleteTimer_;
   QRubberBand* band_ = nullptr;
   QPoint bandStart_;

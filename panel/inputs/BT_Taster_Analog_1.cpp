@@ -20,7 +20,7 @@ void TBTAnalogTaster::NameInputs() {
 void TBTAnalogTaster::NameOutputs() { Output(0).SetName(""); }
 
 std::string TBTAnalogTaster::BiboName() const {
-  static const char* const names[3] = {"Taster\r2 Eing\xE4nge", "Push button\r2 inputs", "Bouton-poussoir\r2 Entr\xE9" "es"};
+  static const char* const names[3] = {"Taster\r2 Eing\xE4nge", "Push button\r2 inputs", "Bouton-poussoir\r2 Entr\xE9\x65s"};
   return names[LanguageIndex < 3 ? LanguageIndex : 0];
 }
 

@@ -20,7 +20,7 @@ void TBTAnalogSchalter::NameInputs() {
 void TBTAnalogSchalter::NameOutputs() { Output(0).SetName(""); }
 
 std::string TBTAnalogSchalter::BiboName() const {
-  static const char* const names[3] = {"Schalter\r2 Eing\xE4nge", "Switch\r2 inputs", "Commutateur\r2 Entr\xE9" "es"};
+  static const char* const names[3] = {"Schalter\r2 Eing\xE4nge", "Switch\r2 inputs", "Commutateur\r2 Entr\xE9\x65s"};
   return names[LanguageIndex < 3 ? LanguageIndex : 0];
 }
 
