@@ -37,8 +37,8 @@ TInfoDlg::TInfoDlg(QWidget* parent) : QDialog(parent) {
   OKBtn->resize(89, 26);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   static const char* const address[3] = {"Kelvanto 4.0\nMessen, Steuern und Regeln am PC\n\nKelvanto-Team",
-                                         "Kelvanto 4.0\nMeasurement, control and automation on the PC\n\n"
-                                         "The Kelvanto team",
+                                         ("Kelvanto 4.0\nMeasurement, control and automation on the PC\n\n"
+                                          "The Kelvanto team"),
                                          "Kelvanto 4.0\nMesure, commande et régulation sur PC\n\nL'équipe Kelvanto"};
   SetAddress(QString::fromUtf8(address[LanguageIndex <= 2 ? LanguageIndex : 0]));
   LayOut(L_Adresse->y() < 10 ? 10 : L_Adresse->y());

@@ -155,7 +155,7 @@ std::string LocalExamples(const std::string& text, int l) {
   return out.append(text, done, std::string::npos);
 }
 
-const char* const kLinuxPage[3] = {"GerÃ¤te unter Linux anschlieÃ" "en", "Connecting devices on Linux",
+const char* const kLinuxPage[3] = {"Ger\u00e4te unter Linux anschlie\u00dfen", "Connecting devices on Linux",
                                    "Connecter des appareils sous Linux"};
 
 int HelpPages(const std::string& folder, const std::string& sources) {

@@ -217,4 +217,28 @@ TEST(HelpLanguage, EnglishAndFrenchPagesNameTheirOwnExampleFiles) {
   }
 }
 
+// A text written as UTF-8 and converted once more shows "GerÃ¤te" for "Geräte": every page of
+// every language is read for the pairs such a double conversion leaves.
+TEST(HelpLanguage, NoPageHoldsTextConvertedTwice) {
+  const std::string help = std::string(KEL_BUILD_DIR) + "/help";
+  std::map<std::string, std::set<std::string>> twice;
+  for (const char* lang : {"de", "en", "fr"}) {
+    const std::vector<std::string> pages = Pages(help + "/" + lang);
+    ASSERT_GT(pages.size(), 100u) << lang;
+    for (const std::string& page : pages) {
+      const std::string text = ReadFile(page);
+      // U+00C3 or U+00C2 (the lead byte of a two-byte sequence read as Latin-1) followed by a
+      // character that was its continuation byte.
+      for (std::size_t at = text.find("\xC3"); at != std::string::npos && at + 3 < text.size();
+           at = text.find("\xC3", at + 1)) {
+        const unsigned char second = static_cast<unsigned char>(text[at + 1]);
+        const unsigned char next = static_cast<unsigned char>(text[at + 2]);
+        if ((second == 0x83 || second == 0x82) && (next == 0xC2 || next == 0xC5 || next == 0xE2))
+          twice[page].insert(text.substr(at > 8 ? at - 8 : 0, 20));
+      }
+    }
+  }
+  EXPECT_TRUE(twice.empty()) << "text converted twice:" << Report(twice);
+}
+
 }  // namespace

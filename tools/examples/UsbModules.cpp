@@ -17,8 +17,8 @@ namespace {
 const char* const kVendorFolder[3] = {
     "Den Ordner der Herstellerbibliotheken in Settings/Devices.ini, [Vendor] Folder=, eintragen; dann Start.",
     "Name the folder of the makers' libraries in Settings/Devices.ini, [Vendor] Folder=; then start.",
-    "Indiquez le dossier des biblioth\xC3\xA8ques des fabricants dans Settings/Devices.ini, [Vendor] Folder= ; puis "
-    "d\xC3\xA9marrez."};
+    ("Indiquez le dossier des biblioth\xC3\xA8ques des fabricants dans Settings/Devices.ini, [Vendor] Folder= ; puis "
+     "d\xC3\xA9marrez.")};
 
 TBTTaktgeber& Clock(ProjectRig& rig, TPlatine& b, int x, int y, int n) {
   auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", x, y));
