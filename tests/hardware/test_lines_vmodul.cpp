@@ -209,7 +209,7 @@ TEST_F(VModulTest, ClassesAndTexts) {
     back->readFromStream(r);
     EXPECT_EQ(RecordOf(*back), rec) << c.cls;
   }
-  const char* ttlIn[] = {"TTL-Eing\xE4nge", "TTL inputs", "Entr\xE9""es TTL"};
+  const char* ttlIn[] = {"TTL-Eing\xE4nge", "TTL inputs", "Entr\xE9\x65s TTL"};
   for (int lang = 0; lang < 3; ++lang) {
     LanguageIndex = lang;
     TxcomUSB x;

@@ -16,7 +16,7 @@ namespace {
 // interface waits for every answer), logs it with the fake clock's tick, answers by script.
 class ScriptedBoard {
  public:
-  explicit ScriptedBoard(FakeClock& clock) : clock_(clock) {
+  explicit ScriptedBoard(FakeClock&) {
     thread_ = std::thread([this] { Run(); });
   }
   ~ScriptedBoard() {
@@ -73,7 +73,6 @@ class ScriptedBoard {
     // The listener's Accept waits up to 2 s; stop is checked between.
     return listener_.Accept();
   }
-  FakeClock& clock_;
   TestListener listener_;
   std::mutex mu_;
   std::map<std::string, std::string> answers_;
