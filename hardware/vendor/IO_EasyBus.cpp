@@ -10,6 +10,7 @@
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
+#include "platform/devices/VendorLibrary.h"
 #include "hardware/Pin_edit.h"
 #include "hardware/vendor/DLL_EasyBus.h"
 #include "platform/IniFile.h"
@@ -144,6 +145,8 @@ TEasyBus::~TEasyBus() {
     // The driver never returned: the thread still writes into its object, so the object stays.
     std::fprintf(stderr, "EasyBus: a transfer did not end; its thread is left running\n");
     b.stuck = true;
+    // Its thread is still inside the driver's code, which must outlive every unload.
+    vendor::KeepMapped("B32E.drv");
     Transfer->Detach();
     b.abandoned.push_back(Transfer.release());
   }
@@ -241,6 +244,7 @@ void TEasyBus::SimStop() {
   const bool ended = JoinAll(b);
   if (!ended) {
     std::fprintf(stderr, "EasyBus: a transfer did not end; the bus stays open\n");
+    vendor::KeepMapped("B32E.drv");
     return;
   }
   if (b.open && EasyBus().CloseCom) {

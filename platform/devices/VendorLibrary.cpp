@@ -188,7 +188,7 @@ void Unload(const std::string& windowsName) {
   auto it = c.byName.find(Lower(windowsName));
   if (it == c.byName.end()) return;
   Log(windowsName + ": unloaded " + it->second->path_);
-  shlib::Unload(it->second->handle_);
+  if (!it->second->keepMapped_) shlib::Unload(it->second->handle_);
   c.byName.erase(it);
 }
 
@@ -236,9 +236,16 @@ std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& fileName, s
   return bytes;
 }
 
+void KeepMapped(const std::string& windowsName) {
+  auto& c = Libraries();
+  auto it = c.byName.find(Lower(windowsName));
+  if (it != c.byName.end()) it->second->keepMapped_ = true;
+}
+
 void ForgetAll() {
   auto& c = Libraries();
-  for (auto& [name, lib] : c.byName) shlib::Unload(lib->handle_);
+  for (auto& [name, lib] : c.byName)
+    if (!lib->keepMapped_) shlib::Unload(lib->handle_);
   c.byName.clear();
   c.refusals.clear();
   ++c.generation;

@@ -47,7 +47,9 @@ class TLibrary {
   friend const TLibrary* Load(const std::string&, std::string*);
   friend void ForgetAll();
   friend void Unload(const std::string&);
+  friend void KeepMapped(const std::string&);
   void* handle_ = nullptr;
+  bool keepMapped_ = false;
   std::string path_;
 };
 
@@ -60,6 +62,10 @@ const TLibrary* Loaded(const std::string& windowsName);
 // Frees one library (its family's unloader, which forgets its own table first); the next Load
 // loads it afresh. Other families' tables stay bound.
 void Unload(const std::string& windowsName);
+// A library that a thread may still be running in (a call into it that never returned) stays
+// mapped until the process ends: unloading it would pull the code from under that thread. It is
+// forgotten as usual, so a later Load maps it afresh.
+void KeepMapped(const std::string& windowsName);
 // The file a Windows name stands for in the vendor folder, when it is a regular file there;
 // empty otherwise (what the compiler copies beside a compiled program).
 std::string LibraryFile(const std::string& windowsName);
