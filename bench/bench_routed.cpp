@@ -388,7 +388,19 @@ void BM_SaveRoutedBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveRoutedBoard)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void BM_RunStartRoutedBoard(benchmark::State& state) {
+// Writes and reads more memory than the processor's caches hold, so that what a start reads
+// next comes from memory.
+void EvictCaches() {
+  static std::vector<std::uint64_t> sweep(std::size_t{256} << 17);  // 256 MiB
+  std::uint64_t sum = 0;
+  for (std::size_t i = 0; i < sweep.size(); i += 8) sum += ++sweep[i];
+  benchmark::DoNotOptimize(sum);
+}
+
+// A start as the user makes it: after other work, with the board's memory no longer in the
+// caches (cold), or the same start again at once (hot: a board of 1,000 components then lies
+// in the caches whole, one of 100,000 never does).
+void RunStartRouted(benchmark::State& state, bool cold) {
   const int n = static_cast<int>(state.range(0));
   const std::string& path = ProjectOf(n);
   Opened p;
@@ -400,6 +412,7 @@ void BM_RunStartRoutedBoard(benchmark::State& state) {
       [&] {
         if (running) b.SimStop();
         running = false;
+        if (cold) EvictCaches();
       },
       [&] {
         b.SimStart();
@@ -408,7 +421,10 @@ void BM_RunStartRoutedBoard(benchmark::State& state) {
       "start", Segments(b));
   if (running) b.SimStop();
 }
+void BM_RunStartRoutedBoard(benchmark::State& state) { RunStartRouted(state, true); }
+void BM_RunStartRoutedBoardHot(benchmark::State& state) { RunStartRouted(state, false); }
 BENCHMARK(BM_RunStartRoutedBoard)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunStartRoutedBoardHot)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // ---- edits on an opened board ----------------------------------------------------------------
 

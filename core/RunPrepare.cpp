@@ -14,6 +14,7 @@
 #include <span>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 #include "core/BT_Makro.h"
 #include "core/Iobt.h"
@@ -102,6 +103,33 @@ void ForEachComponent(const TPlatine& board, F&& f) {
   }
 }
 
+// The same walk while a start prepares, from the list it made once (no segment is fetched).
+template <class F>
+void ForEachWalked(const TPlatine& board, F&& f) {
+  if (board.RunWalk.empty()) return ForEachComponent(board, f);
+  // A large board's components lie beyond the caches: the next ones and their pins are asked
+  // for while this one is worked on.
+  const std::vector<TIOBauteil*>& walk = board.RunWalk;
+  const std::size_t n = walk.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 8 < n) __builtin_prefetch(walk[i + 8]);
+    if (i + 4 < n) {
+      __builtin_prefetch(walk[i + 4]->Inputs().data());
+      __builtin_prefetch(walk[i + 4]->Outputs().data());
+    }
+    f(*walk[i]);
+  }
+}
+
+void AddToWalk(const TPlatine& board, std::vector<TIOBauteil*>& out) {
+  for (const TPlatine::TWalkItem& it : board.WalkItems)
+    if (it.Component) {
+      out.push_back(it.Component);
+    } else if (TPlatine* inner = it.Makro->InnerBoard()) {
+      AddToWalk(*inner, out);
+    }
+}
+
 // The boards in the order the numbering visits them: the board, then each macro's inner
 // board (object list order), depth first.
 void CollectBoards(TPlatine& board, std::vector<TPlatine*>& out) {
@@ -113,7 +141,8 @@ void CollectBoards(TPlatine& board, std::vector<TPlatine*>& out) {
 
 class UnionFind {
  public:
-  explicit UnionFind(std::size_t n) : parent_(n) {
+  UnionFind(std::vector<int>& parent, std::size_t n) : parent_(parent) {
+    parent_.resize(n);
     for (std::size_t i = 0; i < n; ++i) parent_[i] = static_cast<int>(i);
   }
   int Find(int x) {
@@ -131,8 +160,39 @@ class UnionFind {
   }
 
  private:
-  std::vector<int> parent_;
+  std::vector<int>& parent_;
 };
+
+// Sorts packed ends by their point (the bits from lowBit up to highBit), keeping the order of
+// ends at one point: a pass per digit over the list instead of a comparison sort, so that a
+// start stays linear in the segments. A digit all ends share costs one counting pass.
+void SortByPoint(std::vector<std::uint64_t>& v, std::vector<std::uint64_t>& spare, int lowBit, int highBit) {
+  constexpr int kDigitBits = 11;
+  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+  spare.resize(v.size());
+  std::vector<std::size_t> count(kDigits);
+  for (int shift = lowBit; shift < highBit; shift += kDigitBits) {
+    std::fill(count.begin(), count.end(), 0);
+    for (const std::uint64_t x : v) ++count[(x >> shift) & (kDigits - 1)];
+    if (std::find(count.begin(), count.end(), v.size()) != count.end()) continue;
+    std::size_t at = 0;
+    for (std::size_t& c : count) at += std::exchange(c, at);
+    for (const std::uint64_t x : v) spare[count[(x >> shift) & (kDigits - 1)]++] = x;
+    v.swap(spare);
+  }
+}
+
+}  // namespace
+
+// The lists the numbering of the nets works in (see TPlatine::NumberNets).
+struct TNumberingScratch {
+  std::vector<TSegment*> segs;
+  std::vector<TPoint> points;
+  std::vector<std::uint64_t> ends, spare;
+  std::vector<int> parent, number;
+};
+
+namespace {
 
 std::uint64_t PointKey(const TPoint& p) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.X)) << 32) |
@@ -174,11 +234,15 @@ void TPlatine::SimStart() {
   Pump();
   SelectAll(false);
   PrepareRun();
+  struct ForgetWalk {
+    std::vector<TIOBauteil*>& walk;
+    ~ForgetWalk() { std::vector<TIOBauteil*>().swap(walk); }
+  } forget{RunWalk};
+  AddToWalk(*this, RunWalk);
   NumberNets();
+  BuildFanOut();
   FindDrivers();
   ConnectDdeClients();
-  ClearFanOut();
-  BuildFanOut();
   if (TopBoard == this) AttachValueStore();
   StartBauteile();
 }
@@ -187,10 +251,12 @@ void TPlatine::AttachValueStore() {
   // Pins from an earlier attach that are not visited now must not keep pointing into lists
   // that are about to move.
   DetachValueStore();
-  std::size_t nIn = 0, nOut = 0;
-  ForEachComponent(*this, [&](TIOBauteil& c) {
+  std::size_t nIn = 0, nOut = 0, nEdge = 0;
+  ForEachWalked(*this, [&](TIOBauteil& c) {
     nIn += c.Inputs().size();
     nOut += c.Outputs().size();
+    TStepKernel sk;
+    if (c.StepKernel(sk) && sk.kind == TStepKernel::EdgeD && sk.edgeAt) ++nEdge;
   });
   ValueStore.assign(nOut, 0.0L);
   // Two more level bytes: one always high for open inputs, one always low.
@@ -198,8 +264,16 @@ void TPlatine::AttachValueStore() {
   LevelStore[nOut] = 1;
   RunOutputs.assign(nOut, RunOutput{});
   RunInputs.assign(nIn, RunInput{});
+  // The flip-flops' state moves into one array in step order, where the plan's loop reads it.
+  EdgeStore.assign(nEdge, TEdgeState{});
+  nEdge = 0;
   std::size_t k = 0;
-  ForEachComponent(*this, [&](TIOBauteil& c) {
+  ForEachWalked(*this, [&](TIOBauteil& c) {
+    TStepKernel sk;
+    if (c.StepKernel(sk) && sk.kind == TStepKernel::EdgeD && sk.edgeAt) {
+      EdgeStore[nEdge] = *sk.edgeOwn;
+      *sk.edgeAt = &EdgeStore[nEdge++];
+    }
     for (TBauteilPin& q : c.Outputs()) {
       RunOutput& r = RunOutputs[k];
       r.slot = &ValueStore[k];
@@ -214,7 +288,7 @@ void TPlatine::AttachValueStore() {
   // source is read through its pin.
   std::size_t i = 0;
   k = 0;
-  ForEachComponent(*this, [&](TIOBauteil& c) {
+  ForEachWalked(*this, [&](TIOBauteil& c) {
     c.SetRunData(c.Inputs().empty() ? nullptr : &RunInputs[i],
                  c.Outputs().empty() ? nullptr : &RunOutputs[k]);
     k += c.Outputs().size();
@@ -225,20 +299,6 @@ void TPlatine::AttachValueStore() {
       p.Inverted.Mirror(&r.inverted);
       p.Source.SetRun(&r);
     }
-  });
-  // The flip-flops' state moves into one array in step order, where the plan's loop reads it.
-  std::size_t nEdge = 0;
-  ForEachComponent(*this, [&](TIOBauteil& c) {
-    TStepKernel sk;
-    if (c.StepKernel(sk) && sk.kind == TStepKernel::EdgeD && sk.edgeAt) ++nEdge;
-  });
-  EdgeStore.assign(nEdge, TEdgeState{});
-  nEdge = 0;
-  ForEachComponent(*this, [&](TIOBauteil& c) {
-    TStepKernel sk;
-    if (!c.StepKernel(sk) || sk.kind != TStepKernel::EdgeD || !sk.edgeAt) return;
-    EdgeStore[nEdge] = *sk.edgeOwn;
-    *sk.edgeAt = &EdgeStore[nEdge++];
   });
   ++RunLinkEdits;
   CompilePlans();
@@ -284,17 +344,18 @@ void TPlatine::DetachValueStore() {
 
 void TPlatine::PrepareRun() {
   Plan.reset();  // compiled for the lists about to be rebuilt
-  for (const auto& up : objects_)
-    if (TSegment* s = AsSegment(up.get())) s->Net = 0;
   StepList.clear();
   TickList.clear();
   MakroList.clear();
   MakroBoards.clear();
   WireList.clear();
+  WalkItems.clear();
+  DdeList.clear();
   TPlatine* top = TopBoard;
   std::vector<TWaitInterface*> interfaces;
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     Pump();
+    if (i + 8 < objects_.size()) __builtin_prefetch(objects_[i + 8].get(), 1);
     TBauteil* o = objects_[i].get();
     const std::uint8_t kind = KindOf(o);
     if (auto* hw = (kind & kHardware) ? dynamic_cast<THardwareComponent*>(o) : nullptr) {
@@ -309,11 +370,14 @@ void TPlatine::PrepareRun() {
       auto* c = static_cast<TIOBauteil*>(o);
       StepList.push_back(c);
       c->SimPrepare();
+      if (!(kind & (kMakro | kMakroPin))) WalkItems.push_back({c, nullptr});
     }
+    if (kind & kDde) DdeList.push_back(o);
     if (kind & kMakroPin) static_cast<TBTPin*>(o)->ShownSource = nullptr;
     if (o->Ticked) TickList.push_back(o);
     if (TMakro* m = AsMakro(o)) {
       MakroList.push_back(m);
+      WalkItems.push_back({nullptr, m});
       m->InputSources.assign(static_cast<std::size_t>(m->InputCount()), nullptr);
       m->OutputSources.assign(static_cast<std::size_t>(m->OutputCount()), nullptr);
       if (TPlatine* inner = m->InnerBoard()) {
@@ -325,6 +389,7 @@ void TPlatine::PrepareRun() {
     }
     if (TSegment* s = AsSegment(o)) {
       WireList.push_back(s);
+      s->Net = 0;
       s->Driver = nullptr;
     }
     o->LineDisplay = top->LineDisplay;
@@ -336,29 +401,51 @@ void TPlatine::PrepareRun() {
 
 void TPlatine::NumberNets() {
   TProgressWindow* pw = GetProgressWindow();
+  // The boards in the order the numbering visits them (the board, then each macro's inner
+  // board, depth first), from the lists the preparation made.
   std::vector<TPlatine*> boards;
-  CollectBoards(*this, boards);
+  const auto collect = [&boards](const auto& self, TPlatine* b) -> void {
+    boards.push_back(b);
+    for (TPlatine* inner : b->MakroBoards) self(self, inner);
+  };
+  collect(collect, this);
+
+  // The numbering's lists are kept for the next start: for a large board they are tens of
+  // megabytes, and memory fresh from the system costs more than the numbering itself.
+  if (!NumberingScratch) NumberingScratch = std::make_shared<TNumberingScratch>();
+  TNumberingScratch& scratch = *NumberingScratch;
 
   // Every segment of every board gets an index; the index (plus one) sits in its net number
-  // until the real numbers are known.
-  // One walk over the objects: a large board's objects lie far beyond the caches, and every
-  // further walk paid for fetching each of them again. Per board its range of segments, and
-  // the macros in board order.
-  std::vector<TSegment*> segs;
+  // until the real numbers are known. A large board's segments lie far beyond the caches:
+  // each is fetched once here for its ends, which the numbering then reads from one array.
+  std::vector<TSegment*>& segs = scratch.segs;
+  std::vector<TPoint>& points = scratch.points;  // both ends of each segment, in segs order
   std::vector<std::size_t> segsFrom;  // per board, then the end
   std::vector<TMakro*> macros;
+  std::size_t total = 0, widest = 0;
+  for (TPlatine* b : boards) {
+    total += b->WireList.size();
+    widest = std::max(widest, b->WireList.size());
+  }
+  segs.clear();
+  segs.reserve(total);
+  points.clear();
+  points.reserve(2 * total);
   for (TPlatine* b : boards) {
     segsFrom.push_back(segs.size());
-    for (const auto& up : b->Objects())
-      if (TSegment* s = AsSegment(up.get())) {
-        segs.push_back(s);
-        s->Net = static_cast<int>(segs.size());
-      } else if (TMakro* m = AsMakro(up.get())) {
-        macros.push_back(m);
-      }
+    const std::vector<TSegment*>& wires = b->WireList;
+    for (std::size_t w = 0; w < wires.size(); ++w) {
+      if (w + 8 < wires.size()) __builtin_prefetch(wires[w + 8], 1);
+      TSegment* s = wires[w];
+      segs.push_back(s);
+      s->Net = static_cast<int>(segs.size());
+      points.push_back(s->P1);
+      points.push_back(s->P2);
+    }
+    macros.insert(macros.end(), b->MakroList.begin(), b->MakroList.end());
   }
   segsFrom.push_back(segs.size());
-  UnionFind uf(segs.size());
+  UnionFind uf(scratch.parent, segs.size());
   auto idx = [](const TSegment* s) { return s->Net - 1; };
   auto known = [&](const TSegment* s) {
     return s && s->Net >= 1 && static_cast<std::size_t>(s->Net) <= segs.size() && segs[static_cast<std::size_t>(s->Net - 1)] == s;
@@ -369,43 +456,47 @@ void TPlatine::NumberNets() {
   // The ends sorted by point: ends at one point lie side by side (no hash node per end). Each
   // end is one number, the point from the board's corner above the segment's index, which
   // halves the list (the largest a start holds at once); a board too wide for that takes pairs.
-  std::vector<std::uint64_t> ends;
+  std::vector<std::uint64_t>& ends = scratch.ends;
+  ends.reserve(2 * widest);
   std::vector<std::pair<std::uint64_t, int>> wide;
   const int indexBits = std::bit_width(segs.size());
   for (std::size_t bi = 0; bi < boards.size(); ++bi) {
     TPlatine* b = boards[bi];
-    const std::span<TSegment* const> boardSegs(segs.data() + segsFrom[bi], segs.data() + segsFrom[bi + 1]);
+    const std::size_t from = segsFrom[bi], to = segsFrom[bi + 1];
+    const std::span<const TPoint> boardEnds(points.data() + 2 * from, points.data() + 2 * to);
     if (pw && b->Makro) pw->SetCaption(b->Makro->MakroName());
     std::int64_t minX = 0, maxX = -1, minY = 0, maxY = -1;
-    for (const TSegment* s : boardSegs)
-      for (const TPoint& p : {s->P1, s->P2}) {
-        if (maxX < minX) {
-          minX = maxX = p.X;
-          minY = maxY = p.Y;
-        }
-        minX = std::min<std::int64_t>(minX, p.X);
-        maxX = std::max<std::int64_t>(maxX, p.X);
-        minY = std::min<std::int64_t>(minY, p.Y);
-        maxY = std::max<std::int64_t>(maxY, p.Y);
+    for (const TPoint& p : boardEnds) {
+      if (maxX < minX) {
+        minX = maxX = p.X;
+        minY = maxY = p.Y;
       }
+      minX = std::min<std::int64_t>(minX, p.X);
+      maxX = std::max<std::int64_t>(maxX, p.X);
+      minY = std::min<std::int64_t>(minY, p.Y);
+      maxY = std::max<std::int64_t>(maxY, p.Y);
+    }
     if (maxX < minX) continue;  // no segments
     const int xBits = std::bit_width(static_cast<std::uint64_t>(maxX - minX));
     const int yBits = std::bit_width(static_cast<std::uint64_t>(maxY - minY));
     const bool packed = xBits + yBits + indexBits <= 64;
     ends.clear();
     wide.clear();
-    for (TSegment* s : boardSegs) {
+    for (std::size_t k = from; k < to; ++k) {
       Pump();
-      for (const TPoint& p : {s->P1, s->P2}) {
+      // A pin stub has one point: its second end would only join it to itself.
+      const std::size_t last = points[2 * k] == points[2 * k + 1] ? 2 * k : 2 * k + 1;
+      for (std::size_t e = 2 * k; e <= last; ++e) {
+        const TPoint& p = points[e];
         if (packed) {
           const std::uint64_t at = static_cast<std::uint64_t>(p.X - minX) << yBits | static_cast<std::uint64_t>(p.Y - minY);
-          ends.push_back(at << indexBits | static_cast<std::uint64_t>(idx(s)));
+          ends.push_back(at << indexBits | static_cast<std::uint64_t>(k));
         } else {
-          wide.emplace_back(PointKey(p), idx(s));
+          wide.emplace_back(PointKey(p), static_cast<int>(k));
         }
       }
     }
-    std::sort(ends.begin(), ends.end());
+    SortByPoint(ends, scratch.spare, indexBits, indexBits + xBits + yBits);
     const std::uint64_t mask = (std::uint64_t{1} << indexBits) - 1;
     for (std::size_t k = 1; k < ends.size(); ++k)
       if (ends[k] >> indexBits == ends[k - 1] >> indexBits)
@@ -433,26 +524,17 @@ void TPlatine::NumberNets() {
   }
 
   // Numbers in order of discovery: the first segment of a net in board order names it.
-  std::vector<int> number(segs.size(), 0);
+  std::vector<int>& number = scratch.number;
+  number.assign(segs.size(), 0);
   int counter = 0;
-  std::vector<int> root(segs.size());
-  for (std::size_t k = 0; k < segs.size(); ++k) root[k] = uf.Find(static_cast<int>(k));
   for (std::size_t k = 0; k < segs.size(); ++k) {
-    int& n = number[static_cast<std::size_t>(root[k])];
+    int& n = number[static_cast<std::size_t>(uf.Find(static_cast<int>(k)))];
     if (n == 0) n = ++counter;
+    if (k + 8 < segs.size()) __builtin_prefetch(segs[k + 8], 1);
     segs[k]->Net = n;
   }
-
-  // The driver of every net: the first output on it in component walk order.
-  TPlatine* top = TopBoard;
-  top->NetDrivers.assign(static_cast<std::size_t>(counter) + 1, nullptr);
-  ForEachComponent(*top, [&](TIOBauteil& c) {
-    for (TBauteilPin& q : c.Outputs()) {
-      if (!q.Stub) continue;
-      auto n = static_cast<std::size_t>(q.Stub->Net);
-      if (n < top->NetDrivers.size() && !top->NetDrivers[n]) top->NetDrivers[n] = &q;
-    }
-  });
+  // The drivers follow with the fan-out, from the same walk over the outputs.
+  TopBoard->NetDrivers.assign(static_cast<std::size_t>(counter) + 1, nullptr);
 }
 
 TBauteilPin* TPlatine::FindDriver(int net) const {
@@ -468,15 +550,14 @@ void TPlatine::FindDrivers() {
 
   // Inputs read their net's driving output directly; a macro keeps the drivers of its pins
   // for drawing; macro pin components get no source.
-  for (const auto& up : objects_) {
-    TBauteil* o = up.get();
-    if (TMakro* m = AsMakro(o)) {
+  for (const TWalkItem& it : WalkItems) {
+    if (TMakro* m = it.Makro) {
       for (int i = 0; i < m->InputCount(); ++i)
         m->InputSources[static_cast<std::size_t>(i)] = driverOf(StubOf(*m, true, i));
       for (int j = 0; j < m->OutputCount(); ++j)
         m->OutputSources[static_cast<std::size_t>(j)] = driverOf(StubOf(*m, false, j));
-    } else if (TIOBauteil* c = AsWalked(o)) {
-      for (TBauteilPin& p : c->Inputs()) p.Source = driverOf(p.Stub);
+    } else {
+      for (TBauteilPin& p : it.Component->Inputs()) p.Source = driverOf(p.Stub);
     }
   }
 
@@ -487,33 +568,42 @@ void TPlatine::FindDrivers() {
     int pos = static_cast<int>(std::nearbyint(static_cast<double>(k) / static_cast<double>(m) * 100.0));
     if (pw && pos != shown) pw->SetPosition(shown = pos);
     Pump();
+    if (k + 8 < m) __builtin_prefetch(WireList[k + 8], 1);
     WireList[k]->Driver = FindDriver(WireList[k]->Net);
   }
   for (TPlatine* inner : MakroBoards) inner->FindDrivers();
 }
 
-void TPlatine::ClearFanOut() {
-  for (const auto& up : objects_) {
-    TBauteil* o = up.get();
-    if (TMakro* m = AsMakro(o))
-      if (TPlatine* inner = m->InnerBoard()) inner->ClearFanOut();
-    TIOBauteil* c = AsWalked(o);
-    if (!c) continue;
-    for (TBauteilPin& q : c->Outputs()) q.Partners.clear();
-  }
-}
-
 void TPlatine::BuildFanOut() {
-  // Outputs by net, in walk order; every output of a net gets the whole list (itself included).
-  std::unordered_map<int, std::vector<TBauteilPin*>> byNet;
-  ForEachComponent(*this, [&](TIOBauteil& c) {
+  // Outputs by net, in walk order; every output of a net gets the whole list (itself included),
+  // an output without a wire none, and the net's driver is the first of its list. The wired
+  // outputs are gathered once, then placed by net (counted first, so each net's outputs stand
+  // side by side in walk order).
+  std::vector<TBauteilPin*> wired;
+  std::size_t nets = 0;
+  ForEachWalked(*this, [&](TIOBauteil& c) {
     for (TBauteilPin& q : c.Outputs())
-      if (q.Stub) byNet[q.Stub->Net].push_back(&q);
+      if (q.Stub) {
+        wired.push_back(&q);
+        nets = std::max(nets, static_cast<std::size_t>(std::max(q.Stub->Net, 0)) + 1);
+      } else {
+        q.Partners.clear();
+      }
   });
-  ForEachComponent(*this, [&](TIOBauteil& c) {
-    for (TBauteilPin& q : c.Outputs())
-      if (q.Stub) q.Partners = byNet[q.Stub->Net];
-  });
+  std::vector<std::size_t> from(nets + 1, 0);
+  for (TBauteilPin* q : wired) ++from[static_cast<std::size_t>(std::max(q->Stub->Net, 0)) + 1];
+  for (std::size_t n = 1; n <= nets; ++n) from[n] += from[n - 1];
+  std::vector<TBauteilPin*> byNet(wired.size());
+  std::vector<std::size_t> at(from.begin(), from.end() - 1);
+  for (TBauteilPin* q : wired) byNet[at[static_cast<std::size_t>(std::max(q->Stub->Net, 0))]++] = q;
+  for (TBauteilPin* q : wired) {
+    const auto n = static_cast<std::size_t>(std::max(q->Stub->Net, 0));
+    q->Partners.assign(byNet.begin() + static_cast<std::ptrdiff_t>(from[n]),
+                       byNet.begin() + static_cast<std::ptrdiff_t>(from[n + 1]));
+  }
+  std::vector<TBauteilPin*>& drivers = TopBoard->NetDrivers;
+  for (std::size_t n = 1; n < std::min(nets, drivers.size()); ++n)
+    if (from[n] < from[n + 1]) drivers[n] = byNet[from[n]];
 }
 
 void TPlatine::ConnectDdeClients() {
@@ -524,10 +614,9 @@ void TPlatine::ConnectDdeClients() {
   } guard;
   auto& convs = DdeClientConversations();
   TPlatine* top = TopBoard;
-  for (const auto& up : objects_) {
-    if (!(KindOf(up.get()) & kDde)) continue;
-    auto* client = dynamic_cast<TDdeClient*>(up.get());
-    auto* comp = dynamic_cast<TIOBauteil*>(up.get());
+  for (TBauteil* o : DdeList) {
+    auto* client = dynamic_cast<TDdeClient*>(o);
+    auto* comp = dynamic_cast<TIOBauteil*>(o);
     if (!client || !comp) continue;
     if (client->DdeConversation) client->DdeConversation->DetachClient(*comp);
     client->DdeConversation = nullptr;
@@ -578,16 +667,21 @@ std::string ComponentTitle(const TIOBauteil& c) {
 }  // namespace
 
 void TPlatine::StartBauteile() {
-  for (std::size_t i = 0; i < objects_.size(); ++i)
-    if (KindOf(objects_[i].get()) & kComponent) {
-      auto* c = static_cast<TIOBauteil*>(objects_[i].get());
-      // A device refused during its start is named in the run's one list of refusals.
-      if (devnotes::Collecting()) {
-        devnotes::TDeviceScope scope(ComponentTitle(*c));
-        c->SimStart();
-      } else {
-        c->SimStart();
-      }
+  auto start = [](TIOBauteil* c) {
+    // A device refused during its start is named in the run's one list of refusals.
+    if (devnotes::Collecting()) {
+      devnotes::TDeviceScope scope(ComponentTitle(*c));
+      c->SimStart();
+    } else {
+      c->SimStart();
     }
+  };
+  if (!TopBoard->RunWalk.empty()) {
+    // Within SimStart the step list was just made from the same objects: no segment is fetched.
+    for (std::size_t i = 0; i < StepList.size(); ++i) start(StepList[i]);
+  } else {
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+      if (KindOf(objects_[i].get()) & kComponent) start(static_cast<TIOBauteil*>(objects_[i].get()));
+  }
   for (TPlatine* inner : MakroBoards) inner->StartBauteile();
 }

@@ -360,8 +360,9 @@ class TPlatine {
   class TBauteilPin* FindDriver(int net) const;  // the driving output of a net, or nullptr
   void FindDrivers();     // wire drivers and input sources of this board and its macro boards
   void ConnectDdeClients();
-  void ClearFanOut();
-  void BuildFanOut();     // every output learns the outputs on its net
+  // Every output learns the outputs on its net (none without a wire), every net its driver
+  // (the first of them); after NumberNets, before FindDrivers.
+  void BuildFanOut();
   void StartBauteile();
   // Top board: every output's value gets a slot in ValueStore and every input linked to a
   // numeric output reads that slot; Detach points them all back at their pins.
@@ -384,6 +385,19 @@ class TPlatine {
   std::vector<class TMakro*> MakroList;
   std::vector<TPlatine*> MakroBoards;   // the inner boards of MakroList, in the same order
   std::vector<TSegment*> WireList;      // every segment, pin stubs included
+  // Every component of the walks (neither macro nor macro pin) and every macro, in object
+  // order: the start's walks visit these instead of every object, most of which are segments.
+  struct TWalkItem {
+    class TIOBauteil* Component;  // nullptr for a macro
+    class TMakro* Makro;          // nullptr for a component
+  };
+  std::vector<TWalkItem> WalkItems;
+  std::vector<TBauteil*> DdeList;       // the DDE clients, in object order
+  // While SimStart prepares: the walked components of this board and its macro boards in walk
+  // order (a macro's inner board at the macro's place); empty otherwise.
+  std::vector<class TIOBauteil*> RunWalk;
+  // Top board: the lists the numbering of the nets works in, kept from one start to the next.
+  std::shared_ptr<struct TNumberingScratch> NumberingScratch;
   std::vector<class TBauteilPin*> NetDrivers;  // top board: driver by net number
   std::vector<Value> ValueStore;        // top board, during a run: the outputs' values
   std::vector<RunOutput> RunOutputs;    // top board, during a run: per output, in walk order

@@ -1,6 +1,7 @@
 #include "hardware/BT_Hardware.h"
 
 #include <cctype>
+#include <unordered_map>
 
 #include "core/Bibo.h"
 #include "core/MainFlags.h"
@@ -112,11 +113,16 @@ std::string AsciiUpper(std::string s) {
 }  // namespace
 
 std::optional<std::string> HardwareClassByName(const std::string& componentClass) {
-  const std::string up = AsciiUpper(componentClass);
-  std::optional<std::string> found;
-  for (const auto& [old, itf] : LegacyHardwareTable())
-    if (AsciiUpper(old) == up) found = itf;
-  return found;
+  // Every object a board file names is asked for here first, segments included: a lookup, not a
+  // walk over the table. A name listed twice means its last row.
+  static const std::unordered_map<std::string, std::string> byName = [] {
+    std::unordered_map<std::string, std::string> m;
+    for (const auto& [old, itf] : LegacyHardwareTable()) m[AsciiUpper(old)] = itf;
+    return m;
+  }();
+  const auto it = byName.find(AsciiUpper(componentClass));
+  if (it == byName.end()) return std::nullopt;
+  return it->second;
 }
 
 // ---- the component ----------------------------------------------------------------------------

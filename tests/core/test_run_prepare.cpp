@@ -127,6 +127,40 @@ TEST(RunPrepare, MacroPinWithoutItsComponentEndsTheNet) {
   EXPECT_NE(MakroPin(m, 1).Input(0).Stub->Net, s.Output(0).Stub->Net);
 }
 
+// Wires join where their ends meet and nowhere else, on a board whose coordinates span more
+// than a few thousand units either way: a chain of corners shares one net, and a copy of it
+// moved by one unit, or by a power of two, shares none with it.
+TEST(RunPrepare, WiresJoinExactlyWhereTheirEndsMeetAcrossAWideBoard) {
+  TPlatine main;
+  std::vector<std::vector<TSegment*>> chains;
+  std::vector<std::unique_ptr<TSegment>> drawn;
+  auto chain = [&](TPoint at) {
+    std::vector<TSegment*> c;
+    for (int k = 0; k < 4; ++k) {
+      const TPoint next = k % 2 == 0 ? TPoint{at.X + 30 + 10 * k, at.Y} : TPoint{at.X, at.Y + 20 + 10 * k};
+      drawn.push_back(std::make_unique<TSegment>(at, next));
+      c.push_back(drawn.back().get());
+      at = next;
+    }
+    chains.push_back(c);
+  };
+  for (const TPoint base : {TPoint{-70000, -50000}, TPoint{0, 0}, TPoint{123456, 98765}, TPoint{-3, 400000}}) {
+    chain(base);
+    for (const int d : {1, 2, 2048, 4096, 1 << 16})
+      for (const TPoint off : {TPoint{d, 0}, TPoint{0, d}, TPoint{-d, 0}}) chain({base.X + off.X, base.Y + off.Y});
+  }
+  // In the object list the chains' segments stand mixed, as after many edits.
+  for (std::size_t i = 0; i < drawn.size(); ++i) std::swap(drawn[i], drawn[(i * 7919 + 13) % drawn.size()]);
+  for (auto& seg : drawn) main.AddBauteil(std::move(seg)).Selected = false;
+  main.SimStart();
+  std::set<int> nets;
+  for (const auto& c : chains) {
+    for (TSegment* s : c) EXPECT_EQ(s->Net, c.front()->Net);
+    EXPECT_TRUE(nets.insert(c.front()->Net).second) << "two chains share net " << c.front()->Net;
+  }
+  main.SimStop();
+}
+
 TEST(RunPrepare, SeveralOutputsOnOneNet) {
   TPlatine main;
   TRunProbe& p = Place<TRunProbe>(main, 3000, 1000);
