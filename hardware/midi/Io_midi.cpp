@@ -283,6 +283,7 @@ void TMIDIInterface::readFromStream(TReader& r) {
     SetType(type);
     r.Seek(start);
     TIOInterface::readFromStream(r);
+    TRecordField field("Message type");
     r.Integer();
   }
   TRecordField field("Second device");

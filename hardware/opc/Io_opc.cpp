@@ -111,7 +111,11 @@ void TOPC_DA2_Client::readFromStream(TReader& r) {
   // The stored name (the server's ProgID once configured) is taken, so that a project saved
   // again is the same bytes.
   const std::size_t start = r.Position();
-  std::string name = SplitRecordVersion(r.String()).first;
+  std::string name = [&r] {
+    TRecordField itf("Interface");
+    TRecordField field("Name");
+    return SplitRecordVersion(r.String()).first;
+  }();
   r.Seek(start);
   TIOInterface::readFromStream(r);
   TRecordField field("Host");
