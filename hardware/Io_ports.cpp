@@ -496,7 +496,7 @@ void TIOInterface::readFromStream(TReader& r) {
 void RequirePortCount(const TIOInterface& itf, std::size_t n) { CheckField(itf.Ports.size() == n, "Ports"); }
 
 void RequirePinCount(const TIOInterface& itf, std::size_t i, int n) {
-  RequirePortCount(itf, std::max(itf.Ports.size(), i + 1));
+  CheckField(i < itf.Ports.size(), "Ports");
   const TIOPort& p = *itf.Ports[i];
   TRecordField port("Port", static_cast<int>(i) + 1, &p.Name);
   CheckField(p.PinCount() == n, "Pin count");

@@ -197,7 +197,7 @@ void TDMMInterface::writeToStream(TWriter& w) {
 void TDMMInterface::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
   SetModel(ModelOfDevice(Name));
-  TRecordField field("Model");
+  TRecordField field("Model type");
   (void)r.Integer();  // the stored type: the name decides
   field.Is("COM port");
   const std::int32_t com = r.Integer();
