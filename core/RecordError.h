@@ -35,6 +35,14 @@ class TRecordField {
   TRecordField& operator=(const TRecordField&) = delete;
   // The scope names the next field of the record.
   void Is(const char* label, int index = -1, const std::string* name = nullptr);
+  // Refuses the record at this scope's field; for a check made right after the field is read.
+  void Check(bool ok) const {
+    if (!ok) throw StreamError(StreamError::InvalidValue);
+  }
+  int Checked(int v, int lo, int hi) const {
+    Check(v >= lo && v <= hi);
+    return v;
+  }
 
  private:
   std::size_t depth_;

@@ -493,6 +493,15 @@ void TIOInterface::readFromStream(TReader& r) {
   BuildPinList();
 }
 
+void RequirePortCount(const TIOInterface& itf, std::size_t n) { CheckField(itf.Ports.size() == n, "Ports"); }
+
+void RequirePinCount(const TIOInterface& itf, std::size_t i, int n) {
+  CheckField(i < itf.Ports.size(), "Ports");
+  const TIOPort& p = *itf.Ports[i];
+  TRecordField port("Port", static_cast<int>(i) + 1, &p.Name);
+  CheckField(p.PinCount() == n, "Pin count");
+}
+
 void TIOInterface::SimStart() {
   // The port-access driver: opened, the device's ranges asked for, the grants applied. A device
   // that needs direct port access and gets none fails in its own transfers.

@@ -278,6 +278,11 @@ class TIOInterface : public TIOPort {
   bool portAccessOpened_ = false;
 };
 
+// A device record read into ports that are not its class's is refused: the port list, or the
+// pin count of port i (from 0; the message counts from 1 and names the port), is the field.
+void RequirePortCount(const TIOInterface& itf, std::size_t n);
+void RequirePinCount(const TIOInterface& itf, std::size_t i, int n);
+
 // ---- interface classes by name --------------------------------------------------------------
 
 using InterfaceFactory = std::unique_ptr<TIOInterface> (*)();

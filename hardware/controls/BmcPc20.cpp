@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
@@ -169,11 +170,14 @@ void TBMC_PC20::writeToStream(TWriter& w) {
 
 void TBMC_PC20::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
-  const std::int32_t range = r.Integer();
+  TRecordField field("Range");
   // The code picks one of four jumper texts.
-  if (range < 0 || range > 3) throw StreamError(StreamError::InvalidValue);
+  const std::int32_t range = field.Checked(r.Integer(), 0, 3);
   bool inputs[4];
-  for (bool& b : inputs) b = r.Boolean();
+  for (int g = 0; g < 4; ++g) {
+    field.Is("Input port", g + 1);
+    inputs[g] = r.Boolean();
+  }
   RangeCode = range;
   for (int g = 0; g < 4; ++g) Group(g).SetInputPort(inputs[g]);
   UpdatePorts();

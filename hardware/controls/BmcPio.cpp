@@ -1,6 +1,7 @@
 #include "hardware/controls/BmcPio.h"
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
@@ -221,6 +222,7 @@ void TBMCMEMPIO::writeToStream(TWriter& w) {
 
 void TBMCMEMPIO::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
+  TRecordField field("Mode");
   const std::int32_t mode = r.Integer();
   // Only the low byte is the mode; the directions follow from it.
   Mode = static_cast<std::uint8_t>(mode & 0xFF);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
@@ -186,9 +187,14 @@ void TBMC_LIBADX::writeToStream(TWriter& w) {
 
 void TBMC_LIBADX::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
+  TRecordField field("Device address");
   std::string address = r.String();
-  const std::int32_t function = r.Integer(), index = r.Integer(), range = r.Integer();
-  if (function < 0 || function > 6) throw StreamError(StreamError::InvalidValue);
+  field.Is("Function");
+  const std::int32_t function = field.Checked(r.Integer(), 0, 6);
+  field.Is("Index");
+  const std::int32_t index = r.Integer();
+  field.Is("Range or line");
+  const std::int32_t range = r.Integer();
   Address = std::move(address);
   Channel().SetFunction(function);
   Channel().Index = index;
@@ -323,9 +329,10 @@ void TBMC_AD25A::writeToStream(TWriter& w) {
 
 void TBMC_AD25A::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
+  TRecordField field("IP address");
   std::string ip = r.String();
-  const std::int32_t range = r.Integer();
-  if (range < 0 || range > 1) throw StreamError(StreamError::InvalidValue);
+  field.Is("Range");
+  const std::int32_t range = field.Checked(r.Integer(), 0, 1);
   IPAddress = std::move(ip);
   AIn().Range = range;
   BuildPinList();
@@ -400,6 +407,7 @@ void TBMC_Device::writeToStream(TWriter& w) {
 
 void TBMC_Device::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
+  TRecordField field("Device string");
   DeviceString = r.String();
   BuildPinList();
 }

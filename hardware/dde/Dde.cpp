@@ -111,7 +111,12 @@ void TBT_DDE_Client::readFromStream(TReader& r, int fileVersion) {
   TGrundBT::readFromStream(r, fileVersion);
   const bool poke = dynamic_cast<TBT_DDE_Client_Poke*>(this) != nullptr;
   CheckCounts(*this, poke ? 2 : 0, poke ? 2 : 0, 1);
-  std::string server = r.String(), topic = r.String(), item = r.String();
+  TRecordField field("Server");
+  std::string server = r.String();
+  field.Is("Topic");
+  std::string topic = r.String();
+  field.Is("Item");
+  std::string item = r.String();
   Server = std::move(server);
   Topic = std::move(topic);
   Item = std::move(item);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "hardware/Pin_edit.h"
@@ -196,7 +197,9 @@ void TDMMInterface::writeToStream(TWriter& w) {
 void TDMMInterface::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
   SetModel(ModelOfDevice(Name));
+  TRecordField field("Model type");
   (void)r.Integer();  // the stored type: the name decides
+  field.Is("COM port");
   const std::int32_t com = r.Integer();
   SetCom(com);
   UpdatePorts();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "platform/IniFile.h"
@@ -141,7 +142,9 @@ void THIDInterface::WriteDeviceRecord(TWriter& w) {
 
 void THIDInterface::ReadDeviceRecord(TReader& r) {
   TIOInterface::readFromStream(r);
+  TRecordField field("Vendor id");
   DeviceInfo.VendorID = r.RawU16();
+  field.Is("Product id");
   DeviceInfo.ProductID = r.RawU16();
   DeviceInfo.DeviceIndex = BaseAddress;
 }

@@ -140,7 +140,7 @@ void THID_DMM::writeToStream(TWriter& w) { WriteDeviceRecord(w); }
 
 void THID_DMM::readFromStream(TReader& r) {
   ReadDeviceRecord(r);
-  if (Ports.size() != 1) throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, 1);
   // The model follows the stored name, not a stored number.
   SetModel(ModelOfDevice(Name));
 }

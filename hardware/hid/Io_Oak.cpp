@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Pin_edit.h"
 #include "platform/Clock.h"
@@ -284,8 +285,7 @@ void THID_OAK::readFromStream(TReader& r) {
   for (auto& p : Ports) counts.push_back(p->PinCount());
   ReadDeviceRecord(r);
   // The ports' transfers index their pins: a record whose pin counts differ is refused.
-  for (std::size_t i = 0; i < Ports.size(); ++i)
-    if (Ports[i]->PinCount() != counts[i]) throw StreamError(StreamError::InvalidValue);
+  for (std::size_t i = 0; i < Ports.size(); ++i) RequirePinCount(*this, i, counts[i]);
   BuildPinList();
 }
 

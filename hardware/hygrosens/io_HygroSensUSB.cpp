@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
@@ -243,8 +244,8 @@ void THT_USB_8841::writeToStream(TWriter& w) {
 void THT_USB_8841::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
   // The pins come from the record; the mode only sets the converter.
-  const std::int32_t mode = r.Integer();
-  if (mode < 0 || mode > 3) throw StreamError(StreamError::InvalidValue);
+  TRecordField field("Mode");
+  const std::int32_t mode = field.Checked(r.Integer(), 0, 3);
   AIn().Mode = static_cast<std::uint8_t>(mode);
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "core/Publics.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/instruments/Instruments.h"
 #include "platform/Clock.h"
@@ -149,6 +150,7 @@ void TBK1856D::writeToStream(TWriter& w) {
 
 void TBK1856D::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
+  TRecordField field("COM port");
   SetCom(r.Integer());
   UpdatePorts();
 }

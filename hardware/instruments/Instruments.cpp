@@ -1,5 +1,7 @@
 #include "hardware/instruments/Instruments.h"
 
+#include "core/RecordError.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -69,6 +71,7 @@ void WriteComByte(TWriter& w, const TSerialInterface& itf) {
 }
 
 void ReadComByte(TReader& r, TSerialInterface& itf) {
+  TRecordField field("COM port");
   itf.SetCom(r.RawU8());
   itf.UpdatePorts();
 }

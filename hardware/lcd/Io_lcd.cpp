@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/lcd/LcdDialog.h"
@@ -259,11 +260,18 @@ void TLCD::writeToStream(TWriter& w) {
 
 void TLCD::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
+  TRecordField field("Display type");
   const auto type = static_cast<std::uint8_t>(r.Integer());
   // Read into copies: a damaged record leaves the screens as they were.
   std::vector<TLCDScreen> screens(kLcdScreens);
-  for (auto& s : screens) s.ReadInserts(r);
+  int screen = 0;
+  for (auto& s : screens) {
+    field.Is("Screen", screen++);
+    s.ReadInserts(r);
+  }
+  field.Is("Clear on stop");
   const bool clear = r.Boolean();
+  field.Is("Reserved");
   r.Integer();
   Control().DisplayType = type;
   Screens = std::move(screens);

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <limits>
 
+#include "core/RecordError.h"
 #include "core/formats.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
@@ -203,17 +204,29 @@ void TInsert::WriteToStream(TWriter& w) const {
 }
 
 bool TInsert::ReadFromStream(TReader& r) {
+  TRecordField field("Row");
   Row = r.Integer();
+  field.Is("Column");
   Column = r.Integer();
+  field.Is("Kind");
   Kind = static_cast<std::uint8_t>(r.Integer());
+  field.Is("Text");
   Text = r.String();
+  field.Is("Channel");
   Channel = r.Integer();
+  field.Is("Digits");
   Digits = r.Integer();
+  field.Is("Decimals");
   Decimals = r.Integer();
+  field.Is("Sign");
   ShowSign = r.Boolean();
+  field.Is("Leading zeros");
   LeadingZeros = r.Boolean();
+  field.Is("Flush right");
   FlushRight = r.Boolean();
+  field.Is("High text");
   HighText = r.String();
+  field.Is("Low text");
   LowText = r.String();
   // Rows, columns and widths position text in the line buffer and size the texts made from it.
   Digits = std::clamp(Digits, 1, kLcdMaxDigits);
@@ -254,10 +267,12 @@ void TLCDScreen::WriteInserts(TWriter& w) const {
 }
 
 void TLCDScreen::ReadInserts(TReader& r) {
+  TRecordField field("Insert count");
   const std::int32_t n = r.Integer();
-  if (n < 0 || static_cast<std::size_t>(n) > r.Remaining() / kMinInsertRecord) throw StreamError(StreamError::InvalidValue);
+  field.Check(n >= 0 && static_cast<std::size_t>(n) <= r.Remaining() / kMinInsertRecord);
   std::vector<std::unique_ptr<TInsert>> inserts;
   for (std::int32_t i = 0; i < n; ++i) {
+    field.Is("Insert", i + 1);
     auto in = std::make_unique<TInsert>();
     if (in->ReadFromStream(r)) inserts.push_back(std::move(in));
   }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/RecordError.h"
 #include "core/RunSeams.h"
 #include "core/Translator.h"
 #include "hardware/lines/IO_Com_D.h"
@@ -118,6 +119,7 @@ void TKolterUSBInterface::writeToStream(TWriter& w) {
 
 void TKolterUSBInterface::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
+  TRecordField field("COM port");
   SetCom(r.RawU8());  // a number above 100 selects nothing
   UpdatePorts();
 }

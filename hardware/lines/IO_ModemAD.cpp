@@ -1,5 +1,6 @@
 #include "hardware/lines/IO_ModemAD.h"
 
+#include "core/RecordError.h"
 #include "core/RunSeams.h"
 #include "core/Translator.h"
 #include "hardware/lines/IO_Com_D.h"
@@ -48,6 +49,7 @@ void TLineADInterface::writeToStream(TWriter& w) {
 
 void TLineADInterface::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
+  TRecordField field("COM port");
   SetCom(r.RawU8());  // a number above 100 selects nothing
   UpdatePorts();
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/RunSeams.h"
 #include "core/Translator.h"
 #include "hardware/Pin_edit.h"
@@ -217,7 +218,10 @@ void TVModulAD::writeToStream(TWriter& w) {
 }
 
 void TVModulAD::readFromStream(TReader& r) {
-  const std::int32_t range = r.Integer();
+  const std::int32_t range = [&r] {
+    TRecordField field("Range");
+    return r.Integer();
+  }();
   TIOInterface::readFromStream(r);
   // Any index names a range (unknown ones the widest); the stored pin ranges give way to it.
   RangeIndex = range;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
@@ -127,10 +128,14 @@ void TME8254::writeToStream(TWriter& w) {
 
 void TME8254::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
-  const std::int32_t family = r.Integer(), counter = r.Integer(), mode = r.Integer(), source = r.Integer();
-  if (family < 0 || family > 2 || counter < 0 || counter >= kCounters || mode < 0 || mode > 5 || source < 0 ||
-      source > 3)
-    throw StreamError(StreamError::InvalidValue);
+  TRecordField field("Card family");
+  const std::int32_t family = field.Checked(r.Integer(), 0, 2);
+  field.Is("Counter");
+  const std::int32_t counter = field.Checked(r.Integer(), 0, kCounters - 1);
+  field.Is("Mode");
+  const std::int32_t mode = field.Checked(r.Integer(), 0, 5);
+  field.Is("Clock source");
+  const std::int32_t source = field.Checked(r.Integer(), 0, 3);
   Family = static_cast<std::uint8_t>(family);
   Counter = counter;
   Mode = static_cast<std::uint8_t>(mode);

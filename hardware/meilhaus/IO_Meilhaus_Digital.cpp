@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
@@ -29,8 +30,11 @@ std::vector<std::string> Letters(char last) {
 std::vector<std::string> DirectionItems() { return {Translate("Eingang"), Translate("Ausgang")}; }
 
 // A stored port letter outside the card's ports is damage.
-char CheckedLetter(std::int32_t c, char last) {
-  if (c < 'A' || c > last) throw StreamError(StreamError::InvalidValue);
+char ReadLetter(TReader& r, const TIOPort& p, char last) {
+  TRecordField port("Port", -1, &p.Name);
+  TRecordField field("Letter");
+  const int c = static_cast<unsigned char>(r.Char());
+  field.Check(c >= 'A' && c <= last);
   return static_cast<char>(c);
 }
 
@@ -106,7 +110,7 @@ void TME1000DIOPort::writeToStream(TWriter& w) {
 
 void TME1000DIOPort::readFromStream(TReader& r) {
   TIOPort::readFromStream(r);
-  TakeLetter(*this, CheckedLetter(static_cast<unsigned char>(r.Char()), 'D'), 32, "ME-1000");
+  TakeLetter(*this, ReadLetter(r, *this, 'D'), 32, "ME-1000");
 }
 
 TME1000::TME1000() {
@@ -225,7 +229,7 @@ void TME1400DIOPort::writeToStream(TWriter& w) {
 
 void TME1400DIOPort::readFromStream(TReader& r) {
   TIOPort::readFromStream(r);
-  TakeLetter(*this, CheckedLetter(static_cast<unsigned char>(r.Char()), 'F'), 8, "ME-1400");
+  TakeLetter(*this, ReadLetter(r, *this, 'F'), 8, "ME-1400");
 }
 
 TME1400::TME1400() {
@@ -346,9 +350,12 @@ void TME8100DIOPort::writeToStream(TWriter& w) {
 
 void TME8100DIOPort::readFromStream(TReader& r) {
   TIOPort::readFromStream(r);
-  const char letter = CheckedLetter(static_cast<unsigned char>(r.Char()), 'B');
-  const std::int32_t mode = r.Integer();
-  if (mode != 0 && mode != 1) throw StreamError(StreamError::InvalidValue);
+  const char letter = ReadLetter(r, *this, 'B');
+  const std::int32_t mode = [&] {
+    TRecordField port("Port", -1, &Name);
+    TRecordField field("Driver mode");
+    return field.Checked(r.Integer(), 0, 1);
+  }();
   // The port's pins are its 16 lines, and OE on an output.
   TakeLetter(*this, letter, InputPort ? 16 : 17, "ME-8100");
   DriverMode = static_cast<std::uint8_t>(mode);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
@@ -157,8 +158,11 @@ void TME4600DPort::writeToStream(TWriter& w) {
 
 void TME4600DPort::readFromStream(TReader& r) {
   TIOPort::readFromStream(r);
-  const std::int32_t d = r.Integer();
-  if (d != 0 && d != 1) throw StreamError(StreamError::InvalidValue);
+  const std::int32_t d = [&] {
+    TRecordField port("Port", -1, &Name);
+    TRecordField field("Direction");
+    return field.Checked(r.Integer(), 0, 1);
+  }();
   // The port's pins stay its eight lines whatever the record held.
   if (PinCount() != 8) SetLetter(Letter);
   SetDirection(d);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "core/formats.h"
 #include "hardware/Io_helpers.h"
@@ -594,14 +596,35 @@ void TIDSInterface::writeToStream(TWriter& w) {
 }
 
 void TIDSInterface::readFromStream(TReader& r) {
-  std::int32_t v[16];
-  for (auto& x : v) x = r.Integer();
   // Values that pick list items stay inside their lists; the rest goes to the driver as read.
-  for (int i : {2, 3, 4, 5})
-    if (v[i] != 0 && v[i] != 1) throw StreamError(StreamError::InvalidValue);
-  if (v[6] < 0 || v[6] > 2 || v[7] < 0 || v[7] > 5 || v[0] < 0 || v[0] > kMaxDevices || v[1] < -1 ||
-      v[1] > kMaxSubdevices)
-    throw StreamError(StreamError::InvalidValue);
+  struct Field {
+    const char* label;
+    int index, lo, hi;
+  };
+  constexpr int kAny = std::numeric_limits<int>::max();
+  static constexpr Field kFields[16] = {
+      {"Device index", -1, 0, kMaxDevices},
+      {"Subdevice index", -1, -1, kMaxSubdevices},
+      {"Direction", 0, 0, 1},
+      {"Direction", 1, 0, 1},
+      {"Direction", 2, 0, 1},
+      {"Direction", 3, 0, 1},
+      {"DIO mode", -1, 0, 2},
+      {"Counter mode", -1, 0, 5},
+      {"Clock source", -1, -kAny - 1, kAny},
+      {"Clock row", -1, -kAny - 1, kAny},
+      {"Reserved", -1, -kAny - 1, kAny},
+      {"Configuration argument", 6, -kAny - 1, kAny},
+      {"Configuration argument", 7, -kAny - 1, kAny},
+      {"Configuration argument", 8, -kAny - 1, kAny},
+      {"Configuration argument", 9, -kAny - 1, kAny},
+      {"Transfer argument", -1, -kAny - 1, kAny},
+  };
+  std::int32_t v[16];
+  for (int i = 0; i < 16; ++i) {
+    TRecordField field(kFields[i].label, kFields[i].index);
+    v[i] = field.Checked(r.Integer(), kFields[i].lo, kFields[i].hi);
+  }
   TIOInterface::readFromStream(r);
   DeviceIndex = v[0];
   SubdeviceIndex = v[1];

@@ -4,6 +4,7 @@
 
 #include "core/MainFlags.h"
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/HardwareConnections.h"
 #include "hardware/Pin_edit.h"
@@ -273,18 +274,24 @@ void TMIDIInterface::writeToStream(TWriter& w) {
 void TMIDIInterface::readFromStream(TReader& r) {
   const std::size_t start = r.Position();
   TIOInterface::readFromStream(r);
-  const std::int32_t type = r.Integer();
-  if (type < 0 || type >= kMessageTypes) throw StreamError(StreamError::InvalidValue);
+  const std::int32_t type = [&r] {
+    TRecordField field("Message type");
+    return field.Checked(r.Integer(), 0, kMessageTypes - 1);
+  }();
   if (!IsThru() && type != MessageType) {
     // The port of the stored kind takes its own record.
     SetType(type);
     r.Seek(start);
     TIOInterface::readFromStream(r);
+    TRecordField field("Message type");
     r.Integer();
   }
+  TRecordField field("Second device");
   SecondDevice = r.Integer();
   if (port_) {
+    field.Is("Channel fixed");
     const bool chan = r.Boolean();
+    field.Is("Param fixed");
     const bool param = r.Boolean();
     port_->SetChannelFixed(chan);
     port_->SetParamFixed(param);

@@ -225,16 +225,25 @@ void TModbusRTU::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
   // The stored data pins size every frame: they must be the function's set.
   CheckField(PortsIntact(), "Pins");
-  const std::int32_t unit = r.Integer(), start = r.Integer(), timeout = r.Integer(), com = r.Integer();
-  const std::int32_t baud = r.Integer(), parity = r.Integer(), data = r.Integer(), stop = r.Integer();
-  CheckField(unit >= 0 && unit <= 255, "Unit id");
-  CheckField(start >= 1 && start <= 65536, "Start address");
-  CheckField(timeout >= 0 && timeout <= 20000, "Response timeout");
-  CheckField(com >= 0 && com <= 100, "COM");
-  CheckField(baud >= 0 && baud < serial::kBaudRateCount, "Baud rate");
-  CheckField(parity >= 0 && parity <= serial::paSpace, "Parity");
-  CheckField(data >= 0 && data <= serial::db8, "Data bits");
-  CheckField(stop >= 0 && stop <= serial::sb2, "Stop bits");
+  std::int32_t unit, start, timeout, com, baud, parity, data, stop;
+  {
+    TRecordField field("Unit id");
+    unit = field.Checked(r.Integer(), 0, 255);
+    field.Is("Start address");
+    start = field.Checked(r.Integer(), 1, 65536);
+    field.Is("Response timeout");
+    timeout = field.Checked(r.Integer(), 0, 20000);
+    field.Is("COM");
+    com = field.Checked(r.Integer(), 0, 100);
+    field.Is("Baud rate");
+    baud = field.Checked(r.Integer(), 0, serial::kBaudRateCount - 1);
+    field.Is("Parity");
+    parity = field.Checked(r.Integer(), 0, serial::paSpace);
+    field.Is("Data bits");
+    data = field.Checked(r.Integer(), 0, serial::db8);
+    field.Is("Stop bits");
+    stop = field.Checked(r.Integer(), 0, serial::sb2);
+  }
   UnitId = unit;
   StartAddress = start;
   ResponseTimeout = timeout;

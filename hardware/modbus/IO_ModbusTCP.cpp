@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Pin_edit.h"
 #include "platform/Clock.h"
@@ -190,9 +191,12 @@ void TModbusTCP::writeToStream(TWriter& w) {
 
 void TModbusTCP::readFromStream(TReader& r) {
   TPureTCP::readFromStream(r);
-  const std::int32_t unit = r.Integer(), start = r.Integer();
-  if (unit < 0 || unit > 255 || start < 1 || start > 65536 || Type != 0)
-    throw StreamError(StreamError::InvalidValue);
+  // The client speaks only as a TCP client.
+  CheckField(Type == 0, "Type");
+  TRecordField field("Unit id");
+  const std::int32_t unit = field.Checked(r.Integer(), 0, 255);
+  field.Is("Start address");
+  const std::int32_t start = field.Checked(r.Integer(), 1, 65536);
   UnitId = unit;
   StartAddress = start;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 
@@ -213,7 +214,10 @@ void TModbusDataPort::readFromStream(TReader& r) {
   TModbusDataPort tmp;
   tmp.FreePins();
   tmp.TIOPort::readFromStream(r);
-  if (tmp.PinCount() > modbus::kMaxChannels) throw StreamError(StreamError::InvalidValue);
+  {
+    TRecordField port("Port", -1, &Name);
+    CheckField(tmp.PinCount() <= modbus::kMaxChannels, "Pin count");
+  }
   StoredVersion = tmp.StoredVersion;
   BaseAddress = tmp.BaseAddress;
   InputPort = tmp.InputPort;

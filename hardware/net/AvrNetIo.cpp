@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "core/formats.h"
 #include "hardware/Pin_edit.h"
@@ -69,9 +70,9 @@ void TNetAVRAINPort::writeToStream(TWriter& w) {
 
 void TNetAVRAINPort::readFromStream(TReader& r) {
   TNetAVRPort::readFromStream(r);
-  const std::int32_t v = r.Integer();
-  if (v < 0 || v > 6000) throw StreamError(StreamError::InvalidValue);
-  Vref = v;
+  TRecordField port("Port", -1, &Name);
+  TRecordField field("Vref");
+  Vref = field.Checked(r.Integer(), 0, 6000);
 }
 
 TNetAVRDOUTPort::TNetAVRDOUTPort() {
@@ -212,9 +213,8 @@ void TNetAVRTCP::writeToStream(TWriter& w) {
 
 void TNetAVRTCP::readFromStream(TReader& r) {
   TPureTCP::readFromStream(r);
-  const std::int32_t d = r.Integer();
-  if (d < 0 || d > 1000) throw StreamError(StreamError::InvalidValue);
-  RequestDelay = d;
+  TRecordField field("Request delay");
+  RequestDelay = field.Checked(r.Integer(), 0, 1000);
 }
 
 KEL_REGISTER_INTERFACE(TNetAVRTCP, "HW_Andere.bib");

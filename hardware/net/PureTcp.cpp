@@ -35,10 +35,6 @@ bool Fell(const TPin& pin, bool& last) {
   return fell;
 }
 
-void Validate(bool ok) {
-  if (!ok) throw StreamError(StreamError::InvalidValue);
-}
-
 
 }  // namespace
 
@@ -312,20 +308,26 @@ bool TPureTCP::PortsIntact() const {
 
 void TPureTCP::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
-  Validate(PortsIntact());
-  const std::int32_t type = r.Integer();
+  CheckField(PortsIntact(), "Pins");
+  TRecordField field("Type");
+  const std::int32_t type = field.Checked(r.Integer(), 0, 1);
+  field.Is("Host");
   std::string host = r.String();
-  const std::int32_t port = r.Integer();
-  const std::int32_t framing = r.Integer();
-  const std::int32_t fixed = r.Integer();
-  std::string delimiter = r.String(), prefix = r.String(), suffix = r.String();
-  const std::int32_t timeout = r.Integer();
-  CheckField(type == 0 || type == 1, "Type");
-  CheckField(port >= 0 && port <= 65535, "Port");
+  field.Is("Port");
+  const std::int32_t port = field.Checked(r.Integer(), 0, 65535);
   // 2 is the Modbus client's "no receive framing"; a raw interface reads it as a delimiter.
-  CheckField(framing >= 0 && framing <= 2, "Framing");
-  CheckField(fixed >= 1 && fixed <= 1000, "Fixed length");
-  CheckField(timeout >= 0 && timeout <= 600000, "Read timeout");
+  field.Is("Framing");
+  const std::int32_t framing = field.Checked(r.Integer(), 0, 2);
+  field.Is("Fixed length");
+  const std::int32_t fixed = field.Checked(r.Integer(), 1, 1000);
+  field.Is("Delimiter");
+  std::string delimiter = r.String();
+  field.Is("Prefix");
+  std::string prefix = r.String();
+  field.Is("Suffix");
+  std::string suffix = r.String();
+  field.Is("Read timeout");
+  const std::int32_t timeout = field.Checked(r.Integer(), 0, 600000);
   Type = type;
   Host = std::move(host);
   TcpPort = static_cast<std::uint16_t>(port);

@@ -137,12 +137,16 @@ void TSNMPC::writeToStream(TWriter& w) {
 
 void TSNMPC::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
+  TRecordField field("Host");
   std::string host = r.String();
-  const std::int32_t port = r.Integer();
-  const std::int32_t delay = r.Integer();
-  std::string rc = r.String(), wc = r.String();
-  CheckField(port >= 0 && port <= 65535, "Port");
-  CheckField(delay >= 0 && delay <= 65535, "Request delay");
+  field.Is("Port");
+  const std::int32_t port = field.Checked(r.Integer(), 0, 65535);
+  field.Is("Request delay");
+  const std::int32_t delay = field.Checked(r.Integer(), 0, 65535);
+  field.Is("Read community");
+  std::string rc = r.String();
+  field.Is("Write community");
+  std::string wc = r.String();
   Host = std::move(host);
   SnmpPort = port;
   RequestDelay = delay;

@@ -268,15 +268,20 @@ void TTCP::writeToStream(TWriter& w) {
 
 void TTCP::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
-  const std::int32_t type = r.Integer();
-  std::string host = r.String();
-  const std::int32_t port = r.Integer();
-  const std::int32_t channel = r.Integer();
-  const std::int32_t kind = r.Integer();
-  CheckField(type == 0 || type == 1, "Type");
-  CheckField(port >= 0 && port <= 65535, "Port");
-  CheckField(channel >= 0 && channel <= 255, "Channel");
-  CheckField(kind == 0 || kind == 1, "Signal kind");
+  std::int32_t type, port, channel, kind;
+  std::string host;
+  {
+    TRecordField field("Type");
+    type = field.Checked(r.Integer(), 0, 1);
+    field.Is("Host");
+    host = r.String();
+    field.Is("Port");
+    port = field.Checked(r.Integer(), 0, 65535);
+    field.Is("Channel");
+    channel = field.Checked(r.Integer(), 0, 255);
+    field.Is("Signal kind");
+    kind = field.Checked(r.Integer(), 0, 1);
+  }
   // The port records hold the pins of the kind; a record whose pins do not match is damage.
   const int pins = kind == 1 ? 17 : 2;
   CheckField(Ports.size() == 2 && Ports[0]->PinCount() == pins && Ports[1]->PinCount() == pins, "Pins");

@@ -45,9 +45,8 @@ void TNORVEX_DigitalPort::Setup(char code) {
 std::uint8_t SixBits(const TIOPort& port) { return static_cast<std::uint8_t>(port.PinsToLong() & 0x3Fu); }
 
 void CheckPinCounts(const TIOInterface& itf, const std::vector<int>& counts) {
-  if (itf.Ports.size() != counts.size()) throw StreamError(StreamError::InvalidValue);
-  for (std::size_t i = 0; i < counts.size(); ++i)
-    if (itf.Ports[i]->PinCount() != counts[i]) throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(itf, counts.size());
+  for (std::size_t i = 0; i < counts.size(); ++i) RequirePinCount(itf, i, counts[i]);
 }
 
 bool LineOpen(const TComPtr& c) { return c && c->Port() != 0 && c->Connected(); }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/RecordError.h"
 #include "core/formats.h"
 #include "hardware/Io_ports.h"
 #include "platform/Clock.h"
@@ -68,17 +69,31 @@ void TChannelData::WriteToStream(TWriter& w) const {
 }
 
 void TChannelData::ReadFromStream(TReader& r) {
-  const std::int32_t no = r.Integer(), mode = r.Integer();
-  std::string name = r.String();
-  const long double high = r.Float(), low = r.Float();
-  const std::int32_t cond = r.Integer(), amode = r.Integer();
-  const long double factor = r.Float(), offset = r.Float();
-  std::string unit = r.String();
-  const std::int32_t src = r.Integer(), mv = r.Integer();
   // Each number chooses something the module knows; anything else is no record of ours.
-  if (no != ChannelNo || mode < 0 || mode > (ChannelNo >= 6 ? 5 : 4) || cond < 0 || cond > 47 || amode < 0 ||
-      amode > 1 || src < 0 || src > 2 || mv < 0 || mv > 5500)
-    throw StreamError(StreamError::InvalidValue);
+  TRecordField field("Channel number");
+  field.Check(r.Integer() == ChannelNo);
+  field.Is("Mode");
+  const std::int32_t mode = field.Checked(r.Integer(), 0, ChannelNo >= 6 ? 5 : 4);
+  field.Is("Name");
+  std::string name = r.String();
+  field.Is("High limit");
+  const long double high = r.Float();
+  field.Is("Low limit");
+  const long double low = r.Float();
+  field.Is("Alarm condition");
+  const std::int32_t cond = field.Checked(r.Integer(), 0, 47);
+  field.Is("Alarm mode");
+  const std::int32_t amode = field.Checked(r.Integer(), 0, 1);
+  field.Is("Factor");
+  const long double factor = r.Float();
+  field.Is("Offset");
+  const long double offset = r.Float();
+  field.Is("Unit");
+  std::string unit = r.String();
+  field.Is("Reference source");
+  const std::int32_t src = field.Checked(r.Integer(), 0, 2);
+  field.Is("Reference voltage");
+  const std::int32_t mv = field.Checked(r.Integer(), 0, 5500);
   Mode = static_cast<std::uint8_t>(mode);
   if (name.size() > kNameMax) name.resize(kNameMax);
   if (unit.size() > kUnitMax) unit.resize(kUnitMax);
@@ -108,7 +123,10 @@ void TThermaConfig::WriteChannels(TWriter& w) const {
 void TThermaConfig::ReadChannels(TReader& r) {
   // Into copies first: a damaged record leaves the configuration as it was.
   std::vector<TChannelData> read(Channels.begin(), Channels.begin() + 12);
-  for (auto& c : read) c.ReadFromStream(r);
+  for (auto& c : read) {
+    TRecordField channel("Channel", c.ChannelNo);
+    c.ReadFromStream(r);
+  }
   std::copy(read.begin(), read.end(), Channels.begin());
 }
 

@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "platform/Clock.h"
 
@@ -120,9 +121,14 @@ void TNORVEX_Multi::writeToStream(TWriter& w) {
 void TNORVEX_Multi::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
   CheckPinCounts(*this, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6});
+  TRecordField field("COM port");
   const std::uint8_t com = r.RawU8();
-  const std::int32_t source = r.Integer(), mv = r.Integer(), delay = r.Integer();
-  if (source < 0 || source > 2) throw StreamError(StreamError::InvalidValue);
+  field.Is("Reference source");
+  const std::int32_t source = field.Checked(r.Integer(), 0, 2);
+  field.Is("Reference voltage");
+  const std::int32_t mv = r.Integer();
+  field.Is("Request delay");
+  const std::int32_t delay = r.Integer();
   SetCom(com);
   Adc().VRefSource = source;
   Adc().VRefMV = std::clamp(mv, 0, 5300);

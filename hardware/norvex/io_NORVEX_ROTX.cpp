@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "platform/Clock.h"
 
@@ -153,7 +154,9 @@ void TNORVEX_Rotx::writeToStream(TWriter& w) {
 void TNORVEX_Rotx::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
   CheckPinCounts(*this, {4, 4, 4, 4, 4, 4, 6, 6, 6, 7, 6});
+  TRecordField field("COM port");
   const std::uint8_t com = r.RawU8();
+  field.Is("Request delay");
   const std::int32_t delay = r.Integer();
   SetCom(com);
   RequestDelay = std::clamp(delay, 0, 5300);

@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/RunSeams.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
@@ -182,10 +183,14 @@ void TNORVEX_THERMA::writeToStream(TWriter& w) {
 void TNORVEX_THERMA::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
   CheckPinCounts(*this, {6, 6, 6, 6});
+  TRecordField field("COM port");
   const std::uint8_t com = r.RawU8();
+  field.Is("Request delay");
   const std::int32_t delay = r.Integer();
   TThermaConfig cfg;
+  field.Is("Channels");
   cfg.ReadChannels(r);
+  field.Is("Auto upload");
   const bool autoUpload = r.Boolean();
   SetCom(com);
   RequestDelay = std::clamp(delay, 0, 5300);

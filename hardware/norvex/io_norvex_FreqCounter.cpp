@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/norvex/io_NORVEX_Multi.h"
@@ -303,10 +304,22 @@ void TNorvexFreq::writeToStream(TWriter& w) {
 void TNorvexFreq::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
   CheckPinCounts(*this, {6, 6, 6, 6, 6, 6, 6, 8, 2});
-  const std::int32_t com = r.Integer();
-  const bool b0 = r.Boolean(), b4 = r.Boolean(), b1 = r.Boolean(), d7 = r.Boolean();
-  const std::int32_t delay = r.Integer(), source = r.Integer(), mv = r.Integer();
-  if (com < 0 || com > 100 || source < 0 || source > 2) throw StreamError(StreamError::InvalidValue);
+  TRecordField field("COM port");
+  const std::int32_t com = field.Checked(r.Integer(), 0, 100);
+  field.Is("Reset input B0");
+  const bool b0 = r.Boolean();
+  field.Is("Enable input B4");
+  const bool b4 = r.Boolean();
+  field.Is("Sync input B1");
+  const bool b1 = r.Boolean();
+  field.Is("Clock output D7");
+  const bool d7 = r.Boolean();
+  field.Is("Request delay");
+  const std::int32_t delay = r.Integer();
+  field.Is("Reference source");
+  const std::int32_t source = field.Checked(r.Integer(), 0, 2);
+  field.Is("Reference voltage");
+  const std::int32_t mv = r.Integer();
   auto& adc = static_cast<TADPort&>(Port(kAdc));
   SetCom(com);
   ResetInputB0 = b0;

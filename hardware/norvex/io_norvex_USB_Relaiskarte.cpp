@@ -1,5 +1,6 @@
 #include "hardware/norvex/io_norvex_USB_Relaiskarte.h"
 
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "platform/Clock.h"
 
@@ -68,8 +69,8 @@ void TNorvexRelais::writeToStream(TWriter& w) {
 void TNorvexRelais::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
   CheckPinCounts(*this, {8});
-  const std::int32_t com = r.Integer();
-  if (com < 0 || com > 100) throw StreamError(StreamError::InvalidValue);
+  TRecordField field("COM port");
+  const std::int32_t com = field.Checked(r.Integer(), 0, 100);
   SetCom(com);
   UpdatePorts();
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/formats.h"
 #include "platform/Clock.h"
 
@@ -110,16 +111,27 @@ void TOPC_DA2_Client::readFromStream(TReader& r) {
   // The stored name (the server's ProgID once configured) is taken, so that a project saved
   // again is the same bytes.
   const std::size_t start = r.Position();
-  std::string name = SplitRecordVersion(r.String()).first;
+  std::string name = [&r] {
+    TRecordField itf("Interface");
+    TRecordField field("Name");
+    return SplitRecordVersion(r.String()).first;
+  }();
   r.Seek(start);
   TIOInterface::readFromStream(r);
+  TRecordField field("Host");
   std::string host = r.String();
+  field.Is("ProgID");
   std::string progId = r.String();
+  field.Is("Update rate");
   const std::int32_t rate = r.Integer();
+  field.Is("Item count");
   const std::int32_t n = r.Integer();
-  if (n < 0 || static_cast<std::size_t>(n) > r.Remaining() / kMinItemRecord) throw StreamError(StreamError::InvalidValue);
+  field.Check(n >= 0 && static_cast<std::size_t>(n) <= r.Remaining() / kMinItemRecord);
   std::vector<TItemData> items;
-  for (std::int32_t i = 0; i < n; ++i) items.push_back(TItemData{r.String()});
+  for (std::int32_t i = 0; i < n; ++i) {
+    field.Is("Item", i + 1);
+    items.push_back(TItemData{r.String()});
+  }
   Release();
   Host = std::move(host);
   ProgId = std::move(progId);

@@ -1,6 +1,7 @@
 #include "hardware/ports/Io_8255.h"
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 
 namespace {
@@ -175,9 +176,10 @@ void T8255Interface::writeToStream(TWriter& w) {
 
 void T8255Interface::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
-  const std::int32_t cw = r.Integer();
-  if (cw < 0 || cw > 255) throw StreamError(StreamError::InvalidValue);
-  ControlWord = static_cast<std::uint8_t>(cw);
+  ControlWord = [&r] {
+    TRecordField field("Control word");
+    return static_cast<std::uint8_t>(field.Checked(r.Integer(), 0, 255));
+  }();
   // A port's name tells its direction; the stored directions decide it.
   for (int i = 0; i < 4 && i < static_cast<int>(Ports.size()); ++i) {
     if (PortAt(i).InputPort)

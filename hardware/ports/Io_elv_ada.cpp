@@ -1,6 +1,7 @@
 #include "hardware/ports/Io_elv_ada.h"
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 
@@ -87,6 +88,8 @@ void TADA162AInPort::writeToStream(TWriter& w) {
 
 void TADA162AInPort::readFromStream(TReader& r) {
   TAInPort::readFromStream(r);
+  TRecordField port("Port", -1, &Name);
+  TRecordField field("Resolution");
   SetResolution(r.Integer());
 }
 

@@ -1,6 +1,7 @@
 #include "hardware/ports/Io_kolter_ad.h"
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
@@ -231,8 +232,13 @@ void TPCIAnalogkarte::writeToStream(TWriter& w) {
 }
 
 void TPCIAnalogkarte::readFromStream(TReader& r) {
-  const std::int32_t type = r.Integer();
-  const std::int32_t range = r.Integer();
+  std::int32_t type, range;
+  {
+    TRecordField field("Board type");
+    type = r.Integer();
+    field.Is("Input range");
+    range = r.Integer();
+  }
   // A damaged type gives a card without ports, as it would have had; a byte's worth is kept.
   BoardType = static_cast<std::uint8_t>(type);
   BuildPorts(type);
@@ -303,6 +309,8 @@ void TADGVTAInPort::writeToStream(TWriter& w) {
 
 void TADGVTAInPort::readFromStream(TReader& r) {
   TAInPort::readFromStream(r);
+  TRecordField port("Port", -1, &Name);
+  TRecordField field("Input range");
   // The pins carry their range; the index only tells the dialog.
   InputRange = static_cast<std::uint8_t>(r.Integer());
 }
@@ -388,6 +396,8 @@ void TAD12AInPort::writeToStream(TWriter& w) {
 
 void TAD12AInPort::readFromStream(TReader& r) {
   TAInPort::readFromStream(r);
+  TRecordField port("Port", -1, &Name);
+  TRecordField field("Unipolar");
   Unipolar = r.Boolean();
 }
 
@@ -466,9 +476,10 @@ void TAD12LC::writeToStream(TWriter& w) {
 
 void TAD12LC::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
-  const std::int32_t cw = r.Integer();
-  if (cw < 0 || cw > 255) throw StreamError(StreamError::InvalidValue);
-  ControlWord = static_cast<std::uint8_t>(cw);
+  ControlWord = [&r] {
+    TRecordField field("Control word");
+    return static_cast<std::uint8_t>(field.Checked(r.Integer(), 0, 255));
+  }();
   if (Digital().InputPort)
     Digital().SetAsInput();
   else

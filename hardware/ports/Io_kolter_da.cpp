@@ -1,6 +1,7 @@
 #include "hardware/ports/Io_kolter_da.h"
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
@@ -43,7 +44,10 @@ void TDAC416AOutPort::writeToStream(TWriter& w) {
 
 void TDAC416AOutPort::readFromStream(TReader& r) {
   TAOutPort::readFromStream(r);
+  TRecordField port("Port", -1, &Name);
+  TRecordField field("Output range");
   OutputRange = static_cast<std::uint8_t>(r.Integer());
+  field.Is("Unipolar");
   Unipolar = r.Boolean();
 }
 
@@ -230,6 +234,7 @@ void TCounter1::writeToStream(TWriter& w) {
 
 void TCounter1::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
+  TRecordField field("Oscillator");
   Oscillator = static_cast<std::uint8_t>(r.Integer());
 }
 

@@ -1,6 +1,7 @@
 #include "hardware/ports/Io_pci_d.h"
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 
@@ -158,7 +159,10 @@ void TPCIDigitalkarte::writeToStream(TWriter& w) {
 }
 
 void TPCIDigitalkarte::readFromStream(TReader& r) {
-  const std::int32_t type = r.Integer();
+  const std::int32_t type = [&r] {
+    TRecordField field("Board type");
+    return r.Integer();
+  }();
   // A damaged type gives a card without ports, as it would have had; a byte's worth is kept.
   BoardType = static_cast<std::uint8_t>(type);
   BuildPorts(type);

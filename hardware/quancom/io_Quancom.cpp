@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
@@ -219,10 +220,16 @@ void TQuancomInterface::writeToStream(TWriter& w) {
 
 void TQuancomInterface::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
-  const std::int32_t card = r.Integer(), dev = r.Integer(), f = r.Integer(), ch = r.Integer(), mode = r.Integer();
-  if (card < 0 || card > 255 || dev < 0 || dev > 15 || f < 0 || f >= FunctionCount() || ch < 0 || ch > 255 || mode < 0 ||
-      mode > 255)
-    throw StreamError(StreamError::InvalidValue);
+  TRecordField field("Card id");
+  const std::int32_t card = field.Checked(r.Integer(), 0, 255);
+  field.Is("Device number");
+  const std::int32_t dev = field.Checked(r.Integer(), 0, 15);
+  field.Is("Function");
+  const std::int32_t f = field.Checked(r.Integer(), 0, FunctionCount() - 1);
+  field.Is("Channel");
+  const std::int32_t ch = field.Checked(r.Integer(), 0, 255);
+  field.Is("Mode");
+  const std::int32_t mode = field.Checked(r.Integer(), 0, 255);
   CardId = card;
   DevNo = dev;
   port_->Channel = ch;

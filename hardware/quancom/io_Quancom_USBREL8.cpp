@@ -1,6 +1,7 @@
 #include "hardware/quancom/io_Quancom_USBREL8.h"
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
@@ -148,7 +149,9 @@ void TQuancom_USBREL8::writeToStream(TWriter& w) {
 void TQuancom_USBREL8::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
   const int type = BaseAddress >> 8, module = BaseAddress & 0xFF;
-  if (type >= kTypes || module >= kModules) throw StreamError(StreamError::InvalidValue);
+  // The module type travels in the high byte of the base address.
+  TRecordField field("Base address");
+  field.Check(type < kTypes && module < kModules);
   SetType(type);
   BaseAddress = static_cast<std::uint16_t>(module);
   UpdatePorts();

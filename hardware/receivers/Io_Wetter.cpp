@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "hardware/Pin_edit.h"
@@ -245,10 +246,14 @@ void TWettersensor::writeToStream(TWriter& w) {
 }
 
 void TWettersensor::readFromStream(TReader& r) {
-  std::uint8_t id = static_cast<std::uint8_t>(r.Integer() & 0xFF);
+  std::uint8_t id = [&r] {
+    TRecordField field("Sensor id");
+    return static_cast<std::uint8_t>(r.Integer() & 0xFF);
+  }();
   if (id == 255) id = 127;
   InPort().SetSensorID(id);
   TSerialInterface::readFromStream(r);
+  TRecordField field("COM port");
   SetCom(r.RawU8());
   UpdatePorts();
 }

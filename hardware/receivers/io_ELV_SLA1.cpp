@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 
@@ -89,6 +90,7 @@ void TELV_SLA1::writeToStream(TWriter& w) {
 
 void TELV_SLA1::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
+  TRecordField field("COM port");
   SetCom(r.RawU8());
   UpdatePorts();
 }

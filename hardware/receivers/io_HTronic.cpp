@@ -1,6 +1,7 @@
 #include "hardware/receivers/io_HTronic.h"
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "platform/Clock.h"
@@ -182,6 +183,7 @@ void THTronic_BT_Modul::writeToStream(TWriter& w) {
 
 void THTronic_BT_Modul::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
+  TRecordField field("COM port");
   SetCom(r.RawU8());
   UpdatePorts();
 }
@@ -213,6 +215,7 @@ void THTronic_HB628::writeToStream(TWriter& w) {
 
 void THTronic_HB628::readFromStream(TReader& r) {
   THTronic_BT_Modul::readFromStream(r);
+  TRecordField field("Watchdog");
   Watchdog = r.Boolean();
 }
 
@@ -294,6 +297,7 @@ void THTronic_USB_Modul::writeToStream(TWriter& w) {
 
 void THTronic_USB_Modul::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
+  TRecordField field("COM port");
   SetCom(r.RawU8());
   UpdatePorts();
 }

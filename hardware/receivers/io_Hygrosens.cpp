@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
@@ -165,7 +166,11 @@ void THT_Temp16::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
   // The channels are the stored pins: a count the device cannot have is no record of ours.
   const int n = InPort().PinCount();
-  if (n < 1 || n > THT_Temp16AInPort::kMaxChannels) throw StreamError(StreamError::InvalidValue);
+  {
+    TRecordField port("Port", 1, &InPort().Name);
+    CheckField(n >= 1 && n <= THT_Temp16AInPort::kMaxChannels, "Pin count");
+  }
+  TRecordField field("COM port");
   SetCom(r.RawU8());
   UpdatePorts();
 }
@@ -269,6 +274,7 @@ void THT_Wetter::writeToStream(TWriter& w) {
 
 void THT_Wetter::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
+  TRecordField field("COM port");
   SetCom(r.RawU8());
   UpdatePorts();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "core/formats.h"
@@ -176,7 +177,11 @@ void TIBP::writeToStream(TWriter& w) {
 void TIBP::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
   const int n = InPort().PinCount();
-  if (n < 1 || n > TIBPAInPort::kMaxChannels) throw StreamError(StreamError::InvalidValue);
+  {
+    TRecordField port("Port", 1, &InPort().Name);
+    CheckField(n >= 1 && n <= TIBPAInPort::kMaxChannels, "Pin count");
+  }
+  TRecordField field("COM port");
   SetCom(r.RawU8());
   UpdatePorts();
 }

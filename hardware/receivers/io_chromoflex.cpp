@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/RecordError.h"
 #include "core/Stream.h"
 #include "hardware/Io_helpers.h"
 
@@ -85,6 +86,7 @@ void TChromoFlex::writeToStream(TWriter& w) {
 
 void TChromoFlex::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
+  TRecordField field("COM port");
   SetCom(r.Integer());
   UpdatePorts();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Pin_edit.h"
 #include "hardware/relayio/Exchange.h"
@@ -99,12 +100,15 @@ void TSerRelais::writeToStream(TWriter& w) {
 }
 
 void TSerRelais::readFromStream(TReader& r) {
-  const std::int32_t n = r.Integer();
-  if (n < 1 || n > kMaxCards) throw StreamError(StreamError::InvalidValue);
+  const std::int32_t n = [&r] {
+    TRecordField field("Card count");
+    return field.Checked(r.Integer(), 1, kMaxCards);
+  }();
   // The cards are made first, so that their port records have ports to go to.
   SetKartenAnz(n);
   TSerialInterface::readFromStream(r);
   for (auto& p : Ports) relayio::RequirePins(*p, 8);
+  TRecordField field("COM port");
   SetCom(r.Integer());
   UpdatePorts();
 }

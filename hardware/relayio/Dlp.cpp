@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Pin_edit.h"
 
@@ -181,8 +182,9 @@ void TDLP_IO8::writeToStream(TWriter& w) {
 
 void TDLP_IO8::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
-  if (Ports.size() != 1) throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, 1);
   relayio::RequirePins(Port(0), 8);
+  TRecordField field("COM port");
   SetCom(r.Integer());
   UpdatePorts();
 }
@@ -231,8 +233,9 @@ void TDLP_IOR4::writeToStream(TWriter& w) {
 
 void TDLP_IOR4::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
-  if (Ports.size() != 1) throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, 1);
   relayio::RequirePins(Port(0), 4);
+  TRecordField field("COM port");
   SetCom(r.Integer());
   UpdatePorts();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Hex_Fkt.h"
 #include "hardware/Pin_edit.h"
@@ -269,9 +270,10 @@ void TELVInterface::writeToStream(TWriter& w) {
 
 void TELVInterface::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
-  if (Ports.size() != 2) throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, 2);
   relayio::RequirePins(Port(0), PinsPerPort());
   relayio::RequirePins(Port(1), PinsPerPort());
+  TRecordField field("COM port");
   SetCom(r.RawU8());
   UpdatePorts();
 }
@@ -381,9 +383,10 @@ void TIO88::writeToStream(TWriter& w) {
 
 void TIO88::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
-  if (Ports.size() != 2) throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, 2);
   relayio::RequirePins(Port(0), 8);
   relayio::RequirePins(Port(1), 8);
+  TRecordField field("COM port");
   SetCom(r.RawU8());
   UpdatePorts();
 }
@@ -634,11 +637,17 @@ void TM232::writeToStream(TWriter& w) {
 
 void TM232::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
-  if (Ports.size() != 3) throw StreamError(StreamError::InvalidValue);
-  SetCom(r.RawU8());
+  RequirePortCount(*this, 3);
   std::array<bool, 8> d{};
   int inputs = 0;
-  for (bool& b : d) inputs += (b = r.Boolean()) ? 1 : 0;
+  {
+    TRecordField field("COM port");
+    SetCom(r.RawU8());
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      field.Is("Direction", static_cast<int>(i) + 1);
+      inputs += (d[i] = r.Boolean()) ? 1 : 0;
+    }
+  }
   // The split of the lines between the two ports must be the one the flags give.
   relayio::RequirePins(Port(0), 8 - inputs);
   relayio::RequirePins(Port(1), inputs);

@@ -1,5 +1,7 @@
 #include "hardware/relayio/Exchange.h"
 
+#include "core/RecordError.h"
+
 #include <algorithm>
 
 #include "hardware/Io_ports.h"
@@ -52,6 +54,7 @@ bool TAnswerWatch::Expired() const { return active_ && TicksSince(start_) >= lim
 
 namespace relayio {
 void RequirePins(const TIOPort& p, int n) {
-  if (p.PinCount() != n) throw StreamError(StreamError::InvalidValue);
+  TRecordField port("Port", -1, &p.Name);
+  CheckField(p.PinCount() == n, "Pin count");
 }
 }  // namespace relayio

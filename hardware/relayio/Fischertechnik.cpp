@@ -1,5 +1,6 @@
 #include "hardware/relayio/Fischertechnik.h"
 
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "platform/Clock.h"
 
@@ -151,7 +152,7 @@ void TFT_Intelligent::writeToStream(TWriter& w) {
 void TFT_Intelligent::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
   const bool ext = Extended();
-  if (Ports.size() != (ext ? 5u : 3u)) throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, ext ? 5u : 3u);
   relayio::RequirePins(Port(0), 8);
   relayio::RequirePins(Port(1), 8);
   relayio::RequirePins(Analog(), 2);
@@ -159,6 +160,7 @@ void TFT_Intelligent::readFromStream(TReader& r) {
     relayio::RequirePins(Port(2), 8);
     relayio::RequirePins(Port(3), 8);
   }
+  TRecordField field("COM port");
   SetCom(r.RawU8());
   UpdatePorts();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "platform/Clock.h"
 
@@ -26,9 +27,13 @@ void WriteCom(TSerialInterface& itf, TWriter& w) {
   w.Raw(&com, 1);
 }
 // A stored address or group outside its row's range is no record of ours.
-std::int32_t InRange(std::int32_t v, std::int32_t lo, std::int32_t hi) {
-  if (v < lo || v > hi) throw StreamError(StreamError::InvalidValue);
-  return v;
+std::int32_t InRange(TReader& r, const char* label, std::int32_t lo, std::int32_t hi) {
+  TRecordField field(label);
+  return field.Checked(r.Integer(), lo, hi);
+}
+void ReadCom(TSerialInterface& itf, TReader& r) {
+  TRecordField field("COM port");
+  itf.SetCom(r.RawU8());
 }
 bool Open(const TComPtr& c) { return c && c->Connected(); }
 }  // namespace
@@ -101,10 +106,10 @@ void TRelInt::writeToStream(TWriter& w) {
 
 void TRelInt::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
-  if (Ports.size() != 1) throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, 1);
   relayio::RequirePins(Port(0), 8);
-  SetCom(r.RawU8());
-  Address = InRange(r.Integer(), 1, 255);
+  ReadCom(*this, r);
+  Address = InRange(r, "Device address", 1, 255);
   UpdatePorts();
 }
 
@@ -172,9 +177,9 @@ void TRD30::writeToStream(TWriter& w) {
 
 void TRD30::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
-  if (Ports.size() != 1) throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, 1);
   relayio::RequirePins(Port(0), 30);
-  SetCom(r.RawU8());
+  ReadCom(*this, r);
   UpdatePorts();
 }
 
@@ -225,11 +230,11 @@ void TWR64::writeToStream(TWriter& w) {
 
 void TWR64::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
-  if (Ports.size() != 1) throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, 1);
   relayio::RequirePins(Port(0), 8);
-  SetCom(r.RawU8());
-  const std::int32_t a = InRange(r.Integer(), 1, 255);
-  Group = InRange(r.Integer(), 1, 8);
+  ReadCom(*this, r);
+  const std::int32_t a = InRange(r, "Device address", 1, 255);
+  Group = InRange(r, "Group", 1, 8);
   Address = a;
   UpdatePorts();
 }
@@ -324,11 +329,11 @@ void TAD210::writeToStream(TWriter& w) {
 
 void TAD210::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
-  if (Ports.size() != 2) throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, 2);
   relayio::RequirePins(Port(0), 2);
   relayio::RequirePins(Port(1), 1);
-  SetCom(r.RawU8());
-  RequestDelay = InRange(r.Integer(), 0, 5300);
+  ReadCom(*this, r);
+  RequestDelay = InRange(r, "Request delay", 0, 5300);
   UpdatePorts();
 }
 

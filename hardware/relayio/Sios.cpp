@@ -1,5 +1,6 @@
 #include "hardware/relayio/Sios.h"
 
+#include "core/RecordError.h"
 #include "core/Translator.h"
 
 namespace {
@@ -159,11 +160,12 @@ void TSios::writeToStream(TWriter& w) {
 
 void TSios::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
-  if (Ports.size() != 4) throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, 4);
   relayio::RequirePins(Port(0), 8);
   relayio::RequirePins(Port(1), 2);
   relayio::RequirePins(Port(2), 8);
   relayio::RequirePins(Port(3), 4);
+  TRecordField field("COM port");
   SetCom(r.RawU8());
   UpdatePorts();
 }
@@ -252,10 +254,11 @@ void TCompuLab::writeToStream(TWriter& w) {
 
 void TCompuLab::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
-  if (Ports.size() != 3) throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, 3);
   relayio::RequirePins(Port(0), 8);
   relayio::RequirePins(Port(1), 8);
   relayio::RequirePins(Port(2), 2);
+  TRecordField field("COM port");
   SetCom(r.RawU8());
   UpdatePorts();
 }

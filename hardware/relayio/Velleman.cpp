@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Pin_edit.h"
 
@@ -81,11 +82,15 @@ void TK8056::writeToStream(TWriter& w) {
 }
 
 void TK8056::readFromStream(TReader& r) {
-  const std::int32_t address = r.Integer();
+  const std::int32_t address = [&r] {
+    TRecordField field("Card address");
+    return r.Integer();
+  }();
   TSerialInterface::readFromStream(r);
-  if (Ports.size() != 1) throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, 1);
   relayio::RequirePins(Port(0), 8);
   SetKartenAdresse(address);
+  TRecordField field("COM port");
   SetCom(r.Integer());
   UpdatePorts();
 }
@@ -240,8 +245,9 @@ void TRavar_USB_IO24::writeToStream(TWriter& w) {
 
 void TRavar_USB_IO24::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
-  if (Ports.size() != 3) throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, 3);
   for (int i = 0; i < 3; ++i) relayio::RequirePins(Port(i), 8);
+  TRecordField field("COM port");
   std::uint8_t com = 0;
   r.Raw(&com, 1);
   SetCom(com);

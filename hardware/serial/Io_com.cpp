@@ -54,6 +54,8 @@ void TComByteOutPort::writeToStream(TWriter& w) {
 
 void TComByteOutPort::readFromStream(TReader& r) {
   TSerialDOutPort::readFromStream(r);
+  TRecordField port("Port", -1, &Name);
+  TRecordField field("Reserved");
   r.Integer();
 }
 
@@ -78,10 +80,15 @@ void TComBytefolgeOutPort::writeToStream(TWriter& w) {
 
 void TComBytefolgeOutPort::readFromStream(TReader& r) {
   TSerialDOutPort::readFromStream(r);
+  TRecordField port("Port", -1, &Name);
+  TRecordField field("Reserved");
   r.Integer();
   std::vector<std::string> texts(257);
   texts[0] = Sequences[0];
-  for (int b = 0; b < 256; ++b) texts[static_cast<std::size_t>(b) + 1] = r.String();
+  for (int b = 0; b < 256; ++b) {
+    field.Is("Sequence", b);
+    texts[static_cast<std::size_t>(b) + 1] = r.String();
+  }
   Sequences = std::move(texts);
 }
 
@@ -110,13 +117,20 @@ void TComZahlOutPort::writeToStream(TWriter& w) {
 
 void TComZahlOutPort::readFromStream(TReader& r) {
   TSerialDOutPort::readFromStream(r);
+  TRecordField port("Port", -1, &Name);
+  TRecordField field("Reserved");
   r.Integer();
+  field.Is("Options");
   const std::uint8_t options = r.RawU8();
+  field.Is("Float digits");
   const std::int32_t floatDigits = r.Integer();
+  field.Is("Digits");
   const std::int32_t digits = r.Integer();
+  field.Is("Decimals");
   const std::int32_t fourth = r.Integer();
   TFormat f = Format;
   if (fourth == 255) {
+    field.Is("Format");
     f.readFromStream(r);
   } else {
     // A file from before the format record: the format is made of the old values.
@@ -190,6 +204,8 @@ void TComByteInPort::writeToStream(TWriter& w) {
 
 void TComByteInPort::readFromStream(TReader& r) {
   TComInPort::readFromStream(r);
+  TRecordField port("Port", -1, &Name);
+  TRecordField field("Reserved");
   r.Integer();
 }
 
@@ -252,7 +268,10 @@ void TComTextInPort::writeToStream(TWriter& w) {
 
 void TComTextInPort::readFromStream(TReader& r) {
   TComInPort::readFromStream(r);
+  TRecordField port("Port", -1, &Name);
+  TRecordField field("Reserved");
   r.Integer();
+  field.Is("Sync text");
   ApplySyncText(r.String());
 }
 
@@ -482,13 +501,24 @@ void TComInterface::writeToStream(TWriter& w) {
 }
 
 void TComInterface::readFromStream(TReader& r) {
-  const std::int32_t mode = r.Integer();
-  CheckField(mode >= 0 && mode <= 7, "Mode");
-  SetMode(mode);
+  SetMode([&r] {
+    TRecordField field("Mode");
+    return field.Checked(r.Integer(), 0, 7);
+  }());
   TSerialInterface::readFromStream(r);
+  TRecordField field("COM port");
   const std::int32_t com = r.Integer();
-  const std::int32_t baud = r.Integer(), parity = r.Integer(), dataBits = r.Integer(), stopBits = r.Integer();
+  field.Is("Baud rate");
+  const std::int32_t baud = r.Integer();
+  field.Is("Parity");
+  const std::int32_t parity = r.Integer();
+  field.Is("Data bits");
+  const std::int32_t dataBits = r.Integer();
+  field.Is("Stop bits");
+  const std::int32_t stopBits = r.Integer();
+  field.Is("Prefix");
   std::string prefix = r.String();
+  field.Is("Suffix");
   std::string suffix = r.String();
   // Numbers outside 0..100 and line settings outside their lists are ignored, as the settings
   // file's are.

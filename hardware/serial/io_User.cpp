@@ -1,6 +1,7 @@
 #include "hardware/serial/io_User.h"
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "core/formats.h"
@@ -117,14 +118,21 @@ void TUserInterface::writeToStream(TWriter& w) {
 
 void TUserInterface::readFromStream(TReader& r) {
   TSerialInterface::readFromStream(r);
-  if (!Ports.empty() && (Ports[0]->PinCount() < 1 || Ports[0]->PinCount() > 100))
-    throw StreamError(StreamError::InvalidValue);
+  if (!Ports.empty()) {
+    TRecordField port("Port", 1, &Ports[0]->Name);
+    CheckField(Ports[0]->PinCount() >= 1 && Ports[0]->PinCount() <= 100, "Pin count");
+  }
+  TRecordField field("COM port");
   const std::int32_t com = r.Integer();
-  const std::int32_t baud = r.Integer(), data = r.Integer(), stop = r.Integer(), parity = r.Integer();
   // The indices choose entries of the line lists: anything outside them is no record of ours.
-  if (baud < 0 || baud >= serial::kBaudRateCount || data < 0 || data > serial::db8 || stop < 0 || stop > serial::sb2 ||
-      parity < 0 || parity > serial::paSpace)
-    throw StreamError(StreamError::InvalidValue);
+  field.Is("Baud rate");
+  const std::int32_t baud = field.Checked(r.Integer(), 0, serial::kBaudRateCount - 1);
+  field.Is("Data bits");
+  const std::int32_t data = field.Checked(r.Integer(), 0, serial::db8);
+  field.Is("Stop bits");
+  const std::int32_t stop = field.Checked(r.Integer(), 0, serial::sb2);
+  field.Is("Parity");
+  const std::int32_t parity = field.Checked(r.Integer(), 0, serial::paSpace);
   SetCom(com);
   BaudIndex = baud;
   DataBitsIndex = data;

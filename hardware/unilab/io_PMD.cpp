@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
@@ -444,7 +445,10 @@ void TPMD1208LS::writeToStream(TWriter& w) {
 
 void TPMD1208LS::readFromStream(TReader& r) {
   // The analog pins follow the stored mode before the port records are read.
-  SetDifferential(r.Boolean());
+  SetDifferential([&r] {
+    TRecordField field("Differential");
+    return r.Boolean();
+  }());
   TPMDFrame::readFromStream(r);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
@@ -214,11 +215,13 @@ void TUIO88::writeToStream(TWriter& w) {
 
 void TUIO88::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
-  if (Ports.size() != 2 || Port(0).PinCount() != 8 || Port(1).PinCount() != 8)
-    throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, 2);
+  RequirePinCount(*this, 0, 8);
+  RequirePinCount(*this, 1, 8);
+  TRecordField field("Serial number");
   std::string serial = r.String();
   // An FTDI serial number fits the 64-byte list answer.
-  if (serial.size() >= 64) throw StreamError(StreamError::InvalidValue);
+  field.Check(serial.size() < 64);
   PreferredSerial = std::move(serial);
   UpdatePorts();
 }

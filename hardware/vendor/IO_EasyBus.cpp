@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
@@ -330,11 +331,15 @@ void TEasyBus::writeToStream(TWriter& w) {
 
 void TEasyBus::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
-  if (Ports.size() != 2 || Port(0).PinCount() != 4 || Port(1).PinCount() != 4)
-    throw StreamError(StreamError::InvalidValue);
-  const std::int32_t converter = r.Integer(), com = r.Integer(), function = r.Integer();
-  if (converter < 0 || converter >= kConverters || com < 0 || com > kComs || function < 0 || function > kFunctions)
-    throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, 2);
+  RequirePinCount(*this, 0, 4);
+  RequirePinCount(*this, 1, 4);
+  TRecordField field("Converter");
+  const std::int32_t converter = field.Checked(r.Integer(), 0, kConverters - 1);
+  field.Is("COM port");
+  const std::int32_t com = field.Checked(r.Integer(), 0, kComs);
+  field.Is("Function");
+  const std::int32_t function = field.Checked(r.Integer(), 0, kFunctions);
   Converter = converter;
   Com = com;
   Function = function;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
@@ -270,13 +271,23 @@ void TLabJack_UE9::writeToStream(TWriter& w) {
 
 void TLabJack_UE9::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
+  TRecordField field("Address");
   Address = StoredVersion >= 2 ? r.String() : std::to_string(BaseAddress);
   if (CounterTimer) {
+    field.Is("Timer count");
     NumTimers = std::clamp(r.Integer(), 0, kMaxTimers);
+    field.Is("Clock base");
     ClockBase = std::clamp(r.Integer(), 0, 1);
+    field.Is("Divisor");
     Divisor = std::clamp(r.Integer(), 1, 255);
-    for (std::int32_t& m : TimerMode) m = std::clamp(r.Integer(), 0, 13);
+    int t = 0;
+    for (std::int32_t& m : TimerMode) {
+      field.Is("Timer mode", t++);
+      m = std::clamp(r.Integer(), 0, 13);
+    }
+    field.Is("Counter enabled", 0);
     CounterOn[0] = r.Boolean();
+    field.Is("Counter enabled", 1);
     CounterOn[1] = r.Boolean();
   }
   Version = 2;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
@@ -104,9 +105,14 @@ void TCompulab_USB::writeToStream(TWriter& w) {
 
 void TCompulab_USB::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
-  if (Ports.size() != 3 || Port(0).PinCount() != 8 || Port(1).PinCount() != 8 || Port(2).PinCount() != 3)
-    throw StreamError(StreamError::InvalidValue);
-  const bool low = r.Boolean(), high = r.Boolean();
+  RequirePortCount(*this, 3);
+  RequirePinCount(*this, 0, 8);
+  RequirePinCount(*this, 1, 8);
+  RequirePinCount(*this, 2, 3);
+  TRecordField field("DI0..DI3 analog");
+  const bool low = r.Boolean();
+  field.Is("DI4..DI7 analog");
+  const bool high = r.Boolean();
   LowAnalog = low;
   HighAnalog = high;
   UpdatePorts();

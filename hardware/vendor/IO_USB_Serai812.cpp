@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
@@ -118,9 +119,9 @@ void TSerai812_USB::writeToStream(TWriter& w) {
 void TSerai812_USB::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
   static const int counts[] = {8, 2, 3, 8};
-  if (Ports.size() != 4) throw StreamError(StreamError::InvalidValue);
-  for (std::size_t i = 0; i < 4; ++i)
-    if (Ports[i]->PinCount() != counts[i]) throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, 4);
+  for (std::size_t i = 0; i < 4; ++i) RequirePinCount(*this, i, counts[i]);
+  TRecordField field("Port C output");
   SetPortCOutput(r.Boolean());
   BuildPinList();
   UpdatePorts();

@@ -66,7 +66,8 @@ void TElvUsbConverter::setKonfigData() {
 
 void TElvUsbConverter::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
-  if (Ports.size() != 1 || Port(0).PinCount() != 8) throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, 1);
+  RequirePinCount(*this, 0, 8);
   UpdatePorts();
 }
 

@@ -195,9 +195,8 @@ void TRoboInterface::setKonfigData() {
 void TRoboInterface::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
   static const int counts[] = {8, 8, 8, 8, 8, 8, 8, 8, 16, 5, 32, 6};
-  if (Ports.size() != std::size(counts)) throw StreamError(StreamError::InvalidValue);
-  for (std::size_t i = 0; i < Ports.size(); ++i)
-    if (Ports[i]->PinCount() != counts[i]) throw StreamError(StreamError::InvalidValue);
+  RequirePortCount(*this, std::size(counts));
+  for (std::size_t i = 0; i < Ports.size(); ++i) RequirePinCount(*this, i, counts[i]);
   UpdatePorts();
 }
 

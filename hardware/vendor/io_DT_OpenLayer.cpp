@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
@@ -113,9 +114,15 @@ void TOpenLayerDevice::writeToStream(TWriter& w) {
 
 void TOpenLayerDevice::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
+  TRecordField field("Element");
   Element = std::clamp(r.Integer(), 0, 255);
+  field.Is("Board name");
   BoardName = r.String();
-  for (std::int32_t& x : Reserved) x = r.Integer();
+  int i = 0;
+  for (std::int32_t& x : Reserved) {
+    field.Is("Reserved", ++i);
+    x = r.Integer();
+  }
   ChannelCount = port_->PinCount();
 }
 
@@ -191,6 +198,7 @@ void TOpenLayer_DIN::writeToStream(TWriter& w) {
 
 void TOpenLayer_DIN::readFromStream(TReader& r) {
   TOpenLayerDevice::readFromStream(r);
+  TRecordField field("Port index");
   PortIndex = std::clamp(r.Integer(), 0, 5);
 }
 
@@ -312,8 +320,10 @@ void TOpenLayer_CT::writeToStream(TWriter& w) {
 void TOpenLayer_CT::readFromStream(TReader& r) {
   TOpenLayerDevice::readFromStream(r);
   const auto& lists = SettingLists();
-  for (std::size_t i = 0; i < Settings.size(); ++i)
+  for (std::size_t i = 0; i < Settings.size(); ++i) {
+    TRecordField field("Setting", static_cast<int>(i) + 1);
     Settings[i] = std::clamp(r.Integer(), 0, static_cast<std::int32_t>(lists[i].Items.size()) - 1);
+  }
 }
 
 // ---- analog subsystems -------------------------------------------------------------------------

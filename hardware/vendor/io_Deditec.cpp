@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
@@ -261,11 +262,21 @@ void TDEDITECInterface::writeToStream(TWriter& w) {
 
 void TDEDITECInterface::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
-  ModuleType = std::clamp(r.Integer(), 0, 11);
-  ModuleNumber = std::clamp(r.Integer(), 0, 255);
-  const std::int32_t f = r.Integer();
-  port_->Channel = std::clamp(r.Integer(), 0, 255);
-  if (hasRange_) port_->Range = std::clamp(r.Integer(), 0, 10);
+  std::int32_t f;
+  {
+    TRecordField field("Module type");
+    ModuleType = std::clamp(r.Integer(), 0, 11);
+    field.Is("Module number");
+    ModuleNumber = std::clamp(r.Integer(), 0, 255);
+    field.Is("Function");
+    f = r.Integer();
+    field.Is("Channel");
+    port_->Channel = std::clamp(r.Integer(), 0, 255);
+    if (hasRange_) {
+      field.Is("Range");
+      port_->Range = std::clamp(r.Integer(), 0, 10);
+    }
+  }
   SetFunction(f);
 }
 
@@ -393,8 +404,11 @@ void TDEDITEC_Timeout::writeToStream(TWriter& w) {
 
 void TDEDITEC_Timeout::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
+  TRecordField field("Module type");
   ModuleType = std::clamp(r.Integer(), 0, 11);
+  field.Is("Module number");
   ModuleNumber = std::clamp(r.Integer(), 0, 255);
+  field.Is("Seconds");
   static_cast<TDEDITEC_TimeoutPort&>(*port_).Seconds = std::clamp(r.Integer(), 0, 30000);
   BuildPinList();
 }

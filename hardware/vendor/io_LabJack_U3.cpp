@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
@@ -286,14 +287,25 @@ void TLabJackFlex::writeToStream(TWriter& w) {
 
 void TLabJackFlex::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
+  TRecordField field("Address");
   Address = r.String();
   // Values out of range come from files of other hands: each takes its nearest valid value.
+  field.Is("Timer count");
   NumTimers = std::clamp(r.Integer(), 0, MaxTimers);
+  field.Is("Pin offset");
   PinOffset = std::clamp(r.Integer(), 0, 15);
+  field.Is("Clock base");
   ClockBase = std::clamp(r.Integer(), 0, 6);
+  field.Is("Divisor");
   Divisor = std::clamp(r.Integer(), 1, 255);
-  for (std::int32_t& m : TimerMode) m = std::clamp(r.Integer(), 0, 13);
+  int t = 0;
+  for (std::int32_t& m : TimerMode) {
+    field.Is("Timer mode", t++);
+    m = std::clamp(r.Integer(), 0, 13);
+  }
+  field.Is("Counter enabled", 0);
   CounterOn[0] = r.Boolean();
+  field.Is("Counter enabled", 1);
   CounterOn[1] = r.Boolean();
   BuildPinList();
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
@@ -242,8 +243,8 @@ void TQB704A::writeToStream(TWriter& w) {
 
 void TQB704A::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
-  const std::int32_t f = r.Integer();
-  if (f < 0 || f >= kFunctionCount) throw StreamError(StreamError::InvalidValue);
+  TRecordField field("Function");
+  const std::int32_t f = field.Checked(r.Integer(), 0, kFunctionCount - 1);
   Function = f;
 }
 

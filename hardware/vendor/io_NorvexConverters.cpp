@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Pin_edit.h"
 #include "platform/Clock.h"
@@ -194,7 +195,10 @@ void TNORVEX_ADC::writeToStream(TWriter& w) {
 
 void TNORVEX_ADC::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
-  const std::int32_t ref = r.Integer(), delay = r.Integer();
+  TRecordField field("Reference voltage");
+  const std::int32_t ref = r.Integer();
+  field.Is("Request delay");
+  const std::int32_t delay = r.Integer();
   RefMV = std::clamp(ref, 1, 5200);
   RequestDelay = std::clamp(delay, 0, 1000);
 }
@@ -248,7 +252,9 @@ void TNORVEX_ADC_PT100::writeToStream(TWriter& w) {
 
 void TNORVEX_ADC_PT100::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
+  TRecordField field("Unused");
   Unused = r.Integer();
+  field.Is("Request delay");
   RequestDelay = std::clamp(r.Integer(), 0, 1000);
 }
 

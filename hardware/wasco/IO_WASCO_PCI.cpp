@@ -1,6 +1,7 @@
 #include "hardware/wasco/IO_WASCO_PCI.h"
 
 #include "core/Props.h"
+#include "core/RecordError.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/wasco/DLL_wasco.h"
@@ -225,9 +226,10 @@ void TWasco::writeToStream(TWriter& w) {
 
 void TWasco::readFromStream(TReader& r) {
   TIOInterface::readFromStream(r);
-  const std::int32_t f = r.Integer(), reg = r.Integer();
-  if (f < 0 || f >= TWascoFunctionPort::kFunctions || reg < 0 || reg >= TWascoFunctionPort::kRegisters)
-    throw StreamError(StreamError::InvalidValue);
+  TRecordField field("Function");
+  const std::int32_t f = field.Checked(r.Integer(), 0, TWascoFunctionPort::kFunctions - 1);
+  field.Is("Register");
+  const std::int32_t reg = field.Checked(r.Integer(), 0, TWascoFunctionPort::kRegisters - 1);
   Port->SetFunction(f);
   Port->RegisterIndex = static_cast<std::uint8_t>(reg);
   BuildPinList();
