@@ -355,7 +355,6 @@ void TPlatine::PrepareRun() {
   std::vector<TWaitInterface*> interfaces;
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     Pump();
-    if (i + 8 < objects_.size()) __builtin_prefetch(objects_[i + 8].get(), 1);
     TBauteil* o = objects_[i].get();
     const std::uint8_t kind = KindOf(o);
     if (auto* hw = (kind & kHardware) ? dynamic_cast<THardwareComponent*>(o) : nullptr) {
@@ -433,10 +432,7 @@ void TPlatine::NumberNets() {
   points.reserve(2 * total);
   for (TPlatine* b : boards) {
     segsFrom.push_back(segs.size());
-    const std::vector<TSegment*>& wires = b->WireList;
-    for (std::size_t w = 0; w < wires.size(); ++w) {
-      if (w + 8 < wires.size()) __builtin_prefetch(wires[w + 8], 1);
-      TSegment* s = wires[w];
+    for (TSegment* s : b->WireList) {
       segs.push_back(s);
       s->Net = static_cast<int>(segs.size());
       points.push_back(s->P1);
@@ -530,7 +526,6 @@ void TPlatine::NumberNets() {
   for (std::size_t k = 0; k < segs.size(); ++k) {
     int& n = number[static_cast<std::size_t>(uf.Find(static_cast<int>(k)))];
     if (n == 0) n = ++counter;
-    if (k + 8 < segs.size()) __builtin_prefetch(segs[k + 8], 1);
     segs[k]->Net = n;
   }
   // The drivers follow with the fan-out, from the same walk over the outputs.
@@ -568,7 +563,6 @@ void TPlatine::FindDrivers() {
     int pos = static_cast<int>(std::nearbyint(static_cast<double>(k) / static_cast<double>(m) * 100.0));
     if (pw && pos != shown) pw->SetPosition(shown = pos);
     Pump();
-    if (k + 8 < m) __builtin_prefetch(WireList[k + 8], 1);
     WireList[k]->Driver = FindDriver(WireList[k]->Net);
   }
   for (TPlatine* inner : MakroBoards) inner->FindDrivers();
