@@ -571,30 +571,30 @@ void TPlatine::FindDrivers() {
 void TPlatine::BuildFanOut() {
   // Outputs by net, in walk order; every output of a net gets the whole list (itself included),
   // an output without a wire none, and the net's driver is the first of its list. The wired
-  // outputs are gathered once, then placed by net (counted first, so each net's outputs stand
-  // side by side in walk order).
+  // outputs and their nets are gathered once (no stub is fetched again), then placed by net
+  // (counted first, so each net's outputs stand side by side in walk order).
   std::vector<TBauteilPin*> wired;
+  std::vector<std::size_t> netOf;  // beside wired
   std::size_t nets = 0;
   ForEachWalked(*this, [&](TIOBauteil& c) {
     for (TBauteilPin& q : c.Outputs())
       if (q.Stub) {
         wired.push_back(&q);
-        nets = std::max(nets, static_cast<std::size_t>(std::max(q.Stub->Net, 0)) + 1);
+        netOf.push_back(static_cast<std::size_t>(std::max(q.Stub->Net, 0)));
+        nets = std::max(nets, netOf.back() + 1);
       } else {
         q.Partners.clear();
       }
   });
   std::vector<std::size_t> from(nets + 1, 0);
-  for (TBauteilPin* q : wired) ++from[static_cast<std::size_t>(std::max(q->Stub->Net, 0)) + 1];
+  for (const std::size_t n : netOf) ++from[n + 1];
   for (std::size_t n = 1; n <= nets; ++n) from[n] += from[n - 1];
   std::vector<TBauteilPin*> byNet(wired.size());
   std::vector<std::size_t> at(from.begin(), from.end() - 1);
-  for (TBauteilPin* q : wired) byNet[at[static_cast<std::size_t>(std::max(q->Stub->Net, 0))]++] = q;
-  for (TBauteilPin* q : wired) {
-    const auto n = static_cast<std::size_t>(std::max(q->Stub->Net, 0));
-    q->Partners.assign(byNet.begin() + static_cast<std::ptrdiff_t>(from[n]),
-                       byNet.begin() + static_cast<std::ptrdiff_t>(from[n + 1]));
-  }
+  for (std::size_t k = 0; k < wired.size(); ++k) byNet[at[netOf[k]]++] = wired[k];
+  for (std::size_t k = 0; k < wired.size(); ++k)
+    wired[k]->Partners.assign(byNet.begin() + static_cast<std::ptrdiff_t>(from[netOf[k]]),
+                              byNet.begin() + static_cast<std::ptrdiff_t>(from[netOf[k] + 1]));
   std::vector<TBauteilPin*>& drivers = TopBoard->NetDrivers;
   for (std::size_t n = 1; n < std::min(nets, drivers.size()); ++n)
     if (from[n] < from[n + 1]) drivers[n] = byNet[from[n]];
