@@ -393,13 +393,13 @@ TEST_F(AvrNetIoLateThreads, LateAnswersNeverReachAnotherPinAndFullSpeedReturns) 
     EXPECT_EQ(board.LogSize() - before, 90u) << "ten turns";
   };
 
+  // A command answered 6 s late, six read time-outs.
+  board.Late("GETADC 3", 6000);
+  untilLateAnswer(1);
+  fullSpeed();
   // DO2 goes high; the board answers its SETPORT 4.5 s late.
   board.Late("SETPORT 3.1", 4500);
   avr.SetOutputValue(2, 5.0L);
-  untilLateAnswer(1);
-  fullSpeed();
-  // A command answered 6 s late, six read time-outs.
-  board.Late("GETADC 3", 6000);
   untilLateAnswer(2);
   fullSpeed();
 
