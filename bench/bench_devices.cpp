@@ -9,7 +9,11 @@
 //   BM_ConnectUnanswered   a connect (1 s time-out) to a peer that never answers, during a run:
 //                          longest_gap_ms, the longest time the window's events did not run;
 //                          passes, how often they ran.
-// Run alone: --benchmark_filter='BM_Serial|BM_Tcp|BM_Connect', with KELVANTO_HOME set to a
+//   BM_StepsWithSilentServer/k  a client (0 raw TCP, 1 Modbus TCP, 2 AVR-NET-IO, 3 value link)
+//                          whose server never answers a connect: start_ms (the run start),
+//                          longest_step_ms (the longest time the run did not step) over 1.5 s
+//                          of steps in the second and minute of a new attempt; steps.
+// Run alone: --benchmark_filter='BM_Serial|BM_Tcp|BM_Connect|BM_Steps', with KELVANTO_HOME set to a
 // scratch folder (the COM port is mapped in its Devices.ini).
 #include <benchmark/benchmark.h>
 
@@ -23,13 +27,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/RunControl.h"
 #include "core/RunSeams.h"
+#include "hardware/modbus/IO_ModbusTCP.h"
+#include "hardware/net/AvrNetIo.h"
 #include "hardware/net/NetPools.h"
+#include "hardware/net/PureTcp.h"
+#include "hardware/net/TcpValueLink.h"
+#include "hardware/net/ValueLink.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/devices/NetSocket.h"
@@ -176,5 +187,82 @@ void BM_ConnectUnanswered(benchmark::State& state) {
   FreeRawServerPool();
 }
 BENCHMARK(BM_ConnectUnanswered)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A client whose server never answers its connect, as a run steps it: the run start, then
+// 1.5 s of steps at about 1 kHz in the seconds and the minute in which each kind tries again.
+void BM_StepsWithSilentServer(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  static const char* const kNames[] = {"raw TCP", "Modbus TCP", "AVR-NET-IO", "value link"};
+  state.SetLabel(kNames[kind]);
+  CreateRawNetPools();
+  CreateValueLinkPools();
+  for (auto _ : state) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, 0);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    std::vector<int> fillers;
+    for (int i = 0; i < 2; ++i) {
+      const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+      ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      fillers.push_back(c);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::uint16_t port = ntohs(a.sin_port);
+    std::unique_ptr<TIOInterface> itf;
+    if (kind == 0) {
+      auto t = std::make_unique<TPureTCP>();
+      t->TcpPort = port;
+      itf = std::move(t);
+    } else if (kind == 1) {
+      auto t = std::make_unique<TModbus_ReadRegs>();
+      t->Host = "127.0.0.1";
+      t->TcpPort = port;
+      itf = std::move(t);
+    } else if (kind == 2) {
+      auto t = std::make_unique<TNetAVRTCP>();
+      t->Host = "127.0.0.1";
+      t->TcpPort = port;
+      itf = std::move(t);
+    } else {
+      auto t = std::make_unique<TTCP>();
+      t->TcpPort = port;
+      itf = std::move(t);
+    }
+    WallTime at;
+    at.Year = 2026;
+    ScopedFakeWallClock wall(at);
+    const auto s0 = Clock::now();
+    itf->SimStart();
+    state.counters["start_ms"] = Ms(Clock::now() - s0);
+    at.Minute = 1;  // second 0 of a new minute
+    wall.Set(at);
+    double longest = 0;
+    int steps = 0;
+    const auto end = Clock::now() + std::chrono::milliseconds(1500);
+    while (Clock::now() < end) {
+      const auto t0 = Clock::now();
+      itf->MachEsJetzt();
+      longest = std::max(longest, Ms(Clock::now() - t0));
+      ++steps;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    state.counters["longest_step_ms"] = longest;
+    state.counters["steps"] = steps;
+    itf->SimStop();
+    ClearNetPools();
+    for (int c : fillers) ::close(c);
+    ::close(fd);
+  }
+  FreeValueLinkClientPool();
+  FreeRawClientPool();
+  FreeValueLinkServerPool();
+  FreeRawServerPool();
+}
+BENCHMARK(BM_StepsWithSilentServer)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

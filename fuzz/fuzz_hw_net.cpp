@@ -100,9 +100,17 @@ void BoardAnswers(const std::uint8_t* data, std::size_t size, int peer) {
       p.ReadTimeout = 1;
       const bool ok = p.Transfer();
       p.Client = nullptr;
-      if (!ok && !p.TimedOut) break;
+      if (!ok) break;  // a failed connection, or an answer still owed
     }
     if (peer == 3) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    // As the interface does: an owed answer that came meanwhile is dropped before the next turn.
+    if (entry.AnswersOwed > 0 && entry.Client.Pump()) {
+      std::string& buffer = entry.Client.Buffer();
+      if (const auto at = buffer.find('\n'); at != std::string::npos) {
+        buffer.erase(0, at + 1);
+        entry.AnswersOwed = 0;
+      }
+    }
   }
   if (late.joinable()) late.join();
   ::close(board);

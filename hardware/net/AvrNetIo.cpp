@@ -1,13 +1,16 @@
 #include "hardware/net/AvrNetIo.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/Props.h"
 #include "core/RecordError.h"
 #include "core/Translator.h"
 #include "core/formats.h"
 #include "hardware/Pin_edit.h"
+#include "platform/Ansi.h"
 #include "platform/Clock.h"
+#include "platform/DeviceNotes.h"
 
 namespace {
 // A decimal integer and nothing else (blanks around it allowed).
@@ -26,20 +29,25 @@ bool DecimalInteger(const std::string& s, long& v) {
 }  // namespace
 
 bool TNetAVRPort::Command(const std::string& text) {
-  if (!Client || !Client->Client.Pump()) return false;
+  if (!Client || Client->AnswersOwed > 0 || !Client->Client.Pump()) return false;
   Client->Client.Buffer().clear();
-  return Client->Client.SendAll(text);
+  if (!Client->Client.SendAll(text)) return false;
+  Client->AnswersOwed = 1;
+  return true;
 }
 
 bool TNetAVRPort::Answer(std::string& line) {
   line.clear();
-  TimedOut = false;
   if (!Client) return false;
-  if (Client->Client.ReadLine(line, ReadTimeout)) return true;
+  if (Client->Client.ReadLine(line, ReadTimeout)) {
+    Client->AnswersOwed = 0;
+    return true;
+  }
   line.clear();
   // A stop during the wait (its events run meanwhile) has let go of the connection.
   if (!PortRunning) return false;
-  TimedOut = Client->Client.Connected();
+  // Still owed: the board may yet answer, and that line must not pass for another's.
+  Client->OwedSince = PerformanceCounter();
   return false;
 }
 
@@ -131,7 +139,7 @@ void TNetAVRTCP::SimStart() {
   Type = 0;
   GroupIndex = 0;
   LastTurn = TickCount();
-  outOfStep_ = false;
+  noted_ = 0;
   if (Host.empty()) {
     // No address set: the board stays idle instead of guessing one.
     ClientEntry = nullptr;
@@ -141,44 +149,79 @@ void TNetAVRTCP::SimStart() {
   TPureTCP::SimStart();
 }
 
+int TNetAVRTCP::GiveUpMs() const { return std::max(10 * std::max(ReadTimeout, 0), 10000); }
+
+void TNetAVRTCP::Note(const std::string& text) {
+  const std::string device = Name + " " + Host + ":" + std::to_string(TcpPort);
+  if (!devnotes::Add(device, text))
+    std::fprintf(stderr, "kelvanto: %s: %s\n", AnsiToUtf8(device).c_str(), AnsiToUtf8(text).c_str());
+}
+
 bool TNetAVRTCP::InStep() {
-  if (!outOfStep_) return true;
-  if (!ClientEntry->Client.Pump()) return false;
-  if (!ClientEntry->Client.Buffer().empty()) {
-    ClientEntry->Client.Buffer().clear();
-    outOfStep_ = false;
-  } else if (std::chrono::steady_clock::now() - outOfStepSince_ >= std::chrono::milliseconds(kQuietTimeouts * ReadTimeout)) {
-    outOfStep_ = false;
+  TPureClient& entry = *ClientEntry;
+  if (entry.AnswersOwed == 0) return true;
+  if (!entry.Client.Pump()) return false;
+  std::string& buffer = entry.Client.Buffer();
+  for (std::size_t at; entry.AnswersOwed > 0 && (at = buffer.find('\n')) != std::string::npos;) {
+    buffer.erase(0, at + 1);
+    --entry.AnswersOwed;
   }
-  return !outOfStep_;
+  if (entry.AnswersOwed == 0) {
+    if (!(noted_ & kNotedResync)) {
+      noted_ |= kNotedResync;
+      Note(ByLanguage("Eine Antwort des Boards kam nach der Lese-Wartezeit; sie wurde verworfen, Befehle und "
+                      "Antworten sind wieder im Takt.",
+                      "An answer of the board came after the read time-out; it was dropped, and commands and "
+                      "answers are in step again.",
+                      "Une r\xE9ponse de la carte est arriv\xE9" "e apr\xE8s le d\xE9lai de lecture ; elle a \xE9t\xE9 "
+                      "\xE9" "cart\xE9" "e, commandes et r\xE9ponses sont de nouveau en phase."));
+    }
+    return true;
+  }
+  if (buffer.size() >= net::TTcpClient::kMaxLine || MsPassed(entry.OwedSince, GiveUpMs())) {
+    if (!(noted_ & kNotedRenewed)) {
+      noted_ |= kNotedRenewed;
+      const std::string s = std::to_string(GiveUpMs() / 1000);
+      Note(ByLanguage("Das Board ist eine Antwort l\xE4nger als " + s +
+                          " s schuldig geblieben; die Verbindung wird neu aufgebaut, damit kein Wert auf einen "
+                          "fremden Pin gelangt.",
+                      "The board has owed an answer for more than " + s +
+                          " s; the connection is made anew so that no value reaches another pin.",
+                      "La carte doit une r\xE9ponse depuis plus de " + s +
+                          " s ; la connexion est r\xE9tablie pour qu'aucune valeur n'arrive sur une autre broche."));
+    }
+    // A new connection owes nothing, and the old one's answers can no longer arrive. The board
+    // was there a moment ago, so the attempt goes at once rather than at the next half minute.
+    entry.WasConnected = false;
+    entry.BeginConnect(3000);
+  }
+  return false;
 }
 
 void TNetAVRTCP::MachEsJetzt() {
   if (!PortRunning || !PortsIntact() || Host.empty()) return;
-  if (ClientConnected() && !InStep()) return;
-  if (ClientConnected()) {
-    const std::uint32_t t = TickCount();
-    if (t < LastTurn) LastTurn = t;
-    if (t - LastTurn >= static_cast<std::uint32_t>(RequestDelay / 3)) {
-      LastTurn = t;
-      auto& port = static_cast<TNetAVRPort&>(Port(GroupIndex));
-      port.Client = ClientEntry;
-      port.ReadTimeout = ReadTimeout;
-      const bool ok = port.Transfer();
-      port.Client = nullptr;
-      if (!PortRunning) return;
-      if (ok || port.TimedOut) GroupIndex = (GroupIndex + 1) % 3;
-      if (port.TimedOut) {
-        outOfStep_ = true;
-        outOfStepSince_ = std::chrono::steady_clock::now();
-      } else if (!ok) {
-        ClientLost();
-      }
-    }
-  } else {
+  if (!ClientConnected()) {
     if (ClientEntry && ClientEntry->WasConnected) ClientLost();
     RetryClient(3000);
+    return;
   }
+  if (!InStep()) return;
+  const std::uint32_t t = TickCount();
+  if (t < LastTurn) LastTurn = t;
+  if (t - LastTurn < static_cast<std::uint32_t>(RequestDelay / 3)) return;
+  LastTurn = t;
+  auto& port = static_cast<TNetAVRPort&>(Port(GroupIndex));
+  port.Client = ClientEntry;
+  port.ReadTimeout = ReadTimeout;
+  const bool ok = port.Transfer();
+  port.Client = nullptr;
+  if (!PortRunning) return;
+  // An answer still owed ends the turn as a served one; the next group follows once it came.
+  const bool owed = !ok && ClientEntry->Client.Connected() && ClientEntry->AnswersOwed > 0;
+  if (ok || owed)
+    GroupIndex = (GroupIndex + 1) % 3;
+  else
+    ClientLost();
 }
 
 void TNetAVRTCP::getKonfigData() {

@@ -3,7 +3,6 @@
 // analog inputs over its text commands on TCP, always as a client. Each turn serves one of
 // the three groups (analog inputs, outputs, inputs); every command waits for its answer line
 // within the read time-out. No host is set at first: nothing connects until the user sets one.
-#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -16,15 +15,16 @@ class TNetAVRPort : public TIOPort {
   TPureClient* Client = nullptr;
   int ReadTimeout = 1000;
   // One group's commands and answers; false when the connection failed or an answer did not
-  // come (TimedOut): the turn then ends there.
+  // come within the read time-out (it is then still owed: Client->AnswersOwed): the turn ends
+  // there.
   virtual bool Transfer() { return true; }
-  bool TimedOut = false;
 
  protected:
-  // Drops what the board sent before (a late answer to an earlier command), then sends.
+  // Sends one command, the connection owing no answer: what waits then is nobody's answer and
+  // is dropped first. The answer is owed from here on.
   bool Command(const std::string& text);
-  // One answer line; false when the connection failed or none came within the read time-out
-  // (TimedOut set).
+  // The answer line of the command just sent; false when the connection failed or none came
+  // within the read time-out.
   bool Answer(std::string& line);
 };
 
@@ -63,6 +63,8 @@ class TNetAVRTCP : public TPureTCP {
   void readFromStream(TReader& r) override;
   void SimStart() override;
   bool PortsIntact() const override;
+  // How long answers may stay owed before the connection is made anew (milliseconds).
+  int GiveUpMs() const;
   std::string Praefix() const override { return "AVRNETIO-"; }
   std::string BiboName() const override { return "Pollin\rAVR-NET-IO"; }
   std::string Beschriftung() const override { return "AVR-NET-IO"; }
@@ -74,11 +76,13 @@ class TNetAVRTCP : public TPureTCP {
   std::int32_t VrefValue = 5000;  // dialog value
 
  private:
-  // After a missing answer the board's answers are out of step with the commands until the late
-  // answer has been dropped or kQuietTimeouts read time-outs passed without it; no command goes
-  // out until then (the steps go on meanwhile).
-  static constexpr int kQuietTimeouts = 4;
+  // The board answers in order and without ids, so an answer that missed its read time-out is
+  // still owed: until exactly the owed lines have come (and been dropped) no command goes out
+  // and no line is trusted; the steps go on meanwhile. Owed lines that do not come within
+  // GiveUpMs would make every later answer uncertain: the connection is made anew.
   bool InStep();
-  bool outOfStep_ = false;
-  std::chrono::steady_clock::time_point outOfStepSince_{};
+  void Note(const std::string& text);
+  // What was said in the device notes this run (once each).
+  static constexpr int kNotedResync = 1, kNotedRenewed = 2;
+  int noted_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "platform/Ansi.h"
+#include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
 
@@ -122,6 +123,33 @@ TPureClient& TPureClients::FindOrCreate(std::uint16_t port, const std::string& h
 }
 
 void TPureClients::Clear() { Entries.clear(); }
+
+bool MsPassed(std::int64_t start, int ms) {
+  const std::int64_t now = PerformanceCounter();
+  return now < start || (now - start) * 1000 >= static_cast<std::int64_t>(ms) * PerformanceFrequency();
+}
+
+void TPureClient::BeginConnect(int timeoutMs) {
+  Client.BeginConnect(Host, Port);
+  AnswersOwed = 0;
+  ConnectStarted = PerformanceCounter();
+  ConnectTimeoutMs = timeoutMs;
+  Poll();
+}
+
+bool TPureClient::Poll() {
+  if (!Client.Connecting()) return Client.Connected();
+  switch (Client.PollConnect()) {
+    case net::TTcpClient::TConnectState::Connected:
+      WasConnected = true;
+      return Client.Connected();
+    case net::TTcpClient::TConnectState::Pending:
+      if (MsPassed(ConnectStarted, ConnectTimeoutMs)) Client.Close();
+      return false;
+    default:
+      return false;
+  }
+}
 
 TPureServers* PureServerPool() { return gServers.get(); }
 TPureClients* PureClientPool() { return gClients.get(); }

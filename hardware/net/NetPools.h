@@ -50,6 +50,19 @@ class TPureClient {
   int Attempts = 0;
   std::int64_t NextAttempt = 0;
   int AttemptWindow = -1;  // the half minute of the wall clock of the last attempt
+  // A connect never waits inside a step: BeginConnect starts it, Poll (called by every step of
+  // the entry's interfaces) moves it on and ends it past its time-out, on the run's clock.
+  void BeginConnect(int timeoutMs);
+  // True while connected.
+  bool Poll();
+  bool Connecting() const { return Client.Connecting(); }
+  std::int64_t ConnectStarted = 0;
+  int ConnectTimeoutMs = 0;
+  // A peer that answers each command with one line, in order and without ids (the AVR-NET-IO
+  // board): the lines it still owes on this connection, and since when (performance count) the
+  // oldest is overdue. Zero on every new connection.
+  int AnswersOwed = 0;
+  std::int64_t OwedSince = 0;
 };
 
 class TPureClients : public TNetPool {
@@ -60,6 +73,10 @@ class TPureClients : public TNetPool {
   void Clear() override;
   std::vector<std::unique_ptr<TPureClient>> Entries;
 };
+
+// Whether ms milliseconds of the run's clock have passed since the performance count start; a
+// counter that went back (another clock installed) counts as time passed.
+bool MsPassed(std::int64_t start, int ms);
 
 // The installed pools (nullptr before CreateRawNetPools and after freeing).
 TPureServers* PureServerPool();

@@ -99,12 +99,13 @@ net::TFraming TPureTCP::Framing() const {
 
 std::string TPureTCP::Framed(const std::string& text) const { return prefixBytes_ + text + suffixBytes_; }
 
-bool TPureTCP::ClientConnected() { return ClientEntry && ClientEntry->Client.Connected(); }
+bool TPureTCP::ClientConnected() { return ClientEntry && ClientEntry->Poll(); }
 
 void TPureTCP::ConnectClient(int timeoutMs) {
   TPureClients* pool = PureClientPool();
   ClientEntry = pool ? &pool->FindOrCreate(TcpPort, Host) : nullptr;
-  if (!ClientEntry || ClientEntry->Client.Connected()) return;
+  // An attempt under way (of this or another interface of the entry) is left to finish.
+  if (!ClientEntry || ClientEntry->Poll() || ClientEntry->Connecting()) return;
   // The first attempt of each half minute goes at once; within it, one per pause at most.
   const std::int64_t now = PerformanceCounter();
   const WallTime wall = WallNow();
@@ -116,9 +117,8 @@ void TPureTCP::ConnectClient(int timeoutMs) {
   ClientEntry->AttemptWindow = window;
   ClientEntry->NextAttempt = now + kRetryPause();
   ClientEntry->ReadTimeout = ReadTimeout;
-  TPureClient* entry = ClientEntry;
-  // The entry may be gone when this returns false: a stop ran during the wait.
-  if (entry->Client.Connect(Host, TcpPort, timeoutMs)) entry->WasConnected = true;
+  // The step goes on; CN stays low until the connect is made.
+  ClientEntry->BeginConnect(timeoutMs);
 }
 
 void TPureTCP::RetryClient(int timeoutMs) {

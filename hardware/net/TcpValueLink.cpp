@@ -103,9 +103,8 @@ void TTCP::ConnectClient() {
   TKVClients* pool = ValueLinkClientPool();
   ClientEntry = pool ? &pool->FindOrCreate(TcpPort, Host) : nullptr;
   if (!ClientEntry) return;
-  if (!ClientEntry->Connected() && ClientEntry->Connect(20000)) ClientEntry->StartReader();
-  // A stop during the wait (its events run meanwhile) has let go of the entry.
-  if (!ClientEntry) return;
+  // The step goes on; CN stays low until the connect is made, and the reader starts then.
+  ClientEntry->BeginConnect(20000);
   // A connection made by another interface of the entry may have lost its reader at a stop.
   if (ClientEntry->Connected()) ClientEntry->StartReader();
 }
@@ -148,6 +147,7 @@ void TTCP::ClientCycle() {
     in.Pin(cn).SetDigital(false);
     return;
   }
+  if (ClientEntry->Poll()) ClientEntry->StartReader();
   if (ClientEntry->Connected() && ClientEntry->HasReader()) {
     if (out.Pin(out.PinCount() - 1).GetDigital()) {
       const double v = TransmitValue();
@@ -192,13 +192,18 @@ void TTCP::ServerCycle() {
   }
   ShowReceived(ServerEntry->Channel(Channel));
   in.Pin(cn).SetDigital(ServerEntry->Server.PeerCount() > 0);
-  if (!out.Pin(out.PinCount() - 1).GetDigital()) return;
-  const double v = TransmitValue();
   const int requested = ServerEntry->RequestedChannel();
   const bool asked = requested == Channel;
+  if (!out.Pin(out.PinCount() - 1).GetDigital()) {
+    // Disabled, it sends nothing, so nothing is owed: its channel's request must not hold back
+    // the changes of the server's other channels.
+    if (asked) ServerEntry->ClearRequest(Channel);
+    return;
+  }
+  const double v = TransmitValue();
   // A change waits while another channel's request is open; it goes out once that is served.
   if (!asked && (static_cast<Value>(v) == out.LastSent || requested != -1)) return;
-  if (asked) ServerEntry->ClearRequest();
+  if (asked) ServerEntry->ClearRequest(Channel);
   KVLinkSending = true;
   ServerEntry->Server.SendToAll(vlink::EncodePacket(v, vlink::kValue, static_cast<std::uint8_t>(Channel)));
   KVLinkSending = false;

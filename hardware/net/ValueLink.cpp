@@ -11,6 +11,7 @@
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/net/NetPools.h"
+#include "platform/Clock.h"
 #include "platform/IniFile.h"
 
 namespace vlink {
@@ -129,13 +130,30 @@ void TKVServers::Clear() { Entries.clear(); }
 
 // ---- client --------------------------------------------------------------------------------------
 
-bool TKVClient::Connect(int timeoutMs) {
-  if (Connected()) return true;
+void TKVClient::BeginConnect(int timeoutMs) {
+  if (Connected() || Connecting()) return;
   StopReader();
   lost_ = false;
-  if (!Client.Connect(Host, Port, timeoutMs)) return false;
-  WasConnected = true;
-  return true;
+  Client.BeginConnect(Host, Port);
+  connectStarted_ = PerformanceCounter();
+  connectTimeoutMs_ = timeoutMs;
+  Poll();
+}
+
+bool TKVClient::Poll() {
+  if (Connecting()) {
+    switch (Client.PollConnect()) {
+      case net::TTcpClient::TConnectState::Connected:
+        WasConnected = true;
+        break;
+      case net::TTcpClient::TConnectState::Pending:
+        if (MsPassed(connectStarted_, connectTimeoutMs_)) Client.Close();
+        break;
+      default:
+        break;
+    }
+  }
+  return Connected();
 }
 
 bool TKVClient::Connected() const { return Client.Handle() >= 0 && !lost_.load(); }

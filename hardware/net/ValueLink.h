@@ -43,7 +43,11 @@ class TKVServer {
   explicit TKVServer(std::uint16_t port);
   double Channel(int ch) const { return table_[static_cast<std::size_t>(ch & 0xFF)].load(); }
   int RequestedChannel() const { return requested_.load(); }
-  void ClearRequest() { requested_.store(-1); }
+  // Ends the request for ch; a request for another channel that came meanwhile stays.
+  void ClearRequest(int ch) {
+    int expected = ch;
+    requested_.compare_exchange_strong(expected, -1);
+  }
   // Kind 0 sets a channel, kind 1 the requested channel; other kinds do nothing. A request for a
   // channel no interface of this run serves is ignored: nobody would answer it, and an open
   // request holds back the changes of every other channel.
@@ -77,8 +81,12 @@ class TKVClient {
  public:
   TKVClient(std::uint16_t port, std::string host) : Port(port), Host(std::move(host)) {}
   ~TKVClient() { StopReader(); }
-  // Connects within timeoutMs unless connected; true when connected.
-  bool Connect(int timeoutMs);
+  // A connect never waits inside a step: BeginConnect starts an attempt of timeoutMs unless
+  // connected or one is under way; Poll moves it on, ends it past its time-out (on the run's
+  // clock) and says whether the connection stands.
+  void BeginConnect(int timeoutMs);
+  bool Poll();
+  bool Connecting() const { return Client.Connecting(); }
   // Open and not lost (the reader saw no hang-up).
   bool Connected() const;
   void Disconnect();
@@ -97,6 +105,8 @@ class TKVClient {
 
  private:
   void Read();
+  std::int64_t connectStarted_ = 0;
+  int connectTimeoutMs_ = 0;
   std::thread reader_;
   int readFd_ = -1;
   std::atomic<bool> stop_{false};

@@ -177,6 +177,113 @@ TFrameResult TakeFrame(std::string& buffer, const TFraming& f, std::string& text
 
 // ---- client ------------------------------------------------------------------------------------
 
+// Shared by a client and the thread that looks its host name up and starts the connect; the
+// socket passes under the lock. A client that gave up leaves the socket to the thread to close.
+struct TConnectJob {
+  std::mutex mu;
+  bool done = false;
+  bool abandoned = false;
+  int fd = -1;  // -1: the name was not found or no socket could be made
+};
+
+namespace {
+// A non-blocking socket whose connect to address:port is started (or already made); -1 when it
+// was refused at once.
+int StartConnect(std::uint32_t address, std::uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return -1;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = address;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 || errno == EINPROGRESS) return fd;
+  ::close(fd);
+  return -1;
+}
+}  // namespace
+
+void TTcpClient::BeginConnect(const std::string& host, std::uint16_t port) {
+  Close();
+  in_addr a{};
+  if (::inet_pton(AF_INET, host.c_str(), &a) == 1) {
+    pendingFd_ = StartConnect(a.s_addr, port);
+    failed_ = pendingFd_ < 0;
+    return;
+  }
+  if (host.empty()) {
+    failed_ = true;
+    return;
+  }
+  // The resolver cannot be interrupted, so it runs apart; starting the connect there too lets
+  // the handshake go on while nobody polls.
+  auto job = std::make_shared<TConnectJob>();
+  job_ = job;
+  std::thread([job, host, port] {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* res = nullptr;
+    int fd = -1;
+    if (::getaddrinfo(host.c_str(), nullptr, &hints, &res) == 0 && res)
+      fd = StartConnect(reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr.s_addr, port);
+    if (res) ::freeaddrinfo(res);
+    std::lock_guard<std::mutex> lock(job->mu);
+    if (job->abandoned) {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+    }
+    job->fd = fd;
+    job->done = true;
+  }).detach();
+}
+
+TTcpClient::TConnectState TTcpClient::PollConnect() {
+  if (fd_ >= 0) return TConnectState::Connected;
+  if (job_) {
+    const std::shared_ptr<TConnectJob> job = job_;
+    {
+      std::lock_guard<std::mutex> lock(job->mu);
+      if (!job->done) return TConnectState::Pending;
+      pendingFd_ = job->fd;
+      job->fd = -1;
+    }
+    job_.reset();
+    if (pendingFd_ < 0) return TConnectState::Failed;
+  }
+  if (failed_) {
+    failed_ = false;
+    return TConnectState::Failed;
+  }
+  if (pendingFd_ < 0) return TConnectState::Idle;
+  pollfd p{pendingFd_, POLLOUT, 0};
+  if (::poll(&p, 1, 0) != 1) return TConnectState::Pending;
+  int err = 0;
+  socklen_t len = sizeof err;
+  if (::getsockopt(pendingFd_, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
+    ::close(pendingFd_);
+    pendingFd_ = -1;
+    return TConnectState::Failed;
+  }
+  const int one = 1;
+  ::setsockopt(pendingFd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  fd_ = pendingFd_;
+  pendingFd_ = -1;
+  buffer_.clear();
+  return TConnectState::Connected;
+}
+
+void TTcpClient::Abandon() {
+  if (pendingFd_ >= 0) ::close(pendingFd_);
+  pendingFd_ = -1;
+  failed_ = false;
+  if (const std::shared_ptr<TConnectJob> job = std::move(job_)) {
+    std::lock_guard<std::mutex> lock(job->mu);
+    job->abandoned = true;
+    if (job->fd >= 0) ::close(job->fd);
+    job->fd = -1;
+  }
+}
+
 bool TTcpClient::Connect(const std::string& host, std::uint16_t port, int timeoutMs) {
   Close();
   const std::weak_ptr<int> alive = life_;
@@ -232,6 +339,7 @@ bool TTcpClient::Connected() {
 }
 
 void TTcpClient::Close() {
+  Abandon();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
 }

@@ -60,6 +60,9 @@ enum class TFrameResult { Message, NeedMore, TooLong };
 // more without a delimiter (the caller drops the sender).
 TFrameResult TakeFrame(std::string& buffer, const TFraming& framing, std::string& text);
 
+// A connect under way whose socket a name lookup thread makes (defined in the .cpp).
+struct TConnectJob;
+
 class TTcpClient {
  public:
   TTcpClient() = default;
@@ -70,6 +73,16 @@ class TTcpClient {
   // Connects to host:port within timeoutMs; true when connected. An open connection is closed
   // first. The wait goes through the wait pump.
   bool Connect(const std::string& host, std::uint16_t port, int timeoutMs);
+  // The same without any wait, for a caller that must go on (a run's step): BeginConnect
+  // starts the attempt (an open connection or an attempt under way is closed first; a name is
+  // looked up, and the socket made, on a thread of its own) and PollConnect moves it on. The
+  // caller keeps the time-out and ends an attempt that outlasts it with Close.
+  enum class TConnectState { Idle, Pending, Connected, Failed };
+  void BeginConnect(const std::string& host, std::uint16_t port);
+  // Connected once (and while) the connection is open; Failed once, when the attempt was
+  // refused or the name not found, Idle afterwards and without an attempt.
+  TConnectState PollConnect();
+  bool Connecting() const { return pendingFd_ >= 0 || job_ != nullptr; }
   // True while the connection is open and the peer has not hung up (checked without waiting).
   bool Connected();
   void Close();
@@ -92,7 +105,12 @@ class TTcpClient {
   int Handle() const { return fd_; }
 
  private:
+  // Ends an attempt under way: its socket closed, a lookup thread told to close its own.
+  void Abandon();
   int fd_ = -1;
+  int pendingFd_ = -1;  // a socket whose connect is under way
+  bool failed_ = false;  // an attempt that failed before it had a socket, not yet polled
+  std::shared_ptr<TConnectJob> job_;
   std::string buffer_;
   // Expires with the object: a wait whose pump ran a stop that freed it returns untouched.
   std::shared_ptr<int> life_ = std::make_shared<int>(0);

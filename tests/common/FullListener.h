@@ -3,6 +3,7 @@
 // waits out its whole time-out, as against a machine that is switched off.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,6 +38,20 @@ class TFullListener {
   TFullListener(const TFullListener&) = delete;
   TFullListener& operator=(const TFullListener&) = delete;
   std::uint16_t Port() const { return port_; }
+  // Makes room in the queue: the fillers give up (one of them still repeats its SYN) and the one
+  // queued is taken, so a connect still waiting gets through at its next SYN (the system
+  // repeats it after about 1 s, then 3 s).
+  void Open() {
+    for (int c : fillers_) ::close(c);
+    fillers_.clear();
+    for (;;) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 0) != 1) break;
+      const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (c < 0) break;
+      fillers_.push_back(c);
+    }
+  }
 
  private:
   int fd_ = -1;

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "NetFixture.h"
 #include "hardware/net/AvrNetIo.h"
+#include "platform/DeviceNotes.h"
 
 namespace {
 
@@ -210,5 +213,237 @@ TEST_F(AvrNetIoThreads, ALateAnswerNeverLandsOnAnotherPin) {
   board.ClearLog();
   Turn(avr);
   EXPECT_EQ(board.Log().size(), 9u) << "back in step: every group served again";
+  avr.SimStop();
+}
+
+namespace {
+
+// The board as its protocol has it: each packet it receives is one command (commands carry no
+// line end), answered by one line ending in a line feed, in order and one at a time, so a late
+// answer holds back every answer after it. A packet that is no single command breaks the
+// protocol: it is counted and gets no answer. A new connection takes the place of the old.
+// Answers: GETADC n gives 100 n + 7, GETPORT 1 gives 1 and the other inputs 0, SETPORT gives
+// ACK.
+class TStrictBoard {
+ public:
+  TStrictBoard() {
+    listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(listen_, 4);
+    socklen_t len = sizeof a;
+    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~TStrictBoard() {
+    stop_ = true;
+    thread_.join();
+    if (conn_ >= 0) ::close(conn_);
+    ::close(listen_);
+  }
+  std::uint16_t Port() const { return port_; }
+  // The next answer to command comes ms late; with ms < 0 it never comes.
+  void Late(const std::string& command, int ms) {
+    std::lock_guard<std::mutex> l(mu_);
+    late_[command] = ms;
+  }
+  // Commands received, each as "<connection>:<command>".
+  std::vector<std::string> Log() {
+    std::lock_guard<std::mutex> l(mu_);
+    return log_;
+  }
+  std::size_t LogSize() {
+    std::lock_guard<std::mutex> l(mu_);
+    return log_.size();
+  }
+  int LateAnswersSent() const { return lateSent_.load(); }
+  int Violations() const { return violations_.load(); }
+  int Connections() const { return connections_.load(); }
+
+  static std::string AnswerTo(const std::string& cmd) {
+    const auto is = [&](const char* verb, char lo, char hi) {
+      const std::size_t n = std::strlen(verb);
+      return cmd.size() == n + 1 && cmd.compare(0, n, verb) == 0 && cmd[n] >= lo && cmd[n] <= hi;
+    };
+    if (is("GETADC ", '1', '4')) return std::to_string(100 * (cmd.back() - '0') + 7);
+    if (is("GETPORT ", '1', '4')) return cmd.back() == '1' ? "1" : "0";
+    if (cmd.size() == 11 && cmd.compare(0, 8, "SETPORT ") == 0 && cmd[8] >= '1' && cmd[8] <= '8' && cmd[9] == '.' &&
+        (cmd[10] == '0' || cmd[10] == '1'))
+      return "ACK";
+    return {};
+  }
+
+ private:
+  void Run() {
+    while (!stop_) {
+      pollfd p[2] = {{listen_, POLLIN, 0}, {conn_, POLLIN, 0}};
+      if (::poll(p, conn_ >= 0 ? 2 : 1, 20) <= 0) continue;
+      if (p[0].revents & POLLIN) {
+        const int c = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c >= 0) {
+          if (conn_ >= 0) ::close(conn_);
+          conn_ = c;
+          ++connections_;
+        }
+        continue;
+      }
+      if (conn_ < 0 || !(p[1].revents & (POLLIN | POLLHUP))) continue;
+      char buf[256];
+      const ssize_t n = ::recv(conn_, buf, sizeof buf, 0);
+      if (n <= 0) {
+        ::close(conn_);
+        conn_ = -1;
+        continue;
+      }
+      const std::string cmd(buf, static_cast<std::size_t>(n));
+      const std::string answer = AnswerTo(cmd);
+      int delay = 0;
+      {
+        std::lock_guard<std::mutex> l(mu_);
+        log_.push_back(std::to_string(connections_.load()) + ":" + cmd);
+        if (auto it = late_.find(cmd); it != late_.end()) {
+          delay = it->second;
+          late_.erase(it);
+        }
+      }
+      if (answer.empty()) {
+        ++violations_;
+        continue;
+      }
+      if (delay < 0) continue;
+      if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+      TestListener::Write(conn_, answer + "\n");
+      if (delay > 0) ++lateSent_;
+    }
+  }
+  int listen_ = -1;
+  int conn_ = -1;
+  std::uint16_t port_ = 0;
+  std::mutex mu_;
+  std::map<std::string, int> late_;
+  std::vector<std::string> log_;
+  std::atomic<int> lateSent_{0}, violations_{0}, connections_{0};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+class AvrNetIoLateThreads : public AvrNetIoThreads {
+ protected:
+  // The run's clock as the real one goes: waits for answers take real time.
+  void StepInRealTime(TNetAVRTCP& avr) {
+    clock.Set(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0_).count());
+    avr.MachEsJetzt();
+  }
+  // Whether every pin shows its own board value (AI n from GETADC n + 1, DI n from GETPORT n + 1).
+  static bool OwnValues(TNetAVRTCP& avr) {
+    for (int i = 0; i < 4; ++i) {
+      const double want = (100.0 * (i + 1) + 7) * 5.0 / 1023.0;
+      if (std::abs(static_cast<double>(avr.Port(0).Pin(i).GetValue()) - want) > 1e-9) return false;
+      if (avr.Port(2).Pin(i).GetDigital() != (i == 0)) return false;
+    }
+    return true;
+  }
+  std::chrono::steady_clock::time_point t0_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
+TEST(AvrNetIoBoard, TheFakeAnswersAsTheProtocolSays) {
+  EXPECT_EQ(TStrictBoard::AnswerTo("GETADC 3"), "307");
+  EXPECT_EQ(TStrictBoard::AnswerTo("GETPORT 1"), "1");
+  EXPECT_EQ(TStrictBoard::AnswerTo("GETPORT 4"), "0");
+  EXPECT_EQ(TStrictBoard::AnswerTo("SETPORT 8.0"), "ACK");
+  for (const char* bad : {"GETADC 5", "GETADC 1GETADC 2", "SETPORT 3.2", "GETPORT", "GETPORT 1\n"})
+    EXPECT_EQ(TStrictBoard::AnswerTo(bad), "") << bad;
+}
+
+TEST_F(AvrNetIoLateThreads, LateAnswersNeverReachAnotherPinAndFullSpeedReturns) {
+  TStrictBoard board;
+  devnotes::TCollect notes;
+  TNetAVRTCP avr;  // read time-out 1000 ms
+  avr.Host = "127.0.0.1";
+  avr.TcpPort = board.Port();
+  avr.SimStart();
+  ASSERT_TRUE(avr.ClientConnected());
+  for (int i = 0; i < 3; ++i) StepInRealTime(avr);
+  ASSERT_TRUE(OwnValues(avr));
+
+  int misplaced = 0;
+  const auto untilLateAnswer = [&](int n) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (board.LateAnswersSent() < n && std::chrono::steady_clock::now() < end) {
+      StepInRealTime(avr);
+      misplaced += OwnValues(avr) ? 0 : 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(board.LateAnswersSent(), n);
+  };
+  // Served at full speed: every turn of three steps commands both input groups (five analog
+  // commands, four input commands; the outputs stay as they are).
+  const auto fullSpeed = [&] {
+    for (int i = 0; i < 6; ++i) StepInRealTime(avr);  // the late answer is taken and dropped
+    const std::size_t before = board.LogSize();
+    for (int i = 0; i < 30; ++i) {
+      StepInRealTime(avr);
+      misplaced += OwnValues(avr) ? 0 : 1;
+    }
+    EXPECT_EQ(board.LogSize() - before, 90u) << "ten turns";
+  };
+
+  // A command answered 6 s late, six read time-outs.
+  board.Late("GETADC 3", 6000);
+  untilLateAnswer(1);
+  fullSpeed();
+  // DO2 goes high; the board answers its SETPORT 4.5 s late.
+  board.Late("SETPORT 3.1", 4500);
+  avr.SetOutputValue(2, 5.0L);
+  untilLateAnswer(2);
+  fullSpeed();
+
+  EXPECT_EQ(misplaced, 0) << "steps with a value on another pin";
+  EXPECT_EQ(board.Violations(), 0) << "a command sent while an answer was owed";
+  EXPECT_EQ(board.Connections(), 1);
+  const auto said = notes.Notes();
+  ASSERT_EQ(said.size(), 1u) << "one note for the two resynchronisations";
+  EXPECT_NE(said[0].Device.find("AVR-NET-IO"), std::string::npos);
+  EXPECT_NE(said[0].Text.find("Takt"), std::string::npos) << said[0].Text;
+  avr.SimStop();
+}
+
+TEST_F(AvrNetIoLateThreads, AnAnswerThatNeverComesRenewsTheConnection) {
+  TStrictBoard board;
+  devnotes::TCollect notes;
+  TNetAVRTCP avr;
+  avr.ReadTimeout = 100;
+  avr.Host = "127.0.0.1";
+  avr.TcpPort = board.Port();
+  avr.SimStart();
+  ASSERT_TRUE(avr.ClientConnected());
+  board.Late("GETPORT 2", -1);
+  for (int i = 0; i < 3; ++i) avr.MachEsJetzt();  // analog, outputs, inputs up to GETPORT 2
+  const std::size_t sent = board.LogSize();
+  // 9.9 s on the run's clock: no command goes out while the answer is owed.
+  for (int i = 0; i < 99; ++i) {
+    clock.AdvanceMs(100);
+    avr.MachEsJetzt();
+  }
+  EXPECT_EQ(board.LogSize(), sent);
+  EXPECT_EQ(board.Connections(), 1);
+  // At 10 s the connection is made anew; the board is served on it from then on.
+  clock.AdvanceMs(200);
+  avr.MachEsJetzt();
+  ASSERT_TRUE(WaitFor([&] { return board.Connections() == 2 && avr.ClientConnected(); }));
+  for (int i = 0; i < 6; ++i) avr.MachEsJetzt();
+  EXPECT_TRUE(OwnValues(avr));
+  const auto log = board.Log();
+  ASSERT_GT(log.size(), sent);
+  for (std::size_t i = sent; i < log.size(); ++i) EXPECT_EQ(log[i].rfind("2:", 0), 0u) << log[i];
+  EXPECT_EQ(board.Violations(), 0);
+  const auto said = notes.Notes();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].Text.find("neu aufgebaut"), std::string::npos) << said[0].Text;
   avr.SimStop();
 }

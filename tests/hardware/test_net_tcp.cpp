@@ -151,9 +151,12 @@ TEST_F(NetTcp, LostConnectionLowersCnWithOneMessage) {
   b.Host = "localhost";
   a.SimStart();
   b.SimStart();
-  Drive(a, "", false, false);
-  Drive(b, "", false, false);
-  ASSERT_TRUE(Cn(a) && Cn(b));
+  // The name is looked up, and its connect made, beside the steps.
+  ASSERT_TRUE(WaitFor([&] {
+    Drive(a, "", false, false);
+    Drive(b, "", false, false);
+    return Cn(a) && Cn(b);
+  }));
   server.reset();
   ASSERT_TRUE(WaitFor([&] {
     Drive(a, "", false, false);

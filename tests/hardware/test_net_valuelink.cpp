@@ -371,3 +371,44 @@ TEST_F(ValueLinkThreads, ListenFailureAndLostServerLowerCnWithOneMessage) {
   EXPECT_EQ(ui.Boxes.size(), 1u);
   c.SimStop();
 }
+
+TEST_F(ValueLinkThreads, ARequestForADisabledChannelHoldsNothingBack) {
+  TTCP one, three;
+  const std::uint16_t port = StartServer(one, 1);
+  three.Type = 1;
+  three.TcpPort = 0;  // the same entry as one
+  three.Channel = 3;
+  three.SimStart();
+  auto& peer = RawPeer(port);
+  ASSERT_TRUE(WaitFor([&] { return one.ServerEntry->Server.PeerCount() == 1; }));
+  SetTx(one, 0.0);
+  SetTx(three, 4.0, false);  // channel 3 is served, but "EN" is low
+  ASSERT_TRUE(peer.SendAll(Packet(0, 1, 3)));
+  ASSERT_TRUE(WaitFor([&] { return one.ServerEntry->RequestedChannel() == 3; }));
+  SetTx(one, 1.5);
+  one.MachEsJetzt();  // the open request holds the change back for now
+  three.MachEsJetzt();
+  one.MachEsJetzt();
+  SetTx(one, 2.5);
+  one.MachEsJetzt();
+  three.MachEsJetzt();
+  ASSERT_TRUE(WaitFor([&] {
+    peer.Pump();
+    return peer.Buffer().size() >= 32;
+  }));
+  EXPECT_EQ(Hex(peer.Buffer()), Hex(Packet(1.5, 0, 1) + Packet(2.5, 0, 1))) << "channel 3 sends nothing";
+  peer.Buffer().clear();
+  // Enabled again, channel 3 answers the next request for it.
+  SetTx(three, 4.0, true);
+  three.MachEsJetzt();  // its change
+  ASSERT_TRUE(peer.SendAll(Packet(0, 1, 3)));
+  ASSERT_TRUE(WaitFor([&] { return one.ServerEntry->RequestedChannel() == 3; }));
+  three.MachEsJetzt();
+  ASSERT_TRUE(WaitFor([&] {
+    peer.Pump();
+    return peer.Buffer().size() >= 32;
+  }));
+  EXPECT_EQ(Hex(peer.Buffer()), Hex(Packet(4.0, 0, 3) + Packet(4.0, 0, 3)));
+  one.SimStop();
+  three.SimStop();
+}
