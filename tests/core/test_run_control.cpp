@@ -561,6 +561,7 @@ class TRefusingPart : public TGrundBT {
     devnotes::Add({}, Why);
     devnotes::Add({}, Why);
   }
+  void SimStop() override {}  // says nothing more at the stop
   std::string Why = "node refused";
 };
 }  // namespace
