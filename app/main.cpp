@@ -22,6 +22,7 @@
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "app/DeviceNotesWindow.h"
 #include "platform/DeviceNotes.h"
 #include "platform/Help.h"
 #include "platform/qt/QtStrings.h"
@@ -119,14 +120,10 @@ int main(int argc, char** argv) {
     CreateDialogForms();
     InstallHardwareDialog(w);
     InstallVendorFolderCommand(w);
-    // The run's list of devices that could not start: a window of its own that does not hold
-    // the run while it is read.
-    devnotes::SetShower([&w](const std::string& text) {
-      auto* box = new QMessageBox(QMessageBox::Warning, "Hardware", ToQ(text), QMessageBox::Ok, &w);
-      box->setAttribute(Qt::WA_DeleteOnClose);
-      box->setModal(false);
-      box->show();
-    });
+    // The run's device notes: one window of its own, reused by every run and every note, that
+    // does not hold the run while it is read.
+    TDeviceNotesWindow notesWindow(&w);
+    devnotes::SetShower([&notesWindow](const std::string& text) { notesWindow.ShowText(text); });
     splash.reset();
     if (selfCheck.Active) {
       w.StartUp(TCommandLine{});

@@ -110,16 +110,16 @@ void TRunController::StartSimulation() {
   host_.EnableEditing(true);
   host_.ShowStatus("Start...");
   host_.SetBusyCursor(true);
-  std::string deviceNotes;
+  // From here to the end of the stop, what a device or peer has to say joins the run's one
+  // list of notes: a box would hold every device and all logic until someone clicks it.
+  devnotes::BeginRun(ByLanguage("Diese Ger\xE4te konnten nicht starten:", "These devices could not start:",
+                                "Ces appareils n'ont pas pu d\xE9marrer :"),
+                     ByLanguage("W\xE4hrend des Laufs:", "During the run:", "Pendant l'ex\xE9" "cution :"));
   try {
     devnotes::TCollect collect;
     main_.SimStart();
-    const auto notes = collect.Notes();
-    if (!notes.empty())
-      deviceNotes = ByLanguage("Diese Ger\xE4te konnten nicht starten:", "These devices could not start:",
-                               "Ces appareils n'ont pas pu d\xE9marrer :") +
-                    "\n\n" + devnotes::Format(notes);
   } catch (...) {
+    devnotes::EndRun();
     StartCancelled = false;
     EndPreparation();
     host_.SetBusyCursor(false);
@@ -152,10 +152,14 @@ void TRunController::StartSimulation() {
   LoadDefaultSet(host_.ProjectFile());
   host_.RefreshPanel();
 
-  ActivateNetServers();
+  {
+    // A port that cannot listen is one of the start's refusals.
+    devnotes::TCollect collect;
+    ActivateNetServers();
+  }
   host_.ConnectWebLink();
 
-  if (!deviceNotes.empty()) devnotes::Show(deviceNotes);
+  devnotes::ShowRun();
   if (FastMode) RunFast();
 }
 
@@ -169,6 +173,7 @@ void TRunController::AbandonStart() {
   // cancel as well, and no edit gets in between.
   main_.SimStop();
   ClearNetPools();
+  devnotes::EndRun();
   StartCancelled = false;
   host_.SetBusyCursor(false);
   EndPreparation();
@@ -211,6 +216,7 @@ void TRunController::StopSimulation() {
   host_.ShowDesign();
 
   ClearNetPools();
+  devnotes::EndRun();
   host_.ApplyWebPublishMode();
   if (!host_.PanelAutoSave()) host_.ResetPanel();
   host_.PanelToFront();

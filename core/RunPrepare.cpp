@@ -25,6 +25,7 @@
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
+#include "core/ComponentTitle.h"
 #include "platform/DeviceNotes.h"
 
 namespace {
@@ -650,15 +651,12 @@ void TPlatine::ConnectDdeClients() {
   for (TPlatine* inner : MakroBoards) inner->ConnectDdeClients();
 }
 
-namespace {
-// "COM 3 (Thermometer)": the prefix and number the board shows, then the label.
 std::string ComponentTitle(const TIOBauteil& c) {
   std::string t = c.Prefix.empty() ? std::string(c.ClassName()) : c.Prefix + " " + std::to_string(c.Number);
   const std::string label = c.GetLabel();
   if (!label.empty()) t += " (" + label + ")";
   return t;
 }
-}  // namespace
 
 void TPlatine::StartBauteile() {
   auto start = [](TIOBauteil* c) {

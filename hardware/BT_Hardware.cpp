@@ -18,6 +18,7 @@
 #include "hardware/Pin_edit.h"
 #include "hardware/vendor/VendorFamilies.h"
 #include "platform/Canvas.h"
+#include "core/ComponentTitle.h"
 #include "platform/DeviceNotes.h"
 #include "platform/UiServices.h"
 
@@ -171,8 +172,14 @@ void TBTHardware::TakeCounts() {
   HelpContext = itf_->HelpContext;
 }
 
+namespace {
+// What the device reports while it steps or stops goes under the component's name.
+std::string HardwareTitle(const void* who) { return ComponentTitle(*static_cast<const TBTHardware*>(who)); }
+}  // namespace
+
 template <class F>
 bool TBTHardware::Guarded(F&& f) {
+  devnotes::TLazyScope scope(this, &HardwareTitle);
   try {
     f();
     return true;
@@ -190,7 +197,7 @@ void TBTHardware::Fail(const std::string& what) {
   if (reported_) return;
   reported_ = true;
   const std::string name = itf_ ? itf_->Name : BiboName();
-  // A failure while the run starts joins the run's one list of devices that could not start.
+  // A failure while the run starts, steps or stops joins the run's one list of notes.
   if (devnotes::Add({}, what)) return;
   ui::Ui().MessageBox(ShownName() + " " + name,
                       ByLanguage("Ger\xE4tefehler: ", "Device error: ", "Erreur de l'appareil : ") + what,

@@ -5,6 +5,8 @@
 #include "core/Props.h"
 #include "core/Translator.h"
 #include "hardware/HardwareConnections.h"
+#include "hardware/DeviceReport.h"
+#include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
@@ -41,24 +43,23 @@ const std::vector<std::string>& SerialStopBitsList() {
 
 namespace {
 // A COM port whose line takes nothing drops the oldest bytes it keeps; the user hears it once
-// per open port, standard error always.
-[[maybe_unused]] const bool gDropReporterInstalled = [] {
-  serial::SetOutputDropReporter([](int port, std::size_t dropped) {
-    const std::string com = "COM" + std::to_string(port);
-    std::fprintf(stderr, "kelvanto: %s: %zu bytes not sent\n", com.c_str(), dropped);
-    ui::Ui().MessageBox(com,
-                        ByLanguage(com + " nimmt keine Daten an; die \xE4ltesten nicht gesendeten werden verworfen.",
-                                   com + " takes no data; the oldest unsent bytes are dropped.",
-                                   com + " ne prend aucune donn\xE9" "e ; les plus anciennes non envoy\xE9" "es sont abandonn\xE9" "es."),
-                        ui::Buttons::OK, ui::Icon::Warning);
-  });
-  return true;
-}();
+// per open port (a note of the run, as the write runs inside a step), standard error always.
+[[maybe_unused]] const bool gDropReporterInstalled = (InstallSerialDropReport(), true);
 
 void AddEightPins(TIOPort& p, const char* prefix) {
   for (int i = 0; i < 8; ++i) p.AddPin("Bit " + std::to_string(i), prefix + std::to_string(i), 0, 5.0L, false);
 }
 }  // namespace
+
+void InstallSerialDropReport() {
+  serial::SetOutputDropReporter([](int port, std::size_t dropped) {
+    const std::string com = "COM" + std::to_string(port);
+    std::fprintf(stderr, "kelvanto: %s: %zu bytes not sent\n", com.c_str(), dropped);
+    ReportDevice(com, ByLanguage(com + " nimmt keine Daten an; die \xE4ltesten nicht gesendeten werden verworfen.",
+                                 com + " takes no data; the oldest unsent bytes are dropped.",
+                                 com + " ne prend aucune donn\xE9" "e ; les plus anciennes non envoy\xE9" "es sont abandonn\xE9" "es."));
+  });
+}
 
 TSerialDOutPort::TSerialDOutPort() {
   Name = ByLanguage("8-Bit Digital Ausgang", "8 bit digital output", "Sortie digitale 8 bits");

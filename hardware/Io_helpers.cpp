@@ -1,3 +1,4 @@
+#include "hardware/DeviceReport.h"
 #include "hardware/Io_helpers.h"
 
 #include <cmath>
@@ -15,14 +16,21 @@ namespace {
 const bool kSerialAdvice = (InstallSerialAdvice(), true);
 const bool kHidAdvice = (InstallHidAdvice(), true);
 
-// During a run start the warning joins the run's one list; a device that already said more
-// precisely what is missing (its library) is not told again in general words.
+// During a run the warning joins the run's one list; a device that already said more
+// precisely what is missing (its library) is not told again in general words, nor at its stop
+// what it said at its start.
 bool Collected(const std::string& deviceName, const std::string& text) {
-  if (!devnotes::Collecting()) return false;
+  if (!devnotes::Collecting() && !devnotes::RunOpen()) return false;
   if (!devnotes::HasNote(devnotes::CurrentDevice())) devnotes::Add({}, deviceName + ": " + text);
   return true;
 }
 }  // namespace
+
+void ReportDevice(const std::string& caption, const std::string& text, bool error) {
+  // Outside any component's scope (a line shared by several) the caption names the device.
+  if (devnotes::Add(devnotes::CurrentDevice().empty() ? caption : std::string{}, text)) return;
+  ui::Ui().MessageBox(caption, text, ui::Buttons::OK, error ? ui::Icon::Error : ui::Icon::Warning);
+}
 
 void ShowDriverMissing(const std::string& deviceName) {
   if (Collected(deviceName, DriverMissingText())) return;
@@ -32,8 +40,7 @@ void ShowDriverMissing(const std::string& deviceName) {
 void ReportDeviceErrorOnce(bool& reported, const std::string& deviceName, const std::string& what) {
   if (reported) return;
   reported = true;
-  ui::Ui().MessageBox(deviceName, ByLanguage("Ger\xE4tefehler: ", "Device error: ", "Erreur de l'appareil : ") + what,
-                      ui::Buttons::OK, ui::Icon::Warning);
+  ReportDevice(deviceName, ByLanguage("Ger\xE4tefehler: ", "Device error: ", "Erreur de l'appareil : ") + what);
 }
 
 std::string DriverMissingText() {
@@ -52,10 +59,7 @@ void ShowDriverMissing(const std::string& deviceName, const std::string& missing
       missingEntry + "\".\r" +
       ByLanguage("Installieren Sie die Software des Ger\xE4teherstellers", "Install the software delivered from the device manufacturer.",
                  "Installez le logiciel depuis le CD livr\xE9 avec le module.");
-  if (devnotes::Collecting()) {
-    devnotes::Add({}, deviceName + ": " + text);
-    return;
-  }
+  if (devnotes::Add({}, deviceName + ": " + text)) return;
   ui::Ui().MessageBox(deviceName, text, ui::Buttons::OK, ui::Icon::Warning);
 }
 

@@ -7,8 +7,13 @@ namespace devnotes {
 namespace {
 struct State {
   int depth = 0;
+  bool runOpen = false;
   std::vector<TNote> notes;
   std::string current;
+  const void* lazyWho = nullptr;
+  TLazyScope::Namer lazyNamer = nullptr;
+  std::string lazyName;  // the lazy scope's name, made when asked for
+  std::string startHeading, runHeading;
 };
 State& S() {
   static State s;
@@ -17,6 +22,7 @@ State& S() {
 }  // namespace
 
 bool Collecting() { return S().depth > 0; }
+bool RunOpen() { return S().runOpen; }
 
 bool HasNote(const std::string& device) {
   for (const auto& n : S().notes)
@@ -24,12 +30,20 @@ bool HasNote(const std::string& device) {
   return false;
 }
 
-const std::string& CurrentDevice() { return S().current; }
+const std::string& CurrentDevice() {
+  State& s = S();
+  // A named scope (the run start's, per component) names the component already.
+  if (s.lazyNamer && s.current.empty()) {
+    s.lazyName = s.lazyNamer(s.lazyWho);
+    return s.lazyName;
+  }
+  return s.current;
+}
 
 bool Add(const std::string& device, const std::string& text) {
   State& s = S();
-  if (s.depth == 0) return false;
-  TNote n{device.empty() ? s.current : device, text};
+  if (s.depth == 0 && !s.runOpen) return false;
+  TNote n{device.empty() ? CurrentDevice() : device, text, s.depth > 0};
   // Bounded: a board of thousands of refused components keeps each distinct note once, and
   // the list a user reads stays finite.
   constexpr std::size_t kMaxNotes = 500;
@@ -37,24 +51,77 @@ bool Add(const std::string& device, const std::string& text) {
   for (const auto& o : s.notes)
     if (o.Device == n.Device && o.Text == n.Text) return true;
   s.notes.push_back(std::move(n));
+  // A note of a running run is shown at once; those of the start wait for its end.
+  if (s.depth == 0) ShowRun();
   return true;
 }
 
+void BeginRun(std::string startHeading, std::string runHeading) {
+  State& s = S();
+  s.notes.clear();
+  s.runOpen = true;
+  s.startHeading = std::move(startHeading);
+  s.runHeading = std::move(runHeading);
+}
+
+void EndRun() { S().runOpen = false; }
+
+std::vector<TNote> RunNotes() { return S().notes; }
+
+std::string RunText() {
+  const State& s = S();
+  std::vector<TNote> start, later;
+  for (const auto& n : s.notes) (n.AtStart ? start : later).push_back(n);
+  std::string out;
+  if (!start.empty()) out = s.startHeading + "\n\n" + Format(start);
+  if (!later.empty()) out += (out.empty() ? "" : "\n") + s.runHeading + "\n\n" + Format(later);
+  return out;
+}
+
+void ShowRun() {
+  if (!S().notes.empty()) Show(RunText());
+}
+
 TCollect::TCollect() : outer_(S().depth == 0) {
-  if (outer_) S().notes.clear();
+  if (outer_ && !S().runOpen) S().notes.clear();
   ++S().depth;
 }
 
 TCollect::~TCollect() {
   --S().depth;
-  if (outer_) S().notes.clear();
+  if (outer_ && !S().runOpen) S().notes.clear();
 }
 
-std::vector<TNote> TCollect::Notes() const { return S().notes; }
+std::vector<TNote> TCollect::Notes() const {
+  std::vector<TNote> out;
+  for (const auto& n : S().notes)
+    if (n.AtStart) out.push_back(n);
+  return out;
+}
 
-TDeviceScope::TDeviceScope(std::string device) : previous_(std::move(S().current)) { S().current = std::move(device); }
+TDeviceScope::TDeviceScope(std::string device) : previous_(std::move(S().current)) {
+  S().current = std::move(device);
+  // A named scope inside a lazy one (a start inside a step) names the inner component.
+  previousWho_ = S().lazyWho;
+  previousNamer_ = S().lazyNamer;
+  S().lazyNamer = nullptr;
+}
 
-TDeviceScope::~TDeviceScope() { S().current = std::move(previous_); }
+TDeviceScope::~TDeviceScope() {
+  S().current = std::move(previous_);
+  S().lazyWho = previousWho_;
+  S().lazyNamer = previousNamer_;
+}
+
+TLazyScope::TLazyScope(const void* who, Namer namer) : previousWho_(S().lazyWho), previousNamer_(S().lazyNamer) {
+  S().lazyWho = who;
+  S().lazyNamer = namer;
+}
+
+TLazyScope::~TLazyScope() {
+  S().lazyWho = previousWho_;
+  S().lazyNamer = previousNamer_;
+}
 
 std::string Format(const std::vector<TNote>& notes) {
   std::string out;

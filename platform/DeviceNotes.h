@@ -6,8 +6,14 @@
 // inside a TDeviceScope naming it, and a device layer that is refused (a serial node the user
 // may not open, a maker's library that is missing, a node without its udev rule) adds a note.
 // A note without a device name takes the scope's. The same device and text are kept once.
-// Outside a collection, Add reports false and keeps nothing: the caller then tells the user
-// its own way (a settings dialog's warning box). GUI thread only.
+//
+// The run keeps its notes from its start to the end of its stop (BeginRun .. EndRun): what a
+// device or peer reports while the run steps or stops (a line that takes nothing, a peer
+// dropped, a lost connection, a library missing at the stop) joins the same list, which is
+// shown again with the new note, so no box ever holds the run. A component that steps or stops
+// names itself through a TLazyScope (its name is made only when it reports).
+// Outside a collection and a run, Add reports false and keeps nothing: the caller then tells
+// the user its own way (a settings dialog's warning box). GUI thread only.
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,12 +21,26 @@
 namespace devnotes {
 
 struct TNote {
-  std::string Device;  // the component (class and name) that could not start
+  std::string Device;  // the component (class and name) that could not start or reported
   std::string Text;    // what went wrong and what to do, in the current language
+  bool AtStart = true; // said while the run started (else while it stepped or stopped)
 };
 
 // True while a run start collects.
 bool Collecting();
+// True from BeginRun to EndRun.
+bool RunOpen();
+// A run begins: its notes so far are dropped. The headings precede the notes of the start
+// (devices that could not start) and those that came later, in the shown text.
+void BeginRun(std::string startHeading, std::string runHeading);
+// The run's stop has ended: later reports are no longer the run's (its list stays shown).
+void EndRun();
+// The run's notes so far (start and later), in order of arrival.
+std::vector<TNote> RunNotes();
+// The run's notes as the shown text (headings, then per device its lines); "" without notes.
+std::string RunText();
+// Shows RunText through the installed shower when the run has notes.
+void ShowRun();
 // Adds a note to the open collection; false (nothing kept) when none is open.
 bool Add(const std::string& device, const std::string& text);
 // Whether the open collection holds a note for this device.
@@ -51,13 +71,30 @@ class TDeviceScope {
 
  private:
   std::string previous_;
+  const void* previousWho_ = nullptr;
+  std::string (*previousNamer_)(const void*) = nullptr;
+};
+
+// The component that steps or stops now, named only when a note asks for it: setting it costs
+// two pointers, so it may stand around every step of a device. A named scope around it wins.
+class TLazyScope {
+ public:
+  using Namer = std::string (*)(const void* who);
+  TLazyScope(const void* who, Namer namer);
+  ~TLazyScope();
+  TLazyScope(const TLazyScope&) = delete;
+  TLazyScope& operator=(const TLazyScope&) = delete;
+
+ private:
+  const void* previousWho_;
+  Namer previousNamer_;
 };
 
 // The notes as one text: per device its name, then its lines indented.
 std::string Format(const std::vector<TNote>& notes);
 
-// Shows the run's notes once, after the run has started, through the installed shower (the
-// program's is a window that does not hold the run); nothing without one.
+// Shows a text through the installed shower (the program's is one window, reused, that does
+// not hold the run); nothing without one.
 void Show(const std::string& text);
 using Shower = std::function<void(const std::string&)>;
 void SetShower(Shower shower);

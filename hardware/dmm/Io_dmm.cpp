@@ -141,11 +141,15 @@ void TDMMInterface::Rebrand(int type, const std::string& portName, const std::st
 }
 
 void TDMMInterface::UpdatePorts() {
-  // The port neither takes the COM number as its address (it stays 0 in the record, as on every
-  // serial interface) nor the shared line: the decoder owns a line of its own.
+  // The port does not take the COM number as its address (it stays 0 in the record, as on every
+  // serial interface). The decoder reads through the interface's shared line of the COM number:
+  // a line of its own beside it would be a second open of the same device, refused by the
+  // lock ("busy") while the first reads.
   // The decoder holds its line only while a run is on: outside a run the device stays free for
   // other programs.
-  if (MeterRunning && !Ports.empty() && Meter().SerialPort->Port() != ComNumber) Meter().SetPort(ComNumber);
+  if (!MeterRunning || Ports.empty()) return;
+  Meter().ShareLine(CommRef());
+  if (Meter().SerialPort->Port() != ComNumber || !Meter().SerialPort->Connected()) Meter().SetPort(ComNumber);
 }
 
 void TDMMInterface::SetDeviceDefaults(serial::TCate& c) { TSerialInterface::SetDeviceDefaults(c); }
@@ -157,9 +161,10 @@ void TDMMInterface::SimStart() {
 }
 
 void TDMMInterface::SimStop() {
-  TSerialInterface::SimStop();
+  // The timers first: the telegram window reads the line on a thread of its own.
   MeterRunning = false;
   Meter().StopTimers();
+  TSerialInterface::SimStop();
   Meter().SetPort(0);
 }
 

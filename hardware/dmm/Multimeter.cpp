@@ -292,7 +292,7 @@ void TTickTimer::Restart() {
 // ---- serial decoder base ----------------------------------------------------------------------
 
 TSerialMultimeter::TSerialMultimeter() {
-  SerialPort = std::make_unique<serial::TCate>();
+  SerialPort = std::make_shared<serial::TCate>();
   SerialPort->OnRxChar = [this](serial::TCustomComm&, int count) { RxChar(count); };
   SerialPort->SetReadBufferSize(256);
   SerialPort->SetWriteBufferSize(256);
@@ -310,7 +310,34 @@ TSerialMultimeter::TSerialMultimeter() {
 
 TSerialMultimeter::~TSerialMultimeter() {
   StopTimers();
+  // A shared line outlives the decoder: it must not call it any more.
+  if (SerialPort) SerialPort->OnRxChar = nullptr;
   SerialPort.reset();
+}
+
+void TSerialMultimeter::ShareLine(std::shared_ptr<serial::TCate> line) {
+  if (!line || line == SerialPort) return;
+  serial::TCate& own = *SerialPort;
+  // Sizes and handlers first: they hold on an open line too; the line settings may be refused
+  // by an open device, which then keeps its own.
+  line->SetReadBufferSize(own.ReadBufferSize());
+  line->SetWriteBufferSize(own.WriteBufferSize());
+  line->Multimeter = own.Multimeter;
+  line->BisteGDM = own.BisteGDM;
+  line->ReadTimeout = own.ReadTimeout;
+  line->WriteTimeout = own.WriteTimeout;
+  try {
+    line->SetBaudRate(own.BaudRate());
+    line->SetDatabits(own.Databits());
+    line->SetParity(own.Parity());
+    line->SetStopbits(own.Stopbits());
+    line->SetFlowControl(own.FlowControl());
+  } catch (const serial::ECommError&) {
+  }
+  own.OnRxChar = nullptr;
+  if (own.Port() != 0) own.SetPort(0);
+  line->OnRxChar = [this](serial::TCustomComm&, int count) { RxChar(count); };
+  SerialPort = std::move(line);
 }
 
 void TSerialMultimeter::StopTimers() {

@@ -164,8 +164,14 @@ class TSerialMultimeter : public TMultimeter {
   TSerialMultimeter();
   ~TSerialMultimeter() override;
 
-  // Opens COM n on the decoder's own port (0 closes it), remembers n, then Request.
+  // Opens COM n on the decoder's line (0 closes it), remembers n, then Request.
   virtual void SetPort(int n);
+  // Reads and writes through line from now on, in place of the line the decoder made for
+  // itself: the process opens a COM number once (a second open of the same device is refused
+  // by its lock), so a decoder run by an interface uses the interface's shared line of that
+  // number. The decoder's line settings and its receive handler go over to line. Not while the
+  // decoder's timers run.
+  void ShareLine(std::shared_ptr<serial::TCate> line);
   // Decodes Telegram into the channels; the base sets channel 1 to 0.
   virtual void Parse();
   // Asks the meter for its next telegram: the byte "D".
@@ -194,7 +200,7 @@ class TSerialMultimeter : public TMultimeter {
 
   std::uint8_t ComNumber = 0;
   std::atomic<int> SilentTicks{0};
-  std::unique_ptr<serial::TCate> SerialPort;
+  std::shared_ptr<serial::TCate> SerialPort;
   TTickTimer WatchdogTimer;
   TMMTimer TelegramTimer;
   // The bytes collected for the parser. Written by the receive event while the window is shut

@@ -6,6 +6,8 @@
 
 #include "core/Props.h"
 #include "core/Translator.h"
+#include "hardware/DeviceReport.h"
+#include "hardware/Io_helpers.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "core/RecordError.h"
@@ -93,7 +95,7 @@ void TModbusRTU::Failed(const std::string& what) {
   std::fprintf(stderr, "%s\n", text.c_str());
   if (!gFailureShown) {
     gFailureShown = true;
-    ui::Ui().MessageBox("Kelvanto", text, ui::Buttons::OK, ui::Icon::Error);
+    ReportDevice("Kelvanto", text, true);
   }
 }
 

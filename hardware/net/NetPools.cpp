@@ -7,6 +7,7 @@
 #include "hardware/Io_helpers.h"
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
+#include "platform/DeviceNotes.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
 
@@ -33,8 +34,11 @@ bool gFailureShown = false;
 
 }  // namespace
 
-void ReportNetFailure(const std::string& text) {
+void ReportNetFailure(const std::string& text, const std::string& device) {
   std::fprintf(stderr, "kelvanto: %s\n", AnsiToUtf8(text).c_str());
+  // During a run each cause is one note of the run's list (the step goes on); a box would hold
+  // every device and all logic until it is clicked.
+  if (devnotes::Add(device, text)) return;
   if (gFailureShown) return;
   gFailureShown = true;
   ui::Ui().MessageBox("Kelvanto", text, ui::Buttons::OK, ui::Icon::Error);
@@ -78,9 +82,14 @@ bool AllowedPeersOfDevicesIni(std::vector<std::uint32_t>& allowed) {
   TIniFile ini(DevicesIniPath());
   std::string bad;
   if (ParseAllowedPeers(ini.ReadString("TCP", "AllowedPeers", ""), allowed, bad)) return true;
-  ReportNetFailure(ByLanguage("[TCP] AllowedPeers: \"" + bad + "\" ist keine Adresse; kein Partner wird angenommen.",
-                              "[TCP] AllowedPeers: \"" + bad + "\" is no address; every peer is refused.",
-                              "[TCP] AllowedPeers : \"" + bad + "\" n'est pas une adresse ; tout partenaire est refus\xE9."));
+  // Both server pools read the list at every start; the same note is kept once.
+  ReportNetFailure(
+      ByLanguage("[TCP] AllowedPeers: \"" + bad +
+                     "\" ist keine Adresse; kein Partner wird angenommen. Die Eintr\xE4ge werden durch Kommas getrennt.",
+                 "[TCP] AllowedPeers: \"" + bad + "\" is no address; every peer is refused. Entries are separated by commas.",
+                 "[TCP] AllowedPeers : \"" + bad +
+                     "\" n'est pas une adresse ; tout partenaire est refus\xE9. Les entr\xE9" "es sont s\xE9par\xE9" "es par des virgules."),
+      "Devices.ini");
   return false;
 }
 
@@ -88,6 +97,7 @@ TPureServer& TPureServers::FindOrCreate(std::uint16_t port) {
   for (auto& e : Entries)
     if (e->Port == port) return *e;
   Entries.push_back(std::make_unique<TPureServer>(port));
+  Entries.back()->Owner = devnotes::CurrentDevice();
   return *Entries.back();
 }
 
@@ -106,7 +116,7 @@ void TPureServers::SetActive(bool on) {
     if (e->ListenFailed)
       ReportNetFailure(ByLanguage("TCP-Port ", "TCP port ", "Port TCP ") + std::to_string(e->Port) + ": " +
                        ByLanguage("kann nicht ge\xF6" "ffnet werden (", "cannot be opened (", "ne peut pas \xEAtre ouvert (") +
-                       error + ")");
+                       error + ")", e->Owner);
   }
 }
 

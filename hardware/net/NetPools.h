@@ -22,6 +22,7 @@ class TPureServer {
   std::uint16_t Port;
   net::TTcpServer Server;
   bool ListenFailed = false;
+  std::string Owner;  // the component that asked for the port first: a failure names it
 };
 
 class TPureServers : public TNetPool {
@@ -87,9 +88,10 @@ void CreateRawNetPools();
 void FreeRawClientPool();
 void FreeRawServerPool();
 
-// A network failure of a run (a port that cannot be listened on, a connection lost): on
-// standard error every time, in one message box per run.
-void ReportNetFailure(const std::string& text);
+// A network failure (a port that cannot be listened on, a connection lost, a peer dropped): on
+// standard error every time; during a run a note of the run's list, once per cause, under the
+// device ("": the component that steps or starts now); outside a run one message box per run.
+void ReportNetFailure(const std::string& text, const std::string& device = {});
 void ResetNetFailureReports();
 // After a send of a server: peers dropped because they took nothing are reported.
 void ReportOverflowDrops(net::TTcpServer& server, std::uint16_t port);

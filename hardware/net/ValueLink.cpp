@@ -12,6 +12,7 @@
 #include "hardware/Io_helpers.h"
 #include "hardware/net/NetPools.h"
 #include "platform/Clock.h"
+#include "platform/DeviceNotes.h"
 #include "platform/IniFile.h"
 
 namespace vlink {
@@ -102,6 +103,7 @@ TKVServer& TKVServers::FindOrCreate(std::uint16_t port) {
   for (auto& e : Entries)
     if (e->Port == port) return *e;
   Entries.push_back(std::make_unique<TKVServer>(port));
+  Entries.back()->Owner = devnotes::CurrentDevice();
   return *Entries.back();
 }
 
@@ -122,7 +124,7 @@ void TKVServers::SetActive(bool on) {
       ReportNetFailure(ByLanguage("TCP-Port ", "TCP port ", "Port TCP ") + std::to_string(e->Port) + ": " +
                        ByLanguage("kann nicht ge\xF6" "ffnet werden (", "cannot be opened (",
                                   "ne peut pas \xEAtre ouvert (") +
-                       error + ")");
+                       error + ")", e->Owner);
   }
 }
 

@@ -59,6 +59,7 @@ class TKVServer {
   std::uint16_t Port;
   net::TTcpServer Server;
   bool ListenFailed = false;
+  std::string Owner;  // the component that asked for the port first: a failure names it
 
  private:
   std::array<std::atomic<double>, 256> table_{};

@@ -6,6 +6,7 @@
 
 #include "core/Props.h"
 #include "core/Translator.h"
+#include "hardware/DeviceReport.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
 #include "hardware/ports/Io_Port.h"
@@ -31,7 +32,7 @@ void ReportPrinterFailure(TRelaiskarteOutPort& port, int err) {
   const std::string text = ByLanguage("Die Relaiskarte an " + lpt + " (" + port.DevicePath + ") kann nicht beschrieben werden.",
                                       "Cannot write to the relay card at " + lpt + " (" + port.DevicePath + ").",
                                       "Impossible d'\xE9" "crire sur la carte relais " + lpt + " (" + port.DevicePath + ").");
-  ui::Ui().MessageBox("Kelvanto", text, ui::Buttons::OK, ui::Icon::Error);
+  ReportDevice("Kelvanto", text, true);
 }
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "hardware/DeviceReport.h"
+#include "hardware/Io_helpers.h"
 #include "platform/UiServices.h"
 #include "platform/devices/VendorLibrary.h"
 
@@ -115,5 +117,5 @@ std::string FTStatusText(FT_STATUS status) {
 
 void ShowFTError(const std::string& function, FT_STATUS status) {
   if (status == 0) return;
-  ui::Ui().MessageBox("", function + FTStatusText(status), ui::Buttons::OK, ui::Icon::Error);
+  ReportDevice("", function + FTStatusText(status), true);
 }

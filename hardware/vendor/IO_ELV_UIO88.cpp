@@ -6,6 +6,7 @@
 #include "core/RecordError.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
+#include "hardware/DeviceReport.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
 #include "platform/Clock.h"
@@ -109,11 +110,10 @@ void TUIO88DInPort::AnswerLost() {
   Received.clear();
   if (LostReported) return;
   LostReported = true;
-  ui::Ui().MessageBox("ELV-UIO88",
-                      ByLanguage("Die Eing\xE4nge antworten nicht oder ung\xFCltig; die Abfrage wird wiederholt.",
-                                 "The inputs did not answer or answered garbled; the request is repeated.",
-                                 "Les entr\xE9" "es ne r\xE9pondent pas ou mal ; la demande est r\xE9p\xE9t\xE9" "e."),
-                      ui::Buttons::OK, ui::Icon::Warning);
+  ReportDevice("ELV-UIO88",
+               ByLanguage("Die Eing\xE4nge antworten nicht oder ung\xFCltig; die Abfrage wird wiederholt.",
+                          "The inputs did not answer or answered garbled; the request is repeated.",
+                          "Les entr\xE9" "es ne r\xE9pondent pas ou mal ; la demande est r\xE9p\xE9t\xE9" "e."));
 }
 
 void TUIO88DInPort::MachEsJetzt() {

@@ -6,6 +6,7 @@
 #include "core/RecordError.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
+#include "hardware/DeviceReport.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
 #include "hardware/vendor/CompuLabTransport.h"
@@ -130,7 +131,7 @@ void TCompulab_USB::SimStart() {
   compulab::TTransport& t = compulab::Transport();
   const std::string why = t.Unavailable();
   if (!why.empty()) {
-    ui::Ui().MessageBox(Name, why, ui::Buttons::OK, ui::Icon::Warning);
+    ReportDevice(Name, why);
     return;
   }
   Mux = kMuxABC;

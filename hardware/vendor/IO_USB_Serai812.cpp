@@ -6,6 +6,7 @@
 #include "core/RecordError.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
+#include "hardware/DeviceReport.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
 #include "hardware/vendor/SeraiFirmware.h"
@@ -18,9 +19,7 @@ namespace {
 // The controller takes a program in pieces of at most this many bytes.
 constexpr std::size_t kChunk = 64;
 
-void Report(const std::string& text) {
-  ui::Ui().MessageBox("SERAI 8/12 USB", text, ui::Buttons::OK, ui::Icon::Warning);
-}
+void Report(const std::string& text) { ReportDevice("SERAI 8/12 USB", text); }
 }  // namespace
 
 TSerai812USBAnalogInPort::TSerai812USBAnalogInPort() {

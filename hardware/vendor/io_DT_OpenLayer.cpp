@@ -6,6 +6,7 @@
 #include "core/Props.h"
 #include "core/RecordError.h"
 #include "core/Translator.h"
+#include "hardware/DeviceReport.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
 #include "platform/UiServices.h"
@@ -366,14 +367,13 @@ void TOpenLayerAnalog::SetUpSubsystem() {
     Resolution = 0;
     RawMax = 0;
     Idle = true;
-    ui::Ui().MessageBox("Data Translation",
-                        ByLanguage("Das Subsystem meldet eine Aufl\xF6sung von ", "The subsystem reports a resolution of ",
-                                   "Le sous-syst\xE8me indique une r\xE9solution de ") +
-                            std::to_string(resolution) +
-                            ByLanguage(" Bit; umgerechnet werden 1 bis 32 Bit. Das Subsystem bleibt unt\xE4tig.",
-                                       " bits; 1 to 32 bits can be converted. The subsystem stays idle.",
-                                       " bits ; seuls 1 \xE0 32 bits sont convertis. Le sous-syst\xE8me reste inactif."),
-                        ui::Buttons::OK, ui::Icon::Warning);
+    ReportDevice("Data Translation",
+                 ByLanguage("Das Subsystem meldet eine Aufl\xF6sung von ", "The subsystem reports a resolution of ",
+                            "Le sous-syst\xE8me indique une r\xE9solution de ") +
+                     std::to_string(resolution) +
+                     ByLanguage(" Bit; umgerechnet werden 1 bis 32 Bit. Das Subsystem bleibt unt\xE4tig.",
+                                " bits; 1 to 32 bits can be converted. The subsystem stays idle.",
+                                " bits ; seuls 1 \xE0 32 bits sont convertis. Le sous-syst\xE8me reste inactif."));
     return;
   }
   Resolution = resolution;

@@ -3,6 +3,7 @@
 #include "core/Props.h"
 #include "core/RecordError.h"
 #include "core/Translator.h"
+#include "hardware/DeviceReport.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/wasco/DLL_wasco.h"
 #include "platform/UiServices.h"
@@ -207,11 +208,10 @@ void TWasco::SimStart() {
   if (!DriverLoaded()) return;
   std::uint16_t* cell = WascoBoardHandle(BaseAddress);
   if (!cell) {
-    ui::Ui().MessageBox(Beschriftung(),
-                        ByLanguage("Board-Nummer ", "Board number ", "Num\xE9ro de carte ") + std::to_string(BaseAddress) +
-                            ByLanguage(" gibt es nicht (0 bis ", " does not exist (0 to ", " n'existe pas (0 \xE0 ") +
-                            std::to_string(kWascoBoards - 1) + ").",
-                        ui::Buttons::OK, ui::Icon::Warning);
+    ReportDevice(Beschriftung(), ByLanguage("Board-Nummer ", "Board number ", "Num\xE9ro de carte ") +
+                                     std::to_string(BaseAddress) +
+                                     ByLanguage(" gibt es nicht (0 bis ", " does not exist (0 to ", " n'existe pas (0 \xE0 ") +
+                                     std::to_string(kWascoBoards - 1) + ").");
     return;
   }
   TWascoBoardInfo info{};

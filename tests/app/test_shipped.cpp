@@ -273,31 +273,18 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
     // programs, the user library), which the panels of exactly those examples announce; it is
     // answered yes.
     bool asked = false;
-    int portAccess = 0;
     for (const auto& box : ui.Boxes) {
-      // The port devices' example says on its panel that a computer without port access
-      // tells so once at start.
-      if (box.Caption == "Portzugriff" || box.Caption == "Port access" || box.Caption == "Acc\xE8s aux ports") {
-        ++portAccess;
-        continue;
-      }
       if (box.Caption == "Projekt vertrauen?" || box.Caption == "Trust this project?" ||
           box.Caption == "Faire confiance au projet ?") {
         asked = true;
         continue;
       }
-      // A device whose maker's library this machine lacks says so once at the start, and the
-      // run goes on without it.
-      if (box.Text == DriverMissingText()) continue;
+      // Devices say what they lack (port access, a maker's library) in the run's notes list, at
+      // the start and at the stop alike: a box would hold the run.
       if (box.Caption != "DLL-Import" && box.Caption != "DLL import" && box.Caption != "Import DLL")
         ADD_FAILURE() << "message box: " << box.Caption << ": " << box.Text;
     }
     if (asked) askedTrust.insert(name);
-    static const std::set<std::string> portExamples = {"Portzugriff.prj",  "Port_access.prj",  "Acces_ports.prj",
-                                                       "Analogkarten.prj", "Analog_cards.prj", "Cartes_analogiques.prj",
-                                                       "Velleman_Phidgets_IOWarrior.prj"};
-    // At most one: on a computer whose administrator permits the printer port there is none.
-    EXPECT_LE(portAccess, portExamples.count(name) ? 1 : 0) << "port access messages";
     ui.Boxes.clear();
   }
   static const std::set<std::string> actOutside[3] = {

@@ -561,6 +561,7 @@ class TRefusingPart : public TGrundBT {
     devnotes::Add({}, Why);
     devnotes::Add({}, Why);
   }
+  void SimStop() override {}  // says nothing more at the stop
   std::string Why = "node refused";
 };
 }  // namespace
@@ -588,7 +589,7 @@ TEST_F(RunFixture, DevicesThatCannotStartAreNamedInOneMessageAfterTheRunStarted)
   RunLog().clear();
   ctl.StartSimulation();
   ASSERT_EQ(shown.size(), 1u) << "one message for all devices of the run";
-  const std::string& t = shown[0];
+  const std::string t = shown[0];
   EXPECT_NE(t.find("DEV 1:\n  node refused\n"), std::string::npos) << t;
   EXPECT_NE(t.find("DEV 2 (Relais):\n  library missing\n"), std::string::npos) << t;
   EXPECT_EQ(t.find("node refused"), t.rfind("node refused")) << "the same refusal is said once";
@@ -596,10 +597,21 @@ TEST_F(RunFixture, DevicesThatCannotStartAreNamedInOneMessageAfterTheRunStarted)
   EXPECT_GT(At("device notes"), At("web link"));
   EXPECT_TRUE(Running);
   EXPECT_FALSE(devnotes::Collecting());
-  EXPECT_FALSE(devnotes::Add({}, "late")) << "after the start nothing is collected";
 
-  // Each run says it once more.
+  // What a device says while the run steps joins the same list, which is shown again at once
+  // with it; the same note again is not.
+  EXPECT_TRUE(devnotes::Add("DEV 1", "peer dropped"));
+  EXPECT_TRUE(devnotes::Add("DEV 1", "peer dropped"));
+  ASSERT_EQ(shown.size(), 2u);
+  const std::string later = shown[1];
+  EXPECT_EQ(later.rfind(t, 0), 0u) << "the start's notes stay at the top:\n" << later;
+  EXPECT_NE(later.find("DEV 1:\n  peer dropped\n", t.size()), std::string::npos) << later;
+  EXPECT_TRUE(Running);
+
+  // Each run says it once more; after the stop nothing is kept for the run.
   ctl.StopSimulation();
+  EXPECT_FALSE(devnotes::Add({}, "late")) << "after the stop a caller shows its own box";
   ctl.StartSimulation();
-  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2], t) << "a new run's list holds only its own notes";
 }

@@ -19,6 +19,7 @@
 #include "hardware/dmm/Mm_instr.h"
 #include "hardware/dmm/Mm_text.h"
 #include "platform/Clock.h"
+#include "platform/DeviceNotes.h"
 #include "platform/IniFile.h"
 
 namespace {
@@ -97,7 +98,7 @@ TEST_F(DmmTest, M3610DAsksAtStartAndAfterEachAnswerAndReadsItsLines) {
   itf.SimStart();
   TSerialMultimeter& m = itf.Meter();
   ASSERT_TRUE(m.SerialPort->Connected());
-  EXPECT_FALSE(itf.Comm().Connected());  // the decoder holds the line; the shared object stays shut
+  EXPECT_EQ(&itf.Comm(), m.SerialPort.get()) << "the decoder reads through the one line of its COM number";
   const serial::TLineSettings& line = m.SerialPort->AppliedLine();
   EXPECT_EQ(line.Baud, 1200);
   EXPECT_EQ(line.DataBits, 7);
@@ -219,7 +220,7 @@ TEST_F(DmmTest, GdmReadsTheLastFrameOnItsOwnTickAndGoesOfflineAfterOneSecond) {
   itf.SimStart();
   TSerialMultimeter& m = itf.Meter();
   ASSERT_TRUE(m.SerialPort->Connected());
-  EXPECT_FALSE(itf.Comm().Connected());  // the shared object's open failed quietly
+  EXPECT_EQ(&itf.Comm(), m.SerialPort.get());
   EXPECT_TRUE(lines.Of(m.SerialPort->Handle()).Rts);
   EXPECT_FALSE(lines.Of(m.SerialPort->Handle()).Dtr);
   EXPECT_EQ(m.SerialPort->AppliedLine().Baud, 9600);
@@ -409,6 +410,61 @@ TEST_F(DmmTest, SettingsKeysAreTheSerialBasesAndLoadingThemLeavesTheLineFree) {
   EXPECT_TRUE(other.Meter().SerialPort->Connected());
   other.SimStop();
   EXPECT_FALSE(other.Meter().SerialPort->Connected());
+}
+
+// The meter and its siblings open their COM number once: a second open of the same device
+// beside the decoder's is refused by the lock, and the run start said "busy - another program
+// has the port open" while the readings arrived.
+TEST_F(DmmTest, MetersOpenTheirComNumberOnceAndStartWithoutABusyNote) {
+  TFakeLineBackend lines;
+  TPtyPeer& peer = Peer(5);
+  std::vector<devnotes::TNote> notes;
+  TDMMInterface itf;
+  itf.SetCom(5);
+  {
+    devnotes::TCollect collect;
+    devnotes::TDeviceScope scope("DMM 1 (M 3610 D)");
+    itf.SimStart();
+    notes = collect.Notes();
+  }
+  EXPECT_TRUE(notes.empty()) << devnotes::Format(notes);
+  TSerialMultimeter& m = itf.Meter();
+  ASSERT_TRUE(m.SerialPort->Connected());
+  EXPECT_EQ(peer.Receive(2), "DD");
+  Answer(peer, m, L14("DC", "-123.4", "mV"));
+  EXPECT_NEAR(static_cast<double>(Pin(itf, 0)), -0.1234, 1e-12) << "the readings arrive";
+  EXPECT_EQ(Err(itf), 0);
+  itf.SimStop();
+  EXPECT_FALSE(m.SerialPort->Connected());
+
+  // A second run takes the line again, without a note either.
+  {
+    devnotes::TCollect collect;
+    itf.SimStart();
+    notes = collect.Notes();
+  }
+  EXPECT_TRUE(notes.empty()) << devnotes::Format(notes);
+  EXPECT_TRUE(itf.Meter().SerialPort->Connected());
+  itf.SimStop();
+
+  TSartoriusInterface sar;
+  THygrotecInterface hyg;
+  TTrumeter dpm;
+  for (TDMMInterface* sibling : std::initializer_list<TDMMInterface*>{&sar, &hyg, &dpm}) {
+    SCOPED_TRACE(sibling->Name);
+    sibling->SetCom(5);
+    {
+      devnotes::TCollect collect;
+      devnotes::TDeviceScope scope(sibling->Praefix() + " 1");
+      sibling->SimStart();
+      notes = collect.Notes();
+    }
+    EXPECT_TRUE(notes.empty()) << devnotes::Format(notes);
+    EXPECT_TRUE(sibling->Meter().SerialPort->Connected());
+    EXPECT_EQ(&sibling->Comm(), sibling->Meter().SerialPort.get());
+    sibling->SimStop();
+    EXPECT_FALSE(sibling->Meter().SerialPort->Connected()) << "the line is free again after the stop";
+  }
 }
 
 TEST_F(DmmTest, SubclassesNameTheirDevicesAndDecoders) {

@@ -12,6 +12,7 @@
 
 #include "common/PrivateHome.h"
 #include "hardware/FakeLineBackend.h"
+#include "hardware/DeviceReport.h"
 #include "hardware/PtyPeer.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -268,7 +269,7 @@ TEST_F(SerialPortTest, ALineThatTakesNothingKeepsABoundedQueueAndSaysSoOnce) {
   // A new open starts afresh.
   port.SetPort(10);
   EXPECT_EQ(port.DroppedOut(), 0u);
-  serial::SetOutputDropReporter(nullptr);
+  InstallSerialDropReport();
 }
 
 TEST_F(SerialPortTest, LineEventsReachTheGuiThreadQueuedInTheirOrder) {

@@ -1,0 +1,32 @@
+// The run's device notes on screen: one window, reused by every run start and every later
+// note, that does not hold the run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include "app/DeviceNotesWindow.h"
+
+TEST(DeviceNotesWindow, SevenRunsAndTheirNotesLeaveOneWindowShowingTheLatestList) {
+  QWidget main;
+  TDeviceNotesWindow notes(&main);
+  const auto shownWindows = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->isWindow() && w->windowTitle() == "Hardware") ++n;
+    return n;
+  };
+  for (int run = 1; run <= 7; ++run) {
+    notes.ShowText("These devices could not start:\n\nK8055 " + std::to_string(run) + ":\n  library missing\n");
+    notes.ShowText("During the run:\r\rTCP 1:\r  a peer that took nothing was dropped.\r");
+  }
+  EXPECT_EQ(shownWindows(), 1);
+  EXPECT_FALSE(notes.isModal()) << "the run goes on while it is read";
+  EXPECT_EQ(notes.Text(), "During the run:\n\nTCP 1:\n  a peer that took nothing was dropped.\n")
+      << "the latest list in place of the earlier, old line ends as line ends";
+  // Closed by the user, the same window comes back with the next note.
+  notes.hide();
+  notes.ShowText("K8055 1:\n  library missing\n");
+  EXPECT_EQ(shownWindows(), 1);
+  EXPECT_TRUE(notes.isVisible());
+}
