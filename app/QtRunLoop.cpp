@@ -129,6 +129,9 @@ bool PreparationInputGate::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void QtRunPlatform::ProcessMessages(bool excludeUserInput) {
+  // Whoever passes messages during the preparation - a network wait, a device's upload, a port
+  // that waits - the board must not be edited under the lists being built.
+  if (preparing_ && preparing_()) excludeUserInput = true;
   if (excludeUserInput && !gate_.Configured()) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return;
@@ -152,6 +155,10 @@ void QtRunPlatform::FastLoopPass() {
 }
 
 bool QtRunPlatform::ProcessPendingMessages() {
+  if (preparing_ && preparing_()) {
+    ProcessMessages(true);
+    return true;
+  }
   QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
   const bool outer = gate_.Active;
   gate_.Active = false;
@@ -182,6 +189,7 @@ bool QtRunTimer::Enabled() const { return timer_.isActive(); }
 QtRunLoop::QtRunLoop(TPlatine& mainBoard, TRunHost& host)
     : tick_(50, [this] { controller_->TickTimerTimer(); }), sim_(1, [this] { controller_->SimTimerTimer(); }) {
   controller_ = std::make_unique<TRunController>(mainBoard, tick_, sim_, host);
+  platform_.WatchPreparation([this] { return controller_ && controller_->Preparing(); });
   SetRunPlatform(&platform_);
   // A stop asked for inside a step runs from the message queue, after that step. In a compiled
   // program it ends the program, as closing its main window does.

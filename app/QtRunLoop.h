@@ -47,18 +47,23 @@ class PreparationInputGate : public QObject {
 
 class QtRunPlatform : public TRunPlatform {
  public:
-  // One pass over the pending events, timers included; user input stays queued when asked,
-  // but for the gate's Stop and Esc once the window set them.
+  // One pass over the pending events, timers included; user input stays queued when asked, and
+  // during a run's preparation always, but for the gate's Stop and Esc once the window set them.
   void ProcessMessages(bool excludeUserInput) override;
   bool ProcessPendingMessages() override;
   void FastLoopPass() override;
   void Sleep(int ms) override;
   void EndPreparation() override { gate_.Release(); }
+  // Tells whether a run is being prepared: from its start until EndPreparation every pass holds
+  // the user's input back, whoever asked for it (a device's start work passes messages too, and
+  // an edit then would change the board under the lists being built).
+  void WatchPreparation(std::function<bool()> preparing) { preparing_ = std::move(preparing); }
   PreparationInputGate& Gate() { return gate_; }
 
  private:
   std::chrono::steady_clock::time_point lastFastPass_{};
   PreparationInputGate gate_;
+  std::function<bool()> preparing_;
 };
 
 // A repeating timer whose events reach the handler in the GUI thread.

@@ -25,10 +25,12 @@
 #include "app/DeviceNotesWindow.h"
 #include "platform/DeviceNotes.h"
 #include "platform/Help.h"
+#include "platform/ProgramStart.h"
 #include "platform/qt/QtStrings.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/KeychainStore.h"
 #include "platform/qt/QtUiServices.h"
+#include "platform/devices/PortGrant.h"
 #include "platform/devices/SerialPort.h"
 #include "app/dialogs/DLG_Hardware.h"
 #include "app/dialogs/Dlg_SupportedHardware.h"
@@ -51,6 +53,16 @@ bool PrintDevices(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all, while this is the only thread and nothing but the program's own libraries is
+  // loaded: the ports root permits are granted and CAP_SYS_RAWIO is given up, so that no plug-in
+  // or library loaded later runs with it. A capability that cannot be dropped stops the program.
+  if (!devices::SecureStart()) {
+    std::fputs("kelvanto: CAP_SYS_RAWIO could not be dropped; the program does not start.\n", stderr);
+    return 1;
+  }
+  // The desktop's opener and every other program are found in absolute folders only, also those
+  // Qt starts on its own: an empty or "." entry of PATH would let the current folder supply them.
+  sys::DropRelativeSearchPath();
   // Answered before Qt, the libraries or a display are touched: a user asking for the usage
   // from a terminal gets it, and nothing else, even without a display.
   {

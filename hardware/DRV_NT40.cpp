@@ -1,9 +1,5 @@
 #include "hardware/DRV_NT40.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 
@@ -13,14 +9,13 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
+#include "platform/devices/PortGrant.h"
 #include "platform/devices/PortIo.h"
 
 namespace {
 constexpr std::uint32_t kDeviceType = 0xF100;
-constexpr std::uint32_t kPciConfigFirst = 0xCF8, kPciConfigLast = 0xCFF;
-constexpr std::uint32_t kLowestPermitted = 0x100;
-// A list of port ranges; anything longer is no such list.
-constexpr off_t kMaxPortsIni = 64 * 1024;
+constexpr std::uint32_t kPciConfigFirst = devices::kPciConfigFirst, kPciConfigLast = devices::kPciConfigLast;
+constexpr std::uint32_t kLowestPermitted = devices::kLowestGrantablePort;
 
 std::string Folder(const std::string& path) {
   const std::string::size_type slash = path.rfind('/');
@@ -28,6 +23,20 @@ std::string Folder(const std::string& path) {
 }
 
 std::string Hex(std::uint32_t v) { return "$" + HexWord(static_cast<std::uint16_t>(v)); }
+
+bool HeldSinceStart(std::uint32_t first, std::uint32_t last) {
+  std::uint32_t p = first;
+  bool moved = true;
+  while (moved && p <= last) {
+    moved = false;
+    for (const auto& [a, b] : devices::StartGrant().Held)
+      if (p >= a && p <= b) {
+        p = static_cast<std::uint32_t>(b) + 1;
+        moved = true;
+      }
+  }
+  return p > last;
+}
 }  // namespace
 
 TNT40::TNT40() : map_(kMapBytes, 0xFF), applied_(kMapBytes, 0xFF) {}
@@ -58,8 +67,17 @@ void TNT40::Report(const std::string& key, const std::string& text) {
 }
 
 std::string TNT40::RangeRefusal(std::uint16_t first, std::uint16_t last) const {
-  if (RangePermitted(first, last)) return {};
   const std::string range = Hex(first) + "-" + Hex(last);
+  if (RangePermitted(first, last)) {
+    if (testBackend_ || !devices::StartGrant().HadCapability || HeldSinceStart(first, last)) return {};
+    // Root added the range after the program started: the start alone could grant it.
+    return ByLanguage("Die Ports " + range + " sind in " + iniPath_ +
+                          " freigegeben, aber Ports werden nur beim Start des Programms gew\xE4hrt: das Programm neu starten.",
+                      "The ports " + range + " are permitted in " + iniPath_ +
+                          ", but ports are granted only when the program starts: start the program again.",
+                      "Les ports " + range + " sont permis dans " + iniPath_ +
+                          ", mais les ports ne sont accord\xE9s qu'au d\xE9marrage du programme : relancez le programme.");
+  }
   if (last < first || first < kLowestPermitted || (first <= kPciConfigLast && last >= kPciConfigFirst))
     return ByLanguage("Die Ports " + range + " werden nie freigegeben (unter $0100 oder PCI-Konfiguration $0CF8-$0CFF).",
                       "The ports " + range + " are never granted (below $0100 or the PCI configuration $0CF8-$0CFF).",
@@ -89,36 +107,59 @@ std::string TNT40::RangeRefusal(std::uint16_t first, std::uint16_t last) const {
                         ". root ajoute la ligne \"carte=" + line + "\" sous [Ports].");
 }
 
-void TNT40::ReportNotAvailable(std::uint16_t first, std::uint16_t last) {
-  std::string text;
-  if (openError_ == EPERM) {
-    const std::string program = files::ProgramDir() + files::ExecutableName();
-    // Said as a choice: the capability is the program's, so it reaches every user who starts it.
-    text = ByLanguage(
-        "Direkter Portzugriff braucht die F\xE4higkeit CAP_SYS_RAWIO, die das Programm nicht hat. Wahlweise: sudo setcap "
-        "cap_sys_rawio+ep " + program + " - Risiko: jeder, der das Programm starten darf, kann dann die in " + iniPath_ +
-            " freigegebenen Ports lesen und schreiben.",
-        "Direct port access needs the capability CAP_SYS_RAWIO, which the program does not hold. If you choose to grant it: "
-        "sudo setcap cap_sys_rawio+ep " + program + " - the risk: every user who can start the program may then read and "
-            "write the ports " + iniPath_ + " permits.",
-        "L'acc\xE8s direct aux ports exige la capacit\xE9 CAP_SYS_RAWIO, que le programme n'a pas. Au choix : sudo setcap "
-        "cap_sys_rawio+ep " + program + " - le risque : tout utilisateur qui peut lancer le programme peut alors lire et "
-            "\xE9""crire les ports que " + iniPath_ + " permet.");
-  } else if (openError_ == EACCES) {
-    text = ByLanguage(
-        "Das System verweigert den direkten Portzugriff, obwohl das Programm CAP_SYS_RAWIO hat (Kernel-Lockdown, "
+int PortAccessUnavailableReason() {
+  const devices::TStartGrant& g = devices::StartGrant();
+  // Without port I/O in this kernel no capability helps: that is said first.
+  if (const int probe = devices::ProbePortIo(); probe == ENOSYS) return ENOSYS;
+  if (!g.HadCapability) return EPERM;
+  if (g.GrantError == EPERM) return EACCES;  // held, and still refused: lockdown or a container
+  return g.GrantError;
+}
+
+std::string PortAccessUnavailableText(int reason, const std::string& program, const std::string& iniPath) {
+  if (reason == EPERM)
+    // Said as a choice: the capability is the program's, so it reaches every user who starts it,
+    // and the ports it grants are held by everything the program loads afterwards.
+    return ByLanguage(
+        "Direkter Portzugriff braucht beim Start des Programms die F\xE4higkeit CAP_SYS_RAWIO, die es nicht hatte. "
+        "Wahlweise: sudo setcap cap_sys_rawio+ep " + program + " - Risiko: das Programm gibt sich beim Start die in " +
+            iniPath + " freigegebenen Ports und legt die F\xE4higkeit ab, bevor es anderes l\xE4""dt; jeder, der das "
+            "Programm starten darf, und jede Bibliothek und jedes Plug-in, das es l\xE4""dt, kann diese Ports dann lesen "
+            "und schreiben, solange es l\xE4uft. Ein falscher Bereich dort kann den Rechner anhalten oder Daten "
+            "besch\xE4""digen. Danach das Programm neu starten.",
+        "Direct port access needs the capability CAP_SYS_RAWIO when the program starts, and it did not have it. If you "
+        "choose to grant it: sudo setcap cap_sys_rawio+ep " + program + " - the risk: at its start the program grants "
+            "itself the ports " + iniPath + " permits and gives the capability up before it loads anything else; every "
+            "user who can start the program, and every library and plug-in it loads, may then read and write those "
+            "ports while it runs. A wrong range there can hang the machine or damage data. Then start the program again.",
+        "L'acc\xE8s direct aux ports exige la capacit\xE9 CAP_SYS_RAWIO au d\xE9marrage du programme, qu'il n'avait pas. "
+        "Au choix : sudo setcap cap_sys_rawio+ep " + program + " - le risque : au d\xE9marrage, le programme s'accorde "
+            "les ports que " + iniPath + " permet et abandonne la capacit\xE9 avant de charger quoi que ce soit d'autre ; "
+            "tout utilisateur qui peut lancer le programme, et toute biblioth\xE8que et tout module qu'il charge, peut "
+            "alors lire et \xE9""crire ces ports tant qu'il tourne. Une plage fausse peut bloquer la machine ou "
+            "endommager des donn\xE9""es. Relancez ensuite le programme.");
+  if (reason == EACCES)
+    return ByLanguage(
+        "Das System verweigert den direkten Portzugriff, obwohl das Programm CAP_SYS_RAWIO hatte (Kernel-Lockdown, "
         "etwa mit Secure Boot, oder ein Container).",
-        "The system refuses direct port access although the program holds CAP_SYS_RAWIO (kernel lockdown, as with "
+        "The system refuses direct port access although the program held CAP_SYS_RAWIO (kernel lockdown, as with "
         "Secure Boot, or a container).",
-        "Le syst\xE8me refuse l'acc\xE8s direct aux ports bien que le programme ait CAP_SYS_RAWIO (verrouillage du "
+        "Le syst\xE8me refuse l'acc\xE8s direct aux ports bien que le programme ait eu CAP_SYS_RAWIO (verrouillage du "
         "noyau, comme avec Secure Boot, ou un conteneur).");
-  } else {
-    text = ByLanguage("Direkter Portzugriff ist auf diesem Rechner nicht verf\xFC" "gbar.",
-                      "Direct port access is not available on this computer.",
-                      "L'acc\xE8s direct aux ports n'est pas disponible sur cet ordinateur.");
-  }
+  return ByLanguage(
+      "Direkter Portzugriff ist mit diesem Kernel nicht verf\xFCgbar (er bietet keine Port-E/A, kein ioperm); "
+      "setcap \xE4ndert daran nichts.",
+      "Direct port I/O is not available on this kernel (it offers no ioperm); setcap cannot change that.",
+      "L'acc\xE8s direct aux ports n'est pas disponible avec ce noyau (il n'offre pas ioperm) ; setcap n'y change rien.");
+}
+
+void TNT40::ReportNotAvailable(std::uint16_t first, std::uint16_t last) {
+  std::string text =
+      PortAccessUnavailableText(openError_, files::ProgramDir() + files::ExecutableName(), iniPath_);
   // Both fixes at once, so that the user does not learn of the second only after the first.
-  if (const std::string range = RangeRefusal(first, last); !range.empty()) text += " " + range;
+  // Where the kernel offers no port I/O the file is of no use either.
+  if (openError_ != ENOSYS)
+    if (const std::string range = RangeRefusal(first, last); !range.empty()) text += " " + range;
   Report("na", text);
 }
 
@@ -126,76 +167,44 @@ void TNT40::LoadPermittedRanges() {
   permitted_.clear();
   iniMissing_ = false;
   iniIgnored_.clear();
-  // Opened once and checked as opened: a check by name and a later open by name could see two
-  // different files. A link is refused; so is a folder where others could swap the file.
-  const int fd = ::open(iniPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0 && errno == ENOENT) {  // no file: nothing permitted
+  const devices::TPortsIni file = devices::ReadPortsIni(iniPath_);
+  using S = devices::TPortsIni::State;
+  if (file.Status == S::Missing) {  // no file: nothing permitted
     iniMissing_ = true;
     return;
   }
-  const int openErrno = fd < 0 ? errno : 0;
-  struct stat st {};
-  struct stat dir {};
-  const std::string folder = Folder(iniPath_);
-  const bool fileOk = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == 0 &&
-                      !(st.st_mode & (S_IWGRP | S_IWOTH)) && st.st_size <= kMaxPortsIni;
-  // A sticky folder lets nobody but root rename or remove root's file.
-  const bool folderOk = ::stat(folder.c_str(), &dir) == 0 && S_ISDIR(dir.st_mode) && dir.st_uid == 0 &&
-                        (!(dir.st_mode & (S_IWGRP | S_IWOTH)) || (dir.st_mode & S_ISVTX));
-  std::string text;
-  if (fileOk && folderOk) {
-    text.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < text.size()) {
-      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    text.resize(got);
-  }
-  if (fd >= 0) ::close(fd);
-  if (!fileOk || !folderOk) {
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-    const std::string fix = "sudo chown root:root " + iniPath_ + " && sudo chmod 644 " + iniPath_;
-    if (openErrno == ELOOP)
-      iniIgnored_ = ByLanguage(iniPath_ + " ist ein Link und wird nicht beachtet; root ersetzt ihn durch die Datei selbst.",
-                               iniPath_ + " is a link and is ignored; root replaces it by the file itself.",
-                               iniPath_ + " est un lien et est ignor\xE9 ; root le remplace par le fichier lui-m\xEAme.");
-    else if (fd < 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxPortsIni)
-      iniIgnored_ = ByLanguage(iniPath_ + " ist keine lesbare Portliste und wird nicht beachtet.",
-                               iniPath_ + " is no readable list of ports and is ignored.",
-                               iniPath_ + " n'est pas une liste de ports lisible et est ignor\xE9.");
-    else if (!fileOk)
-      iniIgnored_ = ByLanguage(iniPath_ + " wird nicht beachtet: Eigent\xFCmer ist Benutzer " + std::to_string(st.st_uid) +
-                                   ", Modus " + mode + "; sie muss root geh\xF6ren und darf nur f\xFCr root beschreibbar sein: " + fix,
-                               iniPath_ + " is ignored: its owner is user " + std::to_string(st.st_uid) + ", mode " + mode +
-                                   "; it must be root's and writable by root alone: " + fix,
-                               iniPath_ + " est ignor\xE9 : son propri\xE9taire est l'utilisateur " + std::to_string(st.st_uid) +
-                                   ", mode " + mode + " ; il doit appartenir \xE0 root et n'\xEAtre modifiable que par root : " + fix);
-    else
-      iniIgnored_ = ByLanguage(iniPath_ + " wird nicht beachtet: andere d\xFCrfen den Ordner " + folder +
-                                   " beschreiben: sudo chown root:root " + folder + " && sudo chmod 755 " + folder,
-                               iniPath_ + " is ignored: others may write its folder " + folder + ": sudo chown root:root " +
-                                   folder + " && sudo chmod 755 " + folder,
-                               iniPath_ + " est ignor\xE9 : d'autres peuvent modifier son dossier " + folder +
-                                   " : sudo chown root:root " + folder + " && sudo chmod 755 " + folder);
-    // During a run start each device refused a range says it in its own note.
-    if (!devnotes::Collecting()) Report("ini", iniIgnored_);
+  if (file.Status == S::Ok) {
+    permitted_ = file.Ranges;
     return;
   }
-  TMemIniFile ini;
-  ini.SetText(text);
-  for (const std::string& line : ini.ReadSectionValues("Ports")) {
-    const std::string value = line.substr(line.find('=') + 1);
-    const auto dash = value.find('-');
-    if (dash == std::string::npos) continue;
-    const std::string a = value.substr(0, dash), b = value.substr(dash + 1);
-    if (a.empty() || b.empty() || a.size() > 5 || b.size() > 5) continue;
-    const std::uint16_t first = HexToWord(a), last = HexToWord(b);
-    if (last >= first) permitted_.emplace_back(first, last);
-  }
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(file.Mode & 07777));
+  const std::string fix = "sudo chown root:root " + iniPath_ + " && sudo chmod 644 " + iniPath_;
+  const std::string folder = Folder(iniPath_);
+  if (file.Status == S::Link)
+    iniIgnored_ = ByLanguage(iniPath_ + " ist ein Link und wird nicht beachtet; root ersetzt ihn durch die Datei selbst.",
+                             iniPath_ + " is a link and is ignored; root replaces it by the file itself.",
+                             iniPath_ + " est un lien et est ignor\xE9 ; root le remplace par le fichier lui-m\xEAme.");
+  else if (file.Status == S::Unreadable)
+    iniIgnored_ = ByLanguage(iniPath_ + " ist keine lesbare Portliste und wird nicht beachtet.",
+                             iniPath_ + " is no readable list of ports and is ignored.",
+                             iniPath_ + " n'est pas une liste de ports lisible et est ignor\xE9.");
+  else if (file.Status == S::NotRoots)
+    iniIgnored_ = ByLanguage(iniPath_ + " wird nicht beachtet: Eigent\xFCmer ist Benutzer " + std::to_string(file.Owner) +
+                                 ", Modus " + mode + "; sie muss root geh\xF6ren und darf nur f\xFCr root beschreibbar sein: " + fix,
+                             iniPath_ + " is ignored: its owner is user " + std::to_string(file.Owner) + ", mode " + mode +
+                                 "; it must be root's and writable by root alone: " + fix,
+                             iniPath_ + " est ignor\xE9 : son propri\xE9taire est l'utilisateur " + std::to_string(file.Owner) +
+                                 ", mode " + mode + " ; il doit appartenir \xE0 root et n'\xEAtre modifiable que par root : " + fix);
+  else
+    iniIgnored_ = ByLanguage(iniPath_ + " wird nicht beachtet: andere d\xFCrfen den Ordner " + folder +
+                                 " beschreiben: sudo chown root:root " + folder + " && sudo chmod 755 " + folder,
+                             iniPath_ + " is ignored: others may write its folder " + folder + ": sudo chown root:root " +
+                                 folder + " && sudo chmod 755 " + folder,
+                             iniPath_ + " est ignor\xE9 : d'autres peuvent modifier son dossier " + folder +
+                                 " : sudo chown root:root " + folder + " && sudo chmod 755 " + folder);
+  // During a run start each device refused a range says it in its own note.
+  if (!devnotes::Collecting()) Report("ini", iniIgnored_);
 }
 
 bool TNT40::RangePermitted(std::uint32_t first, std::uint32_t last) const {
@@ -230,21 +239,13 @@ int TNT40::OpenDevice() {
     openError_ = 0;
     return 0;
   }
-  if (!devices::HasRawIoCapability()) {
-    // What ioperm would answer: the device that asks for ports hears how to grant the capability.
-    openError_ = EPERM;
-    return kFileNotFound;
+  // The ports were granted at the program's start, or never: without the capability, which the
+  // start gave up, no later grant is possible.
+  if (const int why = PortAccessUnavailableReason()) {
+    openError_ = why;
+    return why == EPERM ? kFileNotFound : why;
   }
   if (!backend_) backend_ = devices::MakeIopermBackend();
-  if (const int e = backend_->Probe()) {
-    // No port permission call in this kernel (ENOSYS) or none for this process (EPERM): the
-    // device stays closed, and a device that asks for ports hears why once.
-    backend_.reset();
-    // Refused although the capability is held: the kernel's lockdown or a container, which no
-    // setcap changes.
-    openError_ = e == EPERM ? EACCES : e;
-    return e;
-  }
   open_ = true;
   openError_ = 0;
   return 0;

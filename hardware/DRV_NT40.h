@@ -3,14 +3,16 @@
 // asks for its address range at run start (TIOPort::RequestPortAccess -> SetPortAccess); the
 // ranges are kept in a permission map of one bit per port (0 grants, 1 denies), and
 // ActivateIOPM applies the map to the process through the port back end. Nothing is installed
-// into the kernel: the back end is ioperm when the process holds CAP_SYS_RAWIO, otherwise none
-// (every map operation answers kNotOpen). Tests install a simulated port space.
+// into the kernel: the back end is the ports the start granted with ioperm when the program was
+// started with CAP_SYS_RAWIO, otherwise none (every map operation answers kNotOpen). Tests install a simulated port space.
 //
 // Which ports may be granted at all is decided by the administrator alone, in
 // /etc/kelvanto/ports.ini (owned by root, writable by nobody else), section [Ports], one
 // key per range: "<any name>=<first>-<last>" in hexadecimal ("LPT1=378-37A"). Ports below 0x100
 // and the PCI configuration ports 0xCF8..0xCFF are never granted. Grants end when the last
-// interface of a run stops.
+// interface of a run stops. The kernel's grants are made once, at the program's start, for
+// exactly those ranges, and the capability is dropped then (platform/devices/PortGrant): a
+// range root adds later needs a new start.
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -104,6 +106,13 @@ class TNT40 {
   int openError_ = 0;
   std::string iniPath_ = "/etc/kelvanto/ports.ini";
 };
+
+// Why this process has no direct port access: ENOSYS when the kernel offers no port I/O (said
+// before anything else: no capability helps), EPERM when the program was started without
+// CAP_SYS_RAWIO, EACCES when the kernel refused it although it was held; 0 when it has access.
+int PortAccessUnavailableReason();
+// The user's text for such a reason: for EPERM the setcap choice with its true risk.
+std::string PortAccessUnavailableText(int reason, const std::string& program, const std::string& iniPath);
 
 // The one port-access object of the program.
 TNT40& PortAccess();

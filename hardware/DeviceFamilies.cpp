@@ -5,15 +5,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 
 #include "core/Translator.h"
 #include "hardware/DRV_NT40.h"
 #include "hardware/DeviceAdvice.h"
+#include "hardware/Io_helpers.h"
 #include "hardware/Io_ports.h"
 #include "hardware/vendor/VendorBinding.h"
 #include "platform/Ansi.h"
+#include "platform/devices/PortGrant.h"
 #include "platform/devices/PortIo.h"
 #include "platform/devices/SerialPortList.h"
 #include "platform/devices/VendorLibrary.h"
@@ -490,22 +493,25 @@ TMachineState CheckMachine(TLinkKind kind, const std::vector<std::string>& libra
     }
     case K::Ports: {
       struct stat st {};
-      const bool ini = ::stat("/etc/kelvanto/ports.ini", &st) == 0 && st.st_uid == 0 && (st.st_mode & 022) == 0;
-      const bool cap = devices::HasRawIoCapability();
-      s.Available = ini && cap;
-      s.State = std::string("ports.ini: ") + (ini ? "ok" : ByLanguage("fehlt", "missing", "absent")) + ", CAP_SYS_RAWIO: " +
-                (cap ? ByLanguage("ja", "yes", "oui") : ByLanguage("nein", "no", "non"));
-      if (!ini)
+      const bool ini = ::stat(devices::kPortsIniPath, &st) == 0 && st.st_uid == 0 && (st.st_mode & 022) == 0;
+      const devices::TStartGrant& grant = devices::StartGrant();
+      const int why = PortAccessUnavailableReason();
+      std::string held;
+      for (const auto& [first, last] : grant.Held) held += (held.empty() ? "" : ",") + HexWord(first) + "-" + HexWord(last);
+      s.Available = why == 0 && !grant.Held.empty();
+      s.State = std::string("ports.ini: ") + (ini ? "ok" : ByLanguage("fehlt", "missing", "absent")) +
+                ByLanguage(", CAP_SYS_RAWIO beim Start: ", ", CAP_SYS_RAWIO at start: ", ", CAP_SYS_RAWIO au d\xE9marrage : ") +
+                (grant.HadCapability ? ByLanguage("ja", "yes", "oui") : ByLanguage("nein", "no", "non")) +
+                ByLanguage(", gew\xE4hrte Ports: ", ", ports granted: ", ", ports accord\xE9s : ") +
+                (held.empty() ? ByLanguage("keine", "none", "aucun") : held);
+      if (why == ENOSYS)
+        s.Fix = PortAccessUnavailableText(why, "kelvanto40", devices::kPortsIniPath);
+      else if (!ini)
         s.Fix = ByLanguage("root legt /etc/kelvanto/ports.ini mit den Bereichen unter [Ports] an",
                            "root writes /etc/kelvanto/ports.ini with the ranges under [Ports]",
                            "root cr\xE9""e /etc/kelvanto/ports.ini avec les plages sous [Ports]");
-      else if (!cap)
-        s.Fix = ByLanguage("wahlweise: sudo setcap cap_sys_rawio+ep kelvanto40 - Risiko: das Programm darf dann jeden Port "
-                           "im erlaubten Bereich schreiben",
-                           "optional: sudo setcap cap_sys_rawio+ep kelvanto40 - risk: the program may then write every "
-                           "port in the granted ranges",
-                           "au choix : sudo setcap cap_sys_rawio+ep kelvanto40 - risque : le programme peut alors \xE9""crire "
-                           "tout port des plages permises");
+      else if (why != 0)
+        s.Fix = PortAccessUnavailableText(why, "kelvanto40", devices::kPortsIniPath);
       return s;
     }
     case K::Network:
@@ -661,15 +667,25 @@ std::string LinuxHelpText(const std::string& interfaceClass) {
           "besoin des r\xE8gles udev du fabricant.");
     case K::Ports:
       return ByLanguage(
-          "Unter Linux: die Karte wird \xFC""ber direkten Portzugriff angesprochen. root tr\xE4gt die erlaubten Bereiche "
-          "in /etc/kelvanto/ports.ini ein (Abschnitt [Ports]), und das Programm braucht CAP_SYS_RAWIO - wahlweise "
-          "sudo setcap cap_sys_rawio+ep kelvanto40; Risiko: das Programm darf dann jeden erlaubten Port schreiben.",
-          "On Linux: the card is reached through direct port access. root enters the permitted ranges in "
-          "/etc/kelvanto/ports.ini (section [Ports]), and the program needs CAP_SYS_RAWIO - if you choose to, "
-          "sudo setcap cap_sys_rawio+ep kelvanto40; the risk: the program may then write every permitted port.",
-          "Sous Linux : la carte est atteinte par acc\xE8s direct aux ports. root inscrit les plages permises dans "
-          "/etc/kelvanto/ports.ini (section [Ports]) et le programme a besoin de CAP_SYS_RAWIO - au choix, sudo "
-          "setcap cap_sys_rawio+ep kelvanto40 ; le risque : le programme peut alors \xE9""crire tout port permis.");
+          "Unter Linux: die Karte wird \xFC""ber direkten Portzugriff angesprochen, wo der Kernel ihn bietet (x86, "
+          "ioperm). root tr\xE4gt die erlaubten Bereiche in /etc/kelvanto/ports.ini ein (Abschnitt [Ports]), und das "
+          "Programm braucht beim Start CAP_SYS_RAWIO - wahlweise sudo setcap cap_sys_rawio+ep kelvanto40. Es gibt sich "
+          "beim Start genau diese Bereiche und legt die F\xE4higkeit ab, bevor es anderes l\xE4""dt; Risiko: jeder, der "
+          "das Programm starten darf, und alles, was es l\xE4""dt, kann diese Ports lesen und schreiben, solange es "
+          "l\xE4uft, und ein falscher Bereich kann den Rechner anhalten oder Daten besch\xE4""digen.",
+          "On Linux: the card is reached through direct port access, where the kernel offers it (x86, ioperm). root "
+          "enters the permitted ranges in /etc/kelvanto/ports.ini (section [Ports]), and the program needs "
+          "CAP_SYS_RAWIO when it starts - if you choose to, sudo setcap cap_sys_rawio+ep kelvanto40. At its start it "
+          "grants itself exactly those ranges and gives the capability up before it loads anything else; the risk: "
+          "every user who can start the program, and everything it loads, may read and write those ports while it "
+          "runs, and a wrong range can hang the machine or damage data.",
+          "Sous Linux : la carte est atteinte par acc\xE8s direct aux ports, l\xE0 o\xF9 le noyau l'offre (x86, "
+          "ioperm). root inscrit les plages permises dans /etc/kelvanto/ports.ini (section [Ports]) et le programme "
+          "a besoin de CAP_SYS_RAWIO \xE0 son d\xE9marrage - au choix, sudo setcap cap_sys_rawio+ep kelvanto40. Au "
+          "d\xE9marrage il s'accorde exactement ces plages et abandonne la capacit\xE9 avant de charger quoi que ce soit "
+          "d'autre ; le risque : tout utilisateur qui peut lancer le programme, et tout ce qu'il charge, peut lire et "
+          "\xE9""crire ces ports tant qu'il tourne, et une plage fausse peut bloquer la machine ou endommager des "
+          "donn\xE9""es.");
     case K::Network:
       return ByLanguage("Unter Linux: nichts einzurichten; das Ger\xE4t wird \xFC""ber das Netzwerk erreicht.",
                         "On Linux: nothing to set up; the device is reached over the network.",

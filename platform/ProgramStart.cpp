@@ -30,23 +30,30 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A file the system can run: a regular executable file, or a bare name the search path finds.
-bool IsProgram(const std::string& path) {
-  if (path.find('/') == std::string::npos) {
-    const char* env = std::getenv("PATH");
-    std::string list = env ? env : "/usr/bin:/bin";
-    std::size_t at = 0;
-    while (at <= list.size()) {
-      std::size_t end = list.find(':', at);
-      if (end == std::string::npos) end = list.size();
-      std::string dir = list.substr(at, end - at);
-      if (!dir.empty() && IsProgram(dir + "/" + path)) return true;
-      at = end + 1;
-    }
-    return false;
-  }
+bool IsExecutableFile(const std::string& path) {
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The entries of PATH (or its default) in order.
+std::vector<std::string> SearchPath() {
+  const char* env = std::getenv("PATH");
+  const std::string list = env ? env : "/usr/bin:/bin";
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (at <= list.size()) {
+    std::size_t end = list.find(':', at);
+    if (end == std::string::npos) end = list.size();
+    out.push_back(list.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+// A file the system can run: a regular executable file, or a bare name the search path finds.
+bool IsProgram(const std::string& path) {
+  if (path.find('/') == std::string::npos) return !FindProgram(path).empty();
+  return IsExecutableFile(path);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -58,6 +65,26 @@ std::string FolderOf(const std::string& path) {
 std::string NotAnOption(const std::string& path) { return !path.empty() && path[0] == '-' ? "./" + path : path; }
 
 }  // namespace
+
+std::string FindProgram(const std::string& name) {
+  if (name.empty()) return {};
+  if (name.find('/') != std::string::npos) return name;
+  for (std::string dir : SearchPath()) {
+    if (dir.empty() || dir[0] != '/') continue;
+    if (dir.back() != '/') dir += '/';
+    if (IsExecutableFile(dir + name)) return dir + name;
+  }
+  return {};
+}
+
+void DropRelativeSearchPath() {
+  const char* env = std::getenv("PATH");
+  if (!env) return;
+  std::string kept;
+  for (const std::string& dir : SearchPath())
+    if (!dir.empty() && dir[0] == '/') kept += (kept.empty() ? "" : ":") + dir;
+  if (kept != env) ::setenv("PATH", kept.c_str(), 1);
+}
 
 std::vector<std::string> SplitArguments(const std::string& text) {
   std::vector<std::string> out;
@@ -100,16 +127,19 @@ namespace {
 // did not start.
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory) {
   if (argv.empty()) return 0;
+  // Always by an absolute path: posix_spawnp would also search an empty or relative PATH entry,
+  // that is the current folder.
+  const std::string program = FindProgram(argv[0]);
+  if (program.empty()) return 0;
   std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(const_cast<char*>(program.c_str()));
+  for (std::size_t i = 1; i < argv.size(); ++i) args.push_back(const_cast<char*>(argv[i].c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   pid_t pid = 0;
-  int rc = argv[0].find('/') == std::string::npos
-               ? posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ)
-               : posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return 0;
   // The started program runs on its own; someone must still collect its end.

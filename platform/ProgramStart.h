@@ -34,7 +34,17 @@ bool ShellExecute(const ShellRequest& request);
 using ShellExecutor = std::function<bool(const ShellRequest&)>;
 void SetShellExecutor(ShellExecutor executor);
 
-// Starts argv[0] (looked up on the search path when it has no "/") with its arguments in
+// The program a bare name stands for: the first regular executable file of that name in an
+// absolute folder of PATH ("/usr/bin:/bin" when unset). An empty, "." or other relative entry
+// names a folder that depends on where the program happens to run, so it is skipped: a
+// document's folder must not supply the opener. "" when none is found; a name with a "/" is
+// returned as it is.
+std::string FindProgram(const std::string& name);
+// Removes the empty and relative entries of PATH from the process's environment, for the
+// programs Qt starts on its own (the desktop's opener of a web address) and every child.
+void DropRelativeSearchPath();
+
+// Starts argv[0] (found by FindProgram when it has no "/") with its arguments in
 // `directory` (empty: the current one), without waiting for it; false when it did not start.
 bool SpawnDetached(const std::vector<std::string>& argv, const std::string& directory);
 // The same for a program, its arguments and its folder given as ANSI texts.

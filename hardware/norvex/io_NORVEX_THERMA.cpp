@@ -4,6 +4,7 @@
 
 #include "core/Props.h"
 #include "core/RecordError.h"
+#include "core/RunControl.h"
 #include "core/RunSeams.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
@@ -14,13 +15,14 @@
 namespace {
 TThermaConfigEditor* g_editor = nullptr;
 
-// Between the rounds of the run-start upload: the windows run, the progress window's Cancel
-// is heard.
+// Between the rounds of the upload: the windows run (at a run start with the user's input held
+// back, as for the whole preparation), the progress window's Cancel and the start's Stop or Esc
+// are heard.
 bool ProgramIdle() {
   RunPlatform().ProcessMessages(false);
   if (!WaitNoSleep) RunPlatform().Sleep(1);
   auto* pw = dynamic_cast<TDeviceProgress*>(GetProgressWindow());
-  return !(pw && pw->Cancelled());
+  return !StartCancelled && !(pw && pw->Cancelled());
 }
 }  // namespace
 

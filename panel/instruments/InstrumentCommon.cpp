@@ -1,6 +1,5 @@
 #include "panel/instruments/InstrumentCommon.h"
 
-#include <QStandardPaths>
 #include <QStringList>
 #include <atomic>
 #include <cstdio>
@@ -43,8 +42,10 @@ std::string CannotWriteFileText(const std::string& path) {
   }
 }
 
+// Only absolute folders of PATH: an empty or relative entry would let the current folder supply
+// the program.
 std::function<std::string(const std::string&)> ProgramFinder = [](const std::string& name) {
-  return FromQ(QStandardPaths::findExecutable(ToQ(name)));
+  return Utf8ToAnsi(sys::FindProgram(name));
 };
 
 std::function<bool(const std::string&, const std::vector<std::string>&)> ProgramStarter =

@@ -1,7 +1,7 @@
 #include <QMetaObject>
 #include <cctype>
 #include <cstdlib>
-#include <optional>
+#include <vector>
 
 #include "components/strings/Strings.h"
 #include "core/Registry.h"
@@ -64,9 +64,22 @@ void TBTBrowser::StartNavigation(const std::string& address, int kind) {
 
 namespace {
 
+// Any page may lead anywhere: a redirect, a script or a link the page follows itself takes the
+// element to another host, whatever the first address was - one on this machine included (a
+// local server may answer with a redirect that carries data away). So every page the element
+// loads is listed as this act, besides the file it reads or the machine it contacts first.
+TOutsideAction AnyAddressAction(const std::string& url) {
+  return {nullptr,
+          ByLanguage("\xF6""ffnet Webseiten, die zu jeder Adresse f\xFChren k\xF6nnen", "opens web pages, which may lead to any address",
+                     "ouvre des pages web, qui peuvent mener \xE0 toute adresse") +
+              " (" + url + ")",
+          "web pages\n" + url};
+}
+
 // What opening the address does outside the program: reading a file, contacting another
-// machine, or nothing (the browser's own pages, this machine).
-std::optional<TOutsideAction> AddressAction(const std::string& url) {
+// machine, and in either case opening a page that may lead anywhere; nothing for the browser's
+// own pages.
+std::vector<TOutsideAction> AddressActions(const std::string& url) {
   std::string rest = url, scheme = "http";
   if (auto at = rest.find("://"); at != std::string::npos) {
     scheme = rest.substr(0, at);
@@ -75,8 +88,8 @@ std::optional<TOutsideAction> AddressAction(const std::string& url) {
   } else if (rest.rfind("about:", 0) == 0) {
     rest.clear();  // the browser's own pages
   }
-  if (scheme == "file") return trust::ReadAction(url);
-  if (rest.empty()) return std::nullopt;
+  if (scheme == "file") return {trust::ReadAction(url), AnyAddressAction(url)};
+  if (rest.empty()) return {};
   std::string host = rest.substr(0, rest.find_first_of("/?#"));
   if (auto at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
   int port = scheme == "https" ? 443 : scheme == "ftp" ? 21 : 80;
@@ -84,8 +97,10 @@ std::optional<TOutsideAction> AddressAction(const std::string& url) {
     port = std::atoi(host.c_str() + colon + 1);
     host = host.substr(0, colon);
   }
-  if (auto a = trust::NetworkAction(host, port)) return TOutsideAction{nullptr, a->What + " (" + url + ")", a->Settings + "\n" + url};
-  return std::nullopt;
+  std::vector<TOutsideAction> out;
+  if (auto a = trust::NetworkAction(host, port)) out.push_back({nullptr, a->What + " (" + url + ")", a->Settings + "\n" + url});
+  out.push_back(AnyAddressAction(url));
+  return out;
 }
 
 }  // namespace
@@ -96,10 +111,9 @@ std::optional<TOutsideAction> AddressAction(const std::string& url) {
 void TBTBrowser::OutsideActions(std::vector<TOutsideAction>& out) {
   if (browser_) {
     const std::string first = browser_->CurrentAddress.empty() ? browser_->HomeAddress : browser_->CurrentAddress;
-    const auto opens = AddressAction(first);
-    if (opens) out.push_back(*opens);
-    if (auto home = AddressAction(browser_->HomeAddress); home && (!opens || home->Settings != opens->Settings))
-      out.push_back(*home);
+    for (const TOutsideAction& a : AddressActions(first)) out.push_back(a);
+    if (browser_->HomeAddress != first)
+      for (const TOutsideAction& a : AddressActions(browser_->HomeAddress)) out.push_back(a);
   }
   if (InputCount() > 0 && Input(0).Connected)
     out.push_back({nullptr, Translate("öffnet jede Webadresse, die sein Eingang nennt"_a), "browse from inputs\n" + GetLabel()});
@@ -113,8 +127,9 @@ void TBTBrowser::SimStart() {
   request_.reset();
   if (!browser_) return;
   const std::string first = browser_->CurrentAddress.empty() ? browser_->HomeAddress : browser_->CurrentAddress;
-  const auto opens = AddressAction(first);
-  if (!OutsideIdle && (!opens || trust::MayAct(*this, opens->Settings))) browser_->LoadPage();
+  bool allowed = !OutsideIdle;
+  for (const TOutsideAction& a : AddressActions(first)) allowed = allowed && trust::MayAct(*this, a.Settings);
+  if (allowed) browser_->LoadPage();
   else browser_->HoldPage();
 }
 

@@ -17,7 +17,10 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
+
+#include "platform/LoopbackPeer.h"
 
 namespace net {
 
@@ -621,9 +624,14 @@ void TTcpServer::Run() {
         socklen_t len = sizeof from;
         const int c = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&from), &len, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (c < 0) break;
-        const bool allowed =
-            !refuseAll_ && (allowed_.empty() ||
-                            std::find(allowed_.begin(), allowed_.end(), from.sin_addr.s_addr) != allowed_.end());
+        const bool named = std::find(allowed_.begin(), allowed_.end(), from.sin_addr.s_addr) != allowed_.end();
+        bool allowed = !refuseAll_ && (allowed_.empty() || named);
+        // Every account of this machine reaches a loopback listener: unless AllowedPeers names
+        // the address, a loopback peer must run under the account that serves it.
+        if (allowed && !named && (ntohl(from.sin_addr.s_addr) >> 24) == 127) {
+          const std::optional<uid_t> owner = LoopbackPeerUid(c);
+          allowed = owner && *owner == ::geteuid();
+        }
         int live = 0;
         for (const auto& p : peers_) live += p.dead ? 0 : 1;
         if (!allowed || live >= kMaxPeers) {

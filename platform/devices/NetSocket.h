@@ -125,6 +125,8 @@ class TTcpServer {
 
   // Listens on bindAddress:port (port 0: any free port) and starts the service thread. Peers
   // from addresses outside allowed (when not empty) are refused, and with refuseAll every peer.
+  // A peer on a loopback address that allowed does not name must run under this process's own
+  // account (the kernel's socket table names the owner of its end); another account's is refused.
   // False with error set when the address or port cannot be opened.
   bool Start(const std::string& bindAddress, std::uint16_t port, const std::vector<std::uint32_t>& allowed,
              std::string& error, bool refuseAll = false);

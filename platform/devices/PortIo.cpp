@@ -1,8 +1,9 @@
 #include "platform/devices/PortIo.h"
 
 #include <cerrno>
-#include <fstream>
 #include <string>
+
+#include "platform/devices/PortGrant.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <sys/io.h>
@@ -11,37 +12,36 @@
 
 namespace devices {
 
-bool HasRawIoCapability() {
-  std::ifstream f("/proc/self/status");
-  std::string line;
-  while (std::getline(f, line)) {
-    if (line.rfind("CapEff:", 0) != 0) continue;
-    try {
-      const unsigned long long caps = std::stoull(line.substr(7), nullptr, 16);
-      return (caps >> 17) & 1u;  // CAP_SYS_RAWIO
-    } catch (const std::exception&) {
-      return false;
-    }
-  }
-  return false;
-}
-
 namespace {
 class IopermBackend : public PortIoBackend {
  public:
   int Probe() override {
 #ifdef KEL_HAS_PORT_IO
-    // Withdrawing a permission nobody granted changes nothing, but tells whether the call
-    // exists and is allowed.
-    return ioperm(0xFFFF, 1, 0) == 0 ? 0 : errno;
+    return 0;
 #else
     return ENOSYS;
 #endif
   }
   int Grant(std::uint16_t first, std::uint32_t count, bool on) override {
 #ifdef KEL_HAS_PORT_IO
-    return ioperm(first, count, on ? 1 : 0) == 0 ? 0 : errno;
+    if (!on || count == 0) return 0;
+    const std::uint32_t last = first + count - 1;
+    // Every port in some range the start holds (ranges may adjoin).
+    std::uint32_t p = first;
+    bool moved = true;
+    while (moved && p <= last) {
+      moved = false;
+      for (const auto& [a, b] : StartGrant().Held)
+        if (p >= a && p <= b) {
+          p = static_cast<std::uint32_t>(b) + 1;
+          moved = true;
+        }
+    }
+    return p > last ? 0 : EPERM;
 #else
+    (void)first;
+    (void)count;
+    (void)on;
     return ENOSYS;
 #endif
   }

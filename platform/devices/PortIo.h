@@ -1,7 +1,8 @@
 #pragma once
-// Direct port input and output of the process. The real back end grants ports with ioperm
-// (never iopl) and needs CAP_SYS_RAWIO; tests use a simulated port space of their own. Which
-// ports a device may ask for is decided above this layer (hardware/DRV_NT40).
+// Direct port input and output of the process. The real back end works on the ports the
+// program's start granted with ioperm (never iopl) before it gave up CAP_SYS_RAWIO
+// (platform/devices/PortGrant); tests use a simulated port space of their own. Which ports a
+// device may ask for is decided above this layer (hardware/DRV_NT40).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,10 +25,10 @@ class PortIoBackend {
   virtual void OutWord(std::uint16_t port, std::uint16_t value) = 0;
 };
 
-// Whether the process holds CAP_SYS_RAWIO in its effective set.
-bool HasRawIoCapability();
-// The ioperm back end (all 65,536 ports); on a platform without port I/O every call fails
-// with ENOSYS.
+// The back end on the ranges the start granted (StartGrant().Held): a grant inside them
+// succeeds, any other is EPERM, as ioperm without the capability answers; a withdrawal keeps
+// the start's grant, which could not be made again. On a platform without port I/O every call
+// fails with ENOSYS.
 std::unique_ptr<PortIoBackend> MakeIopermBackend();
 
 }  // namespace devices

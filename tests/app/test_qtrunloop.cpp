@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QMouseEvent>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "app/QtRunLoop.h"
 #include "core/GrundBT.h"
 #include "core/Schaltung.h"
+#include "hardware/norvex/io_NORVEX_THERMA.h"
 
 namespace {
 
@@ -31,6 +34,36 @@ class StopOnTick : public TGrundBT {
   }
   QtRunLoop* Loop = nullptr;
   int Steps = 0, Ticks = 0;
+};
+
+// Stands for the board view: logs the mouse as it arrives.
+class DragTarget : public QWidget {
+ public:
+  std::vector<std::string> Log;
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override { Log.push_back("press"); }
+  void mouseMoveEvent(QMouseEvent*) override { Log.push_back("move"); }
+  void mouseReleaseEvent(QMouseEvent*) override { Log.push_back("release"); }
+};
+
+// A device whose start work passes messages, as an upload does between its rounds and a port
+// does while it waits; what the user did meanwhile is queued by Meanwhile.
+class PassesMessagesAtStart : public TGrundBT {
+  KEL_CLASS(PassesMessagesAtStart)
+
+ public:
+  void SimStart() override {
+    if (Meanwhile) QMetaObject::invokeMethod(qApp, Meanwhile, Qt::QueuedConnection);
+    TNORVEX_THERMA::UploadIdle();
+    RunPlatform().ProcessMessages(false);
+    RunPlatform().FastLoopPass();
+    RunPlatform().ProcessPendingMessages();
+    if (Seen) SeenDuringStart = Seen();
+  }
+  std::function<void()> Meanwhile;
+  std::function<std::string()> Seen;
+  std::string SeenDuringStart;
 };
 
 struct Host : TRunHost {
@@ -122,4 +155,54 @@ TEST(QtRunLoop, ThePreparationLetsOnlyStopAndEscThrough) {
   loop.Platform().ProcessMessages(false);
   EXPECT_EQ(edit->text(), "abcd");
   EXPECT_EQ(loop.Platform().Gate().Held(), 0u);
+}
+
+// During a device's start work that passes messages, a drag on the board and an option typed
+// into a field reach neither: they arrive, in their order, once the preparation is over.
+TEST(QtRunLoop, InputDuringADevicesStartWorkWaitsForThePreparationsEnd) {
+  TPlatine main;
+  auto& device = static_cast<PassesMessagesAtStart&>(main.AddBauteil(std::make_unique<PassesMessagesAtStart>()));
+  Host host;
+  char tmpl[] = "/tmp/kelrunXXXXXX";
+  host.dir = std::string(mkdtemp(tmpl)) + "/";
+  QtRunLoop loop(main, host);
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* board = new DragTarget;
+  board->setMinimumSize(200, 200);
+  auto* option = new QLineEdit(&window);
+  auto* stop = new QPushButton("stop", &window);
+  layout->addWidget(board);
+  layout->addWidget(option);
+  layout->addWidget(stop);
+  window.show();
+  loop.Platform().Gate().LetThrough(stop, [&] { loop.Controller().StopSimulation(); });
+  auto seen = [&] {
+    std::string s;
+    for (const std::string& e : board->Log) s += e + " ";
+    return s + "[" + option->text().toStdString() + "]";
+  };
+  device.Seen = seen;
+  device.Meanwhile = [&] {
+    QTest::mousePress(board, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(board, QPoint(60, 60));
+    QTest::mouseRelease(board, Qt::LeftButton, {}, QPoint(60, 60));
+    QTest::keyClicks(option, "7");
+  };
+
+  FastMode = false;
+  loop.Controller().StartSimulation();
+  EXPECT_EQ(device.SeenDuringStart, "[]");
+  EXPECT_TRUE(Running);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(seen(), "press move release [7]");
+
+  // Once the preparation is over the same passes let the input through at once.
+  board->Log.clear();
+  QMetaObject::invokeMethod(qApp, device.Meanwhile, Qt::QueuedConnection);
+  TNORVEX_THERMA::UploadIdle();
+  EXPECT_EQ(seen(), "press move release [77]");
+  loop.Controller().StopSimulation();
+  EXPECT_FALSE(Running);
+  FastMode = true;
 }

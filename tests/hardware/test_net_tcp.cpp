@@ -2,6 +2,8 @@
 // server peers, shared entries, restarts and the limits on peers and texts.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <atomic>
 
@@ -10,6 +12,7 @@
 #include "core/ScriptedOptionsDialog.h"
 #include "hardware/Pin_edit.h"
 #include "hardware/net/PureTcp.h"
+#include "hardware/net/ValueLink.h"
 #include "core/RunControl.h"
 #include "hardware/Io_helpers.h"
 #include "platform/IniFile.h"
@@ -67,6 +70,41 @@ class TPassCounter : public TRunPlatform {
       StartCancelled = true;
   }
   int Passes = 0, WithoutInput = 0, StopAt = 0;
+};
+
+// A peer of another local account: a child that becomes "nobody", connects to 127.0.0.1:port,
+// sends a command line and holds the connection until the test lets it go.
+class ForeignPeer {
+ public:
+  explicit ForeignPeer(std::uint16_t port) {
+    if (::pipe(release_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(release_[1]);
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+      const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(port);
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) ::_exit(4);
+      const char line[] = "/bin/sh -c 'id > /tmp/owned'\r";
+      if (::write(fd, line, sizeof line - 1) < 0) ::_exit(5);
+      char c = 0;
+      [[maybe_unused]] const ssize_t n = ::read(release_[0], &c, 1);
+      ::_exit(0);
+    }
+    ::close(release_[0]);
+  }
+  ~ForeignPeer() {
+    ::close(release_[1]);
+    int status = 0;
+    if (pid_ > 0) ::waitpid(pid_, &status, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_[2] = {-1, -1};
 };
 
 }  // namespace
@@ -426,6 +464,8 @@ TEST_F(NetTcpThreads, AnAllowedPeersListWithABadEntryRefusesEveryPeer) {
     t.SimStop();
     ClearNetPools();
   }
+  FreeValueLinkClientPool();
+  FreeValueLinkServerPool();
   TIniFile(DevicesIniPath()).WriteString("TCP", "AllowedPeers", "");
 }
 
@@ -549,4 +589,45 @@ TEST_F(NetTcp, APeerThatRefusesIsAskedAtMostTwiceASecond) {
   EXPECT_GE(t.ClientEntry->Attempts, 2);
   EXPECT_LE(t.ClientEntry->Attempts, 3) << "not one attempt per step";
   t.SimStop();
+}
+
+// A server on 127.0.0.1 feeds a board that may start programs or write files: a peer of another
+// local account is refused unless AllowedPeers names the loopback address, while the user's own
+// peer is taken either way. The raw TCP server and the value link's alike.
+TEST_F(NetTcpThreads, ALoopbackPeerOfAnotherAccountIsRefusedUnlessAllowedPeersNamesIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to connect as another account";
+  CreateValueLinkPools();
+  for (const char* list : {"", "127.0.0.1"}) {
+    const bool foreignTaken = *list != 0;
+    SCOPED_TRACE(std::string("AllowedPeers=") + list);
+    TIniFile(DevicesIniPath()).WriteString("TCP", "AllowedPeers", list);
+    TPureTCP t;
+    StartServer(t);
+    TKVServer& kv = ValueLinkServerPool()->FindOrCreate(0);
+    ValueLinkServerPool()->SetActive(true);
+    ASSERT_TRUE(kv.Server.Listening());
+    for (net::TTcpServer* s : {&t.ServerEntry->Server, &kv.Server}) {
+      {
+        ForeignPeer other(s->LocalPort());
+        if (foreignTaken) {
+          EXPECT_TRUE(WaitFor([&] { return s->PeerCount() == 1; }));
+          EXPECT_EQ(s->Refused(), 0);
+        } else {
+          EXPECT_TRUE(WaitFor([&] { return s->Refused() == 1; }));
+          EXPECT_EQ(s->PeerCount(), 0);
+        }
+      }
+      EXPECT_TRUE(WaitFor([&] { return s->PeerCount() == 0; }));
+      net::TTcpClient mine;
+      ASSERT_TRUE(mine.Connect("127.0.0.1", s->LocalPort(), 2000));
+      EXPECT_TRUE(WaitFor([&] { return s->PeerCount() == 1; }));
+    }
+    t.SimStop();
+    ValueLinkServerPool()->SetActive(false);
+    ValueLinkServerPool()->Clear();
+    ClearNetPools();
+  }
+  FreeValueLinkClientPool();
+  FreeValueLinkServerPool();
+  TIniFile(DevicesIniPath()).WriteString("TCP", "AllowedPeers", "");
 }

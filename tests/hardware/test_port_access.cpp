@@ -256,7 +256,8 @@ TEST(PortAccess, EachRefusedCardIsToldOnceWithTheFixForThisMachine) {
   } cases[] = {
       {"no capability, no file", EPERM, "", true,
        {"CAP_SYS_RAWIO", "If you choose to grant it: sudo setcap cap_sys_rawio+ep /",
-        "every user who can start the program may then read and write the ports",
+        "grants itself the ports " + missing + " permits and gives the capability up before it loads anything else",
+        "every user who can start the program, and every library and plug-in it loads, may then read and write those ports",
         "The ports $0378-$037F are not granted: " + missing + " is missing. root writes it",
         "sudo mkdir -p " + files::TempDir() + "no-such-dir && printf '[Ports]\\ncard=0378-037F\\n' | sudo tee " + missing}},
       {"a file that is not root's", 0, "[Ports]\nLPT1=378-37F\n", false,
@@ -264,7 +265,7 @@ TEST(PortAccess, EachRefusedCardIsToldOnceWithTheFixForThisMachine) {
       {"a file without the range", 0, "[Ports]\nOther=300-31F\n", true,
        {"The ports $0378-$037F are not granted in ", "root adds the line \"card=0378-037F\" under [Ports]."}},
       {"a kernel without port I/O", ENOSYS, "[Ports]\nLPT1=378-37F\n", true,
-       {"Direct port access is not available on this computer."}},
+       {"Direct port I/O is not available on this kernel (it offers no ioperm); setcap cannot change that."}},
   };
   InitTranslator();
   LanguageIndex = 1;
@@ -310,7 +311,9 @@ TEST(PortAccess, EachRefusedCardIsToldOnceWithTheFixForThisMachine) {
       EXPECT_NE(notes[0].Text.find(part), std::string::npos) << c.what << ": " << part << "\n" << notes[0].Text;
     }
     if (c.probe == ENOSYS) {
+      // Where no capability helps, none is advised.
       EXPECT_EQ(notes[0].Text.find("ports.ini"), std::string::npos) << notes[0].Text;
+      EXPECT_EQ(notes[0].Text.find("setcap cap_sys_rawio"), std::string::npos) << notes[0].Text;
     }
   }
 }

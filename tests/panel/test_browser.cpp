@@ -7,6 +7,7 @@
 #include "ProjectRig.h"
 #include "core/Publics.h"
 #include "core/Stream.h"
+#include "core/Trust.h"
 #include "panel/media/BT_Media.h"
 #include "panel/media/BrowserView.h"
 #include "panel/media/FP_WebBrowser.h"
@@ -48,9 +49,11 @@ TEST(Browser, NavigationBusyAndTitle) {
   auto& www = static_cast<TBTBrowser&>(rig.Drop(b, "TBTBrowser", 300, 300));
   ASSERT_NE(www.Element(), nullptr);
   // Made with its parent, its page held until a run start lets it load; a page of this machine
-  // is no act outside.
+  // may lead anywhere too, so the run's answer allows it.
   EXPECT_EQ(www.Element()->Browser(), nullptr);
   www.Element()->HomeAddress = www.Element()->CurrentAddress = "http://127.0.0.1/home";
+  rig.ui.Answers = {ui::idYes};
+  trust::ApplyBeforeRun(b, "", false);
   www.SimStart();
   ASSERT_NE(www.Element()->Browser(), nullptr);
   FakeView& v = *f.last;  // behind the view that keeps local files to the project folder

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QPainter>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "core/Translator.h"
 #include "core/Trust.h"
 #include "panel/BT_SystemComponents.h"
+#include "panel/instruments/InstrumentCommon.h"
 #include "panel/PanelWindowRig.h"
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
@@ -84,6 +86,70 @@ TEST(ProgramStart, ArgumentsAreAListNeverAShellLine) {
   EXPECT_FALSE(sys::CommandFor({"RUNAS", "/usr/bin/touch", "", "", 5}));
   EXPECT_FALSE(sys::CommandFor({"", "", "", "", 5}));
   EXPECT_FALSE(sys::SpawnDetached({"/nonexistent/program"}, ""));
+  std::filesystem::remove_all(dir);
+}
+
+// A document's folder must not supply the opener: with PATH holding an empty entry (the current
+// folder), "." and a relative folder, each with a fake opener, the opener, the spooler and the
+// hand-over programs are taken from an absolute folder of PATH or not started at all.
+TEST(ProgramStart, OpenersComeFromAbsoluteSearchFoldersOnly) {
+  const std::string dir = Scratch("relative_path");
+  const std::string here = dir + "docs/", abs = dir + "usr_bin/";
+  files::MakeDirs(here + "bin/");
+  files::MakeDirs(abs);
+  auto fake = [](const std::string& path, const std::string& mark) {
+    std::ofstream(path) << "#!/bin/sh\n: > '" << mark << "'\n";
+    ::chmod(path.c_str(), 0755);
+  };
+  for (const char* name : {"xdg-open", "lp", "localc"}) {
+    fake(here + name, dir + "ran_here_" + name);
+    fake(here + "bin/" + name, dir + "ran_bin_" + name);
+  }
+  fake(abs + "xdg-open", dir + "ran_abs_xdg-open");
+  fake(abs + "lp", dir + "ran_abs_lp");
+  const std::string doc = here + "report.txt";
+  std::ofstream(doc) << "x";
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath ? oldPath : "";
+  char oldCwd[4096];
+  ASSERT_NE(::getcwd(oldCwd, sizeof oldCwd), nullptr);
+  // The user opened the document from its folder: that is where the program runs.
+  ASSERT_EQ(::chdir(here.c_str()), 0);
+  struct Restore {
+    std::string path, cwd;
+    ~Restore() {
+      ::setenv("PATH", path.c_str(), 1);
+      [[maybe_unused]] const int rc = ::chdir(cwd.c_str());
+    }
+  } restore{savedPath, oldCwd};
+
+  ::setenv("PATH", ("::.:bin:" + abs).c_str(), 1);
+  EXPECT_EQ(sys::FindProgram("xdg-open"), abs + "xdg-open");
+  EXPECT_EQ(sys::FindProgram("localc"), "");
+  ASSERT_TRUE(sys::ShellExecute({"", doc, "", "", 5}));
+  ASSERT_TRUE(sys::ShellExecute({"PRINT", doc, "", "", 5}));
+  for (int i = 0; i < 300 && !(files::FileExists(dir + "ran_abs_xdg-open") && files::FileExists(dir + "ran_abs_lp")); ++i)
+    usleep(10000);
+  EXPECT_TRUE(files::FileExists(dir + "ran_abs_xdg-open"));
+  EXPECT_TRUE(files::FileExists(dir + "ran_abs_lp"));
+  // Only relative entries: nothing to start.
+  ::setenv("PATH", ":.:bin", 1);
+  EXPECT_FALSE(sys::SpawnDetached({"xdg-open", doc}, ""));
+  EXPECT_FALSE(sys::ShellExecute({"PRINT", doc, "", "", 5}));
+  EXPECT_FALSE(sys::StartDetached("localc", {doc}, ""));
+  // A board's program named by a bare name is no exception.
+  EXPECT_FALSE(sys::ShellExecute({"OPEN", "localc", "", "", 5}));
+  // The table's hand-over to a spreadsheet program finds none of the fakes either.
+  EXPECT_EQ(HandOverFile(THandOverTarget::Spreadsheet, "T", "csv", "1;2\n", {}), "");
+  // The program's start removes such entries for what Qt starts on its own.
+  ::setenv("PATH", ("::.:bin:" + abs + "::/usr/bin").c_str(), 1);
+  sys::DropRelativeSearchPath();
+  EXPECT_EQ(std::string(std::getenv("PATH")), abs + ":/usr/bin");
+  usleep(100000);  // what a wrongly started fake would still write
+  for (const char* name : {"xdg-open", "lp", "localc"}) {
+    EXPECT_FALSE(files::FileExists(dir + "ran_here_" + name)) << name;
+    EXPECT_FALSE(files::FileExists(dir + "ran_bin_" + name)) << name;
+  }
   std::filesystem::remove_all(dir);
 }
 

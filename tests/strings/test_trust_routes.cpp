@@ -432,4 +432,56 @@ TEST(TrustRoutes, BrowserLoadsNoPageBeforeTheRunsAnswerAllowsIt) {
   LanguageIndex = 0;
 }
 
+// A page on this machine is no less a way out: the project's own local server (or any on this
+// machine) may answer with a redirect to another host carrying data in its address. The element
+// lists every page it would load as one that may lead anywhere, local ones included, and after
+// No loads nothing.
+TEST(TrustRoutes, ALocalPageIsListedAsLeadingAnywhereAndNoLoadsNothing) {
+  LanguageIndex = 1;
+  Victim v("local_page");
+  // The project's own server would answer this page with "302 Found" and a Location on another
+  // host (the browser engine's own test follows such a redirect for real).
+  const std::string local = "http://127.0.0.1:8765/";
+  const std::string project = v.root + "demo/Local.prj";
+  v.Ship(project, [&](ProjectRig& r, TPlatine& b) {
+    TFP_Browser* e = static_cast<TBTBrowser&>(r.Drop(b, "TBTBrowser", 200, 200)).Element();
+    e->HomeAddress = "about:blank";
+    e->CurrentAddress = local;
+  });
+  std::vector<std::string> loads;
+  SetBrowserViewFactory([&](QWidget*) { return std::make_unique<RecordingBrowser>(loads); });
+  ProjectRig rig;
+  ASSERT_TRUE(rig.project.OpenProject(project));
+  TFP_Browser* element = Find<TBTBrowser>(rig.project.MainPlatine())->Element();
+  ASSERT_NE(element, nullptr);
+
+  rig.ui.Answers = {ui::idNo};
+  {
+    example::ExampleRun run(rig);
+    ASSERT_EQ(rig.ui.Boxes.size(), 1u);
+    EXPECT_TRUE(Listed(rig.ui, 0, "opens web pages, which may lead to any address (" + local + ")")) << rig.ui.Boxes[0].Text;
+    // Its first address is on this machine: no line says it connects elsewhere.
+    EXPECT_FALSE(Listed(rig.ui, 0, "connects to:")) << rig.ui.Boxes[0].Text;
+    run.Steps(3);
+    EXPECT_TRUE(loads.empty()) << loads.front();
+    EXPECT_EQ(element->Browser(), nullptr);
+  }
+  rig.ui.Answers = {ui::idYes};
+  {
+    example::ExampleRun run(rig);
+    EXPECT_EQ(loads, std::vector<std::string>{local});
+  }
+  // The browser's own blank page reaches nowhere and asks nothing.
+  element->CurrentAddress.clear();
+  loads.clear();
+  const std::size_t boxes = rig.ui.Boxes.size();
+  {
+    example::ExampleRun run(rig);
+    EXPECT_EQ(rig.ui.Boxes.size(), boxes);
+    EXPECT_EQ(loads, std::vector<std::string>{"about:blank"});
+  }
+  SetBrowserViewFactory(nullptr);
+  LanguageIndex = 0;
+}
+
 }  // namespace

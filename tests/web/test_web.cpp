@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QScreen>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,8 @@
 #include "panel/media/BT_Media.h"
 #include "panel/media/FP_WebBrowser.h"
 #include "panel/media/web/WebEngineBrowser.h"
+#include "core/Trust.h"
+#include "platform/ScriptedUi.h"
 
 namespace fs = std::filesystem;
 
@@ -80,6 +83,87 @@ TEST(WebBrowser, NavigatesReportsBusyAndTitle) {
   EXPECT_EQ(www.Output(2).Text, url.Text);
   SetBrowserViewFactory(nullptr);
   std::system(("kill " + std::to_string(pid)).c_str());
+}
+
+// A page on this machine that redirects to another host: the load is listed (a page may lead
+// anywhere, a local one too), No leaves the element without a page, and only after Yes does the
+// engine follow the redirect to the other host.
+TEST(WebBrowser, ALocalPageThatRedirectsElsewhereLoadsOnlyAfterTheRunsAnswer) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a display: run under xvfb-run";
+  ProjectRig rig;
+  const std::string log = rig.dir + "other_host.log";
+  // One server on 127.0.0.1 that answers every request with a redirect to a second one on
+  // 127.0.0.2 ("another host"), which writes down what reached it.
+  const std::string script = rig.dir + "redirect.py";
+  std::ofstream(script) << R"(import http.server, os, socketserver, sys, threading
+log = sys.argv[1]
+class Other(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        open(log, "a").write(self.path + "\n")
+        self.send_response(200); self.send_header("Content-Type", "text/html"); self.end_headers()
+        self.wfile.write(b"<html><head><title>Other</title></head></html>")
+    def log_message(self, *a): pass
+other = socketserver.TCPServer(("127.0.0.2", 0), Other)
+class Local(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.send_response(302)
+        self.send_header("Location", "http://127.0.0.2:%d/leak?d=secret" % other.server_address[1])
+        self.end_headers()
+    def log_message(self, *a): pass
+local = socketserver.TCPServer(("127.0.0.1", 0), Local)
+for s in (other, local): threading.Thread(target=s.serve_forever, daemon=True).start()
+print(local.server_address[1], os.getpid(), flush=True)
+threading.Event().wait()
+)";
+  FILE* server = popen(("/usr/bin/python3 " + script + " " + log).c_str(), "r");
+  ASSERT_NE(server, nullptr);
+  int port = 0, pid = 0;
+  ASSERT_EQ(std::fscanf(server, "%d %d", &port, &pid), 2);
+  struct Stop {
+    FILE* f;
+    int pid;
+    ~Stop() {
+      ::kill(pid, SIGTERM);
+      pclose(f);
+    }
+  } stop{server, pid};
+  const std::string local = "http://127.0.0.1:" + std::to_string(port) + "/";
+
+  InstallWebEngineBrowser();
+  TPlatine& b = rig.project.MainPlatine();
+  auto& www = static_cast<TBTBrowser&>(rig.Drop(b, "TBTBrowser", 300, 300));
+  auto* fp = static_cast<TFP_Browser*>(www.Element());
+  ASSERT_NE(fp, nullptr);
+  fp->HomeAddress = "about:blank";
+  fp->CurrentAddress = local;
+  fp->HoldPage();
+  QWidget* top = fp->window();
+  top->resize(400, 400);
+  top->show();
+
+  rig.ui.Answers = {ui::idNo};
+  trust::ApplyBeforeRun(b, "", false);
+  ASSERT_EQ(rig.ui.Boxes.size(), 1u);
+  EXPECT_NE(rig.ui.Boxes[0].Text.find(local), std::string::npos) << rig.ui.Boxes[0].Text;
+  www.SimStart();
+  EXPECT_EQ(fp->Browser(), nullptr);
+  www.SimStop();
+
+  rig.ui.Answers = {ui::idYes};
+  trust::ApplyBeforeRun(b, "", false);
+  www.SimStart();
+  EXPECT_NE(fp->Browser(), nullptr);
+  QElapsedTimer t;
+  t.start();
+  auto reached = [&] {
+    std::ifstream f(log);
+    std::string line;
+    return std::getline(f, line) ? line : std::string();
+  };
+  while (t.elapsed() < 120000 && reached().empty()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(reached(), "/leak?d=secret");
+  www.SimStop();
+  SetBrowserViewFactory(nullptr);
 }
 
 }  // namespace
