@@ -62,11 +62,9 @@ void TBTBrowser::StartNavigation(const std::string& address, int kind) {
       Qt::QueuedConnection);
 }
 
-namespace {
-
 // What opening the address does outside the program: reading a file, contacting another
 // machine, or nothing (the browser's own pages, this machine).
-std::optional<TOutsideAction> AddressAction(const std::string& url) {
+std::optional<TOutsideAction> BrowserAddressAction(const std::string& url) {
   std::string rest = url, scheme = "http";
   if (auto at = rest.find("://"); at != std::string::npos) {
     scheme = rest.substr(0, at);
@@ -88,7 +86,6 @@ std::optional<TOutsideAction> AddressAction(const std::string& url) {
   return std::nullopt;
 }
 
-}  // namespace
 
 // The page the element opens at the run's start (the last one visited, which the record keeps,
 // else the home page), the home page, and whatever its input names once it is wired: a web
@@ -96,9 +93,9 @@ std::optional<TOutsideAction> AddressAction(const std::string& url) {
 void TBTBrowser::OutsideActions(std::vector<TOutsideAction>& out) {
   if (browser_) {
     const std::string first = browser_->CurrentAddress.empty() ? browser_->HomeAddress : browser_->CurrentAddress;
-    const auto opens = AddressAction(first);
+    const auto opens = BrowserAddressAction(first);
     if (opens) out.push_back(*opens);
-    if (auto home = AddressAction(browser_->HomeAddress); home && (!opens || home->Settings != opens->Settings))
+    if (auto home = BrowserAddressAction(browser_->HomeAddress); home && (!opens || home->Settings != opens->Settings))
       out.push_back(*home);
   }
   if (InputCount() > 0 && Input(0).Connected)
@@ -113,7 +110,7 @@ void TBTBrowser::SimStart() {
   request_.reset();
   if (!browser_) return;
   const std::string first = browser_->CurrentAddress.empty() ? browser_->HomeAddress : browser_->CurrentAddress;
-  const auto opens = AddressAction(first);
+  const auto opens = BrowserAddressAction(first);
   if (!OutsideIdle && (!opens || trust::MayAct(*this, opens->Settings))) browser_->LoadPage();
   else browser_->HoldPage();
 }

@@ -7,7 +7,10 @@
 #include <QRect>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "core/Bauteil.h"
 
 class QWidget;
 
@@ -28,4 +31,8 @@ class TBrowserView {
 std::unique_ptr<TBrowserView> NewBrowserView(QWidget* element);
 // Any address of the web; a local file only inside the project folder.
 bool BrowserAddressAllowed(const std::string& address);
+// What loading the address does outside the program under the trust rule (reading a file,
+// contacting another machine); nothing for the browser's own pages and this machine. Every
+// page view asks with it before it loads.
+std::optional<TOutsideAction> BrowserAddressAction(const std::string& url);
 void SetBrowserViewFactory(std::function<std::unique_ptr<TBrowserView>(QWidget*)> factory);
