@@ -58,6 +58,8 @@ bool TCompileJob::AskTrust(const std::string& folder) {
   std::vector<TOutsideAction> acts = trust::Collect(project_.MainPlatine());
   const std::size_t runActs = acts.size();
   for (const std::string& f : taken) {
+    // A file named without its folder is never copied (nor read here): nothing to ask.
+    if (files::FolderPart(f).empty()) continue;
     if (!askedCopies_.insert(f).second) continue;
     const auto bytes = files::ReadAll(f);
     const std::string hash = bytes ? sha256::Hex(bytes->data(), bytes->size()) : std::string("-");

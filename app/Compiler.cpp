@@ -119,7 +119,9 @@ bool TCompileJob::CopyFileLogged(const std::string& source, const std::string& t
     AppendToLine(ByLanguage("*** NICHT ERLAUBT ***", "*** NOT ALLOWED ***", "*** NON AUTORISÉ ***"));
     return false;
   }
-  const bool ok = files::CopyFileNow(source, target);
+  // A file named without its folder (a maker's library while no vendor folder is set) is not
+  // looked for in the working folder: it cannot be copied.
+  const bool ok = !files::FolderPart(source).empty() && files::CopyFileNow(source, target);
   AppendToLine(ok ? "OK" : ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
   return ok;
 }
@@ -130,8 +132,9 @@ void TCompileJob::CopyComponentFiles(TPlatine& board, const std::string& folder)
     for (const std::string& f : o->CompileFiles()) {
       // Several components naming one file (two boards of a family) copy it once.
       if (!copied_.insert(f).second) continue;
-      if (!vendorFolder.empty() && files::FolderPart(f) == vendorFolder) vendorCopied_ = true;
-      CopyFileLogged(f, folder + files::FileNamePart(f));
+      if (CopyFileLogged(f, folder + files::FileNamePart(f)) && !vendorFolder.empty() &&
+          files::FolderPart(f) == vendorFolder)
+        vendorCopied_ = true;
     }
   // Depth-first into the macros, as the board lists them.
   for (const auto& o : board.Objects())

@@ -184,9 +184,11 @@ std::string Label(const TBauteil& obj) {
   return obj.ClassName();
 }
 
-std::string QuestionText(const std::vector<TOutsideAction>& actions) {
-  std::string text = Translate("Dieses Projekt will außerhalb des Programms handeln, wenn es läuft:"_a) + "\r";
-  // Every act in full, first on its line; the label follows, cut. The box scrolls a long list.
+namespace {
+// The question's text: its first line, every act in full (first on its line; the label follows,
+// cut; the box scrolls a long list), then what each answer does.
+std::string ListedQuestion(const std::string& intro, const std::vector<TOutsideAction>& actions, const std::string& closing) {
+  std::string text = intro + "\r";
   for (const TOutsideAction& a : actions) {
     std::string line = a.What;
     if (a.Owner) {
@@ -196,10 +198,29 @@ std::string QuestionText(const std::vector<TOutsideAction>& actions) {
     }
     text += "\r- " + Flat(line);
   }
-  text += "\r\r" + Translate("Mit Ja geschieht das bei jedem Start, bis sich diese Einstellungen ändern. Mit Nein läuft das "
-                             "Projekt, aber diese Bauteile bleiben untätig. Nur zulassen, wenn das Projekt aus "
-                             "vertrauenswürdiger Quelle stammt."_a);
-  return text;
+  return text + "\r\r" + closing;
+}
+}  // namespace
+
+std::string QuestionText(const std::vector<TOutsideAction>& actions) {
+  return ListedQuestion(Translate("Dieses Projekt will außerhalb des Programms handeln, wenn es läuft:"_a), actions,
+                        Translate("Mit Ja geschieht das bei jedem Start, bis sich diese Einstellungen ändern. Mit Nein "
+                                  "läuft das Projekt, aber diese Bauteile bleiben untätig. Nur zulassen, wenn das "
+                                  "Projekt aus vertrauenswürdiger Quelle stammt."_a));
+}
+
+bool AllowUserAct(const std::string& scope, const std::vector<TOutsideAction>& actions, const std::string& caption,
+                  const std::string& intro, const std::string& closing) {
+  if (actions.empty()) return true;
+  const std::string key = sha256::Hex("user act\n" + scope);
+  auto known = RememberedUnder(key);
+  if (std::all_of(actions.begin(), actions.end(), [&](const TOutsideAction& a) { return known.count(ActionHash(a)) > 0; }))
+    return true;
+  if (ui::Ui().MessageBox(caption, ListedQuestion(intro, actions, closing), ui::Buttons::YesNo, ui::Icon::Warning) != ui::idYes)
+    return false;
+  for (const auto& a : actions) known.insert(ActionHash(a));
+  RememberUnder(key, known);
+  return true;
 }
 
 bool Allow(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {

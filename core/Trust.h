@@ -41,6 +41,12 @@ bool Allow(const std::string& projectFile, const std::vector<TOutsideAction>& ac
 // The question's text for these actions.
 std::string QuestionText(const std::vector<TOutsideAction>& actions);
 
+// An act the user starts himself outside a run (a maker's page he opens in a dialog): the same
+// question listing the acts, under its own caption, first line and closing words. Yes is
+// remembered for exactly these acts under `scope` (not a project), so they do not ask again.
+bool AllowUserAct(const std::string& scope, const std::vector<TOutsideAction>& actions, const std::string& caption,
+                  const std::string& intro, const std::string& closing);
+
 // Before a run: asks (unless compiled or already allowed) and sets every object's OutsideIdle
 // accordingly. `extra` are actions of the program's windows (no owner). A compiled program
 // asks nothing: what its maker allowed at compile time (CompiledAllowancesFile) acts, the rest

@@ -5,7 +5,8 @@
 //   2  SLA1 frames
 //   3  HygroSens lines: the second byte picks the system (and the temperature system's count)
 //   4  IBP answers: the second byte is the channel count
-//   5  a ChromoFlex frame: address and command bytes, then the data string
+//   5  a ChromoFlex frame: address and command bytes, then the data string; and the port's
+//      frames from pins that now and then carry not a number or an infinity
 // Nothing may crash, hang, or grow beyond its cap.
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "core/Stream.h"
+#include "common/Answers.h"
 #include "fuzz/common/FuzzCommon.h"
 #include "hardware/receivers/Io_Wetter.h"
 #include "hardware/receivers/io_ELV_SLA1.h"
@@ -108,6 +110,19 @@ void Ibp(const std::uint8_t* data, std::size_t size) {
 
 void ChromoFlex(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return;
+  {
+    // The circuit's address, command and clock, now and then not a number or infinite: a frame
+    // goes only with an address and command the device can take.
+    fuzz::Answers a{data, size, 0};
+    TChromoFlexOutPort port;
+    port.Pin(2).Text = "x";
+    for (int step = 0; step < 64 && a.More(); ++step) {
+      for (int i : {0, 1, 3}) port.Pin(i).SetValue(static_cast<Value>(a.PinValue(i == 0 ? 100000 : 3)));
+      const auto frame = port.TakeFrame();
+      if (!frame.empty() && (port.Address < 0 || port.Address > 0xFFFFFF || port.Command < 0 || port.Command > 255))
+        __builtin_trap();
+    }
+  }
   const std::uint32_t address = (data[0] << 16) | (data[1] << 8) | data[2];
   const std::string text(reinterpret_cast<const char*>(data + 4), size - 4);
   const auto wire = Usp3Frame(address, data[3], text);

@@ -175,7 +175,7 @@ template <class T>
 void Run(T& itf) {
   itf.SimStart();
   for (int i = 0; i < 64 && gA.More(); ++i) {
-    for (int o = 0; o < itf.OutputCount; ++o) itf.SetOutputValue(o, static_cast<Value>(gA.Byte()) / 25);
+    for (int o = 0; o < itf.OutputCount; ++o) itf.SetOutputValue(o, static_cast<Value>(gA.PinValue(0.04)));
     itf.MachEsJetzt();
   }
   itf.SimStop();
@@ -245,7 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       r.SimStart();
       for (int i = 0; i < 16 && gA.More(); ++i) {
         for (auto& b : gArea) b = gA.Byte();
-        for (int o = 0; o < r.OutputCount; ++o) r.SetOutputValue(o, static_cast<Value>(static_cast<std::int8_t>(gA.Byte())));
+        for (int o = 0; o < r.OutputCount; ++o) r.SetOutputValue(o, static_cast<Value>(gA.PinValue()));
         r.MachEsJetzt();
       }
       r.SimStop();

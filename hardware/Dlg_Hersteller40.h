@@ -1,9 +1,9 @@
 #pragma once
 // The manufacturer information of a device: three links per interface class that the user may
 // edit, kept in "HardwareLinks.ini" in the settings folder (one section per interface class,
-// keys "Link1" to "Link3"). The Qt form (app/dialogs/Dlg_Hersteller) shows and edits them;
-// nothing opens by itself: a web link opens in the browser and a document file in its program
-// only when the user asks, a program is never run.
+// keys "Link1" to "Link3"). The Qt form (app/dialogs/Dlg_Hersteller) edits them and shows the
+// pages in a page view of its own, the first one when it opens, each after the trust question;
+// a document file opens in its program only when the user asks, a program is never run.
 #include <array>
 #include <functional>
 #include <string>

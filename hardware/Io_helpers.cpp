@@ -102,6 +102,14 @@ Value RoundToDigits(int n, Value x) {
   return std::nearbyint(x * p) / p / scale;
 }
 
+bool TakeDeviceInt(Value v, std::int64_t lo, std::int64_t hi, std::int64_t& held) {
+  if (!(v == v)) return false;
+  const Value r = std::nearbyint(v);
+  if (!(r >= static_cast<Value>(lo) && r <= static_cast<Value>(hi))) return false;
+  held = static_cast<std::int64_t>(r);
+  return true;
+}
+
 void Crc16Update(std::uint8_t b, std::uint16_t& crc) {
   for (int i = 0; i < 8; ++i) {
     if ((b ^ crc) & 1)

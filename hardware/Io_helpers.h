@@ -2,7 +2,9 @@
 // Small services the device classes share: the warning that a maker's driver is missing,
 // addresses typed in hexadecimal, rounding to significant digits and the CRC-16 of Modbus RTU.
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 #include "core/RunData.h"
 
@@ -30,6 +32,21 @@ Value RoundToDigits(int n, Value x);
 // Adds one byte to a CRC-16 of Modbus RTU (reflected polynomial 0xA001). Start with 0xFFFF;
 // the result is sent low byte first.
 void Crc16Update(std::uint8_t b, std::uint16_t& crc);
+
+// A pin value as the integer a device receives, one rule for every device class: rounded to the
+// nearest integer (halves to even) and taken only when it is a number within lo..hi. NaN, an
+// infinity or a value whose rounding lies outside is nothing to send: `held` keeps the value
+// last taken and the result is false. (A conversion of such a value would be undefined.)
+bool TakeDeviceInt(Value v, std::int64_t lo, std::int64_t hi, std::int64_t& held);
+template <class T>
+bool TakeDeviceInt(Value v, T& held, std::int64_t lo = std::numeric_limits<T>::min(),
+                   std::int64_t hi = static_cast<std::int64_t>(std::numeric_limits<T>::max())) {
+  static_assert(std::is_integral_v<T> && (sizeof(T) < 8 || std::is_signed_v<T>), "up to 32 bits, or 64 signed");
+  std::int64_t h = static_cast<std::int64_t>(held);
+  if (!TakeDeviceInt(v, lo, hi, h)) return false;
+  held = static_cast<T>(h);
+  return true;
+}
 
 // What a progress window (core's TProgressWindow) adds for a device's long start, such as an
 // upload: a Cancel button, and whether it was pressed since it was offered.

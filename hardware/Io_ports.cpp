@@ -67,9 +67,17 @@ std::uint16_t TPin::GetRaw() const {
                   static_cast<Value>(RawMin);
   if (r > static_cast<Value>(RawMax)) return RawMax;
   if (r < static_cast<Value>(RawMin)) return RawMin;
-  // Not a number (a range of no width): the low end, never an undefined conversion.
-  if (!(r == r)) return RawMin;
-  return static_cast<std::uint16_t>(std::nearbyint(r));
+  // Not a number (the value's, or a range of no width): the device keeps what it got last.
+  return static_cast<std::uint16_t>(DeviceInt(r, RawMin, RawMax));
+}
+
+std::int64_t TPin::DeviceInt(Value x, std::int64_t lo, std::int64_t hi) const {
+  if (!SentIntValid || SentInt < lo || SentInt > hi) {
+    SentInt = std::clamp<std::int64_t>(0, lo, hi);
+    SentIntValid = true;
+  }
+  TakeDeviceInt(x, lo, hi, SentInt);
+  return SentInt;
 }
 
 void TPin::SetRaw(std::uint16_t raw) {
@@ -78,13 +86,7 @@ void TPin::SetRaw(std::uint16_t raw) {
 }
 
 std::int64_t TPin::GetRounded() const {
-  const Value v = std::nearbyint(GetValue());
-  constexpr Value lo = static_cast<Value>(std::numeric_limits<std::int64_t>::min());
-  constexpr Value hi = static_cast<Value>(std::numeric_limits<std::int64_t>::max());
-  if (!(v == v)) return 0;
-  if (v <= lo) return std::numeric_limits<std::int64_t>::min();
-  if (v >= hi) return std::numeric_limits<std::int64_t>::max();
-  return static_cast<std::int64_t>(v);
+  return DeviceInt(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
 }
 
 namespace {

@@ -54,6 +54,8 @@ class TPin {
   std::int32_t FilterLength = 0;
   bool Used = false;
   std::int64_t TimeStamp = 0;  // performance counter at the last change
+  mutable std::int64_t SentInt = 0;  // the integer DeviceInt gave last
+  mutable bool SentIntValid = false;
 
   // Copies the configuration (texts, ranges, options, direction), not the run state.
   void AssignConfig(const TPin& src);
@@ -67,6 +69,11 @@ class TPin {
   void SetDigital(bool b) { SetValue(b ? 5.0L : 0.0L); }
   bool GetDigital() const { return GetValue() > 2.5L; }
   std::int64_t GetRounded() const;
+  // x (this pin's value, or what a device makes of it) as the integer the device receives,
+  // by TakeDeviceInt: NaN, an infinity or a rounding outside lo..hi gives the integer this pin
+  // gave a device last (before any, the one of lo..hi nearest 0).
+  std::int64_t DeviceInt(Value x, std::int64_t lo, std::int64_t hi) const;
+  std::int64_t DeviceInt(std::int64_t lo, std::int64_t hi) const { return DeviceInt(GetValue(), lo, hi); }
 
   void writeToStream(TWriter& w);
   // takeTexts: the stored description and name replace the pin's own.

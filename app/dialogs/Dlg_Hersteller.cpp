@@ -2,26 +2,63 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/dialogs/Props.h"
 #include "core/Translator.h"
+#include "core/Trust.h"
 #include "platform/qt/LangText.h"
 #include "platform/qt/QtStrings.h"
+
+namespace {
+
+// A web address the page view loads: http or https with a host, or one that starts "www."
+// (then http). Anything else (a file, another scheme) is no page.
+QString WebAddress(const QString& text) {
+  QString t = text.trimmed();
+  if (t.startsWith("www.", Qt::CaseInsensitive)) t = "http://" + t;
+  const QUrl url(t, QUrl::StrictMode);
+  if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty()) return {};
+  return url.toString();
+}
+
+// The question before a maker's page loads: the browser element's list of acts, in words that
+// say what this dialog does.
+bool PageAllowed(const std::string& address) {
+  const auto acts = BrowserAddressActions(address);
+  if (acts.empty()) return true;
+  return trust::AllowUserAct("manufacturer pages", acts, ByLanguage("Seite laden?", "Load page?", "Charger la page ?"),
+                             ByLanguage("Diese Seite des Herstellers wird von au\xDF""erhalb des Programms geladen:",
+                                        "This manufacturer's page is loaded from outside the program:",
+                                        "Cette page du fabricant est charg\xE9""e depuis l'ext\xE9rieur du programme :"),
+                             ByLanguage("Mit Ja wird sie jetzt und k\xFCnftig ohne Frage geladen, bis sich der Link "
+                                        "\xE4ndert. Mit Nein bleibt die Seite leer.",
+                                        "Yes loads it now and from now on without asking, until the link changes. No "
+                                        "leaves the page empty.",
+                                        "Oui la charge maintenant et d\xE9sormais sans demander, jusqu'\xE0 ce que le "
+                                        "lien change. Non laisse la page vide."));
+}
+
+}  // namespace
 
 THerstellerDlg::THerstellerDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("HerstellerDlg");
   setWindowTitle("HerstellerInfo");
-  resize(520, 260);
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  resize(900, 600);  // the size it goes back to from maximised
+  setWindowState(windowState() | Qt::WindowMaximized);
   auto* v = new QVBoxLayout(this);
   GroupBox1 = new QGroupBox(Pick3(LanguageIndex, "Internet aufrufen...", "Retrieve information from...",
                                   "Recherchez l\xC2\xB4information de..."),
                             this);
   GroupBox1->setObjectName("GroupBox1");
+  GroupBox1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* g = new QGridLayout(GroupBox1);
+  g->setVerticalSpacing(2);
   for (int i = 0; i < 3; ++i) {
     LinkEdit[i] = new QLineEdit(GroupBox1);
     LinkEdit[i]->setObjectName(QString("LinkEdit%1").arg(i + 1));
@@ -32,27 +69,87 @@ THerstellerDlg::THerstellerDlg(QWidget* parent) : QDialog(parent) {
     LinkBtn[i]->setAutoDefault(false);
     g->addWidget(LinkEdit[i], i, 0);
     g->addWidget(LinkBtn[i], i, 1);
-    connect(LinkBtn[i], &QPushButton::clicked, this, [this, i] { OpenLink(i); });
+    connect(LinkBtn[i], &QPushButton::clicked, this, [this, i] { ShowLink(i); });
   }
   v->addWidget(GroupBox1);
-  // Where a page would be shown: the links themselves; one opens only when the user asks.
-  LinkList = new QListWidget(this);
-  LinkList->setObjectName("LinkList");
-  connect(LinkList, &QListWidget::itemActivated, this,
-          [](QListWidgetItem* item) { OpenWebOrDocument(FromQ(item->text())); });
-  v->addWidget(LinkList, 1);
+  Page = new QWidget(this);
+  Page->setObjectName("Page");
+  Page->setAutoFillBackground(true);
+  Page->setBackgroundRole(QPalette::Base);
+  PageNote = new QLabel(Page);
+  PageNote->setObjectName("PageNote");
+  PageNote->setAlignment(Qt::AlignCenter);
+  PageNote->setWordWrap(true);
+  v->addWidget(Page, 1);
 }
 
-void THerstellerDlg::ShowLinks() {
-  LinkList->clear();
-  for (QLineEdit* e : LinkEdit)
-    if (!e->text().isEmpty()) LinkList->addItem(e->text());
-  if (LinkList->count() > 0) LinkList->setCurrentRow(0);
+THerstellerDlg::~THerstellerDlg() { view_.reset(); }
+
+void THerstellerDlg::Note(const QString& text) {
+  view_.reset();
+  PageNote->setText(text);
+  PageNote->show();
+  PlaceView();
+}
+
+void THerstellerDlg::PlaceView() {
+  const QRect r(0, 0, Page->width(), Page->height());
+  PageNote->setGeometry(r.adjusted(8, 8, -8, -8));
+  if (view_) view_->SetGeometry(r);
+}
+
+void THerstellerDlg::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  PlaceView();
+}
+
+int THerstellerDlg::FirstLink() const {
+  for (int i = 0; i < 3; ++i)
+    if (!LinkEdit[i]->text().trimmed().isEmpty()) return i;
+  return -1;
+}
+
+bool THerstellerDlg::ShowLink(int i) {
+  if (i < 0 || i > 2) return false;
+  const QString text = LinkEdit[i]->text();
+  const QString web = WebAddress(text);
+  if (web.isEmpty()) {
+    Note(Pick3(LanguageIndex, "Eine Datei \xC3\xB6""ffnet sich in ihrem eigenen Programm, wenn Sie auf ihren Link-Knopf klicken.",
+               "A file opens in its own program when you click its link button.",
+               "Un fichier s'ouvre dans son propre programme quand vous cliquez sur son bouton de lien."));
+    // Only a button opens a file, and only a document.
+    return opened_ && OpenWebOrDocument(FromQ(text));
+  }
+  const std::string address = FromQ(web);
+  if (!PageAllowed(address)) {
+    Note(Pick3(LanguageIndex, "Die Seite wurde nicht geladen.", "The page was not loaded.",
+               "La page n'a pas \xC3\xA9t\xC3\xA9 charg\xC3\xA9""e."));
+    return false;
+  }
+  if (!view_) view_ = NewBrowserView(Page);
+  if (!view_) {
+    // No page view on this system: the desktop's browser shows the page instead.
+    Note(Pick3(LanguageIndex, "Keine Seitenansicht auf diesem System; die Seite \xC3\xB6""ffnet im Browser des Desktops.",
+               "No page view on this system; the page opens in the desktop's browser.",
+               "Pas de vue de page sur ce syst\xC3\xA8me ; la page s'ouvre dans le navigateur du bureau."));
+    return OpenWebOrDocument(address);
+  }
+  PageNote->hide();
+  PlaceView();
+  view_->Navigate(address, false);
+  return true;
 }
 
 void THerstellerDlg::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  ShowLinks();
+  if (opened_) return;
+  // The first link that is set is shown when the dialog opens (a file only by its button).
+  const int first = FirstLink();
+  if (first < 0)
+    Note(Pick3(LanguageIndex, "Keine Links eingetragen.", "No links entered.", "Aucun lien saisi."));
+  else
+    ShowLink(first);
+  opened_ = true;
 }
 
 void THerstellerDlg::Fill(const THerstellerSetup& s) {
@@ -64,14 +161,6 @@ void THerstellerDlg::Fill(const THerstellerSetup& s) {
 
 void THerstellerDlg::Apply(THerstellerSetup& s) const {
   for (int i = 0; i < 3; ++i) s.Links[static_cast<std::size_t>(i)] = FromQ(LinkEdit[i]->text());
-}
-
-bool THerstellerDlg::OpenLink(int i) {
-  // The list follows the edits, with the link asked for current.
-  ShowLinks();
-  const auto found = LinkList->findItems(LinkEdit[i]->text(), Qt::MatchExactly);
-  if (!found.isEmpty()) LinkList->setCurrentItem(found.front());
-  return OpenWebOrDocument(FromQ(LinkEdit[i]->text()));
 }
 
 void InstallHerstellerDlg() {

@@ -114,6 +114,9 @@ void TBTSampler::OutsideActions(std::vector<TOutsideAction>& out) {
 }
 
 void TBTSampler::LoadSampleFile() {
+  // The name is resolved as every data file is, and the component keeps the name it resolved
+  // to: a recording copied later goes where this playback found its file.
+  SampleFile = FindDataFile(SampleFile);
   const std::string source = SamplePath();
   if (ScratchFile().empty()) return;
   if (!trust::MayRead(*this, source)) return;

@@ -27,6 +27,17 @@ struct Answers {
     std::memcpy(&f, &bits, sizeof f);
     return f;
   }
+  // What the circuit puts on a pin: a byte's value scaled, and now and then not a number or an
+  // infinity of either sign, which no device may turn into an undefined integer.
+  double PinValue(double scale = 1) {
+    const std::uint8_t b = Byte();
+    switch (b % 16) {
+      case 13: return __builtin_nan("");
+      case 14: return __builtin_inf();
+      case 15: return -__builtin_inf();
+      default: return static_cast<double>(static_cast<std::int8_t>(b)) * scale;
+    }
+  }
   double F64() {
     std::uint64_t bits = U32();
     bits |= static_cast<std::uint64_t>(U32()) << 32;

@@ -42,10 +42,8 @@ void PortsIntoPinEditor(TIOInterface& itf) {
 
 }  // namespace
 
-std::int32_t LibadxInt(Value v) {
-  if (std::isnan(v)) return 0;
-  v = std::clamp<Value>(v, -2147483648.0L, 2147483647.0L);
-  return static_cast<std::int32_t>(std::llrint(v));
+std::int32_t LibadxInt(const TPin& p) {
+  return static_cast<std::int32_t>(p.DeviceInt(std::clamp<Value>(p.GetValue(), INT32_MIN, INT32_MAX), INT32_MIN, INT32_MAX));
 }
 
 // ---- the manager --------------------------------------------------------------------------------
@@ -141,7 +139,7 @@ void TBMC_LIBADXPort::MachEsJetzt() {
         break;
       case 2: p.SetValue(Control->Get(libadx::kDigitalIn, {I4(Index)}).AsInteger()); break;
       case 3:
-        if (p.GetValue() != p.LastValue) Control->Put(libadx::kDigitalOut, {I4(Index), I4(LibadxInt(p.GetValue()))});
+        if (p.GetValue() != p.LastValue) Control->Put(libadx::kDigitalOut, {I4(Index), I4(LibadxInt(p))});
         break;
       case 4: p.SetValue(Control->Get(libadx::kLineIn, {I4(Index), I4(RangeOrLine)}).AsBool() ? 5.0L : 0.0L); break;
       case 5:
@@ -149,7 +147,7 @@ void TBMC_LIBADXPort::MachEsJetzt() {
           Control->Put(libadx::kLineOut, {I4(Index), I4(RangeOrLine), TVariant::WordBool(p.GetDigital())});
         break;
       case 6:
-        if (p.GetValue() != p.LastValue) Control->Put(libadx::kDirection, {I4(Index), I4(LibadxInt(p.GetValue()))});
+        if (p.GetValue() != p.LastValue) Control->Put(libadx::kDirection, {I4(Index), I4(LibadxInt(p))});
         break;
       default: break;
     }

@@ -49,7 +49,7 @@ class TLibadxManager {
 TLibadxManager& LibadxManager();
 
 // A pin value as a 32-bit integer argument: rounded, bounded, NaN as 0.
-std::int32_t LibadxInt(Value v);
+std::int32_t LibadxInt(const TPin& p);
 
 // ---- the generic channel ------------------------------------------------------------------------
 

@@ -16,9 +16,8 @@ namespace bk1856d {
 
 namespace {
 // The value of a MODE or GATE input as the device takes it: a whole number within 0..hi.
-Value Whole(Value v, int hi) {
-  if (std::isnan(v)) return 0;
-  return std::clamp(std::nearbyint(v), Value{0}, static_cast<Value>(hi));
+Value Whole(const TPin& p, int hi) {
+  return static_cast<Value>(p.DeviceInt(std::clamp(p.GetValue(), Value{0}, static_cast<Value>(hi)), 0, hi));
 }
 }  // namespace
 
@@ -52,14 +51,14 @@ void TControlPort::MachEsJetzt() {
       TPin& mode = Pin(1);
       if (justChanged || mode.GetValue() != mode.LastValue) {
         static const char* const kModes[] = {"F0", "F2", "F3", "F4", "F5"};
-        const Value m = Whole(mode.GetValue(), 4);
+        const Value m = Whole(mode, 4);
         mode.SetValue(m);
         mode.LastValue = m;
         Command(kModes[static_cast<int>(m)]);
       }
       TPin& gate = Pin(0);
       if (justChanged || gate.GetValue() != gate.LastValue) {
-        const Value g = Whole(gate.GetValue(), 3);
+        const Value g = Whole(gate, 3);
         gate.SetValue(g);
         gate.LastValue = g;
         const std::string cmd = "G" + std::to_string(static_cast<int>(g));

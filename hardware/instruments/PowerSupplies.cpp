@@ -291,13 +291,14 @@ void TVoltcraft_Digi35CPUStatusPort::SendChanges() {
   const Value u = Pin(0).GetValue();
   if (u != LastU) {
     LastU = u;
-    Send(Comm, "V" + FormatTenths(std::clamp(u, Value{0}, Value{35})) + "\r\n");
+    // Tenths of a volt; a value that is not a number keeps those sent last.
+    Send(Comm, "V" + FormatTenths(static_cast<Value>(Pin(0).DeviceInt(std::clamp(u, Value{0}, Value{35}) * 10, 0, 350)) / 10) + "\r\n");
     Wait(75);
   }
   const Value i = Pin(1).GetValue();
   if (i != LastI) {
     LastI = i;
-    Send(Comm, "C" + FormatTenths(std::clamp(i, Value{0}, Value{2.5L}) * 10) + "\r\n");
+    Send(Comm, "C" + FormatTenths(static_cast<Value>(Pin(1).DeviceInt(std::clamp(i, Value{0}, Value{2.5L}) * 100, 0, 250)) / 10) + "\r\n");
     Wait(75);
   }
   const std::int32_t en = High(Pin(2)) ? 1 : 0;

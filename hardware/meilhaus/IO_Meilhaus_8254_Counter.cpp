@@ -31,8 +31,7 @@ void TME8254LadeRegister::MachEsJetzt() {
   const bool l = Pin(1).GetDigital();
   if (l == PreviousLoad) return;
   if (!l) {
-    const Value v = std::clamp(Pin(0).GetValue(), 0.0L, 65535.0L);
-    const auto value = static_cast<std::uint16_t>(std::isnan(static_cast<double>(v)) ? 0 : std::llround(v));
+    const auto value = static_cast<std::uint16_t>(Pin(0).DeviceInt(std::clamp(Pin(0).GetValue(), 0.0L, 65535.0L), 0, 65535));
     Me8254(Family).CntWrite(BaseAddress, Counter, ModeCode(), value);
   }
   PreviousLoad = l;

@@ -522,7 +522,7 @@ void TIDSInterface::CounterStep() {
   const bool l = load.GetDigital();
   if (l != load.LastState) {
     load.LastState = l;
-    if (!l) WriteCounter(static_cast<std::uint16_t>(static_cast<std::int64_t>(std::llround(port_->Pin(0).GetValue()))));
+    if (!l) WriteCounter(static_cast<std::uint16_t>(port_->Pin(0).DeviceInt(0, 65535)));
     return;
   }
   TMeIOSingle e;

@@ -1,14 +1,14 @@
 #include "hardware/midi/MidiPorts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/devices/Midi.h"
 
 namespace {
-int ClampRound(Value v, int hi) {
-  if (!(v == v)) return 0;
-  const Value r = std::nearbyint(v);
-  return r < 0 ? 0 : r > hi ? hi : static_cast<int>(r);
+// Clamped to 0..hi, then the pin's integer for a device: not a number keeps the one sent last.
+int ClampRound(const TPin& p, int hi) {
+  return static_cast<int>(p.DeviceInt(std::clamp<Value>(p.GetValue(), 0, hi), 0, hi));
 }
 std::uint8_t D1(std::uint32_t m) { return (m >> 8) & 0x7F; }
 std::uint8_t D2(std::uint32_t m) { return (m >> 16) & 0x7F; }
@@ -25,10 +25,10 @@ TPin& In(TIOPort& p, const std::string& description, const std::string& name, Va
 }
 }  // namespace
 
-int MidiClamp127(Value v) { return ClampRound(v, 127); }
-int MidiClamp15(Value v) { return ClampRound(v, 15); }
-void MidiSplit14(Value v, std::uint8_t& lo, std::uint8_t& hi) {
-  const int x = ClampRound(v, 16383);
+int MidiClamp127(const TPin& p) { return ClampRound(p, 127); }
+int MidiClamp15(const TPin& p) { return ClampRound(p, 15); }
+void MidiSplit14(const TPin& p, std::uint8_t& lo, std::uint8_t& hi) {
+  const int x = ClampRound(p, 16383);
   lo = static_cast<std::uint8_t>(x & 0x7F);
   hi = static_cast<std::uint8_t>(x >> 7);
 }
@@ -133,7 +133,7 @@ TMidiSendNotePort::TMidiSendNotePort() {
 void TMidiSendNotePort::MachEsJetzt() { TMidiSendChannelPort::MachEsJetzt(); }
 
 std::uint32_t TMidiSendNotePort::Message() {
-  const std::uint8_t ch = static_cast<std::uint8_t>(MidiClamp15(Pin(1).GetValue()));
+  const std::uint8_t ch = static_cast<std::uint8_t>(MidiClamp15(Pin(1)));
   return MidiShortMsg((Pin(0).GetDigital() ? 0x90 : 0x80) | ch, Val7(2), Val7(3));
 }
 
@@ -176,13 +176,13 @@ TMidiSendPitchwheelPort::TMidiSendPitchwheelPort() {
 
 std::int32_t TMidiSendPitchwheelPort::Current() {
   std::uint8_t lo, hi;
-  MidiSplit14(Pin(1).GetValue(), lo, hi);
+  MidiSplit14(Pin(1), lo, hi);
   return lo | (hi << 7);
 }
 
 std::uint32_t TMidiSendPitchwheelPort::Message() {
   std::uint8_t lo, hi;
-  MidiSplit14(Pin(1).GetValue(), lo, hi);
+  MidiSplit14(Pin(1), lo, hi);
   return MidiShortMsg(0xE0 | Channel(), lo, hi);
 }
 
@@ -203,10 +203,10 @@ void TMidiSendOthersPort::MachEsJetzt() {
   const std::uint8_t status = static_cast<std::uint8_t>(0xF0 + (Type & 0x0F));
   if (Type == 2 && PinCount() > 1) {
     std::uint8_t lo, hi;
-    MidiSplit14(Pin(0).GetValue(), lo, hi);
+    MidiSplit14(Pin(0), lo, hi);
     Send(MidiShortMsg(status, lo, hi));
   } else if (Type == 3 && PinCount() > 1) {
-    Send(MidiShortMsg(status, static_cast<std::uint8_t>(MidiClamp127(Pin(0).GetValue())), 0));
+    Send(MidiShortMsg(status, static_cast<std::uint8_t>(MidiClamp127(Pin(0))), 0));
   } else {
     Send(status);
   }
@@ -220,8 +220,8 @@ void TMidiReceivePort::SimStart() {
 }
 
 void TMidiReceivePort::TakeFilter() {
-  if (channelPin_ >= 0 && channelPin_ < PinCount()) channel_ = MidiClamp15(Pin(channelPin_).GetValue());
-  if (paramPin_ >= 0 && paramPin_ < PinCount()) param_ = MidiClamp127(Pin(paramPin_).GetValue());
+  if (channelPin_ >= 0 && channelPin_ < PinCount()) channel_ = MidiClamp15(Pin(channelPin_));
+  if (paramPin_ >= 0 && paramPin_ < PinCount()) param_ = MidiClamp127(Pin(paramPin_));
 }
 
 void TMidiReceivePort::MachEsJetzt() {

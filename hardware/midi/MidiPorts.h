@@ -14,10 +14,10 @@
 
 #include "hardware/Io_ports.h"
 
-int MidiClamp127(Value v);
-int MidiClamp15(Value v);
+int MidiClamp127(const TPin& p);
+int MidiClamp15(const TPin& p);
 // Low 7 bits first, then the next 7.
-void MidiSplit14(Value v, std::uint8_t& lo, std::uint8_t& hi);
+void MidiSplit14(const TPin& p, std::uint8_t& lo, std::uint8_t& hi);
 std::uint32_t MidiShortMsg(std::uint8_t status, std::uint8_t d1, std::uint8_t d2);
 
 class TMidiPort : public TIOPort {
@@ -72,8 +72,8 @@ class TMidiSendChannelPort : public TMidiPort {
  protected:
   virtual std::int32_t Current() = 0;
   virtual std::uint32_t Message() = 0;
-  std::uint8_t Channel() { return static_cast<std::uint8_t>(MidiClamp15(Pin(0).GetValue())); }
-  std::uint8_t Val7(int pin) { return static_cast<std::uint8_t>(MidiClamp127(Pin(pin).GetValue())); }
+  std::uint8_t Channel() { return static_cast<std::uint8_t>(MidiClamp15(Pin(0))); }
+  std::uint8_t Val7(int pin) { return static_cast<std::uint8_t>(MidiClamp127(Pin(pin))); }
 };
 
 class TMidiSendNotePort : public TMidiSendChannelPort {

@@ -19,10 +19,8 @@ namespace {
 bool gFailureShown = false;
 
 
-std::uint8_t ClampedUnit(Value v) {
-  if (!(v > 0)) return 0;
-  if (v >= 255) return 255;
-  return static_cast<std::uint8_t>(std::lround(static_cast<double>(v)));
+std::uint8_t ClampedUnit(const TPin& p) {
+  return static_cast<std::uint8_t>(p.DeviceInt(std::clamp<Value>(p.GetValue(), 0, 255), 0, 255));
 }
 }  // namespace
 
@@ -109,7 +107,7 @@ void TModbusRTU::EndTransaction() {
 void TModbusRTU::MachEsJetzt() {
   if (!PortRunning || Waiting || !PortsIntact()) return;
   TRTUOutPort& control = Control();
-  UnitId = ClampedUnit(control.Pin(0).GetValue());
+  UnitId = ClampedUnit(control.Pin(0));
   try {
     if (AwaitingAnswer) {
       GatherAnswer();

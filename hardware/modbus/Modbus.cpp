@@ -19,9 +19,8 @@ void PutWord(std::string& s, std::uint32_t v) {
 }
 
 std::uint32_t RegisterValue(const TPin& p) {
-  const Value v = std::round(p.GetValue());
-  if (!(v > 0)) return 0;
-  return v >= 65535 ? 65535u : static_cast<std::uint32_t>(v);
+  // Clamped to a register; not a number keeps the value sent last.
+  return static_cast<std::uint32_t>(p.DeviceInt(std::clamp<Value>(p.GetValue(), 0, 65535), 0, 65535));
 }
 
 // The data bytes a normal answer to a read carries.

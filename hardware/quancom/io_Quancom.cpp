@@ -70,13 +70,8 @@ void TQuancom_DAPort::MachEsJetzt() {
   if (!CardOpen(*this) || !Qlib().WriteDA) return;
   const Value x = Pins[0]->GetValue();
   // The nearest integer the library's Integer can hold (a pin may carry any value).
-  std::int32_t v = 0;
-  if (x >= static_cast<Value>(std::numeric_limits<std::int32_t>::max()))
-    v = std::numeric_limits<std::int32_t>::max();
-  else if (x <= static_cast<Value>(std::numeric_limits<std::int32_t>::min()))
-    v = std::numeric_limits<std::int32_t>::min();
-  else if (x == x)
-    v = static_cast<std::int32_t>(std::llround(x));
+  constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+  const auto v = static_cast<std::int32_t>(Pins[0]->DeviceInt(std::clamp<Value>(x, lo, hi), lo, hi));
   if (MustWrite || v != LastWritten) {
     MustWrite = false;
     LastWritten = v;

@@ -47,18 +47,25 @@ TChromoFlexOutPort::TChromoFlexOutPort() {
 }
 
 void TChromoFlexOutPort::MachEsJetzt() {
-  if (!Comm || Comm->Port() == 0 || Pins.size() < 4) return;
+  if (!Comm || Comm->Port() == 0) return;
+  const std::vector<std::uint8_t> wire = TakeFrame();
+  // The frame goes to the driver in one piece; the bytes on the wire are the same.
+  if (!wire.empty()) Comm->Write(wire.data(), static_cast<int>(wire.size()));
+}
+
+std::vector<std::uint8_t> TChromoFlexOutPort::TakeFrame() {
+  if (Pins.size() < 4) return {};
   TPin& clock = Pin(3);
   const bool high = clock.GetValue() > 2.5L;
-  if (high == clock.LastState) return;
+  if (high == clock.LastState) return {};
   clock.LastState = high;
-  if (high) return;
-  // Clamped first, then rounded to the nearest integer, halves to even.
-  const auto address = static_cast<std::uint32_t>(std::nearbyint(std::clamp<Value>(Pin(0).GetValue(), 0, 16777215)));
-  const auto command = static_cast<std::uint8_t>(std::nearbyint(std::clamp<Value>(Pin(1).GetValue(), 0, 255)));
-  const std::vector<std::uint8_t> wire = Usp3Frame(address, command, Pin(2).Text);
-  // The frame goes to the driver in one piece; the bytes on the wire are the same.
-  Comm->Write(wire.data(), static_cast<int>(wire.size()));
+  if (high) return {};
+  // Clamped first, then rounded to the nearest integer, halves to even. An address or command
+  // that is not a number keeps the one sent last; before any, no frame goes.
+  TakeDeviceInt(std::clamp<Value>(Pin(0).GetValue(), 0, 16777215), Address, 0, 16777215);
+  TakeDeviceInt(std::clamp<Value>(Pin(1).GetValue(), 0, 255), Command, 0, 255);
+  if (Address < 0 || Command < 0) return {};
+  return Usp3Frame(static_cast<std::uint32_t>(Address), static_cast<std::uint8_t>(Command), Pin(2).Text);
 }
 
 TChromoFlex::TChromoFlex() {

@@ -18,7 +18,13 @@ class TChromoFlexOutPort : public TSerialPort {
  public:
   TChromoFlexOutPort();
   void MachEsJetzt() override;
+  // The frame of a falling clock edge since the last call; empty on no edge, and before the
+  // circuit ever gave a number for address and command.
+  std::vector<std::uint8_t> TakeFrame();
   static constexpr std::size_t kMaxData = 0xFFFF;
+  // The address and command of the last frame; -1 before the first.
+  std::int32_t Address = -1;
+  std::int16_t Command = -1;
 };
 
 class TChromoFlex : public TSerialInterface {

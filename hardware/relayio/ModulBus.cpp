@@ -253,10 +253,9 @@ TAD210::TAD210() {
 
 void TAD210::SetDeviceDefaults(serial::TCate& c) { SetBusDefaults(c, serial::br38400, serial::sb1); }
 
-std::uint8_t TAD210::PwmByte(Value x) {
-  if (!(x > 0)) return 0;  // below 0, or not a number
-  if (x > 255) return 255;
-  return static_cast<std::uint8_t>(std::nearbyint(x));
+std::uint8_t TAD210::PwmByte(const TPin& p) {
+  // Clamped to a byte; not a number keeps the byte sent last.
+  return static_cast<std::uint8_t>(p.DeviceInt(std::clamp<Value>(p.GetValue(), 0, 255), 0, 255));
 }
 
 void TAD210::MachEsJetzt() {
@@ -270,7 +269,7 @@ void TAD210::MachEsJetzt() {
     LastRequest = now;
     if (NextCommand == 0x40) {
       relayio::Send(c, {0x40});
-      relayio::Send(c, {PwmByte(Port(1).Pin(0).GetValue())});
+      relayio::Send(c, {PwmByte(Port(1).Pin(0))});
       NextCommand = 0x3A;
     } else {
       relayio::Drain(c);

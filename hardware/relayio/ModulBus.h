@@ -101,7 +101,7 @@ class TAD210 : public TSerialInterface {
   std::string BiboName() const override { return "AD210"; }
   std::string Beschriftung() const override { return "AD210"; }
   // The PWM byte of a pin value: clamped to 0..255, halves to the even neighbour.
-  static std::uint8_t PwmByte(Value x);
+  static std::uint8_t PwmByte(const TPin& p);
 
   std::uint8_t NextCommand = 0x40;
   bool Awaiting = false;

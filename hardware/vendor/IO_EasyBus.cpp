@@ -41,12 +41,9 @@ TBusState& Bus() {
   return s;
 }
 
-std::int32_t NearestInt(Value v) {
-  // Halves to even (the default rounding mode), kept inside the 32-bit range.
-  const long double r = std::nearbyintl(v);
-  if (!(r >= -2147483648.0L)) return INT32_MIN;
-  if (r > 2147483647.0L) return INT32_MAX;
-  return static_cast<std::int32_t>(r);
+std::int32_t NearestInt(const TPin& p) {
+  // Halves to even, kept inside the 32-bit range; not a number keeps what was sent last.
+  return static_cast<std::int32_t>(p.DeviceInt(std::clamp<Value>(p.GetValue(), INT32_MIN, INT32_MAX), INT32_MIN, INT32_MAX));
 }
 
 void OpenBus(std::int32_t com, std::int32_t converter) {
@@ -288,8 +285,8 @@ void TEasyBus::MachEsJetzt() {
     Transfer->Address = Send->BaseAddress;
     Transfer->Function = Function;
     Transfer->Value = static_cast<double>(Send->Pin(0).GetValue());
-    Transfer->Integer = NearestInt(Send->Pin(1).GetValue());
-    Transfer->Priority = NearestInt(Send->Pin(2).GetValue());
+    Transfer->Integer = NearestInt(Send->Pin(1));
+    Transfer->Priority = NearestInt(Send->Pin(2));
     Transfer->Start();
     return;
   }

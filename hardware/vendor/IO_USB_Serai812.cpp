@@ -11,15 +11,37 @@
 #include "hardware/Pin_edit.h"
 #include "hardware/vendor/SeraiFirmware.h"
 #include "platform/Clock.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
+#include "platform/devices/VendorLibrary.h"
 
 namespace {
 // The controller takes a program in pieces of at most this many bytes.
 constexpr std::size_t kChunk = 64;
 
 void Report(const std::string& text) { ReportDevice("SERAI 8/12 USB", text); }
+
+// The placeholder only idles the controller: what the run needs is the maker's program.
+std::string PlaceholderNote() {
+  std::string folder = vendor::Folder();
+  if (folder.empty())
+    folder = ByLanguage("(keiner gew\xE4hlt - Optionen, \"Herstellerbibliotheken\")",
+                        "(none chosen - Options, \"Vendor libraries\")",
+                        "(aucun choisi - Options, \"Biblioth\xE8ques des fabricants\")");
+  const std::string in = std::string("\"") + serai::MakerImageName(false) + "\"";
+  const std::string out = std::string("\"") + serai::MakerImageName(true) + "\"";
+  return ByLanguage("Das Programm des Herstellers f\xFCr den Wandler fehlt; ohne es misst er nicht, und die Pins "
+                    "bleiben auf ihren Ruhewerten. Legen Sie " + in + " (Port C als Eingang) und " + out +
+                        " (Port C als Ausgang) in den Herstellerordner " + folder + ".",
+                    "The maker's program for the converter is missing; without it the converter does not measure, "
+                    "and its pins stay at their idle values. Put " + in + " (Port C as input) and " + out +
+                        " (Port C as output) in the vendor folder " + folder + ".",
+                    "Le programme du fabricant pour le convertisseur manque ; sans lui il ne mesure pas, et ses "
+                    "broches restent \xE0 leurs valeurs de repos. Placez " + in + " (port C en entr\xE9""e) et " + out +
+                        " (port C en sortie) dans le dossier fabricant " + folder + ".");
+}
 }  // namespace
 
 TSerai812USBAnalogInPort::TSerai812USBAnalogInPort() {
@@ -151,6 +173,15 @@ void TSerai812_USB::SimStart() {
     return;
   }
   LastPortC = -1;
+  // Without the maker's program the controller measures nothing: the run's list says what is
+  // missing and where it goes, and the pins keep their idle values instead of the controller's RAM.
+  Placeholder = !maker;
+  if (Placeholder) {
+    devnotes::Add({}, PlaceholderNote());
+    for (int p = 0; p < 4; ++p)
+      if (Port(p).InputPort)
+        for (auto& pin : Port(p).Pins) pin->SetValue(0);
+  }
   Handle = usb.Open(BaseAddress - 1, DeviceIds());
   VendorWrite(kReset, 1);
   if (Handle >= 0)
@@ -179,8 +210,8 @@ void TSerai812_USB::MachEsJetzt() {
   const std::uint32_t tick = TickCount();
   if (tick == LastTick) return;
   LastTick = tick;
-  // A missing device: the pins keep their values.
-  if (Handle < 0) return;
+  // A missing device, or one running the placeholder: the pins keep their values.
+  if (Handle < 0 || Placeholder) return;
   ezusb::TEzUsbBackend& usb = ezusb::Backend();
   std::uint8_t results[16] = {}, pins[3] = {};
   if (usb.Read(Handle, kResults, results, sizeof results))

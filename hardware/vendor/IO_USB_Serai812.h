@@ -3,7 +3,9 @@
 // reached through the EZ-USB service (platform/devices/EzUsb.h). Every run start holds the
 // controller's CPU, downloads its program (SeraiFirmware.h: the maker's image from the vendor
 // folder when there is one, else the placeholder) and lets it run; each system tick then reads
-// the converter results and the port pins and writes Port C when it is an output. The device
+// the converter results and the port pins and writes Port C when it is an output. The
+// placeholder measures nothing: the run's device notes say that the maker's program is missing
+// and where it goes, and the pins stay at their idle values (nothing is read or written). The device
 // is the n-th EZ-USB device with the ids of [USB] EZUSB in Devices.ini (the base address; 0: none).
 #include <cstdint>
 #include <string>
@@ -62,6 +64,7 @@ class TSerai812_USB : public TIOInterface {
   std::int32_t LastPortC = -1;
   std::uint32_t LastTick = 0;
   int Handle = -1;
+  bool Placeholder = false;  // this run's controller got the placeholder, not the maker's program
 
  private:
   void VendorWrite(std::uint16_t address, std::uint8_t value);

@@ -198,7 +198,9 @@ void TUDA7::MachEsJetzt() {
   const long double v = pin.GetValue();
   if (v == pin.LastValue) return;
   pin.LastValue = v;
-  std::vector<std::uint8_t> f = Frame(Channel, v);
+  // The hundredths the frame carries; a value that is not a number keeps those sent last.
+  std::vector<std::uint8_t> f =
+      Frame(Channel, static_cast<long double>(pin.DeviceInt(std::clamp<long double>(v, 0, 2.55L) * 100, 0, 255)) / 100);
   std::uint32_t done = 0;
   Uad8().Write(Handle, f.data(), static_cast<std::uint32_t>(f.size()), &done);
 }

@@ -58,8 +58,8 @@ void TRoboInterfacePWMPort::MachEsJetzt() {
   const int n = std::min(PinCount(), 32);
   for (int i = 0; i < n; ++i) {
     const long double v = std::clamp<long double>(Pin(i).GetValue(), 0, 100);
-    // 0..100 % to the levels 0..7, halves to even.
-    Area[Offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(std::nearbyintl(7 * v / 100));
+    // 0..100 % to the levels 0..7, halves to even; a value that is not a number keeps the level.
+    TakeDeviceInt(7 * v / 100, Area[Offset + static_cast<std::size_t>(i)], 0, 7);
   }
 }
 

@@ -112,8 +112,12 @@ std::vector<std::string> VendorCompileFiles(const std::vector<std::string>& inte
     if (std::find(interfaceClasses.begin(), interfaceClasses.end(), row.InterfaceClass) == interfaceClasses.end())
       continue;
     for (const char* lib : row.Libraries) {
-      const std::string f = vendor::LibraryFile(lib);
-      if (!f.empty() && std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
+      // Where the library has to be, there or not: one that is missing is the compile's error
+      // to show, on its own line. Without an absolute vendor folder it is named by its file alone.
+      std::string folder = vendor::Folder();
+      if (folder.empty() || folder[0] != '/') folder.clear();
+      const std::string f = folder + vendor::LinuxFileName(lib);
+      if (std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
     }
   }
   return out;

@@ -6,8 +6,9 @@
 #include <vector>
 
 // The vendor-folder files a compiled program needs for an interface of these classes (its
-// class first, then its bases: a derived class counts as its base). Only makers' libraries
-// present in the vendor folder, each once; never a kernel driver or a program.
+// class first, then its bases: a derived class counts as its base): the makers' libraries, each
+// once, where they have to be in the vendor folder whether they are there or not (a bare file
+// name when no vendor folder is set); never a kernel driver or a program.
 std::vector<std::string> VendorCompileFiles(const std::vector<std::string>& interfaceClasses);
 
 // The vendor folder of this machine ([Vendor] Folder of Devices.ini, with a trailing "/"; empty

@@ -57,6 +57,8 @@ void TOpenLayerDevice::RefreshBoards() {
 }
 
 TOpenLayerDevice::TOpenLayerDevice() {
+  // One name for every subsystem (the settings' caption, the settings file's "Name"); the
+  // library strip tells them apart by their BiboName.
   Name = "Data Translation Open Layers";
   RefreshBoards();
   FreePorts();
@@ -73,15 +75,16 @@ bool TOpenLayerDevice::DriverLoaded() {
 }
 
 int TOpenLayerDevice::ShowKonfigDialog() {
-  // Without the library the warning comes first; the settings can be made all the same, so that
-  // a project is set up on a machine without the device.
+  // Without the library the warning comes again before the dialog (the settings rows warned
+  // first); the settings can be made all the same, so that a project is set up on a machine
+  // without the device.
   DriverLoaded();
   return TIOInterface::ShowKonfigDialog();
 }
 
 void TOpenLayerDevice::getKonfigData() {
   TIOInterface::getKonfigData();
-  LoadOpenLayers();
+  DriverLoaded();
   RefreshBoards();
   if (PendingAddress >= static_cast<std::int32_t>(Boards().size())) PendingAddress = 0;
   std::vector<TIOPort*> ports;
@@ -160,7 +163,6 @@ void TOpenLayerDevice::SimStop() {
 // ---- digital input and output ------------------------------------------------------------------
 
 TOpenLayer_DIN::TOpenLayer_DIN() {
-  Name = "Open Layers Digital IN";
   FreePorts();
   port_ = &AddPort(std::make_unique<TOpenLayerPort>("Digital IN Subsystem", "DI", "Digital IN ", 0, 5, false, false, 8));
   BuildPinList();
@@ -204,7 +206,6 @@ void TOpenLayer_DIN::readFromStream(TReader& r) {
 }
 
 TOpenLayer_DOUT::TOpenLayer_DOUT() {
-  Name = "Open Layers Digital OUT";
   FreePorts();
   port_ = &AddPort(std::make_unique<TOpenLayerPort>("Digital OUT Subsystem", "DO", "Digital OUT ", 0, 5, false, true, 8));
   BuildPinList();
@@ -228,7 +229,6 @@ void TOpenLayer_DOUT::MachEsJetzt() {
 // ---- counter/timer -----------------------------------------------------------------------------
 
 TOpenLayer_CT::TOpenLayer_CT() {
-  Name = "Open Layers Counter/Timer";
   FreePorts();
   port_ = &AddPort(std::make_unique<TOpenLayerPort>("Counter/Timer Subsystem", "", "", 0, 5, false, true, 0));
   TPin& frq = port_->AddPin("Output frequency [Hz]", "FRQ", 0, 1e12L, false);
@@ -340,9 +340,10 @@ Value TOpenLayerAnalog::FromRaw(const TPin& p, std::uint32_t raw) const {
 }
 
 std::uint32_t TOpenLayerAnalog::ToRaw(const TPin& p, Value v) const {
-  if (p.Max == p.Min || !std::isfinite(static_cast<double>(v))) return 0;
-  const double t = static_cast<double>((v - p.Min) / (p.Max - p.Min)) * RawMax;
-  return static_cast<std::uint32_t>(std::nearbyint(std::clamp(t, 0.0, RawMax)));
+  if (p.Max == p.Min) return 0;
+  const Value t = (v - p.Min) / (p.Max - p.Min) * static_cast<Value>(RawMax);
+  return static_cast<std::uint32_t>(
+      p.DeviceInt(std::clamp<Value>(t, 0, static_cast<Value>(RawMax)), 0, static_cast<std::int64_t>(RawMax)));
 }
 
 namespace {
@@ -442,7 +443,6 @@ void TOpenLayerAnalog::EditPin(TPinEdit& editor) {
 }
 
 TOpenLayer_AD::TOpenLayer_AD() {
-  Name = "Open Layers Analog IN";
   type_ = kAD;
   analogIn_ = true;
   maxChannels_ = 32;
@@ -473,7 +473,6 @@ void TOpenLayer_AD::MachEsJetzt() {
 }
 
 TOpenLayer_DA::TOpenLayer_DA() {
-  Name = "Open Layers Analog OUT";
   type_ = kDA;
   maxChannels_ = 32;
   FreePorts();

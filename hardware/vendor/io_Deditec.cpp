@@ -107,8 +107,7 @@ void TDEDITEC_DAPort::Transfer() {
   const double value = static_cast<double>(p.GetValue());
   if (Function == 0 || Function == 3) {
     // Halves to even, within the 32 bits the library takes.
-    const double r = std::nearbyint(std::clamp(std::isfinite(value) ? value : 0.0, -2147483648.0, 2147483647.0));
-    const auto v = static_cast<std::int32_t>(r);
+    const auto v = static_cast<std::int32_t>(p.DeviceInt(std::clamp(value, -2147483648.0, 2147483647.0), INT32_MIN, INT32_MAX));
     if (v != LastInt) {
       if (const DapiSetFn fn = Function == 0 ? api.DASet : api.DASetMode) fn(Handle, ch, static_cast<std::uint32_t>(v));
       LastInt = v;

@@ -103,7 +103,7 @@ void TLJFlexPort::AddRequests(TLJBatch& b) {
       case 4:
         if (p.GetValue() != p.LastValue) {
           p.LastValue = p.GetValue();
-          const long long e = std::llround(std::clamp<double>(static_cast<double>(p.LastValue), -1e6, 1e6)) * 10;
+          const long long e = p.DeviceInt(std::clamp<Value>(p.LastValue, -1e6L, 1e6L), -1000000, 1000000) * 10;
           if (e == kBuzzerOff)
             b.Add(lj::kBuzzer, 0, 0);
           else

@@ -14,11 +14,10 @@
 
 namespace {
 
-// A pin's value as a 32-bit argument: to the nearest integer (halves to even), bounded.
-std::int32_t ToInt(Value v) {
-  if (std::isnan(v)) return 0;
-  v = std::clamp<Value>(v, -2147483648.0L, 2147483647.0L);
-  return static_cast<std::int32_t>(std::llrint(v));
+// A pin's value as a 32-bit argument: to the nearest integer (halves to even), bounded; not a
+// number keeps the argument it gave last.
+std::int32_t ToInt(const TPin& p) {
+  return static_cast<std::int32_t>(p.DeviceInt(std::clamp<Value>(p.GetValue(), INT32_MIN, INT32_MAX), INT32_MIN, INT32_MAX));
 }
 
 void AddDeviceRow(TIOInterface& itf, int maximum) {
@@ -43,6 +42,11 @@ void TQB704Interface::getKonfigData() {
   TIOInterface::getKonfigData();
   EnsureLibrary();
   AddDeviceRow(*this, MaxDevice());
+}
+
+int TQB704Interface::ShowKonfigDialog() {
+  EnsureLibrary();
+  return TIOInterface::ShowKonfigDialog();
 }
 
 void TQB704Interface::setKonfigData() {
@@ -261,7 +265,7 @@ void TQB704A::Perform() {
   TIOPort& p = Port(0);
   const TQB704Api& api = QB704();
   const std::uint32_t dev = Device();
-  const std::int32_t a = ToInt(p.Pin(0).GetValue()), b = ToInt(p.Pin(1).GetValue()), c = ToInt(p.Pin(2).GetValue());
+  const std::int32_t a = ToInt(p.Pin(0)), b = ToInt(p.Pin(1)), c = ToInt(p.Pin(2));
   const std::string& text = p.Pin(4).Text;
   const auto textLen = static_cast<std::int64_t>(std::min<std::size_t>(text.size(), kBufferSize));
   // The text argument, zero-terminated, in a buffer of its own that no count reaches past.

@@ -18,6 +18,9 @@ class TQB704Interface : public TIOInterface {
  public:
   void getKonfigData() override;
   void setKonfigData() override;
+  // The library is checked again before the dialog shows: without it the user is warned by the
+  // settings rows and once more by the dialog.
+  int ShowKonfigDialog() override;
   void SimStart() override;
   void SimStop() override;
   // Loaded and complete for this device; else the missing-driver warning and false.
@@ -79,6 +82,8 @@ class TUSBLINE9 : public TQB704Interface {
   void SimStart() override;
   void SimStop() override;
   bool EnsureLibrary() override;
+  // Its own library is checked with the settings rows only.
+  int ShowKonfigDialog() override { return TIOInterface::ShowKonfigDialog(); }
   int MaxDevice() const override { return 32; }
   void SaveSettings(TCustomIniFile& ini, const std::string& section) override;
   void LoadSettings(TCustomIniFile& ini, const std::string& section) override;

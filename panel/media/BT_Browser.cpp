@@ -76,10 +76,12 @@ TOutsideAction AnyAddressAction(const std::string& url) {
           "web pages\n" + url};
 }
 
+}  // namespace
+
 // What opening the address does outside the program: reading a file, contacting another
 // machine, and in either case opening a page that may lead anywhere; nothing for the browser's
 // own pages.
-std::vector<TOutsideAction> AddressActions(const std::string& url) {
+std::vector<TOutsideAction> BrowserAddressActions(const std::string& url) {
   std::string rest = url, scheme = "http";
   if (auto at = rest.find("://"); at != std::string::npos) {
     scheme = rest.substr(0, at);
@@ -103,17 +105,15 @@ std::vector<TOutsideAction> AddressActions(const std::string& url) {
   return out;
 }
 
-}  // namespace
-
 // The page the element opens at the run's start (the last one visited, which the record keeps,
 // else the home page), the home page, and whatever its input names once it is wired: a web
 // address reaches anywhere.
 void TBTBrowser::OutsideActions(std::vector<TOutsideAction>& out) {
   if (browser_) {
     const std::string first = browser_->CurrentAddress.empty() ? browser_->HomeAddress : browser_->CurrentAddress;
-    for (const TOutsideAction& a : AddressActions(first)) out.push_back(a);
+    for (const TOutsideAction& a : BrowserAddressActions(first)) out.push_back(a);
     if (browser_->HomeAddress != first)
-      for (const TOutsideAction& a : AddressActions(browser_->HomeAddress)) out.push_back(a);
+      for (const TOutsideAction& a : BrowserAddressActions(browser_->HomeAddress)) out.push_back(a);
   }
   if (InputCount() > 0 && Input(0).Connected)
     out.push_back({nullptr, Translate("öffnet jede Webadresse, die sein Eingang nennt"_a), "browse from inputs\n" + GetLabel()});
@@ -128,7 +128,7 @@ void TBTBrowser::SimStart() {
   if (!browser_) return;
   const std::string first = browser_->CurrentAddress.empty() ? browser_->HomeAddress : browser_->CurrentAddress;
   bool allowed = !OutsideIdle;
-  for (const TOutsideAction& a : AddressActions(first)) allowed = allowed && trust::MayAct(*this, a.Settings);
+  for (const TOutsideAction& a : BrowserAddressActions(first)) allowed = allowed && trust::MayAct(*this, a.Settings);
   if (allowed) browser_->LoadPage();
   else browser_->HoldPage();
 }

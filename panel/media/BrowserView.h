@@ -7,7 +7,10 @@
 #include <QRect>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <string>
+
+#include "core/Bauteil.h"
 
 class QWidget;
 
@@ -28,4 +31,8 @@ class TBrowserView {
 std::unique_ptr<TBrowserView> NewBrowserView(QWidget* element);
 // Any address of the web; a local file only inside the project folder.
 bool BrowserAddressAllowed(const std::string& address);
+// What loading the address does outside the program under the trust rule (reading a file,
+// contacting another machine, and opening a page that may lead anywhere); nothing for the
+// browser's own pages. Every page view asks with it before it loads.
+std::vector<TOutsideAction> BrowserAddressActions(const std::string& url);
 void SetBrowserViewFactory(std::function<std::unique_ptr<TBrowserView>(QWidget*)> factory);

@@ -189,6 +189,25 @@ TEST(Sampler, SampleFileCopiedAtTheEndAndLoadedForPlayback) {
   files::RemoveFile(dir + "kept.smp");
 }
 
+// The name a project gives (a Windows path from another machine, in other letter case) is
+// resolved as a data file when the playback loads it, and the sampler keeps the resolved name.
+TEST(Sampler, PlaybackKeepsTheSampleFileNameItResolved) {
+  const std::string dir = files::TempDir() + "sampler_project/";
+  files::MakeDirs(dir);
+  ASSERT_TRUE(files::WriteAllAtomic(dir + "Messung.smp", std::string("\x00\x00\x20\x40", 4)));  // 2.5f
+  const std::string folderBefore = ProjectFolder;
+  ProjectFolder = dir;
+  SamplerRig p(1);
+  p.s->UseFile = true;
+  p.s->SampleFile = "C:\\Aufnahmen\\messung.smp";
+  p.Run(true, false);
+  p.Step();
+  ProjectFolder = folderBefore;
+  EXPECT_EQ(p.Out(1), 2.5L);
+  EXPECT_EQ(p.s->SampleFile, dir + "Messung.smp");
+  files::RemoveFile(dir + "Messung.smp");
+}
+
 TEST(Sampler, DialogRecordHint) {
   InitTranslator();
   ScopedScriptedOptionsDialog dlg;

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdlib>
+#include <optional>
 
 #include "app/Compiler.h"
 #include "app/MainWindow.h"
@@ -272,4 +273,43 @@ TEST(Compiler, TakesTheLibraryOfEveryFamilyAlong) {
   }
   TIniFile devices(t + "Settings/Devices.ini");
   EXPECT_EQ(devices.ReadString("Vendor", "Folder", ""), t);
+}
+
+// A maker's library that cannot be copied (absent from the vendor folder, or no vendor folder
+// named at all) shows the error on its own line, one line per library, and the compilation
+// goes on to the end.
+TEST(Compiler, EveryLibraryThatCannotBeCopiedShowsTheError) {
+  ui::ScopedScriptedUi ui;
+  UsePrivateHome();
+  const std::string src = Scratch("compile_missing_src");
+  ASSERT_TRUE(files::WriteAllAtomic(src + "prog", std::string("#!/bin/sh\nexit 0\n")));
+  const struct {
+    const char* what;
+    bool folderNamed;
+    std::vector<std::string> ok, failed;
+  } cases[] = {
+      {"one of the board's two libraries there", true, {"libk8061.so"}, {"libmpusbapi.so"}},
+      {"no vendor folder named", false, {}, {"libk8061.so", "libmpusbapi.so"}},
+  };
+  for (const auto& c : cases) {
+    std::optional<ScopedVendorFolder> vendorFolder;
+    if (c.folderNamed) {
+      vendorFolder.emplace();
+      vendorFolder->InstallBroken("K8061.dll");
+    }
+    TPanelDocument panel;
+    TProject project{&panel};
+    project.MainPlatine().AddBauteil(TBTHardware::CreateForInterface("TK8061"));
+    TCompileJob job(project, panel);
+    job.SourceProgram = src + "prog";
+    ui.Answers = {ui::idYes, ui::idYes};
+    const std::string t = Scratch("compile_missing_out") + (c.folderNamed ? "a/" : "b/");
+    ASSERT_EQ(job.Compile(t, "anlage"), t + "anlage") << c.what;
+    for (const std::string& f : c.ok)
+      EXPECT_EQ(LinesEndingIn(job.StatusLines, f + " ... OK"), std::vector<std::string>{t + f + " ... OK"}) << c.what;
+    std::vector<std::string> errors;
+    for (const std::string& f : c.failed) errors.push_back(t + f + " ... *** FEHLER ***");
+    EXPECT_EQ(LinesEndingIn(job.StatusLines, "*** FEHLER ***"), errors) << c.what;
+    EXPECT_EQ(job.StatusLines.back(), "Fertig.") << c.what;
+  }
 }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <array>
 #include <cstdlib>
 #include <functional>
 
@@ -19,6 +20,7 @@
 #include "app/dialogs/Dlg_Hersteller.h"
 #include "app/dialogs/Dlg_Pin_Port.h"
 #include "app/dialogs/Props.h"
+#include "common/PrivateHome.h"
 #include "core/MainFlags.h"
 #include "core/RunControl.h"
 #include "core/Translator.h"
@@ -27,6 +29,7 @@
 #include "hardware/TestInterface.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/ScriptedUi.h"
 #include "platform/qt/QtStrings.h"
 
 namespace {
@@ -166,63 +169,114 @@ TEST_F(HardwareDialogs, NoRunTimeRowInARunOrACompiledProgram) {
   }
 }
 
-// In place of the page the first link would show, the dialog opens on the list of the links
-// that are set (the first current); none of them opens by itself.
-TEST_F(HardwareDialogs, TheLinksDialogOpensOnItsListOfLinks) {
+namespace {
+
+// A page view instead of the program's web engine: what it was asked to load.
+struct PageViews {
+  struct View : TBrowserView {
+    explicit View(std::vector<std::string>& loads) : loads(loads) {}
+    void SetGeometry(const QRect&) override {}
+    void Navigate(const std::string& url, bool) override { loads.push_back(url); }
+    void Refresh() override {}
+    void GoForward() override {}
+    void GoBack() override {}
+    bool Busy() const override { return false; }
+    std::string LocationURL() const override { return {}; }
+    std::string LocationName() const override { return {}; }
+    std::vector<std::string>& loads;
+  };
+  PageViews() {
+    SetBrowserViewFactory([this](QWidget*) { return std::make_unique<View>(loads); });
+  }
+  ~PageViews() { SetBrowserViewFactory(nullptr); }
+  std::vector<std::string> loads;
+};
+
+std::string LinksFile(const std::array<std::string, 3>& links) {
+  const std::string path = files::TempDir() + "HardwareLinks.ini";
+  files::RemoveFile(path);
+  TMemIniFile ini(path);
+  for (int i = 0; i < 3; ++i) ini.WriteString("TTestInterface", "Link" + std::to_string(i + 1), links[static_cast<std::size_t>(i)]);
+  ini.UpdateFile();
+  return path;
+}
+
+}  // namespace
+
+// The dialog opens maximised on the page of the first link that is set; the page reaches
+// another machine, so it loads only after the question (Yes is kept for that page), and a
+// link's button shows its page the same way.
+TEST_F(HardwareDialogs, TheLinksDialogShowsTheFirstPageAfterTheQuestion) {
+  UsePrivateHome();
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");  // nothing allowed before
+  ui::ScopedScriptedUi ui;
+  PageViews pages;
   std::vector<QUrl> opened;
   SetUrlOpener([&](const QUrl& u) {
     opened.push_back(u);
     return true;
   });
-  const std::string path = files::TempDir() + "HardwareLinks.ini";
-  files::RemoveFile(path);
-  {
-    TMemIniFile ini(path);
-    ini.WriteString("TTestInterface", "Link1", "");
-    ini.WriteString("TTestInterface", "Link2", "https://example.com/manual");
-    ini.WriteString("TTestInterface", "Link3", "www.example.com/drivers");
-    ini.UpdateFile();
-  }
-  OpenHardwareLinks(path);
+  OpenHardwareLinks(LinksFile({"", "https://example.com/manual", "www.example.com/drivers"}));
   TTestInterface d;
+  ui.Answers = {ui::idYes, ui::idYes};
   bool seen = false;
   WhenModal<THerstellerDlg>([&](THerstellerDlg& dlg) {
     seen = true;
-    auto* list = dlg.findChild<QListWidget*>("LinkList");
-    ASSERT_NE(list, nullptr);
-    EXPECT_TRUE(list->isVisible());
-    ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->item(0)->text(), "https://example.com/manual");
-    EXPECT_EQ(list->item(1)->text(), "www.example.com/drivers");
-    EXPECT_EQ(list->currentRow(), 0);
-    EXPECT_TRUE(opened.empty()) << "nothing opens on show";
+    EXPECT_TRUE(dlg.isMaximized());
+    EXPECT_EQ(pages.loads, std::vector<std::string>{"https://example.com/manual"});
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Caption, "Seite laden?");
+    EXPECT_NE(ui.Boxes[0].Text.find("example.com:443"), std::string::npos) << ui.Boxes[0].Text;
+    EXPECT_FALSE(dlg.PageNote->isVisible());
+    Shot(dlg, "links_dialog");
+    dlg.LinkBtn[2]->click();
+    EXPECT_EQ(pages.loads, (std::vector<std::string>{"https://example.com/manual", "http://www.example.com/drivers"}));
+    EXPECT_EQ(ui.Boxes.size(), 2u) << "another page, another question";
   });
   ShowHerstellerInfo(d);
-  CloseHardwareLinks();
   EXPECT_TRUE(seen);
+  EXPECT_TRUE(opened.empty()) << "the pages show in the dialog";
+  // Opened again: the page allowed before loads without a question.
+  WhenModal<THerstellerDlg>([&](THerstellerDlg&) {});
+  ShowHerstellerInfo(d);
+  CloseHardwareLinks();
+  EXPECT_EQ(pages.loads.back(), "https://example.com/manual");
+  EXPECT_EQ(pages.loads.size(), 3u);
+  EXPECT_EQ(ui.Boxes.size(), 2u);
 }
 
-TEST_F(HardwareDialogs, LinksOpenOnlyWhenAskedAndClosingWritesThem) {
+// No keeps the page empty; a file never shows by itself and opens by its button only when it
+// is a document (a program is never run); closing writes the links as edited.
+TEST_F(HardwareDialogs, WithoutYesThePageStaysEmptyAndFilesOpenOnlyByTheirButton) {
+  UsePrivateHome();
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");  // nothing allowed before
+  ui::ScopedScriptedUi ui;
+  PageViews pages;
   std::vector<QUrl> opened;
   SetUrlOpener([&](const QUrl& u) {
     opened.push_back(u);
     return true;
   });
-  const std::string path = files::TempDir() + "HardwareLinks.ini";
-  files::RemoveFile(path);
+  const std::string doc = files::TempDir() + "datenblatt.pdf";
+  ASSERT_TRUE(files::WriteAllAtomic(doc, std::string("%PDF-1.4\n")));
+  const std::string path = LinksFile({"https://example.com/datasheet", "", ""});
   OpenHardwareLinks(path);
   TTestInterface d;
+  ui.Answers = {ui::idNo};
   WhenModal<THerstellerDlg>([&](THerstellerDlg& dlg) {
     EXPECT_EQ(dlg.windowTitle(), "Test interface");
-    EXPECT_TRUE(opened.empty()) << "nothing opens on show";
-    dlg.LinkEdit[0]->setText("https://example.com/datasheet");
+    EXPECT_TRUE(pages.loads.empty());
+    EXPECT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_TRUE(dlg.PageNote->isVisible());
+    EXPECT_EQ(dlg.PageNote->text(), "Die Seite wurde nicht geladen.");
     dlg.LinkEdit[1]->setText("/bin/sh");
-    Shot(dlg, "links_dialog");
     dlg.LinkBtn[1]->click();
     EXPECT_TRUE(opened.empty()) << "a program is never run";
-    dlg.LinkBtn[0]->click();
+    dlg.LinkEdit[2]->setText(QString::fromStdString(doc));
+    dlg.LinkBtn[2]->click();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].scheme(), "https");
+    EXPECT_TRUE(opened[0].isLocalFile());
+    EXPECT_TRUE(pages.loads.empty());
   });
   ShowHerstellerInfo(d);  // closed with the title bar's button: the links are kept all the same
   CloseHardwareLinks();
@@ -230,4 +284,5 @@ TEST_F(HardwareDialogs, LinksOpenOnlyWhenAskedAndClosingWritesThem) {
   EXPECT_EQ(ini.ReadSection("TTestInterface"), (std::vector<std::string>{"Link1", "Link2", "Link3"}));
   EXPECT_EQ(ini.ReadString("TTestInterface", "Link1", ""), "https://example.com/datasheet");
   EXPECT_EQ(ini.ReadString("TTestInterface", "Link2", ""), "/bin/sh");
+  EXPECT_EQ(ini.ReadString("TTestInterface", "Link3", ""), doc);
 }

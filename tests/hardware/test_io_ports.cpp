@@ -2,6 +2,8 @@
 // and the wait that runs board steps inside a driver's transfer.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "HwFixture.h"
 #include "core/Translator.h"
 #include "hardware/Io_ports.h"
@@ -51,6 +53,13 @@ TEST(IoPorts, PinValueEdgeCases) {
     std::uint16_t raw;
   } raws[] = {{2.5L, 128}, {6, 255}, {-1, 0}, {5.0L, 255}, {0, 0}};
   for (const Raw& r : raws) EXPECT_EQ(RangePin(r.value).GetRaw(), r.raw) << static_cast<double>(r.value);
+  // Not a number gives the device the raw value it got last (before any, the low end).
+  TPin held = RangePin(std::numeric_limits<Value>::quiet_NaN());
+  EXPECT_EQ(held.GetRaw(), 0);
+  held.SetValue(2.5L);
+  EXPECT_EQ(held.GetRaw(), 128);
+  held.SetValue(std::numeric_limits<Value>::quiet_NaN());
+  EXPECT_EQ(held.GetRaw(), 128);
   TPin raw = RangePin(0);
   raw.SetRaw(51);
   EXPECT_EQ(raw.Val, 1.0L);

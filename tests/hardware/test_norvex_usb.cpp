@@ -5,6 +5,9 @@
 
 #include "VendorFixture.h"
 #include "core/ScriptedOptionsDialog.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/DeviceDialogs.h"
+#include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
 #include "hardware/vendor/io_Norvex.h"
 #include "platform/IniFile.h"
@@ -273,4 +276,28 @@ TEST_F(VendorDeviceTest, MissingOrIncompleteLibrariesWarnAndCallNothing) {
   a.SimStart();
   EXPECT_FALSE(a.Opened);
   EXPECT_EQ(ui.Boxes.size(), 2u);
+}
+
+// Without the library, the settings dialog of each QB704 device warns with the device's name
+// from its settings rows and again before it shows; the USB-LINE9, on a library of its own,
+// warns from its rows only.
+TEST_F(VendorDeviceTest, SettingsOfTheQB704DevicesWarnFromTheRowsAndAgainBeforeTheDialog) {
+  ScriptedOptionsDialog device;
+  device.OnShow = [](ScriptedOptionsDialog&) { return mrCancel; };
+  ScopedDeviceDialogs forward{device};
+  const struct {
+    const char* cls;
+    const char* caption;
+    std::size_t warnings;
+  } rows[] = {
+      {"TNORVEX_VRX", "USB VRX", 2},          {"TNORVEX_ADC", "USB ADC", 2}, {"TNORVEX_ADC_PT100", "USB ADC(PT100)", 2},
+      {"TNORVEX_DAC", "USB DAC", 2},          {"TQB704A", "QB704A", 2},      {"TUSBLINE9", "USB-LINE9", 1},
+  };
+  for (const auto& r : rows) {
+    ui.Boxes.clear();
+    auto hw = TBTHardware::CreateForInterface(r.cls);
+    ASSERT_TRUE(hw) << r.cls;
+    hw->Eigenschaften();
+    EXPECT_EQ(Boxes(), std::vector<std::string>(r.warnings, std::string(r.caption) + ": " + DriverMissingText())) << r.cls;
+  }
 }

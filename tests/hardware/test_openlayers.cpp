@@ -10,10 +10,12 @@
 #include "VendorFixture.h"
 #include "core/Props.h"
 #include "core/ScriptedOptionsDialog.h"
+#include "hardware/BT_Hardware.h"
 #include "hardware/DeviceDialogs.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
 #include "hardware/vendor/io_DT_OpenLayer.h"
+#include "platform/IniFile.h"
 
 namespace {
 
@@ -285,8 +287,28 @@ TEST_F(OpenLayersMissing, WarnsDoesNotStartAndOpensItsSettingsAfterTheWarning) {
   ad.KonfigDlg = nullptr;
   PinEditor().Clear();
   EXPECT_EQ(dlg.ShowCount(), 1);
-  ASSERT_EQ(ui.Boxes.size(), 2u);
-  EXPECT_EQ(ui.Boxes[1].Caption, "Data Translation");
-  EXPECT_EQ(ui.Boxes[1].Text, DriverMissingText());
+  ASSERT_EQ(ui.Boxes.size(), 3u);
+  EXPECT_EQ(ui.Boxes[2].Caption, "Data Translation");
+  EXPECT_EQ(ui.Boxes[2].Text, DriverMissingText());
   EXPECT_FALSE(OpenLayersBinding().Loaded());
+}
+
+// Every subsystem is the one device "Data Translation Open Layers": the settings dialog's caption
+// and the settings file say so. Without the library its settings rows warn, and the dialog warns
+// again before it shows.
+TEST_F(OpenLayersMissing, EverySubsystemCarriesTheFamilysNameAndItsSettingsWarnTwice) {
+  ScriptedOptionsDialog device;
+  device.OnShow = [](ScriptedOptionsDialog&) { return mrCancel; };
+  ScopedDeviceDialogs forward{device};
+  for (const char* cls : {"TOpenLayer_DIN", "TOpenLayer_DOUT", "TOpenLayer_CT", "TOpenLayer_AD", "TOpenLayer_DA"}) {
+    ui.Boxes.clear();
+    auto hw = TBTHardware::CreateForInterface(cls);
+    ASSERT_TRUE(hw) << cls;
+    hw->Eigenschaften();
+    EXPECT_EQ(device.Last().Caption, "Data Translation Open Layers") << cls;
+    EXPECT_EQ(Boxes(), std::vector<std::string>(2, "Data Translation: " + DriverMissingText())) << cls;
+    TMemIniFile ini("");
+    hw->Interface()->SaveSettings(ini, "1.DT1");
+    EXPECT_EQ(ini.ReadString("1.DT1", "Name", ""), "Data Translation Open Layers") << cls;
+  }
 }

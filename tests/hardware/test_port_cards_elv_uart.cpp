@@ -132,7 +132,8 @@ TEST(PortCardsElv, Ada8StrobesOneOutputPerTwoStepsAndCardsShareTheControlByte) {
   Step(b);
   ASSERT_FALSE(rig.space.Writes().empty());
   EXPECT_EQ(rig.space.Writes()[0], W8(0x313, static_cast<std::uint16_t>(lastOfA | 0x40)));
-  EXPECT_EQ(&ADA8Control(), &ADA8Control());
+  // The cards share one control byte: it is what the last card wrote to its control register.
+  EXPECT_EQ(ADA8Control(), rig.WritesTo(0x313).back());
 
   // The busy waits run on the injected clock: eight times 0.1 + 0.3 ms.
   const double before = rig.clock.Ms();

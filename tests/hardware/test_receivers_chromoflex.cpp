@@ -3,8 +3,9 @@
 // record.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "SerialFixture.h"
-#include "hardware/Io_helpers.h"
 #include "hardware/receivers/io_chromoflex.h"
 
 namespace {
@@ -18,6 +19,17 @@ std::string Hex(const std::string& bytes) {
     s += d[c & 15];
   }
   return s;
+}
+
+// The frame CRC as the protocol gives it: CRC-16 from 0xFFFF, each byte least significant bit
+// first with the reflected polynomial 0xA001.
+std::uint16_t Crc(const std::string& bytes) {
+  std::uint16_t crc = 0xFFFF;
+  for (unsigned char b : bytes) {
+    crc ^= b;
+    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
+  }
+  return crc;
 }
 
 // What a controller makes of the wire: unstuffed, the CRC checked; "" when anything is off.
@@ -35,16 +47,10 @@ std::string Unstuff(const std::string& wire) {
     }
   }
   if (raw.size() < 9) return "";
-  std::uint16_t crc = 0xFFFF;
-  for (std::size_t i = 0; i + 2 < raw.size(); ++i) Crc16Update(static_cast<std::uint8_t>(raw[i]), crc);
+  const std::uint16_t crc = Crc(raw.substr(0, raw.size() - 2));
   if (static_cast<unsigned char>(raw[raw.size() - 2]) != (crc >> 8) || static_cast<unsigned char>(raw.back()) != (crc & 0xFF))
     return "";
   return raw;
-}
-
-std::string Wire(std::uint32_t address, std::uint8_t command, const std::string& data) {
-  const auto f = Usp3Frame(address, command, data);
-  return std::string(f.begin(), f.end());
 }
 
 class ChromoFlexTest : public SerialTest {
@@ -76,14 +82,32 @@ TEST_F(ChromoFlexTest, FramesOnTheWire) {
     std::string data, wire;
   } cases[] = {
       {1, 126, "", "CA 00 00 01 00 00 7E D0 F0"},
-      {-5, 300, "", Hex(Wire(0, 255, ""))},
-      {20000000, 2.5L, "", Hex(Wire(0xFFFFFF, 2, ""))},
+      {-5, 300, "", "CA 00 00 00 00 00 FF 4C 31"},          // clamped: address 0, command FF
+      {20000000, 2.5L, "", "CA FF FF FF 00 00 02 C2 C0"},     // FF FF FF; 2.5 rounds to the even 2
   };
   for (const auto& c : cases) EXPECT_EQ(Hex(Pulse(c.address, c.command, c.data)), c.wire) << double(c.address);
-  // -5 goes as address 0, 300 as command FF.
-  EXPECT_EQ(Hex(Unstuff(Pulse(-5, 300, ""))).substr(0, 20), "CA 00 00 00 00 00 FF");
-  // 20000000 goes as FF FF FF; 2.5 rounds to the even 2.
-  EXPECT_EQ(Hex(Unstuff(Pulse(20000000, 2.5L, ""))).substr(0, 20), "CA FF FF FF 00 00 02");
+  for (const auto& c : cases) EXPECT_EQ(Hex(Unstuff(Pulse(c.address, c.command, c.data))), c.wire) << "no stuffing";
+}
+
+// An address or command that is not a number is no frame to address 0: before any number the
+// edge sends nothing; after one, the frame keeps the address and command sent last. An infinite
+// address is clamped like any other.
+TEST_F(ChromoFlexTest, NotANumberKeepsTheLastAddressAndCommand) {
+  Start();
+  const Value nan = std::numeric_limits<Value>::quiet_NaN(), inf = std::numeric_limits<Value>::infinity();
+  EXPECT_EQ(Hex(Pulse(nan, nan, "")), "") << "neither yet";
+  EXPECT_EQ(Hex(Pulse(nan, 9, "")), "") << "no address yet";
+  const struct {
+    Value address, command;
+    const char* wire;
+  } steps[] = {
+      {5, nan, "CA 00 00 05 00 00 09 C6 B1"},
+      {nan, 9, "CA 00 00 05 00 00 09 C6 B1"},
+      {5, nan, "CA 00 00 05 00 00 09 C6 B1"},
+      {inf, 2, "CA FF FF FF 00 00 02 C2 C0"},
+      {-inf, 255, "CA 00 00 00 00 00 FF 4C 31"},
+  };
+  for (const auto& s : steps) EXPECT_EQ(Hex(Pulse(s.address, s.command, "")), s.wire) << double(s.address) << " " << double(s.command);
 }
 
 TEST_F(ChromoFlexTest, StuffingOfDataAndCrc) {
@@ -92,24 +116,9 @@ TEST_F(ChromoFlexTest, StuffingOfDataAndCrc) {
   const std::string wire = Pulse(1, 0x7E, "\xCA\xCB" "A");
   EXPECT_EQ(Hex(wire.substr(0, 12)), "CA 00 00 01 00 03 7E CB 00 CB 01 41");
   EXPECT_EQ(Hex(Unstuff(wire).substr(7, 3)), "CA CB 41");
-  // A command whose CRC holds a 0xCA or 0xCB byte: found by search, stuffed the same way.
-  bool seen = false;
-  for (int cmd = 0; cmd < 256 && !seen; ++cmd) {
-    const std::string w = Wire(7, static_cast<std::uint8_t>(cmd), "");
-    const std::string u = Unstuff(w);
-    ASSERT_FALSE(u.empty()) << cmd;
-    const auto hi = static_cast<unsigned char>(u[7]), lo = static_cast<unsigned char>(u[8]);
-    if (hi >= 0xCA && hi <= 0xCB) {
-      EXPECT_EQ(Hex(w.substr(7, 2)), hi == 0xCA ? "CB 00" : "CB 01");
-      EXPECT_EQ(Hex(Pulse(7, cmd, "")), Hex(w));
-      seen = true;
-    } else if (lo >= 0xCA && lo <= 0xCB) {
-      EXPECT_EQ(Hex(w.substr(w.size() - 2)), lo == 0xCA ? "CB 00" : "CB 01");
-      EXPECT_EQ(Hex(Pulse(7, cmd, "")), Hex(w));
-      seen = true;
-    }
-  }
-  EXPECT_TRUE(seen);
+  // Commands whose CRC holds a 0xCA or 0xCB byte (CRC CA B1 and CB F1): stuffed the same way.
+  EXPECT_EQ(Hex(Pulse(7, 185, "")), "CA 00 00 07 00 00 B9 CB 00 B1");
+  EXPECT_EQ(Hex(Pulse(7, 186, "")), "CA 00 00 07 00 00 BA CB 01 F1");
 }
 
 TEST_F(ChromoFlexTest, OnlyAFallingEdgeSendsAndLongDataFrames) {
@@ -129,7 +138,8 @@ TEST_F(ChromoFlexTest, OnlyAFallingEdgeSendsAndLongDataFrames) {
   EXPECT_EQ(Hex(raw.substr(4, 2)), "13 88");  // 5000
   EXPECT_EQ(raw.substr(7, 5000), data);
   // The length field bounds the data: a longer string is cut to what it can tell.
-  const std::string u = Unstuff(Wire(1, 2, std::string(70000, 'a')));
+  const auto frame = Usp3Frame(1, 2, std::string(70000, 'a'));
+  const std::string u = Unstuff(std::string(frame.begin(), frame.end()));
   ASSERT_EQ(u.size(), 9 + TChromoFlexOutPort::kMaxData);
   EXPECT_EQ(Hex(u.substr(4, 2)), "FF FF");
 }

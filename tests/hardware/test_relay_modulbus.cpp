@@ -58,8 +58,12 @@ TEST_F(RelayIoTest, Ad210CycleDelayAndTimeOut) {
   struct Case {
     Value pwm;
     int sent;
-  } pwm[] = {{300, 255}, {-5, 0}, {127.5L, 128}, {126.5L, 126}, {std::nan(""), 0}, {0.4L, 0}};
-  for (const auto& c : pwm) EXPECT_EQ(TAD210::PwmByte(c.pwm), c.sent) << static_cast<double>(c.pwm);
+  } pwm[] = {{300, 255}, {-5, 0}, {127.5L, 128}, {126.5L, 126}, {std::nan(""), 126}, {0.4L, 0}};
+  TPin pin;  // not a number keeps the byte sent last
+  for (const auto& c : pwm) {
+    pin.SetValue(c.pwm);
+    EXPECT_EQ(TAD210::PwmByte(pin), c.sent) << static_cast<double>(c.pwm);
+  }
 
   TAD210 ad;
   ad.RequestDelay = 100;

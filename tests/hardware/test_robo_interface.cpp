@@ -2,6 +2,8 @@
 // the PWM levels, the device choice, the older entry names, and a missing library.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstring>
 
 #include "VendorFixture.h"
@@ -69,7 +71,9 @@ TEST_F(RoboTest, PwmPercentMapsToEightLevels) {
   const struct {
     long double percent;
     int level;
-  } rows[] = {{-5, 0}, {0, 0}, {7.1L, 0}, {50, 4}, {64.3L, 5}, {100, 7}, {200, 7}};
+  } rows[] = {{-5, 0}, {0, 0}, {7.1L, 0}, {50, 4}, {64.3L, 5},
+              {std::numeric_limits<long double>::quiet_NaN(), 5},  // not a number keeps the level
+              {100, 7}, {200, 7}, {-std::numeric_limits<long double>::infinity(), 0}};
   for (const auto& row : rows) {
     r.Port(kPwm).Pin(0).SetValue(row.percent);
     r.MachEsJetzt();

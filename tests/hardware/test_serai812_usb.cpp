@@ -17,17 +17,26 @@
 #include "hardware/vendor/IO_USB_Serai812.h"
 #include "hardware/vendor/SeraiFirmware.h"
 #include "platform/Files.h"
+#include "platform/DeviceNotes.h"
 #include "platform/IniFile.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
 
+// Intel HEX records written out by hand (":" count, address, type, data, checksum): the
+// device's program form. A maker's program of one byte 0xAA at 0, one of 0xAA 0xBB at 0 and
+// 0xCC at 0x190, and the end record.
+const char* const kOneByte = ":01000000AA55";
+const char* const kTwoBytes = ":02000000AABB99";
+const char* const kAt400 = ":01019000CCA2";
+const char* const kEnd = ":00000001FF";
+
 class SeraiUsbTest : public VendorDeviceTest {
  protected:
   SeraiUsbTest() { usb.Plugged = {{0x0547, 0x2131}}; }
   void WriteImage(const std::string& folder, bool out, const std::vector<std::string>& lines) {
-    std::ofstream f(folder + serai::MakerImageName(out));
+    std::ofstream f(folder + (out ? "SERAI812USB_OUT.HEX" : "SERAI812USB_IN.HEX"));
     for (const auto& l : lines) f << l << "\r\n";
   }
   FakeEzUsb usb;
@@ -39,7 +48,8 @@ TEST_F(SeraiUsbTest, StartHoldsTheCpuDownloadsAndLetsItRun) {
   s.SimStart();
   EXPECT_EQ(usb.Log, (Calls{"open 0", "write 7F92 01", "download 0000 64", "download 0040 64", "download 0080 64",
                             "download 00C0 58", "write 7F92 00"}));
-  // The placeholder's first bytes: Port C's direction for the input variant.
+  // The placeholder's first bytes: Port C's direction for the input variant (no maker's program
+  // here: the placeholder goes).
   EXPECT_EQ(usb.Memory[0x04], 0x00);
   EXPECT_EQ(usb.Memory[0xF0], 'S');
   s.SimStop();
@@ -49,11 +59,12 @@ TEST_F(SeraiUsbTest, StartHoldsTheCpuDownloadsAndLetsItRun) {
 }
 
 TEST_F(SeraiUsbTest, ReadingsAndPortCAsOutput) {
+  WriteImage(folder->Path(), true, {kOneByte, kEnd});
   TSerai812_USB s;
   s.BaseAddress = 1;
   s.SetPortCOutput(true);
   s.SimStart();
-  EXPECT_EQ(usb.Memory[0x04], 0xFF) << "a direction change changes the next download";
+  EXPECT_EQ(usb.Memory[0], 0xAA) << "the output variant's program";
   usb.Memory[0x0200] = 0xFF;  // An0: 16 * 0xFF + 0x0F = 4095 -> 4.095
   usb.Memory[0x0201] = 0x0F;
   usb.Memory[0x020E] = 0x10;  // An7: 256
@@ -101,13 +112,13 @@ TEST_F(SeraiUsbTest, TheMakersImageComesFromTheVendorFolderOnly) {
   // One in the project's (working) folder is never read.
   const std::string project = files::TempDir() + "serai_project/";
   std::filesystem::create_directories(project);
-  WriteImage(project, false, {serai::HexRecord(0, {0xAA}), ":00000001FF"});
+  WriteImage(project, false, {kOneByte, kEnd});
   TSerai812_USB s;
   s.BaseAddress = 1;
   s.SimStart();
   EXPECT_EQ(usb.Memory[0], 0x90);
   s.SimStop();
-  WriteImage(folder->Path(), false, {serai::HexRecord(0, {0xAA, 0xBB}), serai::HexRecord(0x190, {0xCC}), ":00000001FF"});
+  WriteImage(folder->Path(), false, {kTwoBytes, kAt400, kEnd});
   usb.Log.clear();
   s.SimStart();
   EXPECT_EQ(usb.Memory[0], 0xAA);
@@ -126,7 +137,7 @@ TEST_F(SeraiUsbTest, TheMakersImageComesFromTheVendorFolderOnly) {
 // (the file or the folder writable by group or others, or a link in the file's place) is refused
 // like such a library, reported, and nothing is downloaded.
 TEST_F(SeraiUsbTest, AnImageOthersMayWriteIsRefused) {
-  const std::string image = folder->Path() + serai::MakerImageName(false);
+  const std::string image = folder->Path() + "SERAI812USB_IN.HEX";
   const std::string elsewhere = files::TempDir() + "serai_elsewhere.hex";
   struct stat was {};
   ASSERT_EQ(::stat(folder->Path().c_str(), &was), 0);
@@ -147,7 +158,7 @@ TEST_F(SeraiUsbTest, AnImageOthersMayWriteIsRefused) {
   };
   for (const Case& c : cases) {
     std::filesystem::remove(image);
-    WriteImage(folder->Path(), false, {serai::HexRecord(0, {0xAA}), ":00000001FF"});
+    WriteImage(folder->Path(), false, {kOneByte, kEnd});
     ::chmod(image.c_str(), 0644);
     c.lay();
     usb.Log.clear();
@@ -159,7 +170,7 @@ TEST_F(SeraiUsbTest, AnImageOthersMayWriteIsRefused) {
     EXPECT_TRUE(usb.Log.empty()) << c.what;
     EXPECT_NE(usb.Memory[0], 0xAA) << c.what;
     ASSERT_EQ(ui.Boxes.size(), 1u) << c.what;
-    EXPECT_NE(ui.Boxes[0].Text.find(serai::MakerImageName(false)), std::string::npos) << ui.Boxes[0].Text;
+    EXPECT_NE(ui.Boxes[0].Text.find("SERAI812USB_IN.HEX"), std::string::npos) << ui.Boxes[0].Text;
     s.SimStop();
     c.undo();
   }
@@ -172,8 +183,8 @@ TEST(SeraiFirmware, EveryRecordIsBoundedBeforeUse) {
   } rows[] = {
       {serai::PlaceholderRecords(false), true},
       {serai::PlaceholderRecords(true), true},
-      {{serai::HexRecord(400, {1}), ":00000001FF"}, true},
-      {{serai::HexRecord(400, {1, 2}), ":00000001FF"}, false},  // beyond the 401-byte image
+      {{":01019000016D", kEnd}, true},        // one byte at 400, the image's last address
+      {{":0201900001026A", kEnd}, false},     // two bytes from 400: beyond the 401-byte image
       {{":10FFF000000102030405060708090A0B0C0D0E0F00"}, false},
       {{":18000000AABB"}, false},  // 24 bytes announced, 2 there
       {{":0200000012ZZ"}, false},
@@ -188,13 +199,28 @@ TEST(SeraiFirmware, EveryRecordIsBoundedBeforeUse) {
   const auto img = serai::ParseRecords(serai::PlaceholderRecords(false), nullptr);
   ASSERT_TRUE(img);
   EXPECT_EQ(img->Highest, 0xF9) << "250 bytes";
-  EXPECT_EQ(serai::PlaceholderRecords(false).size(), 12u);
-  EXPECT_EQ(serai::PlaceholderRecords(false)[1], serai::PlaceholderRecords(true)[1]);
-  EXPECT_NE(serai::PlaceholderRecords(false)[10], serai::PlaceholderRecords(true)[10]);
+  // The device's program form: ten data records of 24 bytes, one every 0x18 from 0x00 to 0xD8,
+  // one of 10 bytes at 0xF0, the end record; the variants differ in the first and the 0xF0 one.
+  for (const bool out : {false, true}) {
+    const auto r = serai::PlaceholderRecords(out);
+    ASSERT_EQ(r.size(), 12u);
+    const char* const heads[] = {":18000000", ":18001800", ":18003000", ":18004800", ":18006000", ":18007800",
+                                 ":18009000", ":1800A800", ":1800C000", ":1800D800", ":0A00F000"};
+    for (std::size_t k = 0; k < 11; ++k) {
+      EXPECT_EQ(r[k].substr(0, 9), heads[k]) << k;
+      EXPECT_EQ(r[k].size(), 9 + 2 * std::stoul(r[k].substr(1, 2), nullptr, 16) + 2) << k;
+    }
+    EXPECT_EQ(r[11], kEnd);
+  }
+  const auto in = serai::PlaceholderRecords(false), out = serai::PlaceholderRecords(true);
+  for (std::size_t k = 1; k < 10; ++k) EXPECT_EQ(in[k], out[k]) << k;
+  EXPECT_NE(in[0], out[0]);
+  EXPECT_NE(in[10], out[10]);
 }
 
 TEST_F(SeraiUsbTest, ARefusedImageOrNoUsbIsReportedAndNothingStarts) {
-  WriteImage(folder->Path(), false, {serai::HexRecord(0x190, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17})});
+  // 17 bytes from 0x190: past address 400.
+  WriteImage(folder->Path(), false, {":110190000102030405060708090A0B0C0D0E0F1011C5"});
   TSerai812_USB s;
   s.BaseAddress = 1;
   s.SimStart();
@@ -203,7 +229,7 @@ TEST_F(SeraiUsbTest, ARefusedImageOrNoUsbIsReportedAndNothingStarts) {
   ASSERT_EQ(ui.Boxes.size(), 1u);
   EXPECT_NE(ui.Boxes[0].Text.find("address beyond the image"), std::string::npos) << ui.Boxes[0].Text;
   s.SimStop();
-  std::filesystem::remove(folder->Path() + serai::MakerImageName(false));
+  std::filesystem::remove(folder->Path() + "SERAI812USB_IN.HEX");
   usb.Why = "libusb: LIBUSB_ERROR_OTHER";
   s.SimStart();
   EXPECT_FALSE(s.PortRunning);
@@ -231,12 +257,53 @@ TEST_F(SeraiUsbTest, RecordDialogAndSettings) {
   TReader r(rec);
   back.readFromStream(r);
   EXPECT_TRUE(back.PortCOutput);
-  EXPECT_EQ(back.Records[0], serai::PlaceholderRecords(true)[0]);
+  EXPECT_NE(back.Records[0], TSerai812_USB().Records[0]) << "the output variant's first record";
   TMemIniFile ini("");
   s.SaveSettings(ini, "S");
   EXPECT_EQ(ini.ReadString("S", "Device", ""), "0002");
   EXPECT_EQ(ezusb::ParseIds("0547:2131, 04b4:8613,zz,12345:1"),
             (ezusb::TIds{{0x0547, 0x2131}, {0x04b4, 0x8613}}));
+}
+
+// Without the maker's program the placeholder measures nothing: the run's device notes say so
+// once, naming both program files and the vendor folder, and the pins stay at their idle values
+// while the controller's memory holds anything at all.
+TEST_F(SeraiUsbTest, ThePlaceholderIsNotedOnceAndItsPinsStayIdle) {
+  TSerai812_USB s;
+  s.BaseAddress = 1;
+  s.Port(0).Pin(0).SetValue(3);
+  std::vector<devnotes::TNote> notes;
+  {
+    devnotes::TCollect collect;
+    devnotes::TDeviceScope scope("SER1");
+    s.SimStart();
+    s.SimStop();
+    s.SimStart();  // a second start in the same run start says nothing more
+    notes = collect.Notes();
+  }
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].Device, "SER1");
+  for (const std::string& part : {std::string("\"SERAI812USB_IN.HEX\""), std::string("\"SERAI812USB_OUT.HEX\""), folder->Path()})
+    EXPECT_NE(notes[0].Text.find(part), std::string::npos) << part << " in " << notes[0].Text;
+  EXPECT_TRUE(s.PortRunning);
+  std::fill(usb.Memory.begin() + 0x0200, usb.Memory.begin() + 0x0210, 0xFF);
+  std::fill(usb.Memory.begin() + 0x7F99, usb.Memory.begin() + 0x7F9C, 0xFF);
+  usb.Log.clear();
+  s.MachEsJetzt();
+  EXPECT_TRUE(usb.Log.empty()) << usb.Log.front();
+  for (int p = 0; p < 4; ++p)
+    for (int i = 0; i < s.Port(p).PinCount(); ++i) EXPECT_EQ(s.Port(p).Pin(i).GetValue(), 0) << p << "." << i;
+  s.SimStop();
+  EXPECT_TRUE(ui.Boxes.empty());
+  // The maker's program in place: no note, and the readings come.
+  WriteImage(folder->Path(), false, {kOneByte, kEnd});
+  devnotes::TCollect collect;
+  s.SimStart();
+  EXPECT_TRUE(collect.Notes().empty());
+  usb.Memory[0x0201] = 0x0F;  // An0: 16 * 0xFF + 0x0F = 4095
+  s.MachEsJetzt();
+  EXPECT_DOUBLE_EQ(static_cast<double>(s.Port(0).Pin(0).GetValue()), 4.095);
+  s.SimStop();
 }
 
 TEST(EzUsbLibusb, TheRealBackEndFindsNoSuchDevice) {

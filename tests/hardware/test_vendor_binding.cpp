@@ -150,6 +150,8 @@ TEST_F(VendorDeviceTest, CompiledProgramsTakeTheFamilysLibrariesOnly) {
   EXPECT_EQ(a.CompileFiles(), std::vector<std::string>{folder->Path() + "libk8055d.so"});
   EXPECT_EQ(b.CompileFiles(), a.CompileFiles()) << "a derived class counts as its base";
   EXPECT_EQ(c.CompileFiles(), std::vector<std::string>{folder->Path() + "libk8d.so"});
-  EXPECT_TRUE(none.CompileFiles().empty()) << "a library that is not there is not listed";
-  EXPECT_EQ(VendorCompileFiles({"TK8061"}), std::vector<std::string>{}) << "neither K8061.dll nor MPUSBAPI.dll there";
+  // A library that is not there is named where it has to be: the compile shows it cannot copy it.
+  EXPECT_EQ(none.CompileFiles(), std::vector<std::string>{folder->Path() + "libiowkit.so"});
+  EXPECT_EQ(VendorCompileFiles({"TK8061"}),
+            (std::vector<std::string>{folder->Path() + "libk8061.so", folder->Path() + "libmpusbapi.so"}));
 }
