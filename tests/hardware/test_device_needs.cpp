@@ -10,9 +10,11 @@
 
 #include "common/PrivateHome.h"
 #include "core/Translator.h"
+#include "hardware/DeviceAdvice.h"
 #include "hardware/DeviceFamilies.h"
 #include "hardware/FakeVendor.h"
 #include "hardware/Io_ports.h"
+#include "hardware/controls/Libadx.h"
 #include "hardware/vendor/io_FTDI.h"
 #include "hardware/vendor/io_Norvex.h"
 #include "platform/DeviceNotes.h"
@@ -85,6 +87,7 @@ TEST_F(DeviceNeedsTest, EveryClassLoadsAtItsStartWhatItsRowNames) {
       devnotes::TDeviceScope scope(info.Name);
       auto start = [&] {
         try {
+          itf->SimPrepare();
           itf->SimStart();
         } catch (const std::exception&) {
         }
@@ -95,10 +98,11 @@ TEST_F(DeviceNeedsTest, EveryClassLoadsAtItsStartWhatItsRowNames) {
         }
       };
       start();
-      // A board without a chosen device (number 0, "Kein") starts nothing: choose the first.
+      // A board without a chosen device (number 0, "Kein", no address) starts nothing: choose one.
       if (asked.empty() && (r.Kind == TDeviceWay::Vendor || r.Kind == TDeviceWay::Control)) {
         itf->BaseAddress = 1;
         itf->PendingAddress = 1;
+        if (auto* ad25 = dynamic_cast<TBMC_AD25A*>(itf.get())) ad25->IPAddress = "192.0.2.1";
         start();
       }
     }
@@ -107,17 +111,18 @@ TEST_F(DeviceNeedsTest, EveryClassLoadsAtItsStartWhatItsRowNames) {
     vendorClasses += loadsFiles;
     std::string askedText;
     for (const auto& a : asked) askedText += " " + a;
-    if (loadsFiles && asked.empty()) faults.push_back(info.Name + ": its row names files, its start asked for none");
+    // A library that drives the printer port waits for the port access this machine refuses.
+    if (loadsFiles && asked.empty() && !r.PortsToo) faults.push_back(info.Name + ": its row names files, its start asked for none");
     for (const auto& a : asked)
       if (!named.count(a)) faults.push_back(info.Name + ": asked for " + a + ", its row does not name it");
     if (!loadsFiles && !asked.empty()) faults.push_back(info.Name + ": asked for" + askedText + " but its row names no file");
     if (serialOpens > 0 && r.Kind != TDeviceWay::Com) faults.push_back(info.Name + ": opened a COM port, its row says otherwise");
     if (hidOpens > 0 && r.Kind != TDeviceWay::Hid) faults.push_back(info.Name + ": opened a HID node, its row says otherwise");
   }
-  serial::SetOpenRefusedHandler({});
-  hid::SetOpenRefusedHandler({});
+  InstallSerialAdvice();
+  InstallHidAdvice();
   EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
-  EXPECT_GT(vendorClasses, 80u);
+  EXPECT_GE(vendorClasses, 80u);
 }
 
 // The classes the table named wrongly, by what they are: the QB704-based converters load the

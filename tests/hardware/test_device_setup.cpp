@@ -191,8 +191,8 @@ TEST_F(DeviceSetupTest, ASerialRefusalIsExplainedOnceWithItsFix) {
   EXPECT_EQ(serial::OpenFailureOf(EBUSY), serial::OpenFailure::Busy);
   const std::string text = SerialRefusalText({5, peer.SlavePath(), serial::OpenFailure::Permission, EACCES});
   EXPECT_EQ(text.rfind("COM5 (" + peer.SlavePath() + "): access refused (group ", 0), 0u) << text;
-  EXPECT_NE(text.find("Serial ports belong to group dialout: sudo usermod -aG dialout $USER, then log in again."),
-            std::string::npos)
+  // A pseudo-terminal's node gives its group (tty) no read: no group to join helps.
+  EXPECT_NE(text.find("No group may use " + peer.SlavePath() + ": an administrator gives the port a group"), std::string::npos)
       << text;
   LanguageIndex = 0;
   EXPECT_NE(SerialRefusalText({5, "/dev/ttyUSB0", serial::OpenFailure::Permission, EACCES}).find("dann neu anmelden"),
@@ -400,7 +400,7 @@ TEST_F(DeviceSetupTest, TheSupportedHardwareTableHoldsEveryClassWithItsWay) {
   }
   EXPECT_FALSE(byName["TK8055"].PortsToo);
   const std::string report = DevicesReport();
-  EXPECT_NE(report.find("Velleman\n  Velleman K8000 (TK8000), Velleman K8000N (TK8000N)\n    vendor library + port access - libk8d.so in the vendor folder "
+  EXPECT_NE(report.find("Velleman\n  Velleman K8000 Interface (TK8000), Velleman K8000 Interface (TK8000N)\n    vendor library + port access - libk8d.so in the vendor folder "
                         "(32-bit integers for long); the maker's udev rules; /etc/kelvanto/ports.ini (root) and CAP_SYS_RAWIO\n"
                         "    [-] no vendor folder chosen; ports.ini: "),
             std::string::npos)
