@@ -786,8 +786,14 @@ void TForm1::Trigger(const std::string& name) {
   else if (name == "Anwendung1") call(Hooks.ConfigTree);
   else if (name == "Hardware2") call(Hooks.Hardware);
   else if (name == "UntersttzeHardware1") {
-    TSupportedHardwareDlg dlg(this);
-    dlg.exec();
+    // Not modal: a row's help page opens in front of it and can be read beside the table.
+    if (!supportedHardware_) {
+      supportedHardware_ = new TSupportedHardwareDlg(this);
+      supportedHardware_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    supportedHardware_->show();
+    supportedHardware_->raise();
+    supportedHardware_->activateWindow();
   }
   else if (name == "Raster") {
     settings_.Raster = !settings_.Raster;

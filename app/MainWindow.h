@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/FtpClient.h"
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -24,6 +25,7 @@ class QToolButton;
 class QtRunLoop;
 class TBauteilPin;
 class TInfoDlg;
+class TSupportedHardwareDlg;
 class TMainRunHost;
 class TPanelDocument;
 class TFrontplatte;
@@ -175,6 +177,8 @@ class TForm1 : public QMainWindow {
 
  private:
   friend class TMainRunHost;
+  // The supported-hardware window while it is open (one at a time, reused).
+  QPointer<TSupportedHardwareDlg> supportedHardware_;
   void BuildMenus();
   void BuildToolBars();
   void Trigger(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include "core/HelpSection.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <strings.h>
@@ -51,13 +52,42 @@ std::string DataPath(const std::string& path) {
   return DataFolder() + files::FileNamePart(path);
 }
 
-void ReportWriteFailure(const std::string& path) {
-  std::fprintf(stderr, "kelvanto: cannot write %s\n", AnsiToUtf8(path).c_str());
+std::string WriteFailureReason(const std::string& path, int error) {
+  // The folder first: a missing one explains every error the write gave.
+  const std::string folder = files::FolderPart(path);
+  if (!folder.empty() && !files::DirExists(folder))
+    return ByLanguage("der Ordner \"", "the folder \"", "le dossier \"") + folder +
+           ByLanguage("\" existiert nicht", "\" does not exist", "\" n'existe pas");
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return ByLanguage("der Datentr\xE4ger ist voll", "the disk is full", "le disque est plein");
+    case EISDIR:
+      return ByLanguage("an ihrer Stelle steht ein Ordner", "a folder of that name is in its place",
+                        "un dossier de ce nom est \xE0 sa place");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return ByLanguage("keine Schreibrechte dort", "no permission to write there", "pas de droit d'\xE9" "crire \xE0 cet endroit");
+    default:
+      break;
+  }
+  if (!folder.empty() && !files::WritableDir(folder))
+    return ByLanguage("keine Schreibrechte dort", "no permission to write there", "pas de droit d'\xE9" "crire \xE0 cet endroit");
+  if (error != 0) return ByLanguage("Fehler ", "error ", "erreur ") + std::to_string(error);
+  return {};
+}
+
+void ReportWriteFailure(const std::string& path, int error) {
+  const std::string why = WriteFailureReason(path, error);
+  std::fprintf(stderr, "kelvanto: cannot write %s%s%s\n", AnsiToUtf8(path).c_str(), why.empty() ? "" : ": ",
+               AnsiToUtf8(why).c_str());
   if (writeFailureShown) return;
   writeFailureShown = true;
-  const std::string text = LanguageIndex == 1   ? "Cannot write file \"" + path + "\"."
-                           : LanguageIndex == 2 ? "Impossible d'\xE9" "crire le fichier \"" + path + "\"."
-                                                : "Die Datei \"" + path + "\" kann nicht geschrieben werden.";
+  const std::string tail = why.empty() ? "." : (LanguageIndex == 2 ? " : " : ": ") + why + ".";
+  const std::string text = LanguageIndex == 1   ? "Cannot write file \"" + path + "\"" + tail
+                           : LanguageIndex == 2 ? "Impossible d'\xE9" "crire le fichier \"" + path + "\"" + tail
+                                                : "Die Datei \"" + path + "\" kann nicht geschrieben werden" + tail;
   ui::Ui().MessageBox("Kelvanto", text, ui::Buttons::OK, ui::Icon::Error);
 }
 

@@ -2,6 +2,7 @@
 // Helpers that nearly every part of the designer uses: the program and project folders, data
 // file lookup, help topics, numbers as texts, safe file names, texts for time axes and web
 // colours. None of them shows a message.
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -39,7 +40,11 @@ std::string DataPath(const std::string& path);
 // A data file that could not be written: the first failure of a run is shown in a message box,
 // every one is written to standard error, so none goes unnoticed and a run does not stop at
 // a box for every value.
-void ReportWriteFailure(const std::string& path);
+// The cause goes with it (a missing folder, no permission, a full disk); error is the errno of
+// the failed call, taken where the call failed.
+void ReportWriteFailure(const std::string& path, int error = errno);
+// The cause in the current language, empty when none can be told.
+std::string WriteFailureReason(const std::string& path, int error);
 // A new run shows its first failure again.
 void ResetWriteFailureReports();
 // The characters " * / : < > ? \ | become "_".

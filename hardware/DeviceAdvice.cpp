@@ -1,11 +1,15 @@
 #include "hardware/DeviceAdvice.h"
 
 #include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "core/Publics.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/DeviceNotes.h"
@@ -14,6 +18,8 @@
 #include "platform/IniFile.h"
 
 namespace {
+
+constexpr const char* kUdevRulesName = "70-kelvanto-devices.rules";
 
 // "owner root, group dialout, mode 0660" of a node, "" when it cannot be seen.
 std::string NodeRights(const std::string& path) {
@@ -28,6 +34,91 @@ std::string NodeRights(const std::string& path) {
 
 }  // namespace
 
+std::string SerialAccessFix(const TNodeAccess& a) {
+  if (a.Node.empty())
+    return ByLanguage("Serielle Anschl\xFCsse geh\xF6ren meist der Gruppe dialout: sudo usermod -aG dialout $USER, dann neu "
+                      "anmelden.",
+                      "Serial ports mostly belong to group dialout: sudo usermod -aG dialout $USER, then log in again.",
+                      "Les ports s\xE9rie appartiennent le plus souvent au groupe dialout : sudo usermod -aG dialout $USER, "
+                      "puis reconnectez-vous.");
+  if (a.RootGroup || (a.Mode & 0060) != 0060)
+    return ByLanguage("Keine Gruppe darf ", "No group may use ", "Aucun groupe ne peut utiliser ") + a.Node +
+           ByLanguage(" benutzen: ein Administrator gibt dem Anschluss eine Gruppe, z. B. mit einer udev-Regel in "
+                      "/etc/udev/rules.d/ (SUBSYSTEM==\"tty\", KERNEL==\"",
+                      ": an administrator gives the port a group, e.g. with a udev rule in /etc/udev/rules.d/ "
+                      "(SUBSYSTEM==\"tty\", KERNEL==\"",
+                      " : un administrateur donne un groupe au port, p. ex. par une r\xE8gle udev dans "
+                      "/etc/udev/rules.d/ (SUBSYSTEM==\"tty\", KERNEL==\"") +
+           a.Node.substr(a.Node.rfind('/') + 1) + "\", GROUP=\"dialout\", MODE=\"0660\")" +
+           ByLanguage(", dann das Ger\xE4t neu einstecken.", ", then plug the device in again.",
+                      ", puis rebranchez l'appareil.");
+  if (a.InSession)
+    return ByLanguage("Sie sind schon in der Gruppe ", "You are in group ", "Vous \xEAtes d\xE9j\xE0 dans le groupe ") +
+           a.Group +
+           ByLanguage(", und doch wird der Zugriff verweigert: ein Administrator pr\xFC""ft die Rechte des Knotens (ls -l ",
+                      " already, and access is still refused: an administrator checks the node's rights (ls -l ",
+                      ", et l'acc\xE8s est pourtant refus\xE9 : un administrateur v\xE9rifie les droits du n\x9C" "ud (ls -l ") +
+           a.Node + ").";
+  if (a.InGroupFile)
+    return ByLanguage("Sie sind in der Gruppe ", "You are in group ", "Vous \xEAtes dans le groupe ") + a.Group +
+           ByLanguage(", aber diese Sitzung begann vorher: neu anmelden.", ", but this session began before: log in again.",
+                      ", mais cette session a commenc\xE9 avant : reconnectez-vous.");
+  return ByLanguage("Der Anschluss geh\xF6rt der Gruppe ", "The port belongs to group ", "Le port appartient au groupe ") +
+         a.Group + ": sudo usermod -aG " + a.Group + " $USER" +
+         ByLanguage(", dann neu anmelden.", ", then log in again.", ", puis reconnectez-vous.");
+}
+
+TNodeAccess NodeAccessOf(const std::string& node) {
+  TNodeAccess a;
+  struct stat st {};
+  if (::stat(AnsiToUtf8(node).c_str(), &st) != 0) return a;
+  a.Node = node;
+  a.RootGroup = st.st_gid == 0;
+  a.Mode = static_cast<unsigned>(st.st_mode & 07777);
+  a.Group = std::to_string(st.st_gid);
+  if (const struct group* g = ::getgrgid(st.st_gid)) {
+    a.Group = Utf8ToAnsi(g->gr_name);
+    if (const struct passwd* pw = ::getpwuid(::getuid()))
+      for (char** m = g->gr_mem; m && *m; ++m) a.InGroupFile = a.InGroupFile || std::strcmp(*m, pw->pw_name) == 0;
+  }
+  a.InSession = ::getegid() == st.st_gid;
+  gid_t groups[256];
+  const int n = ::getgroups(256, groups);
+  for (int i = 0; i < n; ++i) a.InSession = a.InSession || groups[i] == st.st_gid;
+  return a;
+}
+
+std::string UdevRulesFile() { return ProgramFolder + "udev/" + kUdevRulesName; }
+
+std::string InstalledUdevRules() {
+  // Where udev reads rules: the administrator's folder, then the packages' folders.
+  for (const char* dir : {"/etc/udev/rules.d/", "/usr/lib/udev/rules.d/", "/lib/udev/rules.d/"}) {
+    const std::string path = std::string(dir) + kUdevRulesName;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
+  }
+  return {};
+}
+
+std::string UdevRuleFix() {
+  const std::string installed = InstalledUdevRules();
+  if (!installed.empty())
+    return ByLanguage("Die udev-Regel des Programms ist eingerichtet (", "The program's udev rule is installed (",
+                      "La r\xE8gle udev du programme est install\xE9""e (") +
+           installed +
+           ByLanguage("): das Ger\xE4t neu einstecken; ein Ger\xE4t, das sie nicht nennt, braucht eine eigene Zeile darin.",
+                      "): plug the device in again; a device the rule does not name needs a line of its own in it.",
+                      ") : rebranchez l'appareil ; un appareil que la r\xE8gle ne nomme pas a besoin de sa propre ligne.");
+  return ByLanguage("Die udev-Regel des Programms gibt dem angemeldeten Benutzer den Zugriff; einmal als Administrator "
+                    "einrichten, dann das Ger\xE4t neu einstecken: ",
+                    "The program's udev rule gives the user at the seat access; install it once as administrator, then "
+                    "plug the device in again: ",
+                    "La r\xE8gle udev du programme donne l'acc\xE8s \xE0 l'utilisateur du poste ; installez-la une fois en "
+                    "administrateur, puis rebranchez l'appareil : ") +
+         "sudo install -m 644 " + UdevRulesFile() +
+         " /etc/udev/rules.d/ && sudo udevadm control --reload-rules && sudo udevadm trigger";
+}
+
 std::string SerialRefusalText(const serial::TOpenRefusal& r) {
   const std::string com = "COM" + std::to_string(r.Com);
   const std::string head = com + (r.Path.empty() ? "" : " (" + r.Path + ")") + ": ";
@@ -41,10 +132,7 @@ std::string SerialRefusalText(const serial::TOpenRefusal& r) {
       return head +
              ByLanguage("Zugriff verweigert", "access refused", "acc\xE8s refus\xE9") +
              (rights.empty() ? "" : " (" + rights + ")") +
-             ByLanguage(". Serielle Anschl\xFCsse geh\xF6ren der Gruppe dialout: sudo usermod -aG dialout $USER, dann neu anmelden.",
-                        ". Serial ports belong to group dialout: sudo usermod -aG dialout $USER, then log in again.",
-                        ". Les ports s\xE9rie appartiennent au groupe dialout : sudo usermod -aG dialout $USER, puis "
-                        "reconnectez-vous.");
+             ". " + SerialAccessFix(NodeAccessOf(r.Path));
     }
     case serial::OpenFailure::Busy:
       return head + ByLanguage("belegt - ein anderes Programm verwendet den Anschluss; beenden Sie es.",
@@ -75,17 +163,7 @@ std::string HidRefusalText(const hid::TOpenRefusal& r) {
       const std::string rights = NodeRights(r.Path);
       return head + ByLanguage("Zugriff verweigert", "access refused", "acc\xE8s refus\xE9") +
              (rights.empty() ? "" : " (" + rights + ")") +
-             ByLanguage(". Die udev-Regel des Programms gibt dem angemeldeten Benutzer den Zugriff; einmal als "
-                        "Administrator einrichten, dann das Ger\xE4t neu einstecken: ",
-                        ". The program's udev rule gives the user at the seat access; install it once as "
-                        "administrator, then plug the device in again: ",
-                        ". La r\xE8gle udev du programme donne l'acc\xE8s \xE0 l'utilisateur du poste ; installez-la "
-                        "une fois en administrateur, puis rebranchez l'appareil : ") +
-             "sudo install -m 644 tools/udev/70-kelvanto-devices.rules /etc/udev/rules.d/ && sudo udevadm control "
-             "--reload-rules && sudo udevadm trigger" +
-             ByLanguage(" (installiert liegt die Datei in lib/kelvanto/udev/).",
-                        " (installed, the file lies in lib/kelvanto/udev/).",
-                        " (une fois le programme install\xE9, le fichier est dans lib/kelvanto/udev/).");
+             ". " + UdevRuleFix();
     }
     case ENOENT:
     case ENODEV:

@@ -24,6 +24,29 @@ std::string ChooseVendorFolder(const std::string& folder);
 // "HID device /dev/hidraw3: access refused (...)" with the udev rule and its install command
 // for a node the user may not open; unplugged and other causes in their own words.
 std::string HidRefusalText(const hid::TOpenRefusal& r);
+// What a user who may not open a serial node does about it, from the node's facts: the node's
+// own group when it gives its group access and the user is not in it (or this session began
+// before the user joined it); a node no group may use (group root, or no group rights) needs
+// an administrator to give it a group.
+struct TNodeAccess {
+  std::string Node;
+  std::string Group;     // the node's group by name
+  bool RootGroup = false;
+  unsigned Mode = 0;     // the permission bits
+  bool InSession = false;     // this process holds the group
+  bool InGroupFile = false;   // the user is listed in the group
+};
+std::string SerialAccessFix(const TNodeAccess& a);
+// The facts of a node on this machine (nullopt-like: Node empty when it cannot be seen).
+TNodeAccess NodeAccessOf(const std::string& node);
+
+// The program's udev rules file by its full path (beside the program: udev/), and the system's
+// copy when the package or an administrator installed it (empty when none is).
+std::string UdevRulesFile();
+std::string InstalledUdevRules();
+// What to do for a USB or HID node the user may not open: install the program's rule (named by
+// its full path), or, where it is installed, plug the device in again.
+std::string UdevRuleFix();
 // Installs the serial refusal handler: during a run start each refusal becomes a note.
 void InstallSerialAdvice();
 // The same for HID nodes.

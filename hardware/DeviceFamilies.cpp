@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <set>
 
+#include "core/BiboKategorien.h"
 #include "core/Translator.h"
 #include "hardware/DRV_NT40.h"
 #include "hardware/DeviceAdvice.h"
@@ -24,267 +26,7 @@
 
 namespace {
 
-using K = TLinkKind;
-
-struct TClassLink {
-  const char* ClassName;
-  TLinkKind Kind;
-  const char* Libraries;  // blank-separated Windows names
-  bool PortsToo = false;  // the library drives a printer port of this process: port access as well
-};
-
-// How each class reaches its device. A class missing here counts as a COM class, the way most
-// of them go.
-constexpr TClassLink kLinks[] = {
-    {"TAD16f", K::Control, ""},
-    {"TBMCMEMADDA", K::Control, ""},
-    {"TBMCMEMADFO", K::Control, ""},
-    {"TBMCMEMPIO", K::Control, ""},
-    {"TBMCUSBPIO", K::Control, ""},
-    {"TBMC_AD25A", K::Control, ""},
-    {"TBMC_LIBADX", K::Control, ""},
-    {"TBMC_PC20", K::Control, ""},
-    {"TBMC_USB_AD12", K::Control, ""},
-    {"TLabJack_U12", K::Control, ""},
-    {"TVoltcraft_AD_USB3", K::Control, ""},
-    {"TVoltcraft_AD_USB4", K::Control, ""},
-    {"TDMMInterface", K::Com, ""},
-    {"THygrotecInterface", K::Com, ""},
-    {"TSartoriusInterface", K::Com, ""},
-    {"TTrumeter", K::Com, ""},
-    {"THID_DMM", K::Hid, ""},
-    {"THID_OAK", K::Hid, ""},
-    {"TOak_10V", K::Hid, ""},
-    {"TOak_420mA", K::Hid, ""},
-    {"TOak_Acc", K::Hid, ""},
-    {"TOak_DIO", K::Hid, ""},
-    {"TOak_Distance", K::Hid, ""},
-    {"TOak_Feuchte", K::Hid, ""},
-    {"TOak_Lux", K::Hid, ""},
-    {"TOak_MagR", K::Hid, ""},
-    {"TOak_Motion", K::Hid, ""},
-    {"TOak_OptoIn", K::Hid, ""},
-    {"TOak_Pressure", K::Hid, ""},
-    {"TOak_Relais", K::Hid, ""},
-    {"TOak_Tilt", K::Hid, ""},
-    {"THT_USB_32In32Out", K::Vendor, "USB32IO.DLL"},
-    {"THT_USB_8841", K::Vendor, "USB8IOADD.DLL"},
-    {"THT_USB_REL", K::Vendor, "USB8IO.DLL"},
-    {"TAN80", K::Com, ""},
-    {"TBK1856D", K::Com, ""},
-    {"TIR365RF", K::Com, ""},
-    {"TLCR4080", K::Com, ""},
-    {"TMotech_LPS305", K::Com, ""},
-    {"TP500", K::Com, ""},
-    {"TVoltcraft_Digi35CPU", K::Com, ""},
-    {"TVoltcraft_MXG9810A", K::Com, ""},
-    {"TGamePad", K::Joystick, ""},
-    {"TJoystick", K::Joystick, ""},
-    {"TLCD", K::Com, ""},
-    {"T8KanalInterface_API", K::Com, ""},
-    {"TADS12_API", K::Com, ""},
-    {"TCOM_D", K::Com, ""},
-    {"TLTC2400", K::Com, ""},
-    {"TMini_AD", K::Com, ""},
-    {"TMini_Counter", K::Com, ""},
-    {"TMini_DAC", K::Com, ""},
-    {"TMini_IO", K::Com, ""},
-    {"TMini_Proto", K::Com, ""},
-    {"TOpto4In", K::Com, ""},
-    {"TOpto4Out", K::Com, ""},
-    {"TSerai18_API", K::Com, ""},
-    {"TSerai610_API", K::Com, ""},
-    {"TSerai812_API", K::Com, ""},
-    {"TVModul", K::Com, ""},
-    {"TVModulAD", K::Com, ""},
-    {"TVModulADUSB", K::Com, ""},
-    {"TVModulUSB", K::Com, ""},
-    {"TxcomUSB", K::Com, ""},
-    {"TIDSInterface", K::Vendor, "meIDSmain.dll"},
-    {"TME1000", K::Vendor, "ME1000.dll"},
-    {"TME1400", K::Vendor, "ME1400.dll"},
-    {"TME4600", K::Vendor, "ME4000.dll"},
-    {"TME630", K::Vendor, "ME630.dll"},
-    {"TME8100", K::Vendor, "ME8100.dll"},
-    {"TME8254", K::Vendor, "ME1400.dll ME4000.dll ME8100.dll"},
-    {"TME94", K::Vendor, "ME9x_32.dll"},
-    {"TME95", K::Vendor, "ME9x_32.dll"},
-    {"TME96", K::Vendor, "ME9x_32.dll"},
-    {"TMIDIInterface", K::Midi, ""},
-    {"TMIDIReceiveInterface", K::Midi, ""},
-    {"TMIDIThruInterface", K::Midi, ""},
-    {"TModbusRTU", K::Com, ""},
-    {"TModbusRTU_ReadCoils", K::Com, ""},
-    {"TModbusRTU_ReadDiscreteInputs", K::Com, ""},
-    {"TModbusRTU_ReadInputRegs", K::Com, ""},
-    {"TModbusRTU_ReadRegs", K::Com, ""},
-    {"TModbusRTU_WriteCoils", K::Com, ""},
-    {"TModbusRTU_WriteRegs", K::Com, ""},
-    {"TModbusRTU_WriteSingleCoil", K::Com, ""},
-    {"TModbusRTU_WriteSingleReg", K::Com, ""},
-    {"TModbusTCP", K::Network, ""},
-    {"TModbus_ReadCoils", K::Network, ""},
-    {"TModbus_ReadDiscreteInputs", K::Network, ""},
-    {"TModbus_ReadInputRegs", K::Network, ""},
-    {"TModbus_ReadRegs", K::Network, ""},
-    {"TModbus_WriteCoils", K::Network, ""},
-    {"TModbus_WriteRegs", K::Network, ""},
-    {"TModbus_WriteSingleCoil", K::Network, ""},
-    {"TModbus_WriteSingleReg", K::Network, ""},
-    {"TCW100", K::Network, ""},
-    {"TCW110", K::Network, ""},
-    {"TNetAVRTCP", K::Network, ""},
-    {"TPureTCP", K::Network, ""},
-    {"TTCP", K::Network, ""},
-    {"TNORVEX_Multi", K::Com, ""},
-    {"TNORVEX_Rotx", K::Com, ""},
-    {"TNORVEX_THERMA", K::Com, ""},
-    {"TNorvexFreq", K::Com, ""},
-    {"TNorvexRelais", K::Com, ""},
-    {"TOPC_DA2_ReadClient", K::Network, ""},
-    {"TOPC_DA2_WriteClient", K::Network, ""},
-    {"T8255Interface", K::Ports, ""},
-    {"T8KanalInterface", K::Ports, ""},
-    {"TAD12LC", K::Ports, ""},
-    {"TADA162", K::Ports, ""},
-    {"TADA8", K::Ports, ""},
-    {"TADGVT", K::Ports, ""},
-    {"TADS12", K::Ports, ""},
-    {"TCSI7001", K::Ports, ""},
-    {"TCounter1", K::Ports, ""},
-    {"TDAC4", K::Ports, ""},
-    {"TDAC416", K::Ports, ""},
-    {"TELVAnalyser", K::Ports, ""},
-    {"TLPTInterface", K::Ports, ""},
-    {"TOpto3", K::Ports, ""},
-    {"TPCIAnalogkarte", K::Ports, ""},
-    {"TPCIDigitalkarte", K::Ports, ""},
-    {"TPIO32", K::Ports, ""},
-    {"TRelaiskarte", K::Ports, ""},
-    {"TSerai18", K::Ports, ""},
-    {"TSerai610", K::Ports, ""},
-    {"TSerai812", K::Ports, ""},
-    {"TWatchdogRel", K::Ports, ""},
-    {"TrPort", K::Ports, ""},
-    {"TrPort16", K::Ports, ""},
-    {"TwPort", K::Ports, ""},
-    {"TwPort16", K::Ports, ""},
-    {"TQuancom_ReadAD", K::Vendor, "QLIB32.dll"},
-    {"TQuancom_ReadDI", K::Vendor, "QLIB32.dll"},
-    {"TQuancom_USBREL8", K::Vendor, "QLIB32.dll"},
-    {"TQuancom_WriteDA", K::Vendor, "QLIB32.dll"},
-    {"TQuancom_WriteDO", K::Vendor, "QLIB32.dll"},
-    {"TChromoFlex", K::Com, ""},
-    {"TELV_SLA1", K::Com, ""},
-    {"THT_Feuchte", K::Com, ""},
-    {"THT_Temp16", K::Com, ""},
-    {"THT_Wetter", K::Com, ""},
-    {"THTronic_BT_Modul", K::Com, ""},
-    {"THTronic_HB627", K::Com, ""},
-    {"THTronic_HB628", K::Com, ""},
-    {"THTronic_USB_Modul", K::Com, ""},
-    {"TIBP", K::Com, ""},
-    {"TWettersensor", K::Com, ""},
-    {"TAD210", K::Com, ""},
-    {"TCSI7002", K::Com, ""},
-    {"TCompuLab", K::Com, ""},
-    {"TDLP_IO8", K::Com, ""},
-    {"TDLP_IOR4", K::Com, ""},
-    {"TELVInterface", K::Com, ""},
-    {"TFT_Intelligent", K::Com, ""},
-    {"TFT_IntelligentExtension", K::Com, ""},
-    {"TIO88", K::Com, ""},
-    {"TK8056", K::Com, ""},
-    {"TM232", K::Com, ""},
-    {"TRD30", K::Com, ""},
-    {"TRavar_USB_IO24", K::Com, ""},
-    {"TRelInt", K::Com, ""},
-    {"TSerRelais", K::Com, ""},
-    {"TSios", K::Com, ""},
-    {"TWR64", K::Com, ""},
-    {"TComByteEmpfangen", K::Com, ""},
-    {"TComByteSenden", K::Com, ""},
-    {"TComBytefolgeSenden", K::Com, ""},
-    {"TComControl", K::Com, ""},
-    {"TComStringEmpfangen", K::Com, ""},
-    {"TComStringSenden", K::Com, ""},
-    {"TComZahlEmpfangen", K::Com, ""},
-    {"TComZahlSenden", K::Com, ""},
-    {"TUserInterface", K::Com, ""},
-    {"TPMD1008", K::Vendor, "cbw32.dll"},
-    {"TPMD1024", K::Vendor, "cbw32.dll"},
-    {"TPMD1208FS", K::Vendor, "cbw32.dll"},
-    {"TPMD1208LS", K::Vendor, "cbw32.dll"},
-    {"TPMD1408FS", K::Vendor, "cbw32.dll"},
-    {"TPMD1608", K::Vendor, "cbw32.dll"},
-    {"TPMD_31xx", K::Vendor, "cbw32.dll"},
-    {"TPMD_RL5201", K::Vendor, "cbw32.dll"},
-    {"TPMD_RL5203", K::Vendor, "cbw32.dll"},
-    {"TPMD_RLTempAI", K::Vendor, "cbw32.dll"},
-    {"TPMD_Temp", K::Vendor, "cbw32.dll"},
-    {"TCompulab_USB", K::Vendor, "FTD2XX.dll"},
-    {"TDEDITEC_ReadAD", K::Vendor, "delib.dll"},
-    {"TDEDITEC_ReadDI", K::Vendor, "delib.dll"},
-    {"TDEDITEC_Timeout", K::Vendor, "delib.dll"},
-    {"TDEDITEC_WriteDA", K::Vendor, "delib.dll"},
-    {"TDEDITEC_WriteDO", K::Vendor, "delib.dll"},
-    {"TELV_CSI8", K::Usb, ""},
-    {"TEasyBus", K::Vendor, "B32E.drv"},
-    {"TK8000", K::Vendor, "K8D.dll", true},
-    {"TK8000N", K::Vendor, "K8D.dll", true},
-    {"TK8055", K::Vendor, "K8055D.dll"},
-    {"TK8061", K::Vendor, "K8061.dll MPUSBAPI.dll"},
-    {"TLabJack_U3", K::Vendor, "LabJackUD.dll"},
-    {"TLabJack_U6", K::Vendor, "LabJackUD.dll"},
-    {"TLabJack_UE9", K::Vendor, "LabJackUD.dll"},
-    {"TLabJack_UE9_Timer_Counter", K::Vendor, "LabJackUD.dll"},
-    {"TNORVEX_ADC", K::Vendor, "FTD2XX.dll"},
-    {"TNORVEX_ADC_PT100", K::Vendor, "FTD2XX.dll"},
-    {"TNORVEX_DAC", K::Vendor, "FTD2XX.dll"},
-    {"TNORVEX_VRX", K::Vendor, "FTD2XX.dll"},
-    {"TOpenLayer_AD", K::Vendor, "Oldaapi32.dll"},
-    {"TOpenLayer_CT", K::Vendor, "Oldaapi32.dll"},
-    {"TOpenLayer_DA", K::Vendor, "Oldaapi32.dll"},
-    {"TOpenLayer_DIN", K::Vendor, "Oldaapi32.dll"},
-    {"TOpenLayer_DOUT", K::Vendor, "Oldaapi32.dll"},
-    {"TPhidgets_ACCEL", K::Vendor, "phidget20.dll"},
-    {"TPhidgets_Encoder", K::Vendor, "phidget20.dll"},
-    {"TPhidgets_IFK", K::Vendor, "phidget20.dll"},
-    {"TPhidgets_RFID", K::Vendor, "phidget20.dll"},
-    {"TPhidgets_Servo", K::Vendor, "phidget20.dll"},
-    {"TPhidgets_TEMP", K::Vendor, "phidget20.dll"},
-    {"TQB704A", K::Vendor, "QB704DLL.dll"},
-    {"TRoboInterface", K::Vendor, "FTLib.dll"},
-    {"TSerai812_USB", K::Usb, ""},
-    {"TUAD8", K::Vendor, "FTD2XX.dll"},
-    {"TUDA7", K::Vendor, "FTD2XX.dll"},
-    {"TUIO88", K::Vendor, "UIO88.DLL"},
-    {"TUSBLINE9", K::Vendor, "ULINE9DLL.dll"},
-    {"TWarrior", K::Vendor, "iowkit.dll"},
-    {"TWarrior56", K::Vendor, "iowkit.dll"},
-    {"TWasco", K::Vendor, "Wasco.dll"},
-};
-
-const TClassLink* LinkOf(const std::string& cls) {
-  for (const auto& l : kLinks)
-    if (cls == l.ClassName) return &l;
-  return nullptr;
-}
-
-std::vector<std::string> Split(const char* s) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (const char* p = s; *p; ++p) {
-    if (*p == ' ') {
-      if (!cur.empty()) out.push_back(cur);
-      cur.clear();
-    } else {
-      cur += *p;
-    }
-  }
-  if (!cur.empty()) out.push_back(cur);
-  return out;
-}
+using K = TDeviceWay;
 
 // The entries of a directory whose names start with prefix, at most 1024.
 std::vector<std::string> Entries(const std::string& dir, const char* prefix) {
@@ -302,21 +44,53 @@ std::vector<std::string> Entries(const std::string& dir, const char* prefix) {
 
 bool CanReadWrite(const std::string& path) { return ::access(path.c_str(), R_OK | W_OK) == 0; }
 
-std::string UdevFix() {
-  return ByLanguage("udev-Regel einrichten: sudo cp 70-kelvanto-devices.rules /etc/udev/rules.d/ && sudo udevadm control "
-                    "--reload && sudo udevadm trigger (Datei im Ordner udev des Programms)",
-                    "install the udev rule: sudo cp 70-kelvanto-devices.rules /etc/udev/rules.d/ && sudo udevadm control "
-                    "--reload && sudo udevadm trigger (the file is in the program's udev folder)",
-                    "installer la r\xE8gle udev : sudo cp 70-kelvanto-devices.rules /etc/udev/rules.d/ && sudo udevadm control "
-                    "--reload && sudo udevadm trigger (fichier dans le dossier udev du programme)");
+std::string UdevFix() { return UdevRuleFix(); }
+
+// The entries a control plug-in must have (platform/devices/ControlPlugin.h), checked as its
+// load checks them.
+const std::vector<std::string> kPluginEntries{"KelControlAbi", "KelControlCreate", "KelControlDestroy", "KelControlInvoke"};
+
+// A library caption's lines ("Meilhaus\rPMD-1008") as one line: "Meilhaus PMD-1008".
+std::string OneLine(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\r' || c == '\n' || c == ' ') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The family's name as the library strip shows it, in the current language.
+std::string FamilyCaption(const std::string& libraryFile) {
+  for (const TBiboKategorie& k : FillKategorien(LanguageIndex))
+    if (k.Datei == libraryFile) {
+      std::string c;
+      for (std::size_t i = 0; i < k.Caption.size(); ++i) {
+        c += k.Caption[i];
+        if (k.Caption[i] == '&' && i + 1 < k.Caption.size() && k.Caption[i + 1] == '&') ++i;  // a menu's "&&"
+      }
+      return c;
+    }
+  return libraryFile;
 }
 
 std::string N(std::size_t n) { return std::to_string(n); }
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
 
 }  // namespace
 
 std::vector<TDeviceFamilyRow> DeviceFamilies() {
   std::map<std::string, std::vector<TDeviceClassRow>> byFamily;
+  std::map<std::string, std::string> captions;
   for (const TInterfaceClassInfo& info : RegisteredInterfaceClasses()) {
     if (info.LibraryFile.empty()) continue;  // stand-ins of tests
     TDeviceClassRow row;
@@ -325,28 +99,30 @@ std::vector<TDeviceFamilyRow> DeviceFamilies() {
     if (InterfaceFactory make = FindInterfaceClass(info.Name)) {
       std::unique_ptr<TIOInterface> itf = make();
       row.HelpContext = itf->HelpContext;
-      const std::string bibo = itf->BiboName();
+      const std::string bibo = OneLine(itf->BiboName());
       if (!bibo.empty() && bibo != "Hardware") row.Caption = bibo;
-    }
-    if (const TClassLink* l = LinkOf(info.Name)) {
-      row.Kind = l->Kind;
-      row.Libraries = Split(l->Libraries);
-      row.PortsToo = l->PortsToo;
+      const TDeviceNeed need = itf->Need();
+      row.Kind = need.Kind;
+      row.Libraries = need.Files;
+      row.PortsToo = need.PortsToo;
     }
     std::string family = info.LibraryFile;
     if (family.size() > 4 && family.compare(family.size() - 4, 4, ".bib") == 0) family.resize(family.size() - 4);
+    if (!captions.count(family)) captions[family] = FamilyCaption(info.LibraryFile);
     byFamily[family].push_back(std::move(row));
   }
   std::vector<TDeviceFamilyRow> out;
   for (auto& [family, classes] : byFamily) {
     std::sort(classes.begin(), classes.end(),
               [](const TDeviceClassRow& a, const TDeviceClassRow& b) { return a.ClassName < b.ClassName; });
-    out.push_back({family, std::move(classes)});
+    out.push_back({family, captions[family], std::move(classes)});
   }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const TDeviceFamilyRow& a, const TDeviceFamilyRow& b) { return Lower(a.Caption) < Lower(b.Caption); });
   return out;
 }
 
-std::string LinkKindName(TLinkKind kind) {
+std::string LinkKindName(TDeviceWay kind) {
   switch (kind) {
     case K::Com: return ByLanguage("COM-Anschluss", "COM port", "port COM");
     case K::Hid: return "HID";
@@ -357,16 +133,17 @@ std::string LinkKindName(TLinkKind kind) {
     case K::Network: return ByLanguage("Netzwerk", "network", "r\xE9seau");
     case K::Midi: return "MIDI";
     case K::Joystick: return "Joystick";
+    case K::Unsupported: return ByLanguage("nicht unter Linux", "not on Linux", "pas sous Linux");
   }
   return {};
 }
 
-std::string LinuxNeeds(TLinkKind kind, const std::vector<std::string>& libraries) {
+std::string LinuxNeeds(TDeviceWay kind, const std::vector<std::string>& libraries) {
   switch (kind) {
     case K::Com:
-      return ByLanguage("Gruppe dialout; COM-Nummer einem Anschluss zuordnen (Hardware...)",
-                        "group dialout; a COM number mapped to a port (Hardware...)",
-                        "groupe dialout ; num\xE9ro COM attribu\xE9 \xE0 un port (Mat\xE9riel...)");
+      return ByLanguage("die Gruppe des Anschlusses (meist dialout); COM-Nummer einem Anschluss zuordnen (Hardware...)",
+                        "the port's group (mostly dialout); a COM number mapped to a port (Hardware...)",
+                        "le groupe du port (le plus souvent dialout) ; num\xE9ro COM attribu\xE9 \xE0 un port (Mat\xE9riel...)");
     case K::Hid:
     case K::Usb:
       return ByLanguage("udev-Regel 70-kelvanto-devices.rules (uaccess)", "udev rule 70-kelvanto-devices.rules (uaccess)",
@@ -378,9 +155,17 @@ std::string LinuxNeeds(TLinkKind kind, const std::vector<std::string>& libraries
                                 " in the vendor folder (32-bit integers for long); the maker's udev rules",
                                 " dans le dossier fabricant (entiers 32 bits pour long) ; les r\xE8gles udev du fabricant");
     }
-    case K::Control:
-      return ByLanguage("Steuerelement-Bibliothek im Herstellerordner", "control library in the vendor folder",
-                        "biblioth\xE8que de contr\xF4le dans le dossier fabricant");
+    case K::Control: {
+      std::string files;
+      for (const auto& l : libraries) files += (files.empty() ? "" : ", ") + Utf8ToAnsi(vendor::LinuxFileName(l));
+      return files + ByLanguage(" (Steuerelement-Plug-in) im Herstellerordner; die udev-Regeln des Herstellers",
+                                " (control plug-in) in the vendor folder; the maker's udev rules",
+                                " (plug-in de contr\xF4le) dans le dossier fabricant ; les r\xE8gles udev du fabricant");
+    }
+    case K::Unsupported:
+      return ByLanguage("nicht m\xF6glich: weder Treiber noch Protokoll des Herstellers gibt es f\xFCr Linux",
+                        "not possible: neither the maker's driver nor its protocol exists for Linux",
+                        "impossible : ni le pilote ni le protocole du fabricant n'existent pour Linux");
     case K::Ports:
       return ByLanguage("/etc/kelvanto/ports.ini (root) und CAP_SYS_RAWIO", "/etc/kelvanto/ports.ini (root) and CAP_SYS_RAWIO",
                         "/etc/kelvanto/ports.ini (root) et CAP_SYS_RAWIO");
@@ -395,22 +180,37 @@ std::string LinuxNeeds(TLinkKind kind, const std::vector<std::string>& libraries
   return {};
 }
 
-TMachineState CheckMachine(TLinkKind kind, const std::vector<std::string>& libraries, const std::string& devRoot,
+TMachineState CheckMachine(TDeviceWay kind, const std::vector<std::string>& libraries, const std::string& devRoot,
                            const std::string& sysRoot) {
   TMachineState s;
   switch (kind) {
     case K::Com: {
       const auto ports = serial::ListSerialPorts(devRoot, sysRoot);
       const auto map = serial::ComMap();
-      std::size_t usable = 0;
-      for (const auto& p : ports) usable += p.Accessible;
+      // Only what could be a device counts: a pseudo-terminal (a simulator, a bridge) only once
+      // a COM number names it, and a by-id name with its node once.
+      std::set<std::string> chosen, nodes;
+      for (const auto& [n, path] : map) chosen.insert(path);
+      std::size_t usable = 0, pseudo = 0;
+      std::string refused;  // the first node this user may not open
+      for (const auto& p : ports) {
+        const bool pty = p.Node.rfind(devRoot + "/pts/", 0) == 0;
+        if (pty && !chosen.count(p.Path) && !chosen.count(p.Node)) continue;
+        if (!nodes.insert(p.Node).second) continue;
+        pseudo += pty;
+        usable += p.Accessible;
+        if (!p.Accessible && refused.empty()) refused = p.Node;
+      }
       s.Available = usable > 0;
-      s.State = N(ports.size()) + ByLanguage(" Anschl\xFCsse (", " ports (", " ports (") + N(usable) +
+      s.State = N(nodes.size()) + ByLanguage(" Anschl\xFCsse (", " ports (", " ports (") + N(usable) +
                 ByLanguage(" nutzbar), ", " usable), ", " utilisables), ") + N(map.size()) +
                 ByLanguage(" COM-Nummern zugeordnet", " COM numbers mapped", " num\xE9ros COM attribu\xE9s");
-      if (usable < ports.size())
-        s.Fix = "sudo usermod -aG dialout $USER" + ByLanguage(", dann neu anmelden", ", then log in again", ", puis reconnectez-vous");
-      else if (map.empty() && !ports.empty())
+      if (pseudo > 0)
+        s.State += ByLanguage("; davon ", "; of them ", " ; dont ") + N(pseudo) +
+                   ByLanguage(" Pseudo-Terminal(s), gew\xE4hlt", " pseudo-terminal(s), chosen", " pseudo-terminal(aux), choisi(s)");
+      if (!refused.empty())
+        s.Fix = refused + ": " + SerialAccessFix(NodeAccessOf(refused));
+      else if (map.empty() && !nodes.empty())
         s.Fix = ByLanguage("COM-Nummer zuordnen: Hardware...", "map a COM number: Hardware...", "attribuer un num\xE9ro COM : Mat\xE9riel...");
       return s;
     }
@@ -445,12 +245,7 @@ TMachineState CheckMachine(TLinkKind kind, const std::vector<std::string>& libra
         s.Fix = ByLanguage("Optionen: Herstellerbibliotheken", "Options: vendor libraries", "Options : biblioth\xE8ques des fabricants");
         return s;
       }
-      if (kind == K::Control || libraries.empty()) {
-        s.Available = true;
-        s.State = folder;
-        return s;
-      }
-      s.Available = true;
+      s.Available = !libraries.empty();
       for (const auto& lib : libraries) {
         const vendor::TRefusal r = vendor::Probe(lib);
         std::string line = Utf8ToAnsi(r.File) + ": ";
@@ -461,7 +256,7 @@ TMachineState CheckMachine(TLinkKind kind, const std::vector<std::string>& libra
           // middle of a run, so its entries are checked here as at a run start.
           std::string missing;
           if (l) {
-            const std::vector<std::string> need = RequiredVendorEntries(lib);
+            const std::vector<std::string> need = kind == K::Control ? kPluginEntries : RequiredVendorEntries(lib);
             std::vector<const char*> names;
             for (const auto& n : need) names.push_back(n.c_str());
             missing = l->FirstMissing(names);
@@ -535,8 +330,16 @@ TMachineState CheckMachine(TLinkKind kind, const std::vector<std::string>& libra
       s.State = N(js.size()) + ByLanguage(" Joysticks", " joysticks", " manettes");
       return s;
     }
+    case K::Unsupported:
+      s.State = ByLanguage("auf diesem System nicht verf\xFCgbar", "not available on this system",
+                           "indisponible sur ce syst\xE8me");
+      return s;
   }
   return s;
+}
+
+std::string RowCaption(const TDeviceClassRow& row) {
+  return row.Caption == row.ClassName ? row.ClassName : row.Caption + " (" + row.ClassName + ")";
 }
 
 std::string RowKey(const TDeviceClassRow& row) {
@@ -570,7 +373,7 @@ std::string DevicesReport() {
   std::string out;
   std::map<std::string, TMachineState> checked;  // each kind and library set checked once
   for (const auto& f : DeviceFamilies()) {
-    out += f.Family + "\n";
+    out += f.Caption + "\n";
     // Classes that reach their devices the same way share one line.
     std::vector<std::pair<std::string, std::string>> lines;  // key, classes
     std::map<std::string, const TDeviceClassRow*> first;
@@ -578,10 +381,10 @@ std::string DevicesReport() {
       const std::string key = RowKey(c);
       auto it = std::find_if(lines.begin(), lines.end(), [&](const auto& p) { return p.first == key; });
       if (it == lines.end()) {
-        lines.emplace_back(key, c.ClassName);
+        lines.emplace_back(key, RowCaption(c));
         first[key] = &c;
       } else {
-        it->second += ", " + c.ClassName;
+        it->second += ", " + RowCaption(c);
       }
     }
     for (const auto& [key, classes] : lines) {
@@ -598,12 +401,11 @@ std::string DevicesReport() {
 }
 
 std::string LinuxHelpText(const std::string& interfaceClass) {
-  const TClassLink* l = LinkOf(interfaceClass);
-  const TLinkKind kind = l ? l->Kind : K::Com;
-  if (!l) {
-    if (!FindInterfaceClass(interfaceClass)) return {};
-  }
-  const std::vector<std::string> libs = l ? Split(l->Libraries) : std::vector<std::string>{};
+  const InterfaceFactory make = FindInterfaceClass(interfaceClass);
+  if (!make) return {};
+  const TDeviceNeed need = make()->Need();
+  const TDeviceWay kind = need.Kind;
+  const std::vector<std::string>& libs = need.Files;
   switch (kind) {
     case K::Com:
       return ByLanguage(
@@ -636,35 +438,66 @@ std::string LinuxHelpText(const std::string& interfaceClass) {
           "70-kelvanto-devices.rules /etc/udev/rules.d/ && sudo udevadm control --reload-rules && sudo udevadm "
           "trigger, puis rebranchez l'appareil.");
     case K::Vendor: {
+      std::string files, calls;
+      for (const auto& lib : libs) {
+        files += (files.empty() ? "" : ", ") + Utf8ToAnsi(vendor::LinuxFileName(lib)) + " (" + lib + ")";
+        for (const auto& e : RequiredVendorEntries(lib)) calls += (calls.empty() ? "" : ", ") + e;
+      }
+      return ByLanguage("Unter Linux: die Linux-Bibliothek des Herstellers ", "On Linux: the maker's Linux library ",
+                        "Sous Linux : la biblioth\xE8que Linux du fabricant ") +
+             files +
+             ByLanguage(
+                 " liefert das Programm nicht mit: Sie erhalten sie vom Hersteller, wo er eine anbietet, und legen sie "
+                 "in den Herstellerordner (Optionen, Herstellerbibliotheken). Bietet der Hersteller keine an, l\xE4uft "
+                 "das Ger\xE4t unter Linux nicht. Die Bibliothek muss die Funktionen des Herstellers unter ihren Namen "
+                 "als einfache C-Aufrufe bieten",
+                 " is not shipped with the program: obtain it from the maker, where the maker offers one, and put it "
+                 "in the vendor folder (Options, Vendor libraries). Where the maker offers none, the device does not "
+                 "work on Linux. The library must offer the maker's functions under their own names as plain C calls",
+                 " n'est pas fournie avec le programme : obtenez-la du fabricant, l\xE0 o\xF9 il en propose une, et "
+                 "placez-la dans le dossier fabricant (Options, Biblioth\xE8ques des fabricants). Si le fabricant n'en "
+                 "propose pas, l'appareil ne fonctionne pas sous Linux. La biblioth\xE8que doit offrir les fonctions du "
+                 "fabricant sous leurs noms, en appels C simples") +
+             (calls.empty() ? std::string() : " (" + calls + ")") +
+             ByLanguage(
+                 "; wo sie ein Windows-long nehmen, 32-Bit-Integer: eine mit 64-Bit-long gebaute Bibliothek zerst\xF6rt "
+                 "den Stack. Sie \xF6""ffnet das Ger\xE4t selbst, daher sind die udev-Regeln des Herstellers n\xF6tig.",
+                 "; where they take a Windows long, 32-bit integers: a library built with a 64-bit long corrupts the "
+                 "stack. It opens the device itself, so the maker's own udev rules are needed.",
+                 " ; l\xE0 o\xF9 elles prennent un long de Windows, des entiers de 32 bits : une biblioth\xE8que construite "
+                 "avec un long de 64 bits d\xE9truit la pile. Elle ouvre elle-m\xEAme l'appareil, il faut donc les "
+                 "r\xE8gles udev du fabricant.");
+    }
+    case K::Control: {
       std::string files;
       for (const auto& lib : libs)
         files += (files.empty() ? "" : ", ") + Utf8ToAnsi(vendor::LinuxFileName(lib)) + " (" + lib + ")";
-      return ByLanguage("Unter Linux: die Bibliothek des Herstellers ", "On Linux: the maker's library ",
-                        "Sous Linux : la biblioth\xE8que du fabricant ") +
+      return ByLanguage("Unter Linux: an Stelle des ActiveX-Steuerelements des Herstellers steht das Plug-in ",
+                        "On Linux: the maker's ActiveX control is replaced by the plug-in ",
+                        "Sous Linux : le contr\xF4le ActiveX du fabricant est remplac\xE9 par le plug-in ") +
              files +
              ByLanguage(
-                 " muss als Linux-Bibliothek im Herstellerordner liegen (Optionen, Herstellerbibliotheken). Wo die "
-                 "Funktionen des Herstellers ein Windows-long nehmen, muss sie 32-Bit-Integer nehmen: eine mit 64-Bit-long "
-                 "gebaute Bibliothek zerst\xF6rt den Stack. Sie \xF6""ffnet das Ger\xE4t selbst, daher sind die udev-Regeln "
-                 "des Herstellers n\xF6tig.",
-                 " must lie as a Linux library in the vendor folder (Options, Vendor libraries). Where the maker's "
-                 "functions take a Windows long, it must take 32-bit integers: a library built with a 64-bit long "
-                 "corrupts the stack. It opens the device itself, so the maker's own udev rules are needed.",
-                 " doit se trouver sous forme de biblioth\xE8que Linux dans le dossier fabricant (Options, "
-                 "Biblioth\xE8ques des fabricants). L\xE0 o\xF9 les fonctions du fabricant prennent un long de Windows, "
-                 "elle doit prendre des entiers de 32 bits : une biblioth\xE8que construite avec un long de 64 bits "
-                 "d\xE9truit la pile. Elle ouvre elle-m\xEAme l'appareil, il faut donc les r\xE8gles udev du fabricant.");
+                 " im Herstellerordner (Optionen, Herstellerbibliotheken). Das Programm liefert es nicht mit; es muss "
+                 "die Steuerelement-Schnittstelle des Programms bieten (KelControlAbi, KelControlCreate, "
+                 "KelControlDestroy, KelControlInvoke), \xF6""ffnet das Ger\xE4t selbst und braucht die udev-Regeln des "
+                 "Herstellers. Ohne diese Datei l\xE4uft das Ger\xE4t nicht.",
+                 " in the vendor folder (Options, Vendor libraries). The program does not ship it; it must offer the "
+                 "program's control interface (KelControlAbi, KelControlCreate, KelControlDestroy, KelControlInvoke), "
+                 "opens the device itself and needs the maker's own udev rules. Without this file the device does not "
+                 "work.",
+                 " dans le dossier fabricant (Options, Biblioth\xE8ques des fabricants). Le programme ne le fournit pas ; "
+                 "il doit offrir l'interface de contr\xF4le du programme (KelControlAbi, KelControlCreate, "
+                 "KelControlDestroy, KelControlInvoke), ouvre lui-m\xEAme l'appareil et a besoin des r\xE8gles udev du "
+                 "fabricant. Sans ce fichier, l'appareil ne fonctionne pas.");
     }
-    case K::Control:
+    case K::Unsupported:
       return ByLanguage(
-          "Unter Linux: an Stelle des ActiveX-Steuerelements des Herstellers steht eine Steuerelement-Bibliothek "
-          "im Herstellerordner (Optionen, Herstellerbibliotheken); sie \xF6""ffnet das Ger\xE4t selbst und braucht die "
-          "udev-Regeln des Herstellers.",
-          "On Linux: the maker's ActiveX control is replaced by a control library in the vendor folder (Options, "
-          "Vendor libraries); it opens the device itself and needs the maker's own udev rules.",
-          "Sous Linux : le contr\xF4le ActiveX du fabricant est remplac\xE9 par une biblioth\xE8que de contr\xF4le dans le "
-          "dossier fabricant (Options, Biblioth\xE8ques des fabricants) ; elle ouvre elle-m\xEAme l'appareil et a "
-          "besoin des r\xE8gles udev du fabricant.");
+          "Unter Linux: nicht m\xF6glich. Weder der Treiber des Herstellers noch sein Protokoll gibt es f\xFCr Linux; "
+          "die Komponente l\xE4""dt und speichert ihre Einstellungen, erreicht aber kein Ger\xE4t.",
+          "On Linux: not possible. Neither the maker's driver nor its protocol exists for Linux; the component "
+          "loads and keeps its settings but reaches no device.",
+          "Sous Linux : impossible. Ni le pilote du fabricant ni son protocole n'existent pour Linux ; le composant "
+          "charge et garde ses r\xE9glages mais n'atteint aucun appareil.");
     case K::Ports:
       return ByLanguage(
           "Unter Linux: die Karte wird \xFC""ber direkten Portzugriff angesprochen, wo der Kernel ihn bietet (x86, "

@@ -179,9 +179,10 @@ bool THardwareConnections::EditorFor(int row, TConnectionEditor& e) const {
       e.Items = ComNumberItems(99);
       e.IsCom = true;
       TComPortChoice choice;
-      choice.Fill();
+      choice.Fill(n);
       e.PortItems = std::move(choice.Items);
       e.PortPaths = std::move(choice.Paths);
+      e.PortIndex = choice.Index;
     } else if (r.Kind == "LPT") {
       e.Items.insert(e.Items.end(), {"LPT1", "LPT2", "LPT3"});
     } else if (r.Kind == "JOYST") {
@@ -227,33 +228,53 @@ void THardwareConnections::ApplyEdit(const std::vector<int>& selected, int curre
     value = result.Text;
   else
     value = HexWordText(result.Text);
-  for (int i : selected)
-    if (i >= 0 && i < static_cast<int>(rows_.size())) rows_[static_cast<std::size_t>(i)].Value = value;
   if (result.IsCom) {
     TComPortChoice choice;
     choice.Paths = result.PortPaths;
     choice.Index = result.PortIndex;
-    choice.Apply(result.Index);
+    // A port chosen with "Kein" as its number takes a number rather than being dropped.
+    value = std::to_string(choice.Apply(result.Index));
   }
+  for (int i : selected)
+    if (i >= 0 && i < static_cast<int>(rows_.size())) rows_[static_cast<std::size_t>(i)].Value = value;
 }
 
-void TComPortChoice::Fill() {
+void TComPortChoice::Fill(int com) {
   Items.assign(1, ByLanguage("(unver\xE4ndert)", "(unchanged)", "(inchang\xE9)"));
   Paths.assign(1, std::string());
   Index = 0;
+  const auto map = serial::ComMap();
+  const auto mapped = map.find(com);
   for (const auto& p : serial::ListSerialPorts()) {
+    if (mapped != map.end() && (mapped->second == p.Path || mapped->second == p.Node)) Index = static_cast<std::int32_t>(Items.size());
     Items.push_back(p.Label + (p.Accessible ? "" : ByLanguage(" [kein Zugriff]", " [no access]", " [pas d'acc\xE8s]")));
     Paths.push_back(p.Path);
   }
+  // The number's port shows even while it is unplugged: the row tells what the number means.
+  if (mapped != map.end() && Index == 0) {
+    Index = static_cast<std::int32_t>(Items.size());
+    Items.push_back(mapped->second + ByLanguage(" [nicht vorhanden]", " [not present]", " [absent]"));
+    Paths.push_back(mapped->second);
+  }
 }
 
-void TComPortChoice::Apply(int com) const {
-  if (com <= 0 || Index <= 0 || Index >= static_cast<int>(Paths.size())) return;
+int TComPortChoice::Apply(int com) const {
+  if (Index <= 0 || Index >= static_cast<int>(Paths.size())) return com;
+  const std::string& path = Paths[static_cast<std::size_t>(Index)];
+  if (com <= 0) {
+    const auto map = serial::ComMap();
+    for (const auto& [n, p] : map)
+      if (p == path) return n;
+    for (com = 1; com <= 99 && map.count(com); ++com) {
+    }
+    if (com > 99) return 0;
+  }
   try {
-    serial::SetComDevicePath(com, Paths[static_cast<std::size_t>(Index)]);
+    serial::SetComDevicePath(com, path);
   } catch (const EIniFileException& ex) {
     ui::Ui().MessageBox("Hardware", ex.what(), ui::Buttons::OK, ui::Icon::Error);
   }
+  return com;
 }
 
 std::vector<std::string> ComNumberItems(int last) {

@@ -77,10 +77,14 @@ std::string ComMappingText(int number);
 struct TComPortChoice {
   std::vector<std::string> Items, Paths;
   std::int32_t Index = 0;
-  void Fill();
-  // Maps com to the chosen port (nothing for entry 0 or com 0); a settings file that cannot
-  // be written is said in a box.
-  void Apply(int com) const;
+  // com: the number the dialog shows; the entry of its mapped port is chosen (a mapped port
+  // that is not there now is listed as such), else entry 0.
+  void Fill(int com = 0);
+  // Maps com to the chosen port and answers the number the port now has: com, or, when com is
+  // 0 ("Kein") and a port was chosen, the number already mapped to that port or else the first
+  // free one, so that a chosen port is never dropped. 0 when nothing was chosen. A settings
+  // file that cannot be written is said in a box.
+  int Apply(int com) const;
 };
 // "Kein", then "COM 1" .. "COM <last>", each followed by the port it is mapped to.
 std::vector<std::string> ComNumberItems(int last);

@@ -193,7 +193,7 @@ void TSerialInterface::getKonfigData() {
   PendingCom = ComNumber;
   // Each opening shows the map as it is now: a port mapped elsewhere meanwhile is listed.
   ComList = ComNumberItems(99);
-  PortChoice().Fill();
+  PortChoice().Fill(PendingCom);
   std::vector<TIOPort*> ports;
   for (auto& p : Ports) ports.push_back(p.get());
   if (!ports.empty()) PinEditor().SetPortliste(ports);
@@ -206,7 +206,8 @@ void TSerialInterface::getKonfigData() {
 
 void TSerialInterface::setKonfigData() {
   TIOInterface::setKonfigData();
-  PortChoice().Apply(PendingCom);
+  // A port chosen while the number is "Kein" brings its number along.
+  PendingCom = PortChoice().Apply(PendingCom);
   PortChoice().Index = 0;  // a later apply without an opened dialog maps nothing
   SetCom(PendingCom);
   serial::TCate& c = Comm();

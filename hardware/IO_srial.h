@@ -54,6 +54,7 @@ class TSerialDInPort : public TSerialPort {
 class TSerialInterface : public TIOInterface {
   KEL_IO_CLASS(TSerialInterface, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Way(TDeviceWay::Com); }
   TSerialInterface();
 
   // The shared port object of ComNumber; made (with the device defaults) when the table has

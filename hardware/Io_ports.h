@@ -18,6 +18,7 @@
 #include "core/RunData.h"
 #include "core/RunSeams.h"
 #include "core/Stream.h"
+#include "hardware/DeviceNeed.h"
 
 class TCustomIniFile;
 class TOptionsDialog;
@@ -252,6 +253,10 @@ class TIOInterface : public TIOPort {
   virtual int ComponentInputCount() { return OutputCount; }
   // Files a compiled program needs beside it for this device.
   virtual std::vector<std::string> CompileFiles() const { return {}; }
+  // What the class needs of this system to reach its device (hardware/DeviceNeed.h): said
+  // beside the code that loads it, read by the supported-hardware table. Most classes talk
+  // over a serial line.
+  virtual TDeviceNeed Need() const { return TDeviceNeed::Way(TDeviceWay::Com); }
 
   // The number of hardware inputs (rebuilds the aggregated list).
   int InputPinCount();

@@ -1,5 +1,6 @@
 #include "app/dialogs/Dlg_SupportedHardware.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -35,10 +36,16 @@ TSupportedHardwareDlg::TSupportedHardwareDlg(QWidget* parent) : QDialog(parent) 
                          Pick3(lang, "Unter Linux nötig", "Needs on Linux", "Requis sous Linux"),
                          Pick3(lang, "Dieser Rechner", "This machine", "Cette machine"),
                          Pick3(lang, "Abhilfe", "Fix", "Solution")});
-  List->setColumnWidth(0, 230);
-  List->setColumnWidth(1, 130);
-  List->setColumnWidth(2, 300);
-  List->setColumnWidth(3, 280);
+  // Long needs and fixes wrap inside their columns rather than run off the window; the widths
+  // share the window's width and the last column takes what is left.
+  List->setWordWrap(true);
+  List->setTextElideMode(Qt::ElideNone);
+  List->setUniformRowHeights(false);
+  List->header()->setStretchLastSection(true);
+  List->setColumnWidth(0, 250);
+  List->setColumnWidth(1, 150);
+  List->setColumnWidth(2, 280);
+  List->setColumnWidth(3, 250);
   RefreshBtn = new QPushButton(Pick3(lang, "&Neu prüfen", "&Check again", "&Vérifier à nouveau"), this);
   CloseBtn = new QPushButton(Pick3(lang, "&Schließen", "&Close", "&Fermer"), this);
   connect(RefreshBtn, &QPushButton::clicked, this, [this] { Fill(); });
@@ -51,7 +58,7 @@ TSupportedHardwareDlg::TSupportedHardwareDlg(QWidget* parent) : QDialog(parent) 
   b->addStretch();
   b->addWidget(CloseBtn);
   v->addLayout(b);
-  resize(1100, 600);
+  resize(1280, 700);
   Fill();
 }
 
@@ -60,7 +67,7 @@ void TSupportedHardwareDlg::Fill() {
   // Each way of reaching a device is checked once per filling, not once per class.
   std::map<std::string, TMachineState> checked;
   for (const TDeviceFamilyRow& f : DeviceFamilies()) {
-    auto* family = new QTreeWidgetItem(QStringList{ToQ(f.Family)});
+    auto* family = new QTreeWidgetItem(QStringList{ToQ(f.Caption)});
     QFont bold = family->font(0);
     bold.setBold(true);
     family->setFont(0, bold);
@@ -70,7 +77,7 @@ void TSupportedHardwareDlg::Fill() {
       auto it = checked.find(key);
       if (it == checked.end()) it = checked.emplace(key, CheckRow(c)).first;
       const TMachineState& m = it->second;
-      auto* item = new QTreeWidgetItem(QStringList{ToQ(c.Caption == c.ClassName ? c.ClassName : c.Caption + " (" + c.ClassName + ")"),
+      auto* item = new QTreeWidgetItem(QStringList{ToQ(RowCaption(c)),
                                                    ToQ(RowWay(c)), ToQ(RowNeeds(c)),
                                                    QString(QChar(m.Available ? 0x2713 : 0x2717)) + " " + ToQ(m.State),
                                                    ToQ(m.Fix)});
@@ -90,9 +97,16 @@ void TSupportedHardwareDlg::OpenHelp(QTreeWidgetItem* item) {
   if (context > 0) ShowHelpTopic(context);
 }
 
+QString VendorPickerStart() {
+  // The chosen folder, else the user's home (where a maker's download lands), never the
+  // process's working folder.
+  const std::string chosen = vendor::Folder();
+  return chosen.empty() ? QDir::homePath() : ToQ(chosen);
+}
+
 void PickVendorFolder(QWidget* parent) {
   const int lang = LanguageIndex;
-  const QString start = ToQ(vendor::Folder());
+  const QString start = VendorPickerStart();
   for (;;) {
     const QString dir = QFileDialog::getExistingDirectory(
         parent, Pick3(lang, "Ordner der Herstellerbibliotheken", "Folder of the vendor libraries", "Dossier des bibliothèques des fabricants"),

@@ -25,5 +25,7 @@ class TSupportedHardwareDlg : public QDialog {
 // The options menu's folder picker for the makers' libraries (refuses a folder others may
 // write, with the reason, and asks again).
 void PickVendorFolder(QWidget* parent);
+// Where the picker opens: the chosen vendor folder, else the user's home.
+QString VendorPickerStart();
 // The options menu's "Vendor libraries..." command (not in a compiled program).
 void InstallVendorFolderCommand(TForm1& window);

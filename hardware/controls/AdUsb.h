@@ -78,6 +78,7 @@ KEL_ADUSB_PORT(TVoltcraft_AD_USB3_DoutPort, TVoltcraftDoutPort)
 class TVoltcraftAdUsb : public TIOInterface {
   KEL_IO_CLASS(TVoltcraftAdUsb, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Plugin(Family.Class.Plugin); }
   explicit TVoltcraftAdUsb(const adusb::TFamily& f);
   void UpdatePorts() override;
   void getKonfigData() override;

@@ -65,6 +65,7 @@ class TBMCMEMADDA_DOUT : public TDOutPort {
 class TBmcMemInterface : public TIOInterface {
   KEL_IO_CLASS(TBmcMemInterface, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Plugin(cls_.Plugin); }
   explicit TBmcMemInterface(const ctl::TControlClass& cls);
   void getKonfigData() override;
   void setKonfigData() override;

@@ -70,6 +70,7 @@ KEL_PC20_GROUP(TBMC_PC20_Digital25bis32, 25)
 class TBMC_PC20 : public TIOInterface {
   KEL_IO_CLASS(TBMC_PC20, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Plugin(pc20::kPC20.Plugin); }
   TBMC_PC20();
   void UpdatePorts() override;
   void getKonfigData() override;

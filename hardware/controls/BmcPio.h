@@ -76,6 +76,7 @@ class TMEMPIOPortCH : public TMEMPIOPort {
 class TBMCMEMPIO : public TIOInterface {
   KEL_IO_CLASS(TBMCMEMPIO, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Plugin(bmcpio::kMeMPIO.Plugin); }
   TBMCMEMPIO();
   void UpdatePorts() override;
   void getKonfigData() override;

@@ -69,6 +69,7 @@ KEL_U12_PORT(TLabJack_U12_Counter)
 class TLabJack_U12 : public TIOInterface {
   KEL_IO_CLASS(TLabJack_U12, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Plugin(u12::kLjackuwx.Plugin); }
   enum PortIndex { kAIn, kAOut, kIOIn, kIOOut, kIODir, kDIn, kDOut, kDDir, kControl, kCounter };
   TLabJack_U12();
   void UpdatePorts() override;

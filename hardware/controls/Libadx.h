@@ -76,6 +76,7 @@ const std::vector<std::string>& LibadxFunctionNames();
 class TBMC_LIBADX : public TIOInterface {
   KEL_IO_CLASS(TBMC_LIBADX, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Plugin(libadx::kLibadX.Plugin); }
   TBMC_LIBADX();
   void writeToStream(TWriter& w) override;
   void readFromStream(TReader& r) override;
@@ -129,6 +130,7 @@ class TBMC_AD25A_Digital1bis4 : public TBMC_AD25APort {
 class TBMC_AD25A : public TIOInterface {
   KEL_IO_CLASS(TBMC_AD25A, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Plugin(libadx::kLibadX.Plugin); }
   TBMC_AD25A();
   void writeToStream(TWriter& w) override;
   void readFromStream(TReader& r) override;
@@ -162,6 +164,7 @@ class TBMC_DevicePort : public TIOPort {
 class TBMC_Device : public TIOInterface {
   KEL_IO_CLASS(TBMC_Device, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Plugin(libadx::kLibadX.Plugin); }
   TBMC_Device();
   void writeToStream(TWriter& w) override;
   void readFromStream(TReader& r) override;

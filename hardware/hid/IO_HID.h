@@ -57,6 +57,7 @@ class THIDPort : public TIOPort {
 class THIDInterface : public TIOInterface {
   KEL_IO_CLASS(THIDInterface, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Way(TDeviceWay::Hid); }
   THIDInterface();
   ~THIDInterface() override;
 

@@ -101,6 +101,7 @@ class THygroCard : public TIOInterface {
 class THT_USB_8841 : public THygroCard {
   KEL_IO_CLASS(THT_USB_8841, THygroCard)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"USB8IOADD.DLL"}); }
   THT_USB_8841();
   std::string Praefix() const override { return "HSADDA-"; }
   std::string BiboName() const override { return "HYGROSENS\rOUT8-IN8-AD4-DA"; }
@@ -119,6 +120,7 @@ class THT_USB_8841 : public THygroCard {
 class THT_USB_32In32Out : public THygroCard {
   KEL_IO_CLASS(THT_USB_32In32Out, THygroCard)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"USB32IO.DLL"}); }
   THT_USB_32In32Out();
   std::string Praefix() const override { return "USB32-"; }
   std::string BiboName() const override { return "HYGROSENS\rIN32-OUT32"; }
@@ -132,6 +134,7 @@ class THT_USB_32In32Out : public THygroCard {
 class THT_USB_REL : public THygroCard {
   KEL_IO_CLASS(THT_USB_REL, THygroCard)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"USB8IO.DLL"}); }
   THT_USB_REL();
   std::string Praefix() const override { return "USBREL-"; }
   std::string BiboName() const override { return "HYGROSENS\rREL8HC-IN8-USB"; }

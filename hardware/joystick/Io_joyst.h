@@ -71,6 +71,7 @@ class TGamePadButtonPort : public TJoyPortBase {
 class TJoystick : public TIOInterface {
   KEL_IO_CLASS(TJoystick, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Way(TDeviceWay::Joystick); }
   TJoystick();
   void getKonfigData() override;
   void setKonfigData() override;

@@ -36,6 +36,7 @@ class TME8254CounterRegister : public TME8254Port {
 class TME8254 : public TIOInterface {
   KEL_IO_CLASS(TME8254, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"ME1400.dll", "ME4000.dll", "ME8100.dll"}); }
   TME8254();
   std::string Praefix() const override { return "8254-"; }
   std::string BiboName() const override;

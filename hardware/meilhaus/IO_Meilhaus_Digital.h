@@ -33,6 +33,7 @@ class TME1000DIOPort : public TIOPort {
 class TME1000 : public TIOInterface {
   KEL_IO_CLASS(TME1000, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"ME1000.dll"}); }
   TME1000();
   std::string Praefix() const override { return "ME1000-"; }
   std::string BiboName() const override { return "Meilhaus\rME-1000 Port"; }
@@ -73,6 +74,7 @@ class TME1400DIOPort : public TIOPort {
 class TME1400 : public TIOInterface {
   KEL_IO_CLASS(TME1400, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"ME1400.dll"}); }
   TME1400();
   std::string Praefix() const override { return "ME1400-"; }
   std::string BiboName() const override { return "Meilhaus\rME-1400 Port"; }
@@ -111,6 +113,7 @@ class TME8100DIOPort : public TIOPort {
 class TME8100 : public TIOInterface {
   KEL_IO_CLASS(TME8100, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"ME8100.dll"}); }
   TME8100();
   std::string Praefix() const override { return "ME8100-"; }
   std::string BiboName() const override { return "Meilhaus\rME-8100 Port"; }
@@ -148,6 +151,7 @@ class TME9xDIOPort : public TIOPort {
 class TME9x : public TIOInterface {
   KEL_IO_CLASS(TME9x, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"ME9x_32.dll"}); }
   explicit TME9x(std::uint8_t model);
   std::string Praefix() const override;
   std::string BiboName() const override;
@@ -199,6 +203,7 @@ class TME630OptoIn : public TDInPort {
 class TME630 : public TIOInterface {
   KEL_IO_CLASS(TME630, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"ME630.dll"}); }
   TME630();
   std::string Praefix() const override { return "ME630-"; }
   std::string BiboName() const override { return "Meilhaus\rME-630"; }

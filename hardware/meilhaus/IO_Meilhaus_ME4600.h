@@ -55,6 +55,7 @@ class TME4600DPort : public TIOPort {
 class TME4600 : public TIOInterface {
   KEL_IO_CLASS(TME4600, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"ME4000.dll"}); }
   static constexpr int kMaxChannels = 32;
   TME4600();
   std::string Praefix() const override { return "ME4600-"; }

@@ -31,6 +31,7 @@ class TIDSPort : public TIOPort {
 class TIDSInterface : public TIOInterface {
   KEL_IO_CLASS(TIDSInterface, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"meIDSmain.dll"}); }
   static constexpr int kHelpContext = 36018;
   TIDSInterface();
   std::string Praefix() const override { return "IDS"; }

@@ -17,6 +17,7 @@ class TPropRow;
 class TMIDIInterface : public TIOInterface {
   KEL_IO_CLASS(TMIDIInterface, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Way(TDeviceWay::Midi); }
   static constexpr int kMessageTypes = 15;
   TMIDIInterface();
   ~TMIDIInterface() override;

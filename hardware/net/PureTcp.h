@@ -35,6 +35,7 @@ class TPureTCPInPort : public TPureTCPPort {
 class TPureTCP : public TIOInterface {
   KEL_IO_CLASS(TPureTCP, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Way(TDeviceWay::Network); }
   TPureTCP();
   void MachEsJetzt() override;
   void getKonfigData() override;

@@ -18,6 +18,7 @@
 class TSNMPC : public TIOInterface {
   KEL_IO_CLASS(TSNMPC, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Way(TDeviceWay::Network); }
   static constexpr std::uint32_t kReplyTimeoutMs = 10000;
   TSNMPC();
   void MachEsJetzt() override;

@@ -32,6 +32,7 @@ class TTCPInPort : public TIOPort {
 class TTCP : public TIOInterface {
   KEL_IO_CLASS(TTCP, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Way(TDeviceWay::Network); }
   TTCP();
   void MachEsJetzt() override;
   void getKonfigData() override;

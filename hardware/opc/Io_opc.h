@@ -34,6 +34,7 @@ class TOPC_DA2_Client_Port : public TIOPort {
 class TOPC_DA2_Client : public TIOInterface {
   KEL_IO_CLASS(TOPC_DA2_Client, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Way(TDeviceWay::Unsupported); }
   explicit TOPC_DA2_Client(bool read = true);
   ~TOPC_DA2_Client() override;
 

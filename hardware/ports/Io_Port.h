@@ -27,6 +27,7 @@ constexpr std::uint16_t kFirstCardAddress = 0x00FF;
 class TDirectPortInterface : public TIOInterface {
   KEL_IO_CLASS(TDirectPortInterface, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Way(TDeviceWay::Ports); }
   // How many ports from the base the device occupies.
   virtual std::uint32_t PortSpan() const = 0;
   // Whether the base stands for a card at all.

@@ -60,6 +60,7 @@ class TQuancom_DOUTPort : public TQuancomPort {
 class TQuancomInterface : public TIOInterface {
   KEL_IO_CLASS(TQuancomInterface, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"QLIB32.dll"}); }
   TQuancomInterface();
   void getKonfigData() override;
   void setKonfigData() override;

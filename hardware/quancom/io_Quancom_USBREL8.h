@@ -31,6 +31,7 @@ class TQuancom_USBREL8_DOutPort : public TDOutPort {
 class TQuancom_USBREL8 : public TIOInterface {
   KEL_IO_CLASS(TQuancom_USBREL8, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"QLIB32.dll"}); }
   TQuancom_USBREL8();
   void getKonfigData() override;
   void setKonfigData() override;

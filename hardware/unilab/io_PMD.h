@@ -140,6 +140,7 @@ class TPMDLinePort : public TPMDPort {
 class TPMDFrame : public TIOInterface {
   KEL_IO_CLASS(TPMDFrame, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"cbw32.dll"}); }
   TPMDFrame();
   std::string BiboName() const override { return "Meilhaus\r" + Name; }
   std::string Beschriftung() const override { return Name; }

@@ -25,7 +25,7 @@ bool LoadFTD2XX() {
   Bound& b = B();
   if (b.api.From && b.generation == vendor::Generation()) return true;
   b.api = {};
-  const vendor::TLibrary* lib = vendor::Load("FTD2XX.DLL");
+  const vendor::TLibrary* lib = vendor::Load(kD2xxLibrary);
   if (!lib) return false;
   TD2xxApi& a = b.api;
   a.ListDevices = lib->Bind<FT_ListDevicesFn>("FT_ListDevices");
@@ -57,12 +57,13 @@ const std::vector<const char*> kD2xxCalls{"FT_ListDevices",  "FT_OpenEx",     "F
 
 TVendorCheck CheckD2xx() {
   TVendorCheck c;
+  c.Library = kD2xxLibrary;
   c.Loaded = LoadFTD2XX();
   if (c.Loaded) c.MissingEntry = static_cast<const vendor::TLibrary*>(B().api.From)->FirstMissing(kD2xxCalls);
   return c;
 }
 
-KEL_VENDOR_ENTRIES(RegisterVendorEntries("FTD2XX.dll", kD2xxCalls))
+KEL_VENDOR_ENTRIES(RegisterVendorEntries(kD2xxLibrary, kD2xxCalls))
 
 std::string DescriptionOf(const char (&buffer)[64]) {
   return std::string(buffer, strnlen(buffer, sizeof buffer));

@@ -36,6 +36,8 @@ struct TD2xxApi {
   const void* From = nullptr;
 };
 
+inline constexpr const char* kD2xxLibrary = "FTD2XX.dll";
+
 // Loads "FTD2XX.DLL" when not loaded yet and binds the table; true when loaded.
 bool LoadFTD2XX();
 const TD2xxApi& D2xx();

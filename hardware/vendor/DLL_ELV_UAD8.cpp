@@ -5,7 +5,7 @@
 #include "platform/devices/VendorLibrary.h"
 
 TVendorFamily<TUad8Api>& Uad8Binding() {
-  static TVendorFamily<TUad8Api> b{"FTD2XX.dll",
+  static TVendorFamily<TUad8Api> b{kD2xxLibrary,
                                    {"FT_Open", "FT_Close", "FT_SetBaudRate", "FT_SetDataCharacteristics", "FT_Write",
                                     "FT_Read", "FT_GetQueueStatus", "FT_ListDevices"},
                                    [](const vendor::TLibrary& l, TUad8Api& a) {

@@ -75,6 +75,7 @@ class TUIO88DInPort : public TDInPort {
 class TUIO88 : public TIOInterface {
   KEL_IO_CLASS(TUIO88, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"UIO88.DLL"}); }
   static constexpr double kWaitMs = 10;
   TUIO88();
   void getKonfigData() override;

@@ -59,6 +59,7 @@ class TTransmitThread {
 class TEasyBus : public TIOInterface {
   KEL_IO_CLASS(TEasyBus, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"B32E.drv"}); }
   static constexpr int kBaud = 4800;
   TEasyBus();
   ~TEasyBus() override;

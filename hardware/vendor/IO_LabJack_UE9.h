@@ -67,6 +67,7 @@ class TLabJack_UE9CounterTimerPort : public TLJPort {
 class TLabJack_UE9 : public TIOInterface {
   KEL_IO_CLASS(TLabJack_UE9, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"LabJackUD.dll"}); }
   static constexpr double kWaitMs = 0.3;
   static constexpr int kMaxTimers = 6;
   TLabJack_UE9();

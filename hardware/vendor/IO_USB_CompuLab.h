@@ -19,6 +19,7 @@ class TCompulabUSBAnalogInPort : public TAInPort {
 class TCompulab_USB : public TIOInterface {
   KEL_IO_CLASS(TCompulab_USB, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Way(TDeviceWay::Unsupported); }
   static constexpr std::uint8_t kMuxLow = 0x00, kMuxHigh = 0x40, kMuxABC = 0x80;
   TCompulab_USB();
   void getKonfigData() override;

@@ -38,6 +38,7 @@ class TSerai812USBPortC : public TIOPort {
 class TSerai812_USB : public TIOInterface {
   KEL_IO_CLASS(TSerai812_USB, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Way(TDeviceWay::Usb); }
   static constexpr std::uint16_t kReset = 0x7F92, kResults = 0x0200, kPins = 0x7F99, kPortCOut = 0x0210;
   // The ids when Devices.ini names none (the controller's own before a program runs).
   static constexpr const char* kDefaultIds = "0547:2131";

@@ -26,6 +26,7 @@ class TUDA7AOutPort : public TIOPort {
 class TElvUsbConverter : public TIOInterface {
   KEL_IO_CLASS(TElvUsbConverter, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({kD2xxLibrary}); }
   void getKonfigData() override;
   void setKonfigData() override;
   void readFromStream(TReader& r) override;

@@ -89,6 +89,7 @@ class TRoboInterfaceTimerPort : public TRoboInterfacePort {
 class TRoboInterface : public TIOInterface {
   KEL_IO_CLASS(TRoboInterface, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"FTLib.dll"}); }
   TRoboInterface();
   void UpdatePorts() override;
   void getKonfigData() override;

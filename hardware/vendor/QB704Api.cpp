@@ -33,7 +33,7 @@ bool LoadQB704DLL() {
   if (b.forTests && b.generation == vendor::Generation()) return true;
   b.forTests.reset();
   if (b.api.From && b.generation == vendor::Generation()) return true;
-  const vendor::TLibrary* lib = vendor::Load("QB704DLL.dll");
+  const vendor::TLibrary* lib = vendor::Load(kQB704Library);
   b.api = {};
   if (!lib) return false;
   TQB704Api& a = b.api;
@@ -87,6 +87,7 @@ void SetQB704ForTests(const TQB704Api* api) {
 
 TVendorCheck CheckQB704(const std::vector<const char*>& entries) {
   TVendorCheck c;
+  c.Library = kQB704Library;
   c.Loaded = LoadQB704DLL();
   if (!c.Loaded) return c;
   const Bound& b = QB();
@@ -99,7 +100,7 @@ bool LoadUSBLINE9DLL() {
   BoundLine9& b = Line9();
   if (b.api.From && b.generation == vendor::Generation()) return true;
   b.api = {};
-  const vendor::TLibrary* lib = vendor::Load("ULINE9DLL.dll");
+  const vendor::TLibrary* lib = vendor::Load(kULine9Library);
   if (!lib) return false;
   b.api.OpenDevice = lib->Bind<QB704DeviceFn>("QB704OpenDevice");
   b.api.CloseDevice = lib->Bind<QB704DeviceFn>("QB704CloseDevice");
@@ -121,11 +122,12 @@ const std::vector<const char*> kULine9Calls{"QB704OpenDevice", "QB704CloseDevice
 
 TVendorCheck CheckULine9() {
   TVendorCheck c;
+  c.Library = kULine9Library;
   c.Loaded = LoadUSBLINE9DLL();
   if (c.Loaded) c.MissingEntry = static_cast<const vendor::TLibrary*>(Line9().api.From)->FirstMissing(kULine9Calls);
   return c;
 }
 
 // Every device of the QB704 family opens and closes its board; the others' entries vary by device.
-KEL_VENDOR_ENTRIES(RegisterVendorEntries("ULINE9DLL.dll", kULine9Calls),
+KEL_VENDOR_ENTRIES(RegisterVendorEntries(kULine9Library, kULine9Calls),
                    RegisterVendorEntries("QB704DLL.dll", {"QB704OpenDevice", "QB704CloseDevice"}))

@@ -29,6 +29,10 @@ using QB704BitStreamFn = std::uint8_t (*)(std::uint32_t device, std::int32_t cou
 using QB704StreamSPIFn = std::uint8_t (*)(std::uint32_t device, std::int32_t param, std::int32_t count, std::uint8_t* buffer);
 }
 
+// The makers' file names the families load (the vendor folder holds their Linux files).
+inline constexpr const char* kQB704Library = "QB704DLL.dll";
+inline constexpr const char* kULine9Library = "ULINE9DLL.dll";
+
 // The 24 entries, bound by name; an entry the library lacks stays nullptr.
 struct TQB704Api {
   QB704DeviceFn OpenDevice = nullptr, CloseDevice = nullptr;

@@ -14,6 +14,12 @@ bool EnsureVendorLibrary(const TVendorCheck& check, const std::string& deviceNam
   // The load's own note already names the file and folder (an incomplete library is named
   // with its lacking entry by ShowDriverMissing).
   if (devnotes::Collecting() && devnotes::HasNote(devnotes::CurrentDevice())) return false;
+  // Loaders of their own (QB704, USB-LINE9, D2XX) leave no note: the run's list names the file
+  // looked for, where, and what to do, as a binding's load does.
+  if (devnotes::Collecting() && !check.Loaded && !check.Library.empty()) {
+    devnotes::Add({}, VendorRefusalText(check.Library, vendor::LastRefusal(check.Library)));
+    return false;
+  }
   ShowDriverMissing(deviceName, check.MissingEntry);
   return false;
 }
@@ -91,6 +97,7 @@ TVendorCheck TVendorBinding::Check() { return Check(calls_); }
 
 TVendorCheck TVendorBinding::Check(const std::vector<const char*>& calls) {
   TVendorCheck c;
+  c.Library = name_;
   c.Loaded = Load();
   if (c.Loaded && lib_) c.MissingEntry = lib_->FirstMissing(calls);
   return c;

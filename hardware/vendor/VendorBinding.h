@@ -28,6 +28,7 @@ class TLibrary;
 struct TVendorCheck {
   bool Loaded = false;
   std::string MissingEntry;  // the first entry the device calls that the library lacks
+  std::string Library;       // the maker's (Windows) file name checked
   bool Usable() const { return Loaded && MissingEntry.empty(); }
 };
 

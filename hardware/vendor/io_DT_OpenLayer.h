@@ -29,6 +29,7 @@ class TOpenLayerPort : public TIOPort {
 class TOpenLayerDevice : public TIOInterface {
   KEL_IO_CLASS(TOpenLayerDevice, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"Oldaapi32.dll"}); }
   static constexpr double kWaitMs = 1;
   TOpenLayerDevice();
   void getKonfigData() override;

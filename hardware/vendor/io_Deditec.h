@@ -67,6 +67,7 @@ class TDEDITEC_TimeoutPort : public TDEDITECPort {
 class TDEDITECInterface : public TIOInterface {
   KEL_IO_CLASS(TDEDITECInterface, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"delib.dll"}); }
   TDEDITECInterface();
   ~TDEDITECInterface() override;
   void getKonfigData() override;

@@ -17,6 +17,7 @@ class TFTDIPort : public TIOPort {
 class TFTDIDevice : public TIOInterface {
   KEL_IO_CLASS(TFTDIDevice, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({kD2xxLibrary}); }
   TFTDIDevice();
   void getKonfigData() override;
   void setKonfigData() override;

@@ -21,6 +21,7 @@ class TWarriorDIOPort : public TIOPort {
 class TWarrior : public TIOInterface {
   KEL_IO_CLASS(TWarrior, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"iowkit.dll"}); }
   static constexpr double kWaitMs = 10;
   TWarrior();
   void getKonfigData() override;

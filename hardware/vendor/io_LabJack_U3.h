@@ -60,6 +60,7 @@ class TU3FlexiblePort : public TLJFlexPort {
 class TLabJackFlex : public TIOInterface {
   KEL_IO_CLASS(TLabJackFlex, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"LabJackUD.dll"}); }
   TLabJackFlex(std::int32_t deviceType, int maxTimers, double waitMs);
   void getKonfigData() override;
   void setKonfigData() override;

@@ -16,6 +16,7 @@
 class TQB704Interface : public TIOInterface {
   KEL_IO_CLASS(TQB704Interface, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({kQB704Library}); }
   void getKonfigData() override;
   void setKonfigData() override;
   // The library is checked again before the dialog shows: without it the user is warned by the
@@ -78,6 +79,7 @@ std::int32_t UsbLine9Value(std::uint16_t mask);
 class TUSBLINE9 : public TQB704Interface {
   KEL_IO_CLASS(TUSBLINE9, TQB704Interface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({kULine9Library}); }
   TUSBLINE9();
   void SimStart() override;
   void SimStop() override;

@@ -52,6 +52,7 @@ class TPhidgets_Sensors : public TPhidgets_Port {
 class TPhidgets : public TIOInterface {
   KEL_IO_CLASS(TPhidgets, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"phidget20.dll"}); }
   // What a device may report as its pin count (a library's count is bounded to it).
   static constexpr int kMaxPins = 16;
   explicit TPhidgets(int kind);

@@ -69,6 +69,7 @@ class TK8055_CCPort : public TK8055Port {
 class TK8055 : public TIOInterface {
   KEL_IO_CLASS(TK8055, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"K8055D.dll"}); }
   static constexpr double kWaitMs = 10;
   TK8055();
   void getKonfigData() override;
@@ -133,6 +134,7 @@ class TK8061_PWMPort : public TK8061Port {
 class TK8061 : public TIOInterface {
   KEL_IO_CLASS(TK8061, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"K8061.dll", "MPUSBAPI.dll"}); }
   TK8061();
   void getKonfigData() override;
   void setKonfigData() override;
@@ -200,6 +202,7 @@ class TK8000N_AOutPort : public TK8000_AOutPort {
 class TK8000Base : public TIOInterface {
   KEL_IO_CLASS(TK8000Base, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"K8D.dll"}, true); }
   static constexpr std::uint32_t kPollMs = 500;
   void SimStart() override;
   void SimStop() override;

@@ -35,6 +35,7 @@ class TWascoFunctionPort : public TIOPort {
 class TWasco : public TIOInterface {
   KEL_IO_CLASS(TWasco, TIOInterface)
  public:
+  TDeviceNeed Need() const override { return TDeviceNeed::Library({"Wasco.dll"}); }
   TWasco();
   void setKonfigData() override;
   int ShowKonfigDialog() override;

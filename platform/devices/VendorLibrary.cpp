@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -45,6 +46,7 @@ std::string Lower(std::string s) {
 struct Cache {
   std::map<std::string, std::unique_ptr<TLibrary>> byName;  // lower-case Windows name
   std::map<std::string, TRefusal> refusals;                  // lower-case Windows name
+  std::vector<std::string> requests;                         // every name asked for (tests)
   unsigned generation = 0;
 };
 Cache& Libraries() {
@@ -138,6 +140,8 @@ TRefusal LastRefusal(const std::string& windowsName) {
 }
 
 const TLibrary* Load(const std::string& windowsName, std::string* why) {
+  auto& asked = Libraries().requests;
+  if (std::find(asked.begin(), asked.end(), windowsName) == asked.end()) asked.push_back(windowsName);
   if (const TLibrary* l = Loaded(windowsName)) return l;
   static const char* kReasons[] = {"",
                                    "no vendor folder set ([Vendor] Folder in Devices.ini)",
@@ -248,9 +252,12 @@ void ForgetAll() {
     if (!lib->keepMapped_) shlib::Unload(lib->handle_);
   c.byName.clear();
   c.refusals.clear();
+  c.requests.clear();
   ++c.generation;
 }
 
 unsigned Generation() { return Libraries().generation; }
+
+std::vector<std::string> Requests() { return Libraries().requests; }
 
 }  // namespace vendor

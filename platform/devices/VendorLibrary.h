@@ -77,6 +77,10 @@ std::string LibraryFile(const std::string& windowsName);
 // file is there but refused or unreadable.
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& fileName, std::size_t maxBytes, std::string* why);
 
+// Tests: the Windows names Load was asked for since the last ForgetAll, in order, each once
+// (what a device class really loads, to hold against what it says it needs).
+std::vector<std::string> Requests();
+
 // Tests: unloads and forgets every library, so that the next Load looks again.
 void ForgetAll();
 // Tests and families: a counter that moves whenever ForgetAll ran, so a family's table bound

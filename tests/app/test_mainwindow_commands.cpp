@@ -8,17 +8,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "platform/ScriptedUi.h"
 #include "app/Commands.h"
 #include "app/BoardView.h"
 #include "app/MainWindow.h"
+#include "app/dialogs/Dlg_SupportedHardware.h"
 #include "panel/Frontplatte.h"
 #include "app/QtRunLoop.h"
 #include "app/QtTranslations.h"
@@ -339,4 +342,29 @@ TEST(MainWindowCommands, TheFrontPanelWindowAlwaysComesBack) {
   w.StartUp(TCommandLine{file, false});
   EXPECT_TRUE(w.FrontPanelVisible());
   w.close();
+}
+
+// The supported-hardware window does not hold the program: a row's help page opens in front of
+// it and takes input; the command shows the one window again; the vendor-folder picker opens in
+// the user's home while no folder is chosen.
+TEST(MainWindowCommands, TheSupportedHardwareWindowLetsItsHelpComeInFront) {
+  LanguageIndex = 1;
+  FreshSettings();
+  ui::ScopedScriptedUi ui;
+  TForm1 w(false);
+  w.StartUp(TCommandLine{});
+  w.Action("UntersttzeHardware1")->trigger();
+  auto* dlg = w.findChild<TSupportedHardwareDlg*>("SupportedHardwareDlg");
+  ASSERT_TRUE(dlg) << "the window is open after the command returned";
+  EXPECT_TRUE(dlg->isVisible());
+  EXPECT_FALSE(dlg->isModal());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing blocks the help window";
+  w.Action("UntersttzeHardware1")->trigger();
+  EXPECT_EQ(w.findChildren<TSupportedHardwareDlg*>().size(), 1);
+  EXPECT_EQ(dlg->List->topLevelItem(0)->text(0).toStdString().find(".bib"), std::string::npos);
+  EXPECT_TRUE(dlg->List->wordWrap());
+  dlg->close();
+  EXPECT_EQ(VendorPickerStart(), QDir::homePath());
+  w.close();
+  LanguageIndex = 0;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -9,10 +10,12 @@
 #include <unistd.h>
 
 #include "core/Publics.h"
+#include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/Help.h"
 #include "platform/Locale.h"
+#include "platform/ScriptedUi.h"
 
 namespace {
 
@@ -407,4 +410,41 @@ TEST(Publics, NumberTextsIgnoreTheCLibrarysCurrentLocale) {
   EXPECT_EQ(FormatNumber({TFormatOption::Float}, 3, 2, 1.25L), " 1.25");
   ::uselocale(old);
   ::freelocale(de);
+}
+
+// A data file that cannot be written is said with its cause, in the user's language, in one box
+// a run; the terminal line names the cause as well.
+TEST(Publics, AWriteFailureSaysWhyOnceARun) {
+  ui::ScopedScriptedUi ui;
+  const std::string dir = files::TempDir() + "wfail" + std::to_string(::getpid()) + "/";
+  ASSERT_TRUE(files::MakeDirs(dir));
+  struct Case {
+    int language;
+    std::string path;
+    int error;
+    std::string text;
+  } cases[] = {
+      {1, dir + "gone/rec.txt", ENOENT, "Cannot write file \"" + dir + "gone/rec.txt\": the folder \"" + dir + "gone/\" does not exist."},
+      {1, dir + "rec.txt", ENOSPC, "Cannot write file \"" + dir + "rec.txt\": the disk is full."},
+      {1, dir + "rec.txt", EACCES, "Cannot write file \"" + dir + "rec.txt\": no permission to write there."},
+      {1, dir + "rec.txt", EISDIR, "Cannot write file \"" + dir + "rec.txt\": a folder of that name is in its place."},
+      {0, dir + "rec.txt", ENOSPC, "Die Datei \"" + dir + "rec.txt\" kann nicht geschrieben werden: der Datentr\xE4ger ist voll."},
+      {2, dir + "rec.txt", EROFS,
+       "Impossible d'\xE9" "crire le fichier \"" + dir + "rec.txt\" : pas de droit d'\xE9" "crire \xE0 cet endroit."},
+  };
+  for (const Case& c : cases) {
+    LanguageIndex = static_cast<std::uint8_t>(c.language);
+    ResetWriteFailureReports();
+    ui.Boxes.clear();
+    testing::internal::CaptureStderr();
+    ReportWriteFailure(c.path, c.error);
+    ReportWriteFailure(c.path, c.error);  // the same run: no second box
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(ui.Boxes.size(), 1u) << c.text;
+    EXPECT_EQ(ui.Boxes[0].Text, c.text);
+    EXPECT_NE(err.find(AnsiToUtf8(c.path) + ": "), std::string::npos) << err;
+  }
+  LanguageIndex = 0;
+  ResetWriteFailureReports();
+  std::filesystem::remove_all(dir);
 }

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <map>
 
 #include "common/PrivateHome.h"
+#include "core/Publics.h"
 #include "core/Translator.h"
 #include "hardware/BT_Hardware.h"
 #include "hardware/DeviceAdvice.h"
@@ -189,8 +191,8 @@ TEST_F(DeviceSetupTest, ASerialRefusalIsExplainedOnceWithItsFix) {
   EXPECT_EQ(serial::OpenFailureOf(EBUSY), serial::OpenFailure::Busy);
   const std::string text = SerialRefusalText({5, peer.SlavePath(), serial::OpenFailure::Permission, EACCES});
   EXPECT_EQ(text.rfind("COM5 (" + peer.SlavePath() + "): access refused (group ", 0), 0u) << text;
-  EXPECT_NE(text.find("Serial ports belong to group dialout: sudo usermod -aG dialout $USER, then log in again."),
-            std::string::npos)
+  // A pseudo-terminal's node gives its group (tty) no read: no group to join helps.
+  EXPECT_NE(text.find("No group may use " + peer.SlavePath() + ": an administrator gives the port a group"), std::string::npos)
       << text;
   LanguageIndex = 0;
   EXPECT_NE(SerialRefusalText({5, "/dev/ttyUSB0", serial::OpenFailure::Permission, EACCES}).find("dann neu anmelden"),
@@ -205,6 +207,8 @@ TEST_F(DeviceSetupTest, AHidNodeTheUserMayNotOpenIsExplainedOnceWithTheUdevRule)
   FakeHidBackend hid;
   auto& cable = hid.Plug(0x1a86, 0xe008, "USB-Cable", "WCH");
   cable.Refuse = EACCES;
+  const std::string programFolder = ProgramFolder;
+  ProgramFolder = "/opt/kelvanto/";
   THIDInterface meter, other;
   for (THIDInterface* itf : {&meter, &other}) {
     itf->EnumDevices(itf->DeviceList, 0, 0);
@@ -227,11 +231,14 @@ TEST_F(DeviceSetupTest, AHidNodeTheUserMayNotOpenIsExplainedOnceWithTheUdevRule)
   EXPECT_EQ(notes[0].Device, "DMM 1 (Voltage)");
   const std::string& text = notes[0].Text;
   EXPECT_EQ(text.rfind("HID device " + cable.Entry.Path + ": access refused", 0), 0u) << text;
-  EXPECT_NE(text.find("The program's udev rule gives the user at the seat access; install it once as administrator, "
-                      "then plug the device in again: sudo install -m 644 tools/udev/70-kelvanto-devices.rules "
-                      "/etc/udev/rules.d/ && sudo udevadm control --reload-rules && sudo udevadm trigger"),
-            std::string::npos)
-      << text;
+  // The rules file by its full path beside the program, which a user can copy as it stands.
+  if (InstalledUdevRules().empty()) {
+    EXPECT_NE(text.find("The program's udev rule gives the user at the seat access; install it once as administrator, "
+                        "then plug the device in again: sudo install -m 644 /opt/kelvanto/udev/70-kelvanto-devices.rules "
+                        "/etc/udev/rules.d/ && sudo udevadm control --reload-rules && sudo udevadm trigger"),
+              std::string::npos)
+        << text;
+  }
   meter.SimStop();
 
   // Outside a run start the device stays closed as before, and nobody is told.
@@ -250,6 +257,7 @@ TEST_F(DeviceSetupTest, AHidNodeTheUserMayNotOpenIsExplainedOnceWithTheUdevRule)
   EXPECT_NE(HidRefusalText({"/dev/hidraw7", EACCES}).find("das Ger\xE4t neu einstecken: sudo install"), std::string::npos);
   LanguageIndex = 2;
   EXPECT_NE(HidRefusalText({"/dev/hidraw7", EACCES}).find("rebranchez l'appareil : sudo install"), std::string::npos);
+  ProgramFolder = programFolder;
 }
 
 TEST_F(DeviceSetupTest, ConvertersOnAPortWithoutModemLinesSayItInTheUsersWords) {
@@ -344,13 +352,13 @@ TEST_F(DeviceSetupTest, TheSupportedHardwareTableHoldsEveryClassWithItsWay) {
   EXPECT_EQ(classes, registered);
   struct Case {
     const char* Class;
-    TLinkKind Kind;
+    TDeviceWay Kind;
     std::vector<std::string> Libraries;
   };
-  for (const Case& c : {Case{"TK8055", TLinkKind::Vendor, {"K8055D.dll"}}, Case{"TComByteEmpfangen", TLinkKind::Com, {}},
-                        Case{"TModbusRTU", TLinkKind::Com, {}}, Case{"TModbusTCP", TLinkKind::Network, {}},
-                        Case{"THID_OAK", TLinkKind::Hid, {}}, Case{"TrPort", TLinkKind::Ports, {}},
-                        Case{"TPhidgets_IFK", TLinkKind::Vendor, {"phidget20.dll"}}, Case{"TMIDIInterface", TLinkKind::Midi, {}}}) {
+  for (const Case& c : {Case{"TK8055", TDeviceWay::Vendor, {"K8055D.dll"}}, Case{"TComByteEmpfangen", TDeviceWay::Com, {}},
+                        Case{"TModbusRTU", TDeviceWay::Com, {}}, Case{"TModbusTCP", TDeviceWay::Network, {}},
+                        Case{"THID_OAK", TDeviceWay::Hid, {}}, Case{"TrPort", TDeviceWay::Ports, {}},
+                        Case{"TPhidgets_IFK", TDeviceWay::Vendor, {"phidget20.dll"}}, Case{"TMIDIInterface", TDeviceWay::Midi, {}}}) {
     ASSERT_TRUE(byName.count(c.Class)) << c.Class;
     EXPECT_EQ(byName[c.Class].Kind, c.Kind) << c.Class;
     EXPECT_EQ(byName[c.Class].Libraries, c.Libraries) << c.Class;
@@ -359,15 +367,21 @@ TEST_F(DeviceSetupTest, TheSupportedHardwareTableHoldsEveryClassWithItsWay) {
   for (const auto& [name, row] : byName) {
     auto make = FindInterfaceClass(name);
     ASSERT_TRUE(make);
-    if (dynamic_cast<TSerialInterface*>(make().get())) { EXPECT_EQ(row.Kind, TLinkKind::Com) << name; }
+    if (dynamic_cast<TSerialInterface*>(make().get())) { EXPECT_EQ(row.Kind, TDeviceWay::Com) << name; }
   }
 
   FakeMachine m;
   TIniFile(files::SettingsDir() + "Devices.ini").WriteString("COM", "COM1", m.dev + "/ttyUSB0");
-  const TMachineState com = CheckMachine(TLinkKind::Com, {}, m.dev, m.sys);
+  const TMachineState com = CheckMachine(TDeviceWay::Com, {}, m.dev, m.sys);
   EXPECT_TRUE(com.Available);
-  EXPECT_EQ(com.State, "5 ports (5 usable), 1 COM numbers mapped");
-  const TMachineState lib = CheckMachine(TLinkKind::Vendor, {"K8055D.dll"});
+  EXPECT_EQ(com.State, "4 ports (4 usable), 1 COM numbers mapped") << "the pseudo-terminal nobody chose is no device";
+  TIniFile(files::SettingsDir() + "Devices.ini").WriteString("COM", "COM2", m.dev + "/pts/7");
+  TIniFile(files::SettingsDir() + "Devices.ini").WriteString("COM", "COM3", m.dev + "/serial/by-id/usb-FTDI_FT232R_USB_UART_A600XYZ-if00-port0");
+  EXPECT_EQ(CheckMachine(TDeviceWay::Com, {}, m.dev, m.sys).State,
+            "5 ports (5 usable), 3 COM numbers mapped; of them 1 pseudo-terminal(s), chosen")
+      << "a chosen pseudo-terminal counts; the by-id name and its node count once";
+  TIniFile(files::SettingsDir() + "Devices.ini").EraseSection("COM");
+  const TMachineState lib = CheckMachine(TDeviceWay::Vendor, {"K8055D.dll"});
   EXPECT_FALSE(lib.Available);
   EXPECT_EQ(lib.State, "no vendor folder chosen");
   // Every class of a library file sits in that file's family, and the K8000 cards, whose library
@@ -386,7 +400,7 @@ TEST_F(DeviceSetupTest, TheSupportedHardwareTableHoldsEveryClassWithItsWay) {
   }
   EXPECT_FALSE(byName["TK8055"].PortsToo);
   const std::string report = DevicesReport();
-  EXPECT_NE(report.find("Velleman\n  TK8000, TK8000N\n    vendor library + port access - libk8d.so in the vendor folder "
+  EXPECT_NE(report.find("Velleman\n  Velleman K8000 Interface (TK8000), Velleman K8000 Interface (TK8000N)\n    vendor library + port access - libk8d.so in the vendor folder "
                         "(32-bit integers for long); the maker's udev rules; /etc/kelvanto/ports.ini (root) and CAP_SYS_RAWIO\n"
                         "    [-] no vendor folder chosen; ports.ini: "),
             std::string::npos)
@@ -409,7 +423,7 @@ TEST_F(DeviceSetupTest, TheTableNamesTheFunctionALibraryLacks) {
   for (const Case& c : cases) {
     ScopedVendorFolder folder;
     folder.Install(FakeVendorFile(c.fake), "K8055D.dll");
-    const TMachineState s = CheckMachine(TLinkKind::Vendor, {"K8055D.dll"});
+    const TMachineState s = CheckMachine(TDeviceWay::Vendor, {"K8055D.dll"});
     EXPECT_EQ(s.Available, c.available) << c.fake;
     EXPECT_EQ(s.State, c.state) << c.fake;
     if (!c.available) {
@@ -432,4 +446,115 @@ TEST_F(DeviceSetupTest, MakingDeviceComponentsLooksForNoLibrary) {
     if (vendor::Lookups() != before) looking.push_back(info.Name + " x" + std::to_string(vendor::Lookups() - before));
   }
   EXPECT_TRUE(looking.empty()) << ::testing::PrintToString(looking);
+}
+
+// The fix for a serial node the user may not open follows the node: its own group, offered only
+// to a user not in it; a node no group may use goes to an administrator.
+TEST_F(DeviceSetupTest, TheSerialPermissionFixNamesTheNodesOwnGroup) {
+  struct Case {
+    TNodeAccess Node;
+    std::string Fix;
+  } cases[] = {
+      {{"/dev/ttyUSB0", "dialout", false, 0660, false, false},
+       "The port belongs to group dialout: sudo usermod -aG dialout $USER, then log in again."},
+      {{"/dev/ttyS1", "uucp", false, 0660, false, false},
+       "The port belongs to group uucp: sudo usermod -aG uucp $USER, then log in again."},
+      {{"/dev/ttyACM0", "dialout", false, 0660, false, true}, "You are in group dialout, but this session began before: log in again."},
+      {{"/dev/ttyACM0", "tty", false, 0620, true, true},
+       "No group may use /dev/ttyACM0: an administrator gives the port a group, e.g. with a udev rule in /etc/udev/rules.d/ "
+       "(SUBSYSTEM==\"tty\", KERNEL==\"ttyACM0\", GROUP=\"dialout\", MODE=\"0660\"), then plug the device in again."},
+      {{"/dev/ttyUSB3", "root", true, 0000, true, true},
+       "No group may use /dev/ttyUSB3: an administrator gives the port a group, e.g. with a udev rule in /etc/udev/rules.d/ "
+       "(SUBSYSTEM==\"tty\", KERNEL==\"ttyUSB3\", GROUP=\"dialout\", MODE=\"0660\"), then plug the device in again."},
+      {{"/dev/ttyUSB1", "dialout", false, 0660, true, true},
+       "You are in group dialout already, and access is still refused: an administrator checks the node's rights (ls -l "
+       "/dev/ttyUSB1)."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SerialAccessFix(c.Node), c.Fix) << c.Node.Node;
+
+  // A node's facts are read from the node: a file of mode 0000 gives no group anything.
+  const std::string dir = MakeTempDir();
+  Write(dir + "/ttyUSB9", "");
+  ::chmod((dir + "/ttyUSB9").c_str(), 0000);
+  const TNodeAccess a = NodeAccessOf(dir + "/ttyUSB9");
+  EXPECT_EQ(a.Mode, 0u);
+  EXPECT_EQ(a.RootGroup, ::getegid() == 0);
+  EXPECT_TRUE(a.InSession) << "the file has this process's group";
+  const std::string text = SerialRefusalText({4, dir + "/ttyUSB9", serial::OpenFailure::Permission, EACCES});
+  EXPECT_NE(text.find("No group may use " + dir + "/ttyUSB9"), std::string::npos) << text;
+  EXPECT_EQ(text.find("usermod"), std::string::npos) << text;
+}
+
+// Families go by the names the library strip gives them, in the chosen language, and a class by
+// its maker and model as one line.
+TEST_F(DeviceSetupTest, FamiliesAndClassesAreShownByTheirNames) {
+  auto captions = [] {
+    std::map<std::string, std::string> m;
+    for (const auto& f : DeviceFamilies()) m[f.Family] = f.Caption;
+    return m;
+  };
+  auto en = captions();
+  EXPECT_EQ(en["HW_Andere"], "Other manufacturers");
+  EXPECT_EQ(en["relais"], "Relay cards");
+  EXPECT_EQ(en["ports"], "Port access");
+  EXPECT_EQ(en["com"], "RS-232");
+  LanguageIndex = 0;
+  EXPECT_EQ(captions()["HW_Andere"], "Andere Hersteller");
+  LanguageIndex = 2;
+  EXPECT_EQ(captions()["relais"], "Cartes Relais");
+  LanguageIndex = 1;
+  const std::string report = DevicesReport();
+  for (const char* file : {"HW_Andere\n", "relais\n", "kolter\n", "hardware\n"})
+    EXPECT_EQ(report.find(std::string("\n") + file), std::string::npos) << file;
+  EXPECT_NE(report.find("\nOther manufacturers\n"), std::string::npos);
+  for (const auto& f : DeviceFamilies())
+    for (const auto& c : f.Classes) EXPECT_EQ(c.Caption.find_first_of("\r\n"), std::string::npos) << c.ClassName;
+  EXPECT_NE(report.find("Meilhaus PMD-1008 (TPMD1008)"), std::string::npos);
+}
+
+// A port chosen while the COM number is "None" takes a number instead of being dropped, and the
+// port row of a mapped number shows its port.
+TEST_F(DeviceSetupTest, APortChosenWithoutANumberTakesOne) {
+  TPtyPeer peer, second;
+  TMemIniFile handOver;
+  handOver.WriteString("HW1", "Name", "Receiver");
+  handOver.WriteString("HW1", "COM", "0");
+  THardwareConnections model;
+  model.LoadFromIni(handOver);
+  TIniFile(files::SettingsDir() + "Devices.ini").WriteString("COM", "COM1", second.SlavePath());
+  TConnectionEditor e;
+  ASSERT_TRUE(model.EditorFor(0, e));
+  EXPECT_EQ(e.PortIndex, 0) << "no number, no port";
+  auto it = std::find(e.PortPaths.begin(), e.PortPaths.end(), peer.SlavePath());
+  ASSERT_NE(it, e.PortPaths.end());
+  e.Index = 0;  // "None"
+  e.PortIndex = static_cast<int>(it - e.PortPaths.begin());
+  model.ApplyEdit({0}, 0, e);
+  EXPECT_EQ(serial::ComMap(), (std::map<int, std::string>{{1, second.SlavePath()}, {2, peer.SlavePath()}}))
+      << "the first free number";
+  EXPECT_EQ(model.ShownValue(0), "COM2 = " + peer.SlavePath());
+
+  // Opened again, the port row shows the number's port; choosing a mapped port with "None"
+  // takes the number it has.
+  TConnectionEditor again;
+  ASSERT_TRUE(model.EditorFor(0, again));
+  ASSERT_GT(again.PortIndex, 0);
+  EXPECT_EQ(again.PortPaths[static_cast<std::size_t>(again.PortIndex)], peer.SlavePath());
+  again.Index = 0;
+  again.PortIndex = static_cast<int>(std::find(again.PortPaths.begin(), again.PortPaths.end(), second.SlavePath()) -
+                                     again.PortPaths.begin());
+  model.ApplyEdit({0}, 0, again);
+  EXPECT_EQ(model.ShownValue(0), "COM1 = " + second.SlavePath());
+  EXPECT_EQ(serial::ComMap().size(), 2u);
+}
+
+// A maker's library page says plainly that the library comes from the maker and which calls it
+// must offer.
+TEST_F(DeviceSetupTest, AVendorPageSaysWhereTheLibraryComesFromAndItsCalls) {
+  const std::string text = LinuxHelpText("TK8055");
+  EXPECT_NE(text.find("On Linux: the maker's Linux library libk8055d.so (K8055D.dll) is not shipped with the program: "
+                      "obtain it from the maker, where the maker offers one"),
+            std::string::npos)
+      << text;
+  for (const char* call : {"OpenDevice", "CloseDevice", "ResetCounter"}) EXPECT_NE(text.find(call), std::string::npos) << call;
 }
