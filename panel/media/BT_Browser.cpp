@@ -102,7 +102,7 @@ void TBTBrowser::OutsideActions(std::vector<TOutsideAction>& out) {
       out.push_back(*home);
   }
   if (InputCount() > 0 && Input(0).Connected)
-    out.push_back({nullptr, Translate("öffnet jede Webadresse, die sein Eingang nennt"_a), "browse from inputs\n" + GetLabel()});
+    out.push_back({nullptr, Translate("öffnet jede Webadresse, die sein Eingang nennt"_a), "browse from inputs"});
 }
 
 // The element made no contact before the run: its page loads now, when the run start's answer
