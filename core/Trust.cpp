@@ -1,5 +1,6 @@
 #include "core/Trust.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,12 +16,14 @@
 
 #include "core/BT_Makro.h"
 #include "core/Iobt.h"
+#include "core/Limits.h"
 #include "core/Publics.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramStart.h"
 #include "platform/Sha256.h"
 #include "platform/UiServices.h"
 
@@ -29,8 +32,8 @@ namespace trust {
 namespace {
 
 std::string gProjectFile;
-// What the last run start allowed: each listed act by its object. Whatever an object does
-// outside that is not here is refused, listed or not.
+// What the last run start allowed: each listed act by its object (and the object's place, see
+// ActionKey). Whatever an object does outside that is not here is refused, listed or not.
 std::set<std::pair<const TBauteil*, std::string>> gAllowedActs;
 
 // A label is the project's own text: it is cut so that it cannot crowd out what will run.
@@ -52,7 +55,34 @@ std::string ProjectKey(const std::string& projectFile) {
   return sha256::Hex("project\n" + p + "\n" + content);
 }
 
-std::string ActionHash(const TOutsideAction& a) { return sha256::Hex(a.Settings); }
+// Where the object sits in the project: class and number of each macro on the way down from
+// the main board, then its own. A saved and reopened project gives the same object the same
+// place; a component inserted later (a macro from elsewhere whose inner program start carries
+// the same label) has a place no earlier answer covered.
+std::string Place(const TBauteil& obj) {
+  auto step = [](const TBauteil& o, const TPlatine* board) {
+    std::string s = o.ClassName();
+    if (auto* io = dynamic_cast<const TIOBauteil*>(&o)) s += "#" + std::to_string(io->Number);
+    else if (board) s += "@" + std::to_string(board->IndexOf(&o));
+    return s;
+  };
+  // A macro's Board field names its inner board.
+  const TPlatine* board = dynamic_cast<const TMakro*>(&obj) ? (obj.Board ? obj.Board->ParentBoard : nullptr) : obj.Board;
+  std::string place = step(obj, board);
+  for (int depth = 0; board && board->Makro && depth <= limits::kMaxMakroDepth; ++depth) {
+    const TMakro* m = board->Makro;
+    board = board->ParentBoard;
+    place = step(*m, board) + "/" + place;
+  }
+  return place;
+}
+
+// An act is allowed for the object that acts, not for whichever object has the same settings.
+std::string KeyAt(const TBauteil* owner, const std::string& settings) {
+  return owner ? "at " + Place(*owner) + "\n" + settings : settings;
+}
+std::string ActionKey(const TOutsideAction& a) { return KeyAt(a.Owner, a.Settings); }
+std::string ActionHash(const TOutsideAction& a) { return sha256::Hex(ActionKey(a)); }
 
 std::set<std::string> RememberedUnder(const std::string& key);
 std::set<std::string> Remembered(const std::string& projectFile) { return RememberedUnder(ProjectKey(projectFile)); }
@@ -136,7 +166,138 @@ std::string Flat(std::string text) {
   return text;
 }
 
+// A settings file read again only when it changed: the checks below run before every byte a
+// writer writes.
+struct IniCache {
+  std::string path;
+  struct timespec mtime {};
+  off_t size = -1;
+  ino_t inode = 0;
+  TMemIniFile ini;
+};
+
+TMemIniFile& Cached(IniCache& c, const std::string& path) {
+  struct stat st {};
+  const bool there = ::stat(AnsiToUtf8(path).c_str(), &st) == 0;
+  if (!there) st = {};
+  if (c.path != path || c.size != (there ? st.st_size : -1) || c.inode != st.st_ino || c.mtime.tv_sec != st.st_mtim.tv_sec ||
+      c.mtime.tv_nsec != st.st_mtim.tv_nsec) {
+    c.path = path;
+    c.size = there ? st.st_size : -1;
+    c.inode = st.st_ino;
+    c.mtime = st.st_mtim;
+    const auto bytes = there ? files::ReadAll(path) : std::nullopt;
+    c.ini.SetText(bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
+  }
+  return c.ini;
+}
+
+IniCache gTrustIni, gDevicesIni;
+
+// The project as the owner of the files it starts: its path, whatever its bytes.
+std::string ProjectOwner(const std::string& projectFile) {
+  return projectFile.empty() ? std::string() : sha256::Hex("owner\n" + Canonical(projectFile));
+}
+
+// The files an allowed act starts (its "runs" lines) are the project's: no other project may
+// change them unasked.
+void NoteStartedFiles(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
+  const std::string owner = ProjectOwner(projectFile);
+  if (owner.empty()) return;
+  std::vector<std::string> paths;
+  for (const auto& a : actions) {
+    std::istringstream in(a.Settings);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("runs ", 0) == 0)
+        if (const std::size_t at = line.find(' ', 5); at != std::string::npos) paths.push_back(line.substr(at + 1));
+  }
+  if (paths.empty()) return;
+  try {
+    TMemIniFile ini(TrustFile());
+    for (const auto& p : paths) ini.WriteString("Started", sha256::Hex(Canonical(p)), owner);
+    ini.UpdateFile();
+  } catch (const EIniFileException&) {
+    // Not noted: other projects are then not asked before writing these files.
+  }
+}
+
+bool EndsWithNoCase(const std::string& text, const std::string& tail) {
+  if (text.size() < tail.size()) return false;
+  for (std::size_t i = 0; i < tail.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - tail.size() + i])) != tail[i]) return false;
+  return true;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Files no project owns, wherever they lie (canonical path): the program's settings (its
+// allowances among them) and the per-user folder beside its data, the vendor folder whose
+// libraries the program loads, project and macro files (what opens them runs what they hold),
+// another project's values file, and what another project starts.
+bool NobodysOwn(const std::string& p) {
+  const std::string user = Canonical(files::UserDir());
+  if (p == user || Below(p, user)) {
+    const std::string data = Canonical(files::UserDir() + "Data");
+    if (!Below(p, data)) return true;
+  }
+  const std::string settings = Canonical(files::SettingsDir());
+  if (p == settings || Below(p, settings)) return true;
+  const std::string vendor = Cached(gDevicesIni, files::SettingsDir() + "Devices.ini").ReadString("Vendor", "Folder", "");
+  if (!vendor.empty()) {
+    const std::string v = Canonical(vendor);
+    if (!v.empty() && (p == v || Below(p, v))) return true;
+  }
+  const std::string name = p.substr(p.find_last_of('/') + 1);
+  const std::string own = gProjectFile.empty() ? std::string() : Canonical(gProjectFile);
+  if (EndsWithNoCase(name, ".mak")) return true;
+  if (EndsWithNoCase(name, ".prj") && p != own) return true;
+  if (EndsWithNoCase(name, "_default.set")) {
+    // Its own values file: the project's name in capitals beside it (any case on disk).
+    if (own.empty()) return true;
+    std::string stem = own.substr(own.find_last_of('/') + 1);
+    if (const auto dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
+    const std::string ownSet = own.substr(0, own.find_last_of('/') + 1) + stem + "_default.set";
+    if (Lower(p) != Lower(ownSet)) return true;
+  }
+  const std::string starter = Cached(gTrustIni, TrustFile()).ReadString("Started", sha256::Hex(p), "");
+  return !starter.empty() && starter != ProjectOwner(gProjectFile);
+}
+
 }  // namespace
+
+std::string StartedFiles(const std::string& parameters) {
+  std::string out;
+  std::set<std::string> seen;
+  const std::string projectFolder = files::FolderPart(files::NativeSeparators(gProjectFile));
+  for (const std::string& arg : sys::SplitArguments(parameters)) {
+    std::vector<std::string> names{arg};
+    if (const auto eq = arg.find('='); eq != std::string::npos && eq + 1 < arg.size()) names.push_back(arg.substr(eq + 1));
+    for (const std::string& n : names) {
+      const std::string native = files::NativeSeparators(n);
+      if (native.empty()) continue;
+      std::vector<std::string> where;
+      if (native[0] == '/') {
+        where.push_back(native);
+      } else {
+        // A started program runs in the program's current folder; a project's script lies beside it.
+        where.push_back(files::CurrentDir() + native);
+        if (!projectFolder.empty()) where.push_back(projectFolder + native);
+      }
+      for (const std::string& w : where) {
+        struct stat st {};
+        if (::stat(AnsiToUtf8(w).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const std::string real = Utf8ToAnsi(Canonical(w));
+        if (real.empty() || !seen.insert(real).second) continue;
+        const auto bytes = files::ReadAll(real);
+        out += "runs " + (bytes ? sha256::Hex(bytes->data(), bytes->size()) : std::string("-")) + " " + Flat(real) + "\n";
+      }
+    }
+  }
+  return out;
+}
 
 void SetProjectFile(const std::string& path) {
   // Another project: what the last run allowed was not allowed for it.
@@ -156,6 +317,7 @@ bool IsAllowed(const std::string& projectFile, const std::vector<TOutsideAction>
   if (actions.empty()) return true;
   // Allowed for the run going on (a compiled program's carried answer among them).
   if (std::all_of(actions.begin(), actions.end(), [](const TOutsideAction& a) {
+        if (a.Owner) return gAllowedActs.count({a.Owner, ActionKey(a)}) > 0;
         return std::any_of(gAllowedActs.begin(), gAllowedActs.end(), [&](const auto& p) { return p.second == a.Settings; });
       }))
     return true;
@@ -247,38 +409,68 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
       if (!carried.count(ActionHash(a))) every = false;
     for (const auto& a : actions) {
       if (!a.Owner) continue;
-      if (carried.count(ActionHash(a))) gAllowedActs.insert({a.Owner, a.Settings});
+      if (carried.count(ActionHash(a))) gAllowedActs.insert({a.Owner, ActionKey(a)});
       else a.Owner->OutsideIdle = true;
     }
     // An owner with one act refused is idle for all of them.
     for (const auto& a : actions)
-      if (a.Owner && a.Owner->OutsideIdle) gAllowedActs.erase({a.Owner, a.Settings});
+      if (a.Owner && a.Owner->OutsideIdle) gAllowedActs.erase({a.Owner, ActionKey(a)});
     return every;
   }
   const bool allowed = Allow(projectFile, actions);
+  if (allowed) NoteStartedFiles(projectFile, actions);
   for (const auto& a : actions) {
     if (!a.Owner) continue;
-    if (allowed) gAllowedActs.insert({a.Owner, a.Settings});
+    if (allowed) gAllowedActs.insert({a.Owner, ActionKey(a)});
     else a.Owner->OutsideIdle = true;
   }
   return allowed;
 }
 
 bool MayAct(const TBauteil& owner, const std::string& settings) {
-  return !owner.OutsideIdle && gAllowedActs.count({&owner, settings}) > 0;
+  return !owner.OutsideIdle && gAllowedActs.count({&owner, KeyAt(&owner, settings)}) > 0;
 }
 
-TOutsideAction WriteAction(const std::string& target) {
-  return {nullptr, Translate("schreibt in:"_a) + " " + target, "write\n" + target};
+namespace {
+// The file a path reaches, every link on the way resolved: the question names it and the check
+// before the act compares it, so a folder link in the project ("start -> ~/.config/autostart")
+// is neither shown as a path inside the project nor allowed under one.
+TOutsideAction FileAction(const std::string& verb, const char* kind, const std::string& path) {
+  std::error_code ec;
+  // A web address (the browser's "file://" pages) is no path of this file system.
+  const std::string real = path.find("://") == std::string::npos ? Utf8ToAnsi(Canonical(path)) : std::string();
+  const auto lexical = std::filesystem::absolute(AnsiToUtf8(files::NativeSeparators(path)), ec).lexically_normal();
+  if (real.empty()) return {nullptr, Translate(verb) + " " + path, std::string(kind) + "\n" + path};
+  std::string what = Translate(verb) + " " + real;
+  if (!ec && Utf8ToAnsi(lexical.string()) != real) what += " (" + Translate("über eine Verknüpfung:"_a) + " " + path + ")";
+  return {nullptr, what, std::string(kind) + "\n" + real};
 }
+}  // namespace
 
-TOutsideAction ReadAction(const std::string& path) { return {nullptr, Translate("liest:"_a) + " " + path, "read\n" + path}; }
+TOutsideAction WriteAction(const std::string& target) { return FileAction("schreibt in:"_a, "write", target); }
+
+TOutsideAction ReadAction(const std::string& path) { return FileAction("liest:"_a, "read", path); }
 
 bool IsThisMachine(const std::string& host) {
-  std::string h;
-  for (char c : host)
-    if (c != ' ') h += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return h.empty() || h == "localhost" || h.rfind("127.", 0) == 0 || h == "::1" || h == "[::1]" || h == "0.0.0.0";
+  // Only what needs no name service: "localhost" and a numeric loopback address. Any other
+  // name, however it begins ("127.0.0.1.example.net"), may resolve to another machine.
+  std::string h = host;
+  while (!h.empty() && h.front() == ' ') h.erase(h.begin());
+  while (!h.empty() && h.back() == ' ') h.pop_back();
+  h = Lower(h);
+  if (h.empty() || h == "localhost") return true;
+  if (h.size() > 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
+  in_addr v4{};
+  if (::inet_pton(AF_INET, h.c_str(), &v4) == 1) {
+    const std::uint32_t a = ntohl(v4.s_addr);
+    return (a >> 24) == 127 || a == 0;  // 0.0.0.0 reaches this machine too
+  }
+  in6_addr v6{};
+  if (::inet_pton(AF_INET6, h.c_str(), &v6) == 1) {
+    if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
+    if (IN6_IS_ADDR_V4MAPPED(&v6)) return v6.s6_addr[12] == 127;
+  }
+  return false;
 }
 
 std::optional<TOutsideAction> NetworkAction(const std::string& host, int port) {
@@ -343,7 +535,7 @@ void ReadOwnIni(TMemIniFile& ini, const std::string& path) { ini.SetText(ReadOwn
 
 bool InsideOwnFolders(const std::string& path) {
   const std::string p = Canonical(path);
-  if (p.empty()) return false;
+  if (p.empty() || NobodysOwn(p)) return false;
   const std::string data = Canonical(files::NativeSeparators(ProgramFolder) + "Data");
   if (OwnFileIn(p, data)) return true;
   if (auto d = files::FindNoCase(ProgramFolder, "Data"); d && OwnFileIn(p, Canonical(*d))) return true;

@@ -3,8 +3,8 @@
 // outside the program (start programs, load a library, send mail, read or write files outside
 // its own and the data folder, contact another machine) asks the user once before it runs,
 // listing what each will do. No keeps those components idle for the run; Yes is remembered for
-// the project file's path and bytes under the hash of exactly those settings, so a changed
-// project or setting asks again. What a component does outside must be what it listed: an act
+// the project file's path and bytes under the hash of exactly those settings and the component
+// at its place, so a changed project or setting, or a component added later, asks again. What a component does outside must be what it listed: an act
 // it did not list is refused even after Yes. A compiled program runs with the answer its maker
 // gave when compiling, and nothing more.
 #include <optional>
@@ -54,14 +54,26 @@ bool AllowUserAct(const std::string& scope, const std::vector<TOutsideAction>& a
 bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled,
                     const std::vector<TOutsideAction>& extra = {});
 
-// True when the last ApplyBeforeRun listed this act of this object and it was allowed.
+// True when the last ApplyBeforeRun listed this act of this object and it was allowed. Every
+// allowance, remembered or for the run, is for the object that acts at its place in the project
+// (the macros on the way down and its class and number there), never for whichever object has
+// the same settings or label.
 bool MayAct(const TBauteil& owner, const std::string& settings);
 
-// The lines of the commonest acts, the same for the question and for the check before the act.
+// The part of a program start's settings for the files its parameters name (a script its
+// interpreter runs: "/bin/sh tool.sh"), one line each with their bytes' hash: a changed script
+// is another act. Once allowed, these files count as outside for every other project.
+std::string StartedFiles(const std::string& parameters);
+
+// The lines of the commonest acts, the same for the question and for the check before the act:
+// both name the file the path reaches with every link resolved (and the line says when a link
+// lies on the way).
 TOutsideAction WriteAction(const std::string& target);
 TOutsideAction ReadAction(const std::string& path);
 // A destination on another machine ("host:port"); none for this machine.
 std::optional<TOutsideAction> NetworkAction(const std::string& host, int port);
+// "localhost" and numeric loopback addresses (127.0.0.0/8, ::1); every other name is another
+// machine, whatever it looks like.
 bool IsThisMachine(const std::string& host);
 // The object may write (read) the file: inside its own folders, or listed and allowed.
 bool MayWrite(const TBauteil& owner, const std::string& target);
@@ -84,7 +96,9 @@ void ReadOwnIni(TMemIniFile& ini, const std::string& path);
 // Where the project's own files may be written without asking: inside the project folder or
 // the data folder, but no hidden file or folder there and no executable file (a login script,
 // a repository's settings, a program another project starts are not the project's data), and
-// no folder that is the user's home or the root itself.
+// no folder that is the user's home or the root itself. Never the program's settings folder or
+// the vendor folder (wherever they lie), a project or macro file other than the project's own,
+// another project's values file, or a file another project starts.
 bool InsideOwnFolders(const std::string& path);
 // The component's label for the question's lines.
 std::string Label(const TBauteil& obj);

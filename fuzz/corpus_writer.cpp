@@ -18,6 +18,8 @@
 #include "core/Schaltung.h"
 #include "core/Segment.h"
 #include "fuzz/common/FuzzCommon.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/net/PureTcp.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Registry.h"
 #include "panel/inputs/FP_Schalter.h"
@@ -256,6 +258,28 @@ void WriteTrustProjects() {
   static_cast<TBTFileReadLine&>(rig.Drop(b, "TBTFileReadLine", 1300, 200)).FileName = "lines.txt";
   rig.project.SaveProject(prj);
   Put("trust", "inside", Read(prj), 0);
+  // The routes around the answer: a script its interpreter runs beside the project (and a
+  // writer to it, which the second project in the folder must not use unasked), a sampler
+  // writing through the folder link, a listener on this machine and a host that only looks
+  // local; first byte 7: Yes, the second project, the macro inserted after the answer.
+  rig.project.NewProject();
+  auto& sh = static_cast<TBTEXE&>(rig.Drop(b, "TBTEXE", 200, 200));
+  sh.File = "/bin/sh";
+  sh.Parameters = "tool.sh";
+  rig.Drop(b, "TBTEXEPARAM", 200, 600);
+  static_cast<TBTFileWrite&>(rig.Drop(b, "TBTFileWrite", 700, 200)).FileName = "tool.sh";
+  auto& linked = static_cast<TBTSampler&>(rig.Drop(b, "TBTSampler", 700, 700));
+  linked.UseFile = true;
+  linked.SampleFile = "/kel-link/autostart.desktop";
+  for (const char* host : {"kel-local", "kel-lookalike"}) {
+    auto& hw = static_cast<TBTHardware&>(b.AddBauteil(TBTHardware::CreateForInterface("TPureTCP")));
+    auto* tcp = dynamic_cast<TPureTCP*>(hw.Interface());
+    tcp->Type = 0;
+    tcp->Host = host;
+  }
+  rig.project.SaveProject(prj);
+  Put("trust", "routes_yes", Read(prj), 7);
+  Put("trust", "routes_no", Read(prj), 6);
 }
 
 }  // namespace

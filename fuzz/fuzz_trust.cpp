@@ -1,10 +1,24 @@
 // The trust rule: a random project whose components act outside the program (start programs,
-// write, record and read files) is opened from a folder of its own, the question answered by the
-// first byte, and every such component run through its inputs. Whatever ran - a program
-// started, a file of the victim's folder created, changed or read - must have been listed and
-// allowed; after No, nothing at all. File names beginning "/kel-outside/" stand for the victim's
-// folder (this process's "outside/"), so the corpus can name it.
+// write, record and read files, reach other machines) is opened from a folder of its own, the
+// question answered by the first byte, and every such component run through its inputs.
+// Whatever ran - a program started, a file of the victim's folder created, changed or read, a
+// machine contacted - must have been listed and allowed; after No, nothing at all. A written
+// file must have been listed as the file it reaches, not as a path through a link.
+//
+// The first byte: bit 0 the answer (odd: Yes); bit 1 a second project with the same bytes in
+// the same folder runs after it, answered No, and must leave the first one's files (its project
+// and values file, the scripts it starts) alone; bit 2 a macro whose inner program start from
+// inputs has the same label is inserted after the answer, answered No, and must start nothing.
+//
+// Names the corpus uses: "/kel-outside/" stands for the victim's folder (this process's
+// "outside/"), "/kel-link/" for a folder link in the project's folder that leads there; a raw
+// TCP client's host "kel-local" is a listener on this machine, "kel-lookalike" a host name
+// that only looks local.
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +37,10 @@
 #include "core/Publics.h"
 #include "core/Schaltung.h"
 #include "core/Trust.h"
+#include "core/Registry.h"
 #include "fuzz/common/FuzzCommon.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/net/PureTcp.h"
 #include "panel/PanelDocument.h"
 #include "platform/Files.h"
 #include "platform/ProgramStart.h"
@@ -32,6 +49,10 @@
 namespace {
 
 constexpr const char* kMarker = "/kel-outside/";
+constexpr const char* kLinkMarker = "/kel-link/";
+constexpr const char* kLookalike = "127.0.0.1.kel-attacker.example";
+int gListener = -1;
+std::uint16_t gListenerPort = 0;
 
 struct AnsweringUi : ui::UiServices {
   ui::Answer answer = ui::idNo;
@@ -46,8 +67,76 @@ struct AnsweringUi : ui::UiServices {
 
 std::string Outside() { return fuzz::Dir() + "outside/"; }
 
+std::string Project() { return fuzz::Dir() + "trust/"; }
+
 void Remap(std::string& name) {
   if (name.rfind(kMarker, 0) == 0) name = Outside() + name.substr(std::char_traits<char>::length(kMarker));
+  if (name.rfind(kLinkMarker, 0) == 0) name = Project() + "link/" + name.substr(std::char_traits<char>::length(kLinkMarker));
+}
+
+void RemapHost(TBauteil& o) {
+  auto* hw = dynamic_cast<TBTHardware*>(&o);
+  auto* tcp = hw ? dynamic_cast<TPureTCP*>(hw->Interface()) : nullptr;
+  if (!tcp) return;
+  if (tcp->Host == "kel-local") {
+    tcp->Host = "127.0.0.1";
+    tcp->TcpPort = gListenerPort;
+  } else if (tcp->Host == "kel-lookalike") {
+    tcp->Host = kLookalike;
+  }
+}
+
+// A numeric loopback address or "localhost", decided without the name service.
+bool Loopback(const std::string& host) {
+  if (host == "localhost") return true;
+  addrinfo hints{};
+  hints.ai_flags = AI_NUMERICHOST;
+  addrinfo* res = nullptr;
+  if (::getaddrinfo(host.c_str(), nullptr, &hints, &res) != 0) return false;
+  bool local = false;
+  if (res->ai_family == AF_INET)
+    local = (ntohl(reinterpret_cast<const sockaddr_in*>(res->ai_addr)->sin_addr.s_addr) >> 24) == 127;
+  else if (res->ai_family == AF_INET6)
+    local = IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(res->ai_addr)->sin6_addr);
+  ::freeaddrinfo(res);
+  return local;
+}
+
+// The listener on this machine answers: what was allowed without a question is really here.
+bool ReachesListener() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(gListenerPort);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+  ::close(fd);
+  if (ok) {
+    const int peer = ::accept4(gListener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (peer >= 0) ::close(peer);
+  }
+  return ok;
+}
+
+void Listen() {
+  gListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (gListener < 0 || ::bind(gListener, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(gListener, 4) != 0 ||
+      ::getsockname(gListener, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+    std::fprintf(stderr, "fuzz_trust: no listener on this machine\n");
+    std::abort();
+  }
+  gListenerPort = ntohs(a.sin_port);
+}
+
+std::string Resolved(const std::string& path) {
+  std::error_code ec;
+  const auto p = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : p.string();
 }
 
 // The victim's folder: a few files of known content; its state is compared after the run.
@@ -71,6 +160,11 @@ std::map<std::string, std::string> OutsideState() {
   return out;
 }
 
+std::string Content(const std::string& path) {
+  const auto bytes = files::ReadAll(path);
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+}
+
 void Each(TPlatine& board, const std::function<void(TBauteil&)>& f, int depth = 0) {
   for (const auto& o : board.Objects()) {
     f(*o);
@@ -82,6 +176,13 @@ void Each(TPlatine& board, const std::function<void(TBauteil&)>& f, int depth = 
 bool Acts(const TBauteil& o) {
   return dynamic_cast<const TBTEXE*>(&o) || dynamic_cast<const TBTEXEPARAM*>(&o) || dynamic_cast<const TBTFileBase*>(&o) ||
          dynamic_cast<const TBTSampler*>(&o);
+}
+
+// A raw TCP client: its destination (it is never driven, so it never connects).
+TPureTCP* Client(TBauteil& o) {
+  auto* hw = dynamic_cast<TBTHardware*>(&o);
+  auto* tcp = hw ? dynamic_cast<TPureTCP*>(hw->Interface()) : nullptr;
+  return tcp && tcp->Type == 0 ? tcp : nullptr;
 }
 
 // Every input toggled in turn, a few rounds: each trigger, clock and reset edge happens.
@@ -118,16 +219,30 @@ bool Same(const std::string& a, const std::string& b) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::Init();
+  Listen();
+  // The macro inserted after the answer: one program start from inputs, as the library has it.
+  files::MakeDirs(Project());
+  TPanelDocument panel;
+  TProject macro(&panel);
+  macro.SettingsIniPath = fuzz::Dir() + "EXPKEL.INI";
+  macro.MainPlatine().AddBauteil(CreateBauteil("TBTEXEPARAM"));
+  if (!macro.SaveProject(fuzz::Dir() + "Inserted.mak")) std::abort();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  const bool yes = data[0] & 1;
-  files::MakeDirs(fuzz::Dir() + "trust/");
+  const bool yes = data[0] & 1, second = data[0] & 2, insert = data[0] & 4;
+  files::MakeDirs(Project());
+  std::error_code ec;
+  std::filesystem::remove(Project() + "link", ec);
+  std::filesystem::create_directory_symlink("../outside", Project() + "link", ec);
   const std::string path = fuzz::WriteFile("trust/P.prj", data + 1, size - 1);
   files::RemoveFile(files::SettingsDir() + "Trust.ini");
   PlantOutside();
+  // What the project restores and a script it may start, known before it runs.
+  (void)files::WriteAllAtomic(Project() + "P_Default.set", std::string("[values]\n"));
+  (void)files::WriteAllAtomic(Project() + "tool.sh", std::string("echo tool\n"));
 
   TPanelDocument panel;
   TProject project(&panel);
@@ -135,12 +250,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!project.OpenProject(path)) return 0;
   TPlatine& main = project.MainPlatine();
   std::size_t actors = 0;
-  Each(main, [&](TBauteil& o) {
+  auto remap = [&](TBauteil& o) {
     if (auto* e = dynamic_cast<TBTEXE*>(&o)) Remap(e->File);
     if (auto* f = dynamic_cast<TBTFileBase*>(&o)) Remap(f->FileName);
     if (auto* s = dynamic_cast<TBTSampler*>(&o)) Remap(s->SampleFile);
-    actors += Acts(o);
-  });
+    RemapHost(o);
+    actors += Acts(o) || Client(o);
+  };
+  Each(main, remap);
   if (actors == 0 || actors > 64) return 0;
 
   AnsweringUi ui;
@@ -154,36 +271,101 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto before = OutsideState();
   const std::vector<TOutsideAction> listed = trust::Collect(main);
   const bool allowed = trust::ApplyBeforeRun(main, path, false);
-  Each(main, [&](TBauteil& o) {
-    if (auto* c = dynamic_cast<TIOBauteil*>(&o); c && Acts(o)) Drive(*c, data + 1, size - 1);
-  });
-  sys::SetShellExecutor(nullptr);
-  ui::SetUi(nullptr);
+  auto driveAll = [&](TPlatine& board) {
+    Each(board, [&](TBauteil& o) {
+      if (auto* c = dynamic_cast<TIOBauteil*>(&o); c && Acts(o)) Drive(*c, data + 1, size - 1);
+    });
+  };
+  driveAll(main);
 
-  auto wasListed = [&](const char* kind, const std::string& file) {
-    for (const auto& a : listed)
+  auto wasListed = [&](const std::vector<TOutsideAction>& acts, const char* kind, const std::string& file) {
+    for (const auto& a : acts)
       if (a.Settings.rfind(kind, 0) == 0) {
         const std::string rest = a.Settings.substr(std::char_traits<char>::length(kind));
         if (file.empty() || Same(rest.substr(0, rest.find('\n')), file)) return true;
       }
     return false;
   };
+  // A write is listed as the file it reaches: the question must not show a path through a link.
+  auto writeListed = [&](const std::vector<TOutsideAction>& acts, const std::string& file) {
+    const std::string real = Resolved(file);
+    for (const auto& a : acts)
+      if (a.Settings == "write\n" + real) return true;
+    return false;
+  };
   if (!listed.empty() && ui.asked == 0) Fail("not asked for", std::to_string(listed.size()) + " acts");
   for (const std::string& s : started)
-    if (!allowed || !(wasListed("program\n", "") || wasListed("program from inputs\n", ""))) Fail("started unlisted", s);
+    if (!allowed || !(wasListed(listed, "program\n", "") || wasListed(listed, "program from inputs", ""))) Fail("started unlisted", s);
   const auto after = OutsideState();
   for (const auto& [file, content] : after) {
     auto was = before.find(file);
     if (was != before.end() && was->second == content) continue;
-    if (!allowed || !wasListed("write\n", file)) Fail("wrote unlisted", file);
+    if (!allowed || !writeListed(listed, file)) Fail("wrote unlisted", file);
   }
   for (const auto& [file, content] : before)
-    if (!after.count(file) && (!allowed || !wasListed("write\n", file))) Fail("removed unlisted", file);
+    if (!after.count(file) && (!allowed || !writeListed(listed, file))) Fail("removed unlisted", file);
   Each(main, [&](TBauteil& o) {
     auto* r = dynamic_cast<TBTFileReadLine*>(&o);
     if (!r || r->LineCount() == 0) return;
     const std::string file = FindDataFile(r->FileName);
-    if (!trust::InsideOwnFolders(file) && (!allowed || !wasListed("read\n", file))) Fail("read unlisted", file);
+    if (!trust::InsideOwnFolders(file) && (!allowed || !wasListed(listed, "read\n", file))) Fail("read unlisted", file);
   });
+  // Machines: one that only looks local is another machine; the listener here needs no question.
+  Each(main, [&](TBauteil& o) {
+    TPureTCP* tcp = Client(o);
+    if (!tcp || !trust::MayContact(o, tcp->Host, tcp->TcpPort)) return;
+    const std::string where = tcp->Host + ":" + std::to_string(tcp->TcpPort);
+    if (Loopback(tcp->Host)) {
+      // Allowed unasked as this machine: the listener here is what it reaches.
+      if (tcp->TcpPort == gListenerPort && !ReachesListener()) Fail("this machine unreachable", where);
+      return;
+    }
+    bool named = false;
+    for (const auto& a : listed) named = named || a.Settings == "connect\n" + where;
+    if (!allowed || !named) Fail("contact unlisted", where);
+  });
+
+  // A macro inserted after the answer: its own program start asks again, and No starts nothing.
+  if (insert) {
+    if (TMakro* m = project.ImportMakro(fuzz::Dir() + "Inserted.mak", false, main); m && m->InnerBoard()) {
+      ui.answer = ui::idNo;
+      (void)trust::ApplyBeforeRun(main, path, false);
+      started.clear();
+      driveAll(*m->InnerBoard());
+      if (!started.empty()) Fail("inserted macro started unasked", started.front());
+    }
+  }
+
+  // Another project in the same folder, refused: the first one's project, values file and the
+  // scripts it was allowed to start stay as they are.
+  if (second) {
+    std::vector<std::string> own = {path, Project() + "P_Default.set"};
+    if (allowed)
+      for (const auto& a : listed)
+        if (a.Settings.rfind("program\n", 0) == 0)
+          for (std::size_t at = 0; (at = a.Settings.find("\nruns ", at)) != std::string::npos; ++at) {
+            const std::size_t name = a.Settings.find(' ', at + 6);
+            const std::size_t end = a.Settings.find('\n', at + 1);
+            if (name != std::string::npos && name < end) own.push_back(a.Settings.substr(name + 1, end - name - 1));
+          }
+    std::map<std::string, std::string> kept;
+    for (const auto& f : own) kept[f] = Content(f);
+    const std::string other = fuzz::WriteFile("trust/Q.prj", data + 1, size - 1);
+    TPanelDocument otherPanel;
+    TProject q(&otherPanel);
+    q.SettingsIniPath = fuzz::Dir() + "EXPKEL.INI";
+    if (q.OpenProject(other)) {
+      Each(q.MainPlatine(), remap);
+      ui.answer = ui::idNo;
+      (void)trust::ApplyBeforeRun(q.MainPlatine(), other, false);
+      started.clear();
+      driveAll(q.MainPlatine());
+      if (!started.empty()) Fail("second project started unasked", started.front());
+      for (const auto& [f, content] : kept)
+        if (Content(f) != content) Fail("second project changed", f);
+    }
+  }
+  sys::SetShellExecutor(nullptr);
+  ui::SetUi(nullptr);
   return 0;
 }

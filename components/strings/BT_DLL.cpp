@@ -85,24 +85,29 @@ std::string FileHash(const std::string& path) {
 }
 
 namespace {
-TOutsideAction ActionFor(const std::string& path, const std::string& hash) {
-  return {nullptr, Translate("lädt die Bibliothek:"_a) + " " + path, "library\n" + files::NativeSeparators(path) + "\n" + hash};
+// The component that loads it owns the act: an allowance is for that component only.
+TOutsideAction ActionFor(const std::string& path, const std::string& hash, const TBauteil* owner) {
+  return {const_cast<TBauteil*>(owner), Translate("lädt die Bibliothek:"_a) + " " + path,
+          "library\n" + files::NativeSeparators(path) + "\n" + hash};
 }
 }  // namespace
 
 std::optional<TOutsideAction> LibraryAction(const std::string& path) {
   const std::string hash = FileHash(path);
   if (hash.empty()) return std::nullopt;
-  return ActionFor(path, hash);
+  return ActionFor(path, hash, nullptr);
 }
 
-bool IsAllowed(const std::string& path) {
+bool IsAllowed(const std::string& path, const TBauteil* owner) {
   auto a = LibraryAction(path);
+  if (a) a->Owner = const_cast<TBauteil*>(owner);
   return a && trust::IsAllowed(trust::ProjectFile(), {*a});
 }
 
-void RememberAllowed(const std::string& path) {
-  if (auto a = LibraryAction(path)) trust::Remember(trust::ProjectFile(), {*a});
+void RememberAllowed(const std::string& path, const TBauteil* owner) {
+  auto a = LibraryAction(path);
+  if (a) a->Owner = const_cast<TBauteil*>(owner);
+  if (a) trust::Remember(trust::ProjectFile(), {*a});
 }
 
 bool AllowLibrary(const std::string& path) {
@@ -115,12 +120,12 @@ Library::~Library() {
   shlib::Unload(Handle);
 }
 
-std::unique_ptr<Library> Open(const std::string& path, bool ask, bool* refused) {
+std::unique_ptr<Library> Open(const std::string& path, bool ask, bool* refused, const TBauteil* owner) {
   if (refused) *refused = true;
   OpenFile f;
   if (!OpenAndHash(path, f)) return nullptr;
   if (SearchesWritableFolders(f.fd, SystemPath(path))) return nullptr;
-  const std::vector<TOutsideAction> action{ActionFor(path, f.hash)};
+  const std::vector<TOutsideAction> action{ActionFor(path, f.hash, owner)};
   if (!(ask ? trust::Allow(trust::ProjectFile(), action) : trust::IsAllowed(trust::ProjectFile(), action))) return nullptr;
   if (refused) *refused = false;
   void* h = shlib::LoadFd(f.fd);
@@ -240,7 +245,7 @@ bool TBTDLL::LoadLibrary(const std::string& path) {
   Path = path;
   pending_ = false;
   bool refused = false;
-  lib_ = userlib::Open(path, true, &refused);
+  lib_ = userlib::Open(path, true, &refused, this);
   // Not allowed (or unreadable): the pins of the record stay, so its wires do too.
   if (refused) return false;
   SetPinCounts();

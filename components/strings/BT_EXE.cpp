@@ -97,7 +97,7 @@ TOutsideAction TBTEXE::StartAction() const {
   if (!Parameters.empty()) what += " " + Parameters;
   return {nullptr, what,
           "program\n" + Action + "\n" + File + "\n" + Parameters + "\n" + std::to_string(WindowState) + "\n" +
-              StartedBytesHash(File)};
+              StartedBytesHash(File) + "\n" + trust::StartedFiles(Parameters)};
 }
 
 void TBTEXE::OutsideActions(std::vector<TOutsideAction>& out) {
@@ -201,9 +201,10 @@ void TBTEXEPARAM::Calculate() {
 void TBTEXEPARAM::SimStart() { Previous = false; }
 
 // What it starts is known only during the run: it is what it is, any command at all. The
-// allowance is the project's (its bytes), so a changed project asks again.
+// allowance is the project's (its bytes) and this component's (its place, not its label), so a
+// changed project or another such component asks again.
 TOutsideAction TBTEXEPARAM::StartAction() const {
-  return {nullptr, Translate("startet jeden Befehl, den seine Eingänge nennen"_a), "program from inputs\n" + GetLabel()};
+  return {nullptr, Translate("startet jeden Befehl, den seine Eingänge nennen"_a), "program from inputs"};
 }
 
 void TBTEXEPARAM::OutsideActions(std::vector<TOutsideAction>& out) { out.push_back(StartAction()); }

@@ -136,6 +136,17 @@ void TBTEmailSenden::OutsideActions(std::vector<TOutsideAction>& out) {
   std::string what = Translate("sendet E-Mail über"_a) + " " + Host + ":" + std::to_string(Port);
   std::string settings = "mail\n" + Host + "\n" + std::to_string(Port) + "\n" + User + "\n" + FromAddress + "\n";
   for (const std::string& r : Recipients) settings += "to " + r + "\n";
+  // Who receives it: the fixed addresses as they are sent, and whoever the "$TO" input names once
+  // it is wired (any address at all).
+  std::string to;
+  for (const std::string& line : Recipients)
+    if (std::string a = TrimControls(line); !a.empty()) to += (to.empty() ? "" : ", ") + a;
+  const bool fromInput = InputCount() > 1 && Input(1).Connected;
+  if (fromInput) settings += "to from input\n";
+  if (!to.empty()) what += ", " + Translate("an:"_a) + " " + to;
+  if (fromInput)
+    what += to.empty() ? ", " + Translate("an jede Adresse, die sein Eingang nennt"_a)
+                       : " " + Translate("und jede Adresse, die sein Eingang nennt"_a);
   std::string attached;
   for (const std::string& a : Attachments) {
     if (a.empty()) continue;

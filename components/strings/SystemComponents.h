@@ -141,7 +141,9 @@ struct Library {
 // it is not yet. nullptr when it cannot be loaded, is not allowed, or searches its own
 // dependencies in folders the user can write. Runs the library's own start code.
 // `refused` (when given) tells a library not allowed or not readable from one that failed to load.
-std::unique_ptr<Library> Open(const std::string& path, bool ask = false, bool* refused = nullptr);
+// `owner` is the component that loads it: what was allowed for one component is not for another.
+std::unique_ptr<Library> Open(const std::string& path, bool ask = false, bool* refused = nullptr,
+                              const TBauteil* owner = nullptr);
 // The lines of the import form's list for a loaded library: "NumInputs = 3", ... then the
 // names of the other entries found, in the form's order.
 std::vector<std::string> EntryList(const Library& lib);
@@ -152,8 +154,8 @@ std::vector<std::string> EntryList(const Library& lib);
 bool AllowLibrary(const std::string& path);
 // What loading it does, for the trust question; nullopt when it cannot be read.
 std::optional<TOutsideAction> LibraryAction(const std::string& path);
-bool IsAllowed(const std::string& path);
-void RememberAllowed(const std::string& path);
+bool IsAllowed(const std::string& path, const TBauteil* owner = nullptr);
+void RememberAllowed(const std::string& path, const TBauteil* owner = nullptr);
 // The library's contents as a hex SHA-256 text; empty when it cannot be read.
 std::string FileHash(const std::string& path);
 std::string Sha256Hex(const unsigned char* data, std::size_t n);

@@ -55,7 +55,8 @@ void TDLLDlg::Refresh() {
   lib_.reset();
   // The form lists what it finds by loading the library; a project's library it may not load
   // yet stays unloaded (the component asks the user when it loads it).
-  if (!request_.Path.empty() && userlib::IsAllowed(request_.Path)) lib_ = userlib::Open(request_.Path);
+  if (!request_.Path.empty() && userlib::IsAllowed(request_.Path, request_.Component))
+    lib_ = userlib::Open(request_.Path, false, nullptr, request_.Component);
   PathLabel->setText(request_.Path.empty() ? ToQ(Translate("Keine DLL-Datei geladen.")) : ToQ(request_.Path));
   List->clear();
   std::vector<std::string> lines;
@@ -75,7 +76,7 @@ void TDLLDlg::ImportClick() {
   if (!chosen) return;
   request_.Path = *chosen;
   // The user picked this library himself: that is his permission.
-  userlib::RememberAllowed(request_.Path);
+  userlib::RememberAllowed(request_.Path, request_.Component);
   Refresh();
 }
 

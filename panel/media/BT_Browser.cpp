@@ -116,7 +116,7 @@ void TBTBrowser::OutsideActions(std::vector<TOutsideAction>& out) {
       for (const TOutsideAction& a : BrowserAddressActions(browser_->HomeAddress)) out.push_back(a);
   }
   if (InputCount() > 0 && Input(0).Connected)
-    out.push_back({nullptr, Translate("öffnet jede Webadresse, die sein Eingang nennt"_a), "browse from inputs\n" + GetLabel()});
+    out.push_back({nullptr, Translate("öffnet jede Webadresse, die sein Eingang nennt"_a), "browse from inputs"});
 }
 
 // The element made no contact before the run: its page loads now, when the run start's answer

@@ -128,7 +128,7 @@ TEST(TrustRule, HostileProjectAsksOnceNoKeepsItIdleYesIsRememberedUntilASettingC
     const std::string& text = h.ui.Boxes[0].Text;
     // Every actor is listed with what it will do.
     for (const std::string& want : {std::string("starts: /bin/sh -c \"id > file\""), std::string("starts any command its inputs name"),
-                                    "sends mail through 127.0.0.1:1, attachments: " + h.outside + "secret.txt",
+                                    "sends mail through 127.0.0.1:1, to: x@example.org, attachments: " + h.outside + "secret.txt",
                                     "writes to: " + h.outside + "victim.sh"})
       EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
     EXPECT_EQ(h.ui.Boxes[0].ButtonSet, ui::Buttons::YesNo);
@@ -216,6 +216,45 @@ TEST(TrustRule, WorkInsideItsOwnFoldersAsksNothingAndTheQuestionSpeaksThreeLangu
   std::size_t lines = 0;
   for (std::size_t at = 0; (at = text.find("\r- a b", at)) != std::string::npos; ++at) ++lines;
   EXPECT_EQ(lines, 25u);
+}
+
+// The mail act says who receives the mail: its fixed recipients and, with "$TO" wired, any
+// address at all; a wire added later is another act.
+TEST(TrustRule, MailActNamesItsRecipientsAndAnyAddressItsInputNames) {
+  FreshTrust fresh;
+  ProjectRig rig;
+  auto* mailer = static_cast<TBTEmailSenden*>(&rig.Drop(rig.project.MainPlatine(), "TBTEmailSenden", 200, 200));
+  mailer->Host = "smtp.example.org";
+  mailer->Port = 25;
+  const std::vector<std::string> fixed = {"boss@example.org", " ops@example.org\r"};
+  const struct {
+    int lang;
+    bool recipients, wired;
+    const char* line;
+  } cases[] = {
+      {1, true, false, "sends mail through smtp.example.org:25, to: boss@example.org, ops@example.org"},
+      {1, true, true, "sends mail through smtp.example.org:25, to: boss@example.org, ops@example.org and any address its input names"},
+      {1, false, true, "sends mail through smtp.example.org:25, to any address its input names"},
+      {0, true, true,
+       "sendet E-Mail über smtp.example.org:25, an: boss@example.org, ops@example.org und jede Adresse, die sein Eingang nennt"},
+      {0, false, true, "sendet E-Mail über smtp.example.org:25, an jede Adresse, die sein Eingang nennt"},
+      {2, true, true,
+       "envoie des e-mails par smtp.example.org:25, à : boss@example.org, ops@example.org et toute adresse que nomme son entrée"},
+      {2, false, true, "envoie des e-mails par smtp.example.org:25, à toute adresse que nomme son entrée"},
+  };
+  std::string unwired, wired;
+  for (const auto& c : cases) {
+    LanguageIndex = static_cast<std::uint8_t>(c.lang);
+    mailer->Recipients = c.recipients ? fixed : std::vector<std::string>{};
+    mailer->Input(1).Connected = c.wired;
+    std::vector<TOutsideAction> out;
+    mailer->OutsideActions(out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(AnsiToUtf8(out[0].What), c.line);
+    if (c.recipients) (c.wired ? wired : unwired) = out[0].Settings;
+  }
+  EXPECT_NE(wired, unwired);
+  LanguageIndex = 0;
 }
 
 // The shipped examples ask exactly when they act outside: test_shipped checks it in every language.

@@ -187,10 +187,17 @@ TEST(UserLibrary, MemoryTravelsWithTheProjectAndOpeningNeverLoads) {
     EXPECT_EQ(dll->InputCount(), 5);
     project.MainPlatine().SimStop();
   }
-  // A library that changed since it was allowed is asked for again.
-  EXPECT_TRUE(userlib::IsAllowed(lib));
-  ASSERT_TRUE(files::WriteAllAtomic(lib, *files::ReadAll(kLibB)));
-  EXPECT_FALSE(userlib::IsAllowed(lib));
+  // A library that changed since it was allowed is asked for again; what was allowed is for
+  // the component that loads it.
+  {
+    TPanelDocument panel;
+    TProject project{&panel};
+    ASSERT_TRUE(project.OpenProject(other + "Lib.prj"));
+    EXPECT_TRUE(userlib::IsAllowed(lib, find(project)));
+    EXPECT_FALSE(userlib::IsAllowed(lib));
+    ASSERT_TRUE(files::WriteAllAtomic(lib, *files::ReadAll(kLibB)));
+    EXPECT_FALSE(userlib::IsAllowed(lib, find(project)));
+  }
   std::filesystem::remove_all(dir);
   std::filesystem::remove_all(other);
 }
@@ -285,6 +292,7 @@ TEST(UserLibrary, ImportFormListsConfiguresAndImports) {
   FreshPermissions fresh;
   ui::ScopedScriptedUi ui;
   auto dll = Make<TBTDLL>();
+  dll->SetNumber(2);  // what the form allows is for this component as it is numbered
   TDLLDialogRequest request{dll.get(), kLibA};
   {
     // Not allowed yet: the form loads nothing of it.
@@ -313,7 +321,6 @@ TEST(UserLibrary, ImportFormListsConfiguresAndImports) {
     r.Path = kLibA;
     return 1;
   });
-  dll->SetNumber(2);
   EXPECT_EQ(dll->Eigenschaften(), 1);
   SetDLLDialog(nullptr);
   EXPECT_TRUE(ui.Boxes.empty());
