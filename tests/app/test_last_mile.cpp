@@ -158,8 +158,8 @@ TEST(LastMile, ARunStartLeavesThePanelWhereTheUserSeesItWhicheverProject) {
   // the one the values file holds. What the user sees before F9 is where the run is.
   m.ui.Answers = {ui::idNo};
   ASSERT_TRUE(w.Project().OpenProject(file));
-  w.ShowFrontPanel();
   panel.Place({200, 100, 300, 200});
+  w.ShowFrontPanel();  // off the library strip: where the user sees it
   QApplication::processEvents();
   const QPoint seen = panel.geometry().topLeft();
   w.FPStart();
@@ -181,6 +181,7 @@ TEST(LastMile, ARunStartLeavesThePanelWhereTheUserSeesItWhicheverProject) {
   w.Action("DateiNeuBtn")->trigger();
   ASSERT_TRUE(w.Project().ProjectFile().empty());
   panel.Place({220, 120, 300, 200});
+  w.ShowFrontPanel();
   m.Place("TBTLed");
   QApplication::processEvents();
   const QPoint restored = panel.geometry().topLeft();

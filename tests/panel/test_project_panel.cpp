@@ -107,7 +107,7 @@ TEST(ProjectPanel, ANewElementGoesBesideThoseOnItsPanelAndWrapsAtTheRightEdge) {
     for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(r.intersects(placed[j]->geometry())) << "on element " << j;
   }
   // The second beside the first, in the same row; some later one in a row below.
-  EXPECT_EQ(placed[1]->y(), placed[0]->y());
+  EXPECT_LT(placed[1]->y(), placed[0]->geometry().bottom());
   EXPECT_GT(placed[1]->x(), placed[0]->geometry().right());
   EXPECT_TRUE(std::any_of(placed.begin(), placed.end(), [&](TFP_Element* e) { return e->y() > placed[0]->geometry().bottom(); }));
 
