@@ -77,6 +77,10 @@ class FileNamedUi : public ui::UiServices {
   ui::Answer MessageBox(const std::string& caption, const std::string& text, ui::Buttons b, ui::Icon i) override {
     return inner_.MessageBox(caption, "\"" + file_ + "\":\r" + text, b, i);
   }
+  ui::Answer MessageBoxEnter(const std::string& caption, const std::string& text, ui::Buttons b, ui::Icon i,
+                             ui::Answer enter) override {
+    return inner_.MessageBoxEnter(caption, "\"" + file_ + "\":\r" + text, b, i, enter);
+  }
   std::optional<std::string> OpenFileDialog(const ui::FileDialogSetup& s) override { return inner_.OpenFileDialog(s); }
   std::optional<std::string> SaveFileDialog(const ui::FileDialogSetup& s) override { return inner_.SaveFileDialog(s); }
   void SetBusyCursor(bool busy) override { inner_.SetBusyCursor(busy); }

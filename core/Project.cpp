@@ -488,7 +488,12 @@ bool TProject::AskSave() {
   if (main_->Count() == 0 || CompiledMode) return true;
   static const std::string t[3] = {"Möchten Sie die aktuelle Schaltung speichern?"_a, "Save changes?",
                                    "Sauvegarder modifications ?"};
-  ui::Answer a = ui::Ui().MessageBox("Kelvanto", ByLanguage(t), ui::Buttons::YesNoCancel, ui::Icon::Question);
+  // On an example that came with the program Enter does not save: its changes are seldom the
+  // user's work, and Yes would lead to a save of it all the same (under a name of the user's).
+  ui::Answer a = IsShippedFile(projectFile_)
+                     ? ui::Ui().MessageBoxEnter("Kelvanto", ByLanguage(t), ui::Buttons::YesNoCancel,
+                                                ui::Icon::Question, ui::idNo)
+                     : ui::Ui().MessageBox("Kelvanto", ByLanguage(t), ui::Buttons::YesNoCancel, ui::Icon::Question);
   // A save that did not happen (its dialog cancelled, the file not written) cancels the
   // command that asked, so nothing unsaved is thrown away.
   if (a == ui::idYes) return Save();
@@ -537,7 +542,8 @@ bool TProject::Examples() {
 }
 
 bool TProject::Save() {
-  if (!projectFile_.empty()) return SaveProject(projectFile_);
+  // The program's own examples stay as they came: their changes go to a file of the user's.
+  if (!projectFile_.empty() && !IsShippedFile(projectFile_)) return SaveProject(projectFile_);
   return SaveAs();
 }
 
@@ -553,6 +559,14 @@ bool TProject::SaveAs() {
   s.InitialDir = ProjectSaveFolder();
   s.OverwritePrompt = s.HideReadOnly = s.PathMustExist = true;
   auto path = ui::Ui().SaveFileDialog(s);
+  while (path && IsShippedFile(*path)) {
+    static const std::string kept[3] = {
+        "Die mitgelieferten Beispiele bleiben, wie sie sind.\rBitte wählen Sie einen eigenen Ordner."_a,
+        "The examples that came with the program stay as they are.\rPlease choose a folder of your own.",
+        "Les exemples livrés avec le programme restent tels quels.\rVeuillez choisir un dossier à vous."_a};
+    ui::Ui().MessageBox(s.Title, ByLanguage(kept), ui::Buttons::OK, ui::Icon::Information);
+    path = ui::Ui().SaveFileDialog(s);
+  }
   if (!path || !SaveProject(*path)) return false;
   ProjectFolder = files::FolderPart(*path);
   try {

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QKeyEvent>
 #include <QTabBar>
+#include <QWindow>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -543,14 +544,23 @@ void TFrontplatte::ApplyWindowMode() {
     if ((o.Skalierbar && !o.FullScreen) || E)
       f |= Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
            Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
-    if (windowFlags() != f) {
-      // Changing the flags makes a new native window; its client area goes back where it was,
-      // so the window does not wander by the height of its title bar between run and stop.
-      const QRect client = geometry();
-      setWindowFlags(f);
-      Place(client);
-      if (wasVisible) show();
+    if (windowFlags() == f) return;
+    if (QWindow* native = windowHandle(); native && isVisible() && (windowFlags() & Qt::WindowType_Mask) ==
+                                                                      (f & Qt::WindowType_Mask)) {
+      // A window on the screen takes its new border as it stands. setWindowFlags would hide it
+      // and show it again: the window manager then withdraws it and is asked to map it in the
+      // same moment, and a window it leaves withdrawn stays off the screen for the whole run
+      // while the toolkit counts it as shown (so show() from the Window menu does nothing).
+      overrideWindowFlags(f);
+      native->setFlags(f);
+      return;
     }
+    // Changing the flags of a hidden window makes a new native window; its client area goes
+    // back where it was, so the window does not wander by the height of its title bar.
+    const QRect client = geometry();
+    setWindowFlags(f);
+    Place(client);
+    if (wasVisible) show();
   };
   if ((!o.FullScreen && border_ == TPanelBorder::None) || E) {
     applyBorder(ComputeBorderStyle());

@@ -6,6 +6,7 @@
 
 #include "core/GrundBT.h"
 #include "core/Iobt.h"
+#include "core/MainFlags.h"
 #include "core/Schaltung.h"
 #include "core/Trust.h"
 #include "panel/inputs/BT_SwitchComponents.h"
@@ -209,9 +210,11 @@ void TPanelDocument::LoadDefaultSet(const std::string& projectFile) {
   TMemIniFile ini;
   trust::ReadOwnIni(ini, DefaultSetFileName(projectFile));
   if (ini.SectionExists("Kelvanto")) {
-    // A window the user placed keeps its place: the file's placement is what an earlier run
-    // left, and the options come from the file all the same.
-    const bool keep = PlacedByUser;
+    // The designer's window stays where the user sees it, whichever project it shows: the
+    // file's placement is what an earlier run left (of an unnamed project, maybe one of another
+    // session), and the first click of a run must hit what the user sees. The options come from
+    // the file all the same. A compiled program's window takes the place its last run left.
+    const bool keep = !::CompiledMode || PlacedByUser;
     if (keep && OnWriteWindow) OnWriteWindow();
     const bool wasKept = KeepWindowPlacement;
     KeepWindowPlacement = wasKept || keep;
@@ -259,6 +262,9 @@ void TPanelDocument::ComponentCreated(TPlatine& board, TIOBauteil& c, int versio
         design->SetFrontplattenNR(panel);
     }
     design->readElement(e, r, version, fileStream);
+  } else if (e && !board.ReadingFileStream()) {
+    // A new element from the library: beside those already there, not on top of the last.
+    design->PlaceBesideOthers(*e);
   }
   CheckeFrontplattenNummern();
 }

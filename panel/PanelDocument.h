@@ -60,8 +60,8 @@ class TPanelDocument : public TProjectPanel {
   // After a tab change: the window shows or hides the tabs.
   std::function<void()> OnTabChanged;
   // The user has moved or sized the window since the project's placement was read. A run
-  // start then leaves it where the user put it: the first click of a run must hit what the
-  // user sees there.
+  // start of a compiled program then leaves it where the user put it (the designer's always
+  // does): the first click of a run must hit what the user sees there.
   bool PlacedByUser = false;
 
   // ---- TProjectPanel ----------------------------------------------------------------------

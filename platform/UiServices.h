@@ -38,6 +38,13 @@ class UiServices {
   virtual ~UiServices() = default;
   // A modal message box; returns the button chosen.
   virtual Answer MessageBox(const std::string& caption, const std::string& text, Buttons buttons, Icon icon) = 0;
+  // The same box with `enter` as the button the Enter key presses, where the first one (OK,
+  // Yes) would do harm. A box nobody answers still takes its default answer.
+  virtual Answer MessageBoxEnter(const std::string& caption, const std::string& text, Buttons buttons, Icon icon,
+                                 Answer enter) {
+    (void)enter;
+    return MessageBox(caption, text, buttons, icon);
+  }
   // The chosen file's path, or nullopt when the dialog was cancelled.
   virtual std::optional<std::string> OpenFileDialog(const FileDialogSetup& setup) = 0;
   virtual std::optional<std::string> SaveFileDialog(const FileDialogSetup& setup) = 0;

@@ -2,9 +2,12 @@
 # The program's --help, --version and a refused option, as a user types them in a terminal
 # without a display: each answers at once, on the right stream with the right exit code, and
 # opens no window (with the X11 platform and no DISPLAY, a window would end the program with
-# Qt's "could not connect to display" instead). Run by ctest: cli_check.sh <kelvanto40>
+# Qt's "could not connect to display" instead). The same through run.sh, whose display check
+# must let these through; it runs from a copy whose install and build steps are stubbed, with
+# the built program in its place. Run by ctest: cli_check.sh <kelvanto40> <run.sh>
 set -uo pipefail
 program="$1"
+runsh="${2:-}"
 work="$(mktemp -d /tmp/kel-cli.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 fail=0
@@ -31,5 +34,30 @@ run --frobnicate; rc=$?
 expect "an unknown option exits 2" '[ $rc -eq 2 ]'
 expect "an unknown option is named with the usage" 'grep -q -- "--frobnicate" "$work/err" && grep -q -- "--help" "$work/err"'
 expect "an unknown option prints nothing on stdout" '[ ! -s "$work/out" ]'
+
+if [ -n "$runsh" ]; then
+  tree="$work/tree"
+  mkdir -p "$tree/build-release" "$tree/stub"
+  cp "$runsh" "$tree/run.sh"
+  printf 'kel_install() { :; }\nkel_ccache() { :; }\n' >"$tree/scripts_common.sh"
+  printf '#!/bin/sh\nexit 0\n' >"$tree/stub/cmake"
+  chmod +x "$tree/stub/cmake"
+  ln -s "$program" "$tree/build-release/kelvanto40"
+  viarun() {
+    env -u DISPLAY -u WAYLAND_DISPLAY PATH="$tree/stub:$PATH" QT_QPA_PLATFORM=xcb KELVANTO_HOME="$work/home" \
+      timeout 60 bash "$tree/run.sh" "$@" >"$work/out" 2>"$work/err"
+  }
+  viarun --help; rc=$?
+  expect "run.sh --help without a display exits 0" '[ $rc -eq 0 ]'
+  expect "run.sh --help prints the usage" 'grep -q -- "--self-check" "$work/out" && ! grep -q "No display" "$work/out"'
+  viarun --version; rc=$?
+  expect "run.sh --version without a display exits 0" '[ $rc -eq 0 ]'
+  expect "run.sh --version prints the version" 'grep -qE "^kelvanto40 [0-9]+\.[0-9]+" "$work/out"'
+  viarun; rc=$?
+  expect "run.sh without a display and without these options still says how to start" \
+    '[ $rc -eq 1 ] && grep -q "xvfb-run" "$work/out"'
+  viarun -- --help; rc=$?
+  expect "run.sh: --help after -- is a project name, which needs the display" '[ $rc -eq 1 ]'
+fi
 [ $fail -eq 0 ] && echo "command line: ok"
 exit $fail

@@ -4,9 +4,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWhatsThis>
+#include <algorithm>
 #include <memory>
 
 #include "app/MainWindow.h"
@@ -30,10 +33,6 @@ THardware_Dlg::THardware_Dlg(QWidget* parent) : QDialog(parent) {
   NewGrid->setRootIsDecorated(false);
   NewGrid->setAlternatingRowColors(true);
   NewGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  NewGrid->setColumnWidth(0, 90);
-  NewGrid->setColumnWidth(1, 230);
-  NewGrid->setColumnWidth(2, 70);
-  NewGrid->setColumnWidth(3, 200);
   ChangeBtn = new QPushButton(Pick3(lang, "&Ändern...", "&Modify...", "&Modifier..."), this);
   ChangeBtn->setEnabled(false);
   OK_Btn = new QPushButton("&OK", this);
@@ -96,6 +95,25 @@ void THardware_Dlg::FillList() {
     NewGrid->addTopLevelItem(item);
   }
   NewGrid->setEnabled(model_.ListEnabled());
+  FitColumns();
+}
+
+void THardware_Dlg::FitColumns() {
+  // Every text whole: a column is as wide as its widest line (not narrower than it was laid
+  // out), and the dialog grows to show them all, as far as the screen lets it.
+  static const int kLaidOut[4] = {90, 230, 70, 200};
+  int total = 0;
+  for (int c = 0; c < NewGrid->columnCount(); ++c) {
+    NewGrid->resizeColumnToContents(c);
+    const int w = std::max(kLaidOut[c], NewGrid->columnWidth(c));
+    NewGrid->setColumnWidth(c, w);
+    total += w;
+  }
+  const QMargins m = layout()->contentsMargins();
+  const int chrome = m.left() + m.right() + 2 * NewGrid->frameWidth();
+  int wanted = total + chrome + NewGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+  if (const QScreen* sc = screen()) wanted = std::min(wanted, sc->availableGeometry().width() - 40);
+  if (wanted > width()) resize(wanted, height());
 }
 
 std::vector<int> THardware_Dlg::Selected() const {

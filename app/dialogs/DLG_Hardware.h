@@ -37,6 +37,7 @@ class THardware_Dlg : public QDialog {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void FitColumns();
   THardwareConnections model_;
 };
 

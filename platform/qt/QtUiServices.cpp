@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -30,7 +31,8 @@ QString BoxText(const std::string& ansi) {
 constexpr int kBoxLines = 24;
 constexpr int kBoxChars = 3000;
 
-ui::Answer ScrolledBox(QWidget* parent, const QString& caption, const QString& text, ui::Buttons buttons, ui::Icon icon) {
+ui::Answer ScrolledBox(QWidget* parent, const QString& caption, const QString& text, ui::Buttons buttons, ui::Icon icon,
+                       int enter) {
   QDialog dlg(parent);
   dlg.setWindowTitle(caption);
   auto* v = new QVBoxLayout(&dlg);
@@ -58,6 +60,16 @@ ui::Answer ScrolledBox(QWidget* parent, const QString& caption, const QString& t
   }
   auto* row = new QDialogButtonBox(set, &dlg);
   v->addWidget(row);
+  const QDialogButtonBox::StandardButton enterButton = enter == ui::idYes  ? QDialogButtonBox::Yes
+                                                       : enter == ui::idNo ? QDialogButtonBox::No
+                                                       : enter == ui::idCancel ? QDialogButtonBox::Cancel
+                                                       : enter == ui::idOK     ? QDialogButtonBox::Ok
+                                                                               : QDialogButtonBox::NoButton;
+  if (QPushButton* b = row->button(enterButton)) {
+    b->setAutoDefault(true);
+    b->setDefault(true);
+    b->setFocus();
+  }
   ui::Answer answer = ui::DefaultAnswer(buttons);
   QObject::connect(row, &QDialogButtonBox::clicked, &dlg, [&](QAbstractButton* b) {
     switch (row->standardButton(b)) {
@@ -76,11 +88,21 @@ ui::Answer ScrolledBox(QWidget* parent, const QString& caption, const QString& t
 
 ui::Answer QtUiServices::MessageBox(const std::string& caption, const std::string& text, ui::Buttons buttons,
                                     ui::Icon icon) {
+  return ShowBox(caption, text, buttons, icon, 0);
+}
+
+ui::Answer QtUiServices::MessageBoxEnter(const std::string& caption, const std::string& text, ui::Buttons buttons,
+                                         ui::Icon icon, ui::Answer enter) {
+  return ShowBox(caption, text, buttons, icon, enter);
+}
+
+ui::Answer QtUiServices::ShowBox(const std::string& caption, const std::string& text, ui::Buttons buttons,
+                                 ui::Icon icon, int enter) {
   const QString body = BoxText(text);
   if (body.count('\n') > kBoxLines || body.size() > kBoxChars) {
     bool busy = QApplication::overrideCursor() != nullptr;
     if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const ui::Answer a = ScrolledBox(parent_, ToQ(caption), body, buttons, icon);
+    const ui::Answer a = ScrolledBox(parent_, ToQ(caption), body, buttons, icon, enter);
     if (busy) QApplication::restoreOverrideCursor();
     return a;
   }
@@ -101,6 +123,13 @@ ui::Answer QtUiServices::MessageBox(const std::string& caption, const std::strin
     case ui::Buttons::YesNoCancel:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
+  }
+  switch (enter) {
+    case ui::idOK: box.setDefaultButton(QMessageBox::Ok); break;
+    case ui::idYes: box.setDefaultButton(QMessageBox::Yes); break;
+    case ui::idNo: box.setDefaultButton(QMessageBox::No); break;
+    case ui::idCancel: box.setDefaultButton(QMessageBox::Cancel); break;
+    default: break;
   }
   // A waiting hourglass must not hide the question.
   bool busy = QApplication::overrideCursor() != nullptr;

@@ -14,6 +14,8 @@ class QtUiServices : public ui::UiServices {
 
   ui::Answer MessageBox(const std::string& caption, const std::string& text, ui::Buttons buttons,
                         ui::Icon icon) override;
+  ui::Answer MessageBoxEnter(const std::string& caption, const std::string& text, ui::Buttons buttons,
+                             ui::Icon icon, ui::Answer enter) override;
   std::optional<std::string> OpenFileDialog(const ui::FileDialogSetup& setup) override;
   std::optional<std::string> SaveFileDialog(const ui::FileDialogSetup& setup) override;
   void SetBusyCursor(bool busy) override;
@@ -23,6 +25,9 @@ class QtUiServices : public ui::UiServices {
   static QStringList FilterList(const std::string& filter);
 
  private:
+  // enter 0: the box's own choice (its first button).
+  ui::Answer ShowBox(const std::string& caption, const std::string& text, ui::Buttons buttons, ui::Icon icon,
+                     int enter);
   std::optional<std::string> RunFileDialog(const ui::FileDialogSetup& setup, bool save);
   QWidget* parent_;
 };

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -91,6 +92,25 @@ TEST(HardwareDialog, LinesAndTheChangeButtonRule) {
   for (const auto& c : cases) {
     f.Select(c.rows);
     EXPECT_EQ(f.dlg.ChangeBtn->isEnabled(), c.enabled) << c.rows.size();
+  }
+}
+
+TEST(HardwareDialog, EveryValueIsShownWholeInEveryLanguage) {
+  Fixture f;
+  for (int lang : {0, 1, 2}) {
+    SCOPED_TRACE(lang);
+    LanguageIndex = lang;
+    f.Load(kProject);
+    f.dlg.show();
+    QApplication::processEvents();
+    QTreeWidget& grid = *f.dlg.NewGrid;
+    ASSERT_GE(f.Shown(0, 3).size(), 30u);  // the long line: "COM3: no port assigned - choose one"
+    for (int c = 0; c < grid.columnCount(); ++c) {
+      SCOPED_TRACE(c);
+      EXPECT_GE(grid.columnWidth(c), static_cast<QAbstractItemView&>(grid).sizeHintForColumn(c));
+      EXPECT_LE(grid.header()->sectionViewportPosition(c) + grid.columnWidth(c), grid.viewport()->width());
+    }
+    f.dlg.hide();
   }
 }
 

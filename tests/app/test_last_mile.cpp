@@ -3,7 +3,7 @@
 // library strip free and does not become the user's own panel place, numbers are written the
 // chosen language's way, Modbus entries have whole labels and help of their own, the
 // configuration window of an empty project says what it is for, and examples stay out of the
-// history and out of the save dialog's folder.
+// history and out of the save dialog's folder and are never written over.
 #include <gtest/gtest.h>
 
 #include "common/PrivateHome.h"
@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -43,10 +44,12 @@
 #include "panel/PanelDocument.h"
 #include "platform/Files.h"
 #include "platform/Help.h"
+#include "platform/IniFile.h"
 #include "platform/Locale.h"
 #include "platform/ScriptedUi.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtStrings.h"
+#include "platform/qt/QtUiServices.h"
 
 namespace {
 
@@ -119,7 +122,7 @@ void WriteExample(const std::string& path, const QRect& panelPlace) {
 
 // ---- the panel's place at a run start ----------------------------------------------------------
 
-TEST(LastMile, ARunStartLeavesThePanelWhereTheUserPutItAndTheFilesPlaceOtherwise) {
+TEST(LastMile, ARunStartLeavesThePanelWhereTheUserSeesItWhicheverProject) {
   UsePrivateHome();
   LanguageIndex = 0;
   Main m("mile_place");
@@ -151,16 +154,43 @@ TEST(LastMile, ARunStartLeavesThePanelWhereTheUserPutItAndTheFilesPlaceOtherwise
   w.FPStop();
   EXPECT_EQ(panel.geometry().topLeft(), QPoint(260, 150));
 
-  // Opened again, not moved: the run takes the placement of the values file, which is now
-  // what the user did.
+  // Opened again and placed by the program, not by the user: the run keeps that place too, not
+  // the one the values file holds. What the user sees before F9 is where the run is.
   m.ui.Answers = {ui::idNo};
   ASSERT_TRUE(w.Project().OpenProject(file));
-  w.ShowFrontPanel();
   panel.Place({200, 100, 300, 200});
+  w.ShowFrontPanel();  // off the library strip: where the user sees it
+  QApplication::processEvents();
+  const QPoint seen = panel.geometry().topLeft();
   w.FPStart();
   QApplication::processEvents();
-  EXPECT_EQ(panel.geometry().topLeft(), QPoint(260, 150));
+  EXPECT_EQ(panel.geometry().topLeft(), seen);
   w.FPStop();
+  EXPECT_EQ(panel.geometry().topLeft(), seen);
+
+  // A new unnamed project, with the values file an earlier session left for unnamed projects
+  // at another place: the panel restored at the user's last place stays there.
+  TMemIniFile stale;
+  stale.WriteString("Kelvanto", "AutoSave", "1");
+  stale.WriteString("Kelvanto", "Left", "700");
+  stale.WriteString("Kelvanto", "Top", "420");
+  stale.WriteString("Kelvanto", "Width", "320");
+  stale.WriteString("Kelvanto", "Height", "210");
+  ASSERT_TRUE(files::WriteAllAtomic(files::UserDir() + "UNSAVED_Default.set", stale.GetText()));
+  m.ui.Answers = {ui::idNo};
+  w.Action("DateiNeuBtn")->trigger();
+  ASSERT_TRUE(w.Project().ProjectFile().empty());
+  panel.Place({220, 120, 300, 200});
+  w.ShowFrontPanel();
+  m.Place("TBTLed");
+  QApplication::processEvents();
+  const QPoint restored = panel.geometry().topLeft();
+  w.FPStart();
+  ASSERT_TRUE(Running);
+  QApplication::processEvents();
+  EXPECT_EQ(panel.geometry().topLeft(), restored);
+  w.FPStop();
+  EXPECT_EQ(panel.geometry().topLeft(), restored);
   w.SetFastMode(true);
 }
 
@@ -493,5 +523,102 @@ TEST(LastMile, ExamplesEnterNoHistoryAndANewProjectIsSavedWhereTheUsersFilesAre)
     ::setenv("HOME", savedHome.c_str(), 1);
   else
     ::unsetenv("HOME");
+  LanguageIndex = 0;
+}
+
+// ---- the examples stay as they came -------------------------------------------------------------
+
+namespace {
+
+// The real message boxes, answered as a user in a hurry does: Enter on every box, a file
+// dialog cancelled. Each box's text is kept.
+struct EnterOnEveryBox {
+  QtUiServices real;
+  ui::UiServices& before = ui::Ui();
+  QTimer timer;
+  QStringList boxes;
+  int fileDialogs = 0;
+  explicit EnterOnEveryBox(QWidget* parent) : real(parent) {
+    ui::SetUi(&real);
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->isVisible()) {
+        boxes << box->text();
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+      } else if (auto* dlg = qobject_cast<QDialog*>(modal)) {
+        ++fileDialogs;
+        dlg->reject();
+      }
+    });
+    timer.start();
+  }
+  ~EnterOnEveryBox() { ui::SetUi(&before); }
+};
+
+std::vector<std::uint8_t> Bytes(const std::string& path) { return files::ReadAll(path).value_or(std::vector<std::uint8_t>{}); }
+
+}  // namespace
+
+TEST(LastMile, AShippedExampleIsNeverWrittenNotByEnterAtTheQuestionNorBySave) {
+  UsePrivateHome();
+  LanguageIndex = 1;
+  ProgramFolderAt program("mile_program_kept");
+  const std::string example = program.dir + "Examples/Kept.prj";
+  const std::string own = Folder("mile_kept_own") + "Mine.prj";
+  WriteExample(example, {400, 250, 300, 200});
+  WriteExample(own, {400, 250, 300, 200});
+  Main m("mile_kept");
+  TForm1& w = m.w;
+
+  // Changed, then a new project: Enter at "Save changes?" writes the user's own file (Yes stays
+  // the question's first answer) and leaves the example's bytes as they were.
+  struct Case {
+    std::string file;
+    bool written;
+  };
+  for (const Case& c : {Case{example, false}, Case{own, true}}) {
+    SCOPED_TRACE(c.file);
+    m.ui.Answers = {ui::idNo};
+    ASSERT_TRUE(w.Project().OpenProject(c.file));
+    m.Place("TBTLed");
+    const auto before = Bytes(c.file);
+    {
+      EnterOnEveryBox enter(&w);
+      w.Action("DateiNeuBtn")->trigger();
+      ASSERT_EQ(enter.boxes.size(), 1);
+      EXPECT_EQ(enter.boxes[0], "Save changes?");
+      EXPECT_EQ(enter.fileDialogs, 0);
+    }
+    EXPECT_EQ(Bytes(c.file) != before, c.written);
+    EXPECT_EQ(w.Project().MainPlatine().Count(), 0);  // the new project came all the same
+  }
+
+  // Save on the example is "Save as" in a folder of the user's; its own file picked there is
+  // refused with a note and the dialog comes again.
+  m.ui.Answers = {ui::idNo};
+  ASSERT_TRUE(w.Project().OpenProject(example));
+  m.Place("TBTLed");
+  const auto before = Bytes(example);
+  m.ui.Boxes.clear();
+  m.ui.Dialogs.clear();
+  m.ui.Files = {example, std::nullopt};
+  w.Action("Speichern1")->trigger();
+  EXPECT_EQ(Bytes(example), before);
+  ASSERT_EQ(m.ui.Dialogs.size(), 2u);
+  EXPECT_TRUE(m.ui.Dialogs[0].Save);
+  EXPECT_FALSE(IsShippedFile(m.ui.Dialogs[0].Setup.InitialDir + "x.prj"));
+  ASSERT_EQ(m.ui.Boxes.size(), 1u);
+  EXPECT_EQ(m.ui.Boxes[0].Text,
+            "The examples that came with the program stay as they are.\rPlease choose a folder of your own.");
+  EXPECT_EQ(w.Project().ProjectFile(), example);
+  // A name of the user's takes the changes.
+  const std::string copy = Folder("mile_kept_copy") + "MyCopy.prj";
+  m.ui.Files = {copy};
+  w.Action("Speichern1")->trigger();
+  EXPECT_TRUE(files::FileExists(copy));
+  EXPECT_EQ(w.Project().ProjectFile(), copy);
+  EXPECT_EQ(Bytes(example), before);
+  m.ui.Answers = {ui::idNo};
   LanguageIndex = 0;
 }

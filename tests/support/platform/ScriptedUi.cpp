@@ -10,6 +10,13 @@ Answer TScriptedUi::MessageBox(const std::string& caption, const std::string& te
   return a;
 }
 
+Answer TScriptedUi::MessageBoxEnter(const std::string& caption, const std::string& text, Buttons buttons, Icon icon,
+                                    Answer enter) {
+  const Answer a = MessageBox(caption, text, buttons, icon);
+  Boxes.back().Enter = enter;
+  return a;
+}
+
 std::optional<std::string> TScriptedUi::OpenFileDialog(const FileDialogSetup& setup) {
   Dialogs.push_back({false, setup});
   if (Files.empty()) return std::nullopt;

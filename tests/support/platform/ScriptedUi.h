@@ -17,6 +17,7 @@ class TScriptedUi : public UiServices {
     std::string Caption, Text;
     Buttons ButtonSet;
     Icon IconKind;
+    int Enter = 0;  // the button Enter presses when not the first one
   };
   struct Dialog {
     bool Save;
@@ -24,6 +25,8 @@ class TScriptedUi : public UiServices {
   };
 
   Answer MessageBox(const std::string& caption, const std::string& text, Buttons buttons, Icon icon) override;
+  Answer MessageBoxEnter(const std::string& caption, const std::string& text, Buttons buttons, Icon icon,
+                         Answer enter) override;
   std::optional<std::string> OpenFileDialog(const FileDialogSetup& setup) override;
   std::optional<std::string> SaveFileDialog(const FileDialogSetup& setup) override;
   void SetBusyCursor(bool busy) override { BusyDepth += busy ? 1 : -1; }
