@@ -651,9 +651,9 @@ void TPlatine::ConnectDdeClients() {
 }
 
 namespace {
-// "COM 3 (Thermometer)": the prefix and number the board shows, then the label.
+// "COM3 (Thermometer)": the name the board shows (prefix and number), then the label.
 std::string ComponentTitle(const TIOBauteil& c) {
-  std::string t = c.Prefix.empty() ? std::string(c.ClassName()) : c.Prefix + " " + std::to_string(c.Number);
+  std::string t = c.Prefix.empty() ? std::string(c.ClassName()) : c.ShownName();
   const std::string label = c.GetLabel();
   if (!label.empty()) t += " (" + label + ")";
   return t;
