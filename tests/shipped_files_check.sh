@@ -62,6 +62,8 @@ if [ $fail -eq 0 ]; then
   t=$(gio_type "$build/Exemples/Modbus.prj"); [ "$t" = application/x-kelvanto-project ] || say "gio: Exemples/Modbus.prj is $t"
   for f in "$work/files"/*.prj; do
     t=$(generic "$f"); [ "$t" = application/x-kelvanto-other-prj ] || say "xdg-mime: $(basename "$f") is $t"
+    # (GIO calls any empty file plain text, whatever its name.)
+    [ -s "$f" ] || continue
     t=$(gio_type "$f"); [ "$t" = application/x-kelvanto-other-prj ] || say "gio: $(basename "$f") is $t"
   done
 fi

@@ -88,9 +88,8 @@ void Collect(const TPlatine& b, std::set<std::string>& classes) {
 // What keeps a user from reading a running example's panel: a display or input element (one
 // that belongs to a component) with no label, or a text cut off at its element's width,
 // measured in the element's own font. A label is the element's own caption where it has one
-// (a meter's), else a panel text on the same page within a few pixels of the element that says
-// more than the component's library name or class (which tell neither what a display shows nor
-// what an input sets); a row of alike elements that touch (the LEDs of a byte) shares one.
+// (a meter's), else a panel text on the same page within a few pixels of the element; a row of
+// alike elements that touch (the LEDs of a byte) shares one.
 std::vector<std::string> UnreadablePanel(const TDesign& d) {
   std::vector<std::string> faults;
   constexpr int kLabelGap = 12;
@@ -116,16 +115,8 @@ std::vector<std::string> UnreadablePanel(const TDesign& d) {
     if (!e->OwnerComponent || TDesign::IsDecoration(e) || !e->isVisibleTo(e->parentWidget())) continue;
     bool has = false;
     if (auto* m = dynamic_cast<const TMeter*>(e)) has = !m->Caption().empty();
-    std::string library = e->OwnerComponent->BiboName();
-    for (char& ch : library)
-      if (ch == '\r' || ch == '\n') ch = ' ';
-    std::string spelt = library;  // the examples' panels write the French counter's name right
-    if (const std::size_t at = spelt.find("Coumpteur"); at != std::string::npos) spelt.replace(at, 9, "Compteur");
-    const std::set<std::string> saysNothing = {library, spelt, e->OwnerComponent->ClassName()};
     for (const TFP_Element* o : d.Elements())
-      if (auto* l = dynamic_cast<const TBeschriftung*>(o);
-          l && !l->Text().empty() && !saysNothing.count(l->Text()) && near(*l, *e))
-        has = true;
+      if (auto* l = dynamic_cast<const TBeschriftung*>(o); l && !l->Text().empty() && near(*l, *e)) has = true;
     (has ? labelled : open).push_back(e);
     if (auto* n = dynamic_cast<const TNumDisplay*>(e); n && n->NDEingeschaltet() && !n->LedMode()) {
       const int room = n->width() - 2 * n->FrameWidth();

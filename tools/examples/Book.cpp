@@ -182,6 +182,11 @@ std::string BoardName(const TIOBauteil& c) {
   return c.Prefix.empty() ? ShownName(c) : c.ShownName();
 }
 
+// A long label would be cut in a panel text: the board's prefix and number say it shorter.
+std::string Short(const std::string& name, const TIOBauteil& c) {
+  return name.size() > 14 && !c.Prefix.empty() ? c.ShownName() : name;
+}
+
 std::string PinText(const std::string& name) {
   const std::size_t at = name.find_first_not_of("/|$");
   return at == std::string::npos ? std::string() : name.substr(at);
@@ -203,7 +208,7 @@ std::string WiredText(const TPlatine& main, const TIOBauteil& c) {
     if (net.empty()) continue;
     std::string t = other([&](const TIOBauteil& d) -> std::string {
       for (int j = 0; j < d.OutputCount(); ++j)
-        if (OnNet(net, d.Output(j))) return BoardName(d) + " " + PinText(d.Output(j).Name());
+        if (OnNet(net, d.Output(j))) return Short(BoardName(d), d) + " " + PinText(d.Output(j).Name());
       return {};
     });
     if (!t.empty()) return t;
@@ -213,7 +218,7 @@ std::string WiredText(const TPlatine& main, const TIOBauteil& c) {
     if (net.empty()) continue;
     std::string t = other([&](const TIOBauteil& d) -> std::string {
       for (int j = 0; j < d.InputCount(); ++j)
-        if (OnNet(net, d.Input(j))) return BoardName(d) + " " + PinText(d.Input(j).Name());
+        if (OnNet(net, d.Input(j))) return Short(BoardName(d), d) + " " + PinText(d.Input(j).Name());
       return {};
     });
     if (!t.empty()) return t;
@@ -240,6 +245,22 @@ void LabelPanel(ProjectRig& rig) {
                                                           !n->Format.Options.Has(TFormatOption::Unformatted)) {
       if (n->width() < NumberWidth(*n)) n->resize(NumberWidth(*n), n->height());
     }
+  }
+  // A label a builder gave by the library name says nothing: it says what the wires show.
+  for (TFP_Element* e : elements) {
+    if (!Readout(e)) continue;
+    const TIOBauteil& c = *e->OwnerComponent;
+    std::string library = c.BiboName();
+    for (char& ch : library)
+      if (ch == '\r' || ch == '\n') ch = ' ';
+    for (TFP_Element* o : d.Elements())
+      if (auto* l = dynamic_cast<TBeschriftung*>(o);
+          l && (l->Text() == library || l->Text() == ShownName(c)) && l->FrontplattenNR() == e->FrontplattenNR() &&
+          l->geometry().adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap).intersects(e->geometry()))
+        if (const std::string wired = WiredText(rig.project.MainPlatine(), c); !wired.empty()) {
+          l->SetText(wired);
+          l->resize(MeasureTextWidth(l->Font, wired) + 2 * l->FrameWidth() + 8, l->height());
+        }
   }
   for (auto open = Unlabelled(d); !open.empty(); open = Unlabelled(d)) {
     const TFP_Element* e = open.front();
