@@ -144,7 +144,7 @@ TOscillograph::TOscillograph(QWidget* parent) : QWidget(parent) {
   P_Color->setObjectName("P_Color");
   P_Color->setGeometry(6, 18, 14, 14);
   P_Color->setAutoFillBackground(true);
-  SchwelleBtn = SpeedButton(TriggerGroup, "SchwelleBtn", L3("Triggerschwelle", "Trigger Volt", "Seuil de déclenchement"));
+  SchwelleBtn = SpeedButton(TriggerGroup, "SchwelleBtn", L3("Trigger Volt", "Trigger Volt", "Seuil de déclenchement"));
   SchwelleBtn->setIcon(glyphs::Threshold());
   SchwelleBtn->setGeometry(26, 15, 20, 20);
   TriggerBtn = SpeedButton(TriggerGroup, "TriggerBtn", L3("Trigger pos./neg.", "Trigger pos./neg.", "Déclenchement pos./nég."));
