@@ -7,7 +7,8 @@ KEL_PACKAGES="build-essential cmake ninja-build ccache pkg-config qt6-base-dev q
  qt6-translations-l10n poppler-utils imagemagick xdotool
  libcurl4-openssl-dev python3-pyftpdlib python3-aiosmtpd qt6-multimedia-dev qtkeychain-qt6-dev
  libsecret-1-dev qt6-webengine-dev libssl-dev
- libhidapi-dev snmpd snmp libasound2-dev libmodbus-dev libusb-1.0-0-dev socat openbox"
+ libhidapi-dev snmpd snmp libasound2-dev libmodbus-dev libusb-1.0-0-dev socat openbox
+ xdg-utils libfile-mimeinfo-perl shared-mime-info libglib2.0-bin"
 
 kel_install() {
   local missing=()

@@ -18,6 +18,7 @@
 #include "app/ObjektListe.h"
 #include "core/Bibo.h"
 #include "core/BT_Makro.h"
+#include "core/HelpSection.h"
 #include "core/Iobt.h"
 #include "core/Project.h"
 #include "core/Publics.h"
@@ -441,7 +442,7 @@ void TBoardView::ShowPopup(const QPoint& globalPos) {
   add("Eigenschaften", tProps, [this] { Properties(); })->setEnabled(board_->CanShowOptions());
   auto* single = dynamic_cast<TIOBauteil*>(board_->SelectedBauteil());
   QAction* help = add("Hilfe2", tHelp, [this] {
-    if (auto* c = dynamic_cast<TIOBauteil*>(board_->SelectedBauteil())) ShowHelpTopic(c->HelpContext);
+    if (auto* c = dynamic_cast<TIOBauteil*>(board_->SelectedBauteil())) ShowComponentHelp(*c);
   });
   QAction* more = add("HerstellerDatenblattVertrieb1", tMore, [this] {
     const auto show = BiboHardwareHooks().ShowHerstellerInfo;

@@ -33,6 +33,7 @@
 
 #include "app/Artwork.h"
 #include "app/BiboView.h"
+#include "app/ActionCaptions.h"
 #include "app/BoardView.h"
 #include "app/SList.h"
 #include "app/InfoDlg.h"
@@ -49,6 +50,7 @@
 #include "core/BT_Makro.h"
 #include "core/Bibo.h"
 #include "core/Gradient.h"
+#include "core/HelpSection.h"
 #include "core/Iobt.h"
 #include "core/RunControl.h"
 #include "core/MainFlags.h"
@@ -617,6 +619,9 @@ void TForm1::Localize() {
   Button("tb_Frontplatte")->setToolTip(konf + ": " + ToQ(Translate("Frontplatte")) + "...");
   Action("Hardware2")->setText("&" + ToQ(Translate("Hardware")) + "...");
   Action("Anwendung1")->setText("&" + ToQ(Translate("Anwendung")) + "...");
+  for (QAction* a : findChildren<QAction*>())
+    if (const QStringList captions = a->property(kCaptionsProperty).toStringList(); captions.size() == 3)
+      a->setText(captions[lang <= 2 ? lang : 0]);
 
   struct H {
     const char* name;
@@ -1349,7 +1354,7 @@ void TForm1::ShowHelp() {
   TPlatine& b = *project_->AktPlatine();
   if (b.OneComponentSelected())
     if (auto* c = dynamic_cast<TIOBauteil*>(b.SelectedBauteil())) {
-      ShowHelpTopic(c->HelpContext);
+      ShowComponentHelp(*c);
       return;
     }
   ShowHelpTopic(0);

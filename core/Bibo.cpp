@@ -69,6 +69,12 @@ void SetBiboHardwareHooks(const TBiboHardwareHooks& hooks) { gHooks = hooks; }
 const TBiboHardwareHooks& BiboHardwareHooks() { return gHooks; }
 TBiboHardwareInfo BiboHardware(const TBauteil& b) { return gHooks.Query ? gHooks.Query(b) : TBiboHardwareInfo{}; }
 
+void ShowComponentHelp(const TBauteil& c) {
+  // Classes that share a context share a page: the component's own section of it.
+  const TBiboHardwareInfo hw = BiboHardware(c);
+  ShowHelpSection(c.HelpContext, hw.IsHardware ? hw.InterfaceClass : std::string(c.ClassName()));
+}
+
 // ---- file ----------------------------------------------------------------------------------
 
 void WriteBiboHeader(TWriter& w) {
@@ -367,8 +373,7 @@ void TBibo::MouseDown(Button b, int xPx, int yPx) {
   TBauteil& e = Entry(hit.index);
   const TBiboHardwareInfo hw = BiboHardware(e);
   if (hit.area == Area::Help) {
-    // Classes that share a context share a page: the entry's own section of it.
-    ShowHelpSection(e.HelpContext, hw.IsHardware ? hw.InterfaceClass : std::string(e.ClassName()));
+    ShowComponentHelp(e);
     return;
   }
   if (hit.area == Area::Info && hw.IsHardware) {

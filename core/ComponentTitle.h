@@ -3,6 +3,6 @@
 
 class TIOBauteil;
 
-// "COM 3 (Thermometer)": the prefix and number the board shows, then the label; the name a
+// "COM3 (Thermometer)": the name the board shows (prefix and number), then the label; the name a
 // component's notes of a run go under.
 std::string ComponentTitle(const TIOBauteil& c);

@@ -652,7 +652,7 @@ void TPlatine::ConnectDdeClients() {
 }
 
 std::string ComponentTitle(const TIOBauteil& c) {
-  std::string t = c.Prefix.empty() ? std::string(c.ClassName()) : c.Prefix + " " + std::to_string(c.Number);
+  std::string t = c.Prefix.empty() ? std::string(c.ClassName()) : c.ShownName();
   const std::string label = c.GetLabel();
   if (!label.empty()) t += " (" + label + ")";
   return t;

@@ -319,7 +319,21 @@ void TBTHardware::SetLabel(const std::string& s) {
   TIOBauteil::SetLabel(s);
 }
 
+namespace {
+std::string NetAddressHint(bool client, const std::string& host, int port) {
+  return client ? host + ":" + std::to_string(port) : "Port " + std::to_string(port);
+}
+}  // namespace
+
 std::string TBTHardware::GetHinweistext() const {
+  // A network device is reached at a host and port, not at a base address: a client names the
+  // server it connects to, a server the port it listens on.
+  if (auto* t = dynamic_cast<const TPureTCP*>(itf_.get()))
+    return TIOBauteil::GetHinweistext() + "\r" + NetAddressHint(t->Type == 0, t->Host, t->TcpPort);
+  if (auto* t = dynamic_cast<const TTCP*>(itf_.get()))
+    return TIOBauteil::GetHinweistext() + "\r" + NetAddressHint(t->Type == 0, t->Host, t->TcpPort);
+  if (auto* t = dynamic_cast<const TSNMPC*>(itf_.get()))
+    return TIOBauteil::GetHinweistext() + "\r" + NetAddressHint(true, t->Host, t->SnmpPort);
   const unsigned a = itf_ ? itf_->BaseAddress : 0;
   return TIOBauteil::GetHinweistext() + "\rPort " + HexWord(static_cast<std::uint16_t>(a)) + "h ( " +
          std::to_string(a) + " )";

@@ -52,6 +52,11 @@ bool Painted(ProjectRig& rig) {
   return true;
 }
 
+// A shipped file depends on the sources alone, not on the folder it was made in: the panel
+// options store the web server program's path, which is named beside the program. (A user
+// library beside an example keeps the bare name its builder gave it.)
+void FolderFree(ProjectRig& rig) { rig.panel.Options.WebServerPath = "ZEVevAruzuz\\ZEVevAruzuz10.exe"; }
+
 // Every example in every language, into <folder>Beispiele/, Examples/ and Exemples/. Each is
 // saved, read back and saved once more, so that the shipped file is exactly what the program
 // writes for what it reads (the reader settles the wires' junctions itself). A builder that
@@ -86,12 +91,14 @@ int Examples(const std::string& folder) {
           examples::LabelPanel(rig);
           rig.project.MainPlatine().SelectAll(false);
           Painted(rig);
+          FolderFree(rig);
           ok = rig.project.SaveProject(path) && boxes(rig.ui);
         }
         // Read into a project of its own, as a user opens it: without a single message.
         ProjectRig again;
-        ok = ok && again.project.OpenProject(path) && Painted(again) && again.project.SaveProject(path) &&
-             boxes(again.ui);
+        ok = ok && again.project.OpenProject(path) && Painted(again);
+        if (ok) FolderFree(again);
+        ok = ok && again.project.SaveProject(path) && boxes(again.ui);
       } catch (const std::exception& x) {
         std::fprintf(stderr, "kel_gen: %s: %s\n", path.c_str(), x.what());
       }

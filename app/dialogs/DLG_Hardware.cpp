@@ -25,8 +25,8 @@
 
 THardware_Dlg::THardware_Dlg(QWidget* parent) : QDialog(parent) {
   setObjectName("Hardware_Dlg");
-  setWindowTitle("Hardware");
   const int lang = LanguageIndex;
+  setWindowTitle(Pick3(lang, "Hardware", "Hardware", "Matériel"));
   NewGrid = new QTreeWidget(this);
   NewGrid->setObjectName("NewGrid");
   NewGrid->setColumnCount(4);

@@ -10,7 +10,9 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "app/ActionCaptions.h"
 #include "app/MainWindow.h"
+#include "core/HelpSection.h"
 #include "core/Publics.h"
 #include "core/Translator.h"
 #include "hardware/DeviceAdvice.h"
@@ -22,6 +24,7 @@
 
 namespace {
 constexpr int kHelpRole = Qt::UserRole + 1;
+constexpr int kClassRole = Qt::UserRole + 2;
 }  // namespace
 
 TSupportedHardwareDlg::TSupportedHardwareDlg(QWidget* parent) : QDialog(parent) {
@@ -82,6 +85,7 @@ void TSupportedHardwareDlg::Fill() {
                                                    QString(QChar(m.Available ? 0x2713 : 0x2717)) + " " + ToQ(m.State),
                                                    ToQ(m.Fix)});
       item->setData(0, kHelpRole, c.HelpContext);
+      item->setData(0, kClassRole, ToQ(c.ClassName));
       item->setToolTip(3, ToQ(m.State));
       item->setToolTip(4, ToQ(m.Fix));
       item->setForeground(3, m.Available ? QColor(0, 110, 0) : QColor(170, 0, 0));
@@ -94,7 +98,8 @@ void TSupportedHardwareDlg::Fill() {
 void TSupportedHardwareDlg::OpenHelp(QTreeWidgetItem* item) {
   if (!item) return;
   const int context = item->data(0, kHelpRole).toInt();
-  if (context > 0) ShowHelpTopic(context);
+  // Classes that share a context share a page: the row's own section of it.
+  if (context > 0) ShowHelpSection(context, FromQ(item->data(0, kClassRole).toString()));
 }
 
 QString VendorPickerStart() {
@@ -124,6 +129,9 @@ void InstallVendorFolderCommand(TForm1& window) {
     QAction* a = options->addAction(Pick3(LanguageIndex, "&Herstellerbibliotheken...", "&Vendor libraries...",
                                           "&Bibliothèques des fabricants..."));
     a->setObjectName("VendorFolder1");
+    // A language switch renames it with the window's own commands.
+    a->setProperty(kCaptionsProperty, QStringList{QString::fromUtf8("&Herstellerbibliotheken..."), "&Vendor libraries...",
+                                                  QString::fromUtf8("&Bibliothèques des fabricants...")});
     QObject::connect(a, &QAction::triggered, &window, [&window] { PickVendorFolder(&window); });
   }
 }

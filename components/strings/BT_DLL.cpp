@@ -209,7 +209,7 @@ std::string TBTDLL::GetHinweistext() const {
 
 void TBTDLL::writeToStream(TWriter& w) {
   TGrundBT::writeToStream(w);
-  w.String(Path);
+  w.String(!foundPath_.empty() && Path == foundPath_ ? readPath_ : Path);
   for (long double v : User) w.Float(v);
 }
 
@@ -223,6 +223,8 @@ void TBTDLL::readFromStream(TReader& r, int fileVersion) {
     for (auto& v : user) v = r.Float();
   lib_.reset();
   Path = FindDataFile(path);
+  readPath_ = path;
+  foundPath_ = Path;
   User = user;
   for (int i = 0; i < userlib::kCells; ++i) DUser[i] = static_cast<double>(User[i]);
   pending_ = !Path.empty();

@@ -207,6 +207,9 @@ class TBTDLL : public TGrundBT {
   void CallDoublesEx(kel_CStepEx fn);
   std::unique_ptr<userlib::Library> lib_;
   bool pending_ = false;  // a library named by a record, not loaded yet
+  // The name as the record gave it and the file it was found as: a project read and written
+  // back unchanged keeps the name (a library beside the project by its name alone).
+  std::string readPath_, foundPath_;
 };
 
 // The import form as the component sees it. The panel layer installs the real form; without

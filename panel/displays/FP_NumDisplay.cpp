@@ -51,6 +51,8 @@ TNumDisplay::TNumDisplay(QWidget* owner) : TFP_Element(owner) {
   setGeometry(x(), y(), 160, 32);
   static const std::string hints[3] = {"Anzeige", "Display", "Afficheur"};
   Hint = ByLanguage(hints);
+  // Until its first value a new display shows a zero, written the chosen language's way.
+  valueText_ = LocalizeDecimal(" 0,00000");
   MeasureCell();
 }
 
@@ -293,7 +295,7 @@ TLEDDisplay::TLEDDisplay(QWidget* owner) : TNumDisplay(owner) {
   textMode_ = true;
   ledMode_ = true;
   Format.Digits = 4;
-  valueText_ = " 0,000";
+  valueText_ = LocalizeDecimal(" 0,000");
   label_ = new TLedLabel(this);
   AlignToClient(label_);
   label_->SetLitColor(0xFFFFFF);

@@ -43,6 +43,9 @@ QComboBox* BlackCombo(QWidget* parent, const char* name, const char* hint) {
   return c;
 }
 
+// One of three UTF-8 texts (German, English, French) by the chosen language.
+const char* L3(const char* de, const char* en, const char* fr) { return LanguageIndex == 1 ? en : LanguageIndex == 2 ? fr : de; }
+
 QToolButton* SpeedButton(QWidget* parent, const char* name, const char* hint) {
   auto* b = new QToolButton(parent);
   b->setObjectName(name);
@@ -126,43 +129,43 @@ TOscillograph::TOscillograph(QWidget* parent) : QWidget(parent) {
     Panel2->setPalette(p);
   }
   ToolBtn = SpeedButton(Panel2, "ToolBtn", "");
-  PrintBtn = SpeedButton(Panel2, "PrintBtn", "Print");
+  PrintBtn = SpeedButton(Panel2, "PrintBtn", L3("Drucken", "Print", "Imprimer"));
   PrintBtn->setIcon(glyphs::Printer());
-  SB_Start = SpeedButton(Panel2, "SB_Start", "Trigger");
+  SB_Start = SpeedButton(Panel2, "SB_Start", L3("Trigger", "Trigger", "Déclenchement"));
   SB_Start->setIcon(glyphs::Start());
   ToolBtn->setGeometry(kToolsWidth - 27, 1, 25, 22);
   PrintBtn->setGeometry(kToolsWidth - 27, 23, 25, 22);
   SB_Start->setGeometry(kToolsWidth - 27, 45, 25, 22);
 
-  TriggerGroup = new QGroupBox("Trigger", Panel2);
+  TriggerGroup = new QGroupBox(L3("Trigger", "Trigger", "Déclench."), Panel2);
   TriggerGroup->setObjectName("TriggerGroup");
   TriggerGroup->setGeometry(2, 2, 80, 76);
   P_Color = new QWidget(TriggerGroup);
   P_Color->setObjectName("P_Color");
   P_Color->setGeometry(6, 18, 14, 14);
   P_Color->setAutoFillBackground(true);
-  SchwelleBtn = SpeedButton(TriggerGroup, "SchwelleBtn", "Trigger Volt");
+  SchwelleBtn = SpeedButton(TriggerGroup, "SchwelleBtn", L3("Trigger Volt", "Trigger Volt", "Seuil de déclenchement"));
   SchwelleBtn->setIcon(glyphs::Threshold());
   SchwelleBtn->setGeometry(26, 15, 20, 20);
-  TriggerBtn = SpeedButton(TriggerGroup, "TriggerBtn", "Trigger pos./neg.");
+  TriggerBtn = SpeedButton(TriggerGroup, "TriggerBtn", L3("Trigger pos./neg.", "Trigger pos./neg.", "Déclenchement pos./nég."));
   TriggerBtn->setGeometry(50, 15, 20, 20);
-  TriggerCombo = BlackCombo(TriggerGroup, "TriggerCombo", "Trigger");
+  TriggerCombo = BlackCombo(TriggerGroup, "TriggerCombo", L3("Trigger", "Trigger", "Déclenchement"));
   TriggerCombo->setGeometry(4, 44, 72, 22);
   for (const char* t : {"OFF", "MAN", "A", "B", "TRG"}) TriggerCombo->addItem(t);
 
-  TimebaseGroup = new QGroupBox("Time/Div", Panel2);
+  TimebaseGroup = new QGroupBox(L3("Time/Div", "Time/Div", "Temps/div"), Panel2);
   TimebaseGroup->setObjectName("TimebaseGroup");
   TimebaseGroup->setGeometry(2, 80, 108, 44);
-  CB_TimeBase = BlackCombo(TimebaseGroup, "CB_TimeBase", "Timebase");
+  CB_TimeBase = BlackCombo(TimebaseGroup, "CB_TimeBase", L3("Zeitbasis", "Timebase", "Base de temps"));
   CB_TimeBase->setGeometry(4, 17, 100, 22);
   for (const std::string& t : TimeBaseItems()) CB_TimeBase->addItem(ToQ(t));
 
-  RangeGroup = new QGroupBox("V/Div", Panel2);
+  RangeGroup = new QGroupBox(L3("V/Div", "V/Div", "V/div"), Panel2);
   RangeGroup->setObjectName("RangeGroup");
   RangeGroup->setGeometry(2, 126, 108, 66);
-  RangeACombo = BlackCombo(RangeGroup, "RangeACombo", "Channel A");
+  RangeACombo = BlackCombo(RangeGroup, "RangeACombo", L3("Kanal A", "Channel A", "Canal A"));
   RangeACombo->setGeometry(4, 17, 100, 22);
-  RangeBCombo = BlackCombo(RangeGroup, "RangeBCombo", "Channel B");
+  RangeBCombo = BlackCombo(RangeGroup, "RangeBCombo", L3("Kanal B", "Channel B", "Canal B"));
   RangeBCombo->setGeometry(4, 41, 100, 22);
   for (const std::string& t : RangeItems()) {
     RangeACombo->addItem(ToQ(t));
@@ -286,7 +289,7 @@ void TOscillograph::RangeBComboChange() { SetRangeB(RangeValue(RangeBCombo->curr
 
 void TOscillograph::SchwelleBtnClick() {
   TOptionsDialog& dlg = OptionsDialog();
-  dlg.SetCaption("Trigger");
+  dlg.SetCaption(Utf8ToAnsi(L3("Trigger", "Trigger", "Déclenchement")));
   dlg.SetHelpContext(18075);
   std::string text = ValueToStr(Threshold);
   dlg.Rows().AddEditProp(Translate("Schwelle"), text, 64, 0);

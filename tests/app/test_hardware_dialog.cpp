@@ -13,6 +13,7 @@
 
 #include "app/MainWindow.h"
 #include "app/dialogs/DLG_Hardware.h"
+#include "app/dialogs/Dlg_SupportedHardware.h"
 #include "common/PrivateHome.h"
 #include "core/ScriptedOptionsDialog.h"
 #include "core/Translator.h"
@@ -207,4 +208,30 @@ TEST(HardwareDialog, TheMainWindowsCommandWaitsForTheDialog) {
   });
   w.Action("Hardware2")->trigger();
   EXPECT_FALSE(files::FileExists(TForm1::HardwareHandOverFile()));
+}
+
+// Texts in the chosen language at once: the dialog's title, and the options menu's command for
+// the makers' libraries after a switch of language (no restart).
+TEST(HardwareDialog, TitleAndTheVendorCommandFollowTheLanguage) {
+  UsePrivateHome();
+  InitTranslator();
+  const char* titles[3] = {"Hardware", "Hardware", "Mat\u00e9riel"};
+  for (int lang : {0, 1, 2}) {
+    LanguageIndex = static_cast<std::uint8_t>(lang);
+    THardware_Dlg dlg;
+    EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8(titles[lang]));
+  }
+  LanguageIndex = 0;
+  ui::ScopedScriptedUi ui;
+  TForm1 w(false);
+  InstallVendorFolderCommand(w);
+  auto* command = w.findChild<QAction*>("VendorFolder1");
+  ASSERT_TRUE(command);
+  const char* captions[3] = {"&Herstellerbibliotheken...", "&Vendor libraries...",
+                             "&Biblioth\u00e8ques des fabricants..."};
+  for (int lang : {1, 2, 0}) {
+    w.SetLanguage(lang);
+    EXPECT_EQ(command->text(), QString::fromUtf8(captions[lang]));
+  }
+  LanguageIndex = 0;
 }

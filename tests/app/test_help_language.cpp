@@ -1,5 +1,6 @@
 // The English and French help speak their own language: a page that falls back on a German
-// sentence, or a table row left in German, shows up as German words in running text. Names and
+// sentence, or a table row left in German, shows up as German words in running text; a caption
+// it quotes is the one the dialog shows in the page's language. Names and
 // captions quoted as the program shows them ("Richtung", <code>Settings/Devices.ini</code>) are
 // not running text and are left out; so are words that the languages share ("in", "so", "Port").
 // The pages read are the ones the build ships: the hand-written general pages and every page the
@@ -15,6 +16,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "core/ScriptedOptionsDialog.h"
+#include "core/Translator.h"
+#include "hardware/Io_ports.h"
+#include "hardware/Pin_edit.h"
+#include "platform/Ansi.h"
 
 namespace {
 
@@ -242,3 +249,79 @@ TEST(HelpLanguage, NoPageHoldsTextConvertedTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+// The captions the device dialogs show in a language (as UTF-8): every row and every item of a
+// list of every device class's settings, and the dictionary's words, which the other dialogs
+// take their captions from.
+std::set<std::string> DialogCaptions(int language) {
+  LanguageIndex = static_cast<std::uint8_t>(language);
+  InitTranslator();
+  std::set<std::string> out;
+  for (const TTranslation& t : TranslationList())
+    out.insert(AnsiToUtf8(language == 0 ? t.German : language == 1 ? t.English : t.French));
+  for (const TInterfaceClassInfo& info : RegisteredInterfaceClasses()) {
+    InterfaceFactory make = FindInterfaceClass(info.Name);
+    if (!make || info.LibraryFile.empty()) continue;
+    std::unique_ptr<TIOInterface> itf = make();
+    ScriptedOptionsDialog dlg;
+    itf->KonfigDlg = &dlg;
+    try {
+      itf->getKonfigData();
+    } catch (const std::exception&) {
+    }
+    for (int i = 0; i < dlg.RowCount(); ++i) {
+      out.insert(AnsiToUtf8(dlg.RowAt(i).Name()));
+      for (const std::string& item : dlg.RowAt(i).Items()) out.insert(AnsiToUtf8(item));
+    }
+    itf->KonfigDlg = nullptr;
+    PinEditor().Clear();
+  }
+  LanguageIndex = 0;
+  return out;
+}
+
+// The texts a page quotes ("...", “...”, « ... »), markup left out.
+std::set<std::string> Quoted(const std::string& html) {
+  const std::string t = Without(html, "<", ">");
+  std::set<std::string> out;
+  for (const auto& [open, close] : {std::pair<std::string, std::string>{"\"", "\""},
+                                    {"\xE2\x80\x9C", "\xE2\x80\x9D"},
+                                    {"\xC2\xAB", "\xC2\xBB"}})
+    for (std::size_t a = t.find(open); a != std::string::npos; a = t.find(open, a)) {
+      const std::size_t b = t.find(close, a + open.size());
+      if (b == std::string::npos) break;
+      std::string q = t.substr(a + open.size(), b - a - open.size());
+      // The blanks French sets inside its guillemets (also no-break ones).
+      for (const std::string& blank : {std::string(" "), std::string("\xC2\xA0"), std::string("\xE2\x80\xAF")}) {
+        while (q.rfind(blank, 0) == 0) q.erase(0, blank.size());
+        while (q.size() >= blank.size() && q.compare(q.size() - blank.size(), blank.size(), blank) == 0)
+          q.erase(q.size() - blank.size());
+      }
+      if (!q.empty() && q.size() <= 60) out.insert(q);
+      a = b + close.size();
+    }
+  return out;
+}
+
+}  // namespace
+
+// A page that sends its reader to a caption ("under "Basisadresse"") names it as the dialog shows
+// it in the page's language: a quoted text that is a German dialog caption must be one in the
+// page's language too (a word the languages share, or a key of a settings file, is).
+TEST(HelpLanguage, QuotedCaptionsAreTheDialogsCaptionsInThePagesLanguage) {
+  const std::set<std::string> captions[3] = {DialogCaptions(0), DialogCaptions(1), DialogCaptions(2)};
+  ASSERT_TRUE(captions[0].count("Basisadresse") && captions[0].count("Treiber [HID]"));
+  ASSERT_GT(captions[1].size(), 300u);
+  const std::string help = std::string(KEL_BUILD_DIR) + "/help";
+  for (int lang : {1, 2}) {
+    const char* dir = lang == 1 ? "en" : "fr";
+    std::map<std::string, std::set<std::string>> wrong;
+    for (const std::string& page : Pages(help + "/" + dir))
+      for (const std::string& q : Quoted(ReadFile(page)))
+        if (!captions[lang].count(q) && captions[0].count(q))
+          wrong[page.substr(page.rfind('/') + 1)].insert("\"" + q + "\"");
+    EXPECT_TRUE(wrong.empty()) << dir << ": captions the dialogs do not show in this language:" << Report(wrong);
+  }
+}

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,12 +22,14 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
+#include <map>
 #include <regex>
 
 #include "app/BiboView.h"
 #include "app/BoardView.h"
 #include "app/MainWindow.h"
 #include "app/ObjektListe.h"
+#include "app/dialogs/Dlg_SupportedHardware.h"
 #include "core/Bibo.h"
 #include "core/BiboKategorien.h"
 #include "core/Iobt.h"
@@ -243,13 +246,16 @@ TEST(LastMile, AnExamplesPanelLeavesToolBarsAndStripFreeAndIsNotTheUsersPlace) {
 
 namespace {
 
-// A canvas that keeps every text drawn through it.
+// A canvas that keeps every text drawn through it, and the pieces put out on one line, so that
+// an element that writes its text a character at a time is read as a whole.
 class TextCanvas : public QtCanvas {
  public:
   using QtCanvas::QtCanvas;
   std::vector<std::string> Texts;
+  std::map<int, std::map<int, std::string>> Lines;  // y -> x -> piece
   void TextOut(int x, int y, const std::string& t) override {
     Texts.push_back(t);
+    Lines[y][x] += t;
     QtCanvas::TextOut(x, y, t);
   }
   void TextRect(const TRect& r, int x, int y, const std::string& t) override {
@@ -262,8 +268,8 @@ class TextCanvas : public QtCanvas {
   }
 };
 
-// The texts a new element shows: what it paints and what its child controls carry. (The LED
-// segments of an LED display have a point only, in every language.)
+// The texts a new element shows: what it paints (each piece, and each line whole) and what its
+// child controls carry. (The LED segments of an LED display have a point only, in every language.)
 std::vector<std::string> ElementTexts(TFP_Element& e) {
   QImage img(std::max(1, e.width()), std::max(1, e.height()), QImage::Format_ARGB32_Premultiplied);
   std::vector<std::string> out;
@@ -271,6 +277,11 @@ std::vector<std::string> ElementTexts(TFP_Element& e) {
     TextCanvas c(&img);
     e.Paint(c);
     out = c.Texts;
+    for (const auto& [y, pieces] : c.Lines) {
+      std::string line;
+      for (const auto& [x, piece] : pieces) line += piece;
+      out.push_back(line);
+    }
   }
   for (auto* l : e.findChildren<QLabel*>()) out.push_back(FromQ(l->text()));
   for (auto* l : e.findChildren<QLineEdit*>()) out.push_back(FromQ(l->text()));
@@ -396,6 +407,58 @@ TEST(LastMile, ModbusEntriesHaveWholeLabelsAndTheirQuestionMarkOpensTheirOwnSect
   ASSERT_TRUE(page);
   const std::string html(page->begin(), page->end());
   for (const auto& [cls, text] : seen) EXPECT_NE(html.find("id=\"" + cls + "\""), std::string::npos) << cls;
+  LanguageIndex = 0;
+}
+
+// A placed component's help opens its own section of the shared page from every way in: F1,
+// the board's popup menu, the library strip's "?" and a row of the supported hardware; and its
+// hint names the port it reaches, as set.
+TEST(LastMile, EveryWayIntoAComponentsHelpOpensItsOwnSection) {
+  UsePrivateHome();
+  InitTranslator();
+  LanguageIndex = 1;
+  Main m("mile_help_ways");
+  RecordingHelp help;
+  HelpService& before = Help();
+  SetHelpService(&help);
+  m.Place("HardwareTModbus_ReadRegs");
+  TPlatine& b = m.board();
+  TIOBauteil* placed = nullptr;
+  for (const auto& o : b.Objects())
+    if (auto* c = dynamic_cast<TIOBauteil*>(o.get()); c && BiboHardware(*c).InterfaceClass == "TModbus_ReadRegs") placed = c;
+  ASSERT_TRUE(placed);
+  b.SelectAll(false);
+  b.Select(placed, true);
+  ASSERT_TRUE(b.OneComponentSelected());
+
+  m.w.ShowHelp();  // F1
+  m.w.BoardView().ShowPopup(QPoint(10, 10));
+  QMenu* menu = m.w.BoardView().PopupMenu();
+  ASSERT_TRUE(menu);
+  QAction* fromBoard = menu->findChild<QAction*>("Hilfe2");
+  ASSERT_TRUE(fromBoard);
+  fromBoard->trigger();
+  menu->close();
+  {
+    TSupportedHardwareDlg hardware(&m.w);
+    QTreeWidgetItem* row = nullptr;
+    for (int f = 0; f < hardware.List->topLevelItemCount(); ++f)
+      for (int i = 0; i < hardware.List->topLevelItem(f)->childCount(); ++i)
+        if (hardware.List->topLevelItem(f)->child(i)->text(0).contains("(TModbus_ReadRegs)"))
+          row = hardware.List->topLevelItem(f)->child(i);
+    ASSERT_TRUE(row);
+    hardware.OpenHelp(row);  // a double click on the row
+  }
+  SetHelpService(&before);
+  ASSERT_EQ(help.Shown.size(), 3u);
+  for (const auto& [context, section] : help.Shown) {
+    EXPECT_EQ(context, placed->HelpContext);
+    EXPECT_EQ(section, "TModbus_ReadRegs");
+  }
+  // A client reaches the server at 127.0.0.1, port 502, until the user sets another.
+  const std::string hint = placed->GetHinweistext();
+  EXPECT_NE(hint.find("127.0.0.1:502"), std::string::npos) << hint;
+  EXPECT_EQ(hint.find("3389"), std::string::npos) << hint;
   LanguageIndex = 0;
 }
 

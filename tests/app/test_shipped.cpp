@@ -26,6 +26,7 @@
 #include "core/Registry.h"
 #include "core/RunControl.h"
 #include "core/Schaltung.h"
+#include "core/Segment.h"
 #include "core/Translator.h"
 #include "hardware/Io_helpers.h"
 #include "panel/decor/FP_Deko.h"
@@ -146,6 +147,23 @@ std::vector<std::string> UnreadablePanel(const TDesign& d) {
   return faults;
 }
 
+// What a Windows-1252 text would show broken: a "?" that stood for a character the text's
+// source did not encode (inside a word, or before a word that goes on in small letters), UTF-8
+// read as Windows-1252 ("Ã©"), or a control character other than a line break or a tab.
+bool Broken(const std::string& t) {
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const auto c = static_cast<unsigned char>(t[i]);
+    const auto next = i + 1 < t.size() ? static_cast<unsigned char>(t[i + 1]) : 0u;
+    if (c == '?') {
+      const auto after = next == ' ' && i + 2 < t.size() ? static_cast<unsigned char>(t[i + 2]) : next;
+      if (std::islower(after) || after >= 0xDF || (next != ' ' && std::isalnum(after))) return true;
+    }
+    if ((c == 0xC3 || c == 0xC2) && next >= 0x80 && next <= 0xBF) return true;
+    if (c < ' ' && c != '\r' && c != '\n' && c != '\t') return true;
+  }
+  return false;
+}
+
 // A letter or digit of a Windows-1252 text.
 bool WordChar(char c) {
   const auto u = static_cast<unsigned char>(c);
@@ -206,6 +224,23 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
           if (common.Width() > 0 && common.Height() > 0 && 5 * area(common) > std::min(area(p), area(q)))
             ADD_FAILURE() << parts[i].second << " hides " << parts[j].second << " at " << q.Left << "," << q.Top;
         }
+    }
+
+    {
+      // Every text the example shows is whole in its language: the panel's title and texts,
+      // the boards' texts and the components' labels.
+      std::vector<std::string> texts = {w.Panel().Options.PanelTitle};
+      for (const TFP_Element* e : w.Panel().MainDesign()->Elements())
+        if (auto* l = dynamic_cast<const TBeschriftung*>(e)) texts.push_back(l->Text());
+      std::vector<const TPlatine*> boards = {&b};
+      for (std::size_t i = 0; i < boards.size(); ++i)
+        for (const auto& o : boards[i]->Objects()) {
+          if (auto* t = dynamic_cast<const TText*>(o.get())) texts.push_back(t->Text());
+          if (auto* c = dynamic_cast<const TIOBauteil*>(o.get())) texts.push_back(c->GetLabel());
+          if (auto* m = dynamic_cast<const TMakro*>(o.get()); m && m->InnerBoard()) boards.push_back(m->InnerBoard());
+        }
+      for (const std::string& t : texts)
+        if (Broken(t)) ADD_FAILURE() << "broken text \"" << t << "\"";
     }
 
     const std::string copy = dir + name;

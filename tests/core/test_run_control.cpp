@@ -590,8 +590,8 @@ TEST_F(RunFixture, DevicesThatCannotStartAreNamedInOneMessageAfterTheRunStarted)
   ctl.StartSimulation();
   ASSERT_EQ(shown.size(), 1u) << "one message for all devices of the run";
   const std::string t = shown[0];
-  EXPECT_NE(t.find("DEV 1:\n  node refused\n"), std::string::npos) << t;
-  EXPECT_NE(t.find("DEV 2 (Relais):\n  library missing\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("DEV1:\n  node refused\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("DEV2 (Relais):\n  library missing\n"), std::string::npos) << t;
   EXPECT_EQ(t.find("node refused"), t.rfind("node refused")) << "the same refusal is said once";
   // The message comes once the run is going, and the run goes on.
   EXPECT_GT(At("device notes"), At("web link"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QProcess>
 #include <QScrollBar>
 #include <QToolButton>
@@ -181,6 +182,29 @@ TEST(Scope, RangeAndTimeBaseTables) {
   EXPECT_EQ(fresh.TriggerIndex(), 0);
   EXPECT_TRUE(fresh.TriggerPositiv());
   EXPECT_EQ(fresh.size(), QSize(470, 310));
+}
+
+// The window's captions and hints are in the chosen language from its first showing, and a
+// caption fits its group's frame.
+TEST(Scope, CaptionsAndHintsFollowTheChosenLanguage) {
+  const struct {
+    int lang;
+    const char *trigger, *time, *range, *channelA;
+  } cases[] = {{0, "Trigger", "Time/Div", "V/Div", "Kanal A"},
+               {1, "Trigger", "Time/Div", "V/Div", "Channel A"},
+               {2, "D\u00e9clench.", "Temps/div", "V/div", "Canal A"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    LanguageIndex = static_cast<std::uint8_t>(c.lang);
+    TOscillograph w;
+    EXPECT_EQ(w.TriggerGroup->title(), QString::fromUtf8(c.trigger));
+    EXPECT_EQ(w.TimebaseGroup->title(), QString::fromUtf8(c.time));
+    EXPECT_EQ(w.RangeGroup->title(), QString::fromUtf8(c.range));
+    EXPECT_EQ(w.RangeACombo->toolTip(), QString::fromUtf8(c.channelA));
+    for (QGroupBox* g : {w.TriggerGroup, w.TimebaseGroup, w.RangeGroup})
+      EXPECT_LE(g->fontMetrics().horizontalAdvance(g->title()), g->width() - 8) << g->title().toStdString();
+  }
+  LanguageIndex = 0;
 }
 
 TEST(Scope, TracesLieAtTheirPixelRows) {

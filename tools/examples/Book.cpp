@@ -1,9 +1,11 @@
 #include "Book.h"
 
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "components/analog/Functions.h"
+#include "core/BT_Makro.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "panel/decor/FP_Deko.h"
@@ -15,7 +17,24 @@
 
 namespace examples {
 
+namespace {
+// Well-formed UTF-8: a Latin-1 byte written where UTF-8 is expected would become a "?".
+bool IsUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
+    i += n;
+  }
+  return true;
+}
+}  // namespace
+
 std::string Tx(const char* de, const char* en, const char* fr) {
+  for (const char* t : {de, en, fr})
+    if (!IsUtf8(t)) Fail(std::string("example text is not UTF-8: ") + t);
   return ByLanguage(Utf8ToAnsi(de), Utf8ToAnsi(en), Utf8ToAnsi(fr));
 }
 
@@ -111,6 +130,102 @@ std::vector<const TFP_Element*> Unlabelled(const TDesign& d) {
   return open;
 }
 
+// The board that holds a component: the main board or a macro's inner board.
+const TPlatine* BoardOf(const TPlatine& b, const TBauteil* c) {
+  for (const auto& o : b.Objects()) {
+    if (o.get() == c) return &b;
+    if (auto* m = dynamic_cast<const TMakro*>(o.get()); m && m->InnerBoard())
+      if (const TPlatine* inner = BoardOf(*m->InnerBoard(), c)) return inner;
+  }
+  return nullptr;
+}
+
+// The wires a pin's end reaches: wires join where an end of one meets the other (crossings
+// without an end there do not).
+std::vector<const TSegment*> NetAt(const TPlatine& b, TPoint start) {
+  std::vector<const TSegment*> wires, net;
+  for (const auto& o : b.Objects())
+    if (auto* s = dynamic_cast<const TSegment*>(o.get()); s && !s->IsPinStub()) wires.push_back(s);
+  std::vector<bool> in(wires.size(), false);
+  auto meets = [](const TSegment& s, TPoint p) { return s.HasEnd(p) || s.Inside(p); };
+  auto joined = [&](const TSegment& a, const TSegment& w) {
+    return meets(a, w.P1) || meets(a, w.P2) || meets(w, a.P1) || meets(w, a.P2);
+  };
+  for (std::size_t i = 0; i < wires.size(); ++i)
+    if (meets(*wires[i], start)) {
+      in[i] = true;
+      net.push_back(wires[i]);
+    }
+  // Each wire of the net once: the wires that join it are taken in.
+  for (std::size_t k = 0; k < net.size(); ++k)
+    for (std::size_t i = 0; i < wires.size(); ++i)
+      if (!in[i] && joined(*net[k], *wires[i])) {
+        in[i] = true;
+        net.push_back(wires[i]);
+      }
+  return net;
+}
+
+bool OnNet(const std::vector<const TSegment*>& net, const TBauteilPin& p) {
+  for (const TSegment* s : net)
+    if (s->HasEnd({p.X, p.Y}) || s->Inside({p.X, p.Y})) return true;
+  return false;
+}
+
+// A component as its board names it: the label the example gave it, else its prefix and number.
+std::string BoardName(const TIOBauteil& c) {
+  std::string library = c.BiboName();
+  for (char& ch : library)
+    if (ch == '\r' || ch == '\n') ch = ' ';
+  const std::string label = c.GetLabel();
+  if (!label.empty() && label != library) return label;
+  return c.Prefix.empty() ? ShownName(c) : c.ShownName();
+}
+
+// A long label would be cut in a panel text: the board's prefix and number say it shorter.
+std::string Short(const std::string& name, const TIOBauteil& c) {
+  return name.size() > 14 && !c.Prefix.empty() ? c.ShownName() : name;
+}
+
+std::string PinText(const std::string& name) {
+  const std::size_t at = name.find_first_not_of("/|$");
+  return at == std::string::npos ? std::string() : name.substr(at);
+}
+
+// What a display shows or an input sets, by its wires: the pin that drives the display ("MBRTU-1
+// ERR"), else the first pin the input drives; empty when nothing is wired.
+std::string WiredText(const TPlatine& main, const TIOBauteil& c) {
+  const TPlatine* b = BoardOf(main, &c);
+  if (!b) return {};
+  auto other = [&](auto&& take) -> std::string {
+    for (const auto& o : b->Objects())
+      if (auto* d = dynamic_cast<const TIOBauteil*>(o.get()); d && d != &c)
+        if (std::string t = take(*d); !t.empty()) return t;
+    return {};
+  };
+  for (int i = 0; i < c.InputCount(); ++i) {
+    const auto net = NetAt(*b, {c.Input(i).X, c.Input(i).Y});
+    if (net.empty()) continue;
+    std::string t = other([&](const TIOBauteil& d) -> std::string {
+      for (int j = 0; j < d.OutputCount(); ++j)
+        if (OnNet(net, d.Output(j))) return Short(BoardName(d), d) + " " + PinText(d.Output(j).Name());
+      return {};
+    });
+    if (!t.empty()) return t;
+  }
+  for (int i = 0; i < c.OutputCount(); ++i) {
+    const auto net = NetAt(*b, {c.Output(i).X, c.Output(i).Y});
+    if (net.empty()) continue;
+    std::string t = other([&](const TIOBauteil& d) -> std::string {
+      for (int j = 0; j < d.InputCount(); ++j)
+        if (OnNet(net, d.Input(j))) return Short(BoardName(d), d) + " " + PinText(d.Input(j).Name());
+      return {};
+    });
+    if (!t.empty()) return t;
+  }
+  return {};
+}
+
 // The width a number display needs for its value and unit in fixed cells.
 int NumberWidth(const TNumDisplay& n) {
   const int cells = static_cast<int>(n.ValueText().size()) + 2;
@@ -131,11 +246,31 @@ void LabelPanel(ProjectRig& rig) {
       if (n->width() < NumberWidth(*n)) n->resize(NumberWidth(*n), n->height());
     }
   }
+  // A label a builder gave by the library name says nothing: it says what the wires show.
+  for (TFP_Element* e : elements) {
+    if (!Readout(e)) continue;
+    const TIOBauteil& c = *e->OwnerComponent;
+    std::string library = c.BiboName();
+    for (char& ch : library)
+      if (ch == '\r' || ch == '\n') ch = ' ';
+    for (TFP_Element* o : d.Elements())
+      if (auto* l = dynamic_cast<TBeschriftung*>(o);
+          l && (l->Text() == library || l->Text() == ShownName(c)) && l->FrontplattenNR() == e->FrontplattenNR() &&
+          l->geometry().adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap).intersects(e->geometry()))
+        if (const std::string wired = WiredText(rig.project.MainPlatine(), c); !wired.empty()) {
+          l->SetText(wired);
+          l->resize(MeasureTextWidth(l->Font, wired) + 2 * l->FrameWidth() + 8, l->height());
+        }
+  }
   for (auto open = Unlabelled(d); !open.empty(); open = Unlabelled(d)) {
     const TFP_Element* e = open.front();
-    std::string text = e->OwnerComponent->GetLabel();
-    if (text.empty()) text = ShownName(*e->OwnerComponent);
-    if (text.empty()) text = e->OwnerComponent->ClassName();
+    // The label the example gave the component, else what its wires say it shows or sets; the
+    // library name says neither.
+    const TIOBauteil& c = *e->OwnerComponent;
+    std::string text = BoardName(c);
+    if (text == ShownName(c) || text == c.ShownName()) text = WiredText(rig.project.MainPlatine(), c);
+    if (text.empty()) text = ShownName(c);
+    if (text.empty()) text = c.ClassName();
     auto* label = dynamic_cast<TBeschriftung*>(d.AddElement("TBeschriftung"));
     Check(label != nullptr, "panel label");
     label->SetText(text);

@@ -42,7 +42,8 @@ enum class LabelSide { Right, Above };
 void PanelLabel(ProjectRig& rig, const TIOBauteil& c, const std::string& text, LabelSide side = LabelSide::Right);
 // The last touch of every example's panel: panel texts and number displays as wide as their
 // texts, and a label beside each display or input element that has none (the component's board
-// label, else its library name). A row of alike elements that touch shares one label.
+// label, else what it shows or sets by its wires: the driving pin, or the first pin it drives).
+// A row of alike elements that touch shares one label.
 void LabelPanel(ProjectRig& rig);
 // The panel's title in its caption.
 void PanelTitle(ProjectRig& rig, const std::string& title);

@@ -22,9 +22,9 @@ void ModbusDevices(ProjectRig& rig) {
                "auf 127.0.0.1:502, Station 1. Gelesen werden die Halteregister 1 und 2; dann Start.",
                "Modbus/RTU: map COM 1 in Settings/Devices.ini to a bus, unit 1. Modbus/TCP: a server on "
                "127.0.0.1:502, unit 1. Holding registers 1 and 2 are read; then start.",
-               "Modbus/RTU : associez COM 1 dans Settings/Devices.ini \xE0 un bus, esclave 1. Modbus/TCP : un "
+               "Modbus/RTU : associez COM 1 dans Settings/Devices.ini à un bus, esclave 1. Modbus/TCP : un "
                "serveur sur 127.0.0.1:502, esclave 1. Les registres de maintien 1 et 2 sont lus ; puis "
-               "d\xE9marrez."),
+               "démarrez."),
             20, 10, 540);
   TBTHardware& rtu = DropSerial(b, "TModbusRTU_ReadRegs", 500, 100, 1, [](TSerialInterface& itf) {
     auto& m = static_cast<TModbusRTU&>(itf);
@@ -41,24 +41,31 @@ void ModbusDevices(ProjectRig& rig) {
   rig.Connect(b, unit.Output(0), rtu.Input(InputNamed(rtu, "UID")), 420);
   rig.Connect(b, clock.Output(0), rtu.Input(InputNamed(rtu, "|CLK")), 440);
   rig.Connect(b, clock.Output(0), tcp.Input(InputNamed(tcp, "|CLK")), 440);
-  // One column on the panel per master: "ERR", the two registers and "CN".
-  // Each wire runs down its own column, so that no two seem joined.
+  // One column on the panel per master: "ERR", the two registers and "CN", each labelled with
+  // what it shows. Each wire runs down its own column, so that no two seem joined.
+  struct Shown {
+    const char* pin;
+    const char *de, *en, *fr;
+  };
+  static const Shown kShown[] = {
+      {"ERR", "Fehlercode (ERR)", "error code (ERR)", "code d'erreur (ERR)"},
+      {"REG1", "Register 1 (REG1)", "register 1 (REG1)", "registre 1 (REG1)"},
+      {"REG2", "Register 2 (REG2)", "register 2 (REG2)", "registre 2 (REG2)"},
+      {"CN", "verbunden (CN)", "connected (CN)", "connecté (CN)"}};
   int y = 100, px = 20, midX = 1060;
   for (TBTHardware* hw : {&rtu, &tcp}) {
-    int py = 80;
-    for (const char* pin : {"ERR", "REG1", "REG2"}) {
-      TIOBauteil& shown = rig.Drop(b, "TBTNumDisplay", 1300, y);
+    const std::string master = hw == &rtu ? "RTU" : "TCP";
+    int py = 100;
+    for (const Shown& s : kShown) {
+      const bool led = std::string(s.pin) == "CN";
+      TIOBauteil& shown = rig.Drop(b, led ? "TBTLed" : "TBTNumDisplay", 1300, y);
       if (shown.FPElement) shown.FPElement->move(px, py);
-      rig.Connect(b, hw->Output(OutputNamed(*hw, pin)), shown.Input(0), midX);
+      rig.Connect(b, hw->Output(OutputNamed(*hw, s.pin)), shown.Input(0), midX);
+      PanelLabel(rig, shown, master + Tx(": ", ": ", " : ") + Tx(s.de, s.en, s.fr), LabelSide::Above);
       midX += 24;
       y += 200;
       py += 70;
     }
-    TIOBauteil& cn = rig.Drop(b, "TBTLed", 1300, y);
-    if (cn.FPElement) cn.FPElement->move(px, py);
-    rig.Connect(b, hw->Output(OutputNamed(*hw, "CN")), cn.Input(0), midX);
-    midX += 24;
-    y += 200;
     px += 280;
   }
 }

@@ -14,15 +14,15 @@ void NetworkDevices(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
   auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", 100, 300));
   clock.N = 5;
-  PanelTitle(rig, Tx("Netzwerk", "Network", "R\xE9seau"));
+  PanelTitle(rig, Tx("Netzwerk", "Network", "Réseau"));
   rig.panel.Options.Bounds = {660, 160, 600, 420};
   PanelText(rig,
-            Tx("TCP: ein Server auf 127.0.0.1:31000 empf\xE4ngt \"tick\". AVR-NET-IO und Teracom: Adresse im "
+            Tx("TCP: ein Server auf 127.0.0.1:31000 empfängt \"tick\". AVR-NET-IO und Teracom: Adresse im "
                "Eigenschaften-Dialog eintragen; dann Start.",
                "TCP: a server on 127.0.0.1:31000 receives \"tick\". AVR-NET-IO and Teracom: enter the address in "
                "the options dialog; then start.",
-               "TCP : un serveur sur 127.0.0.1:31000 re\xE7oit \"tick\". AVR-NET-IO et Teracom : saisissez "
-               "l'adresse dans le dialogue des propri\xE9t\xE9s ; puis d\xE9marrez."),
+               "TCP : un serveur sur 127.0.0.1:31000 reçoit \"tick\". AVR-NET-IO et Teracom : saisissez "
+               "l'adresse dans le dialogue des propriétés ; puis démarrez."),
             20, 10, 540);
   TBTHardware& tcp = DropHardware(b, "TPureTCP", 500, 100, [](TIOInterface& itf) {
     // The text goes out with a carriage return and a line feed after it.
