@@ -45,6 +45,8 @@
 #include "platform/IniFile.h"
 #include "platform/devices/NetSocket.h"
 #include "platform/devices/SerialPort.h"
+#include "tests/common/FullListener.h"
+#include "tests/common/SilentPeer.h"
 
 namespace {
 
@@ -91,18 +93,6 @@ void BM_SerialStalledLine(benchmark::State& state) {
 }
 BENCHMARK(BM_SerialStalledLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int SilentPeer(std::uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const int small = 4096;
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  return fd;
-}
-
 void BM_TcpSilentPeers(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -113,7 +103,7 @@ void BM_TcpSilentPeers(benchmark::State& state) {
       return;
     }
     std::vector<int> peers;
-    for (int i = 0; i < n; ++i) peers.push_back(SilentPeer(server.LocalPort()));
+    for (int i = 0; i < n; ++i) peers.push_back(ConnectSilentPeer(server.LocalPort()));
     for (int i = 0; i < 2000 && server.PeerCount() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const std::string text(16 * 1024, 'q');
     double longest = 0;
@@ -154,34 +144,17 @@ void BM_ConnectUnanswered(benchmark::State& state) {
   // The program's pools (and what comes with them) as the main window makes them.
   CreateRawNetPools();
   for (auto _ : state) {
-    // A listener whose accept queue is full: a further connect gets no answer.
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd, 0);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    std::vector<int> fillers;
-    for (int i = 0; i < 2; ++i) {
-      const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-      ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
-      fillers.push_back(c);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const TFullListener silent;
     TGapPlatform window;
     const bool wasRunning = Running;
     Running = true;
     net::TTcpClient client;
     window.Start();
-    client.Connect("127.0.0.1", ntohs(a.sin_port), 1000);
+    client.Connect("127.0.0.1", silent.Port(), 1000);
     window.End();
     Running = wasRunning;
     state.counters["longest_gap_ms"] = window.Longest;
     state.counters["passes"] = window.Passes - 1;
-    for (int c : fillers) ::close(c);
-    ::close(fd);
   }
   FreeRawClientPool();
   FreeRawServerPool();
@@ -197,22 +170,8 @@ void BM_StepsWithSilentServer(benchmark::State& state) {
   CreateRawNetPools();
   CreateValueLinkPools();
   for (auto _ : state) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd, 0);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    std::vector<int> fillers;
-    for (int i = 0; i < 2; ++i) {
-      const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-      ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
-      fillers.push_back(c);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::uint16_t port = ntohs(a.sin_port);
+    const TFullListener silent;
+    const std::uint16_t port = silent.Port();
     std::unique_ptr<TIOInterface> itf;
     if (kind == 0) {
       auto t = std::make_unique<TPureTCP>();
@@ -255,8 +214,6 @@ void BM_StepsWithSilentServer(benchmark::State& state) {
     state.counters["steps"] = steps;
     itf->SimStop();
     ClearNetPools();
-    for (int c : fillers) ::close(c);
-    ::close(fd);
   }
   FreeValueLinkClientPool();
   FreeRawClientPool();

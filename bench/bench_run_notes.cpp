@@ -36,6 +36,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
+#include "tests/common/SilentPeer.h"
 
 namespace {
 
@@ -107,18 +108,6 @@ T& Put(TPlatine& b, int x, int y, std::unique_ptr<T> o) {
   return ref;
 }
 
-int SilentPeer(std::uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const int small = 4096;
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  return fd;
-}
-
 class FixedTimer : public TRunTimer {
  public:
   void SetEnabled(bool on) override { On = on; }
@@ -163,7 +152,7 @@ void BM_RunNeverReadingPeer(benchmark::State& state) {
     ctl.StartSimulation();
     std::vector<int> peers;
     if (tcp.ServerEntry)
-      for (int i = 0; i < 4; ++i) peers.push_back(SilentPeer(tcp.ServerEntry->Server.LocalPort()));
+      for (int i = 0; i < 4; ++i) peers.push_back(ConnectSilentPeer(tcp.ServerEntry->Server.LocalPort()));
     for (int i = 0; i < 2000 && tcp.ServerEntry && tcp.ServerEntry->Server.PeerCount() < 4; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // Steps paced as a slow run's (1 ms each), until the peers are gone and 200 steps more.

@@ -61,35 +61,6 @@ TFP_Element* TDesign::AddElement(const std::string& className) {
   return e;
 }
 
-void TDesign::PlaceBesideOthers(TFP_Element& e) {
-  constexpr int kMargin = 8, kGap = 8;
-  const int step = std::max(1, GridStep);
-  auto snap = [step](int v) { return (v + step - 1) / step * step; };
-  // A design not laid out yet (no window) is taken as wide as a new panel.
-  const int width = this->width() >= 200 ? this->width() : 600;
-  std::vector<QRect> taken;
-  std::vector<int> xs{snap(kMargin)}, ys{snap(kMargin)};
-  for (const TFP_Element* o : elements_) {
-    if (o == &e || o->FrontplattenNR() != e.FrontplattenNR()) continue;
-    const QRect g = o->geometry();
-    taken.push_back(g.adjusted(-kGap, -kGap, kGap, kGap));
-    xs.push_back(snap(g.right() + 1 + kGap));
-    ys.push_back(snap(g.bottom() + 1 + kGap));
-  }
-  std::sort(xs.begin(), xs.end());
-  std::sort(ys.begin(), ys.end());
-  for (int y : ys)
-    for (int x : xs) {
-      const QRect r(x, y, e.width(), e.height());
-      // The first place of a row is taken even when the element is wider than the design.
-      if (x != xs.front() && r.right() >= width) break;
-      if (std::none_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(r); })) {
-        e.move(x, y);
-        return;
-      }
-    }
-}
-
 int TDesign::IndexOfElement(const TFP_Element* e) const {
   auto it = std::find(elements_.begin(), elements_.end(), e);
   return it == elements_.end() ? -1 : static_cast<int>(it - elements_.begin());

@@ -249,7 +249,9 @@ bool SecureStart() {
   const TStartGrant& g = Current();
   for (const std::string& name : g.Ignored)
     std::fprintf(stderr, "kelvanto: started privileged: %s ignored\n", name.c_str());
-  if (g.HadCapability) {
+  // Said only when there is something to say: a start with the capability and no ranges (root
+  // without a ports.ini) stays quiet, so that --version and --help print nothing else.
+  if (g.HadCapability && (!g.Held.empty() || g.GrantError)) {
     std::string held;
     for (const auto& [a, b] : g.Held) {
       char r[16];

@@ -3,12 +3,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
-#include <cstdio>
 #include <string>
 
 #include "app/MainWindow.h"
@@ -35,10 +32,11 @@ void FreshSettings() {
 
 }  // namespace
 
-// A start whose raw TCP client waits 20 s for a peer that never answers its connect: Esc, or a
-// click on Stop, gives the start up at once, and the window is back in edit mode with nothing
-// of the run left and no message.
-TEST(RunStartCancel, EscOrStopGivesUpAStartThatWaitsForASilentPeer) {
+// A start whose raw TCP client has a peer that never answers its connect: the start does not
+// wait for it (the client connects beside the step), and Esc, or a click on Stop, ends the run
+// with the connect still open: the window is back in edit mode with nothing of the run left and
+// no message.
+TEST(RunStartCancel, EscOrStopEndsARunWhoseClientStillWaitsForASilentPeer) {
   LanguageIndex = 0;
   FreshSettings();
   ui::ScopedScriptedUi ui;
@@ -53,22 +51,18 @@ TEST(RunStartCancel, EscOrStopGivesUpAStartThatWaitsForASilentPeer) {
   tcp->Type = 0;
   tcp->Host = "127.0.0.1";
   tcp->TcpPort = silent.Port();
-  w.SetFastMode(false);  // a start that is not given up returns at once
+  w.SetFastMode(false);
   for (const char* how : {"Esc", "Stop"}) {
     SCOPED_TRACE(how);
-    QElapsedTimer sinceStop;
-    QTimer::singleShot(300, &w, [&] {
-      sinceStop.start();
-      if (std::string(how) == "Esc")
-        QTest::keyClick(&w, Qt::Key_Escape);
-      else
-        QTest::mouseClick(w.Button("SB_Stop"), Qt::LeftButton);
-    });
-    QTest::keyClick(&w, Qt::Key_F9);  // returns when the start is over
-    ASSERT_TRUE(sinceStop.isValid()) << "the start gave the window's events no pass";
-    const qint64 ms = sinceStop.elapsed();
-    std::printf("[ %s ] stop to edit mode: %lld ms\n", how, static_cast<long long>(ms));
-    EXPECT_LT(ms, 10000) << "the stop ended the 20 s connect";
+    QTest::keyClick(&w, Qt::Key_F9);
+    ASSERT_TRUE(Running) << "the start went on without the connect";
+    ASSERT_TRUE(w.Project().MainPlatine().RunMode);
+    QTest::qWait(100);
+    ASSERT_TRUE(Running);
+    if (std::string(how) == "Esc")
+      QTest::keyClick(&w, Qt::Key_Escape);
+    else
+      QTest::mouseClick(w.Button("SB_Stop"), Qt::LeftButton);
     EXPECT_FALSE(Running);
     EXPECT_FALSE(StartCancelled);
     EXPECT_FALSE(w.Project().MainPlatine().RunMode);

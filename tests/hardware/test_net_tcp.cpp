@@ -16,6 +16,7 @@
 #include "core/RunControl.h"
 #include "hardware/Io_helpers.h"
 #include "platform/IniFile.h"
+#include "common/SilentPeer.h"
 
 namespace {
 
@@ -479,14 +480,8 @@ TEST_F(NetTcpThreads, PeersThatNeverReadAreDroppedOnceTheirBufferIsFull) {
   // takes little on their behalf.
   std::vector<int> silent;
   for (int i = 0; i < 4; ++i) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int small = 4096;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const int fd = ConnectSilentPeer(port);
+    ASSERT_GE(fd, 0);
     silent.push_back(fd);
   }
   std::atomic<std::size_t> got{0}, lines{0};

@@ -25,6 +25,7 @@
 #include "platform/DeviceNotes.h"
 #include "platform/IniFile.h"
 #include "platform/devices/SerialPort.h"
+#include "common/SilentPeer.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ std::size_t Count(const std::string& text, const std::string& what) {
 
 // The name a component's notes go under, as the board shows it ("TCP 1"), without its label.
 std::string Title(const TIOBauteil& c) {
-  return (c.Prefix.empty() ? std::string(c.ClassName()) : c.Prefix + " " + std::to_string(c.Number));
+  return (c.Prefix.empty() ? std::string(c.ClassName()) : c.Prefix + std::to_string(c.Number));
 }
 
 class RunNotesNet : public NetTest {
@@ -178,14 +179,8 @@ TEST_F(RunNotesNetThreads, APeerThatNeverReadsAndABadAllowedPeersEntryWaitInTheN
   net::TTcpServer& server = tcp.ServerEntry->Server;
   std::vector<int> silent;
   for (int i = 0; i < 4; ++i) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int small = 4096;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(server.LocalPort());
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const int fd = ConnectSilentPeer(server.LocalPort());
+    ASSERT_GE(fd, 0);
     silent.push_back(fd);
   }
   ASSERT_TRUE(WaitFor([&] { return server.PeerCount() == 4; }));
