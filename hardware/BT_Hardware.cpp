@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/Bibo.h"
+#include "core/ComponentTitle.h"
 #include "core/MainFlags.h"
 #include "core/Props.h"
 #include "core/RecordError.h"
@@ -18,7 +19,6 @@
 #include "hardware/Pin_edit.h"
 #include "hardware/vendor/VendorFamilies.h"
 #include "platform/Canvas.h"
-#include "core/ComponentTitle.h"
 #include "platform/DeviceNotes.h"
 #include "platform/UiServices.h"
 
