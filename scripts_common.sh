@@ -34,13 +34,18 @@ kel_install() {
 kel_ccache() {
   export CCACHE_BASEDIR="$PWD"
   export CCACHE_NOHASHDIR=1
-  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+  # The test, thread and fuzz trees together hold about 10 GB of objects; a smaller cache would
+  # drop one tree's objects while building the next and leave every CI run cold.
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-25G}
 }
 
 # The fuzz targets of fuzz/, built with clang, AddressSanitizer and UndefinedBehaviorSanitizer
-# into build-fuzz/ (through ccache like every build).
+# into build-fuzz/ (through ccache like every build). Each target links the whole program, so
+# full debug information would make the tree tens of gigabytes; line tables are all a finding's
+# stack trace needs.
 kel_build_fuzz() {
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
     -DKEL_SANITIZE=ON -DKEL_FUZZ=ON -DKEL_TESTS=OFF -DKEL_BENCH=OFF >/dev/null
   local targets=(kel_fuzz_corpus)
   while read -r t; do targets+=("fuzz_$t"); done < build-fuzz/fuzz_targets.txt
