@@ -334,9 +334,16 @@ void TSerialMultimeter::ShareLine(std::shared_ptr<serial::TCate> line) {
     line->SetFlowControl(own.FlowControl());
   } catch (const serial::ECommError&) {
   }
+  // A decoder that reads on its own tick switched its receive event off: a handler on the
+  // shared line would open a telegram window on the tick's bytes and the base parser would
+  // zero the reading the tick had just decoded.
+  const bool listens = static_cast<bool>(own.OnRxChar);
   own.OnRxChar = nullptr;
   if (own.Port() != 0) own.SetPort(0);
-  line->OnRxChar = [this](serial::TCustomComm&, int count) { RxChar(count); };
+  if (listens)
+    line->OnRxChar = [this](serial::TCustomComm&, int count) { RxChar(count); };
+  else
+    line->OnRxChar = nullptr;
   SerialPort = std::move(line);
 }
 

@@ -169,8 +169,8 @@ class TSerialMultimeter : public TMultimeter {
   // Reads and writes through line from now on, in place of the line the decoder made for
   // itself: the process opens a COM number once (a second open of the same device is refused
   // by its lock), so a decoder run by an interface uses the interface's shared line of that
-  // number. The decoder's line settings and its receive handler go over to line. Not while the
-  // decoder's timers run.
+  // number. The decoder's line settings and its receive handler go over to line (none when the
+  // decoder reads on its own tick). Not while the decoder's timers run.
   void ShareLine(std::shared_ptr<serial::TCate> line);
   // Decodes Telegram into the channels; the base sets channel 1 to 0.
   virtual void Parse();

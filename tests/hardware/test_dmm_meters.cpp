@@ -14,6 +14,7 @@
 #include "SerialFixture.h"
 #include "core/ScriptedOptionsDialog.h"
 #include "hardware/FakeLineBackend.h"
+#include "hardware/MeterTelegrams.h"
 #include "hardware/Pin_edit.h"
 #include "hardware/dmm/Io_dmm.h"
 #include "hardware/dmm/Mm_instr.h"
@@ -42,17 +43,23 @@ class QueuedCalls {
         std::lock_guard<std::mutex> lk(m_);
         now.swap(calls_);
       }
-      for (auto& f : now) f();
+      for (auto& f : now) {
+        f();
+        ++ran_;
+      }
       if (pred()) return true;
       if (std::chrono::steady_clock::now() > deadline) return false;
       poll(nullptr, 0, 1);
     }
     return true;
   }
+  // Calls run so far.
+  int Ran() const { return ran_; }
 
  private:
   std::mutex m_;
   std::deque<std::function<void()>> calls_;
+  int ran_ = 0;
 };
 
 std::string L14(const std::string& mode, const std::string& number, const std::string& unit) {
@@ -464,6 +471,50 @@ TEST_F(DmmTest, MetersOpenTheirComNumberOnceAndStartWithoutABusyNote) {
     EXPECT_EQ(&sibling->Comm(), sibling->Meter().SerialPort.get());
     sibling->SimStop();
     EXPECT_FALSE(sibling->Meter().SerialPort->Connected()) << "the line is free again after the stop";
+  }
+}
+
+// The meters that read on their own tick (the panel meter's blocks, the GDM's frames) keep
+// their receive event off on the shared line too: a handler there took the tick's bytes into a
+// telegram window, and the window's end set the reading to 0.
+TEST_F(DmmTest, TickReadersKeepTheirBytesAndReadingsOnTheSharedLine) {
+  struct Row {
+    const char* device;
+    std::function<std::unique_ptr<TDMMInterface>()> make;
+    std::string bytes;
+    Value value;
+  };
+  const Row rows[] = {
+      {"DPM822", [] { return std::make_unique<TTrumeter>(); }, metersim::DPM('6', "0012", '?', 0), 1200000.0L},
+      {"GDM 703",
+       [] {
+         auto itf = std::make_unique<TDMMInterface>();
+         itf->SetModel(itf->ModelOfDevice("GDM 703"));
+         return itf;
+       },
+       "\x02" "DC 1.500 V    2.000 V  " "\x02", 1.5L},
+  };
+  int com = 6;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.device);
+    TPtyPeer& peer = Peer(com);
+    std::unique_ptr<TDMMInterface> itf = r.make();
+    itf->SetCom(com++);
+    itf->SimStart();
+    TSerialMultimeter& m = itf->Meter();
+    ASSERT_TRUE(m.SerialPort->Connected());
+    const int ran = gui.Ran();
+    peer.Send(r.bytes);
+    ASSERT_TRUE(gui.RunUntil([&] { return gui.Ran() > ran; })) << "the line's receive event reaches the GUI thread";
+    EXPECT_FALSE(m.TelegramTimer.Enabled());
+    EXPECT_EQ(peer.SlaveQueued(), static_cast<int>(r.bytes.size())) << "the bytes wait for the tick";
+    Ticks(*itf, 300);
+    EXPECT_EQ(Pin(*itf, 0), r.value);
+    clock.AdvanceMs(200);
+    FireDueMMTimers();
+    EXPECT_EQ(Pin(*itf, 0), r.value) << "no telegram window ends on the reading";
+    EXPECT_EQ(Err(*itf), 0);
+    itf->SimStop();
   }
 }
 
