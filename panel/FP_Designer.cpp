@@ -61,6 +61,50 @@ TFP_Element* TDesign::AddElement(const std::string& className) {
   return e;
 }
 
+void TDesign::PlaceBesideOthers(TFP_Element& e) {
+  constexpr int kMargin = 8, kGap = 8;
+  const int step = std::max(1, GridStep);
+  auto snap = [step](int v) { return (v + step - 1) / step * step; };
+  // A design not laid out yet (no window) is taken as wide as a new panel.
+  const int width = this->width() >= 200 ? this->width() : 600;
+  const int w = e.width(), h = e.height();
+  // Each other element of the panel with the gap it keeps around itself, in design
+  // coordinates: a selected one lies in its frame.
+  std::vector<QRect> taken;
+  taken.reserve(elements_.size());
+  for (const TFP_Element* o : elements_) {
+    if (o == &e || o->FrontplattenNR() != e.FrontplattenNR()) continue;
+    QRect g = o->geometry();
+    if (const TSizer* s = SizerOf(o)) g.moveTopLeft(s->pos() + o->pos());
+    else if (o->parentWidget() != this) continue;
+    taken.push_back(g.adjusted(-kGap, -kGap, kGap, kGap));
+  }
+  // The rows tried: the top one and one below each element. Within a row the first gap wide
+  // enough is found in one pass over the elements that reach into it, sorted by their left.
+  std::vector<int> ys{snap(kMargin)};
+  for (const QRect& t : taken) ys.push_back(snap(t.bottom() + 1));
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  const int first = snap(kMargin);
+  std::vector<const QRect*> row;
+  for (int y : ys) {
+    row.clear();
+    for (const QRect& t : taken)
+      if (t.top() < y + h && t.bottom() >= y) row.push_back(&t);
+    std::sort(row.begin(), row.end(), [](const QRect* a, const QRect* b) { return a->left() < b->left(); });
+    int x = first;
+    for (const QRect* t : row) {
+      if (x + w <= t->left()) break;
+      x = std::max(x, snap(t->right() + 1));
+    }
+    // The first place of a row is taken even when the element is wider than the design.
+    if (x == first || x + w <= width) {
+      e.move(x, y);
+      return;
+    }
+  }
+}
+
 int TDesign::IndexOfElement(const TFP_Element* e) const {
   auto it = std::find(elements_.begin(), elements_.end(), e);
   return it == elements_.end() ? -1 : static_cast<int>(it - elements_.begin());

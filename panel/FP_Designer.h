@@ -40,6 +40,10 @@ class TDesign : public TFP_Element {
   TFP_Element* Element(int i) const { return elements_[static_cast<size_t>(i)]; }
   const std::vector<TFP_Element*>& Elements() const { return elements_; }
   void DeleteDecorations();
+  // Moves a newly made element to the first free place of its panel: row by row from the top
+  // left, left to right within the design's width, beside the elements already there. The
+  // design grows downwards when its rows are full.
+  void PlaceBesideOthers(TFP_Element& e);
   QRect GetElementsRect();
   static bool IsDesignEmpty(const TDesign* d);
   static bool IsDecoration(const TFP_Element* e);

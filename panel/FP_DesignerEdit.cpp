@@ -450,8 +450,11 @@ void TDesign::DesignMousePress(Qt::MouseButton b, QPoint p, Qt::KeyboardModifier
     TFP_Element* e = elements_[static_cast<size_t>(i)];
     if (!(mods & Qt::ShiftModifier)) Deselect(-1);
     SelectElement(IndexOfElement(e));
-    // The drag that follows moves the new frame, as if the frame had taken the press.
-    if (b == Qt::LeftButton) pressSizer_ = SizerOf(e);
+    // The drag that follows moves the new frame, as if the frame had taken the press: it
+    // counts from here. Left to the first move report, the element would lag behind the mouse
+    // by as far as that report lies from the press, a grid step or more for a quick hand.
+    if (b == Qt::LeftButton && (pressSizer_ = SizerOf(e)))
+      pressSizer_->HandleMousePress(b, pressSizer_->mapFrom(this, p), mods & ~Qt::ShiftModifier);
     return;
   }
   if (!sizers_.empty()) {

@@ -262,6 +262,9 @@ void TPanelDocument::ComponentCreated(TPlatine& board, TIOBauteil& c, int versio
         design->SetFrontplattenNR(panel);
     }
     design->readElement(e, r, version, fileStream);
+  } else if (e && !board.ReadingFileStream()) {
+    // A new element from the library: beside those already there, not on top of the last.
+    design->PlaceBesideOthers(*e);
   }
   CheckeFrontplattenNummern();
 }

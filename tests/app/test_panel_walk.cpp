@@ -35,6 +35,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
+#include "platform/qt/SBEx.h"
 
 namespace {
 
@@ -288,6 +289,47 @@ TEST(PanelWalk, ArrangeRunFlipTheSwitchSeeTheLedBlinkAndReopen) {
   EXPECT_EQ(l2->pos(), ledAt);
   Shot(panel, "walk5_reopened");
   panel.hide();
+}
+
+// Three LEDs and a switch taken from the library strip with the mouse, as a user fills a new
+// panel: each element comes to a free place of the panel window, none on another.
+TEST(PanelWalk, ElementsPlacedFromTheLibraryLieBesideEachOtherOnThePanel) {
+  ui::ScopedScriptedUi ui;
+  const std::string dir = files::TempDir() + "besideeachother/";
+  files::MakeDirs(dir);
+  GenerateBiboFiles(dir + "EXP_BIBO/");
+  TForm1 main(false);
+  main.Project().SettingsIniPath = dir + "EXPKEL.INI";
+  main.Bibo().BiboFolder = dir + "EXP_BIBO/";
+  main.resize(1200, 900);
+  main.StartUp(TCommandLine{});
+  TFrontplatte& panel = main.PanelView();
+  ASSERT_TRUE(panel.isVisible());
+  panel.setGeometry(760, 120, 480, 360);
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  TDesign& d = *main.Panel().MainDesign();
+  const QWidget* viewport = panel.ScrollBox->viewport();
+  std::vector<TFP_Element*> placed;
+  int y = 300;
+  for (const char* cls : {"TBTLed", "TBTLed", "TBTSchalter", "TBTLed"}) {
+    TIOBauteil* c = PlaceFromLibrary(main, cls, 400, y += 250);
+    ASSERT_TRUE(c && c->FPElement) << cls;
+    placed.push_back(c->FPElement);
+  }
+  // Where an element lies on the design: the one placed last is selected and lies in its frame.
+  auto at = [&d](const TFP_Element* e) { return QRect(e->mapTo(&d, QPoint(0, 0)), e->size()); };
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    SCOPED_TRACE(i);
+    const QRect r = at(placed[i]);
+    // Within what the window shows of the design, not only within a design grown to hold it.
+    EXPECT_TRUE(QRect(d.mapFrom(viewport, QPoint(0, 0)), viewport->size()).contains(r))
+        << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(r.intersects(at(placed[j]))) << "on element " << j;
+  }
+  Shot(panel, "beside_placed");
+  ui.Answers = {ui::idNo};
+  main.close();
 }
 
 TEST(PanelWalk, TheFirstRoadThroughTheProgramsOwnWindows) {

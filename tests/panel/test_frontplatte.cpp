@@ -118,15 +118,24 @@ TEST(PanelWindow, PressOnAnElementSelectsItAndTheDragMovesIt) {
   PanelWindowRig rig;
   rig.window->show();
   TDesign& d = rig.Main();
-  TFlaeche* e = AddShape(d, 32, 32);
-  // As the user does it: press on the element, move in small steps, release.
-  QWidget* target = d.childAt(QPoint(40, 40));
-  ASSERT_NE(target, nullptr);
-  QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(&d, QPoint(40, 40)));
-  EXPECT_TRUE(d.IsSelected(e));
-  for (int x = 42; x <= 76; x += 2) QTest::mouseMove(&d, QPoint(x, 40));
-  QTest::mouseRelease(&d, Qt::LeftButton, {}, QPoint(76, 40));
-  EXPECT_EQ(Place(d, e), QPoint(64, 32));
+  // As the user does it: press on the element, move, release. The drag counts from the press,
+  // however far the first move report lies from it: a slow hand reports every pixel or two, a
+  // quick one a grid step or more at once.
+  TFlaeche* e = nullptr;
+  for (int step : {2, 12, 36}) {
+    SCOPED_TRACE(step);
+    if (e) d.RemoveElement(e);
+    e = AddShape(d, 32, 32);
+    QWidget* target = d.childAt(QPoint(40, 40));
+    ASSERT_NE(target, nullptr);
+    QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(&d, QPoint(40, 40)));
+    EXPECT_TRUE(d.IsSelected(e));
+    for (int x = 40 + step; x <= 76; x += step) QTest::mouseMove(&d, QPoint(x, 40));
+    QTest::mouseRelease(&d, Qt::LeftButton, {}, QPoint(76, 40));
+    EXPECT_EQ(Place(d, e), QPoint(64, 32));
+    d.Deselect(-1);
+  }
+  d.SelectElement(d.IndexOfElement(e));
 
   // The rubber band selects what it touches.
   TFlaeche* f = AddShape(d, 200, 200);

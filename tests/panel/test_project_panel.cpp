@@ -86,6 +86,42 @@ TEST(ProjectPanel, PlacedComponentsGetTheirElementsAndLoseThemWithThem) {
   EXPECT_EQ(rig.panel.PanelCount(), 1);
 }
 
+TEST(ProjectPanel, ANewElementGoesBesideThoseOnItsPanelAndWrapsAtTheRightEdge) {
+  ProjectRig rig;
+  TPlatine& b = rig.project.MainPlatine();
+  TDesign* d = rig.panel.MainDesign();
+  d->resize(560, 400);
+  // Elements of different sizes; the first one the user moved along the top.
+  const char* classes[] = {"TBTNumDisplay", "TBTLed", "TBTNumDisplay", "TBTTaster", "TBTNumDisplay",
+                           "TBTLed", "TBTLed", "TBTNumDisplay"};
+  TIOBauteil& first = rig.Drop(b, "TBTNumDisplay", 300, 100);
+  first.FPElement->move(200, 8);
+  std::vector<TFP_Element*> placed{first.FPElement};
+  int y = 300;
+  for (const char* cls : classes) placed.push_back(rig.Drop(b, cls, 300, y += 300).FPElement);
+  EXPECT_EQ(first.FPElement->pos(), QPoint(200, 8));
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    SCOPED_TRACE(i);
+    const QRect r = placed[i]->geometry();
+    EXPECT_GE(r.left(), 0);
+    EXPECT_GE(r.top(), 0);
+    EXPECT_LE(r.right(), d->width() - 1);
+    EXPECT_LE(r.bottom(), d->height() - 1);
+    for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(r.intersects(placed[j]->geometry())) << "on element " << j;
+  }
+  // The second left of the first, in the same row; some later one in a row below.
+  EXPECT_LT(placed[1]->y(), placed[0]->geometry().bottom());
+  EXPECT_LT(placed[1]->geometry().right(), placed[0]->geometry().left());
+  EXPECT_TRUE(std::any_of(placed.begin(), placed.end(), [&](TFP_Element* e) { return e->y() > placed[0]->geometry().bottom(); }));
+
+  // Elements of another panel leave the place free: the first on a new panel goes to the top
+  // left, where the second of the main panel is.
+  rig.NewPanel();
+  TFP_Element* other = rig.Drop(b, "TBTNumDisplay", 300, y += 300).FPElement;
+  EXPECT_EQ(other->FrontplattenNR(), 1);
+  EXPECT_EQ(other->pos(), placed[1]->pos());
+}
+
 TEST(ProjectPanel, MacrosGetNestedDesignsThatGoWithThem) {
   ProjectRig rig;
   const std::string mak = WriteMacroFile(rig);
