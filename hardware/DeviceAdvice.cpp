@@ -90,18 +90,20 @@ TNodeAccess NodeAccessOf(const std::string& node) {
 
 std::string UdevRulesFile() { return ProgramFolder + "udev/" + kUdevRulesName; }
 
-std::string InstalledUdevRules() {
-  // Where udev reads rules: the administrator's folder, then the packages' folders.
-  for (const char* dir : {"/etc/udev/rules.d/", "/usr/lib/udev/rules.d/", "/lib/udev/rules.d/"}) {
-    const std::string path = std::string(dir) + kUdevRulesName;
+std::string InstalledUdevRules(const std::string& root) {
+  // Where udev reads rules, the folder whose copy counts first: the administrator's, the
+  // running system's, a local install's ("cmake --install" to /usr/local), the packages'.
+  for (const char* dir : {"/etc/udev/rules.d/", "/run/udev/rules.d/", "/usr/local/lib/udev/rules.d/",
+                          "/usr/lib/udev/rules.d/", "/lib/udev/rules.d/"}) {
+    const std::string path = root + dir + kUdevRulesName;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
   }
   return {};
 }
 
-std::string UdevRuleFix() {
-  const std::string installed = InstalledUdevRules();
+std::string UdevRuleFix(const std::string& root) {
+  const std::string installed = InstalledUdevRules(root);
   if (!installed.empty())
     return ByLanguage("Die udev-Regel des Programms ist eingerichtet (", "The program's udev rule is installed (",
                       "La r\xE8gle udev du programme est install\xE9""e (") +

@@ -41,12 +41,13 @@ std::string SerialAccessFix(const TNodeAccess& a);
 TNodeAccess NodeAccessOf(const std::string& node);
 
 // The program's udev rules file by its full path (beside the program: udev/), and the system's
-// copy when the package or an administrator installed it (empty when none is).
+// copy when the package or an administrator installed it (empty when none is). root is put in
+// front of the system's folders (a test's stand-in for "/"; empty on the machine itself).
 std::string UdevRulesFile();
-std::string InstalledUdevRules();
+std::string InstalledUdevRules(const std::string& root = {});
 // What to do for a USB or HID node the user may not open: install the program's rule (named by
-// its full path), or, where it is installed, plug the device in again.
-std::string UdevRuleFix();
+// its full path), or, where it is installed, plug the device in again (naming the copy udev reads).
+std::string UdevRuleFix(const std::string& root = {});
 // Installs the serial refusal handler: during a run start each refusal becomes a note.
 void InstallSerialAdvice();
 // The same for HID nodes.

@@ -426,17 +426,24 @@ std::string LinuxHelpText(const std::string& interfaceClass) {
     case K::Usb:
       return ByLanguage(
           "Unter Linux: das Programm \xF6""ffnet das Ger\xE4t selbst (/dev/hidraw* oder /dev/bus/usb). Die udev-Regel "
-          "70-kelvanto-devices.rules gibt dem angemeldeten Benutzer den Zugriff (uaccess): sudo install -m 644 "
-          "70-kelvanto-devices.rules /etc/udev/rules.d/ && sudo udevadm control --reload-rules && sudo udevadm "
-          "trigger, dann das Ger\xE4t neu einstecken.",
+          "70-kelvanto-devices.rules gibt dem angemeldeten Benutzer den Zugriff (uaccess). Das Debian-Paket richtet "
+          "sie selbst in /usr/lib/udev/rules.d/ ein; sonst liegt sie im Ordner des Programms unter udev/ und wird "
+          "einmal als Administrator eingerichtet: sudo install -m 644 <Programmordner>/udev/70-kelvanto-devices.rules "
+          "/etc/udev/rules.d/ && sudo udevadm control --reload-rules && sudo udevadm trigger, dann das Ger\xE4t neu "
+          "einstecken. Die Meldung des Programms zum Ger\xE4t nennt die Datei mit ihrem vollen Pfad.",
           "On Linux: the program opens the device itself (/dev/hidraw* or /dev/bus/usb). The udev rule "
-          "70-kelvanto-devices.rules gives the user at the seat access (uaccess): sudo install -m 644 "
-          "70-kelvanto-devices.rules /etc/udev/rules.d/ && sudo udevadm control --reload-rules && sudo udevadm "
-          "trigger, then plug the device in again.",
+          "70-kelvanto-devices.rules gives the user at the seat access (uaccess). The Debian package installs it "
+          "itself in /usr/lib/udev/rules.d/; otherwise it lies in the program's folder under udev/ and is installed "
+          "once as administrator: sudo install -m 644 <program folder>/udev/70-kelvanto-devices.rules "
+          "/etc/udev/rules.d/ && sudo udevadm control --reload-rules && sudo udevadm trigger, then plug the device in "
+          "again. The program's message about the device names the file by its full path.",
           "Sous Linux : le programme ouvre lui-m\xEAme l'appareil (/dev/hidraw* ou /dev/bus/usb). La r\xE8gle udev "
-          "70-kelvanto-devices.rules donne l'acc\xE8s \xE0 l'utilisateur du poste (uaccess) : sudo install -m 644 "
-          "70-kelvanto-devices.rules /etc/udev/rules.d/ && sudo udevadm control --reload-rules && sudo udevadm "
-          "trigger, puis rebranchez l'appareil.");
+          "70-kelvanto-devices.rules donne l'acc\xE8s \xE0 l'utilisateur du poste (uaccess). Le paquet Debian "
+          "l'installe lui-m\xEAme dans /usr/lib/udev/rules.d/ ; sinon elle se trouve dans le dossier du programme "
+          "sous udev/ et s'installe une fois en administrateur : sudo install -m 644 "
+          "<dossier du programme>/udev/70-kelvanto-devices.rules /etc/udev/rules.d/ && sudo udevadm control "
+          "--reload-rules && sudo udevadm trigger, puis rebranchez l'appareil. Le message du programme sur "
+          "l'appareil nomme le fichier par son chemin complet.");
     case K::Vendor: {
       std::string files, calls;
       for (const auto& lib : libs) {

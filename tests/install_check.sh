@@ -31,6 +31,20 @@ for key in 'Exec=kelvanto40' 'Icon=kelvanto40' 'MimeType=application/x-kelvanto-
 done
 test -f "$prefix/share/icons/hicolor/scalable/apps/kelvanto40.svg" || { echo "no program icon"; exit 1; }
 test -f "$prefix/share/icons/hicolor/scalable/mimetypes/application-x-kelvanto-project.svg" || { echo "no project icon"; exit 1; }
+# The udev rule beside the program (its messages name that file) and, the same file, in the
+# udev rules folder under the prefix, which the package's prefix /usr makes /usr/lib/udev/rules.d.
+rule=70-kelvanto-devices.rules
+cmp "$dir/udev/$rule" "$prefix/lib/udev/rules.d/$rule" || { echo "the udev rule is not in lib/udev/rules.d"; exit 1; }
+# The package's scripts never fail the install or removal for udev's sake: a udevadm that
+# refuses (no udev running, as in a container) stands first on the PATH.
+src="$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")"
+mkdir -p "$work/fakebin"
+printf '#!/bin/sh\necho "udevadm: no udev running" >&2\nexit 1\n' >"$work/fakebin/udevadm"
+chmod +x "$work/fakebin/udevadm"
+for step in "postinst configure" "postrm remove" "postrm purge" "postrm upgrade"; do
+  read -r script arg <<<"$step"
+  PATH="$work/fakebin:$PATH" sh "$src/tools/debian/$script" "$arg" || { echo "tools/debian/$step fails"; exit 1; }
+done
 if command -v update-mime-database >/dev/null && command -v gio >/dev/null && [ -f /usr/share/mime/packages/freedesktop.org.xml ]; then
   mime="$work/mime/share"
   mkdir -p "$mime/mime/packages" "$work/files"

@@ -231,14 +231,8 @@ TEST_F(DeviceSetupTest, AHidNodeTheUserMayNotOpenIsExplainedOnceWithTheUdevRule)
   EXPECT_EQ(notes[0].Device, "DMM 1 (Voltage)");
   const std::string& text = notes[0].Text;
   EXPECT_EQ(text.rfind("HID device " + cable.Entry.Path + ": access refused", 0), 0u) << text;
-  // The rules file by its full path beside the program, which a user can copy as it stands.
-  if (InstalledUdevRules().empty()) {
-    EXPECT_NE(text.find("The program's udev rule gives the user at the seat access; install it once as administrator, "
-                        "then plug the device in again: sudo install -m 644 /opt/kelvanto/udev/70-kelvanto-devices.rules "
-                        "/etc/udev/rules.d/ && sudo udevadm control --reload-rules && sudo udevadm trigger"),
-              std::string::npos)
-        << text;
-  }
+  // The udev fix as this machine needs it (its words: TheUdevFixNamesTheRulesFileWhereItLies).
+  EXPECT_NE(text.find(". " + UdevRuleFix()), std::string::npos) << text;
   meter.SimStop();
 
   // Outside a run start the device stays closed as before, and nobody is told.
@@ -253,10 +247,58 @@ TEST_F(DeviceSetupTest, AHidNodeTheUserMayNotOpenIsExplainedOnceWithTheUdevRule)
   EXPECT_TRUE(meter.DeviceOpen());
   meter.SimStop();
   EXPECT_EQ(HidRefusalText({"/dev/hidraw7", ENOENT}), "HID device /dev/hidraw7: not present - the device is unplugged.");
-  LanguageIndex = 0;
-  EXPECT_NE(HidRefusalText({"/dev/hidraw7", EACCES}).find("das Ger\xE4t neu einstecken: sudo install"), std::string::npos);
-  LanguageIndex = 2;
-  EXPECT_NE(HidRefusalText({"/dev/hidraw7", EACCES}).find("rebranchez l'appareil : sudo install"), std::string::npos);
+  ProgramFolder = programFolder;
+}
+
+// Without the rule in a folder udev reads, the fix is the install command with the rules file by
+// its full path beside the program, which a user can copy as it stands; with it (the package
+// puts it in /usr/lib/udev/rules.d, "cmake --install" in /usr/local/lib/udev/rules.d), it names
+// the copy that counts, the administrator's before the packages'.
+TEST_F(DeviceSetupTest, TheUdevFixNamesTheRulesFileWhereItLies) {
+  const std::string programFolder = ProgramFolder;
+  ProgramFolder = "/opt/kelvanto/";
+  const std::string root = MakeTempDir();
+  const std::string rule = "70-kelvanto-devices.rules";
+  const std::string command = "sudo install -m 644 /opt/kelvanto/udev/" + rule +
+                              " /etc/udev/rules.d/ && sudo udevadm control --reload-rules && sudo udevadm trigger";
+  const struct {
+    int Language;
+    std::vector<std::string> Folders;  // where the rule lies under root
+    std::string Expected;              // the whole fix; ROOT stands for root
+  } cases[] = {
+      {1, {}, "The program's udev rule gives the user at the seat access; install it once as administrator, then plug "
+              "the device in again: " + command},
+      {0, {}, "Die udev-Regel des Programms gibt dem angemeldeten Benutzer den Zugriff; einmal als Administrator "
+              "einrichten, dann das Ger\xE4t neu einstecken: " + command},
+      {2, {}, "La r\xE8gle udev du programme donne l'acc\xE8s \xE0 l'utilisateur du poste ; installez-la une fois en "
+              "administrateur, puis rebranchez l'appareil : " + command},
+      {1, {"/usr/lib/udev/rules.d/"}, "The program's udev rule is installed (ROOT/usr/lib/udev/rules.d/" + rule +
+                                          "): plug the device in again; a device the rule does not name needs a line "
+                                          "of its own in it."},
+      {1, {"/usr/local/lib/udev/rules.d/"}, "The program's udev rule is installed (ROOT/usr/local/lib/udev/rules.d/" +
+                                                rule + "): plug the device in again; a device the rule does not name "
+                                                       "needs a line of its own in it."},
+      {0, {"/usr/lib/udev/rules.d/", "/etc/udev/rules.d/"},
+       "Die udev-Regel des Programms ist eingerichtet (ROOT/etc/udev/rules.d/" + rule +
+           "): das Ger\xE4t neu einstecken; ein Ger\xE4t, das sie nicht nennt, braucht eine eigene Zeile darin."},
+      {2, {"/lib/udev/rules.d/"}, "La r\xE8gle udev du programme est install\xE9""e (ROOT/lib/udev/rules.d/" + rule +
+                                      ") : rebranchez l'appareil ; un appareil que la r\xE8gle ne nomme pas a besoin de "
+                                      "sa propre ligne."},
+  };
+  for (const auto& c : cases) {
+    const std::string at = MakeTempDir();
+    for (const auto& f : c.Folders) {
+      files::MakeDirs(at + f);
+      Write(at + f + rule, "SUBSYSTEM==\"hidraw\", TAG+=\"uaccess\"");
+    }
+    // A folder of the same name is no rule.
+    files::MakeDirs(root + "/etc/udev/rules.d/" + rule + "/");
+    LanguageIndex = c.Language;
+    std::string expected = c.Expected;
+    if (const auto p = expected.find("ROOT"); p != std::string::npos) expected.replace(p, 4, at);
+    EXPECT_EQ(UdevRuleFix(c.Folders.empty() ? root : at), expected) << c.Folders.size();
+  }
+  LanguageIndex = 1;
   ProgramFolder = programFolder;
 }
 
