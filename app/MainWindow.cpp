@@ -904,11 +904,7 @@ bool TForm1::SaveBibo(const std::string& path) {
   }
   board->NoPanelData = false;
   if (!files::WriteAllAtomic(path, out)) {
-    ui::Ui().MessageBox("Kelvanto",
-                        LanguageIndex == 1   ? "Cannot write file \"" + path + "\"."
-                        : LanguageIndex == 2 ? Utf8ToAnsi("Impossible d'écrire le fichier \"") + path + "\"."
-                                             : "Die Datei \"" + path + "\" kann nicht geschrieben werden.",
-                        ui::Buttons::OK, ui::Icon::Error);
+    ui::Ui().MessageBox("Kelvanto", CannotWriteFileMessage(path), ui::Buttons::OK, ui::Icon::Error);
     return false;
   }
   return true;

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/Publics.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
@@ -115,9 +116,7 @@ bool TSList::SaveToFile(const std::string& path) {
   std::string text;
   for (const std::string& l : Lines()) text += l + "\r\n";
   if (!files::WriteAllAtomic(path, text)) {
-    ui::Ui().MessageBox("Kelvanto", AnsiByLanguage("Die Datei \"", "Cannot write file \"", "Impossible d'écrire le fichier \"") + path +
-                                        AnsiByLanguage("\" kann nicht geschrieben werden.", "\".", "\"."),
-                        ui::Buttons::OK, ui::Icon::Error);
+    ui::Ui().MessageBox("Kelvanto", CannotWriteFileMessage(path), ui::Buttons::OK, ui::Icon::Error);
     return false;
   }
   return true;

@@ -81,14 +81,6 @@ std::string CannotOpenText(const std::string& path) {
   }
 }
 
-std::string CannotWriteText(const std::string& path) {
-  switch (LanguageIndex) {
-    case 1: return "Cannot write file \"" + path + "\".";
-    case 2: return "Impossible d'écrire le fichier \""_a + path + "\".";
-    default: return "Die Datei \"" + path + "\" kann nicht geschrieben werden."_a;
-  }
-}
-
 // Walks a board and the boards of its macros.
 template <class F>
 void ForEachComponent(TPlatine& b, F f) {
@@ -409,7 +401,7 @@ bool TProject::SaveProject(const std::string& path) {
     }
     // Through a temporary file: a failed write leaves the old file as it was.
     if (!files::WriteAllAtomic(path, data)) {
-      ShowError(CannotWriteText(path));
+      ShowError(CannotWriteFileMessage(path, errno));
       return false;
     }
   }
@@ -727,7 +719,10 @@ void TProject::SaveBackup() {
     ShowError(e.what());
     return;
   }
-  if (!files::WriteAllAtomic(BackupFile(), data)) ShowError(CannotWriteText(BackupFile()));
+  if (!files::WriteAllAtomic(BackupFile(), data)) {
+    const int error = errno;
+    ShowError(CannotWriteFileMessage(BackupFile(), error));
+  }
 }
 
 bool TProject::SaveCompMod(const std::string& path) {
@@ -746,7 +741,7 @@ bool TProject::SaveCompMod(const std::string& path) {
   }
   CompModMode = false;
   if (!files::WriteAllAtomic(path, data)) {
-    ShowError(CannotWriteText(path));
+    ShowError(CannotWriteFileMessage(path, errno));
     return false;
   }
   return true;

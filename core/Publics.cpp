@@ -84,11 +84,15 @@ void ReportWriteFailure(const std::string& path, int error) {
                AnsiToUtf8(why).c_str());
   if (writeFailureShown) return;
   writeFailureShown = true;
+  ui::Ui().MessageBox("Kelvanto", CannotWriteFileMessage(path, error), ui::Buttons::OK, ui::Icon::Error);
+}
+
+std::string CannotWriteFileMessage(const std::string& path, int error) {
+  const std::string why = WriteFailureReason(path, error);
   const std::string tail = why.empty() ? "." : (LanguageIndex == 2 ? " : " : ": ") + why + ".";
-  const std::string text = LanguageIndex == 1   ? "Cannot write file \"" + path + "\"" + tail
-                           : LanguageIndex == 2 ? "Impossible d'\xE9" "crire le fichier \"" + path + "\"" + tail
-                                                : "Die Datei \"" + path + "\" kann nicht geschrieben werden" + tail;
-  ui::Ui().MessageBox("Kelvanto", text, ui::Buttons::OK, ui::Icon::Error);
+  return LanguageIndex == 1   ? "Cannot write file \"" + path + "\"" + tail
+         : LanguageIndex == 2 ? "Impossible d'\xE9" "crire le fichier \"" + path + "\"" + tail
+                              : "Die Datei \"" + path + "\" kann nicht geschrieben werden" + tail;
 }
 
 void ResetWriteFailureReports() { writeFailureShown = false; }

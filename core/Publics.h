@@ -45,6 +45,9 @@ std::string DataPath(const std::string& path);
 void ReportWriteFailure(const std::string& path, int error = errno);
 // The cause in the current language, empty when none can be told.
 std::string WriteFailureReason(const std::string& path, int error);
+// "Cannot write file "path": the disk is full." in the current language, the cause as above
+// (error: the errno of the failed call, taken where it failed).
+std::string CannotWriteFileMessage(const std::string& path, int error = errno);
 // A new run shows its first failure again.
 void ResetWriteFailureReports();
 // The characters " * / : < > ? \ | become "_".

@@ -188,16 +188,14 @@ TMachineState CheckMachine(TDeviceWay kind, const std::vector<std::string>& libr
       const auto ports = serial::ListSerialPorts(devRoot, sysRoot);
       const auto map = serial::ComMap();
       // Only what could be a device counts: a pseudo-terminal (a simulator, a bridge) only once
-      // a COM number names it, and a by-id name with its node once.
-      std::set<std::string> chosen, nodes;
-      for (const auto& [n, path] : map) chosen.insert(path);
+      // a COM number names it (the listing leaves the others out), and a by-id name with its
+      // node once.
+      std::set<std::string> nodes;
       std::size_t usable = 0, pseudo = 0;
       std::string refused;  // the first node this user may not open
       for (const auto& p : ports) {
-        const bool pty = p.Node.rfind(devRoot + "/pts/", 0) == 0;
-        if (pty && !chosen.count(p.Path) && !chosen.count(p.Node)) continue;
         if (!nodes.insert(p.Node).second) continue;
-        pseudo += pty;
+        pseudo += p.Pseudo;
         usable += p.Accessible;
         if (!p.Accessible && refused.empty()) refused = p.Node;
       }

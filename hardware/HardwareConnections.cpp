@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/Props.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/IniFile.h"
@@ -178,11 +179,7 @@ bool THardwareConnections::EditorFor(int row, TConnectionEditor& e) const {
     if (r.Kind == "COM") {
       e.Items = ComNumberItems(99);
       e.IsCom = true;
-      TComPortChoice choice;
-      choice.Fill(n);
-      e.PortItems = std::move(choice.Items);
-      e.PortPaths = std::move(choice.Paths);
-      e.PortIndex = choice.Index;
+      e.Port.Fill(n);
     } else if (r.Kind == "LPT") {
       e.Items.insert(e.Items.end(), {"LPT1", "LPT2", "LPT3"});
     } else if (r.Kind == "JOYST") {
@@ -228,26 +225,24 @@ void THardwareConnections::ApplyEdit(const std::vector<int>& selected, int curre
     value = result.Text;
   else
     value = HexWordText(result.Text);
-  if (result.IsCom) {
-    TComPortChoice choice;
-    choice.Paths = result.PortPaths;
-    choice.Index = result.PortIndex;
-    // A port chosen with "Kein" as its number takes a number rather than being dropped.
-    value = std::to_string(choice.Apply(result.Index));
-  }
+  // A port chosen with "Kein" as its number takes a number rather than being dropped.
+  if (result.IsCom) value = std::to_string(result.Port.Apply(result.Index));
   for (int i : selected)
     if (i >= 0 && i < static_cast<int>(rows_.size())) rows_[static_cast<std::size_t>(i)].Value = value;
 }
 
-void TComPortChoice::Fill(int com) {
+void TComPortChoice::Fill(int com, bool allPseudoTerminals) {
+  com_ = com;
+  AllPseudoTerminals = allPseudoTerminals;
   Items.assign(1, ByLanguage("(unver\xE4ndert)", "(unchanged)", "(inchang\xE9)"));
   Paths.assign(1, std::string());
   Index = 0;
   const auto map = serial::ComMap();
   const auto mapped = map.find(com);
-  for (const auto& p : serial::ListSerialPorts()) {
+  for (const auto& p : serial::ListSerialPorts(allPseudoTerminals ? serial::PseudoTerminals::All : serial::PseudoTerminals::Chosen)) {
     if (mapped != map.end() && (mapped->second == p.Path || mapped->second == p.Node)) Index = static_cast<std::int32_t>(Items.size());
-    Items.push_back(p.Label + (p.Accessible ? "" : ByLanguage(" [kein Zugriff]", " [no access]", " [pas d'acc\xE8s]")));
+    Items.push_back(p.Label + (p.Pseudo ? ByLanguage(" (Pseudo-Terminal)", " (pseudo-terminal)", " (pseudo-terminal)") : "") +
+                    (p.Accessible ? "" : ByLanguage(" [kein Zugriff]", " [no access]", " [pas d'acc\xE8s]")));
     Paths.push_back(p.Path);
   }
   // The number's port shows even while it is unplugged: the row tells what the number means.
@@ -256,6 +251,28 @@ void TComPortChoice::Fill(int com) {
     Items.push_back(mapped->second + ByLanguage(" [nicht vorhanden]", " [not present]", " [absent]"));
     Paths.push_back(mapped->second);
   }
+}
+
+void TComPortChoice::ListAllPseudoTerminals(bool all) {
+  const std::string chosen = Index > 0 && Index < static_cast<int>(Paths.size()) ? Paths[static_cast<std::size_t>(Index)] : "";
+  Fill(com_, all);
+  if (chosen.empty()) return;
+  const auto it = std::find(Paths.begin() + 1, Paths.end(), chosen);
+  if (it != Paths.end()) Index = static_cast<std::int32_t>(it - Paths.begin());
+}
+
+void AddPortRows(TPropRows& rows, TComPortChoice& choice) {
+  rows.AddComboProp(ByLanguage("Anschluss", "Port", "Port"), choice.Index, 330, choice.Items);
+  const int portRow = rows.RowCount() - 1;
+  TPropRow& box = rows.AddCheckProp(ByLanguage("Pseudo-Terminals zeigen", "Show pseudo-terminals", "Afficher les pseudo-terminaux"),
+                                    choice.AllPseudoTerminals);
+  box.OnChange = [&rows, &choice, portRow](TPropRow& b) {
+    TPropRow& port = rows.Row(portRow);
+    choice.Index = port.ItemIndex();
+    choice.ListAllPseudoTerminals(b.Checked());
+    port.SetItems(choice.Items);
+    port.SetItemIndex(choice.Index);
+  };
 }
 
 int TComPortChoice::Apply(int com) const {

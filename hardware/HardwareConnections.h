@@ -14,6 +14,35 @@ struct THardwareConnection {
   std::string Section, Name, Kind, Value;  // Value: as stored in the file
 };
 
+// The serial ports an options dialog offers beside a COM number: entry 0 keeps the number's
+// port, entry k is ListSerialPorts()[k - 1] (marked when this user may not open it, and
+// pseudo-terminals marked as such).
+struct TComPortChoice {
+  std::vector<std::string> Items, Paths;
+  std::int32_t Index = 0;
+  // Every pseudo-terminal is listed, not only those a COM number names (the dialog's check box).
+  bool AllPseudoTerminals = false;
+  // com: the number the dialog shows; the entry of its mapped port is chosen (a mapped port
+  // that is not there now is listed as such), else entry 0.
+  void Fill(int com = 0, bool allPseudoTerminals = false);
+  // Lists again with or without every pseudo-terminal; the chosen entry stays chosen while it
+  // is listed.
+  void ListAllPseudoTerminals(bool all);
+  // Maps com to the chosen port and answers the number the port now has: com, or, when com is
+  // 0 ("Kein") and a port was chosen, the number already mapped to that port or else the first
+  // free one, so that a chosen port is never dropped. 0 when nothing was chosen. A settings
+  // file that cannot be written is said in a box.
+  int Apply(int com) const;
+
+ private:
+  int com_ = 0;
+};
+
+class TPropRows;
+// The port row beside a COM number and, below it, the check box that lists every
+// pseudo-terminal; the port row's entries follow the box while the dialog is open.
+void AddPortRows(TPropRows& rows, TComPortChoice& choice);
+
 // The editor a kind gets: a drop-down list (index = stored number) or a text edit.
 struct TConnectionEditor {
   bool IsList = false;
@@ -25,10 +54,9 @@ struct TConnectionEditor {
   // The number each list entry stands for, when it is not its index (the joysticks present).
   std::vector<int> Numbers;
   // A COM line also offers this machine's serial ports: entry 0 keeps the COM number's port as
-  // it is, entry k maps the chosen number to PortPaths[k] in Devices.ini.
+  // it is, another maps the chosen number to its port in Devices.ini.
   bool IsCom = false;
-  std::vector<std::string> PortItems, PortPaths;
-  int PortIndex = 0;
+  TComPortChoice Port;
 };
 
 class THardwareConnections {
@@ -72,20 +100,6 @@ std::string HexWordText(const std::string& text);
 // port in Devices.ini; "" for 0.
 std::string ComMappingText(int number);
 
-// The serial ports an options dialog offers beside a COM number: entry 0 keeps the number's
-// port, entry k is ListSerialPorts()[k - 1] (marked when this user may not open it).
-struct TComPortChoice {
-  std::vector<std::string> Items, Paths;
-  std::int32_t Index = 0;
-  // com: the number the dialog shows; the entry of its mapped port is chosen (a mapped port
-  // that is not there now is listed as such), else entry 0.
-  void Fill(int com = 0);
-  // Maps com to the chosen port and answers the number the port now has: com, or, when com is
-  // 0 ("Kein") and a port was chosen, the number already mapped to that port or else the first
-  // free one, so that a chosen port is never dropped. 0 when nothing was chosen. A settings
-  // file that cannot be written is said in a box.
-  int Apply(int com) const;
-};
 // "Kein", then "COM 1" .. "COM <last>", each followed by the port it is mapped to.
 std::vector<std::string> ComNumberItems(int last);
 

@@ -200,7 +200,7 @@ void TSerialInterface::getKonfigData() {
   if (KonfigDlg) {
     KonfigDlg->SetCaption(BiboName());
     KonfigDlg->Rows().AddComboProp("COM", PendingCom, 90, ComList);
-    KonfigDlg->Rows().AddComboProp(ByLanguage("Anschluss", "Port", "Port"), PortChoice().Index, 330, PortChoice().Items);
+    AddPortRows(KonfigDlg->Rows(), PortChoice());
   }
 }
 

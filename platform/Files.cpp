@@ -259,7 +259,10 @@ bool WriteAllAtomic(const std::string& path, const std::vector<std::uint8_t>& da
   std::string target = Os(path);
   struct stat lst {};
   if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    if (links == Links::Refuse) return false;
+    if (links == Links::Refuse) {
+      errno = ELOOP;
+      return false;
+    }
     // The link stays; the file it names is replaced, in its own folder.
     auto real = FollowLinks(target);
     if (!real) return false;
@@ -268,7 +271,10 @@ bool WriteAllAtomic(const std::string& path, const std::vector<std::uint8_t>& da
   // Only a regular file is replaced: renaming over a device, a pipe or a folder (named directly
   // or through a link) would put a file in its place.
   struct stat cur {};
-  if (::stat(target.c_str(), &cur) == 0 && !S_ISREG(cur.st_mode)) return false;
+  if (::stat(target.c_str(), &cur) == 0 && !S_ISREG(cur.st_mode)) {
+    errno = S_ISDIR(cur.st_mode) ? EISDIR : EEXIST;
+    return false;
+  }
   std::string dir = FolderPart(target);
   RemoveStaleTemps(dir);
   std::string tmpl = (dir.empty() ? std::string("./") : dir) + ".kel-XXXXXX";
@@ -281,8 +287,11 @@ bool WriteAllAtomic(const std::string& path, const std::vector<std::uint8_t>& da
     ssize_t n = ::write(fd, data.data() + done, data.size() - done);
     if (n <= 0) {
       if (n < 0 && errno == EINTR) continue;
+      // The caller tells the user why from errno: the clean-up keeps the write's.
+      const int error = n < 0 ? errno : ENOSPC;
       ::close(fd);
       ::unlink(buf.data());
+      errno = error;
       return false;
     }
     done += static_cast<size_t>(n);
@@ -291,8 +300,13 @@ bool WriteAllAtomic(const std::string& path, const std::vector<std::uint8_t>& da
   struct stat old {};
   const mode_t mode = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : NewFileMode();
   (void)::fchmod(fd, mode);
-  if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(buf.data(), target.c_str()) != 0) {
+  // The descriptor is closed whatever fsync says; the first failure is the one the user hears.
+  int error = ::fsync(fd) == 0 ? 0 : errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(buf.data(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
     ::unlink(buf.data());
+    errno = error;
     return false;
   }
   SyncFolder(dir);

@@ -140,7 +140,6 @@ void THardware_Dlg::GridDblClick() {
   dlg.SetCaption(selected.size() == 1 ? row.Name : row.Kind);
   dlg.SetHelpContext(0);
   std::int32_t index = editor.Index;
-  std::int32_t port = editor.PortIndex;
   std::string text = editor.Text;
   if (editor.IsList)
     dlg.Rows().AddComboProp(row.Kind, index, editor.Width, editor.Items);
@@ -148,11 +147,9 @@ void THardware_Dlg::GridDblClick() {
     dlg.Rows().AddEditProp(row.Kind, text, editor.Width, editor.MaxLength);
   // A COM number means nothing until it names a port of this machine: the ports are offered
   // beside it, so nobody has to edit the settings file by hand.
-  if (editor.IsCom)
-    dlg.Rows().AddComboProp(ByLanguage("Anschluss", "Port", "Port"), port, 330, editor.PortItems);
+  if (editor.IsCom) AddPortRows(dlg.Rows(), editor.Port);
   if (dlg.ShowModal() == mrOK) {
     editor.Index = index;
-    editor.PortIndex = port;
     editor.Text = text;
     model_.ApplyEdit(selected, CurrentRow, editor);
   }

@@ -1,14 +1,19 @@
 #include "app/dialogs/Dlg_SupportedHardware.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "app/ActionCaptions.h"
 #include "app/MainWindow.h"
@@ -25,6 +30,30 @@
 namespace {
 constexpr int kHelpRole = Qt::UserRole + 1;
 constexpr int kClassRole = Qt::UserRole + 2;
+
+// A tree view asks its delegate for a row's height without the column's width, so a long
+// text stays one line and is cut. This delegate measures each cell wrapped at the width its
+// column gives it now; the style paints it wrapped the same way.
+class TWrapDelegate : public QStyledItemDelegate {
+ public:
+  explicit TWrapDelegate(QTreeView* view) : QStyledItemDelegate(view), view_(view) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt = option;
+    opt.features |= QStyleOptionViewItem::WrapText;
+    int width = view_->columnWidth(index.column());
+    if (view_->header()->visualIndex(index.column()) == 0) width -= view_->indentation() * (Depth(index) + (view_->rootIsDecorated() ? 1 : 0));
+    opt.rect = QRect(0, 0, std::max(width, 1), 1 << 20);
+    return QStyledItemDelegate::sizeHint(opt, index);
+  }
+  static int Depth(QModelIndex index) {
+    int d = 0;
+    while ((index = index.parent()).isValid()) ++d;
+    return d;
+  }
+
+ private:
+  QTreeView* view_;
+};
 }  // namespace
 
 TSupportedHardwareDlg::TSupportedHardwareDlg(QWidget* parent) : QDialog(parent) {
@@ -39,16 +68,28 @@ TSupportedHardwareDlg::TSupportedHardwareDlg(QWidget* parent) : QDialog(parent) 
                          Pick3(lang, "Unter Linux nötig", "Needs on Linux", "Requis sous Linux"),
                          Pick3(lang, "Dieser Rechner", "This machine", "Cette machine"),
                          Pick3(lang, "Abhilfe", "Fix", "Solution")});
-  // Long needs and fixes wrap inside their columns rather than run off the window; the widths
-  // share the window's width and the last column takes what is left.
+  // Long needs and fixes wrap inside their columns rather than run off the window or end in
+  // "...": the columns share the window's width (FitColumns) and every row is as high as its
+  // longest cell.
   List->setWordWrap(true);
   List->setTextElideMode(Qt::ElideNone);
   List->setUniformRowHeights(false);
+  List->setItemDelegate(new TWrapDelegate(List));
   List->header()->setStretchLastSection(true);
-  List->setColumnWidth(0, 250);
-  List->setColumnWidth(1, 150);
-  List->setColumnWidth(2, 280);
-  List->setColumnWidth(3, 250);
+  List->viewport()->installEventFilter(this);
+  // A column the user drags wider or narrower wraps anew; the rows are laid out once the
+  // header is done.
+  connect(List->header(), &QHeaderView::sectionResized, this, [this] {
+    if (relayout_) return;
+    relayout_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          relayout_ = false;
+          List->doItemsLayout();
+        },
+        Qt::QueuedConnection);
+  });
   RefreshBtn = new QPushButton(Pick3(lang, "&Neu prüfen", "&Check again", "&Vérifier à nouveau"), this);
   CloseBtn = new QPushButton(Pick3(lang, "&Schließen", "&Close", "&Fermer"), this);
   connect(RefreshBtn, &QPushButton::clicked, this, [this] { Fill(); });
@@ -93,6 +134,72 @@ void TSupportedHardwareDlg::Fill() {
     }
   }
   List->expandAll();
+  FitColumns();
+}
+
+bool TSupportedHardwareDlg::eventFilter(QObject* watched, QEvent* event) {
+  // Once the resize is done (a scroll bar that comes or goes resizes the viewport again).
+  if (watched == List->viewport() && event->type() == QEvent::Resize && !fitQueued_) {
+    fitQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          fitQueued_ = false;
+          FitColumns();
+        },
+        Qt::QueuedConnection);
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TSupportedHardwareDlg::FitColumns() {
+  // Per column: the width that shows every cell on one line, and the least that still shows
+  // its longest word and its header whole. Where the window holds all on one line, so be it;
+  // else every column keeps its least width and the room beyond that goes to the columns in
+  // proportion to what they would need more, so the long texts wrap onto a few lines.
+  const int columns = List->columnCount();
+  const int pad = 2 * (List->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List) + 1) + 4;
+  std::vector<int> natural(static_cast<std::size_t>(columns), 0), least(static_cast<std::size_t>(columns), 0);
+  const QFontMetrics headerFm(List->header()->font());
+  const int headerPad = 2 * List->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, List->header()) + 8;
+  for (int c = 0; c < columns; ++c) {
+    const int w = headerFm.horizontalAdvance(List->headerItem()->text(c)) + headerPad;
+    natural[static_cast<std::size_t>(c)] = least[static_cast<std::size_t>(c)] = w;
+  }
+  const int indent = List->indentation();
+  std::vector<std::pair<QTreeWidgetItem*, int>> items;  // item, depth
+  for (int i = 0; i < List->topLevelItemCount(); ++i) {
+    items.emplace_back(List->topLevelItem(i), 0);
+    for (int k = 0; k < List->topLevelItem(i)->childCount(); ++k) items.emplace_back(List->topLevelItem(i)->child(k), 1);
+  }
+  for (const auto& [item, depth] : items)
+    for (int c = 0; c < columns; ++c) {
+      const QString text = item->text(c);
+      if (text.isEmpty()) continue;
+      const QFontMetrics fm(item->font(c));
+      const int extra = pad + (c == 0 ? indent * (depth + (List->rootIsDecorated() ? 1 : 0)) : 0);
+      int word = 0;
+      for (const QString& w : text.split(' ', Qt::SkipEmptyParts)) word = std::max(word, fm.horizontalAdvance(w));
+      auto& n = natural[static_cast<std::size_t>(c)];
+      auto& l = least[static_cast<std::size_t>(c)];
+      n = std::max(n, fm.horizontalAdvance(text) + extra);
+      l = std::max(l, word + extra);
+    }
+  const int room = List->viewport()->width();
+  int sumNatural = 0, sumLeast = 0;
+  for (int c = 0; c < columns; ++c) {
+    sumNatural += natural[static_cast<std::size_t>(c)];
+    sumLeast += least[static_cast<std::size_t>(c)];
+  }
+  const int spare = room - sumLeast, wanted = sumNatural - sumLeast;
+  relayout_ = true;  // one layout of the rows below, not one per column
+  for (int c = 0; c < columns; ++c) {
+    const auto n = natural[static_cast<std::size_t>(c)], l = least[static_cast<std::size_t>(c)];
+    const int w = sumNatural <= room ? n : spare <= 0 || wanted <= 0 ? l : l + static_cast<int>(static_cast<long long>(spare) * (n - l) / wanted);
+    List->setColumnWidth(c, w);
+  }
+  relayout_ = false;
+  List->doItemsLayout();
 }
 
 void TSupportedHardwareDlg::OpenHelp(QTreeWidgetItem* item) {

@@ -20,6 +20,15 @@ class TSupportedHardwareDlg : public QDialog {
 
   QTreeWidget* List;
   QPushButton *RefreshBtn, *CloseBtn;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Shares the list's width among the columns so that every text shows whole, wrapped where a
+  // column cannot hold it on one line.
+  void FitColumns();
+  bool relayout_ = false, fitQueued_ = false;
 };
 
 // The options menu's folder picker for the makers' libraries (refuses a folder others may

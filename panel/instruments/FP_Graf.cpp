@@ -655,9 +655,7 @@ TGraphFileData TFPGraf::FileData() const {
 bool TFPGraf::SaveGraphFile(const std::string& fileName, files::Links links) {
   const std::string text = WriteGraphFile(FileData());
   if (!files::WriteAllAtomic(files::NativeSeparators(fileName), std::vector<std::uint8_t>(text.begin(), text.end()), links)) {
-    ui::Ui().MessageBox(Hint, Lang("Datei kann nicht geschrieben werden: ", "Cannot write the file: ",
-                                   "Impossible d'écrire le fichier : ") + fileName,
-                        ui::Buttons::OK, ui::Icon::Error);
+    ui::Ui().MessageBox(Hint, CannotWriteFileMessage(fileName), ui::Buttons::OK, ui::Icon::Error);
     return false;
   }
   return true;

@@ -269,6 +269,7 @@ void TStiftplotter::CopyToClipboard() {
 }
 
 bool TStiftplotter::SaveToFile(const std::string& name) {
+  errno = 0;  // a picture that cannot be made is no fault of the disk
   const QImage img = Snapshot();
   bool ok = false;
   if (!img.isNull()) {
@@ -281,7 +282,7 @@ bool TStiftplotter::SaveToFile(const std::string& name) {
       ok = SaveJpegFile(img, name);
     }
   }
-  if (!ok) ui::Ui().MessageBox(Hint, CannotWriteFileText(name), ui::Buttons::OK, ui::Icon::Error);
+  if (!ok) ui::Ui().MessageBox(Hint, CannotWriteFileMessage(name), ui::Buttons::OK, ui::Icon::Error);
   return ok;
 }
 

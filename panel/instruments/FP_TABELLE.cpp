@@ -284,7 +284,7 @@ bool TTabelle::ExportText() {
   if (!f) return false;
   const std::string path = ui::WithDefaultExt(*f, "TXT");
   if (WriteTextFile(path)) return true;
-  ui::Ui().MessageBox(Hint, CannotWriteFileText(path), ui::Buttons::OK, ui::Icon::Error);
+  ui::Ui().MessageBox(Hint, CannotWriteFileMessage(path), ui::Buttons::OK, ui::Icon::Error);
   return false;
 }
 

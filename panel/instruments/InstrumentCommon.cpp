@@ -34,13 +34,6 @@ std::string ShortFloatText(double v) {
 
 std::string ProgramDataFolder() { return DataFolder(); }
 
-std::string CannotWriteFileText(const std::string& path) {
-  switch (LanguageIndex) {
-    case 1: return "Cannot write file \"" + path + "\".";
-    case 2: return "Impossible d'\xE9" "crire le fichier \"" + path + "\".";
-    default: return "Die Datei \"" + path + "\" kann nicht geschrieben werden.";
-  }
-}
 
 // Only absolute folders of PATH: an empty or relative entry would let the current folder supply
 // the program.

@@ -10,8 +10,6 @@
 std::string ShortFloatText(double v);
 // The program's "Data" folder as it is spelled on disk, ending in "/".
 std::string ProgramDataFolder();
-// "Die Datei "x" kann nicht geschrieben werden." in the current language.
-std::string CannotWriteFileText(const std::string& path);
 
 // The other programs a table is handed to.
 enum class THandOverTarget { Spreadsheet, WordProcessor, TextEditor };

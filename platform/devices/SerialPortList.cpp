@@ -92,7 +92,7 @@ bool CanOpen(const std::string& path) { return ::access(path.c_str(), R_OK | W_O
 
 }  // namespace
 
-std::vector<TPortEntry> ListSerialPorts(const std::string& devRoot, const std::string& sysRoot) {
+std::vector<TPortEntry> ListSerialPorts(const std::string& devRoot, const std::string& sysRoot, PseudoTerminals which) {
   std::vector<TPortEntry> out;
   std::vector<std::string> covered;  // nodes a by-id name already stands for
   const std::string byId = devRoot + "/serial/by-id";
@@ -136,6 +136,13 @@ std::vector<TPortEntry> ListSerialPorts(const std::string& devRoot, const std::s
       if (out.size() >= kMaxPorts) return out;
     }
   }
+  std::vector<std::string> chosen;
+  if (which == PseudoTerminals::Chosen)
+    for (const auto& [n, p] : ComMap()) {
+      // A bridge's link (socat's link=/tmp/ttyV0) names the terminal behind it.
+      chosen.push_back(p);
+      if (const std::string real = RealPath(AnsiToUtf8(p)); !real.empty()) chosen.push_back(Utf8ToAnsi(real));
+    }
   auto pts = Names(devRoot + "/pts");
   std::sort(pts.begin(), pts.end(), NaturalLess);
   for (const auto& n : pts) {
@@ -143,7 +150,9 @@ std::vector<TPortEntry> ListSerialPorts(const std::string& devRoot, const std::s
       continue;
     const std::string path = devRoot + "/pts/" + n;
     if (!IsCharDevice(path)) continue;
-    out.push_back({Utf8ToAnsi(path), Utf8ToAnsi(path) + " (pseudo-terminal)", Utf8ToAnsi(path), CanOpen(path)});
+    const std::string shown = Utf8ToAnsi(path);
+    if (which == PseudoTerminals::Chosen && std::find(chosen.begin(), chosen.end(), shown) == chosen.end()) continue;
+    out.push_back({shown, shown, shown, CanOpen(path), true});
     if (out.size() >= kMaxPorts) return out;
   }
   return out;

@@ -14,13 +14,22 @@ struct TPortEntry {
   std::string Label;    // what a list shows: the path, then product and serial number where known
   std::string Node;     // the device node the path leads to (/dev/ttyUSB0)
   bool Accessible = false;  // this user may open it for reading and writing
+  bool Pseudo = false;      // a pseudo-terminal (the list marks it in the user's language)
 };
+
+// Which pseudo-terminals a listing holds. Every terminal window of the user is one, so a list
+// of devices holds only those a COM number already names, unless the user asks for all (a
+// simulator or a bridge such as socat to choose).
+enum class PseudoTerminals { Chosen, All };
 
 // Every port: /dev/serial/by-id names first (they survive replugging), then the ttyUSB,
 // ttyACM and ttyS nodes with a UART behind them that no by-id name already stands for, then
-// pseudo-terminals (simulators and bridges such as socat). devRoot and sysRoot are "/dev" and
-// "/sys" unless a test lays out its own. Bounded: at most 512 entries.
-std::vector<TPortEntry> ListSerialPorts(const std::string& devRoot = "/dev", const std::string& sysRoot = "/sys");
+// pseudo-terminals as asked for ("chosen": named by the [COM] map by path or node). devRoot
+// and sysRoot are "/dev" and "/sys" unless a test lays out its own. Bounded: at most 512
+// entries.
+std::vector<TPortEntry> ListSerialPorts(const std::string& devRoot = "/dev", const std::string& sysRoot = "/sys",
+                                        PseudoTerminals pts = PseudoTerminals::Chosen);
+inline std::vector<TPortEntry> ListSerialPorts(PseudoTerminals pts) { return ListSerialPorts("/dev", "/sys", pts); }
 
 // The [COM] map: COM number -> device path, numbers 1..255 only.
 std::map<int, std::string> ComMap();

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFontMetrics>
+#include <QStyle>
+#include <functional>
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
@@ -232,6 +235,53 @@ TEST(HardwareDialog, TitleAndTheVendorCommandFollowTheLanguage) {
   for (int lang : {1, 2, 0}) {
     w.SetLanguage(lang);
     EXPECT_EQ(command->text(), QString::fromUtf8(captions[lang]));
+  }
+  LanguageIndex = 0;
+}
+
+// The supported-hardware window at its own size: every cell's text fits its cell whole in every
+// language (long needs, states and fixes on several lines of a taller row, no word wider than
+// its column), every column lies inside the window, and every header is whole.
+TEST(HardwareDialog, TheSupportedHardwareWindowShowsEveryTextWhole) {
+  UsePrivateHome();
+  InitTranslator();
+  for (int lang : {0, 1, 2}) {
+    SCOPED_TRACE(lang);
+    LanguageIndex = static_cast<std::uint8_t>(lang);
+    TSupportedHardwareDlg dlg;
+    dlg.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QTreeWidget& list = *dlg.List;
+    const QStyle& style = *list.style();
+    const int margin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    const int room = list.viewport()->width();
+    const QFontMetrics headerFm(list.header()->font());
+    for (int c = 0; c < list.columnCount(); ++c) {
+      EXPECT_LE(headerFm.horizontalAdvance(list.headerItem()->text(c)), list.header()->sectionSize(c)) << "header " << c;
+      EXPECT_LE(list.header()->sectionViewportPosition(c) + list.columnWidth(c), room) << "column " << c;
+    }
+    int cells = 0;
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+      for (int r = 0; r < list.model()->rowCount(parent); ++r) {
+        for (int c = 0; c < list.columnCount(); ++c) {
+          const QModelIndex index = list.model()->index(r, c, parent);
+          const QString text = index.data().toString();
+          if (text.isEmpty()) continue;
+          const QVariant font = index.data(Qt::FontRole);
+          const QFontMetrics fm(font.isValid() ? font.value<QFont>() : list.font());
+          const QRect cell = list.visualRect(index);
+          const int width = cell.width() - 2 * margin;
+          const QRect needed = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::AlignLeft | Qt::TextWordWrap, text);
+          ++cells;
+          EXPECT_LE(needed.width(), width) << text.toStdString();
+          EXPECT_LE(needed.height(), cell.height()) << text.toStdString();
+        }
+        walk(list.model()->index(r, 0, parent));
+      }
+    };
+    walk(QModelIndex());
+    EXPECT_GT(cells, 100);
   }
   LanguageIndex = 0;
 }

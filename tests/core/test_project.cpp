@@ -524,3 +524,28 @@ TEST_F(ProjectTest, SaveRefusesPositionsTheReaderWouldRefuse) {
   EXPECT_TRUE(ui.Boxes.empty());
   EXPECT_EQ(project.MainPlatine().Count(), count);
 }
+
+// A project that cannot be saved says why, in the user's language: the folder that is not
+// there, a folder standing where the file would go.
+TEST_F(ProjectTest, ASaveThatFailsSaysWhy) {
+  Fill();
+  files::MakeDirs(dir + "taken.prj/");
+  struct Case {
+    int language;
+    std::string path, text;
+  } cases[] = {
+      {1, dir + "gone/a.prj", "Cannot write file \"" + dir + "gone/a.prj\": the folder \"" + dir + "gone/\" does not exist."},
+      {0, dir + "gone/a.prj",
+       "Die Datei \"" + dir + "gone/a.prj\" kann nicht geschrieben werden: der Ordner \"" + dir + "gone/\" existiert nicht."},
+      {2, dir + "taken.prj",
+       "Impossible d'\xE9" "crire le fichier \"" + dir + "taken.prj\" : un dossier de ce nom est \xE0 sa place."},
+  };
+  for (const Case& c : cases) {
+    LanguageIndex = static_cast<std::uint8_t>(c.language);
+    ui.Boxes.clear();
+    EXPECT_FALSE(project.SaveProject(c.path));
+    ASSERT_EQ(ui.Boxes.size(), 1u) << c.path;
+    EXPECT_EQ(ui.Boxes[0].Text, c.text);
+  }
+  LanguageIndex = 0;
+}

@@ -188,13 +188,13 @@ TEST_F(ComTest, LineModeOffersOnlyTheComRowAndOthersTheirRows) {
     std::vector<std::string> rows;
   };
   Case cases[] = {
-      {std::make_unique<TComControl>(), {"COM", "Anschluss"}},
-      {std::make_unique<TComByteSenden>(), {"COM", "Anschluss", "Parameter", "Baud", "Data", "Parity", "Stop", "Optionen", "Rahmen"}},
+      {std::make_unique<TComControl>(), {"COM", "Anschluss", "Pseudo-Terminals zeigen"}},
+      {std::make_unique<TComByteSenden>(), {"COM", "Anschluss", "Pseudo-Terminals zeigen", "Parameter", "Baud", "Data", "Parity", "Stop", "Optionen", "Rahmen"}},
       {std::make_unique<TComBytefolgeSenden>(),
-       {"COM", "Anschluss", "Parameter", "Baud", "Data", "Parity", "Stop", "Optionen", "Abfolgen", "Rahmen"}},
-      {std::make_unique<TComZahlSenden>(), {"COM", "Anschluss", "Parameter", "Baud", "Data", "Parity", "Stop", "Optionen", "Format", "Rahmen"}},
+       {"COM", "Anschluss", "Pseudo-Terminals zeigen", "Parameter", "Baud", "Data", "Parity", "Stop", "Optionen", "Abfolgen", "Rahmen"}},
+      {std::make_unique<TComZahlSenden>(), {"COM", "Anschluss", "Pseudo-Terminals zeigen", "Parameter", "Baud", "Data", "Parity", "Stop", "Optionen", "Format", "Rahmen"}},
       {std::make_unique<TComZahlEmpfangen>(),
-       {"COM", "Anschluss", "Parameter", "Baud", "Data", "Parity", "Stop", "Optionen", "Trennzeichen"}},
+       {"COM", "Anschluss", "Pseudo-Terminals zeigen", "Parameter", "Baud", "Data", "Parity", "Stop", "Optionen", "Trennzeichen"}},
   };
   for (auto& c : cases) {
     ScriptedOptionsDialog dlg;

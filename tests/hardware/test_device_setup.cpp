@@ -11,6 +11,7 @@
 #include <map>
 
 #include "common/PrivateHome.h"
+#include "core/ScriptedOptionsDialog.h"
 #include "core/Publics.h"
 #include "core/Translator.h"
 #include "hardware/BT_Hardware.h"
@@ -88,7 +89,7 @@ struct FakeMachine {
     Link("/dev/full", dev + "/ttyACM0");
     Link("/dev/urandom", dev + "/ttyS0");
     Link("/dev/random", dev + "/ttyS1");
-    Link("/dev/tty", dev + "/pts/7");
+    for (const char* n : {"7", "12", "3"}) Link("/dev/tty", dev + "/pts/" + n);
     Write(dev + "/ttyUSB2", "a file is no port");
     Write(dev + "/pts/ptmx", "");
     Link("../../ttyUSB1", dev + "/serial/by-id/usb-FTDI_FT232R_USB_UART_A600XYZ-if00-port0");
@@ -97,19 +98,72 @@ struct FakeMachine {
 
 }  // namespace
 
-TEST_F(DeviceSetupTest, PortsAreListedByIdFirstThenNodesWithAUartThenPseudoTerminals) {
+// Every terminal window of the user is a pseudo-terminal: a list of devices holds only those a
+// COM number names, all of them when the user asks, and marks them.
+TEST_F(DeviceSetupTest, PortsAreListedByIdFirstThenNodesWithAUartThenChosenPseudoTerminals) {
   FakeMachine m;
+  auto paths = [&](serial::PseudoTerminals pts) {
+    std::vector<std::string> out;
+    for (const auto& p : serial::ListSerialPorts(m.dev, m.sys, pts)) out.push_back(p.Path + (p.Pseudo ? " pty" : ""));
+    return out;
+  };
+  const std::vector<std::string> devices{m.dev + "/serial/by-id/usb-FTDI_FT232R_USB_UART_A600XYZ-if00-port0",
+                                         m.dev + "/ttyUSB0", m.dev + "/ttyACM0", m.dev + "/ttyS0"};
+  EXPECT_EQ(paths(serial::PseudoTerminals::Chosen), devices)
+      << "ttyUSB1 has its by-id name, ttyS1 no UART, ttyUSB2 is a file, no pseudo-terminal is chosen";
+  TIniFile(files::SettingsDir() + "Devices.ini").WriteString("COM", "COM4", m.dev + "/pts/12");
+  auto chosen = devices;
+  chosen.push_back(m.dev + "/pts/12 pty");
+  EXPECT_EQ(paths(serial::PseudoTerminals::Chosen), chosen) << "only the mapped pseudo-terminal";
+  auto all = devices;
+  for (const char* n : {"3", "7", "12"}) all.push_back(m.dev + "/pts/" + n + " pty");
+  EXPECT_EQ(paths(serial::PseudoTerminals::All), all) << "asked for, all of them, ptmx still no terminal";
+
   const auto ports = serial::ListSerialPorts(m.dev, m.sys);
-  std::vector<std::string> paths;
-  for (const auto& p : ports) paths.push_back(p.Path);
-  EXPECT_EQ(paths, (std::vector<std::string>{m.dev + "/serial/by-id/usb-FTDI_FT232R_USB_UART_A600XYZ-if00-port0",
-                                             m.dev + "/ttyUSB0", m.dev + "/ttyACM0", m.dev + "/ttyS0", m.dev + "/pts/7"}))
-      << "ttyUSB1 has its by-id name, ttyS1 no UART, ttyUSB2 is a file, ptmx no terminal";
   ASSERT_EQ(ports.size(), 5u);
   EXPECT_NE(ports[0].Label.find("ttyUSB1, FTDI FT232R USB UART, S/N A600XYZ"), std::string::npos) << ports[0].Label;
   EXPECT_NE(ports[1].Label.find("FTDI FT232R USB UART"), std::string::npos) << "the USB device above the node: " << ports[1].Label;
   EXPECT_EQ(ports[3].Label, m.dev + "/ttyS0");
   EXPECT_TRUE(ports[0].Accessible);
+}
+
+// The dialogs list the machine's pseudo-terminals behind a check box, marked in the user's
+// language, and the chosen port stays chosen while the box changes the list.
+TEST_F(DeviceSetupTest, TheDialogsOfferEveryPseudoTerminalOnlyWhenAskedFor) {
+  TPtyPeer mapped, other;
+  TIniFile(files::SettingsDir() + "Devices.ini").WriteString("COM", "COM2", mapped.SlavePath());
+  const auto has = [](const TComPortChoice& c, const std::string& path) {
+    return std::find(c.Paths.begin(), c.Paths.end(), path) != c.Paths.end();
+  };
+  for (int lang : {0, 1, 2}) {
+    SCOPED_TRACE(lang);
+    LanguageIndex = static_cast<std::uint8_t>(lang);
+    TComPortChoice choice;
+    choice.Fill(2);
+    EXPECT_TRUE(has(choice, mapped.SlavePath()));
+    EXPECT_FALSE(has(choice, other.SlavePath())) << "a terminal nobody chose is no device";
+    ASSERT_GT(choice.Index, 0);
+    const char* mark[3] = {" (Pseudo-Terminal)", " (pseudo-terminal)", " (pseudo-terminal)"};
+    EXPECT_EQ(choice.Items[static_cast<std::size_t>(choice.Index)], mapped.SlavePath() + mark[lang]);
+
+    ScriptedOptionsDialog d;
+    AddPortRows(d.Rows(), choice);
+    const char* box[3] = {"Pseudo-Terminals zeigen", "Show pseudo-terminals", "Afficher les pseudo-terminaux"};
+    ScriptedRow& port = d.RowNamed(lang == 0 ? "Anschluss" : "Port");
+    d.RowNamed(box[lang]).SetChecked(true);
+    EXPECT_TRUE(has(choice, other.SlavePath()));
+    EXPECT_EQ(port.Items(), choice.Items) << "the row follows the box";
+    EXPECT_EQ(choice.Paths[static_cast<std::size_t>(port.ItemIndex())], mapped.SlavePath())
+        << "the chosen port stays chosen";
+    // The other terminal chosen, then the box cleared: it is no longer listed, the number's own
+    // port is chosen again.
+    const auto at = std::find(choice.Paths.begin(), choice.Paths.end(), other.SlavePath()) - choice.Paths.begin();
+    port.SetItemIndex(static_cast<int>(at));
+    d.RowNamed(box[lang]).SetChecked(false);
+    EXPECT_FALSE(has(choice, other.SlavePath()));
+    EXPECT_EQ(choice.Paths[static_cast<std::size_t>(port.ItemIndex())], mapped.SlavePath());
+  }
+  LanguageIndex = 1;
 }
 
 TEST_F(DeviceSetupTest, AComNumberIsMappedFromTheDialogAndOpensWithoutRestart) {
@@ -126,10 +180,11 @@ TEST_F(DeviceSetupTest, AComNumberIsMappedFromTheDialogAndOpensWithoutRestart) {
   ASSERT_TRUE(model.EditorFor(0, e));
   ASSERT_TRUE(e.IsCom);
   EXPECT_EQ(e.Index, 3);
-  EXPECT_EQ(e.PortItems[0], "(unchanged)");
-  auto it = std::find(e.PortPaths.begin(), e.PortPaths.end(), peer.SlavePath());
-  ASSERT_NE(it, e.PortPaths.end()) << "the pseudo-terminal is offered";
-  e.PortIndex = static_cast<int>(it - e.PortPaths.begin());
+  EXPECT_EQ(e.Port.Items[0], "(unchanged)");
+  e.Port.ListAllPseudoTerminals(true);
+  auto it = std::find(e.Port.Paths.begin(), e.Port.Paths.end(), peer.SlavePath());
+  ASSERT_NE(it, e.Port.Paths.end()) << "the pseudo-terminal is offered when asked for";
+  e.Port.Index = static_cast<int>(it - e.Port.Paths.begin());
   model.ApplyEdit({0}, 0, e);
   EXPECT_EQ(TIniFile(files::SettingsDir() + "Devices.ini").ReadString("COM", "COM3", ""), peer.SlavePath());
   EXPECT_EQ(model.ShownValue(0), "COM3 = " + peer.SlavePath());
@@ -141,7 +196,7 @@ TEST_F(DeviceSetupTest, AComNumberIsMappedFromTheDialogAndOpensWithoutRestart) {
 
   // "(unchanged)" keeps the map; choosing another number leaves the first one's port alone.
   e.Index = 4;
-  e.PortIndex = 0;
+  e.Port.Index = 0;
   model.ApplyEdit({0}, 0, e);
   EXPECT_EQ(serial::ComMap(), (std::map<int, std::string>{{3, peer.SlavePath()}}));
 }
@@ -566,11 +621,12 @@ TEST_F(DeviceSetupTest, APortChosenWithoutANumberTakesOne) {
   TIniFile(files::SettingsDir() + "Devices.ini").WriteString("COM", "COM1", second.SlavePath());
   TConnectionEditor e;
   ASSERT_TRUE(model.EditorFor(0, e));
-  EXPECT_EQ(e.PortIndex, 0) << "no number, no port";
-  auto it = std::find(e.PortPaths.begin(), e.PortPaths.end(), peer.SlavePath());
-  ASSERT_NE(it, e.PortPaths.end());
+  EXPECT_EQ(e.Port.Index, 0) << "no number, no port";
+  e.Port.ListAllPseudoTerminals(true);
+  auto it = std::find(e.Port.Paths.begin(), e.Port.Paths.end(), peer.SlavePath());
+  ASSERT_NE(it, e.Port.Paths.end());
   e.Index = 0;  // "None"
-  e.PortIndex = static_cast<int>(it - e.PortPaths.begin());
+  e.Port.Index = static_cast<int>(it - e.Port.Paths.begin());
   model.ApplyEdit({0}, 0, e);
   EXPECT_EQ(serial::ComMap(), (std::map<int, std::string>{{1, second.SlavePath()}, {2, peer.SlavePath()}}))
       << "the first free number";
@@ -580,11 +636,11 @@ TEST_F(DeviceSetupTest, APortChosenWithoutANumberTakesOne) {
   // takes the number it has.
   TConnectionEditor again;
   ASSERT_TRUE(model.EditorFor(0, again));
-  ASSERT_GT(again.PortIndex, 0);
-  EXPECT_EQ(again.PortPaths[static_cast<std::size_t>(again.PortIndex)], peer.SlavePath());
+  ASSERT_GT(again.Port.Index, 0);
+  EXPECT_EQ(again.Port.Paths[static_cast<std::size_t>(again.Port.Index)], peer.SlavePath());
   again.Index = 0;
-  again.PortIndex = static_cast<int>(std::find(again.PortPaths.begin(), again.PortPaths.end(), second.SlavePath()) -
-                                     again.PortPaths.begin());
+  again.Port.Index = static_cast<int>(std::find(again.Port.Paths.begin(), again.Port.Paths.end(), second.SlavePath()) -
+                                      again.Port.Paths.begin());
   model.ApplyEdit({0}, 0, again);
   EXPECT_EQ(model.ShownValue(0), "COM1 = " + second.SlavePath());
   EXPECT_EQ(serial::ComMap().size(), 2u);

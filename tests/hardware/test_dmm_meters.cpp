@@ -314,7 +314,7 @@ TEST_F(DmmTest, ModelTablePinsAndTheDialogRows) {
   ScriptedOptionsDialog dlg;
   itf.KonfigDlg = &dlg;
   itf.getKonfigData();
-  EXPECT_EQ(dlg.RowCount(), 3) << "model, COM and the port beside it";
+  EXPECT_EQ(dlg.RowCount(), 4) << "model, COM, the port beside it and the box that lists every pseudo-terminal";
   EXPECT_FALSE(dlg.PinButtonShown());
   EXPECT_EQ(dlg.Caption(), "Multimeter\r(COM)");
   dlg.RowNamed("Ger\xE4t").SetItemIndex(static_cast<int>(
@@ -335,7 +335,7 @@ TEST_F(DmmTest, ModelTablePinsAndTheDialogRows) {
     itf.KonfigDlg = &d;
     (mode == 0 ? itf.SimRunning : itf.CompiledMode) = true;
     itf.getKonfigData();
-    EXPECT_EQ(d.RowCount(), 2);
+    EXPECT_EQ(d.RowCount(), 3);
     EXPECT_EQ(d.RowAt(0).Name(), "COM");
     for (int i = 0; i < d.RowCount(); ++i) d.RowAt(i).WriteBack();
     itf.setKonfigData();
