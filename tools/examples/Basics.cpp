@@ -101,7 +101,8 @@ void Family(ProjectRig& rig, const std::string& cls, const std::string& title) {
     TIOBauteil& src = b.Place(IsClockInput(name) ? "TBTTaktgeber" : "TBTSchalter", 100, 80 + i * 100);
     // Many inputs take narrower lanes, all between the sources and the component.
     if (i == 0) step = std::min(8, (c.Input(0).X - 40 - src.Output(0).X - 8) / std::max(1, inputs - 1));
-    const int lane = c.Input(i).X - 40 - step * i;
+    // The lower a switch, the nearer its lane to the component: no wire crosses another.
+    const int lane = c.Input(i).X - 40 - step * (inputs - 1 - i);
     Check(lane > src.Output(0).X, "the input wires' lanes run into the switches");
     b.Wire(src.Output(0), c.Input(i), lane);
     b.Label(src, PinLabel(c.Input(i), i, true));
