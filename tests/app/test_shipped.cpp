@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include <QLabel>
@@ -85,11 +86,49 @@ void Collect(const TPlatine& b, std::set<std::string>& classes) {
   }
 }
 
+// A text as a reader compares it: line breaks and runs of blanks as one blank, no blank at
+// either end, small letters, and the French counter's name spelt right.
+std::string Plain(const std::string& t) {
+  std::string out;
+  for (char c : t) {
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  for (std::size_t at = out.find("coumpteur"); at != std::string::npos; at = out.find("coumpteur", at))
+    out.replace(at, 9, "compteur");
+  return out;
+}
+
+// The library's names, in all three languages, of the classes whose elements stand on the panel
+// (a name's line break also read as no break at all, as a text that lost it shows it): a label
+// that is one of them ("Led", "Numeric display", "Afficheur numérique") says which kind of
+// element stands there, not what this one shows or sets.
+std::set<std::string> ElementClassNames(const TDesign& d) {
+  std::set<std::string> names;
+  const std::uint8_t keep = LanguageIndex;
+  for (const TFP_Element* e : d.Elements())
+    if (e->OwnerComponent)
+      for (std::uint8_t l = 0; l < 3; ++l) {
+        LanguageIndex = l;
+        std::string name = e->OwnerComponent->BiboName(), joined;
+        for (char c : name)
+          if (c != '\r' && c != '\n') joined += c;
+        names.insert(Plain(name));
+        names.insert(Plain(joined));
+      }
+  LanguageIndex = keep;
+  names.insert("");  // an empty label says nothing either
+  return names;
+}
+
 // What keeps a user from reading a running example's panel: a display or input element (one
 // that belongs to a component) with no label, or a text cut off at its element's width,
 // measured in the element's own font. A label is the element's own caption where it has one
 // (a meter's), else a panel text on the same page within a few pixels of the element; a row of
-// alike elements that touch (the LEDs of a byte) shares one.
+// alike elements that touch (the LEDs of a byte) shares one. A label that is only the library's
+// name of a display's or an input's class is none.
 std::vector<std::string> UnreadablePanel(const TDesign& d) {
   std::vector<std::string> faults;
   constexpr int kLabelGap = 12;
@@ -107,6 +146,8 @@ std::vector<std::string> UnreadablePanel(const TDesign& d) {
            a.geometry().adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap).intersects(b.geometry());
   };
   std::vector<const TFP_Element*> open, labelled;
+  std::map<const TFP_Element*, std::string> named;
+  const std::set<std::string> sayNothing = ElementClassNames(d);
   for (const TFP_Element* e : d.Elements()) {
     if (auto* l = dynamic_cast<const TBeschriftung*>(e)) {
       fits(*l, l->Font, l->Text(), l->width() - 2 * l->FrameWidth());
@@ -114,9 +155,15 @@ std::vector<std::string> UnreadablePanel(const TDesign& d) {
     }
     if (!e->OwnerComponent || TDesign::IsDecoration(e) || !e->isVisibleTo(e->parentWidget())) continue;
     bool has = false;
-    if (auto* m = dynamic_cast<const TMeter*>(e)) has = !m->Caption().empty();
+    std::string nameOnly;  // a label found that is the library's name
+    auto take = [&](const std::string& label) {
+      if (!sayNothing.count(Plain(label))) has = true;
+      else if (!label.empty()) nameOnly = label;
+    };
+    if (auto* m = dynamic_cast<const TMeter*>(e)) take(m->Caption());
     for (const TFP_Element* o : d.Elements())
-      if (auto* l = dynamic_cast<const TBeschriftung*>(o); l && !l->Text().empty() && near(*l, *e)) has = true;
+      if (auto* l = dynamic_cast<const TBeschriftung*>(o); l && near(*l, *e)) take(l->Text());
+    if (!has && !nameOnly.empty()) named[e] = nameOnly;
     (has ? labelled : open).push_back(e);
     if (auto* n = dynamic_cast<const TNumDisplay*>(e); n && n->NDEingeschaltet() && !n->LedMode()) {
       const int room = n->width() - 2 * n->FrameWidth();
@@ -143,7 +190,9 @@ std::vector<std::string> UnreadablePanel(const TDesign& d) {
           break;
         }
   }
-  for (const TFP_Element* e : open) faults.push_back(where(*e) + " has no label");
+  for (const TFP_Element* e : open)
+    faults.push_back(where(*e) + " of " + e->OwnerComponent->ShownName() + " has no label" +
+                     (named.count(e) ? " (\"" + named[e] + "\" is a library's name)" : ""));
   return faults;
 }
 

@@ -3,6 +3,8 @@
 #include "Book.h"
 #include "Catalog.h"
 
+#include <algorithm>
+
 #include "components/digital/Clocks.h"
 #include "panel/FP_Element.h"
 
@@ -27,7 +29,9 @@ class Builder {
     const bool input = c.OutputCount() > 0;
     int& n = input ? inCol_ : outCol_;
     const int col = n % 8, row = n / 8;
-    c.FPElement->move(16 + col * 64, input ? 40 + row * 80 : 164 + row * 70);
+    // Displays start below the last row of inputs and its labels.
+    const int inputRows = std::max(1, (inCol_ + 7) / 8);
+    c.FPElement->move(16 + col * 64, input ? 40 + row * 80 : 84 + inputRows * 80 + row * 70);
     ++n;
   }
   void NextDisplayRow() { outCol_ = (outCol_ + 7) / 8 * 8; }
@@ -45,8 +49,13 @@ class Builder {
     Board().SelectAll(false);
   }
 
+  // The label under an element: the pin it sets or shows.
+  void Label(TIOBauteil& c, const std::string& text) { labels_.emplace_back(&c, text); }
+
   void Finish(const std::string& title, const std::string& note) {
     Board().TidyAllWires();
+    for (const auto& [c, text] : labels_)
+      if (c->FPElement) PanelLabel(rig_, *c, text, LabelSide::Below);
     PanelTitle(rig_, title);
     // The front panel opens to the right of the board, clear of the menus and tool bars.
     rig_.panel.Options.Bounds = {660, 160, 600, 420};
@@ -58,10 +67,20 @@ class Builder {
  private:
   ProjectRig& rig_;
   int inCol_ = 0, outCol_ = 0;
+  std::vector<std::pair<TIOBauteil*, std::string>> labels_;
 };
 
 bool IsClockInput(const std::string& name) {
   return !name.empty() && (name[0] == '|' || name == "C" || name == "CLK" || name == "T" || name == "CP");
+}
+
+// A pin as a label names it: without the edge mark of a clock input; a pin without a name by
+// its letter (inputs) or as the output.
+std::string PinLabel(const TBauteilPin& pin, int index, bool input) {
+  std::string name = pin.Name();
+  if (!name.empty() && name[0] == '|') name.erase(0, 1);
+  if (!name.empty()) return name;
+  return input ? std::string(1, static_cast<char>('A' + index)) : Tx("Ausgang", "Output", "Sortie");
 }
 
 std::string SwitchNote() {
@@ -74,14 +93,26 @@ void Family(ProjectRig& rig, const std::string& cls, const std::string& title) {
   BoardText(b.Board(), title, 40, 20);
   TIOBauteil& c = b.Place(cls, 400, 120);
   const int inputs = c.InputCount(), outputs = c.OutputCount();
+  // Each wire bends in a lane of its own: two wires in one lane would overlap and join their
+  // switches (or LEDs) into one net.
+  int step = 8;
   for (int i = 0; i < inputs; ++i) {
     const std::string name = c.Input(i).Name();
     TIOBauteil& src = b.Place(IsClockInput(name) ? "TBTTaktgeber" : "TBTSchalter", 100, 80 + i * 100);
-    b.Wire(src.Output(0), c.Input(i), c.Input(i).X - 40 - 8 * (i % 4));
+    // Many inputs take narrower lanes, all between the sources and the component.
+    if (i == 0) step = std::min(8, (c.Input(0).X - 40 - src.Output(0).X - 8) / std::max(1, inputs - 1));
+    // The lower a switch, the nearer its lane to the component: no wire crosses another.
+    const int lane = c.Input(i).X - 40 - step * (inputs - 1 - i);
+    Check(lane > src.Output(0).X, "the input wires' lanes run into the switches");
+    b.Wire(src.Output(0), c.Input(i), lane);
+    b.Label(src, PinLabel(c.Input(i), i, true));
   }
+  // The LEDs stand to the right of the last lane.
+  const int ledX = outputs > 0 ? std::max(700, c.Output(0).X + 40 + 8 * (outputs - 1) + 56) : 700;
   for (int o = 0; o < outputs; ++o) {
-    TIOBauteil& led = b.Place("TBTLed", 700, 80 + o * 100);
-    b.Wire(c.Output(o), led.Input(0), c.Output(o).X + 40 + 8 * (o % 4));
+    TIOBauteil& led = b.Place("TBTLed", ledX, 80 + o * 100);
+    b.Wire(c.Output(o), led.Input(0), c.Output(o).X + 40 + 8 * o);
+    b.Label(led, PinLabel(c.Output(o), o, false));
   }
   b.Finish(title, SwitchNote());
 }
@@ -98,6 +129,9 @@ void FirstSteps(ProjectRig& rig) {
   b.Wire(s1.Output(0), g.Input(0), g.Input(0).X - 60);
   b.Wire(s2.Output(0), g.Input(1), g.Input(1).X - 40);
   b.Wire(g.Output(0), led.Input(0), g.Output(0).X + 40);
+  b.Label(s1, "A");
+  b.Label(s2, "B");
+  b.Label(led, Tx("A und B", "A and B", "A et B"));
   b.Finish(Tx("Erste Schritte", "First steps", "Premiers pas"),
            Tx("Start mit F9, dann beide Schalter anklicken: die LED leuchtet.",
               "Start with F9, then click both switches: the LED lights.",
@@ -120,12 +154,14 @@ void ClockCounter(ProjectRig& rig) {
   for (int o = 0; o < cnt.OutputCount() && o < 4; ++o) {
     TIOBauteil& led = b.Place("TBTLed", 520, 480 + o * 100);
     b.Wire(cnt.Output(o), led.Input(0), cnt.Output(o).X + 20 + 10 * o);
+    b.Label(led, PinLabel(cnt.Output(o), o, false));
     if (o < dec.InputCount()) b.Wire(cnt.Output(o), dec.Input(o), cnt.Output(o).X + 20 + 10 * o);
   }
   b.NextDisplayRow();
   for (int o = 0; o < dec.OutputCount(); ++o) {
     TIOBauteil& led = b.Place("TBTLed", 900, 80 + o * 100);
     b.Wire(dec.Output(o), led.Input(0), dec.Output(o).X + 30 + 6 * o);
+    b.Label(led, PinLabel(dec.Output(o), o, false));
   }
   b.Finish(Tx("Takt und Zähler", "Clock and counter", "Horloge et compteur"),
            Tx("Start mit F9: der Takt zählt von selbst.", "Start with F9: the clock counts by itself.",

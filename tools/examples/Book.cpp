@@ -87,7 +87,8 @@ void PanelLabel(ProjectRig& rig, const TIOBauteil& c, const std::string& text, L
   // A few pixels to spare: the text is drawn a little in from the label's left edge.
   const int w = MeasureTextWidth(label->Font, text) + 8;
   if (side == LabelSide::Right) label->setGeometry(e.right() + 7, e.top() + (e.height() - 18) / 2, w, 18);
-  else label->setGeometry(e.left(), e.top() - 19, w, 18);
+  else if (side == LabelSide::Above) label->setGeometry(e.left(), e.top() - 19, w, 18);
+  else label->setGeometry(e.left(), e.bottom() + 2, w, 18);
 }
 
 namespace {
@@ -264,13 +265,12 @@ void LabelPanel(ProjectRig& rig) {
   }
   for (auto open = Unlabelled(d); !open.empty(); open = Unlabelled(d)) {
     const TFP_Element* e = open.front();
-    // The label the example gave the component, else what its wires say it shows or sets; the
-    // library name says neither.
+    // The label the example gave the component, else what its wires say it shows or sets.
     const TIOBauteil& c = *e->OwnerComponent;
     std::string text = BoardName(c);
     if (text == ShownName(c) || text == c.ShownName()) text = WiredText(rig.project.MainPlatine(), c);
-    if (text.empty()) text = ShownName(c);
-    if (text.empty()) text = c.ClassName();
+    // The library's name would say only what kind of element stands there.
+    if (text.empty()) Fail("nothing says what " + c.ShownName() + " shows or sets: give it a label");
     auto* label = dynamic_cast<TBeschriftung*>(d.AddElement("TBeschriftung"));
     Check(label != nullptr, "panel label");
     label->SetText(text);

@@ -36,9 +36,9 @@ void BoardText(TPlatine& b, const std::string& text, int x, int y);
 // A text on the front panel's first page: what to do, or what the example shows; a panel text
 // holds 60 characters, so a longer one takes more lines from y down.
 void PanelText(ProjectRig& rig, const std::string& text, int x, int y, int w = 360);
-// A label on the front panel beside the element of a component (right of it, or above it),
-// as wide as its text is in the label's own font, so that nothing of it is cut.
-enum class LabelSide { Right, Above };
+// A label on the front panel beside the element of a component (right of it, above or below
+// it), as wide as its text is in the label's own font, so that nothing of it is cut.
+enum class LabelSide { Right, Above, Below };
 void PanelLabel(ProjectRig& rig, const TIOBauteil& c, const std::string& text, LabelSide side = LabelSide::Right);
 // The last touch of every example's panel: panel texts and number displays as wide as their
 // texts, and a label beside each display or input element that has none (the component's board

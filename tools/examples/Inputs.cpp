@@ -30,13 +30,31 @@ void Inputs(ProjectRig& rig) {
     const char* cls;
     int bx, by, px, py;
   };
-  for (const Place& p : {Place{"TBTNumEingabe", 200, 200, 16, 16}, Place{"TBTStrEdit", 200, 500, 128, 16},
-                         Place{"TBTHexInput", 200, 800, 304, 16}, Place{"TBTAuswahlliste", 700, 200, 16, 64},
-                         Place{"TBTSetliste", 700, 600, 128, 64}, Place{"TBTRaendel", 1200, 200, 240, 64},
-                         Place{"TBTJoyst", 1200, 600, 272, 64}, Place{"TBTTastatur", 1700, 200, 16, 176}}) {
+  // Each element with room above it for its label.
+  for (const Place& p : {Place{"TBTNumEingabe", 200, 200, 16, 36}, Place{"TBTStrEdit", 200, 500, 128, 36},
+                         Place{"TBTHexInput", 200, 800, 304, 36}, Place{"TBTAuswahlliste", 700, 200, 16, 112},
+                         Place{"TBTSetliste", 700, 600, 128, 112}, Place{"TBTRaendel", 1200, 200, 240, 112},
+                         Place{"TBTJoyst", 1200, 600, 370, 112}, Place{"TBTTastatur", 1700, 200, 16, 262}}) {
     TIOBauteil& c = rig.Drop(b, p.cls, p.bx, p.by);
     if (c.FPElement) c.FPElement->move(p.px, p.py);
   }
+  // What each element sets, on the board and on the panel.
+  const std::pair<const char*, std::string> labels[] = {
+      {"TBTNumEingabe", Tx("Sollwert", "Set point", "Consigne")},
+      {"TBTStrEdit", Tx("Name", "Name", "Nom")},
+      {"TBTHexInput", Tx("Kanal (hex)", "Channel (hex)", "Canal (hex)")},
+      {"TBTAuswahlliste", Tx("Geschwindigkeit", "Speed", "Vitesse")},
+      {"TBTSetliste", Tx("Gewählter Text", "Chosen text", "Texte choisi")},
+      {"TBTRaendel", Tx("Zählen auf/ab", "Count up/down", "Compter/décompter")},
+      {"TBTJoyst", Tx("Position X/Y", "Position X/Y", "Position X/Y")},
+      {"TBTTastatur", Tx("Taste (ASCII)", "Key (ASCII)", "Touche (ASCII)")}};
+  for (const auto& o : b.Objects())
+    if (auto* c = dynamic_cast<TIOBauteil*>(o.get()))
+      for (const auto& [cls, text] : labels)
+        if (c->ClassName() == std::string(cls)) {
+          c->SetLabel(text);
+          if (c->FPElement) PanelLabel(rig, *c, text, LabelSide::Above);
+        }
   auto* list = ElementOf<TAuswahlliste>(b, "TBTAuswahlliste");
   list->SetEntries({Tx("Aus", "Off", "Arrêt"), Tx("Langsam", "Slow", "Lent"), Tx("Mittel", "Medium", "Moyen"),
                    Tx("Schnell", "Fast", "Rapide"), "Maximum"});
@@ -50,7 +68,7 @@ void Inputs(ProjectRig& rig) {
   PanelTitle(rig, Tx("Eingabeelemente", "Input elements", "Éléments de saisie"));
   PanelText(rig, Tx("Start mit F9, dann Werte eingeben, wählen, drehen und tippen.",
                     "Start with F9, then enter, pick, turn and type values.",
-                    "Démarrez avec F9, puis saisissez, choisissez, tournez et tapez."), 16, 250, 440);
+                    "Démarrez avec F9, puis saisissez, choisissez, tournez et tapez."), 16, 316, 440);
 }
 
 }  // namespace examples

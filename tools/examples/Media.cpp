@@ -16,6 +16,7 @@ void Media(ProjectRig& rig) {
   if (pj.FPElement) pj.FPElement->move(20, 20);
   auto& mp = static_cast<TBTMediaPlayer&>(rig.Drop(b, "TBTMediaPlayer", 600, 600));
   if (mp.FPElement) mp.FPElement->move(170, 20);
+  mp.SetLabel(Tx("Film oder Ton", "Video or sound", "Vidéo ou son"));
   auto& www = static_cast<TBTBrowser&>(rig.Drop(b, "TBTBrowser", 600, 1100));
   if (auto* e = www.Element()) {
     e->move(20, 140);
