@@ -67,6 +67,7 @@ class TSizer : public QWidget {
  private:
   TDesign* Design() const;
   void EnterMoving();
+  void ReleaseGrab();
   void ShowOutline(const QRect& frameRect);
   void HideOutline();
   QPoint Snapped(QPoint p, Qt::KeyboardModifiers mods) const;
