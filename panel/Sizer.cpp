@@ -303,6 +303,12 @@ void TSizer::mouseReleaseEvent(QMouseEvent* e) {
   e->accept();
 }
 
+void TSizer::hideEvent(QHideEvent* e) {
+  // A frame deselected in the middle of a drag leaves the mouse to the others.
+  ReleaseGrab();
+  QWidget::hideEvent(e);
+}
+
 void TSizer::mouseDoubleClickEvent(QMouseEvent* e) {
   // The press of the second click is the double-click; the guard swallows the next press.
   if (e->button() == Qt::LeftButton) {

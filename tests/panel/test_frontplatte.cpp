@@ -204,6 +204,14 @@ TEST(PanelWindow, AQuickDragThroughTheWindowKeepsTheElementOnTheMouse) {
     SCOPED_TRACE("none selected");
     drag(a, {64, -32, 20});
   }
+  // A frame that goes in the middle of a drag (the run starts) does not keep the mouse.
+  const QPoint p = Place(d, a) + QPoint(10, 10);
+  QTest::mousePress(w, Qt::LeftButton, {}, at(p));
+  QTest::mouseMove(w, at(p + QPoint(40, 0)));
+  EXPECT_EQ(QWidget::mouseGrabber(), d.SizerOf(a));
+  d.Deselect(-1);
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, at(p + QPoint(40, 0)));
 }
 
 TEST(PanelWindow, AlignSnapsOneElementToTheGridAndSeveralToTheLastSelected) {
