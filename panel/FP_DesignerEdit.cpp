@@ -327,6 +327,9 @@ void TDesign::SizerSetMoving(TSizer&) {
 }
 
 void TDesign::SizerResetMoving(TSizer&) {
+  // The frame that took a selecting press holds the mouse itself and may get the release
+  // without the design: the drag is over either way.
+  pressSizer_ = nullptr;
   for (auto* s : sizers_)
     if (s->Moving) {
       s->Moving = false;

@@ -19,7 +19,7 @@ TSizer::TSizer(QWidget* owner) : QWidget(owner), Color(PanelColor) {
   setGeometry(0, 0, 0, 0);
 }
 
-TSizer::~TSizer() = default;
+TSizer::~TSizer() { ReleaseGrab(); }
 
 TDesign* TSizer::Design() const { return qobject_cast<TDesign*>(parentWidget()); }
 
@@ -173,8 +173,18 @@ QPoint TSizer::Snapped(QPoint p, Qt::KeyboardModifiers mods) const {
   return QPoint(p.x() / GridStep * GridStep, p.y() / GridStep * GridStep);
 }
 
+void TSizer::ReleaseGrab() {
+  if (QWidget::mouseGrabber() == this) releaseMouse();
+}
+
 void TSizer::EnterMoving() {
   Moving = true;
+  // Qt keeps the moves of a held button with the widget that took the press only while that
+  // widget stays shown where it was: the press that selects an element moves the element into
+  // this frame, and a move that is not one grid step hides a transparent element while its
+  // background is taken. Either would end the drag at once, so the frame holds the mouse
+  // itself until the release.
+  if (isVisible()) grabMouse();
   if (OnSetMoving) OnSetMoving(*this);
   update();
 }
@@ -240,6 +250,7 @@ void TSizer::HandleMouseMove(QPoint p, Qt::MouseButtons buttons, Qt::KeyboardMod
 
 void TSizer::HandleMouseRelease(Qt::MouseButton b, QPoint, Qt::KeyboardModifiers) {
   if (b == Qt::RightButton) return;
+  ReleaseGrab();
   QRect o = outline_;
   if (sizeable_) HideOutline();
   Moving = false;
@@ -263,6 +274,8 @@ void TSizer::HandleMouseRelease(Qt::MouseButton b, QPoint, Qt::KeyboardModifiers
 }
 
 void TSizer::HandleDoubleClick() {
+  // The settings dialog needs the mouse.
+  ReleaseGrab();
   dblGuard_ = true;
   if (!Element) return;
   Element->Eigenschaften();
@@ -288,6 +301,12 @@ void TSizer::mouseMoveEvent(QMouseEvent* e) {
 void TSizer::mouseReleaseEvent(QMouseEvent* e) {
   HandleMouseRelease(e->button(), e->position().toPoint(), e->modifiers());
   e->accept();
+}
+
+void TSizer::hideEvent(QHideEvent* e) {
+  // A frame deselected in the middle of a drag leaves the mouse to the others.
+  ReleaseGrab();
+  QWidget::hideEvent(e);
 }
 
 void TSizer::mouseDoubleClickEvent(QMouseEvent* e) {

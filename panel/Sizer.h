@@ -63,10 +63,12 @@ class TSizer : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
 
  private:
   TDesign* Design() const;
   void EnterMoving();
+  void ReleaseGrab();
   void ShowOutline(const QRect& frameRect);
   void HideOutline();
   QPoint Snapped(QPoint p, Qt::KeyboardModifiers mods) const;

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <sys/stat.h>
 
 #include "PanelWindowRig.h"
@@ -145,6 +146,72 @@ TEST(PanelWindow, PressOnAnElementSelectsItAndTheDragMovesIt) {
   QTest::mouseRelease(&d, Qt::LeftButton, {}, QPoint(210, 210));
   EXPECT_TRUE(d.IsSelected(f));
   EXPECT_FALSE(d.IsSelected(e));
+}
+
+// The mouse as the window system reports it: the press goes to the widget under the mouse and
+// Qt sends the moves of the held button to that widget only while it stays shown. A quick hand
+// reports moves of several grid steps at once.
+TEST(PanelWindow, AQuickDragThroughTheWindowKeepsTheElementOnTheMouse) {
+  PanelWindowRig rig;
+  rig.window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.window.get()));
+  QWindow* w = rig.window->windowHandle();
+  ASSERT_NE(w, nullptr);
+  TDesign& d = rig.Main();
+  auto at = [&](QPoint p) { return d.mapTo(rig.window.get(), p); };
+  auto newLed = [&](int x, int y) {
+    auto* led = static_cast<TPLED*>(d.AddElement("TPLED"));
+    led->setGeometry(x, y, 20, 20);
+    EXPECT_TRUE(led->GetBisteTransparent());
+    return led;
+  };
+  // Presses 10 px into the element, then moves (dx, 0) per report; the element keeps its place
+  // under the mouse to within the grid.
+  auto drag = [&](TFP_Element* e, std::initializer_list<int> moves) {
+    QPoint p = Place(d, e) + QPoint(10, 10);
+    const QPoint start = Place(d, e);
+    QTest::mousePress(w, Qt::LeftButton, {}, at(p));
+    int total = 0;
+    for (int dx : moves) {
+      p.rx() += dx;
+      total += dx;
+      QTest::mouseMove(w, at(p));
+      EXPECT_EQ(Place(d, e), start + QPoint(total / 16 * 16, 0)) << "after " << total;
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at(p));
+    EXPECT_EQ(Place(d, e), start + QPoint(total / 16 * 16, 0));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+  };
+
+  // A selected element, moved by three grid steps in one report and on by one and by two.
+  TPLED* a = newLed(32, 32);
+  d.SelectElement(d.IndexOfElement(a));
+  {
+    SCOPED_TRACE("selected");
+    drag(a, {48, 16, 40, 8});
+  }
+  // With that one selected, the first press on another one selects it and drags it at once.
+  TPLED* b = newLed(32, 160);
+  {
+    SCOPED_TRACE("another");
+    drag(b, {4, 4, 40, 20});
+  }
+  EXPECT_TRUE(d.IsSelected(b));
+  EXPECT_FALSE(d.IsSelected(a));
+  // Nothing selected: the press selects and drags as well.
+  d.Deselect(-1);
+  {
+    SCOPED_TRACE("none selected");
+    drag(a, {64, -32, 20});
+  }
+  // A frame that goes in the middle of a drag (the run starts) does not keep the mouse.
+  const QPoint p = Place(d, a) + QPoint(10, 10);
+  QTest::mousePress(w, Qt::LeftButton, {}, at(p));
+  QTest::mouseMove(w, at(p + QPoint(40, 0)));
+  EXPECT_EQ(QWidget::mouseGrabber(), d.SizerOf(a));
+  d.Deselect(-1);
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, at(p + QPoint(40, 0)));
 }
 
 TEST(PanelWindow, AlignSnapsOneElementToTheGridAndSeveralToTheLastSelected) {
