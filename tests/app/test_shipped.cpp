@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <bit>
 #include <set>
 
 #include <QLabel>
@@ -416,17 +417,44 @@ TEST(Shipped, TheClockDrivesTheCounterInTheSecondExample) {
   ASSERT_TRUE(w.Project().OpenProject(std::string(KEL_BUILD_DIR) + "/Beispiele/02_Takt_Zaehler.prj"));
   TPlatine& b = w.Project().MainPlatine();
   TIOBauteil* counter = nullptr;
-  for (const auto& o : b.Objects())
+  TIOBauteil* decoder = nullptr;
+  TIOBauteil* display = nullptr;
+  for (const auto& o : b.Objects()) {
+    if (std::string(o->ClassName()) == "TBT7Segment") display = static_cast<TIOBauteil*>(o.get());
     if (std::string(o->ClassName()) == "TBTCNT4") counter = static_cast<TIOBauteil*>(o.get());
+    if (std::string(o->ClassName()) == "TBTSeg7Decoder") decoder = static_cast<TIOBauteil*>(o.get());
+  }
   ASSERT_NE(counter, nullptr);
+  ASSERT_NE(decoder, nullptr);
+  ASSERT_NE(display, nullptr);
+  auto high = [](const TIOBauteil& c, const std::string& pin) {
+    for (int o = 0; o < c.OutputCount(); ++o)
+      if (c.Output(o).Name() == pin) return c.Output(o).Val >= 2.5L;
+    ADD_FAILURE() << "no output " << pin;
+    return false;
+  };
+  // The segments each digit lights: the display must show the number Q3..Q0 counts.
+  const std::string kDigits[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
   b.SimStart();
   std::set<int> seen;
   for (int t = 0; t < 40; ++t) {
     b.Tick();
     for (int i = 0; i < 3; ++i) b.Step();
     int v = 0;
-    for (int o = 0; o < 4; ++o) v |= (counter->Output(o).Val >= 2.5L) << o;
+    for (int bit = 0; bit < 4; ++bit) v |= high(*counter, "Q" + std::to_string(bit)) << bit;
     seen.insert(v);
+    // What the LEDs and the display show, so that a wire touching another's shows too.
+    int bits = 0;
+    for (const auto& o : b.Objects())
+      if (std::string(o->ClassName()) == "TBTLed") bits += static_cast<const TIOBauteil&>(*o).GetInputBool(0);
+    std::string segments;
+    for (int i = 0; i < display->InputCount(); ++i)
+      if (display->GetInputBool(i)) segments += display->Input(i).Name();
+    int code = 0;
+    for (int k = 0; k < 4; ++k) code |= decoder->GetInputBool(k) << k;
+    EXPECT_EQ(code, v) << "the decoder reads the counter";
+    EXPECT_EQ(segments, v < 10 ? kDigits[v] : "") << "counter at " << v;
+    EXPECT_EQ(bits, std::popcount(static_cast<unsigned>(v))) << "counter at " << v;
   }
   b.SimStop();
   EXPECT_GE(seen.size(), 4u);

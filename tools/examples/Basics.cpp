@@ -146,23 +146,30 @@ void ClockCounter(ProjectRig& rig) {
                "Horloge, compteur 4 bits, décodeur 7 segments"),
             40, 20);
   TIOBauteil& clock = b.Place("TBTTaktgeber", 80, 160);
-  TIOBauteil& cnt = b.Place("TBTCNT4", 300, 120);
+  // The counter sits below the decoder: where an output's level met an input's level, one
+  // wire's bend lay on another wire and joined two bits.
+  TIOBauteil& cnt = b.Place("TBTCNT4", 300, 420);
   for (int i = 0; i < cnt.InputCount(); ++i)
     if (IsClockInput(cnt.Input(i).Name())) b.Wire(clock.Output(0), cnt.Input(i), cnt.Input(i).X - 40);
   TIOBauteil& dec = b.Place("TBTSeg7Decoder", 620, 120);
   b.NextDisplayRow();
-  for (int o = 0; o < cnt.OutputCount() && o < 4; ++o) {
-    TIOBauteil& led = b.Place("TBTLed", 520, 480 + o * 100);
+  // The counter's first output is its carry (/RCO), then Q3 down to Q0; the decoder reads S0 as
+  // the lowest bit, so Q0 goes to S0 and the LEDs show Q3..Q0 as the number is written.
+  for (int o = 1; o < cnt.OutputCount() && o <= 4; ++o) {
+    const int bit = 4 - o;
+    TIOBauteil& led = b.Place("TBTLed", 560, 520 + o * 100);
     b.Wire(cnt.Output(o), led.Input(0), cnt.Output(o).X + 20 + 10 * o);
     b.Label(led, PinLabel(cnt.Output(o), o, false));
-    if (o < dec.InputCount()) b.Wire(cnt.Output(o), dec.Input(o), cnt.Output(o).X + 20 + 10 * o);
+    if (bit < dec.InputCount()) b.Wire(cnt.Output(o), dec.Input(bit), cnt.Output(o).X + 20 + 10 * o);
   }
   b.NextDisplayRow();
-  for (int o = 0; o < dec.OutputCount(); ++o) {
-    TIOBauteil& led = b.Place("TBTLed", 900, 80 + o * 100);
-    b.Wire(dec.Output(o), led.Input(0), dec.Output(o).X + 30 + 6 * o);
-    b.Label(led, PinLabel(dec.Output(o), o, false));
-  }
+  // The decoder drives a 7-segment display, g (its first output) to g (the display's last
+  // input). The display sits half a pin lower: where a wire's bend met another wire's level,
+  // it would join two segments.
+  TIOBauteil& seg = b.Place("TBT7Segment", 900, 140);
+  for (int o = 0; o < dec.OutputCount() && o < seg.InputCount(); ++o)
+    b.Wire(dec.Output(o), seg.Input(seg.InputCount() - 1 - o), dec.Output(o).X + 20 + 16 * o);
+  b.Label(seg, Tx("Zählerstand", "Count", "Valeur du compteur"));
   b.Finish(Tx("Takt und Zähler", "Clock and counter", "Horloge et compteur"),
            Tx("Start mit F9: der Takt zählt von selbst.", "Start with F9: the clock counts by itself.",
               "Démarrez avec F9: l'horloge compte toute seule."));
