@@ -5,10 +5,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Translator.h"
 #include "platform/qt/QtStrings.h"
 
 TDeviceNotesWindow::TDeviceNotesWindow(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Hardware");
+  setWindowTitle(ToQ(Translate("Hardware")));
   setModal(false);
   setAttribute(Qt::WA_ShowWithoutActivating);
   auto* layout = new QVBoxLayout(this);
@@ -26,6 +27,8 @@ void TDeviceNotesWindow::ShowText(const std::string& text) {
   QString t = ToQ(text);
   t.replace("\r\n", "\n").replace('\r', '\n');  // the device texts break lines the old way
   text_->setPlainText(t);
+  // The language may have changed since the window was made.
+  setWindowTitle(ToQ(Translate("Hardware")));
   if (!isVisible()) show();
   raise();
 }

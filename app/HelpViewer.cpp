@@ -1,6 +1,8 @@
 #include "app/HelpViewer.h"
 
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -21,6 +23,19 @@ THelpViewer::THelpViewer(const std::string& helpFolder, QWidget* parent)
   connect(browser_, &QTextBrowser::sourceChanged, this,
           [this] { setWindowTitle(browser_->documentTitle().isEmpty() ? "Kelvanto" : browser_->documentTitle()); });
 }
+
+namespace {
+
+// The heading that holds a section's anchor: a page holds many classes' sections, and its own
+// title is only the first one's.
+QString SectionHeading(const QTextDocument& doc, const QString& anchor) {
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormat().anchorNames().contains(anchor)) return b.text().trimmed();
+  return {};
+}
+
+}  // namespace
 
 std::string THelpViewer::PageFor(int context) const {
   static const char* const lang[3] = {"de", "en", "fr"};
@@ -44,6 +59,10 @@ void THelpViewer::ShowSection(const std::string& /*file*/, int context, const st
     // The page names each class's section by the class (the generator's anchors).
     if (!section.empty()) url.setFragment(ToQ(section));
     browser_->setSource(url);
+    if (!section.empty()) {
+      const QString heading = SectionHeading(*browser_->document(), ToQ(section));
+      if (!heading.isEmpty()) setWindowTitle(heading);
+    }
   }
   show();
   raise();

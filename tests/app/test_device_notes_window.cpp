@@ -6,8 +6,10 @@
 #include <QWidget>
 
 #include "app/DeviceNotesWindow.h"
+#include "core/Translator.h"
 
 TEST(DeviceNotesWindow, SevenRunsAndTheirNotesLeaveOneWindowShowingTheLatestList) {
+  InitTranslator();
   QWidget main;
   TDeviceNotesWindow notes(&main);
   const auto shownWindows = [] {
@@ -29,4 +31,9 @@ TEST(DeviceNotesWindow, SevenRunsAndTheirNotesLeaveOneWindowShowingTheLatestList
   notes.ShowText("K8055 1:\n  library missing\n");
   EXPECT_EQ(shownWindows(), 1);
   EXPECT_TRUE(notes.isVisible());
+  // Its title follows the language chosen since it was made.
+  LanguageIndex = 2;
+  notes.ShowText("K8055 1:\n  bibliothèque manquante\n");
+  EXPECT_EQ(notes.windowTitle().toStdString(), "Matériel");
+  LanguageIndex = 0;
 }

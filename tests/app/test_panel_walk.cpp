@@ -186,6 +186,19 @@ void DrawWire(TBoardView& v, const TBauteilPin& from, const TBauteilPin& to, int
   QTest::mouseClick(&v, Qt::RightButton, {}, away);
 }
 
+// Starts the main window as a user does, with the library of dir and its panel window beside it.
+void StartBesideItsPanel(TForm1& main, const std::string& dir) {
+  main.Project().SettingsIniPath = dir + "EXPKEL.INI";
+  main.Bibo().BiboFolder = dir + "EXP_BIBO/";
+  main.resize(1200, 900);
+  main.StartUp(TCommandLine{});
+  TFrontplatte& panel = main.PanelView();
+  ASSERT_TRUE(panel.isVisible());
+  panel.setGeometry(760, 120, 480, 360);
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+}
+
 }  // namespace
 
 TEST(PanelWalk, ArrangeRunFlipTheSwitchSeeTheLedBlinkAndReopen) {
@@ -299,15 +312,8 @@ TEST(PanelWalk, ElementsPlacedFromTheLibraryLieBesideEachOtherOnThePanel) {
   files::MakeDirs(dir);
   GenerateBiboFiles(dir + "EXP_BIBO/");
   TForm1 main(false);
-  main.Project().SettingsIniPath = dir + "EXPKEL.INI";
-  main.Bibo().BiboFolder = dir + "EXP_BIBO/";
-  main.resize(1200, 900);
-  main.StartUp(TCommandLine{});
+  ASSERT_NO_FATAL_FAILURE(StartBesideItsPanel(main, dir));
   TFrontplatte& panel = main.PanelView();
-  ASSERT_TRUE(panel.isVisible());
-  panel.setGeometry(760, 120, 480, 360);
-  main.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
   TDesign& d = *main.Panel().MainDesign();
   const QWidget* viewport = panel.ScrollBox->viewport();
   std::vector<TFP_Element*> placed;
@@ -339,15 +345,8 @@ TEST(PanelWalk, TheFirstRoadThroughTheProgramsOwnWindows) {
   GenerateBiboFiles(dir + "EXP_BIBO/");
   const std::string path = dir + "Blinker.prj";
   TForm1 main(false);
-  main.Project().SettingsIniPath = dir + "EXPKEL.INI";
-  main.Bibo().BiboFolder = dir + "EXP_BIBO/";
-  main.resize(1200, 900);
-  main.StartUp(TCommandLine{});
+  ASSERT_NO_FATAL_FAILURE(StartBesideItsPanel(main, dir));
   TFrontplatte& panel = main.PanelView();
-  ASSERT_TRUE(panel.isVisible());
-  panel.setGeometry(760, 120, 480, 360);
-  main.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
   ui.Boxes.clear();
   TBoardView& v = main.BoardView();
   TPlatine& b = main.Project().MainPlatine();

@@ -482,6 +482,11 @@ TEST(Shipped, HelpPagesInThreeLanguagesByContext) {
   LanguageIndex = 2;
   viewer.ShowTopic("Kelvanto40.CHM", kHelpRun);
   EXPECT_TRUE(viewer.Browser()->toPlainText().contains("simulation"));
+  // A section of a page that holds many classes is titled by its own heading.
+  LanguageIndex = 1;
+  constexpr int kModbusPage = 36010;  // every Modbus interface class's section lies on it
+  viewer.ShowSection("Kelvanto40.CHM", kModbusPage, "TModbus_ReadRegs");
+  EXPECT_EQ(viewer.windowTitle().toStdString(), "Function 03 Read Holding Registers");
   viewer.close();
   LanguageIndex = 0;
 }
