@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "core/Registry.h"
+#include "core/formats.h"
 #include "panel/InputCommon.h"
 #include "panel/displays/BT_Displays.h"
 #include "panel/displays/FP_NumDisplay.h"
@@ -69,7 +70,7 @@ void TBTNumDisplay::Paint(Canvas& c) {
   c.Font.SetName("ARIAL");
   c.Font.SetHeight(25);
   c.Font.SetStyle(fsBold);
-  std::string text = "1,23";
+  std::string text = LocalizeDecimal("1,23");  // the sample number in the language's own way
   c.Font.SetColor(0xC0C0C0);
   if (StatusDisplay) {
     const std::size_t b = drawnText_.find_first_not_of(' ');

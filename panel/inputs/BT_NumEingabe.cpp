@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "core/Registry.h"
+#include "core/formats.h"
 #include "core/Translator.h"
 #include "panel/inputs/BT_InputComponents.h"
 #include "panel/inputs/FP_NumEingabe.h"
@@ -77,7 +78,7 @@ void TBTNumEingabe::Paint(Canvas& c) {
     c.TextOut(cx - 32, cy - 30, drawn_.substr(0, 5));
   } else {
     c.Font.SetColor(0xC0C0C0);
-    c.TextOut(cx - 32, cy - 30, "1.234");
+    c.TextOut(cx - 32, cy - 30, LocalizeDecimal("1,234"));  // a sample number, not a thousand
   }
   c.Brush.SetStyle(bsSolid);
 }

@@ -297,6 +297,8 @@ TEST(LastMile, NumbersInLibraryEntriesAndNewElementsFollowTheChosenLanguage) {
   ScopedLocale region(german);
   // A date's points ("14.12.2026") are not a decimal point.
   const std::regex decimalComma("[0-9],[0-9]"), decimalPoint("(^|[^0-9.])[0-9]+\\.[0-9]+($|[^0-9.])");
+  // On the board a pin's name may join a byte and a bit ("R0.7"): that is no number.
+  const std::regex boardDecimalPoint("(^|[^0-9.A-Za-z])[0-9]+\\.[0-9]+($|[^0-9.])");
   for (int lang : {1, 2}) {
     SCOPED_TRACE(lang);
     LanguageIndex = static_cast<std::uint8_t>(lang);
@@ -314,6 +316,17 @@ TEST(LastMile, NumbersInLibraryEntriesAndNewElementsFollowTheChosenLanguage) {
         ++entries;
         if (lang == 1) {
           EXPECT_FALSE(std::regex_search(io->BiboName(), decimalComma)) << io->ClassName() << ": " << io->BiboName();
+        }
+        // The symbol the board shows of it (a numeric display's sample number, say).
+        QImage img(std::max(1, io->Body.Right + 40), std::max(1, io->Body.Bottom + 40), QImage::Format_ARGB32_Premultiplied);
+        TextCanvas c(&img);
+        io->Paint(c);
+        for (const std::string& t : c.Texts) {
+          if (lang == 1) {
+            EXPECT_FALSE(std::regex_search(t, decimalComma)) << io->ClassName() << " on the board: " << t;
+          } else {
+            EXPECT_FALSE(std::regex_search(t, boardDecimalPoint)) << io->ClassName() << " on the board: " << t;
+          }
         }
       }
     }
