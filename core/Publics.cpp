@@ -10,6 +10,7 @@
 
 #include "core/Translator.h"
 #include "platform/Ansi.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/Help.h"
 #include "platform/UiServices.h"
@@ -82,9 +83,13 @@ void ReportWriteFailure(const std::string& path, int error) {
   const std::string why = WriteFailureReason(path, error);
   std::fprintf(stderr, "kelvanto: cannot write %s%s%s\n", AnsiToUtf8(path).c_str(), why.empty() ? "" : ": ",
                AnsiToUtf8(why).c_str());
+  // A recorder that writes at every step reports from inside the run: a box would hold every
+  // device and all logic until clicked, so the run's notes take it, once per file and cause.
+  const std::string text = CannotWriteFileMessage(path, error);
+  if (devnotes::Add(devnotes::CurrentDevice().empty() ? "Kelvanto" : std::string{}, text)) return;
   if (writeFailureShown) return;
   writeFailureShown = true;
-  ui::Ui().MessageBox("Kelvanto", CannotWriteFileMessage(path, error), ui::Buttons::OK, ui::Icon::Error);
+  ui::Ui().MessageBox("Kelvanto", text, ui::Buttons::OK, ui::Icon::Error);
 }
 
 std::string CannotWriteFileMessage(const std::string& path, int error) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/Publics.h"
+#include "platform/DeviceNotes.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
@@ -444,6 +445,19 @@ TEST(Publics, AWriteFailureSaysWhyOnceARun) {
     EXPECT_EQ(ui.Boxes[0].Text, c.text);
     EXPECT_NE(err.find(AnsiToUtf8(c.path) + ": "), std::string::npos) << err;
   }
+  // During a run the run's notes take it, once, and no box holds the run.
+  LanguageIndex = 1;
+  ResetWriteFailureReports();
+  ui.Boxes.clear();
+  devnotes::BeginRun("Start:", "During the run:");
+  testing::internal::CaptureStderr();
+  for (int step = 0; step < 3; ++step) ReportWriteFailure(dir + "rec.txt", ENOSPC);
+  testing::internal::GetCapturedStderr();
+  const auto notes = devnotes::RunNotes();
+  devnotes::EndRun();
+  EXPECT_TRUE(ui.Boxes.empty());
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].Text, "Cannot write file \"" + dir + "rec.txt\": the disk is full.");
   LanguageIndex = 0;
   ResetWriteFailureReports();
   std::filesystem::remove_all(dir);
