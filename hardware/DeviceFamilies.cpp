@@ -139,6 +139,12 @@ std::string LinkKindName(TDeviceWay kind) {
 }
 
 std::string LinuxNeeds(TDeviceWay kind, const std::vector<std::string>& libraries) {
+  // The libraries by their Linux file names, one list.
+  const auto files = [&libraries] {
+    std::string out;
+    for (const auto& l : libraries) out += (out.empty() ? "" : ", ") + Utf8ToAnsi(vendor::LinuxFileName(l));
+    return out;
+  };
   switch (kind) {
     case K::Com:
       return ByLanguage("die Gruppe des Anschlusses (meist dialout); COM-Nummer einem Anschluss zuordnen (Hardware...)",
@@ -149,16 +155,12 @@ std::string LinuxNeeds(TDeviceWay kind, const std::vector<std::string>& librarie
       return ByLanguage("udev-Regel 70-kelvanto-devices.rules (uaccess)", "udev rule 70-kelvanto-devices.rules (uaccess)",
                         "r\xE8gle udev 70-kelvanto-devices.rules (uaccess)");
     case K::Vendor: {
-      std::string files;
-      for (const auto& l : libraries) files += (files.empty() ? "" : ", ") + Utf8ToAnsi(vendor::LinuxFileName(l));
-      return files + ByLanguage(" im Herstellerordner (32-Bit-Integer statt long); die udev-Regeln des Herstellers",
+      return files() + ByLanguage(" im Herstellerordner (32-Bit-Integer statt long); die udev-Regeln des Herstellers",
                                 " in the vendor folder (32-bit integers for long); the maker's udev rules",
                                 " dans le dossier fabricant (entiers 32 bits pour long) ; les r\xE8gles udev du fabricant");
     }
     case K::Control: {
-      std::string files;
-      for (const auto& l : libraries) files += (files.empty() ? "" : ", ") + Utf8ToAnsi(vendor::LinuxFileName(l));
-      return files + ByLanguage(" (Steuerelement-Plug-in) im Herstellerordner; die udev-Regeln des Herstellers",
+      return files() + ByLanguage(" (Steuerelement-Plug-in) im Herstellerordner; die udev-Regeln des Herstellers",
                                 " (control plug-in) in the vendor folder; the maker's udev rules",
                                 " (plug-in de contr\xF4le) dans le dossier fabricant ; les r\xE8gles udev du fabricant");
     }
