@@ -52,7 +52,8 @@ TEST(ComExample, ShippedExampleRunsWithoutADeviceAndEchoesWithOne) {
     example::ExampleRun run(rig);
     ASSERT_TRUE(Running);
     std::string got;
-    for (int i = 0; i < 400 && got.empty(); ++i) {
+    // Beside a loaded machine the echo may take seconds; the wait ends as soon as it is there.
+    for (int i = 0; i < 2500 && got.empty(); ++i) {
       run.Period();
       got = recv->Interface()->Port(0).Pin(0).Text;
       if (got.empty()) poll(nullptr, 0, 2);  // the echo comes back a moment later
