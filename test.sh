@@ -19,6 +19,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 # Qt keeps its own settings (the file dialog's history) under XDG_CONFIG_HOME: there too.
+# The machine's settings folder (/etc/kelvanto: root's port list) is replaced by an empty one,
+# so that a machine set up for port cards runs the tests as any other.
 export KELVANTO_HOME="$scratch/home" TMPDIR="$scratch/tmp" XDG_CONFIG_HOME="$scratch/config"
-mkdir -p "$KELVANTO_HOME" "$TMPDIR" "$XDG_CONFIG_HOME"
+export KELVANTO_SYSCONFDIR="$scratch/etc"
+mkdir -p "$KELVANTO_HOME" "$TMPDIR" "$XDG_CONFIG_HOME" "$KELVANTO_SYSCONFDIR"
 ctest --test-dir build-test --output-on-failure -j "$(nproc)" --timeout 300

@@ -56,7 +56,12 @@ int main(int argc, char** argv) {
   // First of all, while this is the only thread and nothing but the program's own libraries is
   // loaded: the ports root permits are granted and CAP_SYS_RAWIO is given up, so that no plug-in
   // or library loaded later runs with it. A capability that cannot be dropped stops the program.
-  if (!devices::SecureStart()) {
+  // The command line is only read here: nothing is loaded or started before the capability is
+  // given up.
+  const TStartOptions start = ParseStartOptions(std::vector<std::string>(argv + 1, argv + argc));
+  // A terminal answer (usage, version, a refused option) reaches no port, so it grants none and
+  // prints nothing but its answer.
+  if (!devices::SecureStart(start.Request == TStartRequest::Run)) {
     std::fputs("kelvanto: CAP_SYS_RAWIO could not be dropped; the program does not start.\n", stderr);
     return 1;
   }
@@ -66,8 +71,6 @@ int main(int argc, char** argv) {
   // Answered before Qt, the libraries or a display are touched: a user asking for the usage
   // from a terminal gets it, and nothing else, even without a display.
   {
-    std::vector<std::string> raw(argv + 1, argv + argc);
-    const TStartOptions start = ParseStartOptions(raw);
     if (start.Request != TStartRequest::Run) {
       InitProgramFolder();
       const int language = ReadLanguageSetting();

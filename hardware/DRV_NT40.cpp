@@ -42,6 +42,8 @@ bool HeldSinceStart(std::uint32_t first, std::uint32_t last) {
 TNT40::TNT40() : map_(kMapBytes, 0xFF), applied_(kMapBytes, 0xFF) {}
 TNT40::~TNT40() = default;
 
+std::string TNT40::IniPath() const { return iniPath_.empty() ? devices::PortsIniPath() : iniPath_; }
+
 TNT40& PortAccess() {
   static TNT40 driver;
   return driver;
@@ -71,11 +73,11 @@ std::string TNT40::RangeRefusal(std::uint16_t first, std::uint16_t last) const {
   if (RangePermitted(first, last)) {
     if (testBackend_ || !devices::StartGrant().HadCapability || HeldSinceStart(first, last)) return {};
     // Root added the range after the program started: the start alone could grant it.
-    return ByLanguage("Die Ports " + range + " sind in " + iniPath_ +
+    return ByLanguage("Die Ports " + range + " sind in " + IniPath() +
                           " freigegeben, aber Ports werden nur beim Start des Programms gew\xE4hrt: das Programm neu starten.",
-                      "The ports " + range + " are permitted in " + iniPath_ +
+                      "The ports " + range + " are permitted in " + IniPath() +
                           ", but ports are granted only when the program starts: start the program again.",
-                      "Les ports " + range + " sont permis dans " + iniPath_ +
+                      "Les ports " + range + " sont permis dans " + IniPath() +
                           ", mais les ports ne sont accord\xE9s qu'au d\xE9marrage du programme : relancez le programme.");
   }
   if (last < first || first < kLowestPermitted || (first <= kPciConfigLast && last >= kPciConfigFirst))
@@ -90,20 +92,20 @@ std::string TNT40::RangeRefusal(std::uint16_t first, std::uint16_t last) const {
                       "Les ports " + range + " ne sont pas accord\xE9s : " + iniIgnored_);
   if (iniMissing_)
     return ByLanguage(
-        "Die Ports " + range + " sind nicht freigegeben: " + iniPath_ +
+        "Die Ports " + range + " sind nicht freigegeben: " + IniPath() +
             " fehlt. root legt die Datei an (Eigent\xFCmer root, von niemand anderem beschreibbar), mit dem Bereich unter [Ports]: "
-            "sudo mkdir -p " + Folder(iniPath_) + " && printf '[Ports]\\nKarte=" + line + "\\n' | sudo tee " + iniPath_,
-        "The ports " + range + " are not granted: " + iniPath_ +
+            "sudo mkdir -p " + Folder(IniPath()) + " && printf '[Ports]\\nKarte=" + line + "\\n' | sudo tee " + IniPath(),
+        "The ports " + range + " are not granted: " + IniPath() +
             " is missing. root writes it (owned by root, writable by nobody else) with the range under [Ports]: "
-            "sudo mkdir -p " + Folder(iniPath_) + " && printf '[Ports]\\ncard=" + line + "\\n' | sudo tee " + iniPath_,
-        "Les ports " + range + " ne sont pas accord\xE9s : " + iniPath_ +
+            "sudo mkdir -p " + Folder(IniPath()) + " && printf '[Ports]\\ncard=" + line + "\\n' | sudo tee " + IniPath(),
+        "Les ports " + range + " ne sont pas accord\xE9s : " + IniPath() +
             " est absent. root le cr\xE9""e (propri\xE9t\xE9 de root, modifiable par personne d'autre) avec la plage sous "
-            "[Ports] : sudo mkdir -p " + Folder(iniPath_) + " && printf '[Ports]\\ncarte=" + line + "\\n' | sudo tee " + iniPath_);
-  return ByLanguage("Die Ports " + range + " sind in " + iniPath_ + " nicht freigegeben. root tr\xE4gt unter [Ports] die Zeile \"Karte=" +
+            "[Ports] : sudo mkdir -p " + Folder(IniPath()) + " && printf '[Ports]\\ncarte=" + line + "\\n' | sudo tee " + IniPath());
+  return ByLanguage("Die Ports " + range + " sind in " + IniPath() + " nicht freigegeben. root tr\xE4gt unter [Ports] die Zeile \"Karte=" +
                         line + "\" ein.",
-                    "The ports " + range + " are not granted in " + iniPath_ + ". root adds the line \"card=" + line +
+                    "The ports " + range + " are not granted in " + IniPath() + ". root adds the line \"card=" + line +
                         "\" under [Ports].",
-                    "Les ports " + range + " ne sont pas accord\xE9s dans " + iniPath_ +
+                    "Les ports " + range + " ne sont pas accord\xE9s dans " + IniPath() +
                         ". root ajoute la ligne \"carte=" + line + "\" sous [Ports].");
 }
 
@@ -155,7 +157,7 @@ std::string PortAccessUnavailableText(int reason, const std::string& program, co
 
 void TNT40::ReportNotAvailable(std::uint16_t first, std::uint16_t last) {
   std::string text =
-      PortAccessUnavailableText(openError_, files::ProgramDir() + files::ExecutableName(), iniPath_);
+      PortAccessUnavailableText(openError_, files::ProgramDir() + files::ExecutableName(), IniPath());
   // Both fixes at once, so that the user does not learn of the second only after the first.
   // Where the kernel offers no port I/O the file is of no use either.
   if (openError_ != ENOSYS)
@@ -167,7 +169,7 @@ void TNT40::LoadPermittedRanges() {
   permitted_.clear();
   iniMissing_ = false;
   iniIgnored_.clear();
-  const devices::TPortsIni file = devices::ReadPortsIni(iniPath_);
+  const devices::TPortsIni file = devices::ReadPortsIni(IniPath());
   using S = devices::TPortsIni::State;
   if (file.Status == S::Missing) {  // no file: nothing permitted
     iniMissing_ = true;
@@ -179,29 +181,29 @@ void TNT40::LoadPermittedRanges() {
   }
   char mode[8];
   std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(file.Mode & 07777));
-  const std::string fix = "sudo chown root:root " + iniPath_ + " && sudo chmod 644 " + iniPath_;
-  const std::string folder = Folder(iniPath_);
+  const std::string fix = "sudo chown root:root " + IniPath() + " && sudo chmod 644 " + IniPath();
+  const std::string folder = Folder(IniPath());
   if (file.Status == S::Link)
-    iniIgnored_ = ByLanguage(iniPath_ + " ist ein Link und wird nicht beachtet; root ersetzt ihn durch die Datei selbst.",
-                             iniPath_ + " is a link and is ignored; root replaces it by the file itself.",
-                             iniPath_ + " est un lien et est ignor\xE9 ; root le remplace par le fichier lui-m\xEAme.");
+    iniIgnored_ = ByLanguage(IniPath() + " ist ein Link und wird nicht beachtet; root ersetzt ihn durch die Datei selbst.",
+                             IniPath() + " is a link and is ignored; root replaces it by the file itself.",
+                             IniPath() + " est un lien et est ignor\xE9 ; root le remplace par le fichier lui-m\xEAme.");
   else if (file.Status == S::Unreadable)
-    iniIgnored_ = ByLanguage(iniPath_ + " ist keine lesbare Portliste und wird nicht beachtet.",
-                             iniPath_ + " is no readable list of ports and is ignored.",
-                             iniPath_ + " n'est pas une liste de ports lisible et est ignor\xE9.");
+    iniIgnored_ = ByLanguage(IniPath() + " ist keine lesbare Portliste und wird nicht beachtet.",
+                             IniPath() + " is no readable list of ports and is ignored.",
+                             IniPath() + " n'est pas une liste de ports lisible et est ignor\xE9.");
   else if (file.Status == S::NotRoots)
-    iniIgnored_ = ByLanguage(iniPath_ + " wird nicht beachtet: Eigent\xFCmer ist Benutzer " + std::to_string(file.Owner) +
+    iniIgnored_ = ByLanguage(IniPath() + " wird nicht beachtet: Eigent\xFCmer ist Benutzer " + std::to_string(file.Owner) +
                                  ", Modus " + mode + "; sie muss root geh\xF6ren und darf nur f\xFCr root beschreibbar sein: " + fix,
-                             iniPath_ + " is ignored: its owner is user " + std::to_string(file.Owner) + ", mode " + mode +
+                             IniPath() + " is ignored: its owner is user " + std::to_string(file.Owner) + ", mode " + mode +
                                  "; it must be root's and writable by root alone: " + fix,
-                             iniPath_ + " est ignor\xE9 : son propri\xE9taire est l'utilisateur " + std::to_string(file.Owner) +
+                             IniPath() + " est ignor\xE9 : son propri\xE9taire est l'utilisateur " + std::to_string(file.Owner) +
                                  ", mode " + mode + " ; il doit appartenir \xE0 root et n'\xEAtre modifiable que par root : " + fix);
   else
-    iniIgnored_ = ByLanguage(iniPath_ + " wird nicht beachtet: andere d\xFCrfen den Ordner " + folder +
+    iniIgnored_ = ByLanguage(IniPath() + " wird nicht beachtet: andere d\xFCrfen den Ordner " + folder +
                                  " beschreiben: sudo chown root:root " + folder + " && sudo chmod 755 " + folder,
-                             iniPath_ + " is ignored: others may write its folder " + folder + ": sudo chown root:root " +
+                             IniPath() + " is ignored: others may write its folder " + folder + ": sudo chown root:root " +
                                  folder + " && sudo chmod 755 " + folder,
-                             iniPath_ + " est ignor\xE9 : d'autres peuvent modifier son dossier " + folder +
+                             IniPath() + " est ignor\xE9 : d'autres peuvent modifier son dossier " + folder +
                                  " : sudo chown root:root " + folder + " && sudo chmod 755 " + folder);
   // During a run start each device refused a range says it in its own note.
   if (!devnotes::Collecting()) Report("ini", iniIgnored_);

@@ -104,7 +104,9 @@ class TNT40 {
   // it with the same errno), EACCES when the kernel refuses although the capability is held,
   // ENOSYS without port I/O in this kernel.
   int openError_ = 0;
-  std::string iniPath_ = "/etc/kelvanto/ports.ini";
+  // Empty: the machine's list (devices::PortsIniPath), looked up at each use.
+  std::string iniPath_;
+  std::string IniPath() const;
 };
 
 // Why this process has no direct port access: ENOSYS when the kernel offers no port I/O (said

@@ -2,7 +2,8 @@
 # The program's --help, --version and a refused option, as a user types them in a terminal
 # without a display: each answers at once, on the right stream with the right exit code, and
 # opens no window (with the X11 platform and no DISPLAY, a window would end the program with
-# Qt's "could not connect to display" instead). The same through run.sh, whose display check
+# Qt's "could not connect to display" instead), and none of them grants ports or says so, also
+# where root has permitted port ranges. The same through run.sh, whose display check
 # must let these through; it runs from a copy whose install and build steps are stubbed, with
 # the built program in its place. Run by ctest: cli_check.sh <kelvanto40> <run.sh>
 set -uo pipefail
@@ -11,8 +12,15 @@ runsh="${2:-}"
 work="$(mktemp -d /tmp/kel-cli.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 fail=0
+# A machine set up for port cards, in a settings folder of the test's own: root's port list, as
+# root writes it (root's file in root's folder, writable by nobody else; run as another user the
+# program ignores it, and the answers must be as quiet either way).
+mkdir -p "$work/etc"
+chmod 755 "$work" "$work/etc"
+printf '[Ports]\nLPT1=378-37F\n' >"$work/etc/ports.ini"
+chmod 644 "$work/etc/ports.ini"
 run() {
-  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb KELVANTO_HOME="$work/home" \
+  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb KELVANTO_HOME="$work/home" KELVANTO_SYSCONFDIR="$work/etc" \
     timeout 60 "$program" "$@" >"$work/out" 2>"$work/err"
 }
 expect() {  # expect <what> <condition>
@@ -34,6 +42,11 @@ run --frobnicate; rc=$?
 expect "an unknown option exits 2" '[ $rc -eq 2 ]'
 expect "an unknown option is named with the usage" 'grep -q -- "--frobnicate" "$work/err" && grep -q -- "--help" "$work/err"'
 expect "an unknown option prints nothing on stdout" '[ ! -s "$work/out" ]'
+expect "an unknown option says nothing of ports" '! grep -qi "port access" "$work/err"'
+# The settings folder above is the one the program reads (or the quiet answers prove nothing).
+run --devices; rc=$?
+expect "--devices reads the port list of the given settings folder" \
+  '[ $rc -eq 0 ] && { [ "$(id -u)" -ne 0 ] || grep -q "ports.ini: ok" "$work/out"; }'
 
 if [ -n "$runsh" ]; then
   tree="$work/tree"
@@ -45,6 +58,7 @@ if [ -n "$runsh" ]; then
   ln -s "$program" "$tree/build-release/kelvanto40"
   viarun() {
     env -u DISPLAY -u WAYLAND_DISPLAY PATH="$tree/stub:$PATH" QT_QPA_PLATFORM=xcb KELVANTO_HOME="$work/home" \
+      KELVANTO_SYSCONFDIR="$work/etc" \
       timeout 60 bash "$tree/run.sh" "$@" >"$work/out" 2>"$work/err"
   }
   viarun --help; rc=$?

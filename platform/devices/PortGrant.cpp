@@ -208,7 +208,7 @@ TStartGrant GrantPortsAndDropCapability(TPrivilegeOps& ops, const std::string& i
   if (ops.CapGet(sets) != 0) return out;  // no capabilities to speak of: nothing held, nothing to drop
   const std::uint64_t raw = Bit(kCapSysRawIo);
   out.HadCapability = (sets.Permitted & raw) != 0;
-  if (out.HadCapability) {
+  if (out.HadCapability && !iniPath.empty()) {
     // A file capability given as +p only: effective for the grants, and for nothing after.
     if (!(sets.Effective & raw)) {
       TCapSets raised = sets;
@@ -244,8 +244,21 @@ TStartGrant GrantPortsAndDropCapability(TPrivilegeOps& ops, const std::string& i
   return out;
 }
 
-bool SecureStart() {
-  Current() = GrantPortsAndDropCapability(KernelPrivilegeOps(), kPortsIniPath);
+std::string SystemSettingsFolder() {
+  // secure_getenv answers nothing for a privileged start.
+  if (const char* dir = ::secure_getenv("KELVANTO_SYSCONFDIR"); dir && *dir) {
+    std::string d = dir;
+    if (d.back() != '/') d += '/';
+    return d;
+  }
+  return "/etc/kelvanto/";
+}
+
+std::string PortsIniPath() { return SystemSettingsFolder() + "ports.ini"; }
+
+bool SecureStart(bool grantPorts) {
+  // No ranges to grant: an empty path names no file, so only the capability is given up.
+  Current() = GrantPortsAndDropCapability(KernelPrivilegeOps(), grantPorts ? PortsIniPath() : std::string());
   const TStartGrant& g = Current();
   for (const std::string& name : g.Ignored)
     std::fprintf(stderr, "kelvanto: started privileged: %s ignored\n", name.c_str());

@@ -23,7 +23,12 @@ using TPortRange = std::pair<std::uint16_t, std::uint16_t>;  // first, last (inc
 // the PCI configuration ports.
 constexpr std::uint32_t kLowestGrantablePort = 0x100;
 constexpr std::uint32_t kPciConfigFirst = 0xCF8, kPciConfigLast = 0xCFF;
-constexpr const char* kPortsIniPath = "/etc/kelvanto/ports.ini";
+// The machine's settings folder ("/etc/kelvanto/", with its slash). KELVANTO_SYSCONFDIR names
+// another one, so that tests never read the machine's own; a privileged start (file capability,
+// set-user-id) ignores it, since whoever starts the program must not choose the ranges it grants.
+std::string SystemSettingsFolder();
+// root's list of permitted port ranges in that folder.
+std::string PortsIniPath();
 
 // The administrator's list of permitted ranges as read: only a regular file, not a link, owned
 // by root, writable by nobody else, in a root-owned folder others cannot write (or a sticky one).
@@ -78,14 +83,16 @@ struct TStartGrant {
 const std::vector<const char*>& CodePathVariables();
 
 // The start: removes CodePathVariables when started privileged, and when CAP_SYS_RAWIO is
-// permitted grants GrantableRanges of the file at iniPath, then drops the capability from the
+// permitted grants GrantableRanges of the file at iniPath (an empty path: none), then drops the capability from the
 // effective, permitted, inheritable and ambient sets and, where allowed, the bounding set. Must
 // run before any other thread exists: capabilities belong to the thread that sets them.
 TStartGrant GrantPortsAndDropCapability(TPrivilegeOps& ops, const std::string& iniPath);
 
 // The program's start: GrantPortsAndDropCapability on the kernel, kept for StartGrant(). False
-// when the capability could not be dropped (the program must then not go on).
-bool SecureStart();
+// when the capability could not be dropped (the program must then not go on). A start that only
+// answers on the terminal (usage, version) grants nothing, says nothing of ports, and still
+// gives the capability up.
+bool SecureStart(bool grantPorts = true);
 const TStartGrant& StartGrant();
 // Tests: another result in place of the start's.
 void SetStartGrantForTests(const TStartGrant& grant);

@@ -1,6 +1,6 @@
 #pragma once
 // Tests that close the main window write its settings; ctest runs test processes side by
-// side, so each process keeps its per-user folder to itself.
+// side, so each process keeps its per-user folder to itself, and none reads the machine's.
 #include <cstdlib>
 #include <string>
 
@@ -10,4 +10,9 @@ inline void UsePrivateHome() {
   static const std::string home = files::TempDir() + "home/";
   files::MakeDirs(home);
   ::setenv("KELVANTO_HOME", home.c_str(), 1);
+  // The machine's own settings (root's port list) are no test's business: an empty folder of
+  // the process's own stands for them unless a test lays out its own.
+  static const std::string etc = files::TempDir() + "etc/";
+  files::MakeDirs(etc);
+  ::setenv("KELVANTO_SYSCONFDIR", etc.c_str(), 1);
 }

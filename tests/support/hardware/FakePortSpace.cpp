@@ -84,5 +84,5 @@ ScopedFakePortSpace::ScopedFakePortSpace() {
 
 ScopedFakePortSpace::~ScopedFakePortSpace() {
   PortAccess().SetBackend(nullptr);
-  PortAccess().SetPortsIniPath("/etc/kelvanto/ports.ini");
+  PortAccess().SetPortsIniPath({});
 }
