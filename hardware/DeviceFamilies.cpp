@@ -1,6 +1,7 @@
 #include "hardware/DeviceFamilies.h"
 
 #include <dirent.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -307,7 +308,8 @@ TMachineState CheckMachine(TDeviceWay kind, const std::vector<std::string>& libr
     }
     case K::Ports: {
       struct stat st {};
-      const bool ini = ::stat(devices::kPortsIniPath, &st) == 0 && st.st_uid == 0 && (st.st_mode & 022) == 0;
+      const std::string iniPath = devices::PortsIniPath();
+      const bool ini = ::stat(iniPath.c_str(), &st) == 0 && st.st_uid == 0 && (st.st_mode & 022) == 0;
       const devices::TStartGrant& grant = devices::StartGrant();
       const int why = PortAccessUnavailableReason();
       std::string held;
@@ -319,13 +321,13 @@ TMachineState CheckMachine(TDeviceWay kind, const std::vector<std::string>& libr
                 ByLanguage(", gew\xE4hrte Ports: ", ", ports granted: ", ", ports accord\xE9s : ") +
                 (held.empty() ? ByLanguage("keine", "none", "aucun") : held);
       if (why == ENOSYS)
-        s.Fix = PortAccessUnavailableText(why, "kelvanto40", devices::kPortsIniPath);
+        s.Fix = PortAccessUnavailableText(why, "kelvanto40", iniPath);
       else if (!ini)
-        s.Fix = ByLanguage("root legt /etc/kelvanto/ports.ini mit den Bereichen unter [Ports] an",
-                           "root writes /etc/kelvanto/ports.ini with the ranges under [Ports]",
-                           "root cr\xE9""e /etc/kelvanto/ports.ini avec les plages sous [Ports]");
+        s.Fix = ByLanguage("root legt " + iniPath + " mit den Bereichen unter [Ports] an",
+                           "root writes " + iniPath + " with the ranges under [Ports]",
+                           "root cr\xE9""e " + iniPath + " avec les plages sous [Ports]");
       else if (why != 0)
-        s.Fix = PortAccessUnavailableText(why, "kelvanto40", devices::kPortsIniPath);
+        s.Fix = PortAccessUnavailableText(why, "kelvanto40", iniPath);
       return s;
     }
     case K::Network:
@@ -350,28 +352,75 @@ TMachineState CheckMachine(TDeviceWay kind, const std::vector<std::string>& libr
       return s;
     }
     case K::Printer: {
-      // The LPT numbers Devices.ini maps, and whether this user may write their devices.
-      std::string mapped, refused;
+      // The machine's printer ports (lp0, lp1, ...), and what the card would meet at each LPT
+      // number Devices.ini maps: the card writes an existing device or file itself, never
+      // through a link, so the advice follows the same check.
+      std::vector<std::string> ports;
+      for (const std::string& e : Entries(devRoot, "lp"))
+        if (e.size() > 2 && std::all_of(e.begin() + 2, e.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+          ports.push_back(devRoot + "/" + e);
+      const std::string example = "LPT1=" + (ports.empty() ? std::string("/dev/lp0") : ports.front());
+      const std::string noPort = ByLanguage("kein Druckeranschluss auf diesem Rechner", "no printer port on this machine",
+                                            "pas de port d'imprimante sur cette machine");
+      std::string mapped, refused, missing, link;
       std::size_t usable = 0;
       for (int n = 1; n <= 3; ++n) {
         const std::string dev = LptDevicePath(n);
         if (dev.empty()) continue;
-        const bool ok = ::access(dev.c_str(), W_OK) == 0;
-        usable += ok;
-        if (!ok && refused.empty()) refused = dev;
-        mapped += (mapped.empty() ? "" : ", ") + ("LPT" + std::to_string(n)) + "=" + dev +
-                  (ok ? std::string() : ByLanguage(" (nicht beschreibbar)", " (not writable)", " (non accessible en \xE9""criture)"));
+        const int e = PrinterDeviceState(dev);
+        usable += e == 0;
+        std::string why;
+        if (e == ENOENT || e == ENOTDIR) {
+          why = ByLanguage(" (nicht vorhanden)", " (not present)", " (absent)");
+          if (missing.empty()) missing = "LPT" + std::to_string(n);
+        } else if (e == ELOOP) {
+          why = ByLanguage(" (ein Link: die Karte \xF6""ffnet nur das Ger\xE4t selbst)",
+                           " (a link: the card opens only the device itself)",
+                           " (un lien : la carte n'ouvre que le p\xE9riph\xE9rique lui-m\xEAme)");
+          if (link.empty()) link = "LPT" + std::to_string(n);
+        } else if (e == EINVAL) {
+          why = ByLanguage(" (kein Ger\xE4t)", " (not a device)", " (pas un p\xE9riph\xE9rique)");
+          if (missing.empty()) missing = "LPT" + std::to_string(n);
+        } else if (e != 0) {
+          why = ByLanguage(" (nicht beschreibbar)", " (not writable)", " (non accessible en \xE9""criture)");
+          if (refused.empty()) refused = dev;
+        }
+        mapped += (mapped.empty() ? "" : ", ") + ("LPT" + std::to_string(n)) + "=" + dev + why;
       }
       s.Available = usable > 0;
-      s.State = mapped.empty() ? ByLanguage("keine LPT-Nummer zugeordnet", "no LPT number mapped", "aucun num\xE9ro LPT attribu\xE9")
-                               : mapped;
-      if (mapped.empty())
-        s.Fix = ByLanguage("in " + DevicesIniPath() + " unter [LPT] eintragen: LPT1=/dev/lp0",
-                           "enter under [LPT] in " + DevicesIniPath() + ": LPT1=/dev/lp0",
-                           "inscrire sous [LPT] dans " + DevicesIniPath() + " : LPT1=/dev/lp0");
-      else if (!refused.empty())
-        s.Fix = refused + ": sudo usermod -aG lp $USER" +
-                ByLanguage(", dann neu anmelden", ", then log in again", ", puis reconnectez-vous");
+      if (mapped.empty()) {
+        s.State = ports.empty() ? noPort
+                                : ByLanguage("keine LPT-Nummer zugeordnet", "no LPT number mapped", "aucun num\xE9ro LPT attribu\xE9");
+        if (!ports.empty())
+          s.Fix = ByLanguage("in " + DevicesIniPath() + " unter [LPT] eintragen: " + example,
+                             "enter under [LPT] in " + DevicesIniPath() + ": " + example,
+                             "inscrire sous [LPT] dans " + DevicesIniPath() + " : " + example);
+        return s;
+      }
+      s.State = mapped;
+      if (ports.empty()) s.State += "; " + noPort;
+      if (!refused.empty()) {
+        // Only a node that is there and refuses this user is a matter of its group.
+        struct stat st {};
+        std::string group;
+        if (::stat(refused.c_str(), &st) == 0)
+          if (const struct group* g = ::getgrgid(st.st_gid); g && st.st_gid != 0) group = g->gr_name;
+        s.Fix = group.empty()
+                    ? ByLanguage(refused + ": ein Administrator gibt dem Ger\xE4t eine Gruppe dieses Benutzers",
+                                 refused + ": an administrator gives the device a group of this user",
+                                 refused + " : un administrateur donne au p\xE9riph\xE9rique un groupe de cet utilisateur")
+                    : refused + ": sudo usermod -aG " + group + " $USER" +
+                          ByLanguage(", dann neu anmelden", ", then log in again", ", puis reconnectez-vous");
+      } else if (!link.empty() && !ports.empty()) {
+        s.Fix = ByLanguage(link + " in " + DevicesIniPath() + " auf das Ger\xE4t selbst setzen, etwa " + example,
+                           "map " + link + " in " + DevicesIniPath() + " to the device itself, e.g. " + example,
+                           "attribuer " + link + " dans " + DevicesIniPath() + " au p\xE9riph\xE9rique lui-m\xEAme, p. ex. " + example);
+      } else if ((!missing.empty() || !link.empty()) && !ports.empty() && !usable) {
+        const std::string which = missing.empty() ? link : missing;
+        s.Fix = ByLanguage(which + " in " + DevicesIniPath() + " auf einen vorhandenen Anschluss setzen: " + example,
+                           "map " + which + " in " + DevicesIniPath() + " to a port that exists: " + example,
+                           "attribuer " + which + " dans " + DevicesIniPath() + " \xE0 un port existant : " + example);
+      }
       return s;
     }
     case K::Unsupported:
@@ -403,8 +452,8 @@ std::string RowNeeds(const TDeviceClassRow& row) {
   return needs;
 }
 
-TMachineState CheckRow(const TDeviceClassRow& row) {
-  TMachineState m = CheckMachine(row.Kind, row.Libraries);
+TMachineState CheckRow(const TDeviceClassRow& row, const std::string& devRoot, const std::string& sysRoot) {
+  TMachineState m = CheckMachine(row.Kind, row.Libraries, devRoot, sysRoot);
   if (!row.PortsToo) return m;
   const TMachineState ports = CheckMachine(K::Ports, {});
   m.Available = m.Available && ports.Available;
@@ -413,7 +462,7 @@ TMachineState CheckRow(const TDeviceClassRow& row) {
   return m;
 }
 
-std::string DevicesReport() {
+std::string DevicesReport(const std::string& devRoot, const std::string& sysRoot) {
   std::string out;
   std::map<std::string, TMachineState> checked;  // each kind and library set checked once
   for (const auto& f : DeviceFamilies()) {
@@ -434,7 +483,7 @@ std::string DevicesReport() {
     for (const auto& [key, classes] : lines) {
       const TDeviceClassRow& c = *first[key];
       auto it = checked.find(key);
-      if (it == checked.end()) it = checked.emplace(key, CheckRow(c)).first;
+      if (it == checked.end()) it = checked.emplace(key, CheckRow(c, devRoot, sysRoot)).first;
       const TMachineState& m = it->second;
       out += "  " + classes + "\n    " + RowWay(c) + " - " + RowNeeds(c) + "\n    " + (m.Available ? "[+] " : "[-] ") +
              m.State + "\n";

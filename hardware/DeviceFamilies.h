@@ -49,10 +49,11 @@ std::string RowKey(const TDeviceClassRow& row);
 std::string RowCaption(const TDeviceClassRow& row);
 std::string RowWay(const TDeviceClassRow& row);
 std::string RowNeeds(const TDeviceClassRow& row);
-TMachineState CheckRow(const TDeviceClassRow& row);
+TMachineState CheckRow(const TDeviceClassRow& row, const std::string& devRoot = "/dev", const std::string& sysRoot = "/sys");
 // What a class's help page says of connecting it on Linux (ANSI, plain text): the port or
 // node, the group or rule, the library file name and its argument widths. Empty for a class
 // that is not in the table.
 std::string LinuxHelpText(const std::string& interfaceClass);
-// The whole table as text, one family per block, in the current language (ANSI).
-std::string DevicesReport();
+// The whole table as text, one family per block, in the current language (ANSI); the machine
+// checked under devRoot and sysRoot as CheckMachine does.
+std::string DevicesReport(const std::string& devRoot = "/dev", const std::string& sysRoot = "/sys");

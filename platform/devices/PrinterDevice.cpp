@@ -42,3 +42,12 @@ int WritePrinterByte(const std::string& path, std::uint8_t byte) {
   ::close(fd);
   return err;
 }
+
+int PrinterDeviceState(const std::string& path) {
+  if (path.empty()) return ENOENT;
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) return errno;
+  if (S_ISLNK(st.st_mode)) return ELOOP;
+  if (!S_ISCHR(st.st_mode) && !S_ISREG(st.st_mode)) return EINVAL;
+  return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
+}

@@ -11,3 +11,7 @@ std::string LptDevicePath(int number);
 // a regular file, appended to), locked against others, writes the byte without blocking and
 // closes it. 0 on success, else an errno value (EAGAIN: busy, try again).
 int WritePrinterByte(const std::string& path, std::uint8_t byte);
+// What WritePrinterByte would meet at that path, without opening it: 0 when it could write,
+// ENOENT when there is no such node, ELOOP for a link (never followed), EINVAL for what is
+// neither a device nor a file, else why this user may not write it (EACCES).
+int PrinterDeviceState(const std::string& path);

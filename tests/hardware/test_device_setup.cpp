@@ -22,6 +22,7 @@
 #include "hardware/FakeVendor.h"
 #include "hardware/HardwareConnections.h"
 #include "hardware/IO_srial.h"
+#include "hardware/Io_helpers.h"
 #include "hardware/PtyPeer.h"
 #include "hardware/hid/IO_HID.h"
 #include "hardware/vendor/io_Phidgets.h"
@@ -30,6 +31,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedUi.h"
+#include "platform/devices/PrinterDevice.h"
 #include "platform/devices/SerialPort.h"
 #include "platform/devices/SerialPortList.h"
 #include "platform/devices/VendorLibrary.h"
@@ -795,4 +797,66 @@ TEST_F(DeviceSetupTest, AVendorPageSaysWhereTheLibraryComesFromAndItsCalls) {
             std::string::npos)
       << text;
   for (const char* call : {"OpenDevice", "CloseDevice", "ResetCounter"}) EXPECT_NE(text.find(call), std::string::npos) << call;
+}
+
+// The relay card on the printer device, as --devices shows it: the machine's printer ports are
+// told from what is mapped, a mapped node that is not there is not a matter of groups, and a
+// link is refused here as the card refuses it when it writes.
+TEST_F(DeviceSetupTest, ThePrinterRelayCardsAdviceFollowsWhatTheCardMeets) {
+  struct Case {
+    const char* what;
+    bool port;           // the machine has lp0 (a file stands for the node: the card takes both)
+    const char* mapped;  // LPT1 under [LPT], relative to the fake /dev; nullptr: none
+    const char* state;   // the line after the class, with DEV for the fake /dev
+    const char* fix;     // the "->" line, "" when there is none
+  };
+  const Case cases[] = {
+      {"no printer port, nothing mapped", false, nullptr, "[-] no printer port on this machine", ""},
+      {"no printer port, the usual number entered", false, "lp0",
+       "[-] LPT1=DEV/lp0 (not present); no printer port on this machine", ""},
+      {"a port, nothing mapped", true, nullptr, "[-] no LPT number mapped",
+       "-> enter under [LPT] in SETTINGS: LPT1=DEV/lp0"},
+      {"a port, another number entered", true, "lp1", "[-] LPT1=DEV/lp1 (not present)",
+       "-> map LPT1 in SETTINGS to a port that exists: LPT1=DEV/lp0"},
+      {"a link to the port", true, "printer",
+       "[-] LPT1=DEV/printer (a link: the card opens only the device itself)",
+       "-> map LPT1 in SETTINGS to the device itself, e.g. LPT1=DEV/lp0"},
+      {"the port itself", true, "lp0", "[+] LPT1=DEV/lp0", ""},
+  };
+  const auto replaceAll = [](std::string s, const std::string& from, const std::string& to) {
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+    return s;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeMachine m;
+    if (c.port) Write(m.dev + "/lp0", "");
+    Link(m.dev + "/lp0", m.dev + "/printer");
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    ini.EraseSection("LPT");
+    if (c.mapped) ini.WriteString("LPT", "LPT1", m.dev + "/" + c.mapped);
+    const std::string report = DevicesReport(m.dev, m.sys);
+    const std::size_t at = report.find("(TRelaiskarte)\n");
+    ASSERT_NE(at, std::string::npos) << report;
+    // The class's lines: its way, its state and its fix, each indented by four.
+    std::size_t end = at;
+    do end = report.find('\n', end + 1);
+    while (end != std::string::npos && report.compare(end + 1, 4, "    ") == 0);
+    const std::string block = report.substr(at, end - at) + "\n";
+    const std::string expect = replaceAll(c.state, "DEV", m.dev);
+    EXPECT_NE(block.find("\n    " + expect + "\n"), std::string::npos) << block;
+    if (*c.fix) {
+      EXPECT_NE(block.find("\n    " + replaceAll(replaceAll(c.fix, "DEV", m.dev), "SETTINGS", DevicesIniPath()) + "\n"),
+                std::string::npos)
+          << block;
+    } else {
+      EXPECT_EQ(block.find("->"), std::string::npos) << block;
+    }
+    EXPECT_EQ(block.find("usermod"), std::string::npos) << "no group helps a node that is not there, or root";
+    // The card itself, writing what the table judged.
+    if (c.mapped) {
+      EXPECT_EQ(WritePrinterByte(m.dev + "/" + c.mapped, 0x5A) == 0, expect.rfind("[+]", 0) == 0) << expect;
+    }
+  }
+  TIniFile(files::SettingsDir() + "Devices.ini").EraseSection("LPT");
 }
