@@ -1,5 +1,7 @@
 #include "app/InfoDlg.h"
+#include "app/WebAddress.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
@@ -84,7 +86,7 @@ bool TInfoDlg::eventFilter(QObject* o, QEvent* e) {
       f.setUnderline(e->type() == QEvent::Enter);
       WebLabel->setFont(f);
     } else if (e->type() == QEvent::MouseButtonRelease) {
-      QDesktopServices::openUrl(QUrl(QString::fromUtf8(kHomePage)));
+      OpenWebAddress(parentWidget() ? static_cast<QObject*>(parentWidget()) : qApp, kHomePage);
     }
   }
   return QDialog::eventFilter(o, e);

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/WebAddress.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -811,7 +812,7 @@ void TForm1::Trigger(const std::string& name) {
   else if (name == "naechstes1") project_->NextBoard();
   else if (name == "Makrofensterschliessen1") project_->CloseBoardTab();
   else if (name == "Index" || name == "KeyHelp") ShowHelp();
-  else if (name == "InternetForum1") QDesktopServices::openUrl(QUrl(QString(kHomePage) + "forum/"));
+  else if (name == "InternetForum1") OpenWebAddress(this, std::string(kHomePage) + "forum/");
   else if (name == "Info") ShowInfo();
   else if (name == "Compilieren" || name == "tb_Compile") CompilierenClick();
   else if (name == "InternetUpdate1") InternetUpdate1Click();
@@ -845,7 +846,6 @@ void TForm1::BuildLibrary() {
   strip->OnDragMove = [this](const QPoint& g) { boardView_->LibraryDragMove(g); };
   strip->OnReleased = [this](const QPoint& g) { boardView_->LibraryReleased(g); };
   slist_ = new TSList(this);
-  slist_->setWindowFlag(Qt::Window);
   slist_->Aktualisieren = [this](TSList&) { SB_SListClick(); };
   Hooks.PartsList = [this] { SB_SListClick(); };
 
@@ -1228,6 +1228,11 @@ void TForm1::closeEvent(QCloseEvent* e) {
   FreeComPortTable();
   panelView_->hide();
   preview_->hide();
+  // The program ends with its main window: a help page, a tool window or a note left open would
+  // keep the process alive, with its link name taken and no menu to end it from. Hidden before
+  // this close completes, none of them counts as the application's last window.
+  for (QWidget* other : QApplication::topLevelWidgets())
+    if (other != this && other->isVisible()) other->hide();
   e->accept();
 }
 

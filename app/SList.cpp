@@ -38,6 +38,9 @@ ui::FileDialogSetup TextDialog() {
 
 TSList::TSList(QWidget* parent) : QDialog(parent) {
   setObjectName("SList");
+  // A window of its own, not a dialog of the main window: a window manager minimises a dialog
+  // together with the window it belongs to and all that window's other dialogs (the panel).
+  setWindowFlags(Qt::Window);
   setSizeGripEnabled(true);
   setModal(false);
   resize(520, 480);

@@ -139,7 +139,8 @@ void (*gWithdrawPortGrants)() = WithdrawPortGrants;
 // did not start. Between fork and exec the child calls only what is safe in a copy of a
 // threaded process: it gives up the port grants, changes its folder and runs the program, and
 // tells the parent through a pipe (closed by a successful exec) when either failed.
-pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory) {
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory, bool quiet = false,
+            bool collect = true) {
   if (argv.empty()) return 0;
   // Always by an absolute path: a search of PATH would also take an empty or relative entry,
   // that is the current folder.
@@ -151,16 +152,28 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory) 
   args.push_back(nullptr);
   const char* folder = directory.empty() ? nullptr : directory.c_str();
   void (*withdraw)() = gWithdrawPortGrants;
+  // Opened here: between fork and exec only dup2 is left to do.
+  const int nowhere = quiet ? ::open("/dev/null", O_RDWR | O_CLOEXEC) : -1;
+  if (quiet && nowhere < 0) return 0;
   int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return 0;
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    if (nowhere >= 0) ::close(nowhere);
+    return 0;
+  }
   const pid_t pid = ::fork();
   if (pid < 0) {
     ::close(report[0]);
     ::close(report[1]);
+    if (nowhere >= 0) ::close(nowhere);
     return 0;
   }
   if (pid == 0) {
     ::close(report[0]);
+    if (nowhere >= 0) {
+      ::dup2(nowhere, 0);
+      ::dup2(nowhere, 1);
+      ::dup2(nowhere, 2);
+    }
     if (withdraw) withdraw();
     int error = 0;
     if (folder && ::chdir(folder) != 0) {
@@ -174,6 +187,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory) 
     ::_exit(127);
   }
   ::close(report[1]);
+  if (nowhere >= 0) ::close(nowhere);
   int error = 0;
   ssize_t got;
   while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
@@ -185,6 +199,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory) 
     }
     return 0;
   }
+  if (!collect) return pid;
   // The started program runs on its own; someone must still collect its end.
   std::thread([pid] {
     int status = 0;
@@ -197,6 +212,28 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory) 
 
 bool SpawnDetached(const std::vector<std::string>& argv, const std::string& directory) {
   return Spawn(argv, directory) != 0;
+}
+
+pid_t SpawnSilent(const std::vector<std::string>& argv) { return Spawn(argv, {}, true, false); }
+
+std::optional<int> ChildEnded(pid_t pid) {
+  int status = 0;
+  pid_t r;
+  while ((r = ::waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+  }
+  if (r == 0) return std::nullopt;
+  // Collected already, or not ours: it has ended as far as anyone can tell.
+  if (r < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+void LetChildGo(pid_t pid) {
+  if (pid <= 0) return;
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
 }
 
 bool StartDetached(const std::string& program, const std::vector<std::string>& args, const std::string& directory) {

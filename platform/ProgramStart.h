@@ -2,6 +2,8 @@
 // Starting a program or opening a document with an action, without a shell: the program and
 // its arguments are handed to the system as a list, so no character of a file name or an
 // argument is ever read as a command.
+#include <sys/types.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,6 +53,16 @@ void DropRelativeSearchPath();
 // `directory` (empty: the current one), without waiting for it; false when it did not start.
 // The started program holds none of the port ranges this program granted itself at its start.
 bool SpawnDetached(const std::vector<std::string>& argv, const std::string& directory);
+// Starts argv[0] as SpawnDetached does, its standard input, output and error on /dev/null: what
+// it says is for the caller to judge by its end, not for the user's terminal. Its process id, 0
+// when it did not start; the caller collects its end with ChildEnded, or leaves that to
+// LetChildGo.
+pid_t SpawnSilent(const std::vector<std::string>& argv);
+// The exit code of a child of SpawnSilent once it has ended (128 + the signal that ended it),
+// nullopt while it runs.
+std::optional<int> ChildEnded(pid_t pid);
+// Its end is collected whenever it comes, by a thread of its own.
+void LetChildGo(pid_t pid);
 // The same for a program, its arguments and its folder given as ANSI texts.
 bool StartDetached(const std::string& program, const std::vector<std::string>& args, const std::string& directory);
 

@@ -110,6 +110,8 @@ ui::Answer QtUiServices::ShowBox(const std::string& caption, const std::string& 
   QMessageBox box(parent_);
   box.setWindowTitle(ToQ(caption));
   box.setText(BoxText(text));
+  // What a message names (a file, an address) can be copied out of it.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   switch (icon) {
     case ui::Icon::Information: box.setIcon(QMessageBox::Information); break;
     case ui::Icon::Warning: box.setIcon(QMessageBox::Warning); break;

@@ -12,6 +12,7 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include "app/MainWindow.h"
+#include "app/SList.h"
 #include "common/PrivateHome.h"
 #include "core/Project.h"
 #include "core/RunControl.h"
@@ -115,5 +116,36 @@ TEST(PanelOnDisplay, TheModbusPanelStaysOnTheScreenThroughRunsAndStops) {
   EXPECT_GT(notes, 0);  // the notes came, as they do in the program
   devnotes::SetShower(nullptr);
   w.SetFastMode(true);
+  LanguageIndex = 0;
+}
+
+// A tool window minimised by the user goes alone: the window manager minimises a window that
+// belongs to another together with that one and all that belongs to it.
+TEST(PanelOnDisplay, MinimisingThePartsListLeavesTheMainWindowAndThePanel) {
+  Display* d = XDisplay();
+  if (QGuiApplication::platformName() != "xcb" || !d) GTEST_SKIP() << "needs an X11 display with a window manager";
+  UsePrivateHome();
+  InitTranslator();
+  LanguageIndex = 1;
+  ui::ScopedScriptedUi ui;
+  TForm1 w(false);
+  w.Project().SettingsIniPath = files::TempDir() + "EXPKEL.INI";
+  w.setGeometry(0, 0, 1000, 700);
+  w.show();
+  ASSERT_TRUE(WaitMapped(d, w, 5000));
+  w.ShowFrontPanel();
+  TFrontplatte& panel = w.PanelView();
+  ASSERT_TRUE(WaitMapped(d, panel, 5000));
+  w.Action("Stueckliste")->trigger();
+  QWidget& parts = w.SList();
+  ASSERT_TRUE(WaitMapped(d, parts, 5000));
+
+  parts.showMinimized();
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 5000 && Mapped(d, parts)) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_FALSE(Mapped(d, parts)) << "the window manager minimised the parts list";
+  EXPECT_TRUE(MappedThroughout(d, w, 500)) << "the main window stays";
+  EXPECT_TRUE(Mapped(d, panel)) << "the panel stays";
   LanguageIndex = 0;
 }
