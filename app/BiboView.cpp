@@ -495,7 +495,8 @@ void TBiboPanel::SetSearchText(const std::string& text) { SearchEdit->setText(To
 
 void TBiboPanel::RefillResults() {
   SearchResultListbox->clear();
-  for (int i : SearchFilter(search_.Names, FromQ(SearchEdit->text())))
+  for (int i : SearchFilter(search_.Texts.size() == search_.Names.size() ? search_.Texts : search_.Names,
+                            FromQ(SearchEdit->text())))
     SearchResultListbox->addItem(ToQ(search_.Names[static_cast<std::size_t>(i)]));
 }
 

@@ -236,11 +236,34 @@ TSearchIndex BuildSearchIndex(TBibo& strip, const std::string& folder,
       if (!seen.insert(AnsiUpper(name)).second) continue;
       idx.Names.push_back(name);
       idx.Classes.push_back(ClassText(e));
+      const std::string words = SearchWords(e.ClassName(), LanguageIndex);
+      idx.Texts.push_back(words.empty() ? name : name + " " + words);
     }
   }
   strip.Clear();
   strip.NoPaint = noPaint;
   return idx;
+}
+
+std::string SearchWords(const std::string& className, int language) {
+  // A German or French user looks for a gate by the function's name in his language; the
+  // library shows the English one in all three.
+  struct Row {
+    const char* cls;
+    const char* words[3];
+  };
+  static const Row kRows[] = {
+      {"TBTAnd", {"UND", "", "ET"}},
+      {"TBTNand", {"NICHT-UND", "", "NON-ET"}},
+      {"TBTOr", {"ODER", "", "OU"}},
+      {"TBTNor", {"NICHT-ODER", "", "NON-OU"}},
+      {"TBTExor", {"EXKLUSIV-ODER XOR", "XOR", "OU-EXCLUSIF XOR"}},
+      {"TBTInverter", {"NICHT", "NOT", "NON"}},
+  };
+  if (language < 0 || language > 2) return {};
+  for (const Row& r : kRows)
+    if (className == r.cls) return r.words[language];
+  return {};
 }
 
 std::vector<int> SearchFilter(const std::vector<std::string>& names, const std::string& text) {

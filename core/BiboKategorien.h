@@ -51,14 +51,20 @@ int PrevKategorie(int tag);
 struct TSearchIndex {
   std::vector<std::string> Names;    // library names, first carriage return as blank, each once
   std::vector<std::string> Classes;  // class name, or "Hardware" + the interface class
+  // What a search reads for each name: the name and, where the library shows a name that is not
+  // in the current language, the current language's own words for the component.
+  std::vector<std::string> Texts;
 };
+// The current language's words for a logic gate's function (the library shows the gates by
+// their English function names in every language); empty for every other class.
+std::string SearchWords(const std::string& className, int language);
 // Loads every category file that exists in the folder into the strip (painting suspended) and
 // collects the names of its components. A damaged file adds what it holds and is reported
 // through onError (its message); the strip is left empty.
 TSearchIndex BuildSearchIndex(TBibo& strip, const std::string& folder,
                               const std::function<void(const std::string&)>& onError);
-// The indices of the names that contain every blank-separated word of the text (upper case
-// compared); an empty text gives all.
+// The indices of the names (or an index's Texts) that contain every blank-separated word of the
+// text (upper case compared); an empty text gives all.
 std::vector<int> SearchFilter(const std::vector<std::string>& names, const std::string& text);
 // The index of the first name equal to the text, or -1.
 int FindSearchName(const TSearchIndex& index, const std::string& name);

@@ -528,3 +528,31 @@ TEST(Library, TourPlacesOneComponentOfEveryCategory) {
   for (auto& o : win.board().Objects()) components += dynamic_cast<TIOBauteil*>(o.get()) != nullptr;
   EXPECT_EQ(components, filled);
 }
+
+// The gates are shown by their English function names in every language; a user finds them by
+// his own language's words as well, and only by those of the language chosen.
+TEST(Library, QuickSearchFindsTheGatesByTheirNamesInTheCurrentLanguage) {
+  struct Case {
+    int language;
+    const char* typed;
+    const char* found;  // "" when the gate must not be among the results
+    const char* gate;
+  };
+  const Case cases[] = {
+      {0, "UND", "AND", "AND"},      {0, "nicht-und", "NAND", "NAND"}, {0, "ODER", "OR", "OR"},
+      {0, "exklusiv", "EXOR", "EXOR"}, {2, "ET", "AND", "AND"},        {2, "non-ou", "NOR", "NOR"},
+      {1, "XOR", "EXOR", "EXOR"},    {1, "AND", "AND", "AND"},         {2, "UND", "", "AND"},
+      {1, "ODER", "", "OR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    LanguageIndex = static_cast<std::uint8_t>(c.language);
+    Window win;
+    win.bibo().BuildSearchIndex();
+    win.bibo().SetSearchText(c.typed);
+    const auto results = win.bibo().SearchResults();
+    const bool there = std::find(results.begin(), results.end(), c.gate) != results.end();
+    EXPECT_EQ(there, *c.found != 0) << ::testing::PrintToString(results);
+  }
+  LanguageIndex = 0;
+}
