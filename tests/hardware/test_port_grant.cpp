@@ -179,6 +179,34 @@ TEST(PortGrant, NoCapabilityOrAForeignFileGrantsNothing) {
   EXPECT_TRUE(g.Dropped);
 }
 
+// A start that only answers on the terminal (usage, version) is given no list: even with the
+// capability it raises nothing and grants nothing, so it has nothing to say of ports, and the
+// capability still goes. The machine's list is looked for where KELVANTO_SYSCONFDIR says.
+TEST(PortGrant, ATerminalAnswerGrantsNothingAndStillDropsTheCapability) {
+  for (const devices::TCapSets sets : {devices::TCapSets{kRaw, kRaw, 0}, devices::TCapSets{0, kRaw, 0}}) {
+    FakeKernel k;
+    k.sets = sets;
+    const devices::TStartGrant g = devices::GrantPortsAndDropCapability(k, "");
+    EXPECT_TRUE(g.HadCapability);
+    EXPECT_TRUE(g.Held.empty());
+    EXPECT_EQ(g.GrantError, 0);
+    EXPECT_EQ(Index(k.log, "ioperm"), k.log.size());
+    EXPECT_FALSE(k.RawIoAnywhere());
+    EXPECT_TRUE(g.Dropped);
+    for (const std::string& line : k.log)
+      if (line.rfind("capset", 0) == 0) {
+        EXPECT_EQ(line.find("E=20000 "), std::string::npos) << line;
+      }
+  }
+  const char* saved = std::getenv("KELVANTO_SYSCONFDIR");
+  const std::string keep = saved ? saved : "";
+  ::setenv("KELVANTO_SYSCONFDIR", "/tmp/etc-of-a-test", 1);
+  EXPECT_EQ(devices::PortsIniPath(), "/tmp/etc-of-a-test/ports.ini");
+  ::unsetenv("KELVANTO_SYSCONFDIR");
+  EXPECT_EQ(devices::PortsIniPath(), "/etc/kelvanto/ports.ini");
+  if (saved) ::setenv("KELVANTO_SYSCONFDIR", keep.c_str(), 1);
+}
+
 // A privileged start (a file capability) does not take plug-in and library folders from whoever
 // started it; an ordinary start keeps them.
 TEST(PortGrant, APrivilegedStartIgnoresPluginAndLibraryPathsOfTheEnvironment) {
