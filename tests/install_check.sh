@@ -74,7 +74,9 @@ fi
 # The browser engine in the program needs its own new/delete mismatch and caches let through
 # under AddressSanitizer; leaks are the layer tests' business.
 asan="${ASAN_OPTIONS:+$ASAN_OPTIONS:}new_delete_type_mismatch=0:detect_leaks=0"
+# The machine's own settings folder (root's port list) is no business of this check.
 env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="$asan" KELVANTO_HOME="$home" HOME="$home" XDG_RUNTIME_DIR="$home" TMPDIR="$home" \
+  KELVANTO_SYSCONFDIR="$home/etc" \
   "${run[@]}" "$program" --self-check "$@"
 changed="$(find "$prefix" -newer "$work/before" | head -n5)"
 if [ -n "$changed" ]; then
