@@ -100,11 +100,22 @@ class PageFiles : public QWebEngineUrlSchemeHandler {
 
 // Every request of the view passes here before the engine acts on it: no page of it reads a
 // "file:" address, whatever it asks for and however it spells it (a second wall behind the
-// engine's own setting). Its page files come through the scheme above.
+// engine's own setting). Its page files come through the scheme above. A local page loads
+// nothing from the web into itself either, as the engine keeps local content from remote
+// addresses: leaving it for a web page is a navigation of the whole view, which is listed.
 class NoFileRequests : public QWebEngineUrlRequestInterceptor {
  public:
   void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-    if (!PageRequestAllowed(info.requestUrl(), QString())) info.block(true);
+    const QUrl url = info.requestUrl();
+    if (!PageRequestAllowed(url, QString())) {
+      info.block(true);
+      return;
+    }
+    const QString scheme = url.scheme();
+    if (info.initiator().scheme() == kPageScheme &&
+        info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame && scheme != kPageScheme &&
+        scheme != "data" && scheme != "blob")
+      info.block(true);
   }
 };
 
