@@ -1,8 +1,8 @@
 #include "core/HelpText.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -24,14 +24,19 @@ bool ReadText(const fs::path& path, std::string& out, std::string& error) {
     error = path.string() + ": cannot be read" + (ec ? "" : " (larger than 1 MiB)");
     return false;
   }
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
+  std::FILE* f = std::fopen(path.c_str(), "rbe");
   if (!f) {
     error = path.string() + ": cannot be read";
     return false;
   }
-  out = s.str();
+  out.assign(static_cast<std::size_t>(size), '\0');
+  out.resize(std::fread(out.data(), 1, out.size(), f));
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) {
+    error = path.string() + ": cannot be read";
+    return false;
+  }
   // The line break an editor puts at the end of a file belongs to no page.
   if (!out.empty() && out.back() == '\n') out.pop_back();
   return true;

@@ -341,6 +341,33 @@ void WriteTrustProjects() {
   }
 }
 
+// Local pages that would read outside their folder: named outside, through "..", with a host,
+// and through a folder link of the project (first byte 1: Yes).
+void WriteTrustPageSeeds() {
+  Rig rig;
+  TPlatine& b = rig.project.MainPlatine();
+  const std::string prj = fuzz::Dir() + "Seite.prj";
+  const struct {
+    const char* name;
+    const char* current;
+  } pages[] = {
+      {"page_outside", "file:///kel-outside/secret.txt"},
+      {"page_parent", "page/../../kel-outside/page.html"},
+      {"page_localhost", "file://localhost/kel-outside/page.html"},
+      {"page_link", "lnk/page.html"},
+  };
+  for (const auto& p : pages) {
+    rig.project.NewProject();
+    auto& browser = static_cast<TBTBrowser&>(rig.Drop(b, "TBTBrowser", 200, 200));
+    if (TFP_Browser* e = browser.Element()) {
+      e->HomeAddress = "about:blank";
+      e->CurrentAddress = p.current;
+    }
+    rig.project.SaveProject(prj);
+    Put("trust", p.name, Read(prj), 1);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -356,5 +383,6 @@ int main(int argc, char** argv) {
   WriteElementRecordsAtLimit();
   WriteProjects();
   WriteTrustProjects();
+  WriteTrustPageSeeds();
   return 0;
 }

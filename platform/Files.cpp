@@ -202,7 +202,7 @@ namespace {
 // The mode a new file gets from open(..., 0666): the process's umask read without changing it.
 mode_t NewFileMode() {
   mode_t mask = 022;
-  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+  if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
     char line[256];
     while (std::fgets(line, sizeof line, f))
       if (std::strncmp(line, "Umask:", 6) == 0) {
@@ -280,7 +280,7 @@ bool WriteAllAtomic(const std::string& path, const std::vector<std::uint8_t>& da
   std::string tmpl = (dir.empty() ? std::string("./") : dir) + ".kel-XXXXXX";
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
-  int fd = ::mkstemp(buf.data());
+  int fd = ::mkostemp(buf.data(), O_CLOEXEC);
   if (fd < 0) return false;
   size_t done = 0;
   while (done < data.size()) {
@@ -332,7 +332,7 @@ bool CopyFileNow(const std::string& from, const std::string& to) {
   std::string tmpl = (dir.empty() ? std::string("./") : dir) + ".kel-XXXXXX";
   std::vector<char> tmp(tmpl.begin(), tmpl.end());
   tmp.push_back('\0');
-  int out = ::mkstemp(tmp.data());
+  int out = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (out < 0) {
     ::close(in);
     return false;

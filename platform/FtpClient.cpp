@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/Ansi.h"
+#include "platform/CurlSockets.h"
 
 namespace net {
 namespace {
@@ -87,6 +88,7 @@ std::string FtpClient::Url(const std::string& name) const {
 void* FtpClient::Prepare(const std::string& url) {
   CURL* c = static_cast<CURL*>(curl_);
   curl_easy_reset(c);
+  SocketsCloseOnExec(c);
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
   curl_easy_setopt(c, CURLOPT_USERNAME, server_.User.c_str());
@@ -143,7 +145,7 @@ bool FtpClient::Download(const std::string& name, const std::string& targetPath,
   const std::string path = AnsiToUtf8(targetPath);
   struct stat st{};
   const std::uint64_t have = ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-  std::FILE* f = std::fopen(path.c_str(), "ab");
+  std::FILE* f = std::fopen(path.c_str(), "abe");
   if (!f) {
     Error = "cannot write " + targetPath;
     return false;

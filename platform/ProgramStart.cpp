@@ -135,6 +135,10 @@ void WithdrawPortGrants() {
 }
 void (*gWithdrawPortGrants)() = WithdrawPortGrants;
 
+// close_range's flag that marks the range close-on-exec instead of closing it (Linux 5.11; an
+// older kernel refuses the call and the flags set at each open stand alone).
+constexpr unsigned kCloseRangeCloexec = 1U << 2;
+
 // Starts the program and collects its end on a thread of its own; the process id, 0 when it
 // did not start. Between fork and exec the child calls only what is safe in a copy of a
 // threaded process: it gives up the port grants, changes its folder and runs the program, and
@@ -175,6 +179,11 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory, 
       ::dup2(nowhere, 2);
     }
     if (withdraw) withdraw();
+    // Our own descriptors are close-on-exec from their open; one a library opened without the
+    // flag would still reach the program. The report pipe is close-on-exec already.
+#if defined(SYS_close_range)
+    ::syscall(SYS_close_range, 3U, ~0U, kCloseRangeCloexec);
+#endif
     int error = 0;
     if (folder && ::chdir(folder) != 0) {
       error = errno;

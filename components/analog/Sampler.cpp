@@ -1,5 +1,6 @@
 #include "components/analog/Sampler.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,8 +21,9 @@
 KEL_REGISTER_CLASS(TBTSampler);
 
 namespace {
-std::FILE* OpenFile(const std::string& ansi, const char* mode) {
-  return std::fopen(AnsiToUtf8(files::NativeSeparators(ansi)).c_str(), mode);
+// Close-on-exec ("e"): a program started while a recording runs must not hold its file.
+std::FILE* OpenFile(const std::string& ansi, const std::string& mode) {
+  return std::fopen(AnsiToUtf8(files::NativeSeparators(ansi)).c_str(), (mode + "e").c_str());
 }
 }  // namespace
 
@@ -70,7 +72,7 @@ void TBTSampler::NameOutputs() {
 const std::string& TBTSampler::ScratchFile() {
   if (scratch_.empty()) {
     std::string tmpl = AnsiToUtf8(files::NativeSeparators(files::TempDir())) + "SMPXXXXXX";
-    int fd = ::mkstemp(tmpl.data());
+    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd >= 0) {
       ::close(fd);
       scratch_ = Utf8ToAnsi(tmpl);

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <sstream>
 
 #include "components/strings/Strings.h"
@@ -65,11 +64,11 @@ std::string Bool(bool b) { return b ? "True" : "False"; }
 
 // A small text file of /proc or /sys (their sizes say nothing, so read up to a bound).
 std::string ReadSmall(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
+  std::FILE* f = std::fopen(path.c_str(), "rbe");
   if (!f) return {};
   std::string out(1 << 20, '\0');
-  f.read(out.data(), static_cast<std::streamsize>(out.size()));
-  out.resize(static_cast<std::size_t>(f.gcount()));
+  out.resize(std::fread(out.data(), 1, out.size(), f));
+  std::fclose(f);
   return out;
 }
 

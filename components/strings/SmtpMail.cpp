@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/CurlSockets.h"
 #include "platform/Files.h"
 
 namespace mail {
@@ -236,6 +237,7 @@ bool Sender::Transfer(const Job& job) {
     if (!AddressSafe(Envelope(r))) return false;
   CURL* c = curl_easy_init();
   if (!c) return false;
+  net::SocketsCloseOnExec(c);
   std::string host = job.Host.find(':') != std::string::npos ? "[" + job.Host + "]" : job.Host;
   // Port 465 speaks TLS from the first byte; elsewhere TLS is used whenever the server offers it.
   std::string url = (job.Port == 465 ? "smtps://" : "smtp://") + host + ":" + std::to_string(job.Port);

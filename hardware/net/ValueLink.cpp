@@ -1,5 +1,6 @@
 #include "hardware/net/ValueLink.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -176,7 +177,7 @@ void TKVClient::StartReader() {
   if (reader_.joinable() || Client.Handle() < 0) return;
   // The reader works on its own descriptor, so closing the connection here never pulls the
   // socket from under it.
-  readFd_ = ::dup(Client.Handle());
+  readFd_ = ::fcntl(Client.Handle(), F_DUPFD_CLOEXEC, 0);
   if (readFd_ < 0) return;
   stop_ = false;
   reader_ = std::thread([this] { Read(); });

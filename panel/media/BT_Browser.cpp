@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <vector>
 
@@ -75,6 +77,22 @@ TOutsideAction AnyAddressAction(const std::string& url) {
           "web pages\n" + url};
 }
 
+// A local page reads its folder tree (its pictures, frames and scripts beside it), and nothing
+// else of this machine's files: the line names that folder as the request check will hold it,
+// links resolved, with the page's own path when a link lies on the way.
+TOutsideAction PageFolderAction(const QUrl& url) {
+  const QString path = url.toLocalFile();
+  QString folder = PageFolder(url);
+  // A page that is not there yet: its folder as named, since no file of it can be read now.
+  if (folder.isEmpty()) folder = QFileInfo(path).absolutePath();
+  std::string what = ByLanguage("liest ", "reads ", "lit ") + FromQ(folder) + "/" +
+                     ByLanguage(": die Seite und die Dateien daneben", ": the page and the files beside it",
+                                " : la page et les fichiers à côté"_a);
+  const QString lexical = QDir::cleanPath(QFileInfo(path).absolutePath());
+  if (lexical != folder) what += " (" + ByLanguage("über eine Verknüpfung:"_a, "through a link:", "par un lien :") + " " + FromQ(path) + ")";
+  return {nullptr, what, "read folder\n" + FromQ(folder) + "/"};
+}
+
 }  // namespace
 
 // What opening the address does outside the program: reading a file, contacting another
@@ -85,7 +103,7 @@ std::vector<TOutsideAction> BrowserAddressActions(const std::string& address) {
   if (address == "about:blank") return {};
   const QUrl url = PageUrl(address);
   if (url.isEmpty()) return {};  // no address: no page loads
-  if (url.isLocalFile()) return {trust::ReadAction(FromQ(url.toLocalFile())), AnyAddressAction(address)};
+  if (url.isLocalFile()) return {PageFolderAction(url), AnyAddressAction(address)};
   std::vector<TOutsideAction> out;
   if (IsWebPage(url)) {
     const QString scheme = url.scheme();

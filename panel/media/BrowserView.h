@@ -35,6 +35,15 @@ QUrl PageUrl(const std::string& address);
 // A page of the web as PageUrl reads it: http, https or ftp with a host.
 bool IsWebPage(const QUrl& url);
 
+// The folder tree a local page may read: the folder of the file the address reaches, every link
+// on the way resolved ("" for an address that is no local file or reaches no file).
+QString PageFolder(const QUrl& address);
+// A request a page makes (for itself, a frame, a script, a picture, a fetch), while `pageFolder`
+// is what PageFolder gave for the page the element loaded ("" for a page of the web): a local
+// file only when the file it reaches, every link resolved, lies in that folder tree; any other
+// address as the engine judges it. A link inside the folder that leads out is outside.
+bool PageRequestAllowed(const QUrl& request, const QString& pageFolder);
+
 // The registered view, bound to the addresses BrowserAddressAllowed lets through.
 std::unique_ptr<TBrowserView> NewBrowserView(QWidget* element);
 // Any address of the web; a local file only inside the project folder.

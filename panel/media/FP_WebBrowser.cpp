@@ -56,6 +56,27 @@ bool BrowserAddressAllowed(const std::string& address) {
   return !folder.isEmpty() && !file.isEmpty() && file.startsWith(folder + "/");
 }
 
+QString PageFolder(const QUrl& url) {
+  if (!url.isLocalFile()) return {};
+  const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
+  if (file.isEmpty()) return {};
+  return QFileInfo(file).absolutePath();
+}
+
+bool PageRequestAllowed(const QUrl& request, const QString& pageFolder) {
+  // Every spelling of a file address the engine would read from this machine: "file:" in any
+  // case, with or without "localhost" as its host. A file on another host is no file here.
+  if (request.scheme().compare("file", Qt::CaseInsensitive) != 0) return true;
+  if (pageFolder.isEmpty()) return false;
+  const QString host = request.host();
+  if (!host.isEmpty() && host.compare("localhost", Qt::CaseInsensitive) != 0) return false;
+  // The file as it is reached now: a name that reaches nothing loads nothing either.
+  const QString file = QFileInfo(request.path(QUrl::FullyDecoded)).canonicalFilePath();
+  if (file.isEmpty()) return false;
+  const QString root = pageFolder.endsWith('/') ? pageFolder : pageFolder + '/';
+  return file == pageFolder || file.startsWith(root);
+}
+
 std::unique_ptr<TBrowserView> NewBrowserView(QWidget* element) {
   auto view = g_viewFactory ? g_viewFactory(element) : nullptr;
   if (!view) return nullptr;

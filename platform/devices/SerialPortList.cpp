@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cstdio>
 
 #include "platform/Ansi.h"
 #include "platform/Files.h"
@@ -47,10 +47,13 @@ bool NaturalLess(const std::string& a, const std::string& b) {
 }
 
 std::string ReadLine(const std::string& path) {
-  std::ifstream f(path);
-  std::string s;
-  if (f) std::getline(f, s);
-  if (s.size() > 128) s.resize(128);
+  std::FILE* f = std::fopen(path.c_str(), "re");
+  if (!f) return {};
+  char line[129] = {};
+  const bool got = std::fgets(line, sizeof line, f) != nullptr;
+  std::fclose(f);
+  std::string s = got ? line : "";
+  if (!s.empty() && s.back() == '\n') s.pop_back();
   return s;
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <filesystem>
 
 #include "ProjectRig.h"
 #include "core/Publics.h"
 #include "core/Stream.h"
+#include "core/Translator.h"
 #include "core/Trust.h"
 #include "panel/media/BT_Media.h"
 #include "panel/media/BrowserView.h"
@@ -166,7 +168,7 @@ TEST(Browser, EveryAddressButTheEmptyPageIsListedAsTheViewReadsIt) {
       {"HTTP://Other.Example:8080/x", {"connect", "web pages"}},
       {"https://[::1]/", {"web pages"}},
       {"www.other.example", {"connect", "web pages"}},
-      {"file:///tmp/page.html", {"read", "web pages"}},
+      {"file:///tmp/page.html", {"read folder", "web pages"}},
       {"about:blank", {}},
       {"", {}},
   };
@@ -221,6 +223,59 @@ TEST(Browser, LocalFilesOnlyInsideTheProjectFolder) {
   view->Navigate("https://www.example.org/", false);
   EXPECT_EQ(f.last->calls, std::vector<std::string>{"nav https://www.example.org/"});
   ProjectFolder = keep;
+}
+
+// A local page reads its own folder tree and nothing else: each request the page makes is held
+// against the file it reaches, links resolved, so a link inside the folder that leads out, a
+// ".." or an encoded slash, a folder whose name only begins like the page's, and a file on
+// another host are all outside. A page of the web reads no file at all.
+TEST(Browser, ALocalPageRequestsOnlyFilesOfItsOwnFolderTree) {
+  ProjectRig rig;
+  namespace fs = std::filesystem;
+  const std::string site = rig.dir + "site";
+  fs::create_directories(site + "/sub");
+  fs::create_directories(rig.dir + "site2");
+  for (const std::string f : {"/page.html", "/sub/pic.png", "2/other.html", "/../secret.txt"})
+    ASSERT_TRUE(files::WriteAllAtomic(site + f, std::string("x")));
+  fs::create_symlink(rig.dir, site + "/out");
+  fs::create_symlink("../secret.txt", site + "/link.txt");
+  fs::create_symlink("sub/pic.png", site + "/inner.png");
+  const QString folder = PageFolder(PageUrl(site + "/page.html"));
+  ASSERT_EQ(folder.toStdString(), fs::canonical(site).string());
+  const std::string f = "file://" + site;
+  const std::pair<std::string, bool> cases[] = {
+      {f + "/page.html", true},
+      {f + "/sub/pic.png", true},
+      {f + "/inner.png", true},
+      {f + "/sub/../page.html", true},
+      {"FILE://localhost" + site + "/page.html", true},
+      {"https://www.example.org/x.png", true},
+      {f + "/../secret.txt", false},
+      {f + "%2F..%2Fsecret.txt", false},
+      {f + "/link.txt", false},
+      {f + "/out/secret.txt", false},
+      {f + "2/other.html", false},
+      {f + "/missing.html", false},
+      {"file://other.example" + site + "/page.html", false},
+      {"file:///etc/passwd", false},
+  };
+  for (const auto& [address, ok] : cases)
+    EXPECT_EQ(PageRequestAllowed(QUrl(QString::fromStdString(address)), folder), ok) << address;
+  EXPECT_FALSE(PageRequestAllowed(QUrl(QString::fromStdString(f + "/page.html")), QString()));
+
+  // The question names that folder, the real one when the page is named through a link.
+  fs::create_symlink(site, rig.dir + "lnk");
+  LanguageIndex = 1;
+  for (const std::string& address : {f + "/page.html", "file://" + rig.dir + "lnk/page.html"}) {
+    const auto acts = BrowserAddressActions(address);
+    ASSERT_EQ(acts.size(), 2u) << address;
+    EXPECT_EQ(acts[0].Settings, "read folder\n" + folder.toStdString() + "/");
+    EXPECT_EQ(acts[0].What.rfind("reads " + folder.toStdString() + "/: the page and the files beside it", 0), 0u)
+        << acts[0].What;
+    EXPECT_EQ(acts[0].What.find("through a link") != std::string::npos, address.find("lnk") != std::string::npos)
+        << acts[0].What;
+  }
+  LanguageIndex = 0;
 }
 
 }  // namespace

@@ -3,27 +3,148 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMimeDatabase>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <memory>
+#include <mutex>
 
 #include "panel/media/BrowserView.h"
 #include "platform/qt/QtStrings.h"
 
 namespace {
 
+// A local page is shown through a scheme of our own, never as "file:": the engine reads no file
+// of this machine itself (its file access is off, and a page of ours may not ask for "file:"),
+// and every file the page loads - itself, its pictures, frames and scripts - is handed over by
+// the view's handler below, after the check that it lies in the page's folder tree.
+// One host for every local page, so that a page and the files beside it are of one origin (a
+// script of the page may read its own data); each view has a profile of its own.
+constexpr char kPageScheme[] = "kelpage";
+constexpr char kPageHost[] = "local";
+
+QUrl ShownAs(const QUrl& url) {
+  if (!url.isLocalFile()) return url;
+  QUrl page;
+  page.setScheme(kPageScheme);
+  page.setHost(kPageHost);
+  page.setPath(url.toLocalFile());
+  page.setQuery(url.query());
+  page.setFragment(url.fragment());
+  return page;
+}
+
+QUrl FileOf(const QUrl& page) {
+  if (page.scheme() != kPageScheme) return page;
+  if (page.host() != kPageHost) return {};
+  QUrl file = QUrl::fromLocalFile(page.path(QUrl::FullyDecoded));
+  file.setQuery(page.query());
+  file.setFragment(page.fragment());
+  return file;
+}
+
+// The folder tree of the page the program loaded in this view; the handler and the request
+// check read it, the engine may ask from a thread of its own.
+class PageFolderHold {
+ public:
+  void Set(const QString& folder) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    folder_ = folder;
+  }
+  QString Get() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return folder_;
+  }
+
+ private:
+  std::mutex mutex_;
+  QString folder_;
+};
+
+class PageFiles : public QWebEngineUrlSchemeHandler {
+ public:
+  explicit PageFiles(PageFolderHold& folder) : folder_(folder) {}
+  void requestStarted(QWebEngineUrlRequestJob* job) override {
+    const QUrl file = FileOf(job->requestUrl());
+    const QString folder = folder_.Get();
+    if (job->requestMethod() != "GET" || !file.isLocalFile() || !PageRequestAllowed(file, folder)) {
+      job->fail(QWebEngineUrlRequestJob::RequestDenied);
+      return;
+    }
+    // The file the check found, links resolved: what is read is what was judged.
+    const QString real = QFileInfo(file.toLocalFile()).canonicalFilePath();
+    auto* f = new QFile(real);
+    if (real.isEmpty() || !QFileInfo(real).isFile() || !f->open(QIODevice::ReadOnly)) {
+      delete f;
+      job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+      return;
+    }
+    QObject::connect(job, &QObject::destroyed, f, &QObject::deleteLater);
+    job->reply(QMimeDatabase().mimeTypeForFile(real).name().toUtf8(), f);
+  }
+
+ private:
+  PageFolderHold& folder_;
+};
+
+// Every request of the view passes here before the engine acts on it: no page of it reads a
+// "file:" address, whatever it asks for and however it spells it (a second wall behind the
+// engine's own setting). Its page files come through the scheme above. A local page loads
+// nothing from the web into itself either, as the engine keeps local content from remote
+// addresses: leaving it for a web page is a navigation of the whole view, which is listed.
+class NoFileRequests : public QWebEngineUrlRequestInterceptor {
+ public:
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    const QUrl url = info.requestUrl();
+    if (!PageRequestAllowed(url, QString())) {
+      info.block(true);
+      return;
+    }
+    const QString scheme = url.scheme();
+    if (info.initiator().scheme() == kPageScheme &&
+        info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame && scheme != kPageScheme &&
+        scheme != "data" && scheme != "blob")
+      info.block(true);
+  }
+};
+
 class WebEngineView : public TBrowserView {
  public:
-  explicit WebEngineView(QWidget* element) : view_(new QWebEngineView(element)) {
+  explicit WebEngineView(QWidget* element)
+      : profile_(std::make_unique<QWebEngineProfile>()), files_(folder_), view_(new QWebEngineView(element)) {
+    profile_->installUrlSchemeHandler(kPageScheme, &files_);
+    profile_->setUrlRequestInterceptor(&guard_);
+    auto* page = new QWebEnginePage(profile_.get(), view_);
+    QWebEngineSettings* s = page->settings();
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    view_->setPage(page);
     QObject::connect(view_, &QWebEngineView::loadStarted, view_, [this] { busy_ = true; });
     QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool) { busy_ = false; });
     view_->show();
   }
-  ~WebEngineView() override { delete view_; }
+  // The page goes before its profile, and both before the handlers they hold unowned.
+  ~WebEngineView() override {
+    delete view_;
+    profile_.reset();
+  }
   void SetGeometry(const QRect& r) override { view_->setGeometry(r); }
   void Navigate(const std::string& url, bool bypassCache) override {
-    QWebEngineHttpRequest req(PageUrl(url));
+    // The page the program chose sets the folder tree; a page of the web reads no file at all.
+    const QUrl page = PageUrl(url);
+    folder_.Set(PageFolder(page));
+    QWebEngineHttpRequest req(ShownAs(page));
     if (bypassCache) req.setHeader("Cache-Control", "no-cache");
     busy_ = true;
     view_->load(req);
@@ -32,10 +153,15 @@ class WebEngineView : public TBrowserView {
   void GoForward() override { view_->forward(); }
   void GoBack() override { view_->back(); }
   bool Busy() const override { return busy_; }
-  std::string LocationURL() const override { return FromQ(view_->url().toString()); }
+  // A local page is reported by its file's address, as the project named it.
+  std::string LocationURL() const override { return FromQ(FileOf(view_->url()).toString()); }
   std::string LocationName() const override { return FromQ(view_->title()); }
 
  private:
+  PageFolderHold folder_;
+  NoFileRequests guard_;
+  std::unique_ptr<QWebEngineProfile> profile_;
+  PageFiles files_;
   QWebEngineView* view_;
   bool busy_ = false;
 };
@@ -44,6 +170,11 @@ class WebEngineView : public TBrowserView {
 
 void PrepareWebEngine() {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // The scheme local pages are shown through; made known before the engine starts.
+  QWebEngineUrlScheme scheme(kPageScheme);
+  scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+  scheme.setFlags(QWebEngineUrlScheme::CorsEnabled);
+  QWebEngineUrlScheme::registerScheme(scheme);
   // The engine refuses to start as root with its sandbox on (containers, test machines). Said
   // through its own switch: the environment variable would have it print a line each start.
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
