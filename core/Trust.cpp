@@ -27,6 +27,7 @@
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/LoopbackPeer.h"
 #include "platform/ProgramStart.h"
 #include "platform/Sha256.h"
 #include "platform/UiServices.h"
@@ -834,8 +835,26 @@ bool IsThisMachine(const std::string& host) {
   return false;
 }
 
-std::optional<TOutsideAction> NetworkAction(const std::string& host, int port) {
-  if (IsThisMachine(host)) return std::nullopt;
+std::optional<TOutsideAction> NetworkAction(const std::string& host, int port, bool datagram) {
+  if (IsThisMachine(host)) {
+    // A port of this machine that another account holds is another machine. Its owner is part
+    // of the act: the answer holds for that account's program only.
+    if (port < 1 || port > 65535) return std::nullopt;
+    const auto transport = datagram ? net::TTransport::Udp : net::TTransport::Tcp;
+    const auto owner = net::LoopbackListenerUid(transport, static_cast<std::uint16_t>(port));
+    if (!owner || !net::IsOtherAccount(*owner)) return std::nullopt;
+    const std::string where = host + ":" + std::to_string(port);
+    const std::string what =
+        datagram ? ByLanguage("sendet an ein Programm eines anderen Kontos auf diesem Rechner:",
+                              "sends to a program of another account on this machine:",
+                              "envoie \xE0 un programme d'un autre compte sur cette machine :")
+                 : ByLanguage("verbindet sich mit einem Programm eines anderen Kontos auf diesem Rechner:",
+                              "connects to a program of another account on this machine:",
+                              "se connecte \xE0 un programme d'un autre compte sur cette machine :");
+    return TOutsideAction{nullptr, what + " " + where,
+                          std::string(datagram ? "send" : "connect") + " other account\n" + where + "\nuid " +
+                              std::to_string(*owner)};
+  }
   const std::string where = host + ":" + std::to_string(port);
   return TOutsideAction{nullptr, Translate("verbindet sich mit:"_a) + " " + where, "connect\n" + where};
 }
@@ -846,6 +865,15 @@ bool MayWrite(const TBauteil& owner, const std::string& target) {
 
 bool MayRead(const TBauteil& owner, const std::string& path) {
   return InsideOwnFolders(path) || MayAct(owner, ReadAction(path).Settings);
+}
+
+void GrantLoopback(const TBauteil& owner, const std::string& host, int port, bool datagram, net::TGrants& grants) {
+  const auto a = NetworkAction(host, port, datagram);
+  if (!a || a->Settings.find(" other account\n") == std::string::npos || !MayAct(owner, a->Settings)) return;
+  const std::size_t at = a->Settings.rfind("\nuid ");
+  if (at == std::string::npos) return;
+  grants.Add(datagram ? net::TTransport::Udp : net::TTransport::Tcp, static_cast<std::uint16_t>(port),
+             static_cast<uid_t>(std::strtoul(a->Settings.c_str() + at + 5, nullptr, 10)));
 }
 
 bool MayContact(const TBauteil& owner, const std::string& host, int port) {

@@ -14,6 +14,9 @@
 #include "core/Bauteil.h"
 
 class TMemIniFile;
+namespace net {
+class TGrants;
+}
 class TPlatine;
 
 namespace trust {
@@ -84,8 +87,9 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
 // lies on the way).
 TOutsideAction WriteAction(const std::string& target);
 TOutsideAction ReadAction(const std::string& path);
-// A destination on another machine ("host:port"); none for this machine.
-std::optional<TOutsideAction> NetworkAction(const std::string& host, int port);
+// A destination on another machine ("host:port"); none for this machine, unless another
+// account holds the port there (a listener, or with datagram a bound UDP socket).
+std::optional<TOutsideAction> NetworkAction(const std::string& host, int port, bool datagram = false);
 // "localhost" and numeric loopback addresses (127.0.0.0/8, ::1); every other name is another
 // machine, whatever it looks like.
 bool IsThisMachine(const std::string& host);
@@ -96,6 +100,10 @@ bool OwnToWrite(const std::string& path);
 // and allowed.
 bool MayWrite(const TBauteil& owner, const std::string& target);
 bool MayRead(const TBauteil& owner, const std::string& path);
+// For the run of owner: a grant (net::GrantOtherAccount) for the port of another account at
+// host:port when the last ApplyBeforeRun listed it for owner and it was allowed, for the
+// account it named then.
+void GrantLoopback(const TBauteil& owner, const std::string& host, int port, bool datagram, net::TGrants& grants);
 // The object may contact host:port (this machine, or listed and allowed).
 bool MayContact(const TBauteil& owner, const std::string& host, int port);
 

@@ -224,15 +224,20 @@ void TBTHardware::RunAdapter::SimPrepare() {
   if (TIOInterface* itf = owner_.itf_.get()) owner_.Guarded([&] { itf->SimPrepare(); });
 }
 
-// Every machine other than this one the device talks to, as its settings name it: raw TCP
-// clients (the AVR-NET-IO and Modbus TCP among them), value link clients, SNMP (Teracom).
+// The device's clients: raw TCP (the AVR-NET-IO and Modbus TCP among them), value link
+// clients, SNMP (Teracom).
+void TBTHardware::ForEachPeer(const std::function<void(const std::string& host, int port, bool datagram)>& each) const {
+  if (auto* t = dynamic_cast<const TPureTCP*>(itf_.get()); t && t->Type == 0) each(t->Host, t->TcpPort, false);
+  if (auto* t = dynamic_cast<const TTCP*>(itf_.get()); t && t->Type == 0) each(t->Host, t->TcpPort, false);
+  if (auto* s = dynamic_cast<const TSNMPC*>(itf_.get())) each(s->Host, s->SnmpPort, true);
+}
+
+// Every machine other than this one the device talks to, and every port of this machine that
+// another account holds.
 void TBTHardware::OutsideActions(std::vector<TOutsideAction>& out) {
-  auto add = [&](const std::string& host, int port) {
-    if (auto a = trust::NetworkAction(host, port)) out.push_back(*a);
-  };
-  if (auto* t = dynamic_cast<const TPureTCP*>(itf_.get()); t && t->Type == 0) add(t->Host, t->TcpPort);
-  if (auto* t = dynamic_cast<const TTCP*>(itf_.get()); t && t->Type == 0) add(t->Host, t->TcpPort);
-  if (auto* s = dynamic_cast<const TSNMPC*>(itf_.get())) add(s->Host, s->SnmpPort);
+  ForEachPeer([&](const std::string& host, int port, bool datagram) {
+    if (auto a = trust::NetworkAction(host, port, datagram)) out.push_back(*a);
+  });
 }
 
 void TBTHardware::SimStart() {
@@ -243,6 +248,8 @@ void TBTHardware::SimStart() {
   for (int i = 0; i < InputCount() && i < itf_->OutputCount; ++i) itf_->SetOutputUsed(i, Input(i).Connected);
   for (int i = 0; i < n; ++i) itf_->SetInputUsed(n - 1 - i, Output(i).Connected);
   if (failed_) return;
+  grants_.Clear();
+  ForEachPeer([&](const std::string& host, int port, bool datagram) { trust::GrantLoopback(*this, host, port, datagram, grants_); });
   Guarded([&] { itf_->SimStart(); });
 }
 
@@ -288,6 +295,7 @@ void TBTHardware::SimStop() {
 void TBTHardware::StopInterface() {
   stopPending_ = false;
   Guarded([&] { itf_->SimStop(); });
+  grants_.Clear();
 }
 
 void TBTHardware::TimerTick() {

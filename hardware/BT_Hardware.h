@@ -10,6 +10,7 @@
 // A device that throws (in its preparation, start, step, stop or settings) is put into an
 // error state and reported once per run; the run goes on without its transfers.
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/GrundBT.h"
 #include "core/RunSeams.h"
 #include "hardware/Io_ports.h"
+#include "platform/LoopbackPeer.h"
 
 class TBTHardware : public TGrundBT, public THardwareComponent {
   KEL_CLASS(TBTHardware)
@@ -85,6 +87,8 @@ class TBTHardware : public TGrundBT, public THardwareComponent {
   void TakeCounts();
   // The interface's stop, once nothing of it runs on the stack any more.
   void StopInterface();
+  // Each machine the device talks to as its settings name it (datagram: UDP).
+  void ForEachPeer(const std::function<void(const std::string& host, int port, bool datagram)>& each) const;
 
   std::unique_ptr<TIOInterface> itf_;
   RunAdapter run_{*this};
@@ -93,6 +97,8 @@ class TBTHardware : public TGrundBT, public THardwareComponent {
   bool failed_ = false;
   bool reported_ = false;
   std::string lastError_;
+  // The ports of other accounts on this machine the user allowed the device for the run.
+  net::TGrants grants_;
 };
 
 // The interface class a stored component class name stands for (any case; the last matching

@@ -2,17 +2,75 @@
 // Who is at the other end of a TCP connection on this machine. Any local account may listen on
 // or connect to a loopback port, so a link that trusts its loopback peer checks that the peer
 // runs under the same account. TCP has no peer credentials (SO_PEERCRED is for local sockets);
-// the kernel's socket table (/proc/net/tcp, tcp6) names the owner of every socket, the peer's
-// one included.
+// the kernel's socket table (/proc/net/tcp, tcp6, udp, udp6) names the owner of every socket,
+// the peer's one included.
+//
+// A port of this machine held by another account is another machine: a client reaches it only
+// when the user allowed that program for the run (a grant, taken by the component the user
+// allowed and given back at its stop). Every client of the program asks MayReach before it
+// connects or sends and again once connected (the listener may have changed hands meanwhile).
 #include <sys/types.h>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace net {
+
+enum class TTransport { Tcp, Udp };
 
 // The owner of the far end of the connected TCP socket fd, when that end is on a loopback
 // address of this machine and its socket is in the table; nothing otherwise (a remote peer, a
 // socket that is not connected, a table that cannot be read).
 std::optional<uid_t> LoopbackPeerUid(int fd);
+
+// The owner of what would take a connect (TCP: a listening socket) or a datagram (UDP: a bound
+// socket) sent to a loopback address at port: another account's when any such socket on a
+// loopback or wildcard address is another account's, else this account's; nothing when no
+// socket holds the port or the table cannot be read.
+std::optional<uid_t> LoopbackListenerUid(TTransport transport, std::uint16_t port);
+
+// True for an account other than the one the program runs under.
+bool IsOtherAccount(uid_t uid);
+
+// Tests stand in other accounts without a second account: the table answers for the sockets
+// on a port (the listener and every connection it accepted) before the kernel's table does;
+// nothing lets the kernel's table answer. nullptr restores the kernel's alone.
+using OwnerTable = std::function<std::optional<uid_t>(TTransport transport, std::uint16_t port)>;
+void SetOwnerTableForTests(OwnerTable table);
+
+// The user allowed the program of account owner at port for this run. Grants count: each
+// Grant is undone by one Revoke.
+void GrantOtherAccount(TTransport transport, std::uint16_t port, uid_t owner);
+void RevokeOtherAccount(TTransport transport, std::uint16_t port, uid_t owner);
+
+// The grants of one component for its run: each given back when it stops (Clear) or is freed.
+class TGrants {
+ public:
+  TGrants() = default;
+  ~TGrants() { Clear(); }
+  TGrants(const TGrants&) = delete;
+  TGrants& operator=(const TGrants&) = delete;
+  void Add(TTransport transport, std::uint16_t port, uid_t owner);
+  void Clear();
+
+ private:
+  std::vector<std::tuple<TTransport, std::uint16_t, uid_t>> held_;
+};
+
+// Whether a client may reach a socket of owner at a loopback port (nothing: no socket there or
+// not on this machine, which the trust question decides elsewhere).
+bool MayReach(TTransport transport, std::uint16_t port, std::optional<uid_t> owner);
+// The check before a connect or send to address (IPv4, network byte order) at port: a
+// non-loopback address is not this check's to judge.
+bool MayReachAddress(TTransport transport, std::uint32_t address, std::uint16_t port);
+// The check of a connected TCP socket.
+bool MayKeepConnection(int fd);
+
+// "127.0.0.1:39427" of an address in network byte order.
+std::string EndpointText(std::uint32_t address, std::uint16_t port);
 
 }  // namespace net

@@ -6,7 +6,9 @@
 #include "core/Registry.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
+#include "core/Trust.h"
 #include "platform/Ansi.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/SecretStore.h"
 #include "platform/UiServices.h"
@@ -122,7 +124,9 @@ void TBTEmailSenden::readFromStream(TReader& r, int fileVersion) {
 void TBTEmailSenden::SimStart() {
   // Read once here, before the first step: a step never waits for the store or the user.
   runPassword_.clear();
+  grants_.Clear();
   if (OutsideIdle) return;
+  trust::GrantLoopback(*this, Host, Port, false, grants_);
   runPassword_ = Password();
   if (Host.empty() || User.empty() || !runPassword_.empty()) return;
   std::string prompt = Translate("Passwort für"_a) + " " + User + "@" + Host;
@@ -130,6 +134,11 @@ void TBTEmailSenden::SimStart() {
     SetPassword(*pw);
     runPassword_ = *pw;
   }
+}
+
+void TBTEmailSenden::SimStop() {
+  TGrundBT::SimStop();
+  grants_.Clear();
 }
 
 void TBTEmailSenden::OutsideActions(std::vector<TOutsideAction>& out) {
@@ -155,10 +164,24 @@ void TBTEmailSenden::OutsideActions(std::vector<TOutsideAction>& out) {
   }
   if (!attached.empty()) what += ", " + Translate("Anhänge:"_a) + " " + attached;
   out.push_back({nullptr, what, settings});
+  // A server on this machine that another account runs would read the mail and the login.
+  if (trust::IsThisMachine(Host))
+    if (auto a = trust::NetworkAction(Host, Port)) out.push_back(*a);
 }
 
 void TBTEmailSenden::Calculate() {
   if (OutsideIdle) return;
+  if (sender_)
+    if (const std::string where = sender_->TakeRefusedPeer(); !where.empty())
+      devnotes::Add({}, ByLanguage("E-Mail nicht gesendet: " + where +
+                                       " geh\xF6rt einem Programm eines anderen Kontos auf diesem Rechner, das f\xFC"
+                                       "r dieses Projekt nicht erlaubt ist.",
+                                   "E-mail not sent: " + where +
+                                       " belongs to a program of another account on this machine, which is not "
+                                       "allowed for this project.",
+                                   "E-mail non envoy\xE9 : " + where +
+                                       " appartient \xE0 un programme d'un autre compte sur cette machine, qui n'est "
+                                       "pas autoris\xE9 pour ce projet."));
   bool t = GetInputBool(0);
   if (t == previous_) return;
   previous_ = t;

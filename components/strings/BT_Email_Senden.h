@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/GrundBT.h"
+#include "platform/LoopbackPeer.h"
 
 namespace mail {
 class Sender;
@@ -24,6 +25,7 @@ class TBTEmailSenden : public TGrundBT {
   int Eigenschaften() override;
   void Calculate() override;
   void SimStart() override;
+  void SimStop() override;
   void OutsideActions(std::vector<TOutsideAction>& out) override;
   std::string BiboName() const override { return "@mail"; }
 
@@ -59,4 +61,5 @@ class TBTEmailSenden : public TGrundBT {
   std::string filePassword_;
   std::string runPassword_;  // read once at run start for the steps of the run
   std::unique_ptr<mail::Sender> sender_;
+  net::TGrants grants_;  // a server of another account on this machine the user allowed
 };

@@ -1,12 +1,23 @@
 #include "components/strings/SmtpMail.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "platform/CurlSockets.h"
 #include "platform/Files.h"
+#include "platform/LoopbackPeer.h"
 
 namespace mail {
 
@@ -219,6 +230,73 @@ std::string DateText() {
   return buf;
 }
 
+// The sockets of one transfer that were connected before libcurl saw them, and a port of
+// another account that was refused.
+struct Sockets {
+  std::vector<curl_socket_t> Connected;
+  std::string Refused;
+};
+
+bool IsLoopback(const curl_sockaddr& a) {
+  if (a.family == AF_INET) {
+    const auto& in = reinterpret_cast<const sockaddr_in&>(a.addr);
+    return (ntohl(in.sin_addr.s_addr) >> 24) == 127 || in.sin_addr.s_addr == 0;
+  }
+  if (a.family == AF_INET6) {
+    const in6_addr& x = reinterpret_cast<const sockaddr_in6&>(a.addr).sin6_addr;
+    return IN6_IS_ADDR_LOOPBACK(&x) || IN6_IS_ADDR_UNSPECIFIED(&x) || (IN6_IS_ADDR_V4MAPPED(&x) && x.s6_addr[12] == 127);
+  }
+  return false;
+}
+
+std::uint16_t PortOf(const curl_sockaddr& a) {
+  return ntohs(a.family == AF_INET ? reinterpret_cast<const sockaddr_in&>(a.addr).sin_port
+                                   : reinterpret_cast<const sockaddr_in6&>(a.addr).sin6_port);
+}
+
+// A server on this machine may be another account's program: the connection is made here and
+// its far end's owner checked before libcurl sends a byte (the greeting's answer carries the
+// user name, the login the password).
+curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* a) {
+  auto* s = static_cast<Sockets*>(user);
+  const int fd = ::socket(a->family, a->socktype | SOCK_CLOEXEC, a->protocol);
+  if (fd < 0 || !IsLoopback(*a)) return fd < 0 ? CURL_SOCKET_BAD : fd;
+  const std::uint16_t port = PortOf(*a);
+  const std::string where = "127.0.0.1:" + std::to_string(port);
+  if (!net::MayReach(net::TTransport::Tcp, port, net::LoopbackListenerUid(net::TTransport::Tcp, port))) {
+    s->Refused = where;
+    ::close(fd);
+    return CURL_SOCKET_BAD;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  int rc = ::connect(fd, &a->addr, a->addrlen);
+  if (rc != 0 && errno == EINPROGRESS) {
+    pollfd p{fd, POLLOUT, 0};
+    int err = -1;
+    socklen_t len = sizeof err;
+    if (::poll(&p, 1, 15000) == 1) ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
+    rc = err == 0 ? 0 : -1;
+  }
+  ::fcntl(fd, F_SETFL, flags);
+  if (rc != 0) {
+    ::close(fd);
+    return CURL_SOCKET_BAD;
+  }
+  if (!net::MayKeepConnection(fd)) {
+    s->Refused = where;
+    ::close(fd);
+    return CURL_SOCKET_BAD;
+  }
+  s->Connected.push_back(fd);
+  return fd;
+}
+
+int SocketOptions(void* user, curl_socket_t fd, curlsocktype) {
+  const auto& c = static_cast<Sockets*>(user)->Connected;
+  return std::find(c.begin(), c.end(), fd) != c.end() ? CURL_SOCKOPT_ALREADY_CONNECTED : CURL_SOCKOPT_OK;
+}
+
 // A host name or address that can stand in a URL as it is.
 bool HostSafe(const std::string& h) {
   if (h.empty()) return false;
@@ -228,6 +306,11 @@ bool HostSafe(const std::string& h) {
 }
 
 }  // namespace
+
+std::string Sender::TakeRefusedPeer() {
+  std::lock_guard<std::mutex> lock(m_);
+  return std::exchange(refusedPeer_, {});
+}
 
 bool Sender::Transfer(const Job& job) {
   const Message& m = job.Mail;
@@ -265,9 +348,18 @@ bool Sender::Transfer(const Job& job) {
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &stop_);
+  Sockets sockets;
+  curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
+  curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &sockets);
+  curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, SocketOptions);
+  curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &sockets);
   CURLcode rc = curl_easy_perform(c);
   curl_slist_free_all(rcpt);
   curl_easy_cleanup(c);
+  if (!sockets.Refused.empty()) {
+    std::lock_guard<std::mutex> lock(m_);
+    refusedPeer_ = sockets.Refused;
+  }
   return rc == CURLE_OK;
 }
 

@@ -57,6 +57,9 @@ class Sender {
   void WaitIdle();
   int Sent() const { return sent_.load(); }
   int Failed() const { return failed_.load(); }
+  // "127.0.0.1:25" when a mail was not sent since another account holds that port of this
+  // machine and the user did not allow it (see platform/LoopbackPeer.h); taken once.
+  std::string TakeRefusedPeer();
   static constexpr std::size_t MaxQueued = 64;
 
  private:
@@ -68,6 +71,7 @@ class Sender {
   bool busy_ = false;
   std::atomic<bool> stop_{false};
   std::atomic<int> sent_{0}, failed_{0};
+  std::string refusedPeer_;  // under m_
   std::thread thread_;
 };
 

@@ -76,6 +76,58 @@ void ReportNetFailure(const std::string& text, const std::string& device) {
 
 void ResetNetFailureReports() { gFailureShown = false; }
 
+namespace {
+std::string TimeOfDay() {
+  const WallTime t = WallNow();
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.Hour, t.Minute, t.Second);
+  return buf;
+}
+}  // namespace
+
+std::string ConnectionLostText(const std::string& peer) {
+  return ByLanguage("Verbindung verloren: ", "Connection lost: ", "Connexion perdue : ") + peer;
+}
+
+std::string ConnectionBackText(const std::string& peer, const std::string& lostAt, const std::string& backAt) {
+  return ByLanguage("Verbindung zu " + peer + " um " + lostAt + " verloren, seit " + backAt + " wieder da",
+                    "Connection to " + peer + " lost at " + lostAt + ", back at " + backAt,
+                    "Connexion \xE0 " + peer + " perdue \xE0 " + lostAt + ", de retour \xE0 " + backAt);
+}
+
+std::string RefusedPeerText(const std::string& where) {
+  return ByLanguage(where + " geh\xF6rt einem Programm eines anderen Kontos auf diesem Rechner; f\xFC"
+                            "r dieses Projekt nicht erlaubt, daher wird nichts dorthin gesendet.",
+                    where + " belongs to a program of another account on this machine; it is not allowed for "
+                            "this project, so nothing is sent there.",
+                    where + " appartient \xE0 un programme d'un autre compte sur cette machine ; il n'est pas "
+                            "autoris\xE9 pour ce projet, rien n'y est donc envoy\xE9.");
+}
+
+void TConnectionNote::Lost(const std::string& peer) {
+  away_ = true;
+  peer_ = peer;
+  at_ = TimeOfDay();
+  const std::string text = ConnectionLostText(peer);
+  // The component that steps now is the one the note names, also when it comes back.
+  device_ = devnotes::OneLine(devnotes::CurrentDevice());
+  ReportNetFailure(text, device_);
+  note_ = text;
+}
+
+void TConnectionNote::Back() {
+  if (!away_) return;
+  away_ = false;
+  std::fprintf(stderr, "kelvanto: connection to %s is back\n", AnsiToUtf8(peer_).c_str());
+  const std::string text = ConnectionBackText(peer_, at_, TimeOfDay());
+  devnotes::Replace(device_, note_, text);
+  note_ = text;
+}
+
+void ReportRefusedPeer(const std::string& where) {
+  if (!where.empty()) ReportNetFailure(RefusedPeerText(where));
+}
+
 void ReportOverflowDrops(net::TTcpServer& server, std::uint16_t port) {
   const int n = server.TakeOverflowDrops();
   if (n == 0) return;
@@ -228,6 +280,7 @@ bool MsPassed(std::int64_t start, int ms) {
 
 void TPureClient::BeginConnect(int timeoutMs) {
   Client.BeginConnect(Host, Port);
+  ReportRefusedPeer(Client.RefusedPeer());
   AnswersOwed = 0;
   ConnectStarted = PerformanceCounter();
   ConnectTimeoutMs = timeoutMs;
@@ -239,9 +292,13 @@ bool TPureClient::Poll() {
   switch (Client.PollConnect()) {
     case net::TTcpClient::TConnectState::Connected:
       WasConnected = true;
+      Note.Back();
       return Client.Connected();
     case net::TTcpClient::TConnectState::Pending:
       if (MsPassed(ConnectStarted, ConnectTimeoutMs)) Client.Close();
+      return false;
+    case net::TTcpClient::TConnectState::Failed:
+      ReportRefusedPeer(Client.RefusedPeer());
       return false;
     default:
       return false;

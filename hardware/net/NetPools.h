@@ -45,6 +45,32 @@ class TPureServers : public TNetPool {
   std::shared_ptr<TAllowedPeers> allowed_;  // the run's list, until the servers have it
 };
 
+// The note of a client connection that went away: "Connection lost: host:port" while it is
+// away, "... lost at ..., back at ..." once it is up again, so that no note outlives the truth.
+// The note stays with the component that saw the loss, whichever component of a shared
+// connection steps when it returns. GUI thread.
+class TConnectionNote {
+ public:
+  // Said once per loss (standard error, the run's notes, or a box outside a run).
+  void Lost(const std::string& peer);
+  // The connection stands again: the loss's note, if any, says so.
+  void Back();
+  bool Away() const { return away_; }
+
+ private:
+  bool away_ = false;
+  std::string peer_, at_, note_, device_;
+};
+
+// A client that did not connect to, or send to, a port of another account the user did not
+// allow (net::TTcpClient::RefusedPeer): one note per port and run.
+void ReportRefusedPeer(const std::string& where);
+
+// The texts of both notes.
+std::string ConnectionLostText(const std::string& peer);
+std::string ConnectionBackText(const std::string& peer, const std::string& lostAt, const std::string& backAt);
+std::string RefusedPeerText(const std::string& where);
+
 class TPureClient {
  public:
   TPureClient(std::uint16_t port, std::string host) : Port(port), Host(std::move(host)) {}
@@ -54,6 +80,7 @@ class TPureClient {
   net::TTcpClient Client;
   // Set once the connection was up, so that losing it is reported.
   bool WasConnected = false;
+  TConnectionNote Note;
   // Connection attempts, and when the next may be made (performance counter): a peer that
   // refuses at once is asked again only after a pause, not on every step.
   int Attempts = 0;

@@ -130,8 +130,7 @@ void TPureTCP::ClientLost() {
   ClientEntry->Client.Close();
   if (ClientEntry->WasConnected) {
     ClientEntry->WasConnected = false;
-    ReportNetFailure(ByLanguage("Verbindung verloren: ", "Connection lost: ", "Connexion perdue : ") + Host + ":" +
-                     std::to_string(TcpPort));
+    ClientEntry->Note.Lost(Host + ":" + std::to_string(TcpPort));
   }
 }
 

@@ -6,6 +6,7 @@
 #include "core/Translator.h"
 #include "core/formats.h"
 #include "hardware/Pin_edit.h"
+#include "hardware/net/NetPools.h"
 #include "platform/Clock.h"
 #include "core/RecordError.h"
 
@@ -86,6 +87,8 @@ void TSNMPC::MachEsJetzt() {
     if (snmp::Encode(request, bytes) && Socket.SendTo(PeerAddress, static_cast<std::uint16_t>(SnmpPort), bytes)) {
       PendingId = request.RequestId;
       ++SentRequests;
+    } else {
+      ReportRefusedPeer(Socket.RefusedPeer());
     }
     // A request that could not go out is waited for like a lost one.
     AwaitingReply = true;

@@ -169,8 +169,7 @@ void TTCP::ClientCycle() {
     if (ClientEntry->WasConnected) {
       ClientEntry->WasConnected = false;
       ClientEntry->Disconnect();
-      ReportNetFailure(ByLanguage("Verbindung verloren: ", "Connection lost: ", "Connexion perdue : ") + Host + ":" +
-                       std::to_string(TcpPort));
+      ClientEntry->Note.Lost(Host + ":" + std::to_string(TcpPort));
     }
     // At most one attempt per minute of the wall clock.
     const int minute = WallNow().Minute;

@@ -145,6 +145,7 @@ void TKVClient::BeginConnect(int timeoutMs) {
   StopReader();
   lost_ = false;
   Client.BeginConnect(Host, Port);
+  ReportRefusedPeer(Client.RefusedPeer());
   connectStarted_ = PerformanceCounter();
   connectTimeoutMs_ = timeoutMs;
   Poll();
@@ -155,9 +156,13 @@ bool TKVClient::Poll() {
     switch (Client.PollConnect()) {
       case net::TTcpClient::TConnectState::Connected:
         WasConnected = true;
+        Note.Back();
         break;
       case net::TTcpClient::TConnectState::Pending:
         if (MsPassed(connectStarted_, connectTimeoutMs_)) Client.Close();
+        break;
+      case net::TTcpClient::TConnectState::Failed:
+        ReportRefusedPeer(Client.RefusedPeer());
         break;
       default:
         break;

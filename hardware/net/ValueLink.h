@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/RunSeams.h"
+#include "hardware/net/NetPools.h"
 #include "platform/devices/NetSocket.h"
 
 namespace vlink {
@@ -110,6 +111,7 @@ class TKVClient {
   std::string Host;
   net::TTcpClient Client;
   bool WasConnected = false;
+  TConnectionNote Note;
 
  private:
   void Read();

@@ -36,6 +36,14 @@ int MsLeft(SteadyClock::time_point end) {
 }
 
 
+// "a.b.c.d:port" of the far end of a connected socket.
+std::string PeerText(int fd) {
+  sockaddr_in a{};
+  socklen_t len = sizeof a;
+  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return {};
+  return EndpointText(a.sin_addr.s_addr, ntohs(a.sin_port));
+}
+
 // Writes all bytes to a non-blocking socket, waiting for room until end.
 bool WriteAll(int fd, const std::string& bytes, SteadyClock::time_point end) {
   std::size_t done = 0;
@@ -216,12 +224,17 @@ struct TConnectJob {
   bool done = false;
   bool abandoned = false;
   int fd = -1;  // -1: the name was not found or no socket could be made
+  std::string refused;  // the port of another account it did not connect to
 };
 
 namespace {
 // A non-blocking socket whose connect to address:port is started (or already made); -1 when it
-// was refused at once.
-int StartConnect(std::uint32_t address, std::uint16_t port) {
+// was refused at once, or not tried since another account holds the port (refused says where).
+int StartConnect(std::uint32_t address, std::uint16_t port, std::string& refused) {
+  if (!MayReachAddress(TTransport::Tcp, address, port)) {
+    refused = EndpointText(address, port);
+    return -1;
+  }
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return -1;
   sockaddr_in a{};
@@ -236,9 +249,10 @@ int StartConnect(std::uint32_t address, std::uint16_t port) {
 
 void TTcpClient::BeginConnect(const std::string& host, std::uint16_t port) {
   Close();
+  refused_.clear();
   in_addr a{};
   if (::inet_pton(AF_INET, host.c_str(), &a) == 1) {
-    pendingFd_ = StartConnect(a.s_addr, port);
+    pendingFd_ = StartConnect(a.s_addr, port, refused_);
     failed_ = pendingFd_ < 0;
     return;
   }
@@ -256,10 +270,12 @@ void TTcpClient::BeginConnect(const std::string& host, std::uint16_t port) {
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* res = nullptr;
     int fd = -1;
+    std::string refused;
     if (::getaddrinfo(host.c_str(), nullptr, &hints, &res) == 0 && res)
-      fd = StartConnect(reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr.s_addr, port);
+      fd = StartConnect(reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr.s_addr, port, refused);
     if (res) ::freeaddrinfo(res);
     std::lock_guard<std::mutex> lock(job->mu);
+    job->refused = refused;
     if (job->abandoned) {
       if (fd >= 0) ::close(fd);
       fd = -1;
@@ -278,6 +294,7 @@ TTcpClient::TConnectState TTcpClient::PollConnect() {
       if (!job->done) return TConnectState::Pending;
       pendingFd_ = job->fd;
       job->fd = -1;
+      refused_ = job->refused;
     }
     job_.reset();
     if (pendingFd_ < 0) return TConnectState::Failed;
@@ -292,6 +309,13 @@ TTcpClient::TConnectState TTcpClient::PollConnect() {
   int err = 0;
   socklen_t len = sizeof err;
   if (::getsockopt(pendingFd_, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
+    ::close(pendingFd_);
+    pendingFd_ = -1;
+    return TConnectState::Failed;
+  }
+  // The port may have changed hands since the connect began: nothing is sent before this.
+  if (!MayKeepConnection(pendingFd_)) {
+    refused_ = PeerText(pendingFd_);
     ::close(pendingFd_);
     pendingFd_ = -1;
     return TConnectState::Failed;
@@ -318,10 +342,15 @@ void TTcpClient::Abandon() {
 
 bool TTcpClient::Connect(const std::string& host, std::uint16_t port, int timeoutMs) {
   Close();
+  refused_.clear();
   const std::weak_ptr<int> alive = life_;
   const auto end = SteadyClock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   std::uint32_t address = 0;
   if (!ResolveHost(host, address, timeoutMs) || alive.expired()) return false;
+  if (!MayReachAddress(TTransport::Tcp, address, port)) {
+    refused_ = EndpointText(address, port);
+    return false;
+  }
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
   sockaddr_in a{};
@@ -348,6 +377,11 @@ bool TTcpClient::Connect(const std::string& host, std::uint16_t port, int timeou
     }
   }
   if (rc != 0) {
+    ::close(fd);
+    return false;
+  }
+  if (!MayKeepConnection(fd)) {
+    refused_ = EndpointText(address, port);
     ::close(fd);
     return false;
   }
@@ -748,6 +782,12 @@ void TUdpSocket::Close() {
 
 bool TUdpSocket::SendTo(std::uint32_t address, std::uint16_t port, const std::string& bytes) {
   if (fd_ < 0) return false;
+  // A datagram has no connection to check afterwards: the socket bound to the port now decides.
+  if (!MayReachAddress(TTransport::Udp, address, port)) {
+    refused_ = EndpointText(address, port);
+    return false;
+  }
+  refused_.clear();
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(port);

@@ -108,6 +108,9 @@ class TTcpClient {
   std::uint16_t LocalPort() const;
   // The socket (-1 while closed), for a reader thread that works on a duplicate of it.
   int Handle() const { return fd_; }
+  // "127.0.0.1:39427" when the last attempt failed because another account holds that port and
+  // the user did not allow it (see LoopbackPeer.h); "" otherwise. The next attempt clears it.
+  const std::string& RefusedPeer() const { return refused_; }
 
  private:
   // Ends an attempt under way: its socket closed, a lookup thread told to close its own.
@@ -117,6 +120,7 @@ class TTcpClient {
   bool failed_ = false;  // an attempt that failed before it had a socket, not yet polled
   std::shared_ptr<TConnectJob> job_;
   std::string buffer_;
+  std::string refused_;
   // Expires with the object: a wait whose pump ran a stop that freed it returns untouched.
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
@@ -217,9 +221,13 @@ class TUdpSocket {
   bool Receive(std::string& bytes, std::uint32_t& fromAddress, std::uint16_t& fromPort, bool& truncated,
                std::size_t maxBytes = 1472);
   std::uint16_t LocalPort() const;
+  // As TTcpClient's: the port of another account the last SendTo did not send to, until the
+  // next SendTo that is not refused.
+  const std::string& RefusedPeer() const { return refused_; }
 
  private:
   int fd_ = -1;
+  std::string refused_;
 };
 
 }  // namespace net

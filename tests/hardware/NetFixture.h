@@ -30,14 +30,16 @@ inline bool WaitFor(const std::function<bool()>& pred, int ms = 3000) {
   return true;
 }
 
-// A plain listening socket on 127.0.0.1, port chosen by the system.
+// A plain listening socket on 127.0.0.1, port chosen by the system unless given (a server that
+// comes back on its port).
 class TestListener {
  public:
-  TestListener() {
+  explicit TestListener(std::uint16_t port = 0) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
     const int one = 1;
     ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
@@ -51,10 +53,10 @@ class TestListener {
     ::close(fd_);
   }
   std::uint16_t Port() const { return port_; }
-  // The next connection waiting (at most 2 s); -1 without one.
-  int Accept() {
+  // The next connection waiting (at most ms); -1 without one.
+  int Accept(int ms = 2000) {
     pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, 2000) != 1) return -1;
+    if (::poll(&p, 1, ms) != 1) return -1;
     const int c = ::accept(fd_, nullptr, nullptr);
     if (c >= 0) conns_.push_back(c);
     return c;

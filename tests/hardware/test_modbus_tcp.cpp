@@ -10,6 +10,7 @@
 #include "hardware/BT_Hardware.h"
 #include "hardware/Pin_edit.h"
 #include "hardware/modbus/IO_ModbusTCP.h"
+#include "platform/DeviceNotes.h"
 
 namespace {
 
@@ -320,4 +321,43 @@ TEST_F(ModbusTcp, ARefusedRecordNamesItsFieldAndComponent) {
     EXPECT_NE(text.find("(120, 80)"), std::string::npos) << text;
   }
   EXPECT_TRUE(board.Objects().empty());
+}
+
+// A slave that restarts during a run: the run's note said the connection was lost; once the
+// client is back (at the next second 30) it says when it was lost and when it came back, and
+// no note still calls it lost.
+TEST_F(ModbusTcpThreads, ARestartedSlaveTurnsTheLossNoteIntoLostAndBack) {
+  devnotes::BeginRun("Start:", "Run:");
+  devnotes::TDeviceScope scope("Modbus 1");
+  slave.StartTcp(1);
+  const std::uint16_t port = slave.Port();
+  const std::string peer = "127.0.0.1:" + std::to_string(port);
+  TModbus_WriteSingleCoil m;
+  Connect(m, port);
+  ASSERT_TRUE(Transact(m));
+  slave.Stop();
+  ASSERT_TRUE(WaitFor([&] {
+    Cycle(m, false);
+    return !Cn(m);
+  }));
+  auto notes = devnotes::RunNotes();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].Text, "Verbindung verloren: " + peer);
+  slave.StartTcp(1, port);
+  wall.Set(WallTime{2026, 12, 13, 0, 12, 0, 30, 0});
+  ASSERT_TRUE(StepUntil([&] { Cycle(m, false); }, [&] { return Cn(m); }));
+  notes = devnotes::RunNotes();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].Device, "Modbus 1");
+  EXPECT_EQ(notes[0].Text, "Verbindung zu " + peer + " um 12:00:05 verloren, seit 12:00:30 wieder da");
+  // Lost again later: a new note, replaced again at its return.
+  slave.Stop();
+  ASSERT_TRUE(WaitFor([&] {
+    Cycle(m, false);
+    return !Cn(m);
+  }));
+  EXPECT_EQ(devnotes::RunNotes().size(), 2u);
+  EXPECT_EQ(devnotes::RunNotes().back().Text, "Verbindung verloren: " + peer);
+  m.SimStop();
+  devnotes::EndRun();
 }

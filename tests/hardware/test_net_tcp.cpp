@@ -750,3 +750,45 @@ TEST_F(NetTcpThreads, ALoopbackPeerOfAnotherAccountIsRefusedUnlessAllowedPeersNa
   FreeValueLinkServerPool();
   TIniFile(DevicesIniPath()).WriteString("TCP", "AllowedPeers", "");
 }
+
+// The raw TCP client's peer restarts during a run: the loss's note turns into "lost at ..., back
+// at ..." when the client is back at the next second 0 or 30; a second client on another port
+// keeps its own note.
+TEST_F(NetTcp, ARestartedPeerTurnsTheLossNoteIntoLostAndBack) {
+  ScopedFakeWallClock wall(WallTime{2026, 12, 13, 0, 9, 59, 50, 0});
+  devnotes::BeginRun("Start:", "Run:");
+  auto server = std::make_unique<TestListener>();
+  const std::uint16_t port = server->Port();
+  const std::string peer = "127.0.0.1:" + std::to_string(port);
+  TPureTCP t;
+  t.TcpPort = port;
+  {
+    devnotes::TDeviceScope scope("TCP 1");
+    t.SimStart();
+    ASSERT_TRUE(WaitFor([&] {
+      Drive(t, "", false, false);
+      return Cn(t);
+    }));
+    server.reset();
+    ASSERT_TRUE(WaitFor([&] {
+      Drive(t, "", false, false);
+      return !Cn(t);
+    }));
+  }
+  server = std::make_unique<TestListener>(port);
+  wall.Set(WallTime{2026, 12, 13, 0, 10, 0, 0, 0});
+  {
+    // Another component's step meets the return first: the note stays the one of the loss.
+    devnotes::TDeviceScope scope("TCP 2");
+    ASSERT_TRUE(WaitFor([&] {
+      Drive(t, "", false, false);
+      return Cn(t);
+    }));
+  }
+  const auto notes = devnotes::RunNotes();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].Device, "TCP 1");
+  EXPECT_EQ(notes[0].Text, "Verbindung zu " + peer + " um 09:59:50 verloren, seit 10:00:00 wieder da");
+  t.SimStop();
+  devnotes::EndRun();
+}

@@ -11,6 +11,7 @@
 #include "NetFixture.h"
 #include "core/Stream.h"
 #include "hardware/net/TcpValueLink.h"
+#include "platform/DeviceNotes.h"
 
 namespace {
 
@@ -411,4 +412,42 @@ TEST_F(ValueLinkThreads, ARequestForADisabledChannelHoldsNothingBack) {
   EXPECT_EQ(Hex(peer.Buffer()), Hex(Packet(4.0, 0, 3) + Packet(4.0, 0, 3)));
   one.SimStop();
   three.SimStop();
+}
+
+// A server that restarts during a run: the client comes back at the next minute of the wall
+// clock, and the run's note of the loss says when it was lost and when it came back.
+TEST_F(ValueLinkThreads, ARestartedServerTurnsTheLossNoteIntoLostAndBack) {
+  ScopedFakeWallClock wall(WallTime{2026, 12, 13, 0, 12, 0, 5, 0});
+  devnotes::BeginRun("Start:", "Run:");
+  devnotes::TDeviceScope scope("TCP 1");
+  auto server = std::make_unique<TestListener>();
+  const std::uint16_t port = server->Port();
+  const std::string peer = "127.0.0.1:" + std::to_string(port);
+  TTCP c;
+  StartClient(c, port, 0);
+  ASSERT_GE(server->Accept(), 0);
+  c.MachEsJetzt();
+  ASSERT_TRUE(Cn(c));
+  server.reset();
+  ASSERT_TRUE(WaitFor([&] {
+    c.MachEsJetzt();
+    return !Cn(c);
+  }));
+  ASSERT_EQ(devnotes::RunNotes().size(), 1u);
+  EXPECT_EQ(devnotes::RunNotes()[0].Text, "Verbindung verloren: " + peer);
+  server = std::make_unique<TestListener>(port);
+  // Within the minute of the loss nothing is tried.
+  for (int i = 0; i < 20; ++i) c.MachEsJetzt();
+  EXPECT_FALSE(Cn(c));
+  wall.Set(WallTime{2026, 12, 13, 0, 12, 1, 2, 0});
+  ASSERT_TRUE(WaitFor([&] {
+    c.MachEsJetzt();
+    return Cn(c);
+  }));
+  const auto notes = devnotes::RunNotes();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].Device, "TCP 1");
+  EXPECT_EQ(notes[0].Text, "Verbindung zu " + peer + " um 12:00:05 verloren, seit 12:01:02 wieder da");
+  c.SimStop();
+  devnotes::EndRun();
 }

@@ -17,7 +17,10 @@
 #include "core/ScriptedOptionsDialog.h"
 #include "core/Stream.h"
 #include "platform/Ansi.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
+#include "platform/ForeignListener.h"
+#include "platform/LoopbackPeer.h"
 #include "platform/ScriptedUi.h"
 #include "platform/SecretStore.h"
 
@@ -170,6 +173,58 @@ TEST(EmailSender, ServerDownIsSwallowedAndTheStepDoesNotWait) {
   s.m.Outbox().WaitIdle();
   EXPECT_EQ(s.m.Outbox().Failed(), 1);
   EXPECT_EQ(s.m.Outbox().Sent(), 0);
+}
+
+// A mail server on this machine that another account runs would read the mail and the login:
+// the question lists it, and unasked no connection is made and the run says why. The test's
+// own server, called another account's by the owner table, takes the mail only once allowed.
+TEST(EmailSender, AServerOfAnotherAccountGetsNothingUnasked) {
+  devnotes::BeginRun("Start:", "Run:");
+  ForeignListener other;
+  if (other.Ok()) {
+    Sender s(other.Port());
+    s.m.Recipients = {"a@example.org"};
+    std::vector<TOutsideAction> acts;
+    s.m.OutsideActions(acts);
+    ASSERT_EQ(acts.size(), 2u);
+    EXPECT_NE(acts[1].Settings.find("uid 65534"), std::string::npos);
+    s.Step(true);
+    s.Step(false);
+    s.m.Outbox().WaitIdle();
+    EXPECT_EQ(s.m.Outbox().Failed(), 1);
+    s.Step(true);  // the next step says why
+    const auto notes = devnotes::RunNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].Text.find("127.0.0.1:" + std::to_string(other.Port())), std::string::npos);
+    const ForeignListener::Got got = other.Finish();
+    EXPECT_EQ(got.Connections, 0);
+    EXPECT_EQ(got.Bytes, 0);
+  }
+
+  SmtpSink sink;
+  ASSERT_GT(sink.Port, 0) << "the SMTP server of the test did not start";
+  const auto port = static_cast<std::uint16_t>(sink.Port);
+  net::SetOwnerTableForTests([port](net::TTransport, std::uint16_t p) -> std::optional<uid_t> {
+    if (p == port) return ForeignListener::kNobody;
+    return std::nullopt;
+  });
+  Sender s(sink.Port);
+  s.m.Recipients = {"a@example.org"};
+  s.Step(true);
+  s.Step(false);
+  s.m.Outbox().WaitIdle();
+  EXPECT_EQ(sink.Count(), 0);
+  {
+    net::TGrants allowed;
+    allowed.Add(net::TTransport::Tcp, port, ForeignListener::kNobody);
+    s.Step(true);
+    s.Step(false);
+    s.m.Outbox().WaitIdle();
+    EXPECT_EQ(s.m.Outbox().Sent(), 1);
+  }
+  net::SetOwnerTableForTests(nullptr);
+  devnotes::EndRun();
+  EXPECT_EQ(sink.Count(), 1);
 }
 
 ByteBuffer Record(TBauteil& b) {
