@@ -385,8 +385,6 @@ bool TProject::SaveProject(const std::string& path) {
   std::string ext = Extension(path);
   for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const bool macroFile = ext == ".MAK";
-  // Whoever asks, the program's own files stay as they came.
-  if (!MayWriteTarget(path, "Kelvanto")) return false;
   if (std::string outside = OutsideLimitsText(macroFile ? *akt_ : *main_); !outside.empty()) {
     ShowError(outside);
     return false;

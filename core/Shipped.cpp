@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <set>
-#include <utility>
 
 #include "core/Publics.h"
 #include "core/Translator.h"
@@ -47,18 +45,15 @@ bool InProgramFolder(const std::string& folder) {
   return Below(reached, ProgramFolder) && !Below(reached, files::UserDir());
 }
 
-using FileId = std::pair<dev_t, ino_t>;
-
-// The files of the program's folder by device and inode, gathered once per program folder: a
-// second name for one of them (a hard link in the user's folder) is the same file, and a write
-// that appends in place would change the shipped one. Gathered only when a target has more than
-// one name, which the user's own files seldom have.
-const std::set<FileId>& ProgramFileIds() {
-  static std::string gatheredFor;
-  static std::set<FileId> ids;
-  if (gatheredFor == ProgramFolder) return ids;
-  gatheredFor = ProgramFolder;
-  ids.clear();
+// Whether a file with a second hard name is one of the program's files under another name: a
+// write that appends in place would change the shipped one. The program's folder is looked
+// through each time such a name comes (the user's own files seldom have one), so a link made
+// while the program runs is seen too.
+bool SecondNameOfShippedFile(const std::string& path) {
+  struct stat target {};
+  if (::stat(AnsiToUtf8(files::NativeSeparators(path)).c_str(), &target) != 0 || !S_ISREG(target.st_mode) ||
+      target.st_nlink < 2)
+    return false;
   std::error_code ec;
   const std::string root = Reached(ProgramFolder), user = Reached(files::UserDir());
   for (std::filesystem::recursive_directory_iterator it(root, std::filesystem::directory_options::skip_permission_denied, ec),
@@ -69,16 +64,9 @@ const std::set<FileId>& ProgramFileIds() {
       continue;
     }
     struct stat st {};
-    if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) ids.insert({st.st_dev, st.st_ino});
+    if (::lstat(it->path().c_str(), &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino) return true;
   }
-  return ids;
-}
-
-bool SecondNameOfShippedFile(const std::string& path) {
-  struct stat st {};
-  if (::stat(AnsiToUtf8(files::NativeSeparators(path)).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2)
-    return false;
-  return ProgramFileIds().count({st.st_dev, st.st_ino}) != 0;
+  return false;
 }
 }  // namespace
 

@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 
+#include "app/BiboView.h"
 #include "app/Compiler.h"
 #include "app/MainWindow.h"
 #include "app/SList.h"
@@ -78,7 +81,9 @@ struct Installed {
   // The spellings of a shipped target with the extension ext.
   std::vector<std::string> Targets(const std::string& ext) {
     const std::string kept = examples + "Kept." + ext, hard = home + "hard." + ext;
-    if (!files::FileExists(kept)) EXPECT_TRUE(files::WriteAllAtomic(kept, std::string("shipped ") + ext));
+    if (!files::FileExists(kept)) {
+      EXPECT_TRUE(files::WriteAllAtomic(kept, std::string("shipped ") + ext));
+    }
     files::RemoveFile(hard);
     EXPECT_EQ(::link(kept.c_str(), hard.c_str()), 0);
     const std::string up = home + "../" + files::FileNamePart(program.substr(0, program.size() - 1)) + "/";
@@ -136,7 +141,7 @@ TEST(SaveGuard, EveryRoadRefusesEveryShippedTargetAndStartsInTheUsersFolder) {
        [](Main& m) { m.w.PanelView().SaveBtnClick(); }},
       {"parts list", "txt", nullptr, [](Main& m) { m.w.SList().SB_SaveClick(); }},
       {"library file", "bib", [](Main& m) { m.Place("TBTLed"); },
-       [](Main& m) { m.w.Action("SaveBibo1")->trigger(); }},
+       [](Main& m) { m.w.findChild<QAction*>("SaveBibo1")->trigger(); }},
       {"table export", "TXT", [](Main& m) { m.Place("TBTTabelle"); },
        [](Main& m) {
          ASSERT_NE(m.Element<TTabelle>(), nullptr);
@@ -170,13 +175,13 @@ TEST(SaveGuard, EveryRoadRefusesEveryShippedTargetAndStartsInTheUsersFolder) {
     for (const std::string& t : targets) m.ui.Files.push_back(t);
     m.ui.Files.push_back(std::nullopt);
     road.go(m);
-    ASSERT_EQ(m.ui.Dialogs.size(), targets.size() + 1) << "the dialog stays open after each refusal";
+    EXPECT_EQ(m.ui.Dialogs.size(), targets.size() + 1) << "the dialog stays open after each refusal";
     for (const auto& d : m.ui.Dialogs) {
       EXPECT_TRUE(d.Save);
       EXPECT_FALSE(d.Setup.InitialDir.empty());
       EXPECT_FALSE(IsShippedFolder(d.Setup.InitialDir)) << d.Setup.InitialDir;
     }
-    ASSERT_EQ(m.ui.Boxes.size(), targets.size());
+    EXPECT_EQ(m.ui.Boxes.size(), targets.size());
     for (const auto& b : m.ui.Boxes) EXPECT_EQ(QString::fromStdString(b.Text), kRefusal);
     EXPECT_EQ(Tree(inst.program), before) << "the shipped files are as they came";
     m.ui.Answers = {ui::idNo, ui::idNo};
@@ -232,6 +237,19 @@ TEST(SaveGuard, ACompileOrARunNeverWritesIntoTheProgramsFolder) {
   shipped.push_back(inst.program + "Data/Bytes.txt");
   for (const std::string& t : shipped) EXPECT_FALSE(trust::MayWrite(*writer, t)) << t;
   EXPECT_TRUE(trust::MayWrite(*writer, DataFolder() + "Bytes.txt"));
+  // A compiled program keeps its settings and data in its own folder, which the user's compile
+  // made: there the folder is the user's and its data may be written.
+  {
+    const std::string home = std::getenv("KELVANTO_HOME") ? std::getenv("KELVANTO_HOME") : "";
+    ::setenv("KELVANTO_HOME", inst.program.c_str(), 1);
+    EXPECT_FALSE(IsShippedFile(inst.program + "Data/Bytes.txt"));
+    EXPECT_TRUE(trust::MayWrite(*writer, DataFolder() + "Bytes.txt"));
+    EXPECT_EQ(DataFolder(), inst.program + "Data/");
+    if (home.empty())
+      ::unsetenv("KELVANTO_HOME");
+    else
+      ::setenv("KELVANTO_HOME", home.c_str(), 1);
+  }
   EXPECT_EQ(Tree(inst.program), before);
   m.ui.Answers = {ui::idNo, ui::idNo};
   LanguageIndex = 0;
