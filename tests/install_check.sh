@@ -89,7 +89,8 @@ if [ "$(id -u)" = 0 ]; then
   mkdir -p "$roothome"
   touch "$work/before-root"
   env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="$asan" KELVANTO_HOME="$roothome" HOME="$roothome" \
-    XDG_RUNTIME_DIR="$roothome" TMPDIR="$roothome" "$program" --self-check Examples/Files.prj --seconds 3 >"$work/root.log" 2>&1 ||
+    XDG_RUNTIME_DIR="$roothome" TMPDIR="$roothome" KELVANTO_SYSCONFDIR="$roothome/etc" \
+    "$program" --self-check Examples/Files.prj --seconds 3 >"$work/root.log" 2>&1 ||
     { cat "$work/root.log"; echo "the files example failed as root"; exit 1; }
   changed="$(find "$prefix" -newer "$work/before-root" | head -n5)"
   if [ -n "$changed" ]; then
