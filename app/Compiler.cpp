@@ -15,6 +15,7 @@
 #include "core/Project.h"
 #include "core/Publics.h"
 #include "core/Schaltung.h"
+#include "core/Shipped.h"
 #include "core/Translator.h"
 #include "hardware/vendor/VendorFamilies.h"
 #include "panel/FP_Designer.h"
@@ -45,10 +46,11 @@ std::string TCompileJob::BaseName(const std::string& projectFile) {
 std::string TCompileJob::DefaultCompilePath(const std::string& projectFolder, const std::string& projectFile) {
   // Only the part we add is lower case: the folders above belong to the user, and on a file
   // system that tells cases apart a lower-cased parent would be another folder.
-  // A project folder the user may not write to (an example of the installed program) proposes
-  // the data folder instead.
+  // An example's folder (the program's, even where it may be written) or one the user may not
+  // write to proposes the data folder instead.
   std::string folder = projectFolder.empty() ? files::UserDir()
-                       : files::DirExists(projectFolder) && !files::WritableDir(projectFolder)
+                       : IsShippedFolder(projectFolder) ||
+                               (files::DirExists(projectFolder) && !files::WritableDir(projectFolder))
                            ? DataFolder()
                            : files::WithSlash(projectFolder);
   return folder + LowerAnsi("Compilation_" + BaseName(projectFile)) + "/";
@@ -100,7 +102,8 @@ std::string TCompileJob::Compile(const std::string& compilePath, const std::stri
   StatusLines.clear();
   if (OnStatusChanged) OnStatusChanged();
   const std::string folder = files::WithSlash(compilePath);
-  if (!PrepareCompileFolder(folder)) {
+  // A compiled program's folder is written whole: never the program's own one or one inside it.
+  if (!MayWriteTarget(folder, ByLanguage("Compiler", "Compiler", "Compilateur")) || !PrepareCompileFolder(folder)) {
     AddLine(compilePath + ByLanguage(" ... *** NICHT ERSTELLT ***", " ... *** NOT CREATED ***", " ... *** NON CREE ***"));
     return {};
   }

@@ -56,9 +56,9 @@
 #include "core/RunControl.h"
 #include "core/MainFlags.h"
 #include "core/Project.h"
-#include "core/Shipped.h"
 #include "core/Publics.h"
 #include "core/Schaltung.h"
+#include "core/Shipped.h"
 #include "core/Translator.h"
 #include "panel/FP_Designer.h"
 #include "panel/inputs/FP_Setliste.h"
@@ -857,7 +857,7 @@ void TForm1::BuildLibrary() {
     ui::FileDialogSetup s;
     s.FileName = "*.bib";
     s.DefaultExt = "bib";
-    if (auto p = ui::Ui().SaveFileDialog(s)) SaveBibo(*p);
+    if (auto p = AskSaveFile(s)) SaveBibo(*p);
   });
   QAction* load = file->addAction("LoadBibo");
   load->setObjectName("LoadBibo1");

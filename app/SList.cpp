@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/Publics.h"
+#include "core/Shipped.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
@@ -205,6 +206,6 @@ void TSList::SB_LoadClick() {
 void TSList::SB_SaveClick() {
   ui::FileDialogSetup s = TextDialog();
   s.OverwritePrompt = true;
-  auto path = ui::Ui().SaveFileDialog(s);
+  auto path = AskSaveFile(s);
   if (path) SaveToFile(ui::WithDefaultExt(*path, "txt"));
 }

@@ -552,15 +552,8 @@ bool TProject::SaveAs() {
   s.FileName = "*.prj";
   s.InitialDir = ProjectSaveFolder();
   s.OverwritePrompt = s.HideReadOnly = s.PathMustExist = true;
-  s.Refuse = [](const std::string& chosen) {
-    static const std::string kept[3] = {
-        "Die mitgelieferten Beispiele bleiben, wie sie sind.\rBitte wählen Sie einen eigenen Ordner."_a,
-        "The examples that came with the program stay as they are.\rPlease choose a folder of your own.",
-        "Les exemples livrés avec le programme restent tels quels.\rVeuillez choisir un dossier à vous."_a};
-    return IsShippedFile(chosen) ? ByLanguage(kept) : std::string();
-  };
-  auto path = ui::Ui().SaveFileDialog(s);
-  if (!path || IsShippedFile(*path) || !SaveProject(*path)) return false;
+  auto path = AskSaveFile(s);
+  if (!path || !SaveProject(*path)) return false;
   ProjectFolder = files::FolderPart(*path);
   try {
     if (panel_ && panel_->AutoSave()) panel_->SaveDefaultSet(*path);
@@ -620,7 +613,7 @@ bool TProject::SaveAsMacro() {
   s.FileName = "*.mak";
   s.InitialDir = MakroFolder;
   s.OverwritePrompt = s.HideReadOnly = s.PathMustExist = true;
-  auto path = ui::Ui().SaveFileDialog(s);
+  auto path = AskSaveFile(s);
   return path && SaveProject(*path);
 }
 
@@ -756,51 +749,6 @@ bool TProject::LoadCompMod(const std::string& path) {
 }
 
 // ---- history ------------------------------------------------------------------------------------
-
-namespace {
-std::string g_ownFolder;
-
-std::string DocumentsFolder() {
-  if (const char* x = std::getenv("XDG_DOCUMENTS_DIR"); x && *x && files::DirExists(x)) return files::WithSlash(x);
-  const char* h = std::getenv("HOME");
-  if (!h || !*h) return {};
-  const std::string home = files::WithSlash(h);
-  return files::DirExists(home + "Documents") ? home + "Documents/" : home;
-}
-
-// The place a path reaches: links followed and "." and ".." taken out, as far as the path
-// exists, the rest kept as written (a file about to be made); with a slash at the end. A save
-// through a link to the program's folder, or through "..", writes there all the same.
-std::string Reached(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path p(AnsiToUtf8(files::NativeSeparators(path)));
-  std::filesystem::path r = std::filesystem::weakly_canonical(p, ec);
-  if (ec) r = p.lexically_normal();
-  return files::WithSlash(r.string());
-}
-
-bool InProgramFolder(const std::string& folder) {
-  if (ProgramFolder.size() <= 1 || folder.empty()) return false;
-  const std::string program = Reached(ProgramFolder);
-  return Reached(folder).compare(0, program.size(), program) == 0;
-}
-}  // namespace
-
-bool IsShippedFile(const std::string& path) {
-  if (ProgramFolder.size() <= 1 || path.empty()) return false;
-  const std::string program = Reached(ProgramFolder), reached = Reached(path);
-  return reached.size() > program.size() && reached.compare(0, program.size(), program) == 0;
-}
-
-void NoteOwnProjectFolder(const std::string& folder) {
-  if (folder.empty() || !InProgramFolder(folder)) g_ownFolder = folder;
-}
-
-std::string ProjectSaveFolder() {
-  for (const std::string* f : {&ProjectFolder, &g_ownFolder})
-    if (!f->empty() && files::DirExists(*f) && !InProgramFolder(*f)) return *f;
-  return DocumentsFolder();
-}
 
 void TProject::AddHistory(const std::string& path) {
   // Examples are the program's, not the user's own work: they would push it out.

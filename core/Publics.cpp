@@ -48,14 +48,13 @@ constexpr std::size_t kMaxToldFailures = 1024;
 
 }  // namespace
 
-std::string DataFolder() { return files::DataDir(ProgramFolder.empty() ? files::ProgramDir() : ProgramFolder); }
+std::string DataFolder() { return files::DataDir(); }
 
 std::string DataPath(const std::string& path) {
   const std::string base = ProgramFolder.empty() ? files::ProgramDir() : ProgramFolder;
   const std::string folder = files::NativeSeparators(files::FolderPart(path));
   const std::string own = files::NativeSeparators(files::WithSlash(base)) + "data/";
   if (folder.size() != own.size() || strncasecmp(folder.c_str(), own.c_str(), own.size()) != 0) return path;
-  if (files::WritableDir(folder)) return path;
   return DataFolder() + files::FileNamePart(path);
 }
 

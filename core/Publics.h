@@ -25,8 +25,8 @@ Value StrToValue(const std::string& text);
 // 8 significant digits with the locale's decimal separator ("3,5" under a German locale).
 std::string ValueToStr(Value v);
 
-// The folder the program writes its data files into at run time: files::DataDir of the program
-// folder (of the executable's folder before the program folder is known). Ends in "/".
+// The folder the program writes its data files into at run time: files::DataDir, the per-user
+// one, never the program's folder. Ends in "/".
 std::string DataFolder();
 // Where a data file that a project names is found: the project folder wins over the data
 // folder, which wins over the program's own "Data" folder (files shipped with the program), which
@@ -35,7 +35,7 @@ std::string DataFolder();
 // names are matched without regard to case.
 std::string FindDataFile(const std::string& name);
 // A name in the program's own "Data" folder (the default of a component's file) stands for the
-// same name in the data folder when the program may not write there; other names stay.
+// same name in the data folder, where it is written; other names stay.
 std::string DataPath(const std::string& path);
 // A data file that could not be written: the first failure of a run is shown in a message box
 // (during a run: the run's notes), and standard error tells each file and cause once a run, so

@@ -23,6 +23,7 @@
 #include "core/Limits.h"
 #include "core/Publics.h"
 #include "core/Schaltung.h"
+#include "core/Shipped.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
@@ -860,6 +861,8 @@ std::optional<TOutsideAction> NetworkAction(const std::string& host, int port, b
 }
 
 bool MayWrite(const TBauteil& owner, const std::string& target) {
+  // No allowance reaches the program's own files: an example stays as it came.
+  if (IsShippedFile(target)) return false;
   return OwnToWrite(target) || MayAct(owner, WriteAction(target).Settings);
 }
 

@@ -29,6 +29,7 @@
 #include "core/Props.h"
 #include "core/Publics.h"
 #include "core/RunControl.h"
+#include "core/Shipped.h"
 #include "core/Translator.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Settings.h"
@@ -917,7 +918,7 @@ void TFrontplatte::SaveBtnClick() {
   s.Filter = ByLanguage("Einstellungen (*.EST)|*.EST", "Settings (*.EST)|*.EST", "R\xE9glages (*.EST)|*.EST");
   s.DefaultExt = "EST";
   s.OverwritePrompt = true;
-  auto path = ui::Ui().SaveFileDialog(s);
+  auto path = AskSaveFile(s);
   if (!path) return;
   doc_->OnWriteWindow();
   try {

@@ -62,16 +62,7 @@ bool WritableDir(const std::string& folder) {
   return !folder.empty() && DirExists(folder) && ::access(Os(folder).c_str(), W_OK | X_OK) == 0;
 }
 
-std::string DataDir(const std::string& programFolder) {
-  if (!programFolder.empty()) {
-    if (auto d = FindNoCase(programFolder, "Data")) {
-      if (WritableDir(*d)) return WithSlash(*d);
-    } else if (WritableDir(programFolder)) {
-      return WithSlash(NativeSeparators(programFolder)) + "Data/";
-    }
-  }
-  return EnsureDir(UserDir() + "Data/");
-}
+std::string DataDir() { return EnsureDir(UserDir() + "Data/"); }
 
 std::string TempDir() {
   static std::string dir = [] {

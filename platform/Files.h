@@ -23,10 +23,11 @@ std::string SettingsDir();
 // $XDG_DATA_HOME, else ~/.local/share. Ends in "/"; "" when neither is known. Not created.
 std::string SharedDataDir();
 // Where the program writes its data files at run time (recordings, pictures, sampler files,
-// the files of components that name none of their own): the program folder's "Data/" (as it is
-// spelled on disk) when the program may write there, as in a compiled program's folder or a
-// build folder, else UserDir() + "Data/", created on first use. Ends in "/".
-std::string DataDir(const std::string& programFolder);
+// the files of components that name none of their own): UserDir() + "Data/", created on first
+// use, ends in "/". Never the program's folder, even where the process could write there (a
+// build folder, a program run by root): the files shipped in its "Data" stay as they came, and
+// removing the program leaves nothing of the user's behind.
+std::string DataDir();
 // True when the process may create files in the folder.
 bool WritableDir(const std::string& folder);
 

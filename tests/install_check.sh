@@ -84,4 +84,23 @@ if [ -n "$changed" ]; then
   echo "$changed"
   exit 1
 fi
+# Run by root, whom no write bit stops, the files example writes its data into the user's data
+# folder and nothing into the installed tree.
+if [ "$(id -u)" = 0 ]; then
+  roothome="$work/roothome"
+  mkdir -p "$roothome"
+  touch "$work/before-root"
+  env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="$asan" KELVANTO_HOME="$roothome" HOME="$roothome" \
+    XDG_RUNTIME_DIR="$roothome" TMPDIR="$roothome" KELVANTO_SYSCONFDIR="$roothome/etc" \
+    "$program" --self-check Examples/Files.prj --seconds 3 >"$work/root.log" 2>&1 ||
+    { cat "$work/root.log"; echo "the files example failed as root"; exit 1; }
+  changed="$(find "$prefix" -newer "$work/before-root" | head -n5)"
+  if [ -n "$changed" ]; then
+    echo "the files example run by root wrote into the installed tree:"
+    echo "$changed"
+    exit 1
+  fi
+  [ -n "$(find "$roothome/Data" -type f 2>/dev/null | head -n1)" ] ||
+    { echo "the files example wrote no data into the user's data folder"; exit 1; }
+fi
 echo "installed tree: self-check passed"

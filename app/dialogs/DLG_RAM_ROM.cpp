@@ -28,6 +28,7 @@
 #include "core/MainFlags.h"
 #include "core/Props.h"
 #include "core/Publics.h"
+#include "core/Shipped.h"
 #include "core/Translator.h"
 #include "platform/UiServices.h"
 #include "platform/qt/LangText.h"
@@ -468,7 +469,7 @@ void THexEditor::Button4Click() {
   ui::FileDialogSetup s;
   s.Filter = AllFilesFilter();
   s.OverwritePrompt = true;
-  auto name = ui::Ui().SaveFileDialog(s);
+  auto name = AskSaveFile(s);
   if (!name) return;
   // The user must know when the contents did not reach the file.
   if (!SaveToFile(*name)) {

@@ -16,6 +16,7 @@
 
 #include <cstdio>
 
+#include "core/Shipped.h"
 #include "core/Translator.h"
 #include "platform/Files.h"
 #include "platform/UiServices.h"
@@ -282,7 +283,7 @@ TThermaConfigForm::TThermaConfigForm(bool standAlone, QWidget* parent) : QDialog
     s.Filter = "THERMACONFIG [*.THERMA]|*.THERMA";
     s.DefaultExt = "THERMA";
     s.InitialDir = files::SettingsDir();
-    if (auto path = ui::Ui().SaveFileDialog(s))
+    if (auto path = AskSaveFile(s))
       if (!SaveToFile(*path)) ui::Ui().MessageBox(FromQ(windowTitle()), *path, ui::Buttons::OK, ui::Icon::Warning);
   });
   connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);

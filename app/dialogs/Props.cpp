@@ -24,6 +24,7 @@
 #include "app/dialogs/DLG_Fram.h"
 #include "app/dialogs/DLG_Sync.h"
 #include "app/dialogs/PropRows.h"
+#include "core/Shipped.h"
 #include "core/Translator.h"
 #include "core/formats.h"
 #include "platform/Ansi.h"
@@ -476,15 +477,22 @@ class TFileProp : public TProp {
     QObject::connect(edit_, &QLineEdit::textChanged, Editor, [this](const QString&) { Changed(); });
   }
   void Browse() {
-    QFileDialog dlg(Editor, QString(), ToQ(files::FolderPart(files::NativeSeparators(FromQ(edit_->text())))));
+    const std::string folder = files::FolderPart(files::NativeSeparators(FromQ(edit_->text())));
+    if (Kind() == TPropKind::SaveFile) {
+      // A file a run will write: the one guard of every written file the user names.
+      ui::FileDialogSetup s;
+      s.Filter = filter_;
+      s.DefaultExt = defaultExt_;
+      s.InitialDir = folder;
+      s.OverwritePrompt = true;
+      if (auto chosen = AskSaveFile(s)) edit_->setText(ToQ(*chosen));
+      return;
+    }
+    QFileDialog dlg(Editor, QString(), ToQ(folder));
     dlg.setNameFilter(QtUiServices::FilterList(filter_).join(";;"));
     dlg.setDefaultSuffix(ToQ(defaultExt_));
-    if (Kind() == TPropKind::SaveFile) {
-      dlg.setAcceptMode(QFileDialog::AcceptSave);
-    } else {
-      dlg.setAcceptMode(QFileDialog::AcceptOpen);
-      dlg.setFileMode(QFileDialog::ExistingFile);
-    }
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
     if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) edit_->setText(dlg.selectedFiles().first());
   }
   void WriteBack() override { target_ = FromQ(edit_->text()); }

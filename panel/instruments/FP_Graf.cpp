@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "core/Publics.h"
+#include "core/Shipped.h"
 #include "core/Translator.h"
 #include "panel/FP_Registry.h"
 #include "panel/graph/GraphFile.h"
@@ -527,7 +528,7 @@ void TFPGraf::ButtonClick(int tag, QObject* sender) {
       s.OverwritePrompt = true;
       s.HideReadOnly = true;
       s.PathMustExist = true;
-      if (auto f = ui::Ui().SaveFileDialog(s)) SaveGraphFile(*f);
+      if (auto f = AskSaveFile(s)) SaveGraphFile(*f);
       break;
     }
     case 8: {

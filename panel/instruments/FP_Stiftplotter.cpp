@@ -20,6 +20,7 @@
 
 #include "core/Props.h"
 #include "core/Publics.h"
+#include "core/Shipped.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "panel/FP_Paint.h"
@@ -323,7 +324,7 @@ void TStiftplotter::SaveAs() {
     s.Filter = "JPEG (*.JPG)|*.JPG";
     s.FileName = "*.JPG";
   }
-  if (auto f = ui::Ui().SaveFileDialog(s)) SaveToFile(*f);
+  if (auto f = AskSaveFile(s)) SaveToFile(*f);
 }
 
 void TStiftplotter::DrawPrintout(Canvas& c, int pageW, int pageH, bool onPrinter) {

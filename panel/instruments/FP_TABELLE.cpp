@@ -11,6 +11,7 @@
 
 #include "core/Props.h"
 #include "core/Publics.h"
+#include "core/Shipped.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "panel/FP_Registry.h"
@@ -280,7 +281,7 @@ bool TTabelle::ExportText() {
   s.Filter = ByLanguage(filters);
   s.DefaultExt = "TXT";
   s.OverwritePrompt = true;
-  auto f = ui::Ui().SaveFileDialog(s);
+  auto f = AskSaveFile(s);
   if (!f) return false;
   const std::string path = ui::WithDefaultExt(*f, "TXT");
   if (WriteTextFile(path)) return true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "Rig.h"
@@ -14,15 +15,22 @@
 
 namespace {
 
-// A program folder of its own with an empty "Data" folder.
+// A program folder of its own beside an empty data folder, where the recorder writes.
 struct DataDir {
   DataDir() : keep(ProgramFolder) {
     static int n = 0;
     ProgramFolder = files::TempDir() + "prog" + std::to_string(++n) + "/";
-    data = ProgramFolder + "Data/";
-    files::MakeDirs(data);
+    files::MakeDirs(ProgramFolder + "Data/");
+    data = DataFolder();
+    Empty();
   }
-  ~DataDir() { ProgramFolder = keep; }
+  ~DataDir() {
+    Empty();
+    ProgramFolder = keep;
+  }
+  void Empty() const {
+    for (const auto& e : std::filesystem::directory_iterator(data)) std::filesystem::remove_all(e.path());
+  }
   std::string Read(const std::string& name) const {
     auto b = files::ReadAll(data + name);
     return b ? std::string(b->begin(), b->end()) : std::string("<none>");
@@ -133,14 +141,17 @@ TEST(DataRecorder, PrefixStaysInTheDataFolder) {
     EXPECT_EQ(files::FolderPart(r->FileName()), dir.data) << p;
     EXPECT_TRUE(files::FileExists(r->FileName())) << p;
   }
-  // Without a Data folder it is made.
+  // Without a data folder it is made; the program's own folder gets nothing, even where the
+  // program could write into it.
   files::RemoveFile(r->FileName());
+  std::filesystem::remove_all(dir.data);
   ProgramFolder = files::TempDir() + "fresh/";
   files::MakeDirs(ProgramFolder);
   r->FilePrefix = "F";
   r->SimStart();
-  EXPECT_EQ(r->FileName(), ProgramFolder + "Data/F.TXT");
+  EXPECT_EQ(r->FileName(), dir.data + "F.TXT");
   EXPECT_TRUE(files::FileExists(r->FileName()));
+  EXPECT_TRUE(std::filesystem::is_empty(ProgramFolder));
 }
 
 TEST(DataRecorder, RecordAndDialog) {

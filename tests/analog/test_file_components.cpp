@@ -112,12 +112,15 @@ TEST(FileWrite, AppendsOnTheRisingClock) {
   rig.Set(*w, 7, 5);
   clock(true);
   EXPECT_EQ(f.Read(file), std::string("\x85"));
-  // A name whose folder does not exist writes to the Data folder under its file name.
+  // A name whose folder does not exist writes to the data folder under its file name, never
+  // into the program's own "Data".
   w->FileName = "C:\\gone\\Out.bin";
+  files::RemoveFile(DataFolder() + "Out.bin");
   clock(false);
   clock(true);
-  EXPECT_EQ(w->FileName, ProgramFolder + "Data/Out.bin");
-  EXPECT_EQ(f.Read(ProgramFolder + "Data/Out.bin"), std::string("\x85"));
+  EXPECT_EQ(w->FileName, DataFolder() + "Out.bin");
+  EXPECT_EQ(f.Read(DataFolder() + "Out.bin"), std::string("\x85"));
+  EXPECT_FALSE(files::FileExists(ProgramFolder + "Data/Out.bin"));
   // A folder in place of the file: nothing is written, nothing breaks, and the user hears of it
   // once a run, not at every byte.
   ui::ScopedScriptedUi ui;
@@ -138,9 +141,9 @@ TEST(FileWrite, AppendsOnTheRisingClock) {
   EXPECT_TRUE(files::DirExists(f.dir + "adir"));
   // A link planted in the data folder under the file's name is refused, not followed.
   ASSERT_TRUE(files::WriteAllAtomic(f.dir + "script.sh", std::string("#!/bin/sh\n")));
-  std::filesystem::create_symlink(f.dir + "script.sh", ProgramFolder + "Data/Out.bin.lnk");
-  std::filesystem::remove(ProgramFolder + "Data/Out.bin");
-  std::filesystem::rename(ProgramFolder + "Data/Out.bin.lnk", ProgramFolder + "Data/Out.bin");
+  std::filesystem::create_symlink(f.dir + "script.sh", DataFolder() + "Out.bin.lnk");
+  std::filesystem::remove(DataFolder() + "Out.bin");
+  std::filesystem::rename(DataFolder() + "Out.bin.lnk", DataFolder() + "Out.bin");
   w->FileName = "Out.bin";
   for (bool rst : {false, true}) {
     rig.Set(*w, 9, rst ? 0 : 5);  // an append, then an emptying reset

@@ -694,7 +694,8 @@ TEST(LastMile, AShippedExampleIsNeverWrittenNotByEnterAtTheQuestionNorBySave) {
   EXPECT_FALSE(IsShippedFile(m.ui.Dialogs[0].Setup.InitialDir + "x.prj"));
   ASSERT_EQ(m.ui.Boxes.size(), 1u);
   EXPECT_EQ(m.ui.Boxes[0].Text,
-            "The examples that came with the program stay as they are.\rPlease choose a folder of your own.");
+            "The files that came with the program (examples, macros, data) stay as they are.\rPlease choose a folder of "
+            "your own.");
   EXPECT_EQ(w.Project().ProjectFile(), example);
   // A name of the user's takes the changes.
   const std::string copy = Folder("mile_kept_copy") + "MyCopy.prj";
@@ -772,7 +773,8 @@ std::map<std::string, std::vector<std::uint8_t>> FolderBytes(const std::string& 
 }
 
 const QString kKeptText =
-    "The examples that came with the program stay as they are.\nPlease choose a folder of your own.";
+    "The files that came with the program (examples, macros, data) stay as they are.\nPlease choose a folder of your "
+    "own.";
 
 }  // namespace
 

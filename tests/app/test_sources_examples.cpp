@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "components/analog/CorrectionTable.h"
@@ -109,7 +110,9 @@ TEST(SourcesExamples, DateienOpensAndRuns) {
     EXPECT_NE(rl->Output(1).Text.find(';'), std::string::npos);
     EXPECT_GE(rd->Position(), 8);
   }
-  EXPECT_TRUE(files::FileExists(ProgramFolder + "Data/Bytes.txt"));
+  // What the example writes goes to the user's data folder; the program's folder gets nothing.
+  EXPECT_TRUE(files::FileExists(DataFolder() + "Bytes.txt"));
+  EXPECT_TRUE(std::filesystem::is_empty(ProgramFolder + "Data"));
 }
 
 }  // namespace

@@ -281,31 +281,22 @@ TEST_F(DataFiles, TheProjectFolderWins) {
   EXPECT_EQ(FindDataFile("PIC.BMP"), root + "prog/DATA/Pic.bmp");
 }
 
-// The data folder is the program folder's "Data" only where the program may write; an installed
-// program (a folder it may not write, or none) writes below the per-user folder, and reads
-// what it wrote there before the files shipped in its own "Data".
-TEST_F(DataFiles, TheDataFolderIsWritable) {
-  EXPECT_EQ(DataFolder(), root + "prog/DATA/");
-  files::MakeDirs(root + "fresh");
-  EXPECT_EQ(files::DataDir(root + "fresh/"), root + "fresh/Data/");
+// The data folder is the per-user one, even where the program could write into its own folder
+// (a build folder, a program run by root); what it wrote there is read before the files shipped
+// in the program's own "Data".
+TEST_F(DataFiles, TheDataFolderIsTheUsers) {
   const std::string user = files::UserDir() + "Data/";
-  EXPECT_EQ(files::DataDir(root + "gone/"), user);
+  EXPECT_EQ(DataFolder(), user);
   EXPECT_TRUE(files::DirExists(user));
-  Make("file/Data");  // a file where the folder should be
-  EXPECT_EQ(files::DataDir(root + "file/"), user);
-  if (::geteuid() != 0) {  // write bits bind every user but root
-    files::MakeDirs(root + "ro/Data");
-    ::chmod((root + "ro/Data").c_str(), 0555);
-    EXPECT_EQ(files::DataDir(root + "ro/"), user);
-    ::chmod((root + "ro/Data").c_str(), 0755);
-  }
-  ProgramFolder = root + "gone/";
+  ASSERT_TRUE(files::WritableDir(root + "prog/"));
   ProjectFolder.clear();
   ASSERT_TRUE(files::WriteAllAtomic(user + "own_kel_test.txt", std::string("x")));
   EXPECT_EQ(FindDataFile("C:\\own_kel_test.txt"), user + "own_kel_test.txt");
   EXPECT_EQ(FindDataFile("new_kel_test.txt"), user + "new_kel_test.txt");
-  // A component's default in the program's own "Data" stands for the data folder there.
-  EXPECT_EQ(DataPath(root + "gone/Data\\Bytes.txt"), user + "Bytes.txt");
+  // A shipped data file is still found where it was shipped.
+  EXPECT_EQ(FindDataFile("pic.bmp"), root + "prog/DATA/Pic.bmp");
+  // A component's default in the program's own "Data" stands for the data folder.
+  EXPECT_EQ(DataPath(root + "prog/Data\\Bytes.txt"), user + "Bytes.txt");
   EXPECT_EQ(DataPath(root + "x/mine.txt"), root + "x/mine.txt");
   files::RemoveFile(user + "own_kel_test.txt");
 }
@@ -322,13 +313,11 @@ TEST_F(DataFiles, ThenTheNameAsGiven) {
 }
 
 TEST_F(DataFiles, ANameFoundNowhereGoesToTheDataFolder) {
-  EXPECT_EQ(FindDataFile("C:\\gone\\missing.txt"), root + "prog/DATA/missing.txt");
+  const std::string user = files::UserDir() + "Data/";
+  EXPECT_EQ(FindDataFile("C:\\gone\\missing.txt"), user + "missing.txt");
   ProjectFolder.clear();
-  EXPECT_EQ(FindDataFile("only.txt"), root + "prog/DATA/only.txt");
+  EXPECT_EQ(FindDataFile("only.txt"), user + "only.txt");
   EXPECT_EQ(FindDataFile(""), "");
-  files::RemoveFile(root + "prog/DATA/Pic.bmp");
-  ::rmdir((root + "prog/DATA").c_str());
-  EXPECT_EQ(FindDataFile("missing.txt"), root + "prog/Data/missing.txt");
 }
 
 TEST(Publics, ProgramFolderIsTheExecutablesFolder) {

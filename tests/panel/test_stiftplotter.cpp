@@ -210,11 +210,11 @@ TEST(Stiftplotter, AutoSaveNameAndJpegPicture) {
     p.Set(7, 5);  // wide enough for the encoding to keep its colour
     p.Move(-5, -5);
     p.Move(5, 5);
-    EXPECT_EQ(p.plot.AutoSaveName(), ProgramFolder + "Data/Pen plotter 24_12_2026 10_30_00.JPG");
+    EXPECT_EQ(p.plot.AutoSaveName(), DataFolder() + "Pen plotter 24_12_2026 10_30_00.JPG");
     // The hotkey "= SAV".
     p.plot.Hotkeys[0]->Action = 2;
     p.plot.Hotkeys[0]->OnKeyDown(*p.plot.Hotkeys[0]);
-    const std::string path = ProgramFolder + "Data/Pen plotter 24_12_2026 10_30_00.JPG";
+    const std::string path = DataFolder() + "Pen plotter 24_12_2026 10_30_00.JPG";
     auto bytes = files::ReadAll(path);
     ASSERT_TRUE(bytes);
     ASSERT_GT(bytes->size(), 2u);

@@ -561,7 +561,7 @@ TEST(YtRecorder, SamplesAtTheTimeBaseAndSavesAtTheLimit) {
   EXPECT_EQ(e.Channels[2].size(), static_cast<std::size_t>(kYtMaxSamples));  // the tick ends for all
   EXPECT_FALSE(e.Timer()->isActive());
   EXPECT_EQ(e.Control()->StatusLabel->text(), "STOP");
-  EXPECT_EQ(c.LastSavedFile, program + "Data/Test 13.12.2026 21_05_07.GRF");
+  EXPECT_EQ(c.LastSavedFile, DataFolder() + "Test 13.12.2026 21_05_07.GRF");
   ASSERT_TRUE(files::FileExists(c.LastSavedFile));
   const TGraphFileData saved = ReadGraphFile(Slurp(c.LastSavedFile));
   EXPECT_EQ(saved.Channels[0].Samples.size(), static_cast<std::size_t>(kYtMaxSamples));

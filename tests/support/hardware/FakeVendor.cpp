@@ -20,6 +20,13 @@ ScopedVendorFolder::ScopedVendorFolder() {
 }
 
 ScopedVendorFolder::~ScopedVendorFolder() {
+  // The folder goes, so its name must too: a later test would start its picker in a folder
+  // that no longer exists.
+  try {
+    TIniFile ini(DevicesIniPath());
+    ini.DeleteKey("Vendor", "Folder");
+  } catch (const EIniFileException&) {
+  }
   vendor::ForgetAll();
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);

@@ -1,0 +1,126 @@
+#include "core/Shipped.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/Publics.h"
+#include "core/Translator.h"
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+
+namespace {
+std::string g_ownFolder;
+
+std::string DocumentsFolder() {
+  if (const char* x = std::getenv("XDG_DOCUMENTS_DIR"); x && *x && files::DirExists(x)) return files::WithSlash(x);
+  const char* h = std::getenv("HOME");
+  if (!h || !*h) return {};
+  const std::string home = files::WithSlash(h);
+  return files::DirExists(home + "Documents") ? home + "Documents/" : home;
+}
+
+// The place a path reaches: links followed and "." and ".." taken out, as far as the path
+// exists, the rest kept as written (a file about to be made); with a slash at the end. A save
+// through a link to the program's folder, or through "..", writes there all the same.
+std::string Reached(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path p(AnsiToUtf8(files::NativeSeparators(path)));
+  std::filesystem::path r = std::filesystem::weakly_canonical(p, ec);
+  if (ec) r = p.lexically_normal();
+  return files::WithSlash(r.string());
+}
+
+bool Below(const std::string& reached, const std::string& folder) {
+  const std::string f = Reached(folder);
+  return reached.compare(0, f.size(), f) == 0;
+}
+
+// The per-user folder is the user's wherever it lies: a compiled program keeps its settings and
+// data in its own folder, which the user's compile made.
+bool InProgramFolder(const std::string& folder) {
+  if (ProgramFolder.size() <= 1 || folder.empty()) return false;
+  const std::string reached = Reached(folder);
+  return Below(reached, ProgramFolder) && !Below(reached, files::UserDir());
+}
+
+// Whether a file with a second hard name is one of the program's files under another name: a
+// write that appends in place would change the shipped one. The program's folder is looked
+// through each time such a name comes (the user's own files seldom have one), so a link made
+// while the program runs is seen too.
+bool SecondNameOfShippedFile(const std::string& path) {
+  struct stat target {};
+  if (::stat(AnsiToUtf8(files::NativeSeparators(path)).c_str(), &target) != 0 || !S_ISREG(target.st_mode) ||
+      target.st_nlink < 2)
+    return false;
+  std::error_code ec;
+  const std::string root = Reached(ProgramFolder), user = Reached(files::UserDir());
+  for (std::filesystem::recursive_directory_iterator it(root, std::filesystem::directory_options::skip_permission_denied, ec),
+       end;
+       !ec && it != end; it.increment(ec)) {
+    if (files::WithSlash(it->path().string()) == user) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool IsShippedFile(const std::string& path) {
+  if (ProgramFolder.size() <= 1 || path.empty()) return false;
+  const std::string program = Reached(ProgramFolder), reached = Reached(path);
+  if (reached.size() > program.size() && InProgramFolder(path)) return true;
+  return SecondNameOfShippedFile(path);
+}
+
+bool IsShippedFolder(const std::string& folder) { return InProgramFolder(folder); }
+
+void NoteOwnProjectFolder(const std::string& folder) {
+  if (folder.empty() || !InProgramFolder(folder)) g_ownFolder = folder;
+}
+
+std::string ProjectSaveFolder() {
+  for (const std::string* f : {&ProjectFolder, &g_ownFolder})
+    if (!f->empty() && files::DirExists(*f) && !InProgramFolder(*f)) return *f;
+  return DocumentsFolder();
+}
+
+std::string UserSaveFolder(const std::string& wanted) {
+  if (!wanted.empty() && files::DirExists(wanted) && !InProgramFolder(wanted)) return wanted;
+  return ProjectSaveFolder();
+}
+
+std::string ShippedTargetRefusal(const std::string& path) {
+  if (!IsShippedFile(path) && !IsShippedFolder(path)) return {};
+  static const std::string kept[3] = {
+      "Die mit dem Programm gelieferten Dateien (Beispiele, Makros, Daten) bleiben, wie sie sind.\r"
+      "Bitte wählen Sie einen eigenen Ordner."_a,
+      "The files that came with the program (examples, macros, data) stay as they are.\r"
+      "Please choose a folder of your own.",
+      "Les fichiers livrés avec le programme (exemples, macros, données) restent tels quels.\r"
+      "Veuillez choisir un dossier à vous."_a};
+  return ByLanguage(kept);
+}
+
+std::optional<std::string> AskSaveFile(ui::FileDialogSetup setup) {
+  setup.InitialDir = UserSaveFolder(setup.InitialDir);
+  setup.Refuse = [own = std::move(setup.Refuse)](const std::string& chosen) {
+    std::string text = ShippedTargetRefusal(chosen);
+    if (text.empty() && own) text = own(chosen);
+    return text;
+  };
+  auto path = ui::Ui().SaveFileDialog(setup);
+  if (path && !MayWriteTarget(*path, setup.Title.empty() ? std::string("Kelvanto") : setup.Title)) return std::nullopt;
+  return path;
+}
+
+bool MayWriteTarget(const std::string& path, const std::string& caption) {
+  const std::string text = ShippedTargetRefusal(path);
+  if (text.empty()) return true;
+  ui::Ui().MessageBox(caption, text, ui::Buttons::OK, ui::Icon::Information);
+  return false;
+}

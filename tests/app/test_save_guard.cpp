@@ -1,0 +1,256 @@
+// Every road by which the user names a file for the program to write keeps away from the files
+// that came with the program: each save dialog starts in a folder of the user's, and a target
+// in the program's folder is refused before anything is written, however it is spelled (as it
+// stands, a new name beside it, through a folder link, through "..", by a second hard name).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "app/BiboView.h"
+#include "app/Compiler.h"
+#include "app/MainWindow.h"
+#include "app/SList.h"
+#include "app/dialogs/DLG_RAM_ROM.h"
+#include "core/Bibo.h"
+#include "core/Project.h"
+#include "core/Publics.h"
+#include "core/Registry.h"
+#include "core/Schaltung.h"
+#include "core/Shipped.h"
+#include "core/Translator.h"
+#include "core/Trust.h"
+#include "panel/Frontplatte.h"
+#include "panel/PanelDocument.h"
+#include "panel/instruments/FP_Graf.h"
+#include "panel/instruments/FP_Stiftplotter.h"
+#include "panel/instruments/FP_TABELLE.h"
+#include "platform/Files.h"
+#include "platform/ScriptedUi.h"
+#include "core/BiboKategorien.h"
+
+namespace {
+
+std::string Folder(const std::string& name) {
+  std::string dir = files::TempDir() + name + "/";
+  files::MakeDirs(dir);
+  return dir;
+}
+
+const std::string& LibraryFolder() {
+  static const std::string dir = [] {
+    std::string d = Folder("guard_bibo");
+    GenerateBiboFiles(d);
+    return d;
+  }();
+  return dir;
+}
+
+// Every file below a folder with its bytes: what "unchanged" means for the shipped files.
+std::map<std::string, std::string> Tree(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    auto b = files::ReadAll(e.path().string());
+    out[e.path().string()] = b ? std::string(b->begin(), b->end()) : "<unreadable>";
+  }
+  return out;
+}
+
+// A program folder with shipped files of every kind a save road writes, and a user's folder
+// that reaches them by a folder link and by second hard names.
+struct Installed {
+  std::string saved = ProgramFolder;
+  std::string program = Folder("guard_program");
+  std::string examples = program + "Examples/";
+  std::string home = Folder("guard_home");
+  Installed() {
+    ProgramFolder = program;
+    files::MakeDirs(examples);
+    std::filesystem::remove(home + "ex");
+    std::filesystem::create_directory_symlink(examples, home + "ex");
+  }
+  ~Installed() { ProgramFolder = saved; }
+  // The spellings of a shipped target with the extension ext.
+  std::vector<std::string> Targets(const std::string& ext) {
+    const std::string kept = examples + "Kept." + ext, hard = home + "hard." + ext;
+    if (!files::FileExists(kept)) {
+      EXPECT_TRUE(files::WriteAllAtomic(kept, std::string("shipped ") + ext));
+    }
+    files::RemoveFile(hard);
+    EXPECT_EQ(::link(kept.c_str(), hard.c_str()), 0);
+    const std::string up = home + "../" + files::FileNamePart(program.substr(0, program.size() - 1)) + "/";
+    return {kept, examples + "New." + ext, home + "ex/Kept." + ext, home + "ex/New." + ext,
+            up + "Examples/Kept." + ext, hard};
+  }
+};
+
+struct Main {
+  ui::ScopedScriptedUi ui;
+  std::string dir = Folder("guard_main");
+  TForm1 w{false};
+  Main() {
+    w.Project().SettingsIniPath = dir + "EXPKEL.INI";
+    w.Bibo().BiboFolder = LibraryFolder();
+    w.setGeometry(0, 0, 900, 640);
+    w.StartUp(TCommandLine{});
+    ui.Boxes.clear();
+  }
+  void Place(const std::string& cls) {
+    ASSERT_TRUE(w.Bibo().PlaceClass(cls)) << cls;
+    w.Project().MainPlatine().EndDrag(TPlatine::kButtonLeft);
+  }
+  template <class T>
+  T* Element() {
+    return w.PanelView().findChild<T*>();
+  }
+};
+
+struct Road {
+  const char* name;
+  const char* ext;
+  std::function<void(Main&)> setUp;  // what the user does before the road is open
+  std::function<void(Main&)> go;
+};
+
+const QString kRefusal =
+    "The files that came with the program (examples, macros, data) stay as they are.\rPlease choose a folder of your own.";
+
+}  // namespace
+
+TEST(SaveGuard, EveryRoadRefusesEveryShippedTargetAndStartsInTheUsersFolder) {
+  LanguageIndex = 1;
+  Installed inst;
+  const std::vector<Road> roads = {
+      {"project save as", "prj", [](Main& m) { m.Place("TBTLed"); },
+       [](Main& m) { m.w.Action("Speichernals1")->trigger(); }},
+      {"save as macro", "mak", [](Main& m) { m.Place("TBTPin"); },
+       [](Main& m) { m.w.Action("MakroSpeichern1")->trigger(); }},
+      {"panel settings", "EST",
+       [](Main& m) {
+         m.w.Panel().Options.ShowSaveBtn = true;
+         m.w.PanelView().SetRunMode(true);
+       },
+       [](Main& m) { m.w.PanelView().SaveBtnClick(); }},
+      {"parts list", "txt", nullptr, [](Main& m) { m.w.SList().SB_SaveClick(); }},
+      {"library file", "bib", [](Main& m) { m.Place("TBTLed"); },
+       [](Main& m) { m.w.findChild<QAction*>("SaveBibo1")->trigger(); }},
+      {"table export", "TXT", [](Main& m) { m.Place("TBTTabelle"); },
+       [](Main& m) {
+         ASSERT_NE(m.Element<TTabelle>(), nullptr);
+         m.Element<TTabelle>()->ExportText();
+       }},
+      {"recorder file", "GRF", [](Main& m) { m.Place("TBTGraf"); },
+       [](Main& m) {
+         ASSERT_NE(m.Element<TFPGraf>(), nullptr);
+         m.Element<TFPGraf>()->ButtonClick(7, nullptr);
+       }},
+      {"plotter picture", "JPG", [](Main& m) { m.Place("TBTStiftplotter"); },
+       [](Main& m) {
+         ASSERT_NE(m.Element<TStiftplotter>(), nullptr);
+         m.Element<TStiftplotter>()->SaveAs();
+       }},
+      {"memory contents", "txt", nullptr,
+       [](Main&) {
+         THexEditor e;
+         e.Button4Click();
+       }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    Main m;
+    if (road.setUp) road.setUp(m);
+    const std::vector<std::string> targets = inst.Targets(road.ext);
+    const auto before = Tree(inst.program);
+    m.ui.Boxes.clear();
+    m.ui.Dialogs.clear();
+    m.ui.Files.clear();
+    for (const std::string& t : targets) m.ui.Files.push_back(t);
+    m.ui.Files.push_back(std::nullopt);
+    road.go(m);
+    EXPECT_EQ(m.ui.Dialogs.size(), targets.size() + 1) << "the dialog stays open after each refusal";
+    for (const auto& d : m.ui.Dialogs) {
+      EXPECT_TRUE(d.Save);
+      EXPECT_FALSE(d.Setup.InitialDir.empty());
+      EXPECT_FALSE(IsShippedFolder(d.Setup.InitialDir)) << d.Setup.InitialDir;
+    }
+    EXPECT_EQ(m.ui.Boxes.size(), targets.size());
+    for (const auto& b : m.ui.Boxes) EXPECT_EQ(QString::fromStdString(b.Text), kRefusal);
+    EXPECT_EQ(Tree(inst.program), before) << "the shipped files are as they came";
+    m.ui.Answers = {ui::idNo, ui::idNo};
+  }
+  LanguageIndex = 0;
+}
+
+// A name of the user's still passes every guard: the refusal is for shipped targets only.
+TEST(SaveGuard, TheUsersOwnTargetIsTaken) {
+  LanguageIndex = 1;
+  Installed inst;
+  Main m;
+  m.Place("TBTTabelle");
+  const std::string mine = inst.home + "mine.TXT";
+  files::RemoveFile(mine);
+  m.ui.Files = {mine};
+  ASSERT_NE(m.Element<TTabelle>(), nullptr);
+  EXPECT_TRUE(m.Element<TTabelle>()->ExportText());
+  EXPECT_TRUE(files::FileExists(mine));
+  EXPECT_TRUE(m.ui.Boxes.empty());
+  m.ui.Answers = {ui::idNo, ui::idNo};
+  LanguageIndex = 0;
+}
+
+// Targets named without the save dialog: a compile into the program's folder (typed into the
+// dialog's folder field), and a file a run writes, which no allowance reaches.
+TEST(SaveGuard, ACompileOrARunNeverWritesIntoTheProgramsFolder) {
+  LanguageIndex = 2;
+  Installed inst;
+  inst.Targets("txt");
+  const auto before = Tree(inst.program);
+  Main m;
+  m.Place("TBTLed");
+  TCompileJob job(m.w.Project(), m.w.Panel());
+  for (const std::string& folder : {inst.program, inst.examples + "compiled/", inst.home + "ex/compiled/"}) {
+    SCOPED_TRACE(folder);
+    m.ui.Boxes.clear();
+    m.ui.Answers = {ui::idYes};
+    EXPECT_EQ(job.Compile(folder, "prog"), "");
+    ASSERT_EQ(m.ui.Boxes.size(), 1u);
+    EXPECT_EQ(m.ui.Boxes[0].Caption, "Compilateur");
+    EXPECT_NE(m.ui.Boxes[0].Text.find("restent tels quels"), std::string::npos) << m.ui.Boxes[0].Text;
+  }
+  EXPECT_FALSE(files::DirExists(inst.examples + "compiled"));
+  // Proposed for an example: a folder of the user's.
+  EXPECT_FALSE(IsShippedFolder(TCompileJob::DefaultCompilePath(inst.examples, inst.examples + "Kept.prj")));
+  // A run's writer is refused every spelling of a shipped file, its own "Data" too, and keeps
+  // its data folder.
+  auto writer = CreateBauteil("TBTFileWrite");
+  ASSERT_NE(writer, nullptr);
+  files::MakeDirs(inst.program + "Data/");
+  std::vector<std::string> shipped = inst.Targets("txt");
+  shipped.push_back(inst.program + "Data/Bytes.txt");
+  for (const std::string& t : shipped) EXPECT_FALSE(trust::MayWrite(*writer, t)) << t;
+  EXPECT_TRUE(trust::MayWrite(*writer, DataFolder() + "Bytes.txt"));
+  // A compiled program keeps its settings and data in its own folder, which the user's compile
+  // made: there the folder is the user's and its data may be written.
+  {
+    const std::string home = std::getenv("KELVANTO_HOME") ? std::getenv("KELVANTO_HOME") : "";
+    ::setenv("KELVANTO_HOME", inst.program.c_str(), 1);
+    EXPECT_FALSE(IsShippedFile(inst.program + "Data/Bytes.txt"));
+    EXPECT_TRUE(trust::MayWrite(*writer, DataFolder() + "Bytes.txt"));
+    EXPECT_EQ(DataFolder(), inst.program + "Data/");
+    if (home.empty())
+      ::unsetenv("KELVANTO_HOME");
+    else
+      ::setenv("KELVANTO_HOME", home.c_str(), 1);
+  }
+  EXPECT_EQ(Tree(inst.program), before);
+  m.ui.Answers = {ui::idNo, ui::idNo};
+  LanguageIndex = 0;
+}
