@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cctype>
 #include <cstdlib>
@@ -464,7 +465,9 @@ std::string FolderDigest(const std::string& root) {
       // A folder (a link to one too, wherever it leads) is read like the root; each once.
       if (sub && walked.insert({st.st_dev, st.st_ino}).second) {
         if (static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '/')) >= kMaxFolderDepth) return kRefused;
-        inner.push_back({path, shown + "/"});
+        // Through a link, by the folder it reaches: the project's listed writes are named so.
+        char real[PATH_MAX];
+        inner.push_back({link && ::realpath(path.c_str(), real) ? std::string(real) : path, shown + "/"});
       }
     }
     // Depth first in name order, so that the same tree gives the same digest.
@@ -1041,18 +1044,23 @@ namespace {
 // before the act compares it, so a folder link in the project ("start -> ~/.config/autostart")
 // is neither shown as a path inside the project nor allowed under one.
 TOutsideAction FileAction(const std::string& verb, const char* kind, const std::string& path) {
-  std::error_code ec;
+  const std::string real = Utf8ToAnsi(Canonical(path));
+  if (real.empty()) return {nullptr, Translate(verb) + " " + path, std::string(kind) + "\n" + path};
+  return {nullptr, Translate(verb) + " " + ShownFile(path), std::string(kind) + "\n" + real};
+}
+}  // namespace
+
+std::string ShownFile(const std::string& path) {
   // Whatever characters the name holds ("lnk://kel.desktop" through a folder link named "lnk:"),
   // it is a name of this file system: only the browser's addresses are addresses, and the
   // browser hands its local pages here as the paths they name.
   const std::string real = Utf8ToAnsi(Canonical(path));
+  if (real.empty()) return path;
+  std::error_code ec;
   const auto lexical = std::filesystem::absolute(AnsiToUtf8(files::NativeSeparators(path)), ec).lexically_normal();
-  if (real.empty()) return {nullptr, Translate(verb) + " " + path, std::string(kind) + "\n" + path};
-  std::string what = Translate(verb) + " " + real;
-  if (!ec && Utf8ToAnsi(lexical.string()) != real) what += " (" + Translate("über eine Verknüpfung:"_a) + " " + path + ")";
-  return {nullptr, what, std::string(kind) + "\n" + real};
+  if (ec || Utf8ToAnsi(lexical.string()) == real) return real;
+  return real + " (" + Translate("über eine Verknüpfung:"_a) + " " + path + ")";
 }
-}  // namespace
 
 TOutsideAction WriteAction(const std::string& target) {
   TOutsideAction a = FileAction("schreibt in:"_a, "write", target);

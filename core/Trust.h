@@ -83,6 +83,9 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
 // both name the file the path reaches with every link resolved (and the line says when a link
 // lies on the way).
 TOutsideAction WriteAction(const std::string& target);
+// A file name as those lines show it: the file it reaches, and the name as given when a link
+// lies on the way. Every file a component names is shown so, whatever characters it holds.
+std::string ShownFile(const std::string& path);
 TOutsideAction ReadAction(const std::string& path);
 // A destination on another machine ("host:port"); none for this machine.
 std::optional<TOutsideAction> NetworkAction(const std::string& host, int port);
