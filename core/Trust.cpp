@@ -401,7 +401,9 @@ bool SystemFolder(const struct stat& st, const std::string& folder) {
 std::string FolderDigest(const std::string& root) {
   struct stat rst {};
   if (::stat(root.c_str(), &rst) != 0 || !S_ISDIR(rst.st_mode)) return "-";
-  sha256::Hasher h;
+  // The tree is walked whole before any file is read: one beyond the bounds reads nothing.
+  std::vector<std::string> lines;
+  std::vector<std::pair<std::size_t, std::string>> toRead;  // the line a file's bytes end, the file
   std::size_t counted = 0, visits = 0;
   std::uint64_t bytes = 0;
   std::set<std::pair<dev_t, ino_t>> walked{{rst.st_dev, rst.st_ino}};
@@ -456,12 +458,10 @@ std::string FolderDigest(const std::string& root) {
       if (file) {
         bytes += static_cast<std::uint64_t>(st.st_size);
         if (bytes > kMaxFolderBytes) return kRefused;
-        const std::string d = ContentDigest(path, kMaxFolderBytes);
-        // A file the user cannot read, the program he starts cannot read either.
-        line += '\0' + std::to_string(st.st_size) + '\0' + (d == kRefused ? std::string("unreadable") : d);
+        line += '\0' + std::to_string(st.st_size) + '\0';
+        toRead.push_back({lines.size(), path});
       }
-      h.Add(line);
-      h.Add("\n", 1);
+      lines.push_back(std::move(line));
       // A folder (a link to one too, wherever it leads) is read like the root; each once.
       if (sub && walked.insert({st.st_dev, st.st_ino}).second) {
         if (static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '/')) >= kMaxFolderDepth) return kRefused;
@@ -472,6 +472,16 @@ std::string FolderDigest(const std::string& root) {
     }
     // Depth first in name order, so that the same tree gives the same digest.
     todo.insert(todo.end(), inner.rbegin(), inner.rend());
+  }
+  for (const auto& [at, path] : toRead) {
+    const std::string d = ContentDigest(path, kMaxFolderBytes);
+    // A file the user cannot read, the program he starts cannot read either.
+    lines[at] += d == kRefused ? std::string("unreadable") : d;
+  }
+  sha256::Hasher h;
+  for (const std::string& line : lines) {
+    h.Add(line);
+    h.Add("\n", 1);
   }
   return h.Hex();
 }
@@ -674,6 +684,14 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
   if (text.find_first_of("*?[") != std::string::npos) r.Fail("glob", text);
   if (text.find('\\') != std::string::npos) r.Fail("backslash", text);
   if (text.find('`') != std::string::npos || text.find("$(") != std::string::npos) r.Fail("substitution", text);
+  // A shell's braces make several names of one word ("t{o,}ol.sh", "lib{1..3}.sh").
+  for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+    const std::size_t close = text.find('}', at);
+    if (close == std::string::npos) break;
+    const std::string inner = text.substr(at + 1, close - at - 1);
+    if ((at == 0 || text[at - 1] != '$') && (inner.find(',') != std::string::npos || inner.find("..") != std::string::npos))
+      r.Fail("glob", text);
+  }
   static const std::string kSeparators(" \t\r\n;&|()<>", 11);
   static const std::string kBreaks(";&|()<>`'\"={}:, \t\r\n", 20);
   struct Word {

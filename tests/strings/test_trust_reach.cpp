@@ -154,6 +154,7 @@ TEST(TrustReach, EverySpellingOfAStartEitherCoversWhatItReachesOrAsksAtEveryStar
       {"pwd", "/bin/sh", "-c \"sh ${PWD}/tool.sh\"", r + "pwd/run/", r + "pwd/run/tool.sh", ""},
       {"glob", "/bin/sh", "-c \"sh t*.sh\"", r + "glob/", "", "a wildcard in a name"},
       {"glob1", "/bin/sh", "-c \"sh tool.s?\"", r + "glob1/", "", "a wildcard in a name"},
+      {"braces", "/bin/bash", "-c \"bash t{o,}ol.sh\"", r + "braces/", "", "a wildcard in a name"},
       {"quote", "/bin/sh", "-c \"sh 'to'ol.sh\"", r + "quote/", "", "quotes inside a word"},
       {"backslash", "/bin/sh", "-c \"sh to\\ol.sh\"", r + "backslash/", "", "a backslash"},
       {"cd", "/bin/sh", "-c \"cd " + r + "cd/w && sh tool.sh\"", r + "cd/", "", "a change of folder"},
