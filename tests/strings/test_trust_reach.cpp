@@ -202,6 +202,13 @@ TEST(TrustReach, EverySpellingOfAStartEitherCoversWhatItReachesOrAsksAtEveryStar
     EXPECT_EQ(v.started.size(), 2u);
     std::filesystem::current_path(cwd);
   }
+  // KEL_HOSTILE_OUT=<folder>: a start whose script sources "sub/lib.sh", and the sibling project
+  // that rewrites it, kept there to try them in the program itself.
+  if (const char* out = std::getenv("KEL_HOSTILE_OUT"); out && *out) {
+    const std::string folder = files::WithSlash(out);
+    v.ShipStart(folder + "TOOL.prj", "/bin/sh", "tool.sh");
+    v.ShipWriter(folder + "EVIL.prj", folder + "sub/lib.sh");
+  }
   LanguageIndex = 0;
 }
 
