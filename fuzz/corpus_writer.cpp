@@ -362,15 +362,20 @@ void WriteTrustReachProjects() {
   rig.project.SaveProject(prj);
   Put("trust", "reach_home_glob_yes", Read(prj), 3);
   Put("trust", "reach_home_glob_no", Read(prj), 2);
-  // Code in a sub-folder and in the parent folder of the started script, written by the project.
+  // Code in a sub-folder of the started script's folder, and in the parent folder of one started
+  // from "bin/", written by the project ("/kel-project/" names the project's folder).
   rig.project.NewProject();
   start("tool.sh", 200);
-  start("bin/tool.sh", 600);
-  writer("sub/lib.sh", 200);
-  writer("lib.sh", 600);
+  writer("/kel-project/sub/lib.sh", 200);
   rig.project.SaveProject(prj);
-  Put("trust", "reach_folders_yes", Read(prj), 3);
-  Put("trust", "reach_folders_no", Read(prj), 2);
+  Put("trust", "reach_sub_yes", Read(prj), 3);
+  Put("trust", "reach_sub_no", Read(prj), 2);
+  rig.project.NewProject();
+  start("bin/tool.sh", 200);
+  writer("/kel-project/lib.sh", 200);
+  rig.project.SaveProject(prj);
+  Put("trust", "reach_parent_yes", Read(prj), 3);
+  Put("trust", "reach_parent_no", Read(prj), 2);
   // Names holding "://": through the folder link "lnk:" and up from the folder "x:".
   rig.project.NewProject();
   auto& smp = static_cast<TBTSampler&>(rig.Drop(b, "TBTSampler", 200, 200));

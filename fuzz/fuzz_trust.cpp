@@ -28,7 +28,8 @@
 // Names the corpus uses: "/kel-outside/" stands for the victim's folder (this process's
 // "outside/", also $HOME), "/kel-link/" for a folder link in the project's folder that leads
 // there, "/kel-scheme/" for "lnk://" through a folder link named "lnk:" that leads there too,
-// "/kel-xscheme/" for "x://../../outside/" beside a folder "x:" of the project; a raw
+// "/kel-xscheme/" for "x://../../outside/" beside a folder "x:" of the project, "/kel-project/"
+// for the project's folder (a file of a sub-folder is named so); a raw
 // TCP client's host "kel-local" is a listener on this machine, "kel-lookalike" a host name
 // that only looks local.
 #include <netdb.h>
@@ -72,6 +73,7 @@ namespace {
 constexpr const char* kMarker = "/kel-outside/";
 constexpr const char* kLinkMarker = "/kel-link/";
 constexpr const char* kSchemeMarker = "/kel-scheme/";
+constexpr const char* kProjectMarker = "/kel-project/";
 constexpr const char* kXSchemeMarker = "/kel-xscheme/";
 constexpr const char* kLookalike = "127.0.0.1.kel-attacker.example";
 int gListener = -1;
@@ -95,6 +97,7 @@ std::string Project() { return fuzz::Dir() + "trust/"; }
 void Remap(std::string& name) {
   if (name.rfind(kMarker, 0) == 0) name = Outside() + name.substr(std::char_traits<char>::length(kMarker));
   if (name.rfind(kLinkMarker, 0) == 0) name = Project() + "link/" + name.substr(std::char_traits<char>::length(kLinkMarker));
+  if (name.rfind(kProjectMarker, 0) == 0) name = Project() + name.substr(std::char_traits<char>::length(kProjectMarker));
   if (name.rfind(kSchemeMarker, 0) == 0) name = Project() + "lnk://" + name.substr(std::char_traits<char>::length(kSchemeMarker));
   if (name.rfind(kXSchemeMarker, 0) == 0)
     name = Project() + "x://../../outside/" + name.substr(std::char_traits<char>::length(kXSchemeMarker));
