@@ -718,7 +718,7 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
     if (c == '\'' || c == '"') {
       // Quotes around a whole name are read away; quotes gluing parts into one are not followed.
       const std::size_t close = text.find(c, i + 1);
-      if (close == std::string::npos || (any && kBreaks.find(cur.back()) == std::string::npos) || gluedAt(close + 1)) {
+      if (close == std::string::npos || (!cur.empty() && kBreaks.find(cur.back()) == std::string::npos) || gluedAt(close + 1)) {
         r.Fail("quote", text);
         if (close == std::string::npos) break;
       }
@@ -768,7 +768,7 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
       cur += value;
       continue;
     }
-    if (c == '~' && (!any || kBreaks.find(cur.back()) != std::string::npos)) {
+    if (c == '~' && (cur.empty() || kBreaks.find(cur.back()) != std::string::npos)) {
       const char next = i + 1 < text.size() ? text[i + 1] : ' ';
       std::string home;
       if ((next == '/' || kBreaks.find(next) != std::string::npos) && sys::ChildVariable("HOME", home) && !home.empty()) {
