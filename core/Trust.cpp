@@ -782,7 +782,7 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
     any = true;
   }
   end();
-  bool carry = false;
+  bool carry = false, afterEnv = command == "env" && atCommand;
   for (const Word& w : words) {
     for (const std::string& n : Words(w.text)) r.names.push_back(n);
     r.names.push_back(w.text);
@@ -793,6 +793,9 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
       continue;
     }
     carry = false;
+    // "env" runs the command that follows as it is, unless it sets variables or takes options.
+    if (afterEnv && !word.empty() && word[0] == '-') r.Fail("environment", w.text);
+    afterEnv = false;
     if (const std::size_t eq = w.text.find('='); eq != std::string::npos && PlainName(w.text.substr(0, eq))) {
       r.Fail("environment", w.text);
       carry = true;  // what follows the assignments is the command
@@ -800,9 +803,9 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
     }
     command = BaseName(word);
     if (command == "cd" || command == "pushd" || command == "popd") r.Fail("folder", w.text);
-    if (command == "env" || command == "export" || command == "declare" || command == "typeset" || command == "local" ||
-        command == "readonly")
+    if (command == "export" || command == "declare" || command == "typeset" || command == "local" || command == "readonly")
       r.Fail("environment", w.text);
+    if (command == "env") afterEnv = carry = true;
     if (command == "eval" || command == "xargs" || command == "alias") r.Fail("names", w.text);
     for (const char* prefix : {"sudo", "doas", "nohup", "nice", "ionice", "time", "timeout", "exec", "command", "builtin",
                                "stdbuf", "setsid", "then", "do", "else", "elif", "if", "while", "until", "!", "{"})
@@ -813,8 +816,8 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
 Reading ReadNames(const std::string& program, const std::string& parameters) {
   Reading r;
   std::string command = BaseName(program);
-  if (command == "env") r.Fail("environment", program);
-  bool afterCode = false;
+  // What "env" starts is its first word that is no assignment.
+  bool afterCode = command == "env";
   for (const std::string& arg : sys::SplitArguments(parameters)) {
     // The text after "-c" (a shell's "-ec" too) is read from its first word as a command.
     ReadParameter(arg, command, afterCode, r);
