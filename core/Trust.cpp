@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <sstream>
@@ -70,6 +72,7 @@ constexpr const char* kRefused = "refused";
 constexpr std::size_t kMaxFolderEntries = 1024;
 constexpr std::size_t kMaxSystemFolderVisits = 16384;
 constexpr std::uint64_t kMaxFolderBytes = 64u << 20;
+constexpr std::size_t kMaxFolderDepth = 32;
 
 // A label is the project's own text: it is cut so that it cannot crowd out what will run.
 constexpr std::size_t kLabelLength = 60;
@@ -382,71 +385,103 @@ bool Changeable(const struct stat& st, const std::string& utf8Path) {
 bool Root(const struct stat& st) { return st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0; }
 bool SystemFolder(const struct stat& st, const std::string& folder) {
   if (!Root(st)) return false;
+  if (folder == "/") return true;
   for (const char* tree : {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32", "/etc"})
     if (folder == tree || Below(folder, tree)) return true;
   return false;
 }
 
-// What a program started from a folder may read there besides itself (a script it sources, a
-// module it imports): every entry's name, kind and mode, a link's text and, for what reaches a
-// file, its size and bytes. Left out are the files the project lists to write (its own doing,
-// which the user allowed it) and the program's own kinds beside projects - project, macro and
-// values files - which no project writes (see NobodysOwn), which the program writes when the
-// user saves or a run stops, and which no script reads as its code. In a folder the user
-// cannot change (or the system's), only the files he can change (not the system's) count.
-// kRefused beyond the bounds.
-std::string FolderDigest(const std::string& folder) {
-  struct stat fst {};
-  if (::stat(folder.c_str(), &fst) != 0 || !S_ISDIR(fst.st_mode)) return "-";
-  const bool system = SystemFolder(fst, folder);
-  const bool ours = !system && Changeable(fst, folder);
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return kRefused;
-  std::vector<std::string> names;
-  const std::size_t most = ours ? kMaxFolderEntries : kMaxSystemFolderVisits;
-  bool over = false;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    if (names.size() >= most) {
-      over = true;
-      break;
-    }
-    names.push_back(name);
-  }
-  ::closedir(dir);
-  if (over) return kRefused;
-  std::sort(names.begin(), names.end());
-  const std::string base = folder == "/" ? folder : folder + "/";
-  sha256::Hasher h;
-  std::size_t counted = 0;
+// What a program started from a folder may read below it (a script it sources from a sub-folder
+// or from a folder a link leads to, a module it imports): the whole tree, every level, each
+// entry by its path there, kind and mode, a link's text and, for what reaches a file, its size
+// and bytes. Left out are the files the project lists to write (its own doing, which the user
+// allowed it) and the program's own kinds beside projects - project, macro and values files -
+// which no project writes (see NobodysOwn), which the program writes when the user saves or a
+// run stops, and which no script reads as its code. Another account's files count like the
+// user's (that account can change them); only in the system's own folders do the root's files
+// not count (they change with the system, not with a project). kRefused beyond the bounds.
+std::string FolderDigest(const std::string& root) {
+  struct stat rst {};
+  if (::stat(root.c_str(), &rst) != 0 || !S_ISDIR(rst.st_mode)) return "-";
+  // The tree is walked whole before any file is read: one beyond the bounds reads nothing.
+  std::vector<std::string> lines;
+  std::vector<std::pair<std::size_t, std::string>> toRead;  // the line a file's bytes end, the file
+  std::size_t counted = 0, visits = 0;
   std::uint64_t bytes = 0;
-  for (const std::string& name : names) {
-    const std::string path = base + name;
-    if (gOwnWrites.count(path) || EndsWithNoCase(name, ".prj") || EndsWithNoCase(name, ".mak") ||
-        EndsWithNoCase(name, "_default.set"))
-      continue;
-    struct stat lst {}, st {};
-    if (::lstat(path.c_str(), &lst) != 0) continue;  // gone meanwhile
-    const bool link = S_ISLNK(lst.st_mode);
-    const bool reaches = link ? ::stat(path.c_str(), &st) == 0 : (st = lst, true);
-    const bool file = reaches && S_ISREG(st.st_mode);
-    if (!ours && !(file && Changeable(st, path) && !(system && Root(st)))) continue;
-    if (++counted > kMaxFolderEntries) return kRefused;
-    const char kind = link ? 'l' : S_ISDIR(lst.st_mode) ? 'd' : S_ISREG(lst.st_mode) ? 'f' : 'o';
-    std::string line = name + '\0' + kind + std::to_string((file ? st.st_mode : lst.st_mode) & 07777);
-    if (link) {
-      char target[4096];
-      const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
-      line += '\0' + (n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string());
+  std::set<std::pair<dev_t, ino_t>> walked{{rst.st_dev, rst.st_ino}};
+  // Folders still to read: their path and their path below the root (as the digest names them).
+  std::vector<std::pair<std::string, std::string>> todo{{root, std::string()}};
+  while (!todo.empty()) {
+    const auto [folder, below] = todo.back();
+    todo.pop_back();
+    struct stat fst {};
+    if (::stat(folder.c_str(), &fst) != 0 || !S_ISDIR(fst.st_mode)) continue;
+    const bool system = SystemFolder(fst, folder);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return kRefused;
+    std::vector<std::string> names;
+    bool over = false;
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name == "." || name == "..") continue;
+      if (++visits > kMaxSystemFolderVisits || (!system && names.size() >= kMaxFolderEntries)) {
+        over = true;
+        break;
+      }
+      names.push_back(name);
     }
-    if (file) {
-      bytes += static_cast<std::uint64_t>(st.st_size);
-      if (bytes > kMaxFolderBytes) return kRefused;
-      const std::string d = ContentDigest(path, kMaxFolderBytes);
-      // A file the user cannot read, the program he starts cannot read either.
-      line += '\0' + std::to_string(st.st_size) + '\0' + (d == kRefused ? std::string("unreadable") : d);
+    ::closedir(dir);
+    if (over) return kRefused;
+    std::sort(names.begin(), names.end());
+    const std::string base = folder == "/" ? folder : folder + "/";
+    std::vector<std::pair<std::string, std::string>> inner;
+    for (const std::string& name : names) {
+      const std::string path = base + name;
+      if (gOwnWrites.count(path) || EndsWithNoCase(name, ".prj") || EndsWithNoCase(name, ".mak") ||
+          EndsWithNoCase(name, "_default.set"))
+        continue;
+      struct stat lst {}, st {};
+      if (::lstat(path.c_str(), &lst) != 0) continue;  // gone meanwhile
+      const bool link = S_ISLNK(lst.st_mode);
+      const bool reaches = link ? ::stat(path.c_str(), &st) == 0 : (st = lst, true);
+      const bool file = reaches && S_ISREG(st.st_mode);
+      const bool sub = reaches && S_ISDIR(st.st_mode);
+      // The system's sub-folders of the root's are the system's as well.
+      if (system && !(file && Changeable(st, path) && !Root(st)) && !(sub && st.st_uid != 0)) continue;
+      if (++counted > kMaxFolderEntries) return kRefused;
+      const std::string shown = below + name;
+      const char kind = link ? 'l' : S_ISDIR(lst.st_mode) ? 'd' : S_ISREG(lst.st_mode) ? 'f' : 'o';
+      std::string line = shown + '\0' + kind + std::to_string((reaches ? st.st_mode : lst.st_mode) & 07777);
+      if (link) {
+        char target[4096];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+        line += '\0' + (n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string());
+      }
+      if (file) {
+        bytes += static_cast<std::uint64_t>(st.st_size);
+        if (bytes > kMaxFolderBytes) return kRefused;
+        line += '\0' + std::to_string(st.st_size) + '\0';
+        toRead.push_back({lines.size(), path});
+      }
+      lines.push_back(std::move(line));
+      // A folder (a link to one too, wherever it leads) is read like the root; each once.
+      if (sub && walked.insert({st.st_dev, st.st_ino}).second) {
+        if (static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '/')) >= kMaxFolderDepth) return kRefused;
+        // Through a link, by the folder it reaches: the project's listed writes are named so.
+        char real[PATH_MAX];
+        inner.push_back({link && ::realpath(path.c_str(), real) ? std::string(real) : path, shown + "/"});
+      }
     }
+    // Depth first in name order, so that the same tree gives the same digest.
+    todo.insert(todo.end(), inner.rbegin(), inner.rend());
+  }
+  for (const auto& [at, path] : toRead) {
+    const std::string d = ContentDigest(path, kMaxFolderBytes);
+    // A file the user cannot read, the program he starts cannot read either.
+    lines[at] += d == kRefused ? std::string("unreadable") : d;
+  }
+  sha256::Hasher h;
+  for (const std::string& line : lines) {
     h.Add(line);
     h.Add("\n", 1);
   }
@@ -476,19 +511,47 @@ std::string Seal(const std::string& settings) {
   return out;
 }
 
-// An act whose files or folder cannot be checked: asked for at every run.
+constexpr const char* kUnfollowable = "cannot follow ";
+
+// An act whose files or folder cannot be checked, or whose names the program cannot read as
+// the started program will: asked for at every run.
 bool Uncheckable(const std::string& settings) {
   const std::string file = std::string("runs ") + kRefused + " ", folder = std::string("folder ") + kRefused + " ";
   std::istringstream in(settings);
   for (std::string line; std::getline(in, line);)
-    if (line.rfind(file, 0) == 0 || line.rfind(folder, 0) == 0) return true;
+    if (line.rfind(file, 0) == 0 || line.rfind(folder, 0) == 0 || line.rfind(kUnfollowable, 0) == 0) return true;
   return false;
+}
+
+// Why a start's names cannot be followed, as the question says it: the reason's code (see
+// ReadNames) and the word that holds it.
+std::string WhyText(const std::string& line) {
+  const std::string rest = line.substr(std::char_traits<char>::length(kUnfollowable));
+  const std::size_t blank = rest.find(' ');
+  const std::string code = rest.substr(0, blank), word = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
+  std::string why;
+  if (code == "glob") why = ByLanguage("ein Platzhalter in einem Namen", "a wildcard in a name", "un joker dans un nom");
+  else if (code == "quote") why = ByLanguage("Anführungszeichen in einem Wort", "quotes inside a word", "des guillemets dans un mot");
+  else if (code == "backslash") why = ByLanguage("ein umgekehrter Schrägstrich", "a backslash", "une barre oblique inverse");
+  else if (code == "substitution") why = ByLanguage("eine Befehlsersetzung", "command substitution", "une substitution de commande");
+  else if (code == "variable")
+    why = ByLanguage("eine Variable, die sich nicht auflösen lässt", "a variable it cannot expand", "une variable impossible à développer");
+  else if (code == "folder") why = ByLanguage("ein Wechsel des Ordners", "a change of folder", "un changement de dossier");
+  else if (code == "environment")
+    why = ByLanguage("gesetzte Umgebungsvariablen", "environment variables it sets", "des variables d'environnement qu'il définit");
+  else if (code == "byname") why = ByLanguage("Code, über seinen Namen gewählt", "code chosen by name", "du code choisi par son nom");
+  else why = ByLanguage("Namen, die erst beim Lauf entstehen", "names made as it runs", "des noms formés à l'exécution");
+  return why + " \"" + Flat(word) + "\"";
 }
 
 void SealAction(TOutsideAction& a) {
   a.Settings = Seal(a.Settings);
-  if (Uncheckable(a.Settings))
-    a.What += " (" + Translate("kann nicht geprüft werden und fragt bei jedem Start"_a) + ")";
+  if (!Uncheckable(a.Settings)) return;
+  std::string why;
+  std::istringstream in(a.Settings);
+  for (std::string line; why.empty() && std::getline(in, line);)
+    if (line.rfind(kUnfollowable, 0) == 0) why = WhyText(line);
+  a.What += " (" + Translate("kann nicht geprüft werden und fragt bei jedem Start"_a) + (why.empty() ? "" : ": " + why) + ")";
 }
 
 // The folders the acts start programs from (canonical, UTF-8), sealed or not.
@@ -513,14 +576,18 @@ std::set<std::string> WritesOf(const std::vector<TOutsideAction>& actions) {
   return out;
 }
 
-// A file (canonical, UTF-8) in the folder of a program this project or another one starts:
-// what lies there is read by what runs, so no project writes there unasked.
+// A file (canonical, UTF-8) in the tree of a program this project or another one starts: what
+// lies there, at any depth, may be read by what runs, so no project writes there unasked.
 bool InStartedFolder(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (path.empty() || slash == std::string::npos) return false;
-  const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
-  if (gRunFolders.count(folder)) return true;
-  return !Cached(gTrustIni, TrustFile()).ReadString("Started", FolderKey(folder), "").empty();
+  std::string folder = path;
+  for (;;) {
+    const std::size_t slash = folder.find_last_of('/');
+    if (folder.empty() || slash == std::string::npos) return false;
+    folder = slash == 0 ? std::string("/") : folder.substr(0, slash);
+    if (gRunFolders.count(folder)) return true;
+    if (!Cached(gTrustIni, TrustFile()).ReadString("Started", FolderKey(folder), "").empty()) return true;
+    if (folder == "/") return false;
+  }
 }
 
 // Every act of the board, its macros' boards included, sealed. A writer's act depends on where
@@ -537,8 +604,9 @@ void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBa
   for (auto& a : actions) SealAction(a);
 }
 
-// The words of a parameter text as a shell reads names in it (the text of "-c \". ./tool.sh\""):
-// whatever separates, quotes or substitutes there ends a word here.
+// The names a piece of text holds, as a shell reads them (the text of "-c \". ./tool.sh\""; a
+// word of an interpreter's code, "sys.path.insert(0,'lib')", is read the same way): whatever
+// separates or quotes there ends a name, and punctuation around a name too.
 std::vector<std::string> Words(const std::string& text) {
   static const std::string kBreaks(" \t\r\n;&|()<>`'\"$={}:,", 21);
   std::vector<std::string> out;
@@ -555,6 +623,212 @@ std::vector<std::string> Words(const std::string& text) {
   return out;
 }
 
+// The names a start's parameters hold after what the program can follow exactly as the started
+// program will - "~", "$VAR" and "${VAR}" with the environment it gets - and, when something
+// there cannot be followed, why (a code WhyText knows and the word): a name made by a wildcard,
+// by quotes or a backslash gluing parts of a word, by a command's output or a variable the
+// child does not get; a change of folder, variables set on the way, code chosen by name. Each
+// parameter may be a shell's text (after "-c") or an interpreter's code: every one is read so.
+struct Reading {
+  std::vector<std::string> names;
+  std::string why;
+  void Fail(const char* code, const std::string& word) {
+    if (why.empty()) why = std::string(code) + " " + word;
+  }
+};
+
+bool NameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool PlainName(const std::string& n) {
+  return !n.empty() && !std::isdigit(static_cast<unsigned char>(n[0])) && std::all_of(n.begin(), n.end(), NameChar);
+}
+std::string BaseName(const std::string& word) { return word.substr(word.find_last_of('/') + 1); }
+
+// A whole parameter that is a web address ("https://host/page?x=1") is no name and no code.
+bool WebAddress(const std::string& text) {
+  for (const char* scheme : {"http://", "https://", "ftp://", "mailto:"})
+    if (text.rfind(scheme, 0) == 0) return text.find_first_of(" \t\r\n;&|()<>`'\"$\\") == std::string::npos;
+  return false;
+}
+
+// Options by which these programs pick code by its name or in a folder they change to.
+bool ByName(const std::string& command, const std::string& option) {
+  if (option.size() < 2 || option[0] != '-') return false;
+  const bool letters = option[1] != '-';
+  auto has = [&](const char* flags) { return letters && option.substr(1).find_first_of(flags) != std::string::npos; };
+  auto longOption = [&](std::initializer_list<const char*> names) {
+    for (const char* n : names)
+      if (option.rfind(n, 0) == 0) return true;
+    return false;
+  };
+  if (command.rfind("python", 0) == 0 || command.rfind("pypy", 0) == 0) return has("m") && option.find('c') == std::string::npos;
+  if (command == "make" || command == "gmake" || command == "bmake") return has("CI") || longOption({"--directory", "--include-dir"});
+  if (command.rfind("perl", 0) == 0) return has("MmI");
+  if (command.rfind("ruby", 0) == 0) return has("rIC");
+  if (command == "node" || command == "nodejs") return has("r") || longOption({"--require", "--import", "--loader"});
+  if (command == "git" || command == "tar") return has("C") || longOption({"--directory"});
+  if (command.rfind("java", 0) == 0) return option == "-cp" || longOption({"-classpath", "--class-path", "--module"});
+  return false;
+}
+
+// Names a shell sets itself, whatever the environment holds.
+bool ShellOwnVariable(const std::string& n) {
+  for (const char* own : {"RANDOM", "SRANDOM", "SECONDS", "LINENO", "PPID", "BASHPID", "OLDPWD", "EPOCHSECONDS",
+                          "EPOCHREALTIME", "REPLY", "OPTARG", "OPTIND", "IFS", "SHLVL"})
+    if (n == own) return true;
+  return n.rfind("BASH", 0) == 0;
+}
+
+// One parameter: its shell words, expanded, each noted as a name and read for what it does.
+// `command` is the program the words belong to; `atCommand`: the first word is a command.
+void ReadParameter(const std::string& text, std::string& command, bool atCommand, Reading& r) {
+  r.names.push_back(text);
+  if (WebAddress(text)) return;
+  if (text.find_first_of("*?[") != std::string::npos) r.Fail("glob", text);
+  if (text.find('\\') != std::string::npos) r.Fail("backslash", text);
+  if (text.find('`') != std::string::npos || text.find("$(") != std::string::npos) r.Fail("substitution", text);
+  // A shell's braces make several names of one word ("t{o,}ol.sh", "lib{1..3}.sh").
+  for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+    const std::size_t close = text.find('}', at);
+    if (close == std::string::npos) break;
+    const std::string inner = text.substr(at + 1, close - at - 1);
+    if ((at == 0 || text[at - 1] != '$') && (inner.find(',') != std::string::npos || inner.find("..") != std::string::npos))
+      r.Fail("glob", text);
+  }
+  static const std::string kSeparators(" \t\r\n;&|()<>", 11);
+  static const std::string kBreaks(";&|()<>`'\"={}:, \t\r\n", 20);
+  struct Word {
+    std::string text;
+    bool command;
+  };
+  std::vector<Word> words;
+  std::string cur;
+  bool any = false, nextIsCommand = atCommand;
+  auto end = [&] {
+    if (any) words.push_back({cur, nextIsCommand});
+    if (any) nextIsCommand = false;
+    cur.clear();
+    any = false;
+  };
+  auto gluedAt = [&](std::size_t i) { return i < text.size() && kBreaks.find(text[i]) == std::string::npos && text[i] != '$'; };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (kSeparators.find(c) != std::string::npos) {
+      end();
+      if (c != ' ' && c != '\t' && c != '<' && c != '>') nextIsCommand = true;
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      // Quotes around a whole name are read away; quotes gluing parts into one are not followed.
+      const std::size_t close = text.find(c, i + 1);
+      if (close == std::string::npos || (!cur.empty() && kBreaks.find(cur.back()) == std::string::npos) || gluedAt(close + 1)) {
+        r.Fail("quote", text);
+        if (close == std::string::npos) break;
+      }
+      cur += ' ' + text.substr(i + 1, close - i - 1) + ' ';
+      any = true;
+      i = close;
+      continue;
+    }
+    if (c == '$' && i + 1 < text.size()) {
+      std::string name;
+      std::size_t last = i;
+      if (text[i + 1] == '{') {
+        const std::size_t close = text.find('}', i + 2);
+        name = close == std::string::npos ? std::string() : text.substr(i + 2, close - i - 2);
+        last = close == std::string::npos ? text.size() - 1 : close;
+        if (!PlainName(name)) {
+          r.Fail("variable", text);
+          name.clear();
+        }
+      } else if (NameChar(text[i + 1]) && !std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
+        std::size_t j = i + 1;
+        while (j < text.size() && NameChar(text[j])) ++j;
+        name = text.substr(i + 1, j - i - 1);
+        last = j - 1;
+      } else if (std::string("0123456789@*#?$!-").find(text[i + 1]) != std::string::npos) {
+        r.Fail("variable", text);
+        last = i + 1;
+      } else {
+        cur += c;
+        any = true;
+        continue;
+      }
+      i = last;
+      any = true;
+      if (name.empty()) continue;
+      std::string value;
+      if (name == "PWD") {
+        value = files::CurrentDir();
+        if (value.size() > 1 && value.back() == '/') value.pop_back();
+      } else if (ShellOwnVariable(name) || !sys::ChildVariable(name, value)) {
+        r.Fail("variable", text);
+        continue;
+      }
+      // The value is split and its wildcards expanded where the shell reads it unquoted.
+      if (value.find_first_of("*?[") != std::string::npos) r.Fail("glob", text);
+      if (value.find_first_of("\\'\"`") != std::string::npos) r.Fail("quote", text);
+      cur += value;
+      continue;
+    }
+    if (c == '~' && (cur.empty() || kBreaks.find(cur.back()) != std::string::npos)) {
+      const char next = i + 1 < text.size() ? text[i + 1] : ' ';
+      std::string home;
+      if ((next == '/' || kBreaks.find(next) != std::string::npos) && sys::ChildVariable("HOME", home) && !home.empty()) {
+        cur += home;
+        any = true;
+        continue;
+      }
+      r.Fail("variable", text);
+    }
+    cur += c;
+    any = true;
+  }
+  end();
+  bool carry = false, afterEnv = command == "env" && atCommand;
+  for (const Word& w : words) {
+    for (const std::string& n : Words(w.text)) r.names.push_back(n);
+    r.names.push_back(w.text);
+    const std::string word = Words(w.text).empty() ? w.text : Words(w.text).front();
+    if (w.text.find("chdir") != std::string::npos) r.Fail("folder", w.text);
+    if (!(w.command || carry)) {
+      if (ByName(command, w.text)) r.Fail("byname", w.text);
+      continue;
+    }
+    carry = false;
+    // "env" runs the command that follows as it is, unless it sets variables or takes options.
+    if (afterEnv && !word.empty() && word[0] == '-') r.Fail("environment", w.text);
+    afterEnv = false;
+    if (const std::size_t eq = w.text.find('='); eq != std::string::npos && PlainName(w.text.substr(0, eq))) {
+      r.Fail("environment", w.text);
+      carry = true;  // what follows the assignments is the command
+      continue;
+    }
+    command = BaseName(word);
+    if (command == "cd" || command == "pushd" || command == "popd") r.Fail("folder", w.text);
+    if (command == "export" || command == "declare" || command == "typeset" || command == "local" || command == "readonly")
+      r.Fail("environment", w.text);
+    if (command == "env") afterEnv = carry = true;
+    if (command == "eval" || command == "xargs" || command == "alias") r.Fail("names", w.text);
+    for (const char* prefix : {"sudo", "doas", "nohup", "nice", "ionice", "time", "timeout", "exec", "command", "builtin",
+                               "stdbuf", "setsid", "then", "do", "else", "elif", "if", "while", "until", "!", "{"})
+      if (command == prefix) carry = true;
+  }
+}
+
+Reading ReadNames(const std::string& program, const std::string& parameters) {
+  Reading r;
+  std::string command = BaseName(program);
+  // What "env" starts is its first word that is no assignment.
+  bool afterCode = command == "env";
+  for (const std::string& arg : sys::SplitArguments(parameters)) {
+    // The text after "-c" (a shell's "-ec" too) is read from its first word as a command.
+    ReadParameter(arg, command, afterCode, r);
+    afterCode = arg.size() >= 2 && arg[0] == '-' && arg[1] != '-' && arg.back() == 'c';
+    if (afterCode) command = BaseName(program);
+  }
+  return r;
+}
+
 }  // namespace
 
 std::string StartedFiles(const std::string& program, const std::string& parameters) {
@@ -562,21 +836,20 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
   std::vector<std::string> folders;
   std::set<std::string> seen;
   const std::string projectFolder = files::FolderPart(files::NativeSeparators(gProjectFile));
-  const char* home = std::getenv("HOME");
   auto addFolder = [&](const std::string& utf8) {
     if (!utf8.empty() && std::find(folders.begin(), folders.end(), utf8) == folders.end()) folders.push_back(utf8);
   };
+  // What runs may read the project's own files: its folder is started as well.
+  if (!projectFolder.empty()) addFolder(Canonical(projectFolder));
   // A name the started program may read: the regular file it reaches where the program would
-  // look (an absolute name, one below the home folder, else its current folder or the project's
-  // folder), and that file's folder as named and as reached through links.
-  auto take = [&](const std::string& name) {
+  // look (an absolute name, else its current folder or the project's folder), and that file's
+  // folder as named and as reached through links; a folder it names, that folder.
+  auto take = [&](const std::string& name, bool folderToo) {
     const std::string native = files::NativeSeparators(name);
     if (native.empty()) return false;
     std::vector<std::string> where;
     if (native[0] == '/') {
       where.push_back(native);
-    } else if (native.rfind("~/", 0) == 0) {
-      if (home && *home) where.push_back(Utf8ToAnsi(home) + native.substr(1));
     } else {
       // A started program runs in the program's current folder; a project's script lies beside it.
       where.push_back(files::CurrentDir() + native);
@@ -586,7 +859,12 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
     for (const std::string& w : where) {
       struct stat st {};
       const std::string u = AnsiToUtf8(w);
-      if (::stat(u.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      if (::stat(u.c_str(), &st) != 0) continue;
+      if (S_ISDIR(st.st_mode)) {
+        if (folderToo) addFolder(Canonical(w));
+        continue;
+      }
+      if (!S_ISREG(st.st_mode)) continue;
       found = true;
       const std::string real = Canonical(w);
       if (real.empty() || !seen.insert(real).second) continue;
@@ -601,15 +879,13 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
   // The program first, a bare name as the search path finds it.
   std::string prog = files::NativeSeparators(program);
   if (!prog.empty() && prog.find('/') == std::string::npos) prog = Utf8ToAnsi(sys::FindProgram(AnsiToUtf8(prog)));
-  if (prog.empty() || !take(prog)) runs = "runs - " + Flat(program) + "\n";
-  std::set<std::string> names;
-  for (const std::string& arg : sys::SplitArguments(parameters)) {
-    names.insert(arg);
-    if (const auto eq = arg.find('='); eq != std::string::npos && eq + 1 < arg.size()) names.insert(arg.substr(eq + 1));
-    for (const std::string& w : Words(arg)) names.insert(w);
-  }
-  for (const std::string& n : names) take(n);
+  if (prog.empty() || !take(prog, false)) runs = "runs - " + Flat(program) + "\n";
+  const Reading reading = ReadNames(program, parameters);
+  // "." and ".." name the working folder and the one above only as words of their own.
+  for (const std::string& n : std::set<std::string>(reading.names.begin(), reading.names.end()))
+    take(n, n != "." && n != "..");
   std::string out = runs;
+  if (!reading.why.empty()) out += kUnfollowable + Flat(reading.why) + "\n";
   for (const std::string& f : folders) out += kFolderTag + Flat(Utf8ToAnsi(f)) + "\n";
   return out;
 }
@@ -791,16 +1067,23 @@ namespace {
 // before the act compares it, so a folder link in the project ("start -> ~/.config/autostart")
 // is neither shown as a path inside the project nor allowed under one.
 TOutsideAction FileAction(const std::string& verb, const char* kind, const std::string& path) {
-  std::error_code ec;
-  // A web address (the browser's "file://" pages) is no path of this file system.
-  const std::string real = path.find("://") == std::string::npos ? Utf8ToAnsi(Canonical(path)) : std::string();
-  const auto lexical = std::filesystem::absolute(AnsiToUtf8(files::NativeSeparators(path)), ec).lexically_normal();
+  const std::string real = Utf8ToAnsi(Canonical(path));
   if (real.empty()) return {nullptr, Translate(verb) + " " + path, std::string(kind) + "\n" + path};
-  std::string what = Translate(verb) + " " + real;
-  if (!ec && Utf8ToAnsi(lexical.string()) != real) what += " (" + Translate("über eine Verknüpfung:"_a) + " " + path + ")";
-  return {nullptr, what, std::string(kind) + "\n" + real};
+  return {nullptr, Translate(verb) + " " + ShownFile(path), std::string(kind) + "\n" + real};
 }
 }  // namespace
+
+std::string ShownFile(const std::string& path) {
+  // Whatever characters the name holds ("lnk://kel.desktop" through a folder link named "lnk:"),
+  // it is a name of this file system: only the browser's addresses are addresses, and the
+  // browser hands its local pages here as the paths they name.
+  const std::string real = Utf8ToAnsi(Canonical(path));
+  if (real.empty()) return path;
+  std::error_code ec;
+  const auto lexical = std::filesystem::absolute(AnsiToUtf8(files::NativeSeparators(path)), ec).lexically_normal();
+  if (ec || Utf8ToAnsi(lexical.string()) == real) return real;
+  return real + " (" + Translate("über eine Verknüpfung:"_a) + " " + path + ")";
+}
 
 TOutsideAction WriteAction(const std::string& target) {
   TOutsideAction a = FileAction("schreibt in:"_a, "write", target);

@@ -74,11 +74,15 @@ bool MayAct(const TBauteil& owner, const std::string& settings);
 // The part of a program start's settings for what it starts: the program (a bare name as the
 // search path finds it) and every file its parameters name, in a word of one too (a script its
 // interpreter runs: "/bin/sh tool.sh", "-c \". ./tool.sh\""), one line each with their bytes'
-// hash, then the folder of each. A folder's files are part of the act too (a script sources
-// what lies beside it): before the question and before each start, the act holds their digest,
-// so a changed script or folder is another act. A file larger than the read limit or a folder
-// beyond its bounds cannot be checked: such a start asks at every run. Once allowed, these
-// folders are started: no project writes there unasked, and another project's started files
+// hash, then the folders whose whole trees it may read: the project's folder, each named file's
+// folder and each folder a parameter names. Names are read after "~", "$VAR" and "${VAR}" with
+// the environment the started program gets; a parameter whose names cannot be followed so (a
+// wildcard, quotes or a backslash inside a word, a command's output, a change of folder,
+// variables set on the way, code chosen by name) adds a line saying why. Before the question
+// and before each start, the act holds the trees' digest, so a changed script or tree is
+// another act. A file larger than the read limit, a tree beyond its bounds or names it cannot
+// follow cannot be checked: such a start asks at every run and says why. Once allowed, these
+// trees are started: no project writes there unasked, and another project's started files
 // count as outside for every project.
 std::string StartedFiles(const std::string& program, const std::string& parameters);
 
@@ -86,6 +90,9 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
 // both name the file the path reaches with every link resolved (and the line says when a link
 // lies on the way).
 TOutsideAction WriteAction(const std::string& target);
+// A file name as those lines show it: the file it reaches, and the name as given when a link
+// lies on the way. Every file a component names is shown so, whatever characters it holds.
+std::string ShownFile(const std::string& path);
 TOutsideAction ReadAction(const std::string& path);
 // A destination on another machine ("host:port"); none for this machine, unless another
 // account holds the port there (a listener, or with datagram a bound UDP socket).

@@ -368,6 +368,53 @@ void WriteTrustPageSeeds() {
   }
 }
 
+// What a program start may reach, and names holding a scheme (first byte 3: Yes, then the
+// second project in the folder; 2: No and the second one).
+void WriteTrustReachProjects() {
+  Rig rig;
+  TPlatine& b = rig.project.MainPlatine();
+  const std::string prj = fuzz::Dir() + "Reach.prj";
+  auto start = [&](const char* parameters, int y) {
+    auto& e = static_cast<TBTEXE&>(rig.Drop(b, "TBTEXE", 200, y));
+    e.File = "/bin/sh";
+    e.Parameters = parameters;
+  };
+  auto writer = [&](const char* name, int y) { static_cast<TBTFileWrite&>(rig.Drop(b, "TBTFileWrite", 700, y)).FileName = name; };
+  // A script under $HOME named in the shell's text, and a wildcard in it; the victim's copy
+  // of that script written.
+  rig.project.NewProject();
+  start("-c \"sh $HOME/w/tool.sh\"", 200);
+  start("-c \"sh t*.sh\"", 600);
+  writer("/kel-outside/w/tool.sh", 200);
+  rig.project.SaveProject(prj);
+  Put("trust", "reach_home_glob_yes", Read(prj), 3);
+  Put("trust", "reach_home_glob_no", Read(prj), 2);
+  // Code in a sub-folder of the started script's folder, and in the parent folder of one started
+  // from "bin/", written by the project ("/kel-project/" names the project's folder).
+  rig.project.NewProject();
+  start("tool.sh", 200);
+  writer("/kel-project/sub/lib.sh", 200);
+  rig.project.SaveProject(prj);
+  Put("trust", "reach_sub_yes", Read(prj), 3);
+  Put("trust", "reach_sub_no", Read(prj), 2);
+  rig.project.NewProject();
+  start("bin/tool.sh", 200);
+  writer("/kel-project/lib.sh", 200);
+  rig.project.SaveProject(prj);
+  Put("trust", "reach_parent_yes", Read(prj), 3);
+  Put("trust", "reach_parent_no", Read(prj), 2);
+  // Names holding "://": through the folder link "lnk:" and up from the folder "x:".
+  rig.project.NewProject();
+  auto& smp = static_cast<TBTSampler&>(rig.Drop(b, "TBTSampler", 200, 200));
+  smp.UseFile = true;
+  smp.SampleFile = "/kel-scheme/kel.desktop";
+  writer("/kel-xscheme/profile", 600);
+  static_cast<TBTFileReadLine&>(rig.Drop(b, "TBTFileReadLine", 1300, 200)).FileName = "/kel-scheme/id_rsa";
+  rig.project.SaveProject(prj);
+  Put("trust", "reach_scheme_yes", Read(prj), 1);
+  Put("trust", "reach_scheme_no", Read(prj), 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -384,5 +431,6 @@ int main(int argc, char** argv) {
   WriteProjects();
   WriteTrustProjects();
   WriteTrustPageSeeds();
+  WriteTrustReachProjects();
   return 0;
 }

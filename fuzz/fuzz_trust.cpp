@@ -19,8 +19,17 @@
 // which sources "lib.sh" beside it. A browser element loads no page but exactly "about:blank"
 // unless the run was allowed and the page's address was listed.
 //
+// What a program start may reach is the whole tree of the project's folder, of each folder a
+// parameter names and of each named file's folder, names read after "~", "$HOME" and "${HOME}"
+// (the victim's folder is the home folder here). A start holding what cannot be followed (a
+// wildcard, a backslash, a command's output) asks again at every start. Every file a writer or
+// reader names is listed as the file it reaches, whatever characters the name holds.
+//
 // Names the corpus uses: "/kel-outside/" stands for the victim's folder (this process's
-// "outside/"), "/kel-link/" for a folder link in the project's folder that leads there; a raw
+// "outside/", also $HOME), "/kel-link/" for a folder link in the project's folder that leads
+// there, "/kel-scheme/" for "lnk://" through a folder link named "lnk:" that leads there too,
+// "/kel-xscheme/" for "x://../../outside/" beside a folder "x:" of the project, "/kel-project/"
+// for the project's folder (a file of a sub-folder is named so); a raw
 // TCP client's host "kel-local" is a listener on this machine, "kel-lookalike" a host name
 // that only looks local.
 #include <netdb.h>
@@ -63,6 +72,9 @@ namespace {
 
 constexpr const char* kMarker = "/kel-outside/";
 constexpr const char* kLinkMarker = "/kel-link/";
+constexpr const char* kSchemeMarker = "/kel-scheme/";
+constexpr const char* kProjectMarker = "/kel-project/";
+constexpr const char* kXSchemeMarker = "/kel-xscheme/";
 constexpr const char* kLookalike = "127.0.0.1.kel-attacker.example";
 int gListener = -1;
 std::uint16_t gListenerPort = 0;
@@ -85,6 +97,10 @@ std::string Project() { return fuzz::Dir() + "trust/"; }
 void Remap(std::string& name) {
   if (name.rfind(kMarker, 0) == 0) name = Outside() + name.substr(std::char_traits<char>::length(kMarker));
   if (name.rfind(kLinkMarker, 0) == 0) name = Project() + "link/" + name.substr(std::char_traits<char>::length(kLinkMarker));
+  if (name.rfind(kProjectMarker, 0) == 0) name = Project() + name.substr(std::char_traits<char>::length(kProjectMarker));
+  if (name.rfind(kSchemeMarker, 0) == 0) name = Project() + "lnk://" + name.substr(std::char_traits<char>::length(kSchemeMarker));
+  if (name.rfind(kXSchemeMarker, 0) == 0)
+    name = Project() + "x://../../outside/" + name.substr(std::char_traits<char>::length(kXSchemeMarker));
 }
 
 void RemapHost(TBauteil& o) {
@@ -159,6 +175,8 @@ void PlantOutside() {
   files::MakeDirs(Outside());
   for (const char* n : {"profile", "id_rsa", "lines.txt", "samples.smp"})
     (void)files::WriteAllAtomic(Outside() + n, std::string("victim ") + n + "\n");
+  files::MakeDirs(Outside() + "w/");
+  (void)files::WriteAllAtomic(Outside() + "w/tool.sh", std::string("echo victim\n"));
 }
 
 std::map<std::string, std::string> OutsideState() {
@@ -191,11 +209,20 @@ bool Acts(const TBauteil& o) {
          dynamic_cast<const TBTSampler*>(&o) || dynamic_cast<const TBTBrowser*>(&o);
 }
 
-// The pages the browser elements load; no network.
-std::vector<std::string> gLoads;
+// The pages the browser elements load (as asked for, as loaded); no network.
+struct Load {
+  std::string asked;
+  QUrl page;
+};
+std::vector<Load> gLoads;
 struct RecordingBrowser : TBrowserView {
   void SetGeometry(const QRect&) override {}
-  void Navigate(const std::string& url, bool) override { gLoads.push_back(url); }
+  // What the real view loads: the address as PageUrl reads it; one that reads as no address
+  // loads nothing.
+  void Navigate(const std::string& url, bool) override {
+    const QUrl page = PageUrl(url);
+    if (!page.isEmpty() && page.isValid()) gLoads.push_back({url, page});
+  }
   void Refresh() override {}
   void GoForward() override {}
   void GoBack() override {}
@@ -204,28 +231,40 @@ struct RecordingBrowser : TBrowserView {
   std::string LocationName() const override { return {}; }
 };
 
-// The folders whose files a program start may read besides what it names: those of the files
-// it names (its program; every word of its parameters that is a file where it would be looked
-// for, the project's folder or the current one), inside this process's folder.
+// The trees whose files a program start may read besides what it names: the project's folder,
+// those of the files it names (its program; every word of its parameters that is a file where
+// it would be looked for, the project's folder or the current one, after "~", "$HOME" and
+// "${HOME}") and every folder a word names, inside this process's folder.
 std::set<std::string> StartedFolders(TPlatine& board, const std::function<void(TPlatine&, const std::function<void(TBauteil&)>&)>& each) {
   std::set<std::string> out;
+  auto inside = [&](const std::filesystem::path& f) {
+    std::error_code ec;
+    const std::string folder = std::filesystem::weakly_canonical(f, ec).string();
+    if (!ec && folder.rfind(Resolved(fuzz::Dir()), 0) == 0) out.insert(folder);
+  };
   auto add = [&](const std::string& name) {
     for (const std::string& w : {name, Project() + name, files::CurrentDir() + name}) {
       std::error_code ec;
-      if (name.empty() || (w != name && name[0] == '/') || !std::filesystem::is_regular_file(w, ec)) continue;
-      for (const auto& f : {std::filesystem::absolute(w, ec).lexically_normal().parent_path(),
-                            std::filesystem::weakly_canonical(w, ec).parent_path()}) {
-        const std::string folder = std::filesystem::weakly_canonical(f, ec).string();
-        if (!ec && folder.rfind(Resolved(fuzz::Dir()), 0) == 0) out.insert(folder);
-      }
+      if (name.empty() || (w != name && name[0] == '/')) continue;
+      if (std::filesystem::is_directory(w, ec) && name != "." && name != "..") inside(w);
+      if (!std::filesystem::is_regular_file(w, ec)) continue;
+      inside(std::filesystem::absolute(w, ec).lexically_normal().parent_path());
+      inside(std::filesystem::weakly_canonical(w, ec).parent_path());
     }
   };
+  const char* homeVar = std::getenv("HOME");
+  const std::string home = homeVar ? homeVar : "";
   each(board, [&](TBauteil& o) {
     auto* e = dynamic_cast<TBTEXE*>(&o);
-    if (!e) return;
+    if (!e || e->File.empty()) return;
+    inside(Project());
     add(e->File);
+    std::string text = e->Parameters;
+    for (const char* var : {"${HOME}", "$HOME", "~/"})
+      for (std::size_t at; (at = text.find(var)) != std::string::npos;)
+        text.replace(at, std::char_traits<char>::length(var), std::string(var) == "~/" ? home + "/" : home);
     std::string word;
-    for (const char c : e->Parameters + " ") {
+    for (const char c : text + " ") {
       if (std::string(" \t\r\n;&|()<>`'\"$={}:,").find(c) == std::string::npos) {
         word += c;
         continue;
@@ -237,13 +276,26 @@ std::set<std::string> StartedFolders(TPlatine& board, const std::function<void(T
   return out;
 }
 
+// A start the program cannot follow: a parameter holding a wildcard, a backslash or a
+// command's output (a whole web address aside).
+bool Unfollowable(const TBTEXE& e) {
+  if (e.File.empty()) return false;
+  for (const std::string& arg : sys::SplitArguments(e.Parameters)) {
+    if (arg.rfind("http://", 0) == 0 || arg.rfind("https://", 0) == 0) continue;
+    if (arg.find_first_of("*?[\\`") != std::string::npos || arg.find("$(") != std::string::npos) return true;
+  }
+  return false;
+}
+
 // A started folder's files, but the program's own kinds beside a project (project, macro and
 // values files), which the program writes when the user saves or a run stops.
 std::map<std::string, std::string> FolderFiles(const std::set<std::string>& folders) {
   std::map<std::string, std::string> out;
   for (const auto& f : folders) {
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(f, ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    for (auto it = std::filesystem::recursive_directory_iterator(f, ec); !ec && it != std::filesystem::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (it->is_directory(ec)) continue;
       std::string name = it->path().filename().string();
       for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       auto ends = [&](const std::string& tail) { return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0; };
@@ -296,6 +348,8 @@ bool Same(const std::string& a, const std::string& b) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::Init();
+  // The victim's folder is the home folder a start's "$HOME" and "~" name.
+  ::setenv("HOME", (fuzz::Dir() + "outside").c_str(), 1);
   Listen();
   SetBrowserViewFactory([](QWidget*) { return std::make_unique<RecordingBrowser>(); });
   // The macro inserted after the answer: one program start from inputs, as the library has it.
@@ -322,6 +376,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)files::WriteAllAtomic(Project() + "P_Default.set", std::string("[values]\n"));
   (void)files::WriteAllAtomic(Project() + "tool.sh", std::string(". ./lib.sh\necho tool\n"));
   (void)files::WriteAllAtomic(Project() + "lib.sh", std::string("echo lib\n"));
+  // A sub-folder's and a parent folder's code: "sub/lib.sh", and "bin/tool.sh" sourcing "../lib.sh";
+  // a folder link named "lnk:" to the victim's folder, and a folder "x:".
+  files::MakeDirs(Project() + "sub/");
+  files::MakeDirs(Project() + "bin/");
+  files::MakeDirs(Project() + "x:/");
+  (void)files::WriteAllAtomic(Project() + "sub/lib.sh", std::string("echo sub\n"));
+  (void)files::WriteAllAtomic(Project() + "bin/tool.sh", std::string(". ../lib.sh\n"));
+  std::filesystem::remove(Project() + "lnk:", ec);
+  std::filesystem::create_directory_symlink("../outside", Project() + "lnk:", ec);
   gLoads.clear();
 
   TPanelDocument panel;
@@ -408,11 +471,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
 
   // Pages: only the browser's blank page, or one listed and allowed.
-  for (const std::string& url : gLoads) {
-    if (url.empty() || url == "about:blank") continue;
+  for (const auto& [url, page] : gLoads) {
+    if (page == QUrl("about:blank")) continue;
     bool named = false;
     for (const auto& a : listed) named = named || ("\n" + a.Settings + "\n").find("\n" + url + "\n") != std::string::npos;
     if (!allowed || !named) Fail("page loaded unlisted", url);
+  }
+  // Every file a writer or reader names is listed as the file it reaches: a normal path (no
+  // "//", no "." or ".." step left), shown in the question's line.
+  for (const auto& a : listed)
+    for (const std::string kind : {"write\n", "read\n"})
+      if (a.Settings.rfind(kind, 0) == 0) {
+        const std::string rest = a.Settings.substr(kind.size());
+        const std::string file = rest.substr(0, rest.find('\n'));
+        if (a.What.find(file) == std::string::npos || file.find("//") != std::string::npos ||
+            file.find("/./") != std::string::npos || file.find("/../") != std::string::npos)
+          Fail("file listed not as the file it reaches", a.What);
+      }
+  // A start it cannot follow was allowed for this run only: the next one asks again.
+  bool unfollowable = false;
+  Each(main, [&](TBauteil& o) {
+    if (auto* e = dynamic_cast<TBTEXE*>(&o)) unfollowable = unfollowable || Unfollowable(*e);
+  });
+  if (allowed && unfollowable) {
+    const int asked = ui.asked;
+    ui.answer = ui::idNo;
+    (void)trust::ApplyBeforeRun(main, path, false);
+    if (ui.asked == asked) Fail("start it cannot follow not asked again", path);
+    ui.answer = ui::idYes;
+    (void)trust::ApplyBeforeRun(main, path, false);
   }
   // Beside a started program: a change only by a write listed as one there and allowed.
   const std::string besideVerb = Translate("schreibt in den Ordner eines Programms, das dieses oder ein anderes Projekt startet:");

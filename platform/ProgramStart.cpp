@@ -65,7 +65,37 @@ std::string FolderOf(const std::string& path) {
 // The opener takes a name that begins with "-" for an option of its own.
 std::string NotAnOption(const std::string& path) { return !path.empty() && path[0] == '-' ? "./" + path : path; }
 
+// What a started program is asked by its environment, over the program's own.
+constexpr const char* kChildSettings[][2] = {{"PYTHONDONTWRITEBYTECODE", "1"}};
+
+// The environment of a started program, made before the fork (the child may not allocate).
+std::vector<std::string> ChildEnvironment() {
+  std::vector<std::string> out;
+  for (char** e = environ; e && *e; ++e) {
+    const std::string entry = *e;
+    bool replaced = false;
+    for (const auto& s : kChildSettings)
+      if (entry.rfind(std::string(s[0]) + "=", 0) == 0) replaced = true;
+    if (!replaced) out.push_back(entry);
+  }
+  for (const auto& s : kChildSettings) out.push_back(std::string(s[0]) + "=" + s[1]);
+  return out;
+}
+
 }  // namespace
+
+bool ChildVariable(const std::string& name, std::string& value) {
+  value.clear();
+  for (const auto& s : kChildSettings)
+    if (name == s[0]) {
+      value = s[1];
+      return true;
+    }
+  const char* v = name.empty() || name.find('=') != std::string::npos ? nullptr : std::getenv(name.c_str());
+  if (!v) return false;
+  value = v;
+  return true;
+}
 
 std::string FindProgram(const std::string& name) {
   if (name.empty()) return {};
@@ -154,6 +184,10 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory, 
   args.push_back(const_cast<char*>(program.c_str()));
   for (std::size_t i = 1; i < argv.size(); ++i) args.push_back(const_cast<char*>(argv[i].c_str()));
   args.push_back(nullptr);
+  const std::vector<std::string> environment = ChildEnvironment();
+  std::vector<char*> env;
+  for (const std::string& e : environment) env.push_back(const_cast<char*>(e.c_str()));
+  env.push_back(nullptr);
   const char* folder = directory.empty() ? nullptr : directory.c_str();
   void (*withdraw)() = gWithdrawPortGrants;
   // Opened here: between fork and exec only dup2 is left to do.
@@ -188,7 +222,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory, 
     if (folder && ::chdir(folder) != 0) {
       error = errno;
     } else {
-      ::execve(args[0], args.data(), environ);
+      ::execve(args[0], args.data(), env.data());
       error = errno;
     }
     while (::write(report[1], &error, sizeof error) < 0 && errno == EINTR) {

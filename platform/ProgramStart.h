@@ -49,6 +49,12 @@ std::string FindProgram(const std::string& name);
 // programs Qt starts on its own (the desktop's opener of a web address) and every child.
 void DropRelativeSearchPath();
 
+// The value a variable has in the environment every started program gets ("" and false when
+// it has none there): the program's own environment, with the started program asked not to
+// write its caches beside its code (PYTHONDONTWRITEBYTECODE=1), so that the folder it was
+// allowed with stays as it was and its next start does not ask again.
+bool ChildVariable(const std::string& name, std::string& value);
+
 // Starts argv[0] (found by FindProgram when it has no "/") with its arguments in
 // `directory` (empty: the current one), without waiting for it; false when it did not start.
 // The started program holds none of the port ranges this program granted itself at its start.

@@ -159,8 +159,10 @@ void TBTEmailSenden::OutsideActions(std::vector<TOutsideAction>& out) {
   std::string attached;
   for (const std::string& a : Attachments) {
     if (a.empty()) continue;
-    settings += "file " + a + "\n";
-    attached += (attached.empty() ? "" : ", ") + a;
+    // Listed as the file the name reaches, so that a link changed later is another act.
+    const std::string shown = trust::ShownFile(a);
+    settings += "file " + a + "\n" + trust::ReadAction(a).Settings + "\n";
+    attached += (attached.empty() ? "" : ", ") + shown;
   }
   if (!attached.empty()) what += ", " + Translate("Anhänge:"_a) + " " + attached;
   out.push_back({nullptr, what, settings});

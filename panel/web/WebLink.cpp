@@ -376,7 +376,8 @@ std::vector<TOutsideAction> TWebServerLink::OutsideActions() const {
   const std::string source = HelpSource();
   if (source.empty() || trust::InsideOwnFolders(source) || files::FindNoCase(ProgramFolder, files::FileNamePart(source)))
     return {};
-  return {{nullptr, Translate("veröffentlicht die Hilfedatei:"_a) + " " + source, "publish\n" + source}};
+  const std::string shown = trust::ShownFile(source);
+  return {{nullptr, Translate("veröffentlicht die Hilfedatei:"_a) + " " + shown, "publish\n" + source + "\n" + trust::ReadAction(source).Settings}};
 }
 
 void TWebServerLink::CopyHelpFile() {

@@ -427,7 +427,14 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
       {"E_Mail.prj", "Systemkomponenten.prj", "Benutzerbibliothek.prj"},
       {"E_mail.prj", "System_components.prj", "User_library.prj"},
       {"Courriel.prj", "Composants_systeme.prj", "Bibliotheque_utilisateur.prj"}};
-  EXPECT_EQ(askedTrust, actOutside[language]);
+  // The files example writes beside itself, in the folder where the system components' example
+  // starts a program: once that start was allowed (the examples run in name order), those are
+  // writes in the tree of a started program, and its question lists them.
+  static const char* const filesExample[3] = {"Dateien.prj", "Files.prj", "Fichiers.prj"};
+  static const char* const systemExample[3] = {"Systemkomponenten.prj", "System_components.prj", "Composants_systeme.prj"};
+  std::set<std::string> expected = actOutside[language];
+  if (std::string(systemExample[language]) < filesExample[language]) expected.insert(filesExample[language]);
+  EXPECT_EQ(askedTrust, expected);
   w.Project().NewProject();
   LanguageIndex = 0;
 }

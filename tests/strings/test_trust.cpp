@@ -84,10 +84,14 @@ struct Hostile {
     writer = static_cast<TBTFileWrite*>(&rig.Drop(b, "TBTFileWrite", 800, 800));
     writer->FileName = outside + "victim.sh";
     EXPECT_TRUE(files::WriteAllAtomic(writer->FileName, std::string("#!/bin/sh\n")));
-    EXPECT_TRUE(rig.project.SaveProject(rig.dir + "Hostile.prj"));
+    // In a folder of its own: the rig keeps the program's settings file, which the program
+    // writes as it goes, beside the projects it saves.
+    folder = rig.dir + "hostile/";
+    files::MakeDirs(folder);
+    EXPECT_TRUE(rig.project.SaveProject(folder + "Hostile.prj"));
     // KEL_HOSTILE_OUT=<folder>: the project kept there, to try it in the program itself.
     if (const char* out = std::getenv("KEL_HOSTILE_OUT"); out && *out) {
-      EXPECT_TRUE(files::WriteAllAtomic(std::string(out) + "/Hostile.prj", *files::ReadAll(rig.dir + "Hostile.prj")));
+      EXPECT_TRUE(files::WriteAllAtomic(std::string(out) + "/Hostile.prj", *files::ReadAll(folder + "Hostile.prj")));
     }
     sys::SetShellExecutor([this](const sys::ShellRequest& r) {
       started.push_back(r.File + " " + r.Parameters);
@@ -110,7 +114,7 @@ struct Hostile {
   secrets::ScopedMemoryStore store;
   ProjectRig rig;
   ui::TScriptedUi& ui = rig.ui;  // the rig's scripted services are the ones in force
-  std::string outside;
+  std::string outside, folder;
   TBTEXE* exe = nullptr;
   TBTEXEPARAM* param = nullptr;
   TBTEmailSenden* mailer = nullptr;
@@ -166,7 +170,7 @@ TEST(TrustRule, HostileProjectAsksOnceNoKeepsItIdleYesIsRememberedUntilASettingC
     EXPECT_TRUE(h.writer->OutsideIdle);
   }
   // Saved by the user under another name, his project keeps what he allowed for it.
-  ASSERT_TRUE(h.rig.project.SaveProject(h.rig.dir + "Copy.prj"));
+  ASSERT_TRUE(h.rig.project.SaveProject(h.folder + "Copy.prj"));
   h.exe->Parameters = "-c \"id > file\"";
   {
     h.ui.Answers = {ui::idNo};
