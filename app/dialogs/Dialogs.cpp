@@ -82,7 +82,8 @@ void CreateDialogForms() {
 
   // These forms live as long as the program: each follows a change of language, by its own
   // Localize where it has one, else by taking the texts of a form made in the new language.
-  // (The options dialog and the hardware dialog follow by their own changeEvent.)
+  // (The options dialog and the hardware dialog follow by their own changeEvent; the THERMA
+  // form speaks the language chosen in it and kept with its file, not the program's.)
   Forms& f = *g_forms;
   FollowLanguageAs(*f.panelDlg);
   FollowLanguageAs(*f.formatDlg);
@@ -91,7 +92,6 @@ void CreateDialogForms() {
   FollowLanguageAs(*f.format_Dlg);
   FollowLanguageAs(*f.pinPortDlg);
   FollowLanguageAs(*f.byteDlg);
-  FollowLanguageAs(*f.thermaConfigForm);
   OnLanguageChange(*f.i2cDlg, [d = f.i2cDlg.get()] { d->Localize(); });
   OnLanguageChange(*f.opcClientDlg, [d = f.opcClientDlg.get()] { d->Localize(); });
   OnLanguageChange(*f.lcdDlg, [d = f.lcdDlg.get()] { d->Localize(); });

@@ -6,8 +6,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <algorithm>
-#include <cstring>
+#include <QTableWidget>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,12 @@ void TakeWidgetTexts(QWidget* k, const QWidget* f) {
     const auto* fc = qobject_cast<const QComboBox*>(f);
     if (fc->count() == c->count() && !c->isEditable())
       for (int i = 0; i < c->count(); ++i) c->setItemText(i, fc->itemText(i));
+  } else if (auto* t = qobject_cast<QTableWidget*>(k)) {
+    const auto* ft = qobject_cast<const QTableWidget*>(f);
+    if (ft->columnCount() == t->columnCount())
+      for (int c = 0; c < t->columnCount(); ++c)
+        if (ft->horizontalHeaderItem(c) && t->horizontalHeaderItem(c))
+          t->horizontalHeaderItem(c)->setText(ft->horizontalHeaderItem(c)->text());
   } else if (auto* m = qobject_cast<QPlainTextEdit*>(k)) {
     // Help texts stand in read-only or disabled memos; what the user types stays.
     const auto* fm = qobject_cast<const QPlainTextEdit*>(f);
@@ -55,17 +62,30 @@ class TLanguageFollower : public QObject {
 
 }  // namespace
 
+namespace {
+
+QString Key(const QWidget* w) { return QString::fromLatin1(w->metaObject()->className()) + '/' + w->objectName(); }
+
+// Children are matched level by level by class, name and place among their like, so that a
+// widget the kept form made later (an editor, a row) shifts nothing.
+void TakeTree(QWidget* kept, const QWidget* fresh) {
+  TakeWidgetTexts(kept, fresh);
+  std::map<QString, std::vector<QWidget*>> mine;
+  for (QWidget* k : kept->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) mine[Key(k)].push_back(k);
+  std::map<QString, std::size_t> used;
+  for (const QWidget* f : fresh->findChildren<const QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const QString key = Key(f);
+    const std::size_t i = used[key]++;
+    auto it = mine.find(key);
+    if (it != mine.end() && i < it->second.size()) TakeTree(it->second[i], f);
+  }
+}
+
+}  // namespace
+
 void TakeTexts(QWidget& kept, const QWidget& fresh) {
   TakeText(fresh.windowTitle(), kept.windowTitle(), [&kept](const QString& s) { kept.setWindowTitle(s); });
-  TakeWidgetTexts(&kept, &fresh);
-  const QList<QWidget*> k = kept.findChildren<QWidget*>();
-  const QList<const QWidget*> f = fresh.findChildren<const QWidget*>();
-  for (qsizetype i = 0; i < std::min(k.size(), f.size()); ++i) {
-    if (std::strcmp(k[i]->metaObject()->className(), f[i]->metaObject()->className()) != 0 ||
-        k[i]->objectName() != f[i]->objectName())
-      break;
-    TakeWidgetTexts(k[i], f[i]);
-  }
+  TakeTree(&kept, &fresh);
 }
 
 void OnLanguageChange(QWidget& form, std::function<void()> again) {

@@ -1,16 +1,17 @@
 #pragma once
 // Forms the program makes once and keeps set most of their texts in their constructors, in the
 // language of that moment. At a change of language such a form takes the texts a form of its
-// class made now shows: both are built by the same code, so their widgets stand in the same
-// order and are matched one by one.
+// class made now shows: both are built by the same code, so their widgets are matched one by
+// one.
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 // Copies the shown texts of `fresh` onto `kept`: the title, labels, buttons and their hints,
-// group titles, the items of lists made with the form and the help texts of read-only memos.
-// What `fresh` leaves empty is what a form fills in use (values, previews, rows); it is kept.
-// Widgets that stand in another order from the first difference on are left alone.
+// group titles, table headers, the items of lists made with the form and the help texts of
+// read-only memos. What `fresh` leaves empty is what a form fills in use (values, previews,
+// rows); it is kept. Widgets are matched by class, name and place among their like, so that
+// widgets the kept form made later are left alone.
 void TakeTexts(QWidget& kept, const QWidget& fresh);
 
 // At every change of language `form` runs `again` (a form's own Localize).

@@ -112,20 +112,21 @@ const std::map<int, std::set<std::string>>& Foreign() {
 // Words the dictionary happens to hold in one language's column only although the other
 // language uses them too.
 bool SharedWord(const std::string& word) {
-  static const std::set<std::string> shared = {"page", "will", "table", "import", "offset", "platine"};
+  static const std::set<std::string> shared = {"page", "will", "table", "import", "offset", "platine",
+                                                "string" /* the program's text type, "$String" */};
   return shared.count(word) > 0;
 }
 
 // Texts that stand as they are in every language: names of components as the library gives
 // them, the bus's own command words of the I2C step program, the font style toggles, the
-// system facts the component reads by their keys and the mail sender's rows, which are the
-// same in all languages.
+// insert types of the text display's program, the system facts the component reads by their
+// keys and the mail sender's rows, which are the same in all languages.
 bool StandsInEveryLanguage(const std::string& text) {
   static const std::set<std::string> texts = {
       "I2C COMMAND SEQUENCE", "START", "STOP", "DELETE", "UP", "DOWN", "SEND READ ADRESS", "SEND WRITE ADRESS",
       "LOOP START", "LOOP END", "BOLD", "ITALIC", "STRIKE", "UNDER", "OPEN", "PRINT", "Default", "KV - Caption",
       "@mail", "ASCII-Display", "Driver bus digital", "Server", "Login name", "Password", "Email address",
-      "Attachments"};
+      "Attachments", "FIXED", "FLOAT", "TEXT", "TIME"};
   if (texts.count(text)) return true;
   // The MIDI controller names of the sound module.
   return text.size() > 5 && std::isdigit(static_cast<unsigned char>(text[0])) && text.find(" - ") == 2;
@@ -298,6 +299,21 @@ TEST(DialogLanguages, EveryDialogFollowsASwitchOfLanguage) {
                             EXPECT_TRUE(m.help.Browser()->source().toLocalFile().contains(lang == 1 ? "/en/" : "/fr/"));
                             Read(lang, "help", m.help, out);
                             m.help.hide();
+                          }});
+
+  // The forms the program made once and keeps hidden between uses (the device dialogs' byte,
+  // OPC, text display and pin forms, the frame and format forms, the I2C program), as they will
+  // show at their next use. The THERMA form speaks the language chosen in it; the supported
+  // hardware's rows are read above.
+  dialogs.push_back(Entry{"forms made once", [](int lang, std::vector<Finding>& out) {
+                            int read = 0;
+                            for (QWidget* w : QApplication::topLevelWidgets())
+                              if (qobject_cast<QDialog*>(w) && !w->isVisible() && w->objectName() != "ThermaConfigForm" &&
+                                  w->objectName() != "SupportedHardwareDlg") {
+                                Read(lang, "hidden form / " + FromQ(w->objectName()), *w, out);
+                                ++read;
+                              }
+                            EXPECT_GE(read, 12);
                           }});
 
   std::vector<Finding> findings;
