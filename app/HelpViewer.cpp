@@ -1,6 +1,7 @@
 #include "app/HelpViewer.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -50,6 +51,43 @@ std::string THelpViewer::PageFor(int context) const {
 void THelpViewer::ShowTopic(const std::string& file, int context) { ShowSection(file, context, {}); }
 
 void THelpViewer::ShowSection(const std::string& /*file*/, int context, const std::string& section) {
+  Load(context, section);
+  if (!isVisible()) PlaceOnScreen();
+  show();
+  raise();
+  activateWindow();
+}
+
+void THelpViewer::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() != QEvent::LanguageChange || !isVisible() || context_ == kNoContext) return;
+  // The page the user reads now (a link may have led away from the context's page), in the
+  // new language's folder; the context's own page where that one has no twin.
+  static const char* const lang[3] = {"de", "en", "fr"};
+  const QUrl source = browser_->source();
+  if (source.isLocalFile()) {
+    const std::string path = FromQ(source.toLocalFile());
+    for (const char* from : lang) {
+      const std::string dir = folder_ + from + "/";
+      if (path.compare(0, dir.size(), dir) != 0) continue;
+      const std::string twin = folder_ + lang[LanguageIndex <= 2 ? LanguageIndex : 0] + "/" + path.substr(dir.size());
+      if (!files::FileExists(twin)) break;
+      QUrl url = QUrl::fromLocalFile(ToQ(twin));
+      url.setFragment(source.fragment());
+      browser_->setSource(url);
+      if (source.hasFragment()) {
+        const QString heading = SectionHeading(*browser_->document(), source.fragment());
+        if (!heading.isEmpty()) setWindowTitle(heading);
+      }
+      return;
+    }
+  }
+  Load(context_, section_);
+}
+
+void THelpViewer::Load(int context, const std::string& section) {
+  context_ = context;
+  section_ = section;
   const std::string page = PageFor(context);
   if (page.empty()) {
     static const char* const missing[3] = {"Die Hilfeseiten fehlen in dieser Installation.",
@@ -66,10 +104,6 @@ void THelpViewer::ShowSection(const std::string& /*file*/, int context, const st
       if (!heading.isEmpty()) setWindowTitle(heading);
     }
   }
-  if (!isVisible()) PlaceOnScreen();
-  show();
-  raise();
-  activateWindow();
 }
 
 void THelpViewer::PlaceOnScreen() {

@@ -20,9 +20,17 @@ class THelpViewer : public QWidget, public HelpService {
   std::string PageFor(int context) const;
   QTextBrowser* Browser() const { return browser_; }
 
+ protected:
+  // An open help window turns to the same page in the language just chosen.
+  void changeEvent(QEvent* e) override;
+
  private:
   void PlaceOnScreen();
+  void Load(int context, const std::string& section);
   std::string folder_;
+  int context_ = kNoContext;
+  std::string section_;
+  static constexpr int kNoContext = -1;
   QTextBrowser* browser_;
 };
 

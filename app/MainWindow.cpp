@@ -883,6 +883,7 @@ void TForm1::SB_SListClick() {
   opt.Makros = slist_->Makros();
   for (const std::string& l : bibo_->PartsList(opt)) slist_->AddLine(l);
   slist_->ScrollToTop();
+  slist_->MarkGenerated();
   ui::Ui().SetBusyCursor(false);
 }
 

@@ -99,7 +99,15 @@ void TSList::Localize() {
 
 void TSList::changeEvent(QEvent* e) {
   QDialog::changeEvent(e);
-  if (e->type() == QEvent::LanguageChange) Localize();
+  if (e->type() != QEvent::LanguageChange) return;
+  Localize();
+  // A text the user loaded or changed is the user's and stays as it is.
+  if (generated_ && isVisible() && !Memo->document()->isModified() && Aktualisieren) Aktualisieren(*this);
+}
+
+void TSList::MarkGenerated() {
+  generated_ = true;
+  Memo->document()->setModified(false);
 }
 
 void TSList::OptionsClicked() {
@@ -163,6 +171,7 @@ bool TSList::LoadFromFile(const std::string& path) {
   }
   if (!cur.empty()) lines.push_back(cur);
   SetLines(lines);
+  generated_ = false;
   return true;
 }
 

@@ -35,6 +35,9 @@ class TSList : public QDialog {
   bool Makros() const;
   bool Gruppen() const;
   void SetHintsOn(bool on);
+  // The memo now holds the list the program built (not a loaded or edited text): a change of
+  // language builds it again in the new language.
+  void MarkGenerated();
 
   // The list options changed (bound by the main window to its list-building command).
   std::function<void(TSList&)> Aktualisieren;
@@ -57,4 +60,5 @@ class TSList : public QDialog {
  private:
   void Localize();
   void OptionsClicked();
+  bool generated_ = false;
 };

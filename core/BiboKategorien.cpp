@@ -342,7 +342,8 @@ void StuecklisteReport(TPlatine& board, int indent, TBibo& strip, const std::str
           for (TIOBauteil* c : same) n += (byInputs ? c->InputCount() : c->OutputCount()) == j;
           if (n > 0)
             lines.push_back(prefix + std::to_string(n) + "x " + name + ", " + std::to_string(j) +
-                            (byInputs ? Utf8ToAnsi(" Eingänge") : std::string(" Ausgänge")));
+                            (byInputs ? Pick(language, " Eingänge", " inputs", " entrées")
+                                      : Pick(language, " Ausgänge", " outputs", " sorties")));
         }
       } else {
         lines.push_back(prefix + std::to_string(same.size()) + "x " + name);

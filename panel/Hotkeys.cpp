@@ -36,15 +36,17 @@ void THotkey::readFromStream(TReader& r, int /*version*/) {
 }
 
 const std::vector<std::string>& HotkeyKeyNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n;
+  // One list per language: the first name is a word, and a row opened after a change of
+  // language shows it in the new one.
+  static std::vector<std::string> names[3];
+  std::vector<std::string>& n = names[LanguageIndex <= 2 ? LanguageIndex : 0];
+  if (n.empty()) {
     n.push_back(Translate("Kein"));
     for (char c = '0'; c <= '9'; ++c) n.push_back(std::string(" < ") + c + " >");
     for (char c = 'A'; c <= 'Z'; ++c) n.push_back(std::string(" < ") + c + " >");
     n.push_back("<SPC>");
-    return n;
-  }();
-  return names;
+  }
+  return n;
 }
 
 std::uint16_t HotkeyIndexToKey(int index) {

@@ -37,8 +37,8 @@ class THotkey {
   void readFromStream(TReader& r, int version);
 };
 
-// The 38 key names shown in hotkey rows; built on first use (index 0 is the translated
-// "Kein", fixed in the language of that moment).
+// The 38 key names shown in hotkey rows, in the language shown now (index 0 is the translated
+// "Kein").
 const std::vector<std::string>& HotkeyKeyNames();
 std::uint16_t HotkeyIndexToKey(int index);
 int HotkeyKeyToIndex(std::uint16_t key);

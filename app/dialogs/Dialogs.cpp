@@ -12,6 +12,7 @@
 #include "app/dialogs/DLG_RAM_ROM.h"
 #include "app/dialogs/DLG_Sync.h"
 #include "app/dialogs/Dlg_Default.h"
+#include "app/dialogs/FollowLanguage.h"
 #include "app/dialogs/Dlg_Hersteller.h"
 #include "app/dialogs/Dlg_I2C_Programm.h"
 #include "app/dialogs/Dlg_Pin_Port.h"
@@ -78,6 +79,23 @@ void CreateDialogForms() {
   g_forms->lcdDlg = std::make_unique<TLCDDlg>();
   g_forms->lcdFormatDlg = std::make_unique<TLCDFormatDLG>(g_forms->lcdDlg.get());
   InstallLcdDialogs(g_forms->lcdDlg.get(), g_forms->lcdFormatDlg.get());
+
+  // These forms live as long as the program: each follows a change of language, by its own
+  // Localize where it has one, else by taking the texts of a form made in the new language.
+  // (The options dialog and the hardware dialog follow by their own changeEvent; the THERMA
+  // form speaks the language chosen in it and kept with its file, not the program's.)
+  Forms& f = *g_forms;
+  FollowLanguageAs(*f.panelDlg);
+  FollowLanguageAs(*f.formatDlg);
+  FollowLanguageAs(*f.syncDlg);
+  FollowLanguageAs(*f.frameDlg);
+  FollowLanguageAs(*f.format_Dlg);
+  FollowLanguageAs(*f.pinPortDlg);
+  FollowLanguageAs(*f.byteDlg);
+  OnLanguageChange(*f.i2cDlg, [d = f.i2cDlg.get()] { d->Localize(); });
+  OnLanguageChange(*f.opcClientDlg, [d = f.opcClientDlg.get()] { d->Localize(); });
+  OnLanguageChange(*f.lcdDlg, [d = f.lcdDlg.get()] { d->Localize(); });
+  OnLanguageChange(*f.lcdFormatDlg, [d = f.lcdFormatDlg.get()] { d->Localize(); });
 }
 
 void FreeDialogForms() {

@@ -14,4 +14,10 @@ class TDlgSprache : public QDialog {
   QComboBox* SpracheCombo;
   QPushButton* OK;
   QPushButton* CancelBtn;
+
+ protected:
+  void changeEvent(QEvent* e) override;
+
+ private:
+  void Localize();
 };

@@ -124,6 +124,11 @@ void TDefault_Dlg::FormShow() {
   FocusFirstEditor();
 }
 
+void TDefault_Dlg::changeEvent(QEvent* e) {
+  QDialog::changeEvent(e);
+  if (e->type() == QEvent::LanguageChange) Localize();
+}
+
 bool TDefault_Dlg::event(QEvent* e) {
   if (e->type() == QEvent::EnterWhatsThisMode) {
     QWhatsThis::leaveWhatsThisMode();

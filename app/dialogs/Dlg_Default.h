@@ -54,6 +54,9 @@ class TDefault_Dlg : public QDialog, public TOptionsDialog {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   bool event(QEvent* e) override;
+  // The one frame serves every component for the whole session: a change of language reaches
+  // its buttons here, not only when it is made.
+  void changeEvent(QEvent* e) override;
 
  private:
   void OKBtnClick();

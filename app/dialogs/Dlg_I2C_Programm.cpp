@@ -88,8 +88,7 @@ TI2C_Dlg::TI2C_Dlg(QWidget* parent) : QDialog(parent) {
 }
 
 void TI2C_Dlg::Localize() {
-  if (LanguageIndex == 1) Button2->setText("&Cancel");
-  if (LanguageIndex == 2) Button2->setText("&Annuler");
+  Button2->setText(Pick3(LanguageIndex, "&Abbrechen", "&Cancel", "&Annuler"));
 }
 
 QAbstractButton* TI2C_Dlg::ButtonOfTag(int tag) const {

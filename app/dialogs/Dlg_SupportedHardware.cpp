@@ -58,16 +58,9 @@ class TWrapDelegate : public QStyledItemDelegate {
 
 TSupportedHardwareDlg::TSupportedHardwareDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("SupportedHardwareDlg");
-  const int lang = LanguageIndex;
-  setWindowTitle(Pick3(lang, "Unterstützte Hardware", "Supported hardware", "Matériel pris en charge"));
   List = new QTreeWidget(this);
   List->setObjectName("List");
   List->setColumnCount(5);
-  List->setHeaderLabels({Pick3(lang, "Familie / Klasse", "Family / class", "Famille / classe"),
-                         Pick3(lang, "Verbindung", "Interface", "Interface"),
-                         Pick3(lang, "Unter Linux nötig", "Needs on Linux", "Requis sous Linux"),
-                         Pick3(lang, "Dieser Rechner", "This machine", "Cette machine"),
-                         Pick3(lang, "Abhilfe", "Fix", "Solution")});
   // Long needs and fixes wrap inside their columns rather than run off the window or end in
   // "...": the columns share the window's width (FitColumns) and every row is as high as its
   // longest cell.
@@ -90,8 +83,8 @@ TSupportedHardwareDlg::TSupportedHardwareDlg(QWidget* parent) : QDialog(parent) 
         },
         Qt::QueuedConnection);
   });
-  RefreshBtn = new QPushButton(Pick3(lang, "&Neu prüfen", "&Check again", "&Vérifier à nouveau"), this);
-  CloseBtn = new QPushButton(Pick3(lang, "&Schließen", "&Close", "&Fermer"), this);
+  RefreshBtn = new QPushButton(this);
+  CloseBtn = new QPushButton(this);
   connect(RefreshBtn, &QPushButton::clicked, this, [this] { Fill(); });
   connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(List, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) { OpenHelp(item); });
@@ -103,7 +96,29 @@ TSupportedHardwareDlg::TSupportedHardwareDlg(QWidget* parent) : QDialog(parent) 
   b->addWidget(CloseBtn);
   v->addLayout(b);
   resize(1280, 700);
+  Localize();
   Fill();
+}
+
+void TSupportedHardwareDlg::Localize() {
+  const int lang = LanguageIndex;
+  setWindowTitle(Pick3(lang, "Unterstützte Hardware", "Supported hardware", "Matériel pris en charge"));
+  List->setHeaderLabels({Pick3(lang, "Familie / Klasse", "Family / class", "Famille / classe"),
+                         Pick3(lang, "Verbindung", "Interface", "Interface"),
+                         Pick3(lang, "Unter Linux nötig", "Needs on Linux", "Requis sous Linux"),
+                         Pick3(lang, "Dieser Rechner", "This machine", "Cette machine"),
+                         Pick3(lang, "Abhilfe", "Fix", "Solution")});
+  RefreshBtn->setText(Pick3(lang, "&Neu prüfen", "&Check again", "&Vérifier à nouveau"));
+  CloseBtn->setText(Pick3(lang, "&Schließen", "&Close", "&Fermer"));
+}
+
+void TSupportedHardwareDlg::changeEvent(QEvent* e) {
+  QDialog::changeEvent(e);
+  // The rows speak the language too: the table is filled again.
+  if (e->type() == QEvent::LanguageChange) {
+    Localize();
+    Fill();
+  }
 }
 
 void TSupportedHardwareDlg::Fill() {

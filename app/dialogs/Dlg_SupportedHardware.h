@@ -23,8 +23,10 @@ class TSupportedHardwareDlg : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* e) override;
 
  private:
+  void Localize();
   // Shares the list's width among the columns so that every text shows whole, wrapped where a
   // column cannot hold it on one line.
   void FitColumns();

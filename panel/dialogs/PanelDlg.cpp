@@ -107,7 +107,7 @@ TPanelDlg::TPanelDlg(QWidget* parent) : QDialog(parent) {
   cb_Inner = new QComboBox(GroupBox1);
   cb_Inner->setGeometry(120, 74, 95, 22);
   cb_Inner->addItems(bevels);
-  Label4 = new QLabel(Pick3(lang, "Höhe/Tiefe:", "Pen width:", "Pen width:"), GroupBox1);
+  Label4 = new QLabel(Pick3(lang, "Höhe/Tiefe:", "Pen width:", "Profondeur:"), GroupBox1);
   Label4->setGeometry(10, 100, 110, 20);
   se_Bevel = new QSpinBox(GroupBox1);
   se_Bevel->setGeometry(140, 100, 70, 22);

@@ -3,6 +3,7 @@
 // the dictionary hold. A row or menu text of the language shown that uses one fell back on, or
 // was never given, its own language's text.
 #include <cctype>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -28,8 +29,9 @@ inline std::vector<std::string> Words(const std::string& text) {
   return out;
 }
 
-// Per language (1 English, 2 French), the words that only the other two languages' columns hold.
-inline std::map<int, std::set<std::string>> ForeignWords() {
+// Per language (0 German, 1 English, 2 French; by default the two the dictionary translates
+// into), the words that only the other two languages' columns hold.
+inline std::map<int, std::set<std::string>> ForeignWords(std::initializer_list<int> languages = {1, 2}) {
   std::set<std::string> column[3];
   for (const TTranslation& t : TranslationList()) {
     for (const auto& w : Words(t.German)) column[0].insert(w);
@@ -37,7 +39,7 @@ inline std::map<int, std::set<std::string>> ForeignWords() {
     for (const auto& w : Words(t.French)) column[2].insert(w);
   }
   std::map<int, std::set<std::string>> out;
-  for (int lang : {1, 2})
+  for (int lang : languages)
     for (int other = 0; other < 3; ++other) {
       if (other == lang) continue;
       for (const auto& w : column[other])
