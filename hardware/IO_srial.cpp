@@ -241,7 +241,9 @@ void TSerialInterface::TimerTick() {
     serial::TCate& c = *comm_;
     TLineLoss* loss = LineLossOf(&c);
     const std::string me = devnotes::CurrentDevice();
-    if (!(loss && loss->Gone) && c.Port() == ComNumber && c.Connected() && c.Lost()) {
+    // The descriptor itself is asked: a hang-up that neither a write nor the event thread has
+    // met yet is seen at this tick all the same.
+    if (!(loss && loss->Gone) && c.Port() == ComNumber && c.Connected() && c.HungUp()) {
       // Said once, under the components on the line; interfaces on the same line share it.
       loss = LineLossOf(&c, true);
       loss->Gone = true;

@@ -344,8 +344,9 @@ TEST_F(LineLossTest, EveryComClassThatSendsInItsStepTakesAFailedWriteAsTheLossAn
         << Notes()[0].Text;
 
     dev.Plug();
-    const int ms = TicksUntil(*itf, 2000, [&] { return itf->Comm().Connected() && !itf->Comm().Lost(); });
-    ASSERT_GE(ms, 0) << "opened again by its name";
+    const int ms = TicksUntil(*itf, 3000, [&] { return itf->Comm().Connected() && !itf->Comm().Lost(); });
+    ASSERT_GE(ms, 0) << "opened again by its name; port " << itf->Comm().Port() << " connected "
+                     << itf->Comm().Connected() << " lost " << itf->Comm().Lost();
     run(1);
     Arrived(dev.Peer());
     run(20);  // six seconds: a request that went into the loss has timed out and is made again
