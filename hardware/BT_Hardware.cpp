@@ -185,9 +185,9 @@ bool TBTHardware::Guarded(F&& f) {
     f();
     return true;
   } catch (const std::exception& e) {
-    Fail(e.what());
+    if (!(itf_ && itf_->ErrorIsLoss())) Fail(e.what());
   } catch (...) {
-    Fail("?");
+    if (!(itf_ && itf_->ErrorIsLoss())) Fail("?");
   }
   return false;
 }

@@ -152,12 +152,17 @@ std::string SerialRefusalText(const serial::TOpenRefusal& r) {
                                "busy - another program has the port open; close it.",
                                "occup\xE9 - un autre programme utilise le port ; fermez-le.");
     case serial::OpenFailure::Missing:
-      return head + ByLanguage("nicht vorhanden - Ger\xE4t nicht eingesteckt, oder die Zuordnung nennt einen Knoten, den es "
-                               "nicht gibt. W\xE4hlen Sie den Anschluss neu (Hardware...).",
-                               "not present - the device is unplugged, or the map names a node that does not exist. "
-                               "Choose the port again (Hardware...).",
-                               "absent - l'appareil n'est pas branch\xE9, ou l'attribution nomme un n\x9C" "ud qui n'existe "
-                               "pas. Choisissez \xE0 nouveau le port (Mat\xE9riel...).");
+      // The map may well be right: a run started before its adapter came up meets the same
+      // missing node. So the note sends nobody to change the map, and says that this run does
+      // not wait for the device.
+      return head + ByLanguage("nicht vorhanden - das Ger\xE4t, das die Zuordnung nennt, ist nicht eingesteckt, oder sein "
+                               "Knoten ist weg. Starten Sie den Lauf neu, sobald es eingesteckt ist; ein anderer "
+                               "Anschluss wird unter Hardware... gew\xE4hlt.",
+                               "not present - the device the map names is unplugged, or its node is gone. Start the "
+                               "run again once it is plugged in; another port is chosen under Hardware...",
+                               "absent - l'appareil que l'attribution nomme n'est pas branch\xE9, ou son n\x9C" "ud a "
+                               "disparu. Relancez l'ex\xE9" "cution d\xE8s qu'il est branch\xE9 ; un autre port se "
+                               "choisit sous Mat\xE9riel...");
     case serial::OpenFailure::NotTerminal:
       return head + ByLanguage("ist kein serieller Anschluss.", "is not a serial port.", "n'est pas un port s\xE9rie.");
     case serial::OpenFailure::InUse: {

@@ -1,5 +1,8 @@
 #include "hardware/IO_srial.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 
@@ -185,6 +188,30 @@ std::string LineBackText(int com, const std::string& path, const std::string& lo
                     line + " perdu \xE0 " + lostAt + ", de retour \xE0 " + backAt);
 }
 
+bool IsBarePseudoTerminal(const std::string& path) {
+  if (path.rfind("/dev/pts/", 0) != 0) return false;
+  // A link that lives under /dev/pts is no number; anything else there is one.
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode);
+}
+
+std::string LineGoneForGoodText(int com, const std::string& path, const std::string& at) {
+  const std::string line = LineName(com, path);
+  return ByLanguage(line + " um " + at + " verloren - die Nummer der Br\xFC" "cke ist vergeben und wird nicht wieder "
+                           "ge\xF6" "ffnet: w\xE4hlen Sie sie neu (Hardware...), oder geben Sie der Br\xFC" "cke einen "
+                           "Link-Namen (socat ...,link=/tmp/ttyV0)",
+                    line + " lost at " + at + " - the bridge's number is gone and is not opened again: choose it "
+                           "again (Hardware...), or give the bridge a link name (socat ...,link=/tmp/ttyV0)",
+                    line + " perdu \xE0 " + at + " - le num\xE9" "ro du pont est parti et n'est plus ouvert : "
+                           "choisissez-le \xE0 nouveau (Mat\xE9riel...), ou donnez un nom de lien au pont "
+                           "(socat ...,link=/tmp/ttyV0)");
+}
+
+void TSerialPort::OwedAgain() {
+  for (auto& p : Pins)
+    if (p->Direction != 0) p->LastState = !p->GetDigital();
+}
+
 bool TSerialInterface::LineGone() const { return comm_ && ComNumber > 0 && (lineLostTold_ || comm_->Lost()); }
 
 void TSerialInterface::NoticeLineLoss() {
@@ -193,24 +220,59 @@ void TSerialInterface::NoticeLineLoss() {
   LineLost();
 }
 
+bool TSerialInterface::ErrorIsLoss() {
+  if (ComNumber <= 0 || !comm_) return false;
+  // Only a line that is really gone: an error on a line that is there stays the device's.
+  if (!LineGone() && !comm_->HungUp()) return false;
+  NoticeLineLoss();
+  return true;
+}
+
+namespace {
+std::string Joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+}  // namespace
+
 void TSerialInterface::TimerTick() {
   if (ComNumber > 0 && comm_ && PortRunning) {
     serial::TCate& c = *comm_;
     TLineLoss* loss = LineLossOf(&c);
-    if (!(loss && loss->Gone) && c.Port() == ComNumber && c.Connected() && c.Lost()) {
-      // Said once, under the component that saw it; interfaces on the same line share it.
+    const std::string me = devnotes::CurrentDevice();
+    // The descriptor itself is asked: a hang-up that neither a write nor the event thread has
+    // met yet is seen at this tick all the same.
+    if (!(loss && loss->Gone) && c.Port() == ComNumber && c.Connected() && c.HungUp()) {
+      // Said once, under the components on the line; interfaces on the same line share it.
       loss = LineLossOf(&c, true);
       loss->Gone = true;
       loss->LostAt = TimeOfDay();
       loss->NextTry = TickCount();  // at once: the dead descriptor goes, a quick return is seen
       const std::string path = serial::ComDevicePath(ComNumber);
-      const std::string note = LineLostText(ComNumber, path, loss->LostAt);
-      std::fprintf(stderr, "kelvanto: COM%d (%s) hung up\n", static_cast<int>(ComNumber), path.c_str());
-      loss->Device = devnotes::CurrentDevice();
+      loss->ForGood = IsBarePseudoTerminal(path);
+      const std::string note = loss->ForGood ? LineGoneForGoodText(ComNumber, path, loss->LostAt)
+                                             : LineLostText(ComNumber, path, loss->LostAt);
+      std::fprintf(stderr, "kelvanto: COM%d (%s) hung up%s\n", static_cast<int>(ComNumber), path.c_str(),
+                   loss->ForGood ? "; its pseudo-terminal number is not opened again" : "");
+      loss->Devices.clear();
+      if (!me.empty()) loss->Devices.push_back(devnotes::OneLine(me));
+      loss->Device = Joined(loss->Devices);
       devnotes::Replace(loss->Device, loss->Note, note);
       loss->Note = note;
+      // Numbers are given again: the dead descriptor goes now, and nothing opens it again.
+      if (loss->ForGood) c.SetPort(0);
+    } else if (loss && loss->Gone && !me.empty()) {
+      // Another component on the same line: the one note names it too.
+      const std::string name = devnotes::OneLine(me);
+      if (std::find(loss->Devices.begin(), loss->Devices.end(), name) == loss->Devices.end()) {
+        loss->Devices.push_back(name);
+        const std::string device = Joined(loss->Devices);
+        devnotes::Rename(loss->Device, loss->Note, device);
+        loss->Device = device;
+      }
     }
-    if (loss && loss->Gone && static_cast<std::int32_t>(TickCount() - loss->NextTry) >= 0) {
+    if (loss && loss->Gone && !loss->ForGood && static_cast<std::int32_t>(TickCount() - loss->NextTry) >= 0) {
       loss->NextTry = TickCount() + kReopenEveryMs;
       // By its name again: a device plugged in anew gets a new node behind the same name or
       // link. Refusals meanwhile are quiet (no run start collects them); the note says it.
@@ -233,6 +295,8 @@ void TSerialInterface::TimerTick() {
       NoticeLineLoss();
     } else if (!gone && lineLostTold_) {
       lineLostTold_ = false;
+      for (auto& p : Ports)
+        if (auto* sp = dynamic_cast<TSerialPort*>(p.get())) sp->OwedAgain();
       LineReturned();
     }
   }

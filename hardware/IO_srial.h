@@ -36,6 +36,10 @@ class TSerialPort : public TIOPort {
   KEL_IO_CLASS(TSerialPort, TIOPort)
  public:
   TComPtr Comm;  // given by the interface's UpdatePorts
+  // The line is back after a loss: a device plugged in anew knows nothing of what it was sent,
+  // so everything this port sends on change is owed again. The base takes the pins' last
+  // levels as unsent; a port that remembers what it sent otherwise forgets that too.
+  virtual void OwedAgain();
 };
 
 // Eight digital outputs "DO0".."DO7".
@@ -78,6 +82,10 @@ class TSerialInterface : public TIOInterface {
   void TimerTick() override;
   void SaveSettings(TCustomIniFile& ini, const std::string& section) override;
   void LoadSettings(TCustomIniFile& ini, const std::string& section) override;
+  // A read, write or setting that failed on a line that hung up is that loss (told once, the
+  // line looked for again, the outputs sent again once it is back), never the end of the
+  // component for the run: this holds for every class on a COM line, whatever it sends.
+  bool ErrorIsLoss() override;
 
   std::int16_t ComNumber = 0;
   std::int32_t PendingCom = 0;
@@ -87,7 +95,7 @@ class TSerialInterface : public TIOInterface {
   // The line of this interface is gone (from the tick or the step that saw it): what the
   // device's pins show must not pass as current. Called once per loss.
   virtual void LineLost() {}
-  // The line is open again after a loss.
+  // The line is open again after a loss (every port's OwedAgain has run).
   virtual void LineReturned() {}
   // True while the line of this interface is gone (hung up, or not yet open again). Cheap: the
   // step may ask.
@@ -108,8 +116,10 @@ class TSerialInterface : public TIOInterface {
 struct TLineLoss {
   bool Gone = false;
   std::uint32_t NextTry = 0;  // TickCount() of the next open by name
+  bool ForGood = false;       // a bare pseudo-terminal number: never opened again this run
   std::string Note;           // the note's text as last said
-  std::string Device;         // the component the note is under
+  std::string Device;         // the components the note is under, as the list shows them
+  std::vector<std::string> Devices;  // each component on the line, once, in the order they told
   std::string LostAt;         // time of day of the loss
 };
 // The loss state of a port object (made on first use); nullptr for none.
@@ -120,3 +130,8 @@ void ForgetLineLoss(const serial::TCate* c);
 // same when it is back at a later time.
 std::string LineLostText(int com, const std::string& path, const std::string& at);
 std::string LineBackText(int com, const std::string& path, const std::string& lostAt, const std::string& backAt);
+// A bridge known only by its pseudo-terminal number ended: that number will be some other
+// terminal's, so the line is not looked for again.
+std::string LineGoneForGoodText(int com, const std::string& path, const std::string& at);
+// True for a map entry that names a pseudo-terminal by its number, not by a link.
+bool IsBarePseudoTerminal(const std::string& path);

@@ -231,6 +231,10 @@ class TIOInterface : public TIOPort {
   void SetOutputUsed(int i, bool b) override;
   void SetInputUsed(int i, bool b) override;
   void TimerTick() override;
+  // Asked when the device's start, step, tick or stop threw: true when the error is a loss the
+  // device itself deals with (its line went away and is looked for again), so that it costs
+  // the component nothing but that loss.
+  virtual bool ErrorIsLoss() { return false; }
 
   virtual std::string GetInputDescription(int i);
   virtual std::string GetOutputDescription(int i);

@@ -76,7 +76,7 @@ bool Add(const std::string& device, const std::string& text) {
 bool Replace(const std::string& device, const std::string& oldText, const std::string& newText) {
   State& s = S();
   if (s.depth == 0 && !s.runOpen) return false;
-  const std::string& who = device.empty() ? CurrentDevice() : device;
+  const std::string who = OneLine(device.empty() ? CurrentDevice() : device);
   for (auto& n : s.notes)
     if (n.Device == who && n.Text == oldText) {
       n.Text = newText;
@@ -84,6 +84,19 @@ bool Replace(const std::string& device, const std::string& oldText, const std::s
       return true;
     }
   return Add(device, newText);
+}
+
+bool Rename(const std::string& oldDevice, const std::string& text, const std::string& newDevice) {
+  State& s = S();
+  if (s.depth == 0 && !s.runOpen) return false;
+  const std::string from = OneLine(oldDevice), to = OneLine(newDevice);
+  for (auto& n : s.notes)
+    if (n.Device == from && n.Text == text) {
+      n.Device = to;
+      if (s.depth == 0) ShowRun();
+      return true;
+    }
+  return false;
 }
 
 void BeginRun(std::string startHeading, std::string runHeading) {

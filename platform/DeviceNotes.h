@@ -49,6 +49,9 @@ bool Add(const std::string& device, const std::string& text);
 // A note whose state changes (a line lost, then back): the device's note that reads oldText
 // takes newText in its place and the list is shown again; without one, newText is added.
 bool Replace(const std::string& device, const std::string& oldText, const std::string& newText);
+// The note of oldDevice that reads text is put under newDevice (a note that comes to name more
+// components) and the list is shown again; false when there is none.
+bool Rename(const std::string& oldDevice, const std::string& text, const std::string& newDevice);
 // Whether the open collection holds a note for this device.
 bool HasNote(const std::string& device);
 // The component whose start runs now ("" outside any).

@@ -117,10 +117,11 @@ void TModbusRTU::MachEsJetzt() {
       return;
     }
   } catch (const std::exception& e) {
-    // A line that fails inside the cycle: the transaction ends, the run goes on.
+    // A line that fails inside the cycle: the transaction ends, the run goes on. A line that
+    // hung up has its own note already.
     EndTransaction();
     Status().Pin(1).SetDigital(false);
-    Failed(e.what());
+    if (!ErrorIsLoss()) Failed(e.what());
   }
   const bool clock = control.Pin(1).GetDigital();
   if (clock != control.LastClock) {

@@ -61,6 +61,11 @@ void THTronic_BT_ModulAInPort::SimStart() {
   StartExchange(*this, X);
 }
 
+void THTronic_BT_ModulAInPort::OwedAgain() {
+  X.Reply.clear();
+  StartExchange(*this, X);
+}
+
 void THTronic_BT_ModulAInPort::MachEsJetzt() {
   if (!PortRunning) return;
   if (!X.Awaiting) {
@@ -90,6 +95,12 @@ void THTronic_BT_ModulDOutPort::SimStart() {
   // The complement makes the first cycle send the outputs (unless they equal it).
   LastByte = static_cast<std::uint8_t>(~LastByte);
   StartExchange(*this, X);
+}
+
+void THTronic_BT_ModulDOutPort::OwedAgain() {
+  X.Reply.clear();
+  StartExchange(*this, X);
+  LastByte = static_cast<std::uint8_t>(~(PinsToWord() & 0xFF));
 }
 
 void THTronic_BT_ModulDOutPort::MachEsJetzt() {
@@ -162,17 +173,21 @@ void THTronic_BT_Modul::MachEsJetzt() {
     }
     return;
   }
+  // A line that hung up is looked for by the run's tick, as every COM line is; a reconnect of
+  // its own would stop the port and forget the loss.
+  if (LineGone()) return;
   auto* a = AnalogPort();
   auto* o = OutputPort();
   if ((a && a->X.TimedOut) || (o && o->X.TimedOut)) {
-    Reconnect();
+    // No answer because the line hung up is that loss, even before the event thread told it.
+    if (!ErrorIsLoss()) Reconnect();
     return;
   }
   try {
     if (o && !(a && a->X.Awaiting)) o->MachEsJetzt();
     if (a && !(o && o->X.Awaiting)) a->MachEsJetzt();
   } catch (const serial::ECommError&) {
-    Reconnect();
+    if (!ErrorIsLoss()) Reconnect();
   }
 }
 

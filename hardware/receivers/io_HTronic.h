@@ -27,6 +27,8 @@ class THTronic_BT_ModulAInPort : public TSerialPort {
   THTronic_BT_ModulAInPort();
   void MachEsJetzt() override;
   void SimStart() override;
+  // The request that went into the loss is not waited for: the module is asked anew.
+  void OwedAgain() override;
   THTronicExchange X;
 };
 
@@ -36,6 +38,8 @@ class THTronic_BT_ModulDOutPort : public TSerialPort {
   THTronic_BT_ModulDOutPort();
   void MachEsJetzt() override;
   void SimStart() override;
+  // The module plugged in anew gets its outputs at the next step.
+  void OwedAgain() override;
   THTronicExchange X;
   std::uint8_t LastByte = 0;
 };

@@ -18,6 +18,8 @@ class TChromoFlexOutPort : public TSerialPort {
  public:
   TChromoFlexOutPort();
   void MachEsJetzt() override;
+  // A frame goes at a clock edge the circuit makes, never on its own: nothing is owed.
+  void OwedAgain() override {}
   // The frame of a falling clock edge since the last call; empty on no edge, and before the
   // circuit ever gave a number for address and command.
   std::vector<std::uint8_t> TakeFrame();

@@ -31,6 +31,11 @@ void TSerRelaisOutPort::MachEsJetzt() {
   RunPlatform().Sleep(10);
 }
 
+void TSerRelaisOutPort::OwedAgain() {
+  TSerialPort::OwedAgain();
+  LastMask = static_cast<std::uint8_t>(~relayio::LowByte(*this));
+}
+
 TSerRelais::TSerRelais() {
   ListedLast = true;
   Name = ByLanguage("serielle Relaiskarten", "Relay cards (COM)", "Carte relais (COM)");
@@ -115,6 +120,11 @@ void TSerRelais::readFromStream(TReader& r) {
 
 void TSerRelais::SimStart() {
   TSerialInterface::SimStart();
+  if (relayio::IsOpen(comm_)) relayio::Send(*comm_, {0x01, 0x01, 0x00, 0x00});
+}
+
+void TSerRelais::LineReturned() {
+  // A chain plugged in anew waits for its set-up frame, as at the start.
   if (relayio::IsOpen(comm_)) relayio::Send(*comm_, {0x01, 0x01, 0x00, 0x00});
 }
 

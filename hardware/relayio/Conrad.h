@@ -12,6 +12,7 @@ class TSerRelaisOutPort : public TSerialPort {
   TSerRelaisOutPort();
   void SetCardNumber(int address);
   void MachEsJetzt() override;
+  void OwedAgain() override;
   std::uint8_t Address = 1;
   // Not cleared at run start: a card all off at its first cycle sends nothing.
   std::uint8_t LastMask = 0;
@@ -31,6 +32,11 @@ class TSerRelais : public TSerialInterface {
   void SimStart() override;
   void SetDeviceDefaults(serial::TCate& c) override;
   std::string Praefix() const override { return "SREL"; }
+
+ protected:
+  void LineReturned() override;
+
+ public:
   std::string BiboName() const override;
   std::string Beschriftung() const override;
 

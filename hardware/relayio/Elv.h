@@ -51,6 +51,7 @@ class TElvDOutPort : public TElvFramedPort {
   void SimStart() override;
   bool PcIo16;
   std::int32_t LastSent = -1;
+  void OwedAgain() override { LastSent = -1; }
 };
 class TElvDInPort : public TElvFramedPort {
   KEL_IO_CLASS(TElvDInPort, TElvFramedPort)
@@ -104,6 +105,7 @@ class TIO88DOutPort : public TSerialDOutPort {
   void MachEsJetzt() override;
   void SimStart() override;
   std::int32_t LastSent = -1;
+  void OwedAgain() override { LastSent = -1; }
 };
 class TIO88DInPort : public TSerialDInPort {
   KEL_IO_CLASS(TIO88DInPort, TSerialDInPort)

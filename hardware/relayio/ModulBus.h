@@ -50,6 +50,10 @@ class TRelInt : public TSerialInterface {
   std::string Beschriftung() const override { return "Rel. Interface"; }
   std::int32_t Address = 1;
   std::uint8_t LastSent = 0;
+
+ protected:
+  // A module plugged in anew gets its relays at the next step.
+  void LineReturned() override { LastSent = static_cast<std::uint8_t>(~relayio::LowByte(Port(0))); }
 };
 
 class TRD30 : public TSerialInterface {
@@ -85,6 +89,10 @@ class TWR64 : public TSerialInterface {
   std::string Beschriftung() const override { return "WR64"; }
   std::int32_t Address = 1, Group = 1;
   std::uint8_t LastSent = 0;
+
+ protected:
+  // A module plugged in anew gets its relays at the next step.
+  void LineReturned() override { LastSent = static_cast<std::uint8_t>(~relayio::LowByte(Port(0))); }
 };
 
 class TAD210 : public TSerialInterface {

@@ -22,7 +22,8 @@ void TK8056OutPort::MachEsJetzt() {
   // R1 is the highest bit of the card's relay byte.
   for (int i = 0; i < 8 && i < PinCount(); ++i)
     if (Pin(i).GetValue() > 2.5L) b |= static_cast<std::uint8_t>(0x80u >> i);
-  if (b == LastSent) return;
+  if (b == LastSent && !Owed) return;
+  Owed = false;
   Comm->SetBaudRate(serial::br2400);
   const std::uint8_t sum = static_cast<std::uint8_t>(0x0D + Address + 0x42 + b);
   relayio::Send(*Comm, {0x0D, Address, 0x42, b, static_cast<std::uint8_t>(0x100 - sum)});
@@ -139,6 +140,14 @@ void TRavar_USB_IO24_Port::SimStart() {
   Comm->SetParity(serial::paNone);
   Comm->SetStopbits(serial::sb1);
   relayio::Send(*Comm, {0x21, static_cast<std::uint8_t>(Letter), static_cast<std::uint8_t>(InputPort ? 0xFF : 0x00)});
+}
+
+void TRavar_USB_IO24_Port::OwedAgain() {
+  LastWritten = 0xFFFF;
+  AwaitingInput = false;
+  Watch.Stop();
+  if (relayio::IsOpen(Comm))
+    relayio::Send(*Comm, {0x21, static_cast<std::uint8_t>(Letter), static_cast<std::uint8_t>(InputPort ? 0xFF : 0x00)});
 }
 
 void TRavar_USB_IO24_Port::RequestInput() {

@@ -15,9 +15,11 @@ class TK8056OutPort : public TSerialPort {
  public:
   TK8056OutPort();
   void MachEsJetzt() override;
+  void OwedAgain() override { Owed = true; }
   std::uint8_t Address = 1;
   // Not cleared at run start: relays already sent stay as they are until the byte changes.
   std::uint8_t LastSent = 0;
+  bool Owed = false;  // a card plugged in anew: the byte goes even when it did not change
 };
 
 class TK8056 : public TSerialInterface {
@@ -48,6 +50,8 @@ class TRavar_USB_IO24_Port : public TSerialPort {
   void MachEsJetzt() override;
   void ResetPins() override;
   void SimStart() override;
+  // A module plugged in anew knows neither the port's direction nor its byte.
+  void OwedAgain() override;
   void RequestInput();
   void ReadInput();
 

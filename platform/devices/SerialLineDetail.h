@@ -28,6 +28,11 @@ struct SavedLine {
 };
 SavedLine SaveLine(int fd);
 void RestoreLine(int fd, const SavedLine& saved);
+// An open line's settings as found, handed back by a SIGTERM, SIGINT or SIGHUP that ends the
+// program before it closes the line (async-signal-safe: the handler only sets them and passes
+// the signal on to whoever had it before, or to its default action).
+void KeepForSignals(int fd, const SavedLine& saved);
+void ForgetForSignals(int fd);
 
 // The session whose controlling terminal the device of fd is: its leader's process id, 0 when
 // no process has it as its controlling terminal. program gets the leader's name.

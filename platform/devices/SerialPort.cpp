@@ -245,6 +245,15 @@ bool TCustomComm::Connected() const {
   return fd_ >= 0;
 }
 
+bool TCustomComm::HungUp() {
+  if (lost_.load()) return true;
+  std::lock_guard<std::mutex> lk(io_);
+  if (fd_ < 0) return false;
+  pollfd pf{fd_, 0, 0};
+  if (poll(&pf, 1, 0) > 0 && (pf.revents & (POLLHUP | POLLERR | POLLNVAL))) lost_ = true;
+  return lost_.load();
+}
+
 int TCustomComm::Handle() const {
   std::lock_guard<std::mutex> lk(io_);
   return fd_;
@@ -301,6 +310,7 @@ void TCustomComm::Open() {
   shared_ = std::make_shared<Shared>();
   shared_->owner = this;
   shared_->found = found;
+  detail::KeepForSignals(fd, found);
   thread_ = std::thread(&TCustomComm::EventLoop, this, shared_, fd, wake, events_);
   ApplyDCB();
 }
@@ -322,6 +332,7 @@ void TCustomComm::Close() {
   const detail::SavedLine found = shared_->found;
   shared_.reset();
   std::lock_guard<std::mutex> lk(io_);
+  detail::ForgetForSignals(fd);
   tcflush(fd, TCIOFLUSH);
   // The device gets its own settings back: a terminal or a device that another program uses
   // next finds them as they were before this open.

@@ -132,6 +132,9 @@ class TCustomComm {
   // The open line hung up or failed a read or write (a device unplugged, a pseudo-terminal's
   // far end gone): it stays so until the port is set again. Any thread.
   bool Lost() const { return lost_.load(); }
+  // Lost, or hung up by now: the descriptor is asked at once, so a caller whose write or
+  // setting just failed knows the cause before the event thread has told it. GUI thread.
+  bool HungUp();
   // The open descriptor (-1 closed), for line back ends and tests.
   int Handle() const;
 

@@ -25,6 +25,7 @@
 #include "hardware/Io_helpers.h"
 #include "hardware/PtyPeer.h"
 #include "hardware/hid/IO_HID.h"
+#include "hardware/serial/Io_com.h"
 #include "hardware/vendor/io_Phidgets.h"
 #include "hardware/vendor/io_Velleman.h"
 #include "platform/DeviceNotes.h"
@@ -397,6 +398,50 @@ TEST_F(DeviceSetupTest, ASerialRefusalIsExplainedOnceWithItsFix) {
   LanguageIndex = 2;
   EXPECT_NE(SerialRefusalText({5, "/dev/ttyUSB0", serial::OpenFailure::Permission, EACCES}).find("puis reconnectez-vous"),
             std::string::npos);
+}
+
+// A run started before its adapter came up: the map is right, so the note must not send the
+// user to change it; it says the device is away and that this run will not wait for it.
+TEST_F(DeviceSetupTest, ADeviceAbsentAtTheStartIsToldTrulyInEachLanguage) {
+  const std::string dir = MakeTempDir();
+  TIniFile ini(files::SettingsDir() + "Devices.ini");
+  ini.WriteString("COM", "COM6", dir + "/ttyMeter");
+  struct Case {
+    int language;
+    const char* absent;
+    const char* again;
+    const char* another;
+    const char* wrong;
+  } cases[] = {
+      {0, "nicht vorhanden - das Ger\xE4t, das die Zuordnung nennt, ist nicht eingesteckt, oder sein Knoten ist weg",
+       "Starten Sie den Lauf neu, sobald es eingesteckt ist", "ein anderer Anschluss wird unter Hardware... gew\xE4hlt",
+       "W\xE4hlen Sie den Anschluss neu"},
+      {1, "not present - the device the map names is unplugged, or its node is gone",
+       "Start the run again once it is plugged in", "another port is chosen under Hardware...",
+       "Choose the port again"},
+      {2, "absent - l'appareil que l'attribution nomme n'est pas branch\xE9, ou son n\x9C" "ud a disparu",
+       "Relancez l'ex\xE9" "cution d\xE8s qu'il est branch\xE9", "un autre port se choisit sous Mat\xE9riel...",
+       "Choisissez \xE0 nouveau le port"},
+  };
+  for (const Case& c : cases) {
+    LanguageIndex = c.language;
+    TComZahlEmpfangen meter;
+    meter.SetCom(6);
+    devnotes::TCollect collect;
+    {
+      devnotes::TDeviceScope scope("CRV1 (Meter)");
+      meter.SimStart();
+    }
+    const auto notes = collect.Notes();
+    ASSERT_EQ(notes.size(), 1u) << devnotes::Format(notes);
+    const std::string& t = notes[0].Text;
+    EXPECT_EQ(t.rfind("COM6 (" + dir + "/ttyMeter): ", 0), 0u) << t;
+    EXPECT_NE(t.find(c.absent), std::string::npos) << t;
+    EXPECT_NE(t.find(c.again), std::string::npos) << t;
+    EXPECT_NE(t.find(c.another), std::string::npos) << t;
+    EXPECT_EQ(t.find(c.wrong), std::string::npos) << "a right map is not to be changed: " << t;
+    meter.SimStop();
+  }
 }
 
 // A test run as root opens every node, so the fake back end refuses the way open() does.

@@ -3,15 +3,29 @@
 // pulling it closes the far end, so the port sees the hang-up as from a real device.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <functional>
 #include <mutex>
 
+#include "HwFixture.h"
 #include "SerialFixture.h"
+#include "common/PrivateHome.h"
+#include "core/ComponentTitle.h"
+#include "hardware/BT_Hardware.h"
 #include "hardware/FakeLineBackend.h"
 #include "hardware/dmm/Io_dmm.h"
 #include "hardware/serial/Io_com.h"
@@ -246,4 +260,308 @@ TEST_F(LineLossTest, MeterGoesToErrorAtOnceAndReadsWithinTwoSecondsOfTheReturn) 
   EXPECT_EQ(Notes()[0].Text, "COM 8 (" + dev.Link() + ") perdu \xE0 10:00:00, de retour \xE0 10:00:34");
   itf.SimStop();
   EXPECT_FALSE(m.SerialPort->Connected());
+}
+
+namespace {
+
+// What the far end of a line has received by now (the port writes at once; a moment is left for
+// what its event thread still hands over).
+std::string Arrived(TPtyPeer& peer) {
+  std::string out;
+  for (;;) {
+    pollfd p{peer.Master(), POLLIN, 0};
+    if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) return out;
+    char buf[4096];
+    const ssize_t n = ::read(peer.Master(), buf, sizeof buf);
+    if (n <= 0) return out;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+// Every input of the component the other way: an open input drives its device pin high, an
+// inverted one low, so each call changes every output the device has (and makes an edge on
+// every clock and send input).
+void FlipInputs(TBTHardware& h) {
+  for (int i = 0; i < h.InputCount(); ++i) h.Input(i).Inverted = !h.Input(i).Inverted;
+}
+
+}  // namespace
+
+// The run pulls the line between the hang-up and its next tick, while the device sends: for every
+// class on a COM line, that write is the loss (one note, looked for again), never the end of the
+// component, and what changes after the return reaches the device plugged back in.
+TEST_F(LineLossTest, EveryComClassThatSendsInItsStepTakesAFailedWriteAsTheLossAndSendsAgainOnReturn) {
+  LanguageIndex = 1;
+  FakeRunPlatform platform{clock};  // a device's wait in its step moves the run's clock on
+  const bool noSleep = WaitNoSleep;
+  const std::string link = Link("kelT");
+  std::vector<std::string> senders, failed;
+  for (const auto& info : RegisteredInterfaceClasses()) {
+    SCOPED_TRACE(info.Name);
+    WaitNoSleep = false;  // the waits sleep, and so move the fake clock on
+    FreeComPortTable();
+    devnotes::BeginRun("Start:", "Run:");
+    auto h = TBTHardware::CreateForInterface(info.Name);
+    auto* itf = h ? dynamic_cast<TSerialInterface*>(h->Interface()) : nullptr;
+    if (!itf) continue;
+    LinkedDevice dev(5, link);
+    dev.Plug();
+    itf->SetCom(5);
+    itf->UpdatePorts();
+    h->SimStart();
+    ASSERT_TRUE(itf->Comm().Connected());
+    auto run = [&](int steps) {
+      for (int k = 0; k < steps; ++k) {
+        FlipInputs(*h);
+        h->Calculate();
+        clock.AdvanceMs(50);
+        h->TimerTick();
+        // A device that asks and waits is answered with nothing: it asks again after its time-out.
+        clock.AdvanceMs(250);
+        h->TimerTick();
+      }
+    };
+    Arrived(dev.Peer());  // what the start sent
+    run(6);
+    const bool sends = !Arrived(dev.Peer()).empty();
+    if (!sends) {
+      h->SimStop();
+      continue;
+    }
+    senders.push_back(info.Name);
+
+    dev.Pull();
+    for (int k = 0; k < 3; ++k) {  // before the tick: the step's writes meet the hang-up
+      FlipInputs(*h);
+      h->Calculate();
+    }
+    if (h->DeviceFailed()) failed.push_back(info.Name + ": " + h->LastDeviceError());
+    EXPECT_FALSE(h->DeviceFailed()) << h->LastDeviceError();
+    run(30);  // gone for nine seconds: looked for every second, quietly
+    ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes()) << " lost=" << itf->Comm().Lost()
+                                   << " connected=" << itf->Comm().Connected();
+    EXPECT_NE(Notes()[0].Text.find("COM 5 (" + link + ") lost at 10:00:00 - waiting"), std::string::npos)
+        << Notes()[0].Text;
+
+    dev.Plug();
+    const int ms = TicksUntil(*itf, 3000, [&] { return itf->Comm().Connected() && !itf->Comm().Lost(); });
+    ASSERT_GE(ms, 0) << "opened again by its name; port " << itf->Comm().Port() << " connected "
+                     << itf->Comm().Connected() << " lost " << itf->Comm().Lost();
+    run(1);
+    Arrived(dev.Peer());
+    run(20);  // six seconds: a request that went into the loss has timed out and is made again
+    EXPECT_FALSE(Arrived(dev.Peer()).empty()) << "what changed after the return reaches the device";
+    EXPECT_FALSE(h->DeviceFailed()) << h->LastDeviceError();
+    ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
+    EXPECT_NE(Notes()[0].Text.find(", back at 10:00:00"), std::string::npos) << Notes()[0].Text;
+    h->SimStop();
+    devnotes::EndRun();
+  }
+  // The table is no smaller than the classes the loss was seen with in the field.
+  for (const char* named : {"TSerRelais", "TK8056", "TRavar_USB_IO24", "TFT_Intelligent", "TRelInt", "TWR64", "TSios",
+                            "TDLP_IO8", "TDLP_IOR4", "TChromoFlex"})
+    EXPECT_NE(std::find(senders.begin(), senders.end(), named), senders.end()) << named << " sends in its step";
+  EXPECT_TRUE(failed.empty()) << ::testing::PrintToString(failed);
+  WaitNoSleep = noSleep;
+  std::string all;
+  for (const auto& s : senders) all += s + " ";
+  RecordProperty("senders", all);
+  std::fprintf(stderr, "classes that send in their step: %s\n", all.c_str());
+}
+
+namespace {
+
+// A terminal as a terminal window makes it: a pty pair in the kernel's cooked settings, its
+// session (a shell) started by a child that takes the slave as its controlling terminal.
+struct NewTerminal {
+  int master = -1, slave = -1;
+  std::string path;
+  pid_t shell = -1;
+  NewTerminal() {
+    char name[128] = {};
+    if (::openpty(&master, &slave, name, nullptr, nullptr) == 0) path = name;
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  }
+  ~NewTerminal() {
+    if (shell > 0) {
+      ::kill(shell, SIGKILL);
+      ::waitpid(shell, nullptr, 0);
+    }
+    ::close(master);
+    ::close(slave);
+  }
+  void StartSession() {
+    shell = ::fork();
+    if (shell == 0) {
+      ::setsid();
+      ::ioctl(slave, TIOCSCTTY, 0);
+      for (;;) ::pause();
+    }
+    // The session is there once /proc says so.
+    for (int i = 0; i < 200 && !SessionShown(); ++i) ::poll(nullptr, 0, 5);
+  }
+  bool SessionShown() const {
+    std::ifstream f("/proc/" + std::to_string(shell) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(f)), {});
+    const auto close = all.rfind(')');
+    if (close == std::string::npos) return false;
+    std::istringstream rest(all.substr(close + 1));
+    std::string state;
+    int parent = 0, group = 0, sid = 0, tty = 0;
+    rest >> state >> parent >> group >> sid >> tty;
+    return tty != 0;
+  }
+  std::string Written() const {
+    std::string out;
+    char buf[256];
+    ssize_t n;
+    while ((n = ::read(master, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+    return out;
+  }
+};
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+}  // namespace
+
+// A bridge known only by its pseudo-terminal number ends; the number goes to a new terminal
+// whose shell starts 1.5 s later. The line is never opened by that number again: nothing is
+// written into the terminal, its settings stay, and the note says why and what to do.
+TEST_F(LineLossTest, ABarePseudoTerminalNumberIsNeverOpenedAgainOnceItsBridgeIsGone) {
+  LanguageIndex = 1;
+  auto bridge = std::make_unique<TPtyPeer>();
+  const std::string number = bridge->SlavePath();
+  bridge->MapCom(9);
+  TComByteSenden itf;
+  itf.SetCom(9);
+  itf.UpdatePorts();
+  itf.SimStart();
+  ASSERT_TRUE(itf.Comm().Connected());
+  Step(itf, {5, 0, 5, 0, 0, 0, 0, 0, 5});
+  Step(itf, {5, 0, 5, 0, 0, 0, 0, 0, 0});
+  ASSERT_EQ(bridge->Receive(1), "\x05");
+
+  bridge.reset();
+  ASSERT_TRUE(WaitLost(itf.Comm()));
+  itf.TimerTick();  // the loss is told, and the dead descriptor goes: the number is free
+  ASSERT_EQ(Notes().size(), 1u);
+  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + number +
+                                 ") lost at 10:00:00 - the bridge's number is gone and is not opened again: choose it "
+                                 "again (Hardware...), or give the bridge a link name (socat ...,link=/tmp/ttyV0)");
+  EXPECT_FALSE(itf.Comm().Connected());
+
+  // The kernel gives the lowest free number: the next terminals are made until one has it.
+  std::vector<std::unique_ptr<NewTerminal>> others;
+  std::unique_ptr<NewTerminal> term;
+  for (int i = 0; i < 16 && !term; ++i) {
+    auto t = std::make_unique<NewTerminal>();
+    if (t->path == number)
+      term = std::move(t);
+    else
+      others.push_back(std::move(t));
+  }
+  if (!term) GTEST_SKIP() << "the number " << number << " was not given again";
+  termios before{};
+  ASSERT_EQ(tcgetattr(term->slave, &before), 0);
+
+  // 1.5 s of the run before the shell starts, then 3 s more; the circuit keeps sending.
+  for (int t = 0; t < 4500; t += 50) {
+    if (t == 1500) term->StartSession();
+    Step(itf, {static_cast<Value>(t % 100 ? 5 : 0), 0, 0, 0, 0, 0, 0, 0, static_cast<Value>(t % 100 ? 0 : 5)});
+    clock.AdvanceMs(50);
+    itf.TimerTick();
+  }
+  EXPECT_EQ(term->Written(), "") << "nothing reaches the new terminal";
+  termios after{};
+  ASSERT_EQ(tcgetattr(term->slave, &after), 0);
+  EXPECT_TRUE(SameSettings(before, after)) << "the new terminal keeps its settings";
+  EXPECT_FALSE(itf.Comm().Connected());
+  EXPECT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
+  EXPECT_EQ(Notes()[0].Text.find("back"), std::string::npos);
+  // A pseudo-terminal behind a link is looked for by its link as before.
+  EXPECT_TRUE(IsBarePseudoTerminal(number));
+  EXPECT_FALSE(IsBarePseudoTerminal(Link("kelB")));
+  itf.SimStop();
+}
+
+// A program ended by a signal runs no destructor: a terminal it had taken still gets its own
+// settings back, and the signal then ends the program as it would have.
+TEST(SerialSignals, ATakenTerminalGetsItsSettingsBackWhenTheProgramIsEndedBySignal) {
+  UsePrivateHome();
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    NewTerminal term;  // cooked, as a terminal is left
+    ASSERT_FALSE(term.path.empty());
+    TIniFile(files::SettingsDir() + "Devices.ini").WriteString("COM", "COM4", term.path);
+    termios before{};
+    ASSERT_EQ(tcgetattr(term.slave, &before), 0);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      serial::TCate port;
+      port.SetPort(4);
+      port.SetBaudRate(serial::br1200);
+      const char ok = port.Connected() ? '1' : '0';
+      [[maybe_unused]] auto w = ::write(ready[1], &ok, 1);
+      for (;;) ::pause();
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(ok, '1');
+    termios taken{};
+    ASSERT_EQ(tcgetattr(term.slave, &taken), 0);
+    ASSERT_FALSE(SameSettings(before, taken)) << "the program's open made the line raw at 1200 baud";
+    ASSERT_EQ(::kill(child, sig), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "ended by the signal, as without the handler";
+    termios after{};
+    ASSERT_EQ(tcgetattr(term.slave, &after), 0);
+    EXPECT_TRUE(SameSettings(before, after)) << "the terminal has its settings back";
+  }
+}
+
+// Two components on one COM line: the line's one note names both.
+TEST_F(LineLossTest, TwoComponentsOnOneLineAreBothNamedInItsNote) {
+  LanguageIndex = 1;
+  LinkedDevice dev(6, Link("kelS"));
+  dev.Plug();
+  auto a = TBTHardware::CreateForInterface("TComZahlEmpfangen");
+  auto b = TBTHardware::CreateForInterface("TComByteEmpfangen");
+  a->SetNumber(1);
+  b->SetNumber(2);
+  a->SetLabel("Scale");
+  b->SetLabel("Door");
+  for (auto* h : {a.get(), b.get()}) {
+    auto& itf = *static_cast<TSerialInterface*>(h->Interface());
+    itf.SetCom(6);
+    itf.UpdatePorts();
+    h->SimStart();
+  }
+  ASSERT_TRUE(static_cast<TSerialInterface*>(a->Interface())->Comm().Connected());
+  dev.Pull();
+  ASSERT_TRUE(WaitLost(static_cast<TSerialInterface*>(a->Interface())->Comm()));
+  a->TimerTick();
+  b->TimerTick();
+  a->TimerTick();
+  ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
+  EXPECT_EQ(Notes()[0].Device, ComponentTitle(*a) + ", " + ComponentTitle(*b));
+  wall.Set(At(10, 0, 7));
+  dev.Plug();
+  for (int t = 0; t < 2000 && Notes()[0].Text.find("back") == std::string::npos; t += 50) {
+    clock.AdvanceMs(50);
+    a->TimerTick();
+    b->TimerTick();
+  }
+  ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
+  EXPECT_EQ(Notes()[0].Device, ComponentTitle(*a) + ", " + ComponentTitle(*b));
+  EXPECT_EQ(Notes()[0].Text, "COM 6 (" + dev.Link() + ") lost at 10:00:00, back at 10:00:07");
+  a->SimStop();
+  b->SimStop();
 }
