@@ -224,8 +224,15 @@ class ExamplesShow : public ::testing::TestWithParam<std::size_t> {
  protected:
   static void SetUpTestSuite() {
     InitTranslator();
+    // A home of the suite's own: the trust the examples are given here stays out of the
+    // other tests' folder, which still ask the question.
     UsePrivateHome();
+    home_ = std::getenv("KELVANTO_HOME");
+    const std::string own = files::TempDir() + "examples_show_home/";
+    files::MakeDirs(own);
+    ::setenv("KELVANTO_HOME", own.c_str(), 1);
     files::RemoveFile(files::SettingsDir() + "EXPKEL.INI");
+    files::RemoveFile(files::SettingsDir() + "Trust.ini");
     ui_ = std::make_unique<ui::ScopedScriptedUi>();
     program_ = std::exchange(ProgramFolder, std::string(KEL_BUILD_DIR) + "/");
     w_ = std::make_unique<TForm1>(false);
@@ -240,14 +247,17 @@ class ExamplesShow : public ::testing::TestWithParam<std::size_t> {
     ui_.reset();
     ProgramFolder = program_;
     LanguageIndex = 0;
+    ::setenv("KELVANTO_HOME", home_.c_str(), 1);
   }
   static std::unique_ptr<ui::ScopedScriptedUi> ui_;
   static std::unique_ptr<TForm1> w_;
   static std::string program_;
+  static std::string home_;
 };
 std::unique_ptr<ui::ScopedScriptedUi> ExamplesShow::ui_;
 std::unique_ptr<TForm1> ExamplesShow::w_;
 std::string ExamplesShow::program_;
+std::string ExamplesShow::home_;
 
 TEST_P(ExamplesShow, EveryLabelledDisplayShowsWhatItsTextSays) {
   const examples::Expectation& x = examples::Expectations()[GetParam()];

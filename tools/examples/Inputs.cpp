@@ -135,6 +135,9 @@ void Inputs(ProjectRig& rig) {
   ElementOf<TFP_Str_Edit>(b, "TBTStrEdit")->Vorgabe = "Kelvanto";
   ElementOf<THexInput>(b, "TBTHexInput")->Vorgabe = 10;
   ElementOf<TFPJoystick>(b, "TBTJoyst")->AutoRueckstellung = true;
+  // No settings file chosen before the user picks one: a chosen entry would name a file that
+  // was not loaded.
+  ElementOf<TSetliste>(b, "TBTSetliste")->Vorgabe = -1;
   // Every run starts from the elements' defaults.
   rig.panel.Options.AutoSave = false;
   PanelTitle(rig, Tx("Eingabeelemente", "Input elements", "Éléments de saisie"));
