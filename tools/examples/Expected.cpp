@@ -241,7 +241,7 @@ const std::vector<Expectation>& Expectations() {
       {{"EasyBus.prj", "EasyBus.prj", "EasyBus.prj"},
        {},
        {{{"Messwert von Adresse 0", "Reading of address 0", "Mesure de l'adresse 0"}, "0.00000 V"},
-        {{"Beschäftigt (BSY)", "Busy (BSY)", "Occupé (BSY)"}, "0.00000 V"}}},
+        {{"Beschäftigt (BSY)", "Busy (BSY)", "Occupé (BSY)"}, "0"}}},
       {{"ROBO_Interface.prj", "ROBO_Interface.prj", "ROBO_Interface.prj"},
        {},
        {{{"Analogeingang AX", "Analog input AX", "Entrée analogique AX"}, "0.00000 V"}}},
