@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "core/HelpText.h"
 #include "examples/Book.h"
 #include "examples/Catalog.h"
+#include "examples/Expected.h"
 #include "core/Iobt.h"
 #include "core/Project.h"
 #include "core/Publics.h"
@@ -37,6 +39,8 @@
 #include "panel/decor/FP_Deko.h"
 #include "panel/displays/FP_Skale.h"
 #include "panel/PanelDocument.h"
+#include "panel/instruments/FP_Analyser.h"
+#include "panel/instruments/Logikanalyser.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/UiServices.h"
@@ -127,6 +131,40 @@ bool ElementsApart(ProjectRig& rig, const std::string& path) {
   return ok;
 }
 
+// What the example shows is kept beside it, under the names the panel gives: every label its
+// expectation names stands on the panel in this language, so that the examples' test reads
+// the displays and inputs the user reads.
+bool ExpectationFits(ProjectRig& rig, const examples::Example& e, int l, const std::string& path) {
+  const examples::Expectation* x = examples::ExpectationOf(e.File[0]);
+  if (!x) {
+    std::fprintf(stderr, "kel_gen: %s: no expectation of what it shows (tools/examples/Expected.cpp)\n", path.c_str());
+    return false;
+  }
+  bool ok = true;
+  for (int k = 0; k < 3; ++k)
+    if (e.File[k] != x->File[k]) {
+      std::fprintf(stderr, "kel_gen: %s: its expectation names it %s\n", path.c_str(), x->File[k]);
+      ok = false;
+    }
+  std::set<std::string> texts;
+  for (const TFP_Element* el : rig.panel.MainDesign()->Elements())
+  {
+    if (auto* t = dynamic_cast<const TBeschriftung*>(el)) texts.insert(AnsiToUtf8(t->Text()));
+    // An analyser names its channels in its own window.
+    if (auto* a = dynamic_cast<const TFP_Analyser*>(el); a && a->Window())
+      for (const TLabel_D* c : a->Window()->Labels) texts.insert(AnsiToUtf8(c->Text()));
+  }
+  auto there = [&](const examples::Said& s) {
+    if (!*s.Text[l]) return true;  // not in this language's panel
+    if (texts.count(s.Text[l])) return true;
+    std::fprintf(stderr, "kel_gen: %s: no label \"%s\" that its expectation names\n", path.c_str(), s.Text[l]);
+    return false;
+  };
+  for (const examples::Setting& s : x->Set) ok = there(s.Label) && ok;
+  for (const examples::Showing& s : x->Shows) ok = there(s.Label) && ok;
+  return ok;
+}
+
 // Every example in every language, into <folder>Beispiele/, Examples/ and Exemples/. Each is
 // saved, read back and saved once more, so that the shipped file is exactly what the program
 // writes for what it reads (the reader settles the wires' junctions itself). A builder that
@@ -162,13 +200,17 @@ int Examples(const std::string& folder) {
           rig.project.MainPlatine().SelectAll(false);
           Painted(rig);
           FolderFree(rig);
-          ok = ElementsApart(rig, path) && rig.project.SaveProject(path) && boxes(rig.ui);
+          ok = ElementsApart(rig, path) && ExpectationFits(rig, e, l, path) && rig.project.SaveProject(path) && boxes(rig.ui);
         }
         // Read into a project of its own, as a user opens it: without a single message.
         ProjectRig again;
         ok = ok && again.project.OpenProject(path) && Painted(again) && OutputsApart(again.project.MainPlatine(), path);
         if (ok) FolderFree(again);
         ok = ok && again.project.SaveProject(path) && boxes(again.ui);
+        if (ok && e.Beside) {
+          e.Beside(again, dir);
+          ok = boxes(again.ui);
+        }
       } catch (const std::exception& x) {
         std::fprintf(stderr, "kel_gen: %s: %s\n", path.c_str(), x.what());
       }

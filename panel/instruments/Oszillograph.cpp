@@ -259,19 +259,19 @@ TColor TOscillograph::BackgroundColour(TFarbStil s) {
   }
 }
 
-TColor TOscillograph::TraceColour(TFarbStil s) {
+TColor TOscillograph::TraceColour(TFarbStil s, int channel) {
   switch (s) {
-    case fsGreen: return 0x00FF00;
-    case fsYellow: return 0x00FFFF;
-    default: return 0xFFFF00;
+    case fsGreen: return channel == 0 ? 0x00FF00 : 0xFFFFFF;
+    case fsYellow: return channel == 0 ? 0x00FFFF : 0xFFFF00;
+    default: return channel == 0 ? 0xFFFF00 : 0x00FFFF;
   }
 }
 
-TColor TOscillograph::PrintTraceColour(TFarbStil s) {
+TColor TOscillograph::PrintTraceColour(TFarbStil s, int channel) {
   switch (s) {
-    case fsGreen: return 0x008000;
-    case fsYellow: return 0x008080;
-    default: return 0xFF0000;
+    case fsGreen: return channel == 0 ? 0x008000 : 0x800080;
+    case fsYellow: return channel == 0 ? 0x008080 : 0x800000;
+    default: return channel == 0 ? 0xFF0000 : 0x0000C0;
   }
 }
 
@@ -388,7 +388,7 @@ void TOscillograph::AddSample(int i, int channel, bool draw, double value) {
       c.LineTo(x1, ClipY(mid - buf[i + 1] * k));
       buf[i] = static_cast<float>(value);
       if (i > 0) {
-        c.Pen.SetColor(TraceColour(farbStil_));
+        c.Pen.SetColor(TraceColour(farbStil_, channel));
         c.MoveTo(RoundEven((i - 1) * px), ClipY(mid - buf[i - 1] * k));
         c.LineTo(x0, ClipY(mid - buf[i] * k));
       }
@@ -410,11 +410,11 @@ void TOscillograph::DrawTraces(Canvas& c, const TRect& r, bool withGrid) {
   if (withGrid) DrawGrid(c, 0, r.Right - r.Left);
   const float px = static_cast<float>((r.Right - r.Left) / 100.0);
   const int m = (r.Bottom - r.Top) / 2;
-  c.Pen.SetColor(TraceColour(farbStil_));
   c.Pen.SetWidth(0);
   c.Pen.SetStyle(psSolid);
   for (int ch = 0; ch < 2; ++ch) {
     if (!ChannelActive[ch]) continue;
+    c.Pen.SetColor(TraceColour(farbStil_, ch));
     const double k = K(ch, r.Bottom - r.Top);
     c.MoveTo(r.Left, ClipY(m - Buffer[ch][0] * k) + r.Top);
     for (int j = 1; j <= 100; ++j) {
@@ -521,10 +521,10 @@ void TOscillograph::DrawPrintTraces(Canvas& c, bool bw, bool background) {
   }
   DrawPrintGrid(c, 0, W - 1, bw);
   const float px = static_cast<float>(W / 100.0);
-  c.Pen.SetColor(bw ? clBlack : background ? TraceColour(farbStil_) : PrintTraceColour(farbStil_));
   c.Pen.SetStyle(psSolid);
   for (int ch = 0; ch < 2; ++ch) {
     if (!ChannelActive[ch]) continue;
+    c.Pen.SetColor(bw ? clBlack : background ? TraceColour(farbStil_, ch) : PrintTraceColour(farbStil_, ch));
     const double k = K(ch, H);
     c.MoveTo(0, ClipY(mid - Buffer[ch][0] * k));
     for (int j = 1; j <= 99; ++j) {

@@ -128,9 +128,10 @@ class TOscillograph : public QWidget {
   int DisplayHeight() const;
 
   static TColor BackgroundColour(TFarbStil s);
-  static TColor TraceColour(TFarbStil s);
+  // Channel B in a colour of its own, so that the two traces tell apart where they cross.
+  static TColor TraceColour(TFarbStil s, int channel = 0);
   // The printed trace colour without background.
-  static TColor PrintTraceColour(TFarbStil s);
+  static TColor PrintTraceColour(TFarbStil s, int channel = 0);
   static const std::vector<std::string>& TimeBaseItems();
   static const std::vector<std::string>& RangeItems();
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QRadioButton>
 
 #include "components/digital/Clocks.h"
 #include "panel/inputs/FP_Slider.h"
@@ -72,40 +73,34 @@ TEST(InstrumentExamples, AnalyserShowsACountersBits) {
   ASSERT_TRUE(an && an->Window());
   TMyAnalyser& a = *an->Window();
   EXPECT_EQ(a.Labels[3]->Text(), "Q3");
-  EXPECT_EQ(a.TriggerIndex(), 1);
+  // Triggered by the counter's top bit, sampled on the counter's own clock.
+  EXPECT_EQ(a.TriggerIndex(), 2);
+  EXPECT_TRUE(a.RB_Ext->isChecked());
 
   TDesign& design = *rig.panel.MainDesign();
   design.resize(560, 340);
   design.show();
   ExampleRun run(rig);
   ASSERT_TRUE(Running);
-  // 500 Hz clock, one step per 0.5 ms: the count goes up every 4 steps; a capture takes 100 steps.
-  int captures = 0;
-  bool was = false;
-  for (int i = 0; i < 1000 && captures < 3; ++i, run.time.AdvanceMs(0.5)) {
+  // 500 Hz clock, one step per 0.5 ms: the count goes up every 4 steps, reaches 128 after 512
+  // steps, and the capture of 100 clocks takes 400 more.
+  bool was = false, captured = false;
+  for (int i = 0; i < 2000 && !captured; ++i, run.time.AdvanceMs(0.5)) {
     b.Step();
-    if (was && !a.Aufnahme()) ++captures;
+    captured = was && !a.Aufnahme();
     was = a.Aufnahme();
   }
-  ASSERT_EQ(captures, 3);
-  // Each sample holds a count: bit 0 changes every 4 samples, bit 1 every 8, and the bits
-  // always make a count that does not go down by more than the wrap.
+  ASSERT_TRUE(captured);
+  // Each sample is the next count, from the one where the top bit rose: whatever the step rate,
+  // the analyser samples on the clock that counts.
   auto count = [&](int k) {
     int v = 0;
     for (int i = 0; i < 8; ++i) v |= a.Traces[i]->Samples[k] << i;
     return v;
   };
-  int changes0 = 0, changes1 = 0;
-  for (int k = 1; k < 100; ++k) {
-    changes0 += a.Traces[0]->Samples[k] != a.Traces[0]->Samples[k + 1];
-    changes1 += a.Traces[1]->Samples[k] != a.Traces[1]->Samples[k + 1];
-    const int d = (count(k + 1) - count(k) + 256) % 256;
-    EXPECT_LE(d, 1) << k;
-  }
-  EXPECT_GE(changes0, 23);
-  EXPECT_LE(changes0, 26);
-  EXPECT_GE(changes1, 11);
-  EXPECT_LE(changes1, 13);
+  EXPECT_GE(count(1), 128);
+  EXPECT_LE(count(1), 130);
+  for (int k = 1; k < 100; ++k) EXPECT_EQ(count(k + 1), count(k) + 1) << k;
   Snapshot(design, "example_analyser_run");
   run.Stop();
 }

@@ -215,6 +215,13 @@ void LabelPanel(ProjectRig& rig) {
   }
 }
 
+void WholeNumber(TNumDisplay& n, int digits) {
+  n.Format.Options = TFormatOptions{TFormatOption::Fixed, TFormatOption::NoZero};
+  n.Format.Digits = static_cast<decltype(n.Format.Digits)>(digits);
+  n.Format.Decimals = 0;
+  n.SetNDEinheit("");
+}
+
 void PanelTitle(ProjectRig& rig, const std::string& title) { rig.panel.Options.PanelTitle = title; }
 
 void AsksBeforeRun(ProjectRig& rig, int x, int y) {

@@ -20,6 +20,8 @@ namespace examples {
 struct Example {
   std::string File[3];  // German, English, French file names
   void (*Build)(ProjectRig& rig);
+  // Files that ship beside it, written into its folder once it is saved there and read back.
+  void (*Beside)(ProjectRig& rig, const std::string& folder) = nullptr;
 };
 
 // Every shipped example, in the order of the file names.
@@ -49,6 +51,9 @@ void PanelLabel(ProjectRig& rig, const TIOBauteil& c, const std::string& text, L
 void LabelPanel(ProjectRig& rig);
 // The width a number display needs for its value and unit in fixed cells.
 int NumberWidth(const ::TNumDisplay& n);
+// A number display for what is counted or coded, not measured: whole numbers of the given
+// digits and no unit ("512", not "512.000 V").
+void WholeNumber(::TNumDisplay& n, int digits);
 // The panel's title in its caption.
 void PanelTitle(ProjectRig& rig, const std::string& title);
 // The note every example carries that acts outside its folder (mails, started programs, user

@@ -68,7 +68,7 @@ const std::vector<Example>& Book() {
       {{"Meilhaus_Karten.prj", "Meilhaus_cards.prj", "Cartes_Meilhaus.prj"}, MeilhausCards},
       {{"Modbus.prj", "Modbus.prj", "Modbus.prj"}, ModbusDevices},
       {{"E_Mail.prj", "E_mail.prj", "Courriel.prj"}, Email},
-      {{"Eingabeelemente.prj", "Input_elements.prj", "Elements_de_saisie.prj"}, Inputs},
+      {{"Eingabeelemente.prj", "Input_elements.prj", "Elements_de_saisie.prj"}, Inputs, InputsSettings},
       {{"Einsteller.prj", "Sliders_and_knobs.prj", "Curseurs_et_boutons.prj"}, Sliders},
       {{"Empfaenger_und_Module.prj", "Receivers_and_modules.prj", "Recepteurs_et_modules.prj"}, Receivers},
       {{"Frequenzzaehler.prj", "Frequency_counter.prj", "Frequencemetre.prj"}, FrequencyCounters},

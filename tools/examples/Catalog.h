@@ -1,5 +1,7 @@
 #pragma once
 // The builders of the shipped examples, one per project.
+#include <string>
+
 struct ProjectRig;
 
 namespace examples {
@@ -72,6 +74,8 @@ void Sliders(ProjectRig& rig);
 void Plotters(ProjectRig& rig);
 void Meters(ProjectRig& rig);
 void Inputs(ProjectRig& rig);
+// The settings files the input elements example's set list offers.
+void InputsSettings(ProjectRig& rig, const std::string& folder);
 void LogicFamily(ProjectRig& rig);
 void CounterFamily(ProjectRig& rig);
 void RegisterFamily(ProjectRig& rig);

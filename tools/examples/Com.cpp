@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Book.h"
+#include "panel/displays/FP_NumDisplay.h"
 #include "Devices.h"
 #include "Catalog.h"
 #include "components/digital/Clocks.h"
@@ -51,6 +52,8 @@ void ComPorts(ProjectRig& rig) {
   shown.SetLabel(Tx("Empfangener Text", "Text received", "Texte reçu"));
   TIOBauteil& number = rig.Drop(b, "TBTNumDisplay", 1300, 500);
   if (number.FPElement) number.FPElement->move(120, 150);
+  // A number that came over the line, not a voltage.
+  if (auto* n = qobject_cast<TNumDisplay*>(number.FPElement)) n->SetNDEinheit("");
   number.SetLabel(Tx("Empfangener Wert", "Value received", "Valeur reçue"));
   TIOBauteil& busy = rig.Drop(b, "TBTLed", 1300, 300);
   if (busy.FPElement) busy.FPElement->move(360, 78);

@@ -85,6 +85,9 @@ void Control(ProjectRig& rig) {
   rig.Segment(b, {2100, mean.Input(0).Y}, {mean.Input(0).X, mean.Input(0).Y});
   TIOBauteil& meanShown = rig.Drop(b, "TBTNumDisplay", 3300, 900);
   rig.Connect(b, mean.Output(0), meanShown.Input(0));
+  // The set point beside the actual value, from the corner of the slider's wire up.
+  TIOBauteil& setShown = rig.Drop(b, "TBTNumDisplay", 1000, 20);
+  Branch(b, {600, slider.Output(0).Y}, setShown.Input(0));
 
   auto* sr = qobject_cast<TSlider*>(slider.FPElement);
   sr->SetMinWert(0);
@@ -97,17 +100,20 @@ void Control(ProjectRig& rig) {
   sr->Vorgabe = 2;
   sr->SetzeVorgabe();
   sr->Hint = Tx("Sollwert", "Set point", "Consigne");
-  shown.FPElement->move(16, 80);
+  setShown.FPElement->move(16, 80);
+  setShown.FPElement->Hint = Tx("Sollwert", "Set point", "Consigne");
+  shown.FPElement->move(16, 130);
   shown.FPElement->Hint = Tx("Istwert", "Actual value", "Valeur réelle");
-  meanShown.FPElement->move(16, 140);
+  meanShown.FPElement->move(16, 180);
   meanShown.FPElement->Hint = Tx("Mittelwert", "Mean value", "Valeur moyenne");
   PanelLabel(rig, slider, Tx("Sollwert", "Set point", "Consigne"));
+  PanelLabel(rig, setShown, Tx("Sollwert", "Set point", "Consigne"));
   PanelLabel(rig, shown, Tx("Istwert", "Actual value", "Valeur réelle"));
   PanelLabel(rig, meanShown, Tx("Mittelwert", "Mean value", "Valeur moyenne"));
   PanelTitle(rig, Tx("Regelungstechnik", "Control engineering", "Régulation"));
   PanelText(rig, Tx("Start mit F9, dann den Sollwert am Schieber ändern.",
                     "Start with F9, then move the slider to change the set point.",
-                    "Démarrez avec F9, puis changez la consigne au curseur."), 16, 200, 460);
+                    "Démarrez avec F9, puis changez la consigne au curseur."), 16, 240, 460);
 }
 
 }  // namespace examples

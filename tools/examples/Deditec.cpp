@@ -8,6 +8,7 @@
 #include "components/digital/Clocks.h"
 #include "hardware/BT_Hardware.h"
 #include "hardware/vendor/io_Deditec.h"
+#include "panel/displays/FP_NumDisplay.h"
 
 namespace examples {
 
@@ -30,6 +31,7 @@ void DeditecModules(ProjectRig& rig) {
   TIOBauteil& in1 = rig.Drop(b, "TBTNumDisplay", 1200, 2600);
   // Each display in a column of its own, apart from the slider and from each other.
   if (in1.FPElement) in1.FPElement->move(220, 150);
+  if (auto* n = qobject_cast<TNumDisplay*>(in1.FPElement)) WholeNumber(*n, 1);  // a bit, not a voltage
   PanelLabel(rig, in1, Tx("Digitaleingang 1", "digital input 1", "entr\xC3\xA9""e num\xC3\xA9rique 1"), LabelSide::Above);
   rig.Connect(b, din.Output(OutputNamed(din, "IN1")), in1.Input(0), 1160);
   TIOBauteil& volts = rig.Drop(b, "TBTNumDisplay", 2400, 2600);
@@ -38,7 +40,8 @@ void DeditecModules(ProjectRig& rig) {
   rig.Connect(b, ad.Output(OutputNamed(ad, "AD")), volts.Input(0), 2360);
 
   PanelTitle(rig, Tx("DEDITEC DELIB", "DEDITEC DELIB", "DEDITEC DELIB"));
-  rig.panel.Options.Bounds = {660, 160, 600, 320};
+  // Tall enough for the slider above the panel's bottom bar.
+  rig.panel.Options.Bounds = {660, 160, 600, 460};
   PanelText(rig,
             Tx("Den Ordner der DELIB-Bibliothek unter Optionen - Herstellerbibliotheken... w\xC3\xA4hlen und in den "
                "Einstellungen jedes Moduls Typ und Nummer w\xC3\xA4hlen; dann Start.",

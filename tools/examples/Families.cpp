@@ -2,6 +2,8 @@
 // inputs on shared controls (or a running counter) and its outputs on the panel.
 #include "Showcase.h"
 #include "Catalog.h"
+#include "panel/FP_Designer.h"
+#include "panel/displays/FP_NumDisplay.h"
 
 #include <cctype>
 
@@ -290,6 +292,9 @@ void DateTimeFamily(ProjectRig& rig) {
   Showcase(rig, f, Tx("Datum und Uhrzeit", "Date and time", "Date et heure"),
            Tx("Start mit F9: Datum und Uhrzeit des Rechners.", "Start with F9: the computer's date and time.",
               "Démarrez avec F9: date et heure de l'ordinateur."));
+  // Parts of a date and a time are whole numbers, not voltages.
+  for (TFP_Element* e : rig.panel.MainDesign()->Elements())
+    if (auto* n = qobject_cast<TNumDisplay*>(e); n && !n->TextMode()) WholeNumber(*n, 4);
 }
 
 }  // namespace examples

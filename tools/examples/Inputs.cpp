@@ -6,9 +6,12 @@
 
 #include "panel/inputs/BT_InputComponents.h"
 #include "panel/FP_Element.h"
+#include "panel/displays/FP_NumDisplay.h"
 #include "panel/inputs/FP_NumEingabe.h"
 #include "panel/inputs/FP_Raendel.h"
 #include "panel/inputs/FP_Setliste.h"
+#include "panel/FP_Settings.h"
+#include "platform/Ansi.h"
 
 namespace examples {
 namespace {
@@ -41,6 +44,12 @@ void Inputs(ProjectRig& rig) {
     TIOBauteil& c = rig.Drop(b, p.cls, p.bx, p.by);
     if (c.FPElement) c.FPElement->move(p.px, p.py);
   }
+  // The list's entries first: they make its outputs anew, and a wire laid before would end
+  // where a pin was.
+  auto* list = ElementOf<TAuswahlliste>(b, "TBTAuswahlliste");
+  list->SetEntries({Tx("Aus", "Off", "Arrêt"), Tx("Langsam", "Slow", "Lent"), Tx("Mittel", "Medium", "Moyen"),
+                   Tx("Schnell", "Fast", "Rapide"), "Maximum"});
+  list->OnListChanged();
   // What each element sets, on the board and on the panel.
   const std::pair<const char*, std::string> labels[] = {
       {"TBTNumEingabe", Tx("Sollwert", "Set point", "Consigne")},
@@ -80,7 +89,7 @@ void Inputs(ProjectRig& rig) {
   for (const Shown& s : shown)
     for (const auto& o : b.Objects()) {
       auto* c = dynamic_cast<TIOBauteil*>(o.get());
-      if (!c || c->ClassName() != s.cls) continue;
+      if (!c || std::string(c->ClassName()) != s.cls) continue;
       int k = 0;
       while (*s.pin && k < c->OutputCount() && c->Output(k).Name() != s.pin) ++k;
       Check(k < c->OutputCount(), s.cls);
@@ -89,6 +98,11 @@ void Inputs(ProjectRig& rig) {
       TIOBauteil& d = rig.Drop(b, text ? "TBTStrDisplay" : "TBTNumDisplay", x, c->Output(k).Y);
       d.MoveBy({0, c->Output(k).Y - d.Input(0).Y});
       rig.Connect(b, c->Output(k), d.Input(0), x - 40);
+      // A direction and a position are plain numbers, not voltages.
+      if (auto* n = qobject_cast<TNumDisplay*>(d.FPElement); n && std::string(s.cls) != "TBTNumEingabe") {
+        if (std::string(s.pin) == "U/D") WholeNumber(*n, 1);
+        else n->SetNDEinheit("");
+      }
       if (d.FPElement) {
         d.FPElement->setGeometry(640, dy, 140, 24);
         PanelLabel(rig, d, s.label, LabelSide::Right);
@@ -96,21 +110,60 @@ void Inputs(ProjectRig& rig) {
       }
       break;
     }
+  // The keyboard's code and strobe to a text display, which shows the keys typed.
+  for (const auto& o : b.Objects())
+    if (auto* kb = dynamic_cast<TIOBauteil*>(o.get()); kb && kb->ClassName() == std::string("TBTTastatur")) {
+      TIOBauteil& ascii = rig.Drop(b, "TBTASCII_Display", 1400, kb->Output(0).Y);
+      // Its pin rows half a pitch off the keyboard's, so that no wire runs along another.
+      ascii.MoveBy({0, kb->Output(0).Y + 20 - ascii.Input(0).Y});
+      int k = 0;
+      for (const char* pin : {"CLK", "D7", "D6", "D5", "D4", "D3", "D2", "D1", "D0"}) {
+        int out = 0, in = 0;
+        while (out < kb->OutputCount() && kb->Output(out).Name() != pin) ++out;
+        while (in < ascii.InputCount() && ascii.Input(in).Name() != pin) ++in;
+        Check(out < kb->OutputCount() && in < ascii.InputCount(), pin);
+        rig.Connect(b, kb->Output(out), ascii.Input(in), 1000 + 30 * k++);
+      }
+      if (ascii.FPElement) {
+        ascii.FPElement->setGeometry(640, dy + 8, 200, 40);
+        PanelLabel(rig, ascii, Tx("Taste (ASCII)", "Key (ASCII)", "Touche (ASCII)"), LabelSide::Below);
+      }
+      break;
+    }
   rig.panel.Options.Bounds = {660, 160, 960, 440};
-  auto* list = ElementOf<TAuswahlliste>(b, "TBTAuswahlliste");
-  list->SetEntries({Tx("Aus", "Off", "Arrêt"), Tx("Langsam", "Slow", "Lent"), Tx("Mittel", "Medium", "Moyen"),
-                   Tx("Schnell", "Fast", "Rapide"), "Maximum"});
-  list->OnListChanged();
   ElementOf<TNumEingabe>(b, "TBTNumEingabe")->Vorgabe = 1.25;
   ElementOf<TFP_Str_Edit>(b, "TBTStrEdit")->Vorgabe = "Kelvanto";
   ElementOf<THexInput>(b, "TBTHexInput")->Vorgabe = 10;
   ElementOf<TFPJoystick>(b, "TBTJoyst")->AutoRueckstellung = true;
+  // No settings file chosen before the user picks one: a chosen entry would name a file that
+  // was not loaded.
+  ElementOf<TSetliste>(b, "TBTSetliste")->Vorgabe = -1;
   // Every run starts from the elements' defaults.
   rig.panel.Options.AutoSave = false;
   PanelTitle(rig, Tx("Eingabeelemente", "Input elements", "Éléments de saisie"));
   PanelText(rig, Tx("Start mit F9, dann Werte eingeben, wählen, drehen und tippen.",
                     "Start with F9, then enter, pick, turn and type values.",
                     "Démarrez avec F9, puis saisissez, choisissez, tournez et tapez."), 16, 316, 440);
+}
+
+// Two settings of the panel the set list offers, as a user saves them with the panel's save
+// button: a slow one and a fast one. Picked from the list during a run, each sets the set point
+// and the speed.
+void InputsSettings(ProjectRig& rig, const std::string& folder) {
+  TPlatine& b = rig.project.MainPlatine();
+  auto* list = ElementOf<TAuswahlliste>(b, "TBTAuswahlliste");
+  auto* value = ElementOf<TNumEingabe>(b, "TBTNumEingabe");
+  const struct {
+    std::string name;
+    int speed;
+    double setPoint;
+  } sets[] = {{Tx("Langsam", "Slow", "Lent"), 1, 1.25}, {Tx("Schnell", "Fast", "Rapide"), 3, 5}};
+  for (const auto& s : sets) {
+    list->Select(s.speed);
+    value->ShowValue(s.setPoint);
+    value->Wert = s.setPoint;
+    SaveEstFile(folder + s.name + ".EST", rig.project.ProjectFile(), *rig.panel.MainDesign(), rig.panel.Options);
+  }
 }
 
 }  // namespace examples

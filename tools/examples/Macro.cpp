@@ -57,9 +57,10 @@ void MacroExample(ProjectRig& rig) {
   // The macro's own panel (empty, so hidden once read) beside the LEDs, over nothing else.
   if (TMakroDesign* d = m->Design()) d->SetPlacement({320, 56, 380, 146});
   PanelTitle(rig, Tx("Makro: Halbaddierer", "Macro: half adder", "Macro: demi-additionneur"));
-  PanelText(rig, Tx("Start mit F9, A und B schalten. Doppelklick auf das Makro öffnet es.",
-                    "Start with F9, switch A and B. A double click opens the macro.",
-                    "Démarrez avec F9, basculez A et B. Un double clic ouvre la macro."),
+  // The macro opens from its context menu; a double click opens its designation.
+  PanelText(rig, Tx("Start mit F9, A und B schalten. Das Makro öffnet ein Rechtsklick darauf: \"Makro bearbeiten\".",
+                    "Start with F9, switch A and B. A right click on the macro opens it: \"Edit macro\".",
+                    "Démarrez avec F9, basculez A et B. Un clic droit sur la macro l'ouvre : \"Editer macro\"."),
             16, 8, 600);
 }
 

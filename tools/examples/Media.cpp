@@ -15,7 +15,7 @@ void Media(ProjectRig& rig) {
   auto& pj = static_cast<TBTProjektor&>(rig.Drop(b, "TBTProjektor", 600, 200));
   if (pj.FPElement) pj.FPElement->move(20, 40);
   auto& mp = static_cast<TBTMediaPlayer&>(rig.Drop(b, "TBTMediaPlayer", 600, 600));
-  if (mp.FPElement) mp.FPElement->move(170, 40);
+  if (mp.FPElement) mp.FPElement->move(300, 40);
   mp.SetLabel(Tx("Film oder Ton", "Video or sound", "Vidéo ou son"));
   auto& www = static_cast<TBTBrowser&>(rig.Drop(b, "TBTBrowser", 600, 1100));
   if (auto* e = www.Element()) {
@@ -29,7 +29,13 @@ void Media(ProjectRig& rig) {
   rig.Connect(b, button.Output(0), snd.Input(0), 450);
   TIOBauteil& aud = rig.Drop(b, "TBTAudioTrigger", 200, 2000);
   rig.Connect(b, aud.Output(0), pj.Input(0), 400);
-  PanelLabel(rig, pj, Tx("Bild nach Mikrofon", "Picture from the microphone", "Image selon le micro"), LabelSide::Above);
+  // Both areas stay blank until the user gives them pictures or a file: their captions say so.
+  PanelLabel(rig, pj,
+             Tx("Bild nach Mikrofon (Bilder: Optionen)", "Picture from the microphone (pictures: options)",
+                "Image selon le micro (images : options)"),
+             LabelSide::Above);
+  PanelLabel(rig, mp, Tx("Film oder Ton (Datei: Optionen)", "Video or sound (file: options)", "Vidéo ou son (fichier : options)"),
+             LabelSide::Above);
   PanelLabel(rig, button, Tx("Ton abspielen", "Play the sound", "Jouer le son"));
   PanelTitle(rig, Tx("Medien", "Media", "Médias"));
   PanelText(rig, Tx("Start mit F9; der Taster spielt den Ton.", "Start with F9; the button plays the sound.",

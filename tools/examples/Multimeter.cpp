@@ -28,6 +28,16 @@ void Multimeters(ProjectRig& rig) {
                "M 3610 D on COM 1 (Configuration - Hardware...); then start. OL: overrange, ERR: no data.",
                "M 3610 D sur COM 1 (Configuration - Mat\xC3\xA9riel...) ; puis d\xC3\xA9marrez. OL : d\xC3\xA9passement, ERR : pas de donn\xC3\xA9" "es."),
             20, 10, 440);
+  // The three on COM 2 have no element of their own: the panel says where they are and what
+  // they wait for, so that an empty panel is not taken for a broken one.
+  PanelText(rig,
+            Tx("Waage, Messgeräte und Einbaumessgerät stehen auf der Platine an COM 2: sie zeigen erst etwas, "
+               "wenn ihr Gerät angeschlossen und ihre Ausgänge mit Anzeigen verdrahtet sind.",
+               "The balance, instruments and panel meter stand on the board on COM 2: they show something once "
+               "their device is connected and their outputs are wired to displays.",
+               "La balance, les instruments et l'indicateur encastrable sont sur la platine sur COM 2 : ils "
+               "affichent quelque chose une fois leur appareil branché et leurs sorties reliées à des afficheurs."),
+            20, 150, 440);
   // The device's first input (channel 1) is the component's last output.
   rig.Connect(b, meter.Output(meter.OutputCount() - 1), value.Input(0), 500);
   rig.Connect(b, meter.Output(OutputNamed(meter, "OL")), overrange.Input(0), 520);

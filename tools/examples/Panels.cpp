@@ -3,7 +3,10 @@
 #include "Book.h"
 #include "Catalog.h"
 
+#include <algorithm>
 #include <string>
+
+#include <QRadioButton>
 
 #include "components/analog/Functions.h"
 #include "components/digital/Clocks.h"
@@ -325,13 +328,15 @@ void Scope(ProjectRig& rig) {
   sr->SetMinWert(-5);
   sr->SetMaxWert(5);
   sr->GanzWert = false;
-  sr->setGeometry(16, 16, 40, 240);
+  sr->setGeometry(16, 40, 40, 216);
   sr->Relayout();
   sr->Vorgabe = 3;
   sr->SetzeVorgabe();
+  slider.SetLabel(Tx("Kanal A", "Channel A", "Voie A"));
+  PanelLabel(rig, slider, Tx("Kanal A", "Channel A", "Voie A"), LabelSide::Above);
   auto* el = qobject_cast<TFP_Scope*>(scope.FPElement);
   Check(el && el->Window(), "el && el->Window()");
-  el->setGeometry(72, 16, 440, 240);
+  el->setGeometry(100, 16, 440, 240);
   TOscillograph& w = *el->Window();
   SetComboIndex(w.CB_TimeBase, 4);  // 20 ms/div: 200 ms per sweep, five clock periods
   SetComboIndex(w.RangeACombo, 19);  // 2 V/div
@@ -362,11 +367,29 @@ void Analyser(ProjectRig& rig) {
     for (int j = 0; j < 10; ++j) Check((q.Y - an.Input(j).Y) % 40 != 0, "pin rows apart");
     rig.Connect(b, q, d, 1000 + 40 * i);
   }
-  // The clock also on the analyser's external clock input, the counter's top bit on its trigger.
+  // The clock also on the analyser's external clock input, the counter's top bit on its trigger:
+  // the analyser samples on the clock that drives the counter, so that every sample is the
+  // next count whatever the step rate, and a capture begins where the count reaches 128.
+  {
+    const TBauteilPin& ck = clock.Output(0);
+    const int mx = (ck.X + counter.Input(0).X) / 2;  // the corner of the clock's wire
+    const int over = std::min({ck.Y, an.Y, counter.Y}) - 80;
+    const int legX = 1000 + 40 * 8;
+    Draw(b, {mx, ck.Y}, {mx, over});
+    Draw(b, {mx, over}, {legX, over});
+    Draw(b, {legX, over}, {legX, an.Input(9).Y});
+    Draw(b, {legX, an.Input(9).Y}, {an.Input(9).X, an.Input(9).Y});
+    Branch(b, {1000 + 40 * 7, an.Input(7).Y}, an.Input(8));
+  }
   an.FPElement->setGeometry(16, 16, 520, 300);
   auto* a = static_cast<TBT_Analyser&>(an).Window();
   Check(a, "a");
-  a->SetTriggerIndex(1);  // loop
+  // The window is not enabled while the panel is edited: the choice as its click leaves it.
+  a->RB_Ext->setChecked(true);
+  a->RB_System->setChecked(false);
+  a->RB_Time->setChecked(false);
+  Check(a->RB_Ext->isChecked() && !a->RB_System->isChecked(), "the analyser on its external clock");
+  a->SetTriggerIndex(2);  // the trigger input, on its rising edge
   SetComboIndex(a->CB_Systemtakt, 0);
   for (int i = 0; i < 8; ++i) a->Labels[i]->SetText("Q" + std::to_string(i));
   a->FillTriggerList();

@@ -144,7 +144,8 @@ void Files(ProjectRig& rig) {
   PanelLabel(rig, bit, "Bit 0", LabelSide::Above);
   rig.Connect(b, rd.Output(8), bit.Input(0), 2050);
 
-  // The sampler records while the switch is on and plays the recording back while it is off.
+  // The sampler records when Start goes on with the Record switch on, and plays the recording
+  // back when Start goes on with it off.
   TIOBauteil& start = rig.Drop(b, "TBTSchalter", 600, 2400);
   Put(start, 20, 140);
   start.SetLabel("Start");
@@ -166,9 +167,15 @@ void Files(ProjectRig& rig) {
   PanelLabel(rig, sw, Tx("Aufnahme", "Record", "Enregistrer"), LabelSide::Above);
   PanelLabel(rig, nd, Tx("Wiedergabe", "Playback", "Lecture"), LabelSide::Above);
   PanelTitle(rig, Tx("Dateien", "Files", "Fichiers"));
-  PanelText(rig, Tx("Start mit F9; Start und Aufnahme einschalten, dann Aufnahme aus: Wiedergabe.",
-                    "Start with F9; switch on Start and Record, then Record off: playback.",
-                    "Démarrez avec F9; allumez Start et Enregistrer, puis éteignez Enregistrer: lecture."), 20, 220, 520);
+  // The sampler takes record or play from the Record switch when Start goes on: the text walks
+  // the user through that order.
+  PanelText(rig, Tx("Start mit F9; Aufnahme ein, dann Start ein: er nimmt auf. Start aus, Aufnahme aus, "
+                    "Start ein: Wiedergabe.",
+                    "Start with F9; Record on, then Start on: it records. Start off, Record off, Start on: "
+                    "playback.",
+                    "Démarrez avec F9; Enregistrer puis Start allumés : il enregistre. Start éteint, "
+                    "Enregistrer éteint, Start allumé : lecture."),
+            20, 220, 520);
 }
 
 }  // namespace examples

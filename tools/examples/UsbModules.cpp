@@ -9,6 +9,7 @@
 #include "components/digital/Clocks.h"
 #include "hardware/BT_Hardware.h"
 #include "hardware/vendor/IO_EasyBus.h"
+#include "panel/displays/FP_NumDisplay.h"
 
 namespace examples {
 
@@ -52,6 +53,7 @@ void EasyBusExample(ProjectRig& rig) {
   rig.Connect(b, bus.Output(0), value.Input(0), 1340);  // VAL
   TIOBauteil& busy = Display(rig, b, 1400, 800);
   rig.Connect(b, bus.Output(3), busy.Input(0), 1360);  // BSY
+  if (auto* n = qobject_cast<TNumDisplay*>(busy.FPElement)) WholeNumber(*n, 1);  // a state, not a voltage
   Panel(rig, "EasyBus",
         Tx("Jede fallende Taktflanke fragt den Messwert von Adresse 0 an (COM 1, GRS3100). ",
            "Every falling clock edge asks address 0 for its value (COM 1, GRS3100). ",

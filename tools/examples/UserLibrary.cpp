@@ -3,6 +3,7 @@
 // the library itself.
 #include "Book.h"
 #include "Catalog.h"
+#include "Devices.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,10 +39,11 @@ void UserLibrary(ProjectRig& rig) {
   TIOBauteil& bb = rig.Drop(b, "TBTSlider", 200, dll.Input(1).Y + 200);
   rig.Connect(b, a.Output(0), dll.Input(0), 700);
   rig.Connect(b, bb.Output(0), dll.Input(1), 740);
-  TIOBauteil& mean = rig.Drop(b, "TBTNumDisplay", 1700, dll.Output(0).Y - 240);
-  TIOBauteil& steps = rig.Drop(b, "TBTNumDisplay", 1700, dll.Output(1).Y + 200);
-  rig.Connect(b, dll.Output(0), mean.Input(0), 1400);
-  rig.Connect(b, dll.Output(1), steps.Input(0), 1440);
+  TIOBauteil& mean = rig.Drop(b, "TBTNumDisplay", 1700, dll.Output(OutputNamed(dll, "MEAN")).Y - 240);
+  TIOBauteil& steps = rig.Drop(b, "TBTNumDisplay", 1700, dll.Output(OutputNamed(dll, "STEPS")).Y + 200);
+  // By the names the library gives: the component lays the library's outputs out bottom up.
+  rig.Connect(b, dll.Output(OutputNamed(dll, "MEAN")), mean.Input(0), 1400);
+  rig.Connect(b, dll.Output(OutputNamed(dll, "STEPS")), steps.Input(0), 1440);
   int y = 56;
   for (TIOBauteil* s : {&a, &bb}) {
     if (auto* sr = qobject_cast<TSlider*>(s->FPElement)) {
@@ -61,6 +63,7 @@ void UserLibrary(ProjectRig& rig) {
   PanelLabel(rig, bb, "B");
   mean.FPElement->setGeometry(240, 64, 110, 24);
   steps.FPElement->setGeometry(240, 112, 110, 24);
+  if (auto* n = dynamic_cast<TNumDisplay*>(steps.FPElement)) WholeNumber(*n, 7);
   // As wide now as the last touch makes them, so that their labels stay clear of them.
   for (TIOBauteil* d : {&mean, &steps})
     if (auto* n = dynamic_cast<TNumDisplay*>(d->FPElement)) n->resize(std::max(n->width(), NumberWidth(*n)), n->height());

@@ -1,0 +1,382 @@
+// Every shipped example shows what its labels say. Each is opened in the main window as a user
+// opens it, started with F9, given the inputs its panel text asks for through its panel
+// elements, run a few hundred steps on a fake clock, and then every labelled display is read
+// as the user reads it: its value, state or trace must be the one kept beside the example's
+// builder. The labels are checked in all three languages, the values in English.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+#include <dirent.h>
+
+#include "app/MainWindow.h"
+#include "app/QtRunLoop.h"
+#include "common/PrivateHome.h"
+#include "core/Iobt.h"
+#include "core/Project.h"
+#include "core/Publics.h"
+#include "core/RunControl.h"
+#include "core/RunSeams.h"
+#include "core/Schaltung.h"
+#include "core/Translator.h"
+#include "examples/Expected.h"
+#include "panel/FP_Designer.h"
+#include "panel/Frontplatte.h"
+#include "panel/PanelDocument.h"
+#include "panel/decor/FP_Deko.h"
+#include "panel/displays/FP_ASCII_Display.h"
+#include "panel/displays/FP_NumDisplay.h"
+#include "panel/displays/FP_PanelLED.h"
+#include "panel/inputs/FP_NumEingabe.h"
+#include "panel/inputs/FP_Poti.h"
+#include "panel/inputs/FP_Raendel.h"
+#include "panel/inputs/FP_Schalter.h"
+#include "panel/inputs/FP_Setliste.h"
+#include "panel/inputs/FP_Slider.h"
+#include "panel/instruments/FP_Analyser.h"
+#include "panel/instruments/Logikanalyser.h"
+#include "platform/Ansi.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/ScriptedUi.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+const char* const kDirs[3] = {"Beispiele", "Examples", "Exemples"};
+
+// The example's file in the language's folder of the build.
+std::string FileIn(const examples::Expectation& x, int language) {
+  return std::string(KEL_BUILD_DIR) + "/" + kDirs[language] + "/" + x.File[language];
+}
+
+bool IsInput(const TFP_Element* e) {
+  return qobject_cast<const TSchalter*>(e) || qobject_cast<const TSlider*>(e) || qobject_cast<const TPoti*>(e) ||
+         qobject_cast<const TValueEdit*>(e) || qobject_cast<const THexInput*>(e) ||
+         qobject_cast<const TAuswahlliste*>(e) || qobject_cast<const TSetliste*>(e) ||
+         qobject_cast<const TFPRaendel*>(e) || qobject_cast<const TFPJoystick*>(e) || qobject_cast<const TTastatur*>(e);
+}
+
+bool Shown(const TFP_Element* e) { return e->OwnerComponent && !TDesign::IsDecoration(e) && !e->isHidden(); }
+
+bool IsDisplay(const TFP_Element* e) {
+  return Shown(e) && !IsInput(e) && !qobject_cast<const TFP_Analyser*>(e) && e->OwnerComponent->InputCount() > 0;
+}
+
+constexpr int kGap = 12;
+
+// Each element's label: the panel text of its page nearest to it that lies within the gap the
+// examples keep between an element and its label.
+std::map<const TFP_Element*, std::string> LabelsOf(const TDesign& d) {
+  std::map<const TFP_Element*, std::string> out;
+  const auto all = d.Elements();
+  for (const TFP_Element* e : all) {
+    if (!Shown(e)) continue;
+    double best = 1e9;
+    for (const TFP_Element* o : all) {
+      auto* l = qobject_cast<const TBeschriftung*>(o);
+      if (!l || l->Text().empty() || l->FrontplattenNR() != e->FrontplattenNR()) continue;
+      if (!l->geometry().adjusted(-kGap, -kGap, kGap, kGap).intersects(e->geometry())) continue;
+      // The gap between the two, then how far their centres lie apart.
+      const QRect a = l->geometry(), b = e->geometry();
+      const int gx = std::max({0, a.left() - b.right(), b.left() - a.right()});
+      const int gy = std::max({0, a.top() - b.bottom(), b.top() - a.bottom()});
+      const QPointF ca = QRectF(a).center(), cb = QRectF(b).center();
+      const double dist = std::hypot(gx, gy) * 1000 + std::hypot(ca.x() - cb.x(), ca.y() - cb.y());
+      if (dist < best) {
+        best = dist;
+        out[e] = AnsiToUtf8(l->Text());
+      }
+    }
+  }
+  return out;
+}
+
+std::string Number(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+// What a display shows, as the user reads it.
+std::string ShownValue(const TFP_Element* e) {
+  if (auto* n = qobject_cast<const TNumDisplay*>(e); n && n->TextMode()) return AnsiToUtf8(n->NDUserText());
+  if (auto* n = qobject_cast<const TNumDisplay*>(e)) {
+    std::string s = AnsiToUtf8(n->ValueText());
+    while (!s.empty() && s.front() == ' ') s.erase(s.begin());
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    const std::string unit = AnsiToUtf8(n->ShownUnit());
+    return unit.empty() ? s : s + " " + unit;
+  }
+  if (auto* led = qobject_cast<const TPLED*>(e)) return led->Eingeschaltet() ? "on" : "off";
+  if (auto* a = qobject_cast<const TASCII_Display*>(e)) return a->Memo()->toPlainText().toStdString();
+  // Other displays by what they are given.
+  const TIOBauteil& c = *e->OwnerComponent;
+  std::string s;
+  for (int i = 0; i < c.InputCount(); ++i) {
+    if (i) s += ",";
+    s += c.Input(i).IsStringPin() ? AnsiToUtf8(c.GetInputString(i)) : Number(static_cast<double>(c.GetInputValue(i)));
+  }
+  return s;
+}
+
+// An analyser channel: its level changes over the capture.
+std::string Trace(const TKanalDisplay& t) {
+  int changes = 0;
+  for (int i = 2; i <= 100; ++i) changes += t.Samples[i] != t.Samples[i - 1];
+  if (changes == 0) return t.Samples[1] ? "flat high" : "flat low";
+  return std::to_string(changes) + (changes == 1 ? " change" : " changes");
+}
+
+// Labelled display -> what it shows, alike displays under one label joined left to right.
+std::map<std::string, std::string> Readings(TDesign& d) {
+  const auto labels = LabelsOf(d);
+  std::map<std::string, std::vector<const TFP_Element*>> by;
+  for (const auto& [e, text] : labels)
+    if (IsDisplay(e)) by[text].push_back(e);
+  std::map<std::string, std::string> out;
+  for (auto& [text, es] : by) {
+    std::sort(es.begin(), es.end(), [](const TFP_Element* a, const TFP_Element* b) {
+      return std::make_pair(a->y(), a->x()) < std::make_pair(b->y(), b->x());
+    });
+    std::string v;
+    for (const TFP_Element* e : es) v += (v.empty() ? "" : " ") + ShownValue(e);
+    out[text] = v;
+  }
+  for (const TFP_Element* e : d.Elements())
+    if (auto* a = qobject_cast<const TFP_Analyser*>(e); a && a->Window())
+      for (int i = 0; i < 8; ++i) out[AnsiToUtf8(a->Window()->Labels[i]->Text())] = Trace(*a->Window()->Traces[i]);
+  return out;
+}
+
+// The input element a label names; nullptr when there is none.
+TFP_Element* InputLabelled(TDesign& d, const std::string& label) {
+  for (const auto& [e, text] : LabelsOf(d))
+    if (text == label && IsInput(e)) return const_cast<TFP_Element*>(e);
+  return nullptr;
+}
+
+// The user's input through the element; `steps` runs the board while a key is held.
+void Set(TFP_Element* e, const std::string& value, const std::function<void(int)>& steps) {
+  if (auto* s = qobject_cast<TSchalter*>(e)) {
+    const QPoint centre = s->rect().center();
+    QWidget* target = s->childAt(centre) ? s->childAt(centre) : s;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(s, centre));
+  } else if (auto* sl = qobject_cast<TSlider*>(e)) {
+    sl->SetWert(std::stod(value));
+  } else if (auto* p = qobject_cast<TPoti*>(e)) {
+    p->SetValue(std::stod(value));
+  } else if (auto* v = qobject_cast<TValueEdit*>(e)) {
+    QLineEdit* field = v->EditField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QString::fromStdString(value));
+    QTest::keyClick(field, Qt::Key_Return);
+  } else if (auto* h = qobject_cast<THexInput*>(e)) {
+    h->SetStand(std::stoi(value, nullptr, 0));
+  } else if (auto* list = qobject_cast<TAuswahlliste*>(e)) {
+    const auto entries = list->Entries();
+    const auto it = std::find(entries.begin(), entries.end(), Utf8ToAnsi(value));
+    ASSERT_NE(it, entries.end()) << value;
+    list->Select(static_cast<int>(it - entries.begin()));
+  } else if (auto* set = qobject_cast<TSetliste*>(e)) {
+    int found = -1;
+    for (int i = 0; i < set->List()->count(); ++i)
+      if (set->List()->item(i)->text() == QString::fromStdString(value)) found = i;
+    ASSERT_GE(found, 0) << value;
+    // A click on the entry, as the user picks it.
+    QListWidget* l = set->List();
+    const QPoint at = l->visualItemRect(l->item(found)).center();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+  } else if (auto* k = qobject_cast<TTastatur*>(e)) {
+    // Each key held for a few steps, as a hand holds it.
+    for (char ch : value) {
+      QTest::keyPress(k->Memo(), ch);
+      steps(5);
+      QTest::keyRelease(k->Memo(), ch);
+      steps(5);
+    }
+  } else {
+    ADD_FAILURE() << "no way to set " << e->ClassName();
+  }
+}
+
+bool Matches(const std::string& want, const std::string& got) {
+  if (want == "*") return !got.empty();
+  if (want.size() > 1 && want[0] == '>') {
+    char* end = nullptr;
+    const double v = std::strtod(got.c_str(), &end);
+    return end != got.c_str() && v > std::stod(want.substr(1));
+  }
+  return want == got;
+}
+
+class ExamplesShow : public ::testing::TestWithParam<std::size_t> {
+ protected:
+  static void SetUpTestSuite() {
+    InitTranslator();
+    // A home of the suite's own: the trust the examples are given here stays out of the
+    // other tests' folder, which still ask the question.
+    UsePrivateHome();
+    home_ = std::getenv("KELVANTO_HOME");
+    const std::string own = files::TempDir() + "examples_show_home/";
+    files::MakeDirs(own);
+    ::setenv("KELVANTO_HOME", own.c_str(), 1);
+    files::RemoveFile(files::SettingsDir() + "EXPKEL.INI");
+    files::RemoveFile(files::SettingsDir() + "Trust.ini");
+    ui_ = std::make_unique<ui::ScopedScriptedUi>();
+    program_ = std::exchange(ProgramFolder, std::string(KEL_BUILD_DIR) + "/");
+    w_ = std::make_unique<TForm1>(false);
+    w_->resize(1000, 700);
+    w_->StartUp(TCommandLine{});
+    w_->SetFastMode(false);
+  }
+  static void TearDownTestSuite() {
+    w_->SetFastMode(true);
+    w_->Project().NewProject();
+    w_.reset();
+    ui_.reset();
+    ProgramFolder = program_;
+    LanguageIndex = 0;
+    ::setenv("KELVANTO_HOME", home_.c_str(), 1);
+  }
+  static std::unique_ptr<ui::ScopedScriptedUi> ui_;
+  static std::unique_ptr<TForm1> w_;
+  static std::string program_;
+  static std::string home_;
+};
+std::unique_ptr<ui::ScopedScriptedUi> ExamplesShow::ui_;
+std::unique_ptr<TForm1> ExamplesShow::w_;
+std::string ExamplesShow::program_;
+std::string ExamplesShow::home_;
+
+TEST_P(ExamplesShow, EveryLabelledDisplayShowsWhatItsTextSays) {
+  const examples::Expectation& x = examples::Expectations()[GetParam()];
+  TForm1& w = *w_;
+  TDesign& d = *w.Panel().MainDesign();
+  // The labels, in every language: each input and each display the expectation names is there,
+  // and every labelled display is in the expectation.
+  for (int l = 0; l < 3; ++l) {
+    SCOPED_TRACE(kDirs[l]);
+    const std::string file = FileIn(x, l);
+    LanguageIndex = static_cast<std::uint8_t>(l);
+    ui_->Answers = {ui::idNo};
+    w.Project().NewProject();
+    ASSERT_TRUE(w.Project().OpenProject(file)) << file;
+    for (const examples::Setting& s : x.Set)
+      EXPECT_NE(InputLabelled(d, s.Label.Text[l]), nullptr) << "no input labelled \"" << s.Label.Text[l] << "\"";
+    const auto readings = Readings(d);
+    std::set<std::string> expected;
+    for (const examples::Showing& s : x.Shows) {
+      if (!*s.Label.Text[l]) continue;
+      expected.insert(s.Label.Text[l]);
+      EXPECT_TRUE(readings.count(s.Label.Text[l])) << "no display labelled \"" << s.Label.Text[l] << "\"";
+    }
+    for (const auto& [label, value] : readings)
+      EXPECT_TRUE(expected.count(label)) << "\"" << label << "\" (now \"" << value << "\") has no expectation";
+  }
+
+  // The values, in English: F9 as the key does, the inputs, the steps.
+  LanguageIndex = 1;
+  w.SetLanguage(1);
+  w.Project().NewProject();
+  ASSERT_TRUE(w.Project().OpenProject(FileIn(x, 1)));
+  ScopedFakeClock time;
+  // A device that waits (a relay's settling time, a module's answer) sleeps on the test's
+  // clock: its wait ends after the time it asks for, as on a real one.
+  struct SleepOnTheClock : TRunPlatform {
+    SleepOnTheClock(TRunPlatform& real, FakeClock& c) : real_(real), clock_(c) { SetRunPlatform(this); }
+    ~SleepOnTheClock() override { SetRunPlatform(&real_); }
+    void ProcessMessages(bool excludeUserInput) override { real_.ProcessMessages(excludeUserInput); }
+    bool ProcessPendingMessages() override { return real_.ProcessPendingMessages(); }
+    void FastLoopPass() override { real_.FastLoopPass(); }
+    void EndPreparation() override { real_.EndPreparation(); }
+    void Sleep(int ms) override { clock_.AdvanceMs(ms); }
+    TRunPlatform& real_;
+    FakeClock& clock_;
+  } sleeps(RunPlatform(), time);
+  ui_->Answers = {ui::idYes};  // the trust question of an example that acts outside the program
+  ui_->Boxes.clear();
+  w.activateWindow();
+  (void)QTest::qWaitForWindowActive(&w);  // best effort: the key goes to the window itself
+  QTest::keyClick(&w, Qt::Key_F9);
+  ASSERT_TRUE(Running) << (ui_->Boxes.empty() ? std::string() : ui_->Boxes.front().Text);
+  // The test steps the board itself, on its clock: the window's timers stay still.
+  auto still = [&] {
+    w.RunLoop().TickTimer().SetEnabled(false);
+    w.RunLoop().SimTimer().SetEnabled(false);
+  };
+  still();
+  auto steps = [&](int n) {
+    for (int i = 1; i <= n && Running; ++i) {
+      time.AdvanceMs(1);
+      w.Project().MainPlatine().Step();
+      if (i % 50 == 0) {
+        w.RunLoop().Controller().TickTimerTimer();
+        still();
+        QApplication::processEvents();
+      }
+    }
+  };
+  steps(20);
+  for (const examples::Setting& s : x.Set)
+    if (TFP_Element* e = InputLabelled(d, s.Label.Text[1])) {
+      Set(e, s.Value, steps);
+      steps(5);
+    }
+  steps(x.Steps);
+  QApplication::processEvents();
+  const auto readings = Readings(d);
+  for (const examples::Showing& s : x.Shows) {
+    if (!*s.Label.Text[1]) continue;
+    const auto it = readings.find(s.Label.Text[1]);
+    if (it == readings.end()) continue;  // said above
+    EXPECT_TRUE(Matches(s.Value, it->second))
+        << "\"" << s.Label.Text[1] << "\" shows \"" << it->second << "\", not \"" << s.Value << "\"";
+  }
+  ASSERT_TRUE(Running) << "the run ended by itself";
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_FALSE(Running);
+  for (const auto& box : ui_->Boxes)
+    if (box.Caption != "Trust this project?") ADD_FAILURE() << "message box: " << box.Caption << ": " << box.Text;
+  ui_->Answers = {ui::idNo};
+  w.Project().NewProject();
+  w.SetLanguage(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ExamplesShow, ::testing::Range<std::size_t>(0, examples::Expectations().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& i) {
+                           std::string n = examples::Expectations()[i.param].File[1];
+                           n = n.substr(0, n.find('.'));
+                           for (char& c : n)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });
+
+// Every example the build wrote has its expectation.
+TEST(ExamplesShowAll, EveryExampleHasAnExpectation) {
+  std::string missing;
+  int count = 0;
+  if (DIR* dir = opendir((std::string(KEL_BUILD_DIR) + "/Beispiele").c_str())) {
+    while (dirent* e = readdir(dir)) {
+      const std::string n = e->d_name;
+      if (n.size() < 5 || n.substr(n.size() - 4) != ".prj") continue;
+      ++count;
+      if (!examples::ExpectationOf(n)) missing += " " + n;
+    }
+    closedir(dir);
+  }
+  ASSERT_GE(count, 30);
+  EXPECT_TRUE(missing.empty()) << "examples without expectation:" << missing;
+}
+
+}  // namespace
