@@ -427,13 +427,9 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
       {"E_Mail.prj", "Systemkomponenten.prj", "Benutzerbibliothek.prj"},
       {"E_mail.prj", "System_components.prj", "User_library.prj"},
       {"Courriel.prj", "Composants_systeme.prj", "Bibliotheque_utilisateur.prj"}};
-  // The files example writes beside itself, in the folder where the system components' example
-  // starts a program: once that start was allowed (the examples run in name order), those are
-  // writes in the tree of a started program, and its question lists them.
-  static const char* const filesExample[3] = {"Dateien.prj", "Files.prj", "Fichiers.prj"};
-  static const char* const systemExample[3] = {"Systemkomponenten.prj", "System_components.prj", "Composants_systeme.prj"};
-  std::set<std::string> expected = actOutside[language];
-  if (std::string(systemExample[language]) < filesExample[language]) expected.insert(filesExample[language]);
+  // The files example writes its data into the user's data folder, not beside itself, so the
+  // program the system components' example starts (in the same folder) is not its concern.
+  const std::set<std::string>& expected = actOutside[language];
   EXPECT_EQ(askedTrust, expected);
   w.Project().NewProject();
   LanguageIndex = 0;
