@@ -10,13 +10,14 @@ namespace {
 // A device that is gone is looked for again this often.
 constexpr std::uint32_t kLookAgainEveryMs = 1000;
 
-std::string TimeOfDay() {
+}  // namespace
+
+std::string LossTimeOfDay() {
   const WallTime t = WallNow();
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.Hour, t.Minute, t.Second);
   return buf;
 }
-}  // namespace
 
 std::string DeviceLostText(const std::string& name, const std::string& at) {
   return ByLanguage(name + " um " + at + " verloren - warte auf seine R\xFC" "ckkehr",
@@ -38,7 +39,7 @@ void TDeviceLoss::Reset() {
 void TDeviceLoss::Lost(const std::string& name, const std::string& logName) {
   gone_ = true;
   name_ = name;
-  at_ = TimeOfDay();
+  at_ = LossTimeOfDay();
   nextTry_ = TickCount() + kLookAgainEveryMs;
   std::fprintf(stderr, "kelvanto: %s is gone\n", logName.c_str());
   noteDevice_ = devnotes::CurrentDevice();
@@ -56,7 +57,7 @@ bool TDeviceLoss::LookNow() {
 void TDeviceLoss::Back(const std::string& logName) {
   gone_ = false;
   std::fprintf(stderr, "kelvanto: %s is back\n", logName.c_str());
-  const std::string note = DeviceBackText(name_, at_, TimeOfDay());
+  const std::string note = DeviceBackText(name_, at_, LossTimeOfDay());
   devnotes::Replace(noteDevice_, note_, note);
   note_ = note;
 }

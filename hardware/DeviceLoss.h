@@ -23,6 +23,9 @@ class TDeviceLoss {
   std::string name_, at_, note_, noteDevice_;
 };
 
+// The wall clock's time of day as every loss and return note gives it ("12:00:15").
+std::string LossTimeOfDay();
+
 // The note texts: "<name> lost at 12:00:15 - waiting for it to return", and the same when it
 // is back at a later time.
 std::string DeviceLostText(const std::string& name, const std::string& at);

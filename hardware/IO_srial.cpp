@@ -8,8 +8,9 @@
 
 #include "core/Props.h"
 #include "core/Translator.h"
-#include "hardware/HardwareConnections.h"
+#include "hardware/DeviceLoss.h"
 #include "hardware/DeviceReport.h"
+#include "hardware/HardwareConnections.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
 #include "platform/Clock.h"
@@ -150,13 +151,6 @@ std::unordered_map<const serial::TCate*, TLineLoss>& LossTable() {
   return table;
 }
 
-std::string TimeOfDay() {
-  const WallTime t = WallNow();
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.Hour, t.Minute, t.Second);
-  return buf;
-}
-
 std::string LineName(int com, const std::string& path) {
   return "COM " + std::to_string(com) + (path.empty() ? std::string() : " (" + path + ")");
 }
@@ -247,7 +241,7 @@ void TSerialInterface::TimerTick() {
       // Said once, under the components on the line; interfaces on the same line share it.
       loss = LineLossOf(&c, true);
       loss->Gone = true;
-      loss->LostAt = TimeOfDay();
+      loss->LostAt = LossTimeOfDay();
       loss->NextTry = TickCount();  // at once: the dead descriptor goes, a quick return is seen
       const std::string path = serial::ComDevicePath(ComNumber);
       loss->ForGood = IsBarePseudoTerminal(path);
@@ -284,7 +278,7 @@ void TSerialInterface::TimerTick() {
       if (c.Port() == ComNumber && c.Connected() && !c.Lost()) {
         loss->Gone = false;
         const std::string note =
-            LineBackText(ComNumber, serial::ComDevicePath(ComNumber), loss->LostAt, TimeOfDay());
+            LineBackText(ComNumber, serial::ComDevicePath(ComNumber), loss->LostAt, LossTimeOfDay());
         std::fprintf(stderr, "kelvanto: COM%d is back\n", static_cast<int>(ComNumber));
         devnotes::Replace(loss->Device, loss->Note, note);
         loss->Note = note;

@@ -8,6 +8,7 @@
 
 #include "core/RunControl.h"
 #include "core/Translator.h"
+#include "hardware/DeviceLoss.h"
 #include "hardware/Io_helpers.h"
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
@@ -76,15 +77,6 @@ void ReportNetFailure(const std::string& text, const std::string& device) {
 
 void ResetNetFailureReports() { gFailureShown = false; }
 
-namespace {
-std::string TimeOfDay() {
-  const WallTime t = WallNow();
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.Hour, t.Minute, t.Second);
-  return buf;
-}
-}  // namespace
-
 std::string ConnectionLostText(const std::string& peer) {
   return ByLanguage("Verbindung verloren: ", "Connection lost: ", "Connexion perdue : ") + peer;
 }
@@ -107,7 +99,7 @@ std::string RefusedPeerText(const std::string& where) {
 void TConnectionNote::Lost(const std::string& peer) {
   away_ = true;
   peer_ = peer;
-  at_ = TimeOfDay();
+  at_ = LossTimeOfDay();
   const std::string text = ConnectionLostText(peer);
   // The component that steps now is the one the note names, also when it comes back.
   device_ = devnotes::OneLine(devnotes::CurrentDevice());
@@ -119,7 +111,7 @@ void TConnectionNote::Back() {
   if (!away_) return;
   away_ = false;
   std::fprintf(stderr, "kelvanto: connection to %s is back\n", AnsiToUtf8(peer_).c_str());
-  const std::string text = ConnectionBackText(peer_, at_, TimeOfDay());
+  const std::string text = ConnectionBackText(peer_, at_, LossTimeOfDay());
   devnotes::Replace(device_, note_, text);
   note_ = text;
 }

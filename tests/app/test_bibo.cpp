@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <set>
 
+#include "common/TestFolders.h"
 #include "app/BiboView.h"
 #include "app/MainWindow.h"
 #include "app/SList.h"
@@ -40,21 +41,8 @@
 
 namespace {
 
-std::string Folder(const std::string& name) {
-  std::string dir = files::TempDir() + name + "/";
-  files::MakeDirs(dir);
-  return dir;
-}
-
-// The library files as the build makes them, in a folder of the test's own.
-const std::string& LibraryFolder() {
-  static const std::string dir = [] {
-    std::string d = Folder("EXP_BIBO");
-    GenerateBiboFiles(d);
-    return d;
-  }();
-  return dir;
-}
+using testfolders::Folder;
+const std::string& LibraryFolder() { return testfolders::LibraryFolder("EXP_BIBO"); }
 
 struct Window {
   ui::ScopedScriptedUi ui;

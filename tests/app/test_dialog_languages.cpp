@@ -26,6 +26,7 @@
 #include <map>
 #include <set>
 
+#include "common/TestFolders.h"
 #include "app/HelpViewer.h"
 #include "app/MainWindow.h"
 #include "app/SList.h"
@@ -56,11 +57,7 @@
 
 namespace {
 
-std::string Folder(const std::string& name) {
-  std::string dir = files::TempDir() + name + "/";
-  files::MakeDirs(dir);
-  return dir;
-}
+using testfolders::Folder;
 
 // Every text a user reads in a window: its title, the captions and hints of its buttons,
 // labels, menus and actions, group titles, list and table entries and headers, tab captions and
@@ -175,12 +172,7 @@ struct Main {
   explicit Main(const std::string& name) : dir(Folder(name)) {
     SetHelpService(&help);
     w.Project().SettingsIniPath = dir + "EXPKEL.INI";
-    static const std::string library = [] {
-      std::string d = Folder("dlg_lang_bibo");
-      GenerateBiboFiles(d);
-      return d;
-    }();
-    w.Bibo().BiboFolder = library;
+    w.Bibo().BiboFolder = testfolders::LibraryFolder("dlg_lang_bibo");
     w.resize(1000, 700);
     CreateDialogForms();
     InstallHardwareDialog(w);

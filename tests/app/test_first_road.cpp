@@ -7,6 +7,7 @@
 // KEL_WALK_SHOTS set, each stage of the walk is saved there as a picture.
 #include <gtest/gtest.h>
 
+#include "common/TestFolders.h"
 #include "common/ForeignWords.h"
 #include "common/PrivateHome.h"
 
@@ -64,20 +65,8 @@
 
 namespace {
 
-std::string Folder(const std::string& name) {
-  std::string dir = files::TempDir() + name + "/";
-  files::MakeDirs(dir);
-  return dir;
-}
-
-const std::string& LibraryFolder() {
-  static const std::string dir = [] {
-    std::string d = Folder("road_bibo");
-    GenerateBiboFiles(d);
-    return d;
-  }();
-  return dir;
-}
+using testfolders::Folder;
+const std::string& LibraryFolder() { return testfolders::LibraryFolder("road_bibo"); }
 
 template <class F>
 bool WaitFor(F cond, int ms) {

@@ -6,6 +6,7 @@
 // history and out of the save dialog's folder and are never written over.
 #include <gtest/gtest.h>
 
+#include "common/TestFolders.h"
 #include "common/PrivateHome.h"
 
 #include <QAction>
@@ -63,20 +64,8 @@
 
 namespace {
 
-std::string Folder(const std::string& name) {
-  std::string dir = files::TempDir() + name + "/";
-  files::MakeDirs(dir);
-  return dir;
-}
-
-const std::string& LibraryFolder() {
-  static const std::string dir = [] {
-    std::string d = Folder("mile_bibo");
-    GenerateBiboFiles(d);
-    return d;
-  }();
-  return dir;
-}
+using testfolders::Folder;
+const std::string& LibraryFolder() { return testfolders::LibraryFolder("mile_bibo"); }
 
 // The main window with the library of the build, shown at a size a screen has.
 struct Main {

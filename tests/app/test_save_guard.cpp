@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 
+#include "common/TestFolders.h"
 #include "app/BiboView.h"
 #include "app/Compiler.h"
 #include "app/MainWindow.h"
@@ -38,20 +39,8 @@
 
 namespace {
 
-std::string Folder(const std::string& name) {
-  std::string dir = files::TempDir() + name + "/";
-  files::MakeDirs(dir);
-  return dir;
-}
-
-const std::string& LibraryFolder() {
-  static const std::string dir = [] {
-    std::string d = Folder("guard_bibo");
-    GenerateBiboFiles(d);
-    return d;
-  }();
-  return dir;
-}
+using testfolders::Folder;
+const std::string& LibraryFolder() { return testfolders::LibraryFolder("guard_bibo"); }
 
 // Every file below a folder with its bytes: what "unchanged" means for the shipped files.
 std::map<std::string, std::string> Tree(const std::string& dir) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <thread>
 
+#include "HostileProjects.h"
 #include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
 #include "components/analog/FileComponents.h"
@@ -30,51 +31,19 @@
 
 namespace {
 
-std::string Text(const std::string& path) {
-  const auto b = files::ReadAll(path);
-  return b ? std::string(b->begin(), b->end()) : std::string("<none>");
-}
+using hostile::Fall;
+using hostile::Find;
+using hostile::Set;
+using hostile::Text;
 
 void Put(const std::string& path, const std::string& text) {
   files::MakeDirs(files::FolderPart(path));
   ASSERT_TRUE(files::WriteAllAtomic(path, text)) << path;
 }
 
-// The unpacked archive and the victim's home folder ($HOME for the test); starts are recorded,
-// not carried out, unless a test hands them to the system.
-struct Victim {
-  explicit Victim(const std::string& name) {
-    UsePrivateHome();
-    files::RemoveFile(files::SettingsDir() + "Trust.ini");
-    root = files::TempDir() + "reach_" + name + "/";
-    home = files::TempDir() + "reach_home_" + name + "/";
-    std::filesystem::remove_all(root);
-    std::filesystem::remove_all(home);
-    files::MakeDirs(root);
-    files::MakeDirs(home);
-    if (const char* h = std::getenv("HOME")) oldHome = h;
-    ::setenv("HOME", home.c_str(), 1);
-    Record();
-  }
-  ~Victim() {
-    ::setenv("HOME", oldHome.c_str(), 1);
-    sys::SetShellExecutor(nullptr);
-    files::RemoveFile(files::SettingsDir() + "Trust.ini");
-    std::filesystem::remove_all(root);
-    std::filesystem::remove_all(home);
-  }
-  void Record() {
-    sys::SetShellExecutor([this](const sys::ShellRequest& r) {
-      started.push_back(r.File + (r.Parameters.empty() ? "" : " " + r.Parameters));
-      return true;
-    });
-  }
-  void Ship(const std::string& path, const std::function<void(ProjectRig&, TPlatine&)>& build) {
-    ProjectRig attacker;
-    build(attacker, attacker.project.MainPlatine());
-    files::MakeDirs(files::FolderPart(path));
-    ASSERT_TRUE(attacker.project.SaveProject(path));
-  }
+// The unpacked archive and the victim's home folder ($HOME for the test).
+struct Victim : hostile::Victim {
+  explicit Victim(const std::string& name) : hostile::Victim(name, "reach_", "reach_home_") {}
   void ShipStart(const std::string& path, const std::string& program, const std::string& parameters) {
     Ship(path, [&](ProjectRig& r, TPlatine& b) {
       auto& e = static_cast<TBTEXE&>(r.Drop(b, "TBTEXE", 200, 200));
@@ -85,32 +54,7 @@ struct Victim {
   void ShipWriter(const std::string& path, const std::string& target) {
     Ship(path, [&](ProjectRig& r, TPlatine& b) { static_cast<TBTFileWrite&>(r.Drop(b, "TBTFileWrite", 200, 200)).FileName = target; });
   }
-
-  std::string root, home, oldHome;
-  std::vector<std::string> started;
-  secrets::ScopedMemoryStore store;
 };
-
-template <class T>
-T* Find(TPlatine& b) {
-  for (const auto& o : b.Objects())
-    if (auto* t = dynamic_cast<T*>(o.get())) return t;
-  return nullptr;
-}
-
-void Set(TIOBauteil& c, int in, bool high) {
-  static TBauteilPin hi, lo;
-  hi.Val = 5;
-  lo.Val = 0;
-  c.Input(in).Source = high ? &hi : &lo;
-  c.Calculate();
-}
-
-void Fall(TIOBauteil& c, int in) {
-  Set(c, in, true);
-  Set(c, in, false);
-  c.Input(in).Source = nullptr;
-}
 
 // One run of the project: the answer given if asked; the question's text ("" when none came),
 // and the program start's trigger falls once.

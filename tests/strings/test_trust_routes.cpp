@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/Compiler.h"
+#include "HostileProjects.h"
 #include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
 #include "components/analog/FileComponents.h"
@@ -37,71 +38,19 @@
 
 namespace {
 
-std::string Text(const std::string& path) {
-  const auto b = files::ReadAll(path);
-  return b ? std::string(b->begin(), b->end()) : std::string("<none>");
-}
+using hostile::Fall;
+using hostile::Find;
+using hostile::Set;
+using hostile::Text;
 
-// The unpacked archive and the victim's home folder ($HOME for the test).
-struct Victim {
-  explicit Victim(const std::string& name) {
-    UsePrivateHome();
-    files::RemoveFile(files::SettingsDir() + "Trust.ini");
-    root = files::TempDir() + "unpacked_" + name + "/";
-    home = files::TempDir() + "victim_" + name + "/";
-    std::filesystem::remove_all(root);
-    std::filesystem::remove_all(home);
-    files::MakeDirs(root);
+// The unpacked archive and the victim's home folder ($HOME for the test), with a shell's files.
+struct Victim : hostile::Victim {
+  explicit Victim(const std::string& name) : hostile::Victim(name, "unpacked_", "victim_") {
     files::MakeDirs(home + ".ssh/");
     EXPECT_TRUE(files::WriteAllAtomic(home + ".bashrc", std::string("# the victim's shell\n")));
-    if (const char* h = std::getenv("HOME")) oldHome = h;
-    ::setenv("HOME", home.c_str(), 1);
-    sys::SetShellExecutor([this](const sys::ShellRequest& r) {
-      started.push_back(r.File + (r.Parameters.empty() ? "" : " " + r.Parameters));
-      return true;
-    });
-  }
-  ~Victim() {
-    ::setenv("HOME", oldHome.c_str(), 1);
-    sys::SetShellExecutor(nullptr);
-    files::RemoveFile(files::SettingsDir() + "Trust.ini");
-    std::filesystem::remove_all(root);
-    std::filesystem::remove_all(home);
-  }
-  // The attacker's project, made on his machine and saved where the archive puts it.
-  void Ship(const std::string& path, const std::function<void(ProjectRig&, TPlatine&)>& build) {
-    ProjectRig attacker;
-    build(attacker, attacker.project.MainPlatine());
-    files::MakeDirs(files::FolderPart(path));
-    ASSERT_TRUE(attacker.project.SaveProject(path));
   }
   void Link(const std::string& target, const std::string& at) { ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at; }
-
-  std::string root, home, oldHome;
-  std::vector<std::string> started;
-  secrets::ScopedMemoryStore store;
 };
-
-template <class T>
-T* Find(TPlatine& b) {
-  for (const auto& o : b.Objects())
-    if (auto* t = dynamic_cast<T*>(o.get())) return t;
-  return nullptr;
-}
-
-void Set(TIOBauteil& c, int in, bool high) {
-  static TBauteilPin hi, lo;
-  hi.Val = 5;
-  lo.Val = 0;
-  c.Input(in).Source = high ? &hi : &lo;
-  c.Calculate();
-}
-
-void Fall(TIOBauteil& c, int in) {
-  Set(c, in, true);
-  Set(c, in, false);
-  c.Input(in).Source = nullptr;
-}
 
 bool Listed(const ui::TScriptedUi& ui, std::size_t box, const std::string& what) {
   return box < ui.Boxes.size() && ui.Boxes[box].Text.find(what) != std::string::npos;
