@@ -27,6 +27,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A Python peer of the test's: it prints its port and process id first, and ends with the test.
+struct PythonPeer {
+  explicit PythonPeer(const std::string& command) : f(popen(command.c_str(), "r")) {
+    if (f && std::fscanf(f, "%d %d", &port, &pid) != 2) port = pid = 0;
+  }
+  ~PythonPeer() {
+    if (pid > 0) ::kill(pid, SIGTERM);
+    if (f) pclose(f);
+  }
+  PythonPeer(const PythonPeer&) = delete;
+  PythonPeer& operator=(const PythonPeer&) = delete;
+  FILE* f;
+  int port = 0, pid = 0;
+};
+
 TEST(WebBrowser, NavigatesReportsBusyAndTitle) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a display: run under xvfb-run";
   ProjectRig rig;
@@ -116,18 +131,9 @@ for s in (other, local): threading.Thread(target=s.serve_forever, daemon=True).s
 print(local.server_address[1], os.getpid(), flush=True)
 threading.Event().wait()
 )";
-  FILE* server = popen(("/usr/bin/python3 " + script + " " + log).c_str(), "r");
-  ASSERT_NE(server, nullptr);
-  int port = 0, pid = 0;
-  ASSERT_EQ(std::fscanf(server, "%d %d", &port, &pid), 2);
-  struct Stop {
-    FILE* f;
-    int pid;
-    ~Stop() {
-      ::kill(pid, SIGTERM);
-      pclose(f);
-    }
-  } stop{server, pid};
+  PythonPeer server("/usr/bin/python3 " + script + " " + log);
+  ASSERT_NE(server.port, 0);
+  const int port = server.port;
   const std::string local = "http://127.0.0.1:" + std::to_string(port) + "/";
 
   InstallWebEngineBrowser();
@@ -187,24 +193,14 @@ TEST(WebBrowser, ALocalPageReadsNothingOutsideItsFolder) {
   fs::create_symlink(secret, rig.dir + "inside.txt");
   // A listener on this machine, which writes down whatever reaches it.
   const std::string log = (outside / "listener.log").string();
-  FILE* listener = popen(("/usr/bin/python3 -c 'import os,socket,sys\n"
+  PythonPeer listener(("/usr/bin/python3 -c 'import os,socket,sys\n"
                           "s=socket.socket();s.bind((\"127.0.0.1\",0));s.listen(8)\n"
                           "print(s.getsockname()[1],os.getpid(),flush=True)\n"
                           "while True:\n"
                           " c,a=s.accept();open(sys.argv[1],\"ab\").write(b\"connection\\n\"+c.recv(4096));c.close()' " +
-                          log).c_str(),
-                         "r");
-  ASSERT_NE(listener, nullptr);
-  int port = 0, pid = 0;
-  ASSERT_EQ(std::fscanf(listener, "%d %d", &port, &pid), 2);
-  struct Stop {
-    FILE* f;
-    int pid;
-    ~Stop() {
-      ::kill(pid, SIGTERM);
-      pclose(f);
-    }
-  } stop{listener, pid};
+                          log));
+  ASSERT_NE(listener.port, 0);
+  const int port = listener.port;
   std::ofstream(rig.dir + "beside.txt") << "BESIDE-OK";
   std::ofstream(rig.dir + "pic.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)";
   std::ofstream(rig.dir + "page.html") << R"(<html><head><title>start</title></head><body>
