@@ -24,11 +24,35 @@ std::string DocumentsFolder() {
 // The place a path reaches: links followed and "." and ".." taken out, as far as the path
 // exists, the rest kept as written (a file about to be made); with a slash at the end. A save
 // through a link to the program's folder, or through "..", writes there all the same.
+// A link whose target does not exist yet is followed too: writing through it makes the file
+// where it points, and the canonical form stops short of it.
 std::string Reached(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path p(AnsiToUtf8(files::NativeSeparators(path)));
-  std::filesystem::path r = std::filesystem::weakly_canonical(p, ec);
-  if (ec) r = p.lexically_normal();
+  namespace fs = std::filesystem;
+  auto canonical = [](const fs::path& p) {
+    std::error_code ec;
+    fs::path r = fs::weakly_canonical(p, ec);
+    return ec ? p.lexically_normal() : r;
+  };
+  fs::path r = canonical(fs::path(AnsiToUtf8(files::NativeSeparators(path))));
+  // As many links as the system itself follows in one path.
+  for (int hops = 0; hops < 40; ++hops) {
+    fs::path prefix;
+    bool followed = false;
+    for (auto it = r.begin(); it != r.end() && !followed; ++it) {
+      prefix /= *it;
+      std::error_code ec;
+      const fs::file_status st = fs::symlink_status(prefix, ec);
+      if (ec || !fs::exists(st)) break;
+      if (!fs::is_symlink(st)) continue;
+      const fs::path target = fs::read_symlink(prefix, ec);
+      if (ec) break;
+      fs::path next = target.is_absolute() ? target : prefix.parent_path() / target;
+      for (auto rest = std::next(it); rest != r.end(); ++rest) next /= *rest;
+      r = canonical(next);
+      followed = true;
+    }
+    if (!followed) break;
+  }
   return files::WithSlash(r.string());
 }
 

@@ -542,9 +542,12 @@ void TFrontplatte::ApplyWindowMode() {
       case TPanelBorder::Single: f |= Qt::MSWindowsFixedSizeDialogHint; break;
       case TPanelBorder::Sizeable: break;
     }
+    // A window the main window owns is minimised with it: a window manager minimises the whole
+    // group of a window it is asked to minimise, so a minimise button of its own would take the
+    // main window (and the board with it) off the screen too.
     if ((o.Skalierbar && !o.FullScreen) || E)
-      f |= Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
-           Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+      f |= (parentWidget() ? Qt::WindowFlags() : Qt::WindowMinimizeButtonHint) | Qt::WindowMaximizeButtonHint |
+           Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     if (windowFlags() == f) return;
     if (QWindow* native = windowHandle(); native && isVisible() && (windowFlags() & Qt::WindowType_Mask) ==
                                                                       (f & Qt::WindowType_Mask)) {

@@ -206,7 +206,15 @@ bool MayReach(TTransport transport, std::uint16_t port, std::optional<uid_t> own
 
 bool MayReachAddress(TTransport transport, std::uint32_t address, std::uint16_t port) {
   if ((ntohl(address) >> 24) != 127 && address != 0) return true;  // 0.0.0.0 reaches this machine too
-  return MayReach(transport, port, LoopbackListenerUid(transport, port));
+  const std::optional<uid_t> owner = LoopbackListenerUid(transport, port);
+  // No owner means nobody holds the port - unless the kernel's table could not be read, and then
+  // whoever holds it is not known to be ours (a datagram has no connection to check later).
+  if (!owner && !FromTable(transport, port)) {
+    std::FILE* f = std::fopen(transport == TTransport::Tcp ? "/proc/net/tcp" : "/proc/net/udp", "re");
+    if (!f) return false;
+    std::fclose(f);
+  }
+  return MayReach(transport, port, owner);
 }
 
 bool MayKeepConnection(int fd) {

@@ -75,9 +75,14 @@ struct Installed {
     }
     files::RemoveFile(hard);
     EXPECT_EQ(::link(kept.c_str(), hard.c_str()), 0);
+    // A link in the user's folder to a name not yet made in the program's folder: writing it
+    // makes the file there.
+    const std::string dangling = home + "dangling." + ext;
+    std::filesystem::remove(dangling);
+    std::filesystem::create_symlink(examples + "Made." + ext, dangling);
     const std::string up = home + "../" + files::FileNamePart(program.substr(0, program.size() - 1)) + "/";
     return {kept, examples + "New." + ext, home + "ex/Kept." + ext, home + "ex/New." + ext,
-            up + "Examples/Kept." + ext, hard};
+            up + "Examples/Kept." + ext, hard, dangling};
   }
 };
 

@@ -285,7 +285,8 @@ const std::vector<Expectation>& Expectations() {
        {},
        {{{"Zuletzt geschriebene Zeile", "Line written last", "Dernière ligne écrite"}, "*"},
         {{"Dateiende", "End of file", "Fin de fichier"}, "on"},
-        {{"Bit 0", "Bit 0", "Bit 0"}, "off"},
+        // Bit 0 of the last random byte read back: either.
+        {{"Bit 0", "Bit 0", "Bit 0"}, "*"},
         {{"Wiedergabe", "Playback", "Lecture"}, "3.91373 V"}}},
       {{"Portzugriff.prj", "Port_access.prj", "Acces_ports.prj"},
        {},

@@ -75,6 +75,14 @@ class PageFolderHold {
 class PageFiles : public QWebEngineUrlSchemeHandler {
  public:
   explicit PageFiles(PageFolderHold& folder) : folder_(folder) {}
+  // The file behind an open descriptor, as the kernel names it, inside the page's folder tree.
+  static bool OpenedInside(const QFile& f, const QString& folder) {
+    const int fd = f.handle();
+    if (fd < 0) return false;
+    const QString opened = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+    return !opened.isEmpty() && PageRequestAllowed(QUrl::fromLocalFile(opened), folder);
+  }
+
   void requestStarted(QWebEngineUrlRequestJob* job) override {
     const QUrl file = FileOf(job->requestUrl());
     const QString folder = folder_.Get();
@@ -82,10 +90,12 @@ class PageFiles : public QWebEngineUrlSchemeHandler {
       job->fail(QWebEngineUrlRequestJob::RequestDenied);
       return;
     }
-    // The file the check found, links resolved: what is read is what was judged.
+    // The file the check found, links resolved. A link may be swapped between the check and
+    // the open, so what was opened is judged once more by the descriptor's own path: what is
+    // read is what was judged.
     const QString real = QFileInfo(file.toLocalFile()).canonicalFilePath();
     auto* f = new QFile(real);
-    if (real.isEmpty() || !QFileInfo(real).isFile() || !f->open(QIODevice::ReadOnly)) {
+    if (real.isEmpty() || !QFileInfo(real).isFile() || !f->open(QIODevice::ReadOnly) || !OpenedInside(*f, folder)) {
       delete f;
       job->fail(QWebEngineUrlRequestJob::UrlNotFound);
       return;
