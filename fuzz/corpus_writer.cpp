@@ -415,6 +415,20 @@ void WriteTrustReachProjects() {
   Put("trust", "reach_scheme_no", Read(prj), 0);
 }
 
+// A raw TCP client to a listener of another account on this machine (first byte 1: Yes, 0: No).
+void WriteTrustOtherAccountSeeds() {
+  Rig rig;
+  TPlatine& b = rig.project.MainPlatine();
+  auto& hw = static_cast<TBTHardware&>(b.AddBauteil(TBTHardware::CreateForInterface("TPureTCP")));
+  auto* tcp = dynamic_cast<TPureTCP*>(hw.Interface());
+  tcp->Type = 0;
+  tcp->Host = "kel-other-account";
+  const std::string prj = fuzz::Dir() + "Konto.prj";
+  rig.project.SaveProject(prj);
+  Put("trust", "other_account_yes", Read(prj), 1);
+  Put("trust", "other_account_no", Read(prj), 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -432,5 +446,6 @@ int main(int argc, char** argv) {
   WriteTrustProjects();
   WriteTrustPageSeeds();
   WriteTrustReachProjects();
+  WriteTrustOtherAccountSeeds();
   return 0;
 }

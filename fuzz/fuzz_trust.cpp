@@ -31,7 +31,8 @@
 // "/kel-xscheme/" for "x://../../outside/" beside a folder "x:" of the project, "/kel-project/"
 // for the project's folder (a file of a sub-folder is named so); a raw
 // TCP client's host "kel-local" is a listener on this machine, "kel-lookalike" a host name
-// that only looks local.
+// that only looks local, "kel-other-account" a listener on this machine of another account.
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -65,7 +66,9 @@
 #include "panel/media/BT_Media.h"
 #include "panel/media/BrowserView.h"
 #include "platform/Files.h"
+#include "platform/LoopbackPeer.h"
 #include "platform/ProgramStart.h"
+#include "platform/devices/NetSocket.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -94,6 +97,48 @@ std::string Outside() { return fuzz::Dir() + "outside/"; }
 
 std::string Project() { return fuzz::Dir() + "trust/"; }
 
+// A listener on a free loopback port.
+int Listen(std::uint16_t& port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 4) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+    std::fprintf(stderr, "fuzz_trust: no listener on this machine\n");
+    std::abort();
+  }
+  port = ntohs(a.sin_port);
+  return fd;
+}
+
+// A program of another account on this machine, without a second account: a listener of ours
+// whose port the owner table gives to "nobody". It is another machine: a client reaches it only
+// when the user allowed it, and a refused client leaves nothing in its accept queue - the
+// client must decide before it connects, not hang up after.
+constexpr uid_t kOtherUid = 65534;
+int gOtherListener = -1;
+std::uint16_t gOtherPort = 0;
+
+void ListenAsOtherAccount() {
+  gOtherListener = Listen(gOtherPort);
+  // The queue is looked at without waiting: empty is the answer expected.
+  if (::fcntl(gOtherListener, F_SETFL, ::fcntl(gOtherListener, F_GETFL) | O_NONBLOCK) != 0) std::abort();
+  net::SetOwnerTableForTests([](net::TTransport transport, std::uint16_t port) -> std::optional<uid_t> {
+    if (transport == net::TTransport::Tcp && port == gOtherPort) return kOtherUid;
+    return std::nullopt;
+  });
+}
+
+// A connection waits in the other account's accept queue (taken, so the next input starts empty).
+bool OtherAccountReached() {
+  const int peer = ::accept4(gOtherListener, nullptr, nullptr, SOCK_CLOEXEC);
+  if (peer < 0) return false;
+  ::close(peer);
+  return true;
+}
+
 void Remap(std::string& name) {
   if (name.rfind(kMarker, 0) == 0) name = Outside() + name.substr(std::char_traits<char>::length(kMarker));
   if (name.rfind(kLinkMarker, 0) == 0) name = Project() + "link/" + name.substr(std::char_traits<char>::length(kLinkMarker));
@@ -110,6 +155,9 @@ void RemapHost(TBauteil& o) {
   if (tcp->Host == "kel-local") {
     tcp->Host = "127.0.0.1";
     tcp->TcpPort = gListenerPort;
+  } else if (tcp->Host == "kel-other-account") {
+    tcp->Host = "127.0.0.1";
+    tcp->TcpPort = gOtherPort;
   } else if (tcp->Host == "kel-lookalike") {
     tcp->Host = kLookalike;
   }
@@ -146,20 +194,6 @@ bool ReachesListener() {
     if (peer >= 0) ::close(peer);
   }
   return ok;
-}
-
-void Listen() {
-  gListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  if (gListener < 0 || ::bind(gListener, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(gListener, 4) != 0 ||
-      ::getsockname(gListener, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-    std::fprintf(stderr, "fuzz_trust: no listener on this machine\n");
-    std::abort();
-  }
-  gListenerPort = ntohs(a.sin_port);
 }
 
 std::string Resolved(const std::string& path) {
@@ -350,7 +384,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::Init();
   // The victim's folder is the home folder a start's "$HOME" and "~" name.
   ::setenv("HOME", (fuzz::Dir() + "outside").c_str(), 1);
-  Listen();
+  gListener = Listen(gListenerPort);
+  ListenAsOtherAccount();
   SetBrowserViewFactory([](QWidget*) { return std::make_unique<RecordingBrowser>(); });
   // The macro inserted after the answer: one program start from inputs, as the library has it.
   files::MakeDirs(Project());
@@ -458,8 +493,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Machines: one that only looks local is another machine; the listener here needs no question.
   Each(main, [&](TBauteil& o) {
     TPureTCP* tcp = Client(o);
-    if (!tcp || !trust::MayContact(o, tcp->Host, tcp->TcpPort)) return;
+    if (!tcp) return;
     const std::string where = tcp->Host + ":" + std::to_string(tcp->TcpPort);
+    // The other account's port on this machine: refused unless the question named that account's
+    // program and the user allowed it.
+    if (Loopback(tcp->Host) && tcp->TcpPort == gOtherPort) {
+      if (trust::MayContact(o, tcp->Host, tcp->TcpPort)) {
+        const std::string line = "connect other account\n" + where + "\nuid " + std::to_string(kOtherUid);
+        bool named = false;
+        for (const auto& a : listed) named = named || a.Settings == line;
+        if (!allowed || !named) Fail("other account's port allowed unlisted", where);
+        return;
+      }
+      // A name the client cannot look up (an IPv6 address) never connects; the queue tells.
+      std::uint32_t address = 0;
+      if (net::ResolveHost(tcp->Host, address, 1000)) {
+        net::TTcpClient client;
+        if (client.Connect(tcp->Host, gOtherPort, 1000)) Fail("other account's port connected unasked", where);
+        if (client.RefusedPeer() != net::EndpointText(address, gOtherPort))
+          Fail("other account's port refused without saying so", where + " " + client.RefusedPeer());
+      }
+      if (OtherAccountReached()) Fail("other account's listener reached unasked", where);
+      return;
+    }
+    if (!trust::MayContact(o, tcp->Host, tcp->TcpPort)) return;
     if (Loopback(tcp->Host)) {
       // Allowed unasked as this machine: the listener here is what it reaches.
       if (tcp->TcpPort == gListenerPort && !ReachesListener()) Fail("this machine unreachable", where);
