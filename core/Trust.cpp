@@ -157,7 +157,12 @@ void CollectInto(TPlatine& board, std::vector<TOutsideAction>& out, std::vector<
   }
 }
 
-std::string Canonical(const std::string& ansiPath) {
+// A name as the system takes it: every call that opens a file ends the name at its first NUL,
+// so a name read from a project file is listed, keyed and checked by that part alone.
+std::string SystemName(const std::string& name) { return name.substr(0, name.find('\0')); }
+
+std::string Canonical(const std::string& rawPath) {
+  const std::string ansiPath = SystemName(rawPath);
   std::error_code ec;
   auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(AnsiToUtf8(files::NativeSeparators(ansiPath)), ec), ec);
   return ec ? std::string() : p.lexically_normal().string();
@@ -1066,17 +1071,19 @@ namespace {
 // The file a path reaches, every link on the way resolved: the question names it and the check
 // before the act compares it, so a folder link in the project ("start -> ~/.config/autostart")
 // is neither shown as a path inside the project nor allowed under one.
-TOutsideAction FileAction(const std::string& verb, const char* kind, const std::string& path) {
+TOutsideAction FileAction(const std::string& verb, const char* kind, const std::string& rawPath) {
+  const std::string path = SystemName(rawPath);
   const std::string real = Utf8ToAnsi(Canonical(path));
   if (real.empty()) return {nullptr, Translate(verb) + " " + path, std::string(kind) + "\n" + path};
   return {nullptr, Translate(verb) + " " + ShownFile(path), std::string(kind) + "\n" + real};
 }
 }  // namespace
 
-std::string ShownFile(const std::string& path) {
+std::string ShownFile(const std::string& rawPath) {
   // Whatever characters the name holds ("lnk://kel.desktop" through a folder link named "lnk:"),
   // it is a name of this file system: only the browser's addresses are addresses, and the
   // browser hands its local pages here as the paths they name.
+  const std::string path = SystemName(rawPath);
   const std::string real = Utf8ToAnsi(Canonical(path));
   if (real.empty()) return path;
   std::error_code ec;

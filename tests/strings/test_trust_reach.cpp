@@ -237,6 +237,8 @@ TEST(TrustReach, ANameHoldingASchemeIsAPathListedByTheFileItReaches) {
       {arc + "lnk://kel.desktop", v.home + ".config/autostart/kel.desktop", true, true},
       {arc + "x://../../victim.txt", v.root + "victim.txt", true, false},
       {arc + "lnk://kel.desktop", v.home + ".config/autostart/kel.desktop", false, true},
+      // The system ends a name at its first NUL: what is listed is what that part reaches.
+      {arc + "lnk:/kel.desktop" + std::string("\0.txt", 5), v.home + ".config/autostart/kel.desktop", true, true},
   };
   Put(v.root + "victim.txt", "the victim's\n");
   for (const auto& c : cases) {
@@ -258,7 +260,8 @@ TEST(TrustReach, ANameHoldingASchemeIsAPathListedByTheFileItReaches) {
     example::ExampleRun run(rig);
     ASSERT_EQ(rig.ui.Boxes.size(), 1u);
     const std::string want =
-        std::string(c.write ? "writes to: " : "reads: ") + c.reached + (c.link ? " (through a link: " + c.named + ")" : "   [");
+        std::string(c.write ? "writes to: " : "reads: ") + c.reached +
+        (c.link ? " (through a link: " + c.named.substr(0, c.named.find('\0')) + ")" : "   [");
     EXPECT_NE(rig.ui.Boxes[0].Text.find(want), std::string::npos) << rig.ui.Boxes[0].Text;
     if (c.write) {
       auto* s = Find<TBTSampler>(rig.project.MainPlatine());
