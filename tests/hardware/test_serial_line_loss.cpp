@@ -544,8 +544,9 @@ TEST_F(LineLossTest, ALostPseudoTerminalNumberIsNeverOpenedAgainWhateverNameLead
 
 // A bridge that ends and is started again under the same number cannot be told from a terminal
 // that got the number: it is refused too, and the note says the run's start is the way back. A
-// new run opens it as any line.
-TEST_F(LineLossTest, ABridgeStartedAgainUnderItsLostNumberWaitsForTheNextRun) {
+// new run opens it as any line; in that run, the bridge killed and started under another number
+// comes back by itself.
+TEST_F(LineLossTest, ABridgeStartedAgainComesBackUnderANewNumberAndUnderItsLostOneAtTheNextRun) {
   LanguageIndex = 1;
   LinkedDevice dev(9, Link("kelR"));
   dev.Plug();
@@ -562,28 +563,46 @@ TEST_F(LineLossTest, ABridgeStartedAgainUnderItsLostNumberWaitsForTheNextRun) {
   EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:00:00 - waiting for it to return");
   dev.PlugAnyNumber();
   if (dev.Number() != number) GTEST_SKIP() << "the bridge got another number";
-  for (int t = 0; t < 3000; t += 50) {
-    Step(itf, {static_cast<Value>(t % 100 ? 5 : 0), 0, 0, 0, 0, 0, 0, 0, static_cast<Value>(t % 100 ? 0 : 5)});
-    clock.AdvanceMs(50);
-    itf.TimerTick();
-  }
+  auto send = [&](int ms) {
+    for (int t = 0; t < ms; t += 50) {
+      Step(itf, {static_cast<Value>(t % 100 ? 5 : 0), 0, 0, 0, 0, 0, 0, 0, static_cast<Value>(t % 100 ? 0 : 5)});
+      clock.AdvanceMs(50);
+      itf.TimerTick();
+    }
+  };
+  send(3000);
   EXPECT_FALSE(itf.Comm().Connected());
   EXPECT_EQ(Arrived(dev.Peer()), "");
+  const std::string refused = " - the bridge's number is gone and is not opened again while the link names it (" +
+                              number +
+                              "): a bridge started anew under another number is opened again on its own; under the "
+                              "same number, start the run again (or choose the port again under Hardware...)";
   ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
-  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:00:00 - the bridge's number is gone and is not "
-                             "opened again while the link names it (" + number + "): a bridge started anew under "
-                             "another number is opened again on its own; under the same number, start the run again "
-                             "(or choose the port again under Hardware...)");
+  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:00:00" + refused);
   itf.SimStop();
   devnotes::EndRun();
 
   devnotes::BeginRun("Start:", "Run:");
   itf.SimStart();
   ASSERT_TRUE(itf.Comm().Connected()) << "a new run opens what the map names now";
-  Step(itf, {5, 0, 5, 0, 0, 0, 0, 0, 5});
-  Step(itf, {5, 0, 5, 0, 0, 0, 0, 0, 0});
-  EXPECT_EQ(dev.Peer().Receive(1), "\x05");
+  send(200);
+  EXPECT_NE(Arrived(dev.Peer()), "");
   EXPECT_TRUE(Notes().empty()) << devnotes::Format(Notes());
+
+  wall.Set(At(10, 1, 0));
+  dev.Kill();  // its link stays behind
+  ASSERT_TRUE(WaitLost(itf.Comm()));
+  itf.TimerTick();
+  ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
+  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:01:00" + refused);
+  wall.Set(At(10, 1, 9));
+  dev.Plug();
+  const int ms = TicksUntil(itf, 2000, [&] { return itf.Comm().Connected(); });
+  ASSERT_GE(ms, 0) << "a link moved to another number is opened";
+  send(200);
+  EXPECT_NE(Arrived(dev.Peer()), "");
+  ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
+  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:01:00, back at 10:01:09");
   itf.SimStop();
 }
 
