@@ -201,6 +201,22 @@ std::string LineGoneForGoodText(int com, const std::string& path, const std::str
                            "(socat ...,link=/tmp/ttyV0)");
 }
 
+std::string LinkedNumberGoneText(int com, const std::string& path, const std::string& node, const std::string& at) {
+  const std::string line = LineName(com, path);
+  return ByLanguage(line + " um " + at + " verloren - die Nummer der Br\xFC" "cke ist vergeben und wird nicht wieder "
+                           "ge\xF6" "ffnet, solange der Link sie nennt (" + node + "): eine unter einer anderen Nummer "
+                           "neu gestartete Br\xFC" "cke wird von selbst wieder ge\xF6" "ffnet; unter derselben Nummer "
+                           "starten Sie den Lauf neu (oder w\xE4hlen Sie den Anschluss unter Hardware... neu)",
+                    line + " lost at " + at + " - the bridge's number is gone and is not opened again while the link "
+                           "names it (" + node + "): a bridge started anew under another number is opened again "
+                           "on its own; under the same number, start the run again (or choose the port again under "
+                           "Hardware...)",
+                    line + " perdu \xE0 " + at + " - le num\xE9" "ro du pont est parti et n'est plus ouvert tant que "
+                           "le lien le nomme (" + node + ") : un pont relanc\xE9 sous un autre num\xE9" "ro est rouvert "
+                           "de lui-m\xEAme ; sous le m\xEAme num\xE9" "ro, relancez l'ex\xE9" "cution (ou choisissez "
+                           "\xE0 nouveau le port sous Mat\xE9riel...)");
+}
+
 void TSerialPort::OwedAgain() {
   for (auto& p : Pins)
     if (p->Direction != 0) p->LastState = !p->GetDigital();
@@ -244,14 +260,24 @@ void TSerialInterface::TimerTick() {
       loss->LostAt = LossTimeOfDay();
       loss->NextTry = TickCount();  // at once: the dead descriptor goes, a quick return is seen
       const std::string path = serial::ComDevicePath(ComNumber);
+      // A bridge's pseudo-terminal number goes to the next terminal made, whatever name led
+      // to it: a link a killed bridge left behind names it still.
+      if (serial::IsPseudoTerminalNumber(c.Node())) c.Shun(c.Node());
       loss->ForGood = IsBarePseudoTerminal(path);
-      const std::string note = loss->ForGood ? LineGoneForGoodText(ComNumber, path, loss->LostAt)
-                                             : LineLostText(ComNumber, path, loss->LostAt);
+      const std::string leadsTo = serial::ResolvedNode(path);
+      const std::string note = loss->ForGood       ? LineGoneForGoodText(ComNumber, path, loss->LostAt)
+                               : c.Shunned(leadsTo) ? LinkedNumberGoneText(ComNumber, path, leadsTo, loss->LostAt)
+                                                    : LineLostText(ComNumber, path, loss->LostAt);
       std::fprintf(stderr, "kelvanto: COM%d (%s) hung up%s\n", static_cast<int>(ComNumber), path.c_str(),
                    loss->ForGood ? "; its pseudo-terminal number is not opened again" : "");
-      loss->Devices.clear();
-      if (!me.empty()) loss->Devices.push_back(devnotes::OneLine(me));
-      loss->Device = Joined(loss->Devices);
+      // The line keeps one note for the whole run, under every component that told of it: a
+      // second loss turns that note back, never adds one beside a "back" that is no longer true.
+      if (!me.empty() && std::find(loss->Devices.begin(), loss->Devices.end(), devnotes::OneLine(me)) ==
+                             loss->Devices.end())
+        loss->Devices.push_back(devnotes::OneLine(me));
+      const std::string device = Joined(loss->Devices);
+      if (!loss->Note.empty() && device != loss->Device) devnotes::Rename(loss->Device, loss->Note, device);
+      loss->Device = device;
       devnotes::Replace(loss->Device, loss->Note, note);
       loss->Note = note;
       // Numbers are given again: the dead descriptor goes now, and nothing opens it again.
@@ -268,20 +294,32 @@ void TSerialInterface::TimerTick() {
     }
     if (loss && loss->Gone && !loss->ForGood && static_cast<std::int32_t>(TickCount() - loss->NextTry) >= 0) {
       loss->NextTry = TickCount() + kReopenEveryMs;
-      // By its name again: a device plugged in anew gets a new node behind the same name or
-      // link. Refusals meanwhile are quiet (no run start collects them); the note says it.
-      try {
-        c.SetPort(ComNumber);
-      } catch (const serial::ECommError&) {
+      const std::string path = serial::ComDevicePath(ComNumber);
+      const std::string leadsTo = serial::ResolvedNode(path);
+      if (c.Shunned(leadsTo)) {
+        // The name still leads to a number that was lost: another terminal's by now, or a
+        // bridge that happened to get it again, which cannot be told apart. Not opened.
         if (c.Port() != 0) c.SetPort(0);
-      }
-      if (c.Port() == ComNumber && c.Connected() && !c.Lost()) {
-        loss->Gone = false;
-        const std::string note =
-            LineBackText(ComNumber, serial::ComDevicePath(ComNumber), loss->LostAt, LossTimeOfDay());
-        std::fprintf(stderr, "kelvanto: COM%d is back\n", static_cast<int>(ComNumber));
-        devnotes::Replace(loss->Device, loss->Note, note);
-        loss->Note = note;
+        const std::string note = LinkedNumberGoneText(ComNumber, path, leadsTo, loss->LostAt);
+        if (note != loss->Note) {
+          devnotes::Replace(loss->Device, loss->Note, note);
+          loss->Note = note;
+        }
+      } else {
+        // By its name again: a device plugged in anew gets a new node behind the same name or
+        // link. Refusals meanwhile are quiet (no run start collects them); the note says it.
+        try {
+          c.SetPort(ComNumber);
+        } catch (const serial::ECommError&) {
+          if (c.Port() != 0) c.SetPort(0);
+        }
+        if (c.Port() == ComNumber && c.Connected() && !c.Lost()) {
+          loss->Gone = false;
+          const std::string note = LineBackText(ComNumber, path, loss->LostAt, LossTimeOfDay());
+          std::fprintf(stderr, "kelvanto: COM%d is back\n", static_cast<int>(ComNumber));
+          devnotes::Replace(loss->Device, loss->Note, note);
+          loss->Note = note;
+        }
       }
     }
     const bool gone = (loss && loss->Gone) || c.Lost();
@@ -301,6 +339,8 @@ void TSerialInterface::SimStart() {
   lineLostTold_ = false;
   serial::TCate& c = Comm();
   ForgetLineLoss(&c);
+  // A new run may take any number again: the user started it, with the bridges as they are now.
+  c.ForgetShunned();
   // The first interface of a COM number to start sets the line; later ones share it as it is.
   if (!c.Connected()) SetDeviceDefaults(c);
   UpdatePorts();
@@ -320,6 +360,7 @@ void TSerialInterface::SimStop() {
   TIOInterface::SimStop();
   serial::TCate& c = Comm();
   ForgetLineLoss(&c);
+  c.ForgetShunned();
   lineLostTold_ = false;
   c.PurgeIn();
   c.PurgeOut();

@@ -133,5 +133,8 @@ std::string LineBackText(int com, const std::string& path, const std::string& lo
 // A bridge known only by its pseudo-terminal number ended: that number will be some other
 // terminal's, so the line is not looked for again.
 std::string LineGoneForGoodText(int com, const std::string& path, const std::string& at);
+// A link names a bridge's number that was lost: that number is not opened again while the link
+// leads there (node: the number it leads to).
+std::string LinkedNumberGoneText(int com, const std::string& path, const std::string& node, const std::string& at);
 // True for a map entry that names a pseudo-terminal by its number, not by a link.
 bool IsBarePseudoTerminal(const std::string& path);

@@ -101,9 +101,19 @@ void TConnectionNote::Lost(const std::string& peer) {
   peer_ = peer;
   at_ = LossTimeOfDay();
   const std::string text = ConnectionLostText(peer);
-  // The component that steps now is the one the note names, also when it comes back.
-  device_ = devnotes::OneLine(devnotes::CurrentDevice());
-  ReportNetFailure(text, device_);
+  // One note per connection for the whole run: a peer restarted again and again, or one that
+  // accepts and closes at once, turns its one note back into the loss instead of adding one
+  // per attempt. It stays under the component that saw the first loss.
+  if (note_.empty()) {
+    // The component that steps now is the one the note names, also when it comes back.
+    device_ = devnotes::OneLine(devnotes::CurrentDevice());
+    ReportNetFailure(text, device_);
+  } else if (devnotes::RunOpen()) {
+    std::fprintf(stderr, "kelvanto: %s\n", AnsiToUtf8(text).c_str());
+    devnotes::Replace(device_, note_, text);
+  } else {
+    ReportNetFailure(text, device_);
+  }
   note_ = text;
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -236,6 +237,61 @@ std::string ComPortName(int number) {
   return "COM" + std::to_string(number % 128);
 }
 
+std::string ResolvedNode(const std::string& path) {
+  if (path.empty()) return {};
+  std::string cur = path;
+  // As many links as the system itself follows.
+  for (int i = 0; i < 40; ++i) {
+    struct stat st {};
+    if (::lstat(cur.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      // The folder is followed as the system would; the last part may be gone.
+      const auto slash = cur.rfind('/');
+      const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : cur.substr(0, slash);
+      const std::string last = slash == std::string::npos ? cur : cur.substr(slash + 1);
+      char real[PATH_MAX];
+      if (!::realpath(folder.c_str(), real)) return {};
+      const std::string dir = real;
+      return dir == "/" ? "/" + last : dir + "/" + last;
+    }
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(cur.c_str(), target, sizeof target - 1);
+    if (n <= 0) return {};
+    const std::string next(target, static_cast<std::size_t>(n));
+    if (next[0] == '/') {
+      cur = next;
+    } else {
+      const auto slash = cur.rfind('/');
+      cur = (slash == std::string::npos ? std::string() : cur.substr(0, slash + 1)) + next;
+    }
+  }
+  return {};
+}
+
+bool IsPseudoTerminalNumber(const std::string& node) {
+  static const std::string kPts = "/dev/pts/";
+  if (node.size() <= kPts.size() || node.compare(0, kPts.size(), kPts) != 0) return false;
+  return std::all_of(node.begin() + static_cast<std::ptrdiff_t>(kPts.size()), node.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+namespace {
+// The node an open descriptor reached, as the kernel names it.
+std::string NodeOfDescriptor(int fd) {
+  char buf[PATH_MAX];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+}
+}  // namespace
+
+void TCustomComm::Shun(const std::string& node) {
+  if (!node.empty() && std::find(shunned_.begin(), shunned_.end(), node) == shunned_.end()) shunned_.push_back(node);
+}
+
+bool TCustomComm::Shunned(const std::string& node) const {
+  return !node.empty() && std::find(shunned_.begin(), shunned_.end(), node) != shunned_.end();
+}
+
 TCustomComm::TCustomComm() = default;
 
 TCustomComm::~TCustomComm() { Close(); }
@@ -282,6 +338,11 @@ void TCustomComm::Open() {
     ::close(fd);
     return Refused(port_, path, OpenFailure::NotTerminal, 0);
   }
+  const std::string node = NodeOfDescriptor(fd);
+  if (Shunned(node)) {
+    ::close(fd);
+    return;
+  }
   // A terminal someone works in (a pseudo-terminal number a bridge had, now a terminal
   // window's) is left exactly as it is: no lock, no settings, nothing written or read.
   TOpenRefusal inUse{port_, path, OpenFailure::InUse, 0};
@@ -307,6 +368,7 @@ void TCustomComm::Open() {
     fd_ = fd;
     wakeFd_ = wake;
   }
+  node_ = node;
   shared_ = std::make_shared<Shared>();
   shared_->owner = this;
   shared_->found = found;
@@ -347,6 +409,7 @@ void TCustomComm::Close() {
   ::close(wake);
   fd_ = -1;
   wakeFd_ = -1;
+  node_.clear();
   pendingOut_.clear();
   waitedOut_ = false;
   droppedOut_ = 0;

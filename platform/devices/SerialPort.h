@@ -94,6 +94,13 @@ void SetEventPoster(EventPoster poster);
 std::string ComDevicePath(int number);
 // "COM" followed by the number (mod 128), or "NoPort" for 0: the name the dialogs show.
 std::string ComPortName(int number);
+// The node a name leads to, followed through every link and every linked folder on the way;
+// the last node need not exist (a link left by a bridge that was killed names a number that
+// is gone). "" when the links loop or cannot be read.
+std::string ResolvedNode(const std::string& path);
+// True for a pseudo-terminal's number itself ("/dev/pts/7"), the kind of node that is given to
+// another terminal once its owner is gone.
+bool IsPseudoTerminalNumber(const std::string& node);
 
 // Line settings as a descriptor has them, for tests and diagnostics.
 struct TLineSettings {
@@ -137,6 +144,18 @@ class TCustomComm {
   bool HungUp();
   // The open descriptor (-1 closed), for line back ends and tests.
   int Handle() const;
+  // The node the open reached, its name followed through every link ("/dev/pts/3" for a link
+  // to a bridge's pseudo-terminal); "" while closed. It stays what it was at the open when the
+  // link is moved later.
+  const std::string& Node() const { return node_; }
+  // A pseudo-terminal number whose bridge is gone: the kernel gives the number to the next
+  // terminal made, so this port never opens it again, whatever name leads there. The opened
+  // descriptor is checked before anything touches it (no lock, no settings, nothing written),
+  // so a link moved between a look at it and the open cannot lead there either. The refusal is
+  // quiet: whoever shunned the node says why. Kept until ForgetShunned.
+  void Shun(const std::string& node);
+  void ForgetShunned() { shunned_.clear(); }
+  bool Shunned(const std::string& node) const;
 
   // Bytes written, -1 when the device could not take them all at once or they did not go out
   // on the line within WriteTimeout (what the device has not taken yet stays with the port and
@@ -235,6 +254,8 @@ class TCustomComm {
   std::atomic<std::uint32_t> drained_{0};
   std::thread thread_;
   std::shared_ptr<Shared> shared_;
+  std::string node_;
+  std::vector<std::string> shunned_;
 };
 
 // Told once per open port that its queue overflowed (the port's number and the bytes dropped

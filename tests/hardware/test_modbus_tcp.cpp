@@ -350,14 +350,20 @@ TEST_F(ModbusTcpThreads, ARestartedSlaveTurnsTheLossNoteIntoLostAndBack) {
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].Device, "Modbus 1");
   EXPECT_EQ(notes[0].Text, "Verbindung zu " + peer + " um 12:00:05 verloren, seit 12:00:30 wieder da");
-  // Lost again later: a new note, replaced again at its return.
+  // Lost again later: the same note says so, and is replaced again at its return.
   slave.Stop();
   ASSERT_TRUE(WaitFor([&] {
     Cycle(m, false);
     return !Cn(m);
   }));
-  EXPECT_EQ(devnotes::RunNotes().size(), 2u);
-  EXPECT_EQ(devnotes::RunNotes().back().Text, "Verbindung verloren: " + peer);
+  ASSERT_EQ(devnotes::RunNotes().size(), 1u) << devnotes::Format(devnotes::RunNotes());
+  EXPECT_EQ(devnotes::RunNotes()[0].Text, "Verbindung verloren: " + peer);
+  slave.StartTcp(1, port);
+  wall.Set(WallTime{2026, 12, 13, 0, 12, 1, 0, 0});
+  ASSERT_TRUE(StepUntil([&] { Cycle(m, false); }, [&] { return Cn(m); }));
+  ASSERT_EQ(devnotes::RunNotes().size(), 1u) << devnotes::Format(devnotes::RunNotes());
+  EXPECT_EQ(devnotes::RunNotes()[0].Device, "Modbus 1");
+  EXPECT_EQ(devnotes::RunNotes()[0].Text, "Verbindung zu " + peer + " um 12:00:30 verloren, seit 12:01:00 wieder da");
   m.SimStop();
   devnotes::EndRun();
 }

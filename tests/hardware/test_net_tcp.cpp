@@ -792,3 +792,79 @@ TEST_F(NetTcp, ARestartedPeerTurnsTheLossNoteIntoLostAndBack) {
   t.SimStop();
   devnotes::EndRun();
 }
+
+// A peer that comes and goes many times in one run keeps one note for its connection, true at
+// each moment: the loss again while it is away, "lost at ..., back at ..." while it is there.
+TEST_F(NetTcp, APeerRestartedAgainAndAgainKeepsOneTrueNote) {
+  LanguageIndex = 1;
+  ScopedFakeWallClock wall(WallTime{2026, 12, 13, 0, 9, 59, 50, 0});
+  devnotes::BeginRun("Start:", "Run:");
+  auto server = std::make_unique<TestListener>();
+  const std::uint16_t port = server->Port();
+  const std::string peer = "127.0.0.1:" + std::to_string(port);
+  TPureTCP t;
+  t.TcpPort = port;
+  devnotes::TDeviceScope scope("TCP 1");
+  t.SimStart();
+  ASSERT_TRUE(WaitFor([&] {
+    Drive(t, "", false, false);
+    return Cn(t);
+  }));
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    server.reset();
+    wall.Set(WallTime{2026, 12, 13, 0, 10, i, 10, 0});
+    ASSERT_TRUE(WaitFor([&] {
+      Drive(t, "", false, false);
+      return !Cn(t);
+    }));
+    ASSERT_EQ(devnotes::RunNotes().size(), 1u) << devnotes::Format(devnotes::RunNotes());
+    EXPECT_EQ(devnotes::RunNotes()[0].Text, "Connection lost: " + peer);
+    server = std::make_unique<TestListener>(port);
+    wall.Set(WallTime{2026, 12, 13, 0, 10, i, 30, 0});
+    ASSERT_TRUE(WaitFor([&] {
+      Drive(t, "", false, false);
+      return Cn(t);
+    }));
+    ASSERT_EQ(devnotes::RunNotes().size(), 1u) << devnotes::Format(devnotes::RunNotes());
+    EXPECT_EQ(devnotes::RunNotes()[0].Device, "TCP 1");
+    EXPECT_EQ(devnotes::RunNotes()[0].Text, "Connection to " + peer + " lost at 10:0" + std::to_string(i) +
+                                                ":10, back at 10:0" + std::to_string(i) + ":30");
+  }
+  t.SimStop();
+  devnotes::EndRun();
+}
+
+// A peer whose service died behind its listening socket takes each connection and closes it at
+// once: every half minute the client connects and loses it again, and the note stays one.
+TEST_F(NetTcp, APeerThatAcceptsAndClosesAtOnceAddsNoNotePerAttempt) {
+  LanguageIndex = 1;
+  ScopedFakeWallClock wall(WallTime{2026, 12, 13, 0, 9, 59, 50, 0});
+  devnotes::BeginRun("Start:", "Run:");
+  TestListener server;
+  const std::string peer = "127.0.0.1:" + std::to_string(server.Port());
+  TPureTCP t;
+  t.TcpPort = server.Port();
+  devnotes::TDeviceScope scope("TCP 1");
+  t.SimStart();
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    wall.Set(WallTime{2026, 12, 13, 0, 10 + i, 0, 0, 0});
+    ASSERT_TRUE(WaitFor([&] {
+      Drive(t, "", false, false);
+      return Cn(t);
+    }));
+    const int c = server.Accept();
+    ASSERT_GE(c, 0);
+    ::shutdown(c, SHUT_RDWR);
+    wall.Set(WallTime{2026, 12, 13, 0, 10 + i, 0, 1, 0});
+    ASSERT_TRUE(WaitFor([&] {
+      Drive(t, "", false, false);
+      return !Cn(t);
+    }));
+    ASSERT_EQ(devnotes::RunNotes().size(), 1u) << devnotes::Format(devnotes::RunNotes());
+    EXPECT_EQ(devnotes::RunNotes()[0].Text, "Connection lost: " + peer);
+  }
+  t.SimStop();
+  devnotes::EndRun();
+}

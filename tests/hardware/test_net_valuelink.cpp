@@ -448,6 +448,14 @@ TEST_F(ValueLinkThreads, ARestartedServerTurnsTheLossNoteIntoLostAndBack) {
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].Device, "TCP 1");
   EXPECT_EQ(notes[0].Text, "Verbindung zu " + peer + " um 12:00:05 verloren, seit 12:01:02 wieder da");
+  // Lost once more: the one note says so again instead of a second beside it.
+  server.reset();
+  ASSERT_TRUE(WaitFor([&] {
+    c.MachEsJetzt();
+    return !Cn(c);
+  }));
+  ASSERT_EQ(devnotes::RunNotes().size(), 1u) << devnotes::Format(devnotes::RunNotes());
+  EXPECT_EQ(devnotes::RunNotes()[0].Text, "Verbindung verloren: " + peer);
   c.SimStop();
   devnotes::EndRun();
 }

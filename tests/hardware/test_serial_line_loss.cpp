@@ -75,21 +75,45 @@ class LinkedDevice {
     ini.WriteString("COM", "COM" + std::to_string(com), link_);
   }
   ~LinkedDevice() { Pull(); }
+  // Plugged in under a number it has not had yet, as a bridge started anew while other terminals
+  // came and went: the kernel would give the lowest free number, most often the one just lost,
+  // which is never opened again. The numbers it had stay taken by spare pairs meanwhile.
   void Plug() {
+    for (int i = 0; i < 64 && !peer_; ++i) {
+      auto p = std::make_unique<TPtyPeer>();
+      if (std::find(had_.begin(), had_.end(), p->SlavePath()) != had_.end())
+        spare_.push_back(std::move(p));
+      else
+        peer_ = std::move(p);
+    }
+    ASSERT_TRUE(peer_) << "no new pseudo-terminal number";
+    LinkTo(peer_->SlavePath());
+  }
+  // Plugged in under whatever number the kernel gives: the lowest free one.
+  void PlugAnyNumber() {
     peer_ = std::make_unique<TPtyPeer>();
-    ::unlink(link_.c_str());
-    ASSERT_EQ(::symlink(peer_->SlavePath().c_str(), link_.c_str()), 0);
+    LinkTo(peer_->SlavePath());
   }
   void Pull() {
     ::unlink(link_.c_str());
     peer_.reset();
   }
+  // The bridge is killed: its pair goes, its link stays behind naming the number.
+  void Kill() { peer_.reset(); }
   TPtyPeer& Peer() { return *peer_; }
   const std::string& Link() const { return link_; }
+  const std::string& Number() const { return had_.back(); }
 
  private:
+  void LinkTo(const std::string& number) {
+    had_.push_back(number);
+    ::unlink(link_.c_str());
+    ASSERT_EQ(::symlink(number.c_str(), link_.c_str()), 0);
+  }
   std::string link_;
   std::unique_ptr<TPtyPeer> peer_;
+  std::vector<std::unique_ptr<TPtyPeer>> spare_;
+  std::vector<std::string> had_;
 };
 
 WallTime At(int h, int m, int s) {
@@ -427,63 +451,158 @@ bool SameSettings(const termios& a, const termios& b) {
 
 }  // namespace
 
-// A bridge known only by its pseudo-terminal number ends; the number goes to a new terminal
-// whose shell starts 1.5 s later. The line is never opened by that number again: nothing is
-// written into the terminal, its settings stay, and the note says why and what to do.
-TEST_F(LineLossTest, ABarePseudoTerminalNumberIsNeverOpenedAgainOnceItsBridgeIsGone) {
+// A bridge ends; its number goes to a new terminal whose shell starts 1.5 s later. Whatever
+// name led to the number (the number itself, a link a killed bridge left behind, a chain of
+// links), the line is never opened there again: nothing is written into the terminal, its
+// settings stay, and the note says why and what to do.
+TEST_F(LineLossTest, ALostPseudoTerminalNumberIsNeverOpenedAgainWhateverNameLeadsThere) {
   LanguageIndex = 1;
-  auto bridge = std::make_unique<TPtyPeer>();
-  const std::string number = bridge->SlavePath();
-  bridge->MapCom(9);
+  const std::string linkText =
+      " - the bridge's number is gone and is not opened again while the link names it (%): a bridge started anew "
+      "under another number is opened again on its own; under the same number, start the run again (or choose the port "
+      "again under Hardware...)";
+  struct Case {
+    const char* name;
+    int links;  // 0: the map names the number; 1: a link to it; 2: a link to a relative link to it
+  };
+  int given = 0;
+  for (const Case& k : {Case{"bare number", 0}, Case{"link left behind", 1}, Case{"chain of links", 2}}) {
+    SCOPED_TRACE(k.name);
+    devnotes::BeginRun("Start:", "Run:");
+    auto bridge = std::make_unique<TPtyPeer>();
+    const std::string number = bridge->SlavePath();
+    const std::string first = Link("kelL1"), second = Link("kelL2");
+    const std::string named = k.links == 2 ? second : k.links == 1 ? first : number;
+    ::unlink(first.c_str());
+    ::unlink(second.c_str());
+    if (k.links >= 1) {
+      ASSERT_EQ(::symlink(number.c_str(), first.c_str()), 0);
+    }
+    if (k.links == 2) {
+      ASSERT_EQ(::symlink(files::FileNamePart(first).c_str(), second.c_str()), 0);
+    }
+    TIniFile(files::SettingsDir() + "Devices.ini").WriteString("COM", "COM9", named);
+    TComByteSenden itf;
+    itf.SetCom(9);
+    itf.UpdatePorts();
+    itf.SimStart();
+    ASSERT_TRUE(itf.Comm().Connected());
+    Step(itf, {5, 0, 5, 0, 0, 0, 0, 0, 5});
+    Step(itf, {5, 0, 5, 0, 0, 0, 0, 0, 0});
+    ASSERT_EQ(bridge->Receive(1), "\x05");
+
+    bridge.reset();  // killed: a link stays behind as it was
+    ASSERT_TRUE(WaitLost(itf.Comm()));
+    itf.TimerTick();  // the loss is told, and the dead descriptor goes: the number is free
+    ASSERT_EQ(Notes().size(), 1u);
+    std::string said = linkText;
+    said.replace(said.find('%'), 1, number);
+    EXPECT_EQ(Notes()[0].Text,
+              "COM 9 (" + named + ") lost at 10:00:00" +
+                  (k.links == 0 ? " - the bridge's number is gone and is not opened again: choose it again "
+                                  "(Hardware...), or give the bridge a link name (socat ...,link=/tmp/ttyV0)"
+                                : said));
+    EXPECT_FALSE(itf.Comm().Connected());
+
+    // The kernel gives the lowest free number: the next terminals are made until one has it.
+    std::vector<std::unique_ptr<NewTerminal>> others;
+    std::unique_ptr<NewTerminal> term;
+    for (int i = 0; i < 16 && !term; ++i) {
+      auto t = std::make_unique<NewTerminal>();
+      if (t->path == number)
+        term = std::move(t);
+      else
+        others.push_back(std::move(t));
+    }
+    if (term) {
+      ++given;
+      termios before{};
+      ASSERT_EQ(tcgetattr(term->slave, &before), 0);
+      // 1.5 s of the run before the shell starts, then 3 s more; the circuit keeps sending.
+      for (int t = 0; t < 4500; t += 50) {
+        if (t == 1500) term->StartSession();
+        Step(itf, {static_cast<Value>(t % 100 ? 5 : 0), 0, 0, 0, 0, 0, 0, 0, static_cast<Value>(t % 100 ? 0 : 5)});
+        clock.AdvanceMs(50);
+        itf.TimerTick();
+      }
+      EXPECT_EQ(term->Written(), "") << "nothing reaches the new terminal";
+      termios after{};
+      ASSERT_EQ(tcgetattr(term->slave, &after), 0);
+      EXPECT_TRUE(SameSettings(before, after)) << "the new terminal keeps its settings";
+      EXPECT_FALSE(itf.Comm().Connected());
+      EXPECT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
+      EXPECT_EQ(Notes()[0].Text.find("back"), std::string::npos) << Notes()[0].Text;
+    }
+    EXPECT_EQ(IsBarePseudoTerminal(named), k.links == 0);
+    itf.SimStop();
+    devnotes::EndRun();
+    ::unlink(first.c_str());
+    ::unlink(second.c_str());
+  }
+  if (given == 0) GTEST_SKIP() << "no lost number was given again";
+}
+
+// A bridge that ends and is started again under the same number cannot be told from a terminal
+// that got the number: it is refused too, and the note says the run's start is the way back. A
+// new run opens it as any line; in that run, the bridge killed and started under another number
+// comes back by itself.
+TEST_F(LineLossTest, ABridgeStartedAgainComesBackUnderANewNumberAndUnderItsLostOneAtTheNextRun) {
+  LanguageIndex = 1;
+  LinkedDevice dev(9, Link("kelR"));
+  dev.Plug();
+  const std::string number = dev.Number();
   TComByteSenden itf;
   itf.SetCom(9);
   itf.UpdatePorts();
   itf.SimStart();
   ASSERT_TRUE(itf.Comm().Connected());
-  Step(itf, {5, 0, 5, 0, 0, 0, 0, 0, 5});
-  Step(itf, {5, 0, 5, 0, 0, 0, 0, 0, 0});
-  ASSERT_EQ(bridge->Receive(1), "\x05");
-
-  bridge.reset();
+  dev.Pull();  // ended as a bridge ends on its own: its link goes too
   ASSERT_TRUE(WaitLost(itf.Comm()));
-  itf.TimerTick();  // the loss is told, and the dead descriptor goes: the number is free
+  itf.TimerTick();
   ASSERT_EQ(Notes().size(), 1u);
-  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + number +
-                                 ") lost at 10:00:00 - the bridge's number is gone and is not opened again: choose it "
-                                 "again (Hardware...), or give the bridge a link name (socat ...,link=/tmp/ttyV0)");
+  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:00:00 - waiting for it to return");
+  dev.PlugAnyNumber();
+  if (dev.Number() != number) GTEST_SKIP() << "the bridge got another number";
+  auto send = [&](int ms) {
+    for (int t = 0; t < ms; t += 50) {
+      Step(itf, {static_cast<Value>(t % 100 ? 5 : 0), 0, 0, 0, 0, 0, 0, 0, static_cast<Value>(t % 100 ? 0 : 5)});
+      clock.AdvanceMs(50);
+      itf.TimerTick();
+    }
+  };
+  send(3000);
   EXPECT_FALSE(itf.Comm().Connected());
+  EXPECT_EQ(Arrived(dev.Peer()), "");
+  const std::string refused = " - the bridge's number is gone and is not opened again while the link names it (" +
+                              number +
+                              "): a bridge started anew under another number is opened again on its own; under the "
+                              "same number, start the run again (or choose the port again under Hardware...)";
+  ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
+  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:00:00" + refused);
+  itf.SimStop();
+  devnotes::EndRun();
 
-  // The kernel gives the lowest free number: the next terminals are made until one has it.
-  std::vector<std::unique_ptr<NewTerminal>> others;
-  std::unique_ptr<NewTerminal> term;
-  for (int i = 0; i < 16 && !term; ++i) {
-    auto t = std::make_unique<NewTerminal>();
-    if (t->path == number)
-      term = std::move(t);
-    else
-      others.push_back(std::move(t));
-  }
-  if (!term) GTEST_SKIP() << "the number " << number << " was not given again";
-  termios before{};
-  ASSERT_EQ(tcgetattr(term->slave, &before), 0);
+  devnotes::BeginRun("Start:", "Run:");
+  itf.SimStart();
+  ASSERT_TRUE(itf.Comm().Connected()) << "a new run opens what the map names now";
+  send(200);
+  EXPECT_NE(Arrived(dev.Peer()), "");
+  EXPECT_TRUE(Notes().empty()) << devnotes::Format(Notes());
 
-  // 1.5 s of the run before the shell starts, then 3 s more; the circuit keeps sending.
-  for (int t = 0; t < 4500; t += 50) {
-    if (t == 1500) term->StartSession();
-    Step(itf, {static_cast<Value>(t % 100 ? 5 : 0), 0, 0, 0, 0, 0, 0, 0, static_cast<Value>(t % 100 ? 0 : 5)});
-    clock.AdvanceMs(50);
-    itf.TimerTick();
-  }
-  EXPECT_EQ(term->Written(), "") << "nothing reaches the new terminal";
-  termios after{};
-  ASSERT_EQ(tcgetattr(term->slave, &after), 0);
-  EXPECT_TRUE(SameSettings(before, after)) << "the new terminal keeps its settings";
-  EXPECT_FALSE(itf.Comm().Connected());
-  EXPECT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
-  EXPECT_EQ(Notes()[0].Text.find("back"), std::string::npos);
-  // A pseudo-terminal behind a link is looked for by its link as before.
-  EXPECT_TRUE(IsBarePseudoTerminal(number));
-  EXPECT_FALSE(IsBarePseudoTerminal(Link("kelB")));
+  wall.Set(At(10, 1, 0));
+  dev.Kill();  // its link stays behind
+  ASSERT_TRUE(WaitLost(itf.Comm()));
+  itf.TimerTick();
+  ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
+  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:01:00" + refused);
+  wall.Set(At(10, 1, 9));
+  dev.Plug();
+  const int ms = TicksUntil(itf, 2000, [&] { return itf.Comm().Connected(); });
+  ASSERT_GE(ms, 0) << "a link moved to another number is opened";
+  send(200);
+  EXPECT_NE(Arrived(dev.Peer()), "");
+  ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
+  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:01:00, back at 10:01:09");
   itf.SimStop();
 }
 
@@ -527,8 +646,9 @@ TEST(SerialSignals, ATakenTerminalGetsItsSettingsBackWhenTheProgramIsEndedBySign
   }
 }
 
-// Two components on one COM line: the line's one note names both.
-TEST_F(LineLossTest, TwoComponentsOnOneLineAreBothNamedInItsNote) {
+// Two components on one COM line: the line's one note names both, and stays the only note of
+// the line through every loss and return of the run.
+TEST_F(LineLossTest, TwoComponentsOnOneLineAreBothNamedInItsOneNote) {
   LanguageIndex = 1;
   LinkedDevice dev(6, Link("kelS"));
   dev.Plug();
@@ -562,6 +682,27 @@ TEST_F(LineLossTest, TwoComponentsOnOneLineAreBothNamedInItsNote) {
   ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
   EXPECT_EQ(Notes()[0].Device, ComponentTitle(*a) + ", " + ComponentTitle(*b));
   EXPECT_EQ(Notes()[0].Text, "COM 6 (" + dev.Link() + ") lost at 10:00:00, back at 10:00:07");
+
+  // Lost again, the other component meeting it first: the same note says so, no second one
+  // beside a "back" that is no longer true.
+  wall.Set(At(10, 0, 30));
+  dev.Pull();
+  ASSERT_TRUE(WaitLost(static_cast<TSerialInterface*>(a->Interface())->Comm()));
+  b->TimerTick();
+  a->TimerTick();
+  ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
+  EXPECT_EQ(Notes()[0].Device, ComponentTitle(*a) + ", " + ComponentTitle(*b));
+  EXPECT_EQ(Notes()[0].Text, "COM 6 (" + dev.Link() + ") lost at 10:00:30 - waiting for it to return");
+  wall.Set(At(10, 0, 41));
+  dev.Plug();
+  for (int t = 0; t < 2000 && Notes()[0].Text.find("back") == std::string::npos; t += 50) {
+    clock.AdvanceMs(50);
+    b->TimerTick();
+    a->TimerTick();
+  }
+  ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
+  EXPECT_EQ(Notes()[0].Device, ComponentTitle(*a) + ", " + ComponentTitle(*b));
+  EXPECT_EQ(Notes()[0].Text, "COM 6 (" + dev.Link() + ") lost at 10:00:30, back at 10:00:41");
   a->SimStop();
   b->SimStop();
 }
