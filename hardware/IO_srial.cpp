@@ -204,17 +204,15 @@ std::string LineGoneForGoodText(int com, const std::string& path, const std::str
 std::string LinkedNumberGoneText(int com, const std::string& path, const std::string& node, const std::string& at) {
   const std::string line = LineName(com, path);
   return ByLanguage(line + " um " + at + " verloren - die Nummer der Br\xFC" "cke ist vergeben und wird nicht wieder "
-                           "ge\xF6" "ffnet, solange der Link sie nennt (" + node + "): eine unter einer anderen Nummer "
-                           "neu gestartete Br\xFC" "cke wird von selbst wieder ge\xF6" "ffnet; unter derselben Nummer "
-                           "starten Sie den Lauf neu (oder w\xE4hlen Sie den Anschluss unter Hardware... neu)",
+                           "ge\xF6" "ffnet, solange der zur\xFC" "ckgelassene Link sie nennt (" + node + "): eine neu "
+                           "gestartete Br\xFC" "cke legt ihren Link neu an und wird von selbst wieder ge\xF6" "ffnet "
+                           "(oder w\xE4hlen Sie den Anschluss unter Hardware... neu)",
                     line + " lost at " + at + " - the bridge's number is gone and is not opened again while the link "
-                           "names it (" + node + "): a bridge started anew under another number is opened again "
-                           "on its own; under the same number, start the run again (or choose the port again under "
-                           "Hardware...)",
+                           "left behind names it (" + node + "): a bridge started anew makes its link again and is "
+                           "opened again on its own (or choose the port again under Hardware...)",
                     line + " perdu \xE0 " + at + " - le num\xE9" "ro du pont est parti et n'est plus ouvert tant que "
-                           "le lien le nomme (" + node + ") : un pont relanc\xE9 sous un autre num\xE9" "ro est rouvert "
-                           "de lui-m\xEAme ; sous le m\xEAme num\xE9" "ro, relancez l'ex\xE9" "cution (ou choisissez "
-                           "\xE0 nouveau le port sous Mat\xE9riel...)");
+                           "le lien laiss\xE9 derri\xE8re le nomme (" + node + ") : un pont relanc\xE9 refait son lien "
+                           "et est rouvert de lui-m\xEAme (ou choisissez \xE0 nouveau le port sous Mat\xE9riel...)");
 }
 
 void TSerialPort::OwedAgain() {
@@ -266,7 +264,7 @@ void TSerialInterface::TimerTick() {
       loss->ForGood = IsBarePseudoTerminal(path);
       const std::string leadsTo = serial::ResolvedNode(path);
       const std::string note = loss->ForGood       ? LineGoneForGoodText(ComNumber, path, loss->LostAt)
-                               : c.Shunned(leadsTo) ? LinkedNumberGoneText(ComNumber, path, leadsTo, loss->LostAt)
+                               : c.Shunned(leadsTo, path) ? LinkedNumberGoneText(ComNumber, path, leadsTo, loss->LostAt)
                                                     : LineLostText(ComNumber, path, loss->LostAt);
       std::fprintf(stderr, "kelvanto: COM%d (%s) hung up%s\n", static_cast<int>(ComNumber), path.c_str(),
                    loss->ForGood ? "; its pseudo-terminal number is not opened again" : "");
@@ -296,9 +294,9 @@ void TSerialInterface::TimerTick() {
       loss->NextTry = TickCount() + kReopenEveryMs;
       const std::string path = serial::ComDevicePath(ComNumber);
       const std::string leadsTo = serial::ResolvedNode(path);
-      if (c.Shunned(leadsTo)) {
-        // The name still leads to a number that was lost: another terminal's by now, or a
-        // bridge that happened to get it again, which cannot be told apart. Not opened.
+      if (c.Shunned(leadsTo, path)) {
+        // The link left behind still leads to the number that was lost: another terminal's by
+        // now. A bridge started again makes its link anew and is opened.
         if (c.Port() != 0) c.SetPort(0);
         const std::string note = LinkedNumberGoneText(ComNumber, path, leadsTo, loss->LostAt);
         if (note != loss->Note) {

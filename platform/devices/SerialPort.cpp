@@ -284,12 +284,26 @@ std::string NodeOfDescriptor(int fd) {
 }
 }  // namespace
 
-void TCustomComm::Shun(const std::string& node) {
-  if (!node.empty() && std::find(shunned_.begin(), shunned_.end(), node) == shunned_.end()) shunned_.push_back(node);
+TCustomComm::LinkStamp TCustomComm::StampOf(const std::string& name) {
+  struct stat st {};
+  if (name.empty() || ::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+  return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+          static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec};
 }
 
-bool TCustomComm::Shunned(const std::string& node) const {
-  return !node.empty() && std::find(shunned_.begin(), shunned_.end(), node) != shunned_.end();
+void TCustomComm::Shun(const std::string& node) {
+  if (node.empty()) return;
+  for (const ShunnedNode& s : shunned_)
+    if (s.node == node && s.by == openedBy_) return;
+  shunned_.push_back({node, openedBy_});
+}
+
+bool TCustomComm::Shunned(const std::string& node, const std::string& name) const {
+  if (node.empty()) return false;
+  const LinkStamp now = StampOf(name);
+  for (const ShunnedNode& s : shunned_)
+    if (s.node == node && (now == LinkStamp{} || s.by == LinkStamp{} || now == s.by)) return true;
+  return false;
 }
 
 TCustomComm::TCustomComm() = default;
@@ -339,7 +353,7 @@ void TCustomComm::Open() {
     return Refused(port_, path, OpenFailure::NotTerminal, 0);
   }
   const std::string node = NodeOfDescriptor(fd);
-  if (Shunned(node)) {
+  if (Shunned(node, path)) {
     ::close(fd);
     return;
   }
@@ -369,6 +383,7 @@ void TCustomComm::Open() {
     wakeFd_ = wake;
   }
   node_ = node;
+  openedBy_ = StampOf(path);
   shared_ = std::make_shared<Shared>();
   shared_->owner = this;
   shared_->found = found;

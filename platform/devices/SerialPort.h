@@ -152,10 +152,13 @@ class TCustomComm {
   // terminal made, so this port never opens it again, whatever name leads there. The opened
   // descriptor is checked before anything touches it (no lock, no settings, nothing written),
   // so a link moved between a look at it and the open cannot lead there either. The refusal is
-  // quiet: whoever shunned the node says why. Kept until ForgetShunned.
+  // quiet: whoever shunned the node says why. Kept until ForgetShunned. A link the bridge made
+  // anew (socat removes and makes its link at each start) is the bridge's own name again, even
+  // on the same number: only the link that led there at the open (one a killed bridge left
+  // behind) and a bare number stay shunned.
   void Shun(const std::string& node);
   void ForgetShunned() { shunned_.clear(); }
-  bool Shunned(const std::string& node) const;
+  bool Shunned(const std::string& node, const std::string& name) const;
 
   // Bytes written, -1 when the device could not take them all at once or they did not go out
   // on the line within WriteTimeout (what the device has not taken yet stays with the port and
@@ -255,7 +258,19 @@ class TCustomComm {
   std::thread thread_;
   std::shared_ptr<Shared> shared_;
   std::string node_;
-  std::vector<std::string> shunned_;
+  // Which link led to node_ at the open: its inode and change time (0 for a name that is no link).
+  struct LinkStamp {
+    unsigned long long dev = 0, ino = 0;
+    long long changedNs = 0;
+    bool operator==(const LinkStamp&) const = default;
+  };
+  static LinkStamp StampOf(const std::string& name);
+  LinkStamp openedBy_;
+  struct ShunnedNode {
+    std::string node;
+    LinkStamp by;
+  };
+  std::vector<ShunnedNode> shunned_;
 };
 
 // Told once per open port that its queue overflowed (the port's number and the bytes dropped

@@ -458,9 +458,8 @@ bool SameSettings(const termios& a, const termios& b) {
 TEST_F(LineLossTest, ALostPseudoTerminalNumberIsNeverOpenedAgainWhateverNameLeadsThere) {
   LanguageIndex = 1;
   const std::string linkText =
-      " - the bridge's number is gone and is not opened again while the link names it (%): a bridge started anew "
-      "under another number is opened again on its own; under the same number, start the run again (or choose the port "
-      "again under Hardware...)";
+      " - the bridge's number is gone and is not opened again while the link left behind names it (%): a bridge "
+      "started anew makes its link again and is opened again on its own (or choose the port again under Hardware...)";
   struct Case {
     const char* name;
     int links;  // 0: the map names the number; 1: a link to it; 2: a link to a relative link to it
@@ -542,15 +541,12 @@ TEST_F(LineLossTest, ALostPseudoTerminalNumberIsNeverOpenedAgainWhateverNameLead
   if (given == 0) GTEST_SKIP() << "no lost number was given again";
 }
 
-// A bridge that ends and is started again under the same number cannot be told from a terminal
-// that got the number: it is refused too, and the note says the run's start is the way back. A
-// new run opens it as any line; in that run, the bridge killed and started under another number
-// comes back by itself.
-TEST_F(LineLossTest, ABridgeStartedAgainComesBackUnderANewNumberAndUnderItsLostOneAtTheNextRun) {
+// A bridge started again makes its link anew: that link is the bridge's name whatever number it
+// got, its lost one too. Only a link a killed bridge left behind stays shut.
+TEST_F(LineLossTest, ABridgeStartedAgainMakesItsLinkAnewAndIsOpenedUnderAnyNumber) {
   LanguageIndex = 1;
   LinkedDevice dev(9, Link("kelR"));
   dev.Plug();
-  const std::string number = dev.Number();
   TComByteSenden itf;
   itf.SetCom(9);
   itf.UpdatePorts();
@@ -561,8 +557,7 @@ TEST_F(LineLossTest, ABridgeStartedAgainComesBackUnderANewNumberAndUnderItsLostO
   itf.TimerTick();
   ASSERT_EQ(Notes().size(), 1u);
   EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:00:00 - waiting for it to return");
-  dev.PlugAnyNumber();
-  if (dev.Number() != number) GTEST_SKIP() << "the bridge got another number";
+  dev.PlugAnyNumber();  // most often the number it had
   auto send = [&](int ms) {
     for (int t = 0; t < ms; t += 50) {
       Step(itf, {static_cast<Value>(t % 100 ? 5 : 0), 0, 0, 0, 0, 0, 0, 0, static_cast<Value>(t % 100 ? 0 : 5)});
@@ -570,15 +565,11 @@ TEST_F(LineLossTest, ABridgeStartedAgainComesBackUnderANewNumberAndUnderItsLostO
       itf.TimerTick();
     }
   };
-  send(3000);
-  EXPECT_FALSE(itf.Comm().Connected());
-  EXPECT_EQ(Arrived(dev.Peer()), "");
-  const std::string refused = " - the bridge's number is gone and is not opened again while the link names it (" +
-                              number +
-                              "): a bridge started anew under another number is opened again on its own; under the "
-                              "same number, start the run again (or choose the port again under Hardware...)";
+  ASSERT_GE(TicksUntil(itf, 3000, [&] { return itf.Comm().Connected(); }), 0) << "a bridge started anew is opened";
+  send(200);
+  EXPECT_NE(Arrived(dev.Peer()), "");
   ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
-  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:00:00" + refused);
+  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:00:00, back at 10:00:00");
   itf.SimStop();
   devnotes::EndRun();
 
@@ -590,11 +581,15 @@ TEST_F(LineLossTest, ABridgeStartedAgainComesBackUnderANewNumberAndUnderItsLostO
   EXPECT_TRUE(Notes().empty()) << devnotes::Format(Notes());
 
   wall.Set(At(10, 1, 0));
+  const std::string number = dev.Number();
   dev.Kill();  // its link stays behind
   ASSERT_TRUE(WaitLost(itf.Comm()));
   itf.TimerTick();
   ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
-  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:01:00" + refused);
+  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:01:00 - the bridge's number is gone and is not "
+                             "opened again while the link left behind names it (" + number + "): a bridge started "
+                             "anew makes its link again and is opened again on its own (or choose the port again "
+                             "under Hardware...)");
   wall.Set(At(10, 1, 9));
   dev.Plug();
   const int ms = TicksUntil(itf, 2000, [&] { return itf.Comm().Connected(); });
