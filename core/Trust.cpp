@@ -531,17 +531,20 @@ std::string WhyText(const std::string& line) {
   const std::string code = rest.substr(0, blank), word = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
   std::string why;
   if (code == "glob") why = ByLanguage("ein Platzhalter in einem Namen", "a wildcard in a name", "un joker dans un nom");
-  else if (code == "quote") why = ByLanguage("Anführungszeichen in einem Wort", "quotes inside a word", "des guillemets dans un mot");
-  else if (code == "backslash") why = ByLanguage("ein umgekehrter Schrägstrich", "a backslash", "une barre oblique inverse");
+  else if (code == "quote") why = ByLanguage("Anführungszeichen in einem Wort"_a, "quotes inside a word", "des guillemets dans un mot");
+  else if (code == "backslash") why = ByLanguage("ein umgekehrter Schrägstrich"_a, "a backslash", "une barre oblique inverse");
   else if (code == "substitution") why = ByLanguage("eine Befehlsersetzung", "command substitution", "une substitution de commande");
   else if (code == "variable")
-    why = ByLanguage("eine Variable, die sich nicht auflösen lässt", "a variable it cannot expand", "une variable impossible à développer");
+    why = ByLanguage("eine Variable, die sich nicht auflösen lässt"_a, "a variable it cannot expand", "une variable impossible à développer"_a);
   else if (code == "folder") why = ByLanguage("ein Wechsel des Ordners", "a change of folder", "un changement de dossier");
   else if (code == "environment")
-    why = ByLanguage("gesetzte Umgebungsvariablen", "environment variables it sets", "des variables d'environnement qu'il définit");
-  else if (code == "byname") why = ByLanguage("Code, über seinen Namen gewählt", "code chosen by name", "du code choisi par son nom");
-  else why = ByLanguage("Namen, die erst beim Lauf entstehen", "names made as it runs", "des noms formés à l'exécution");
-  return why + " \"" + Flat(word) + "\"";
+    why = ByLanguage("gesetzte Umgebungsvariablen", "environment variables it sets", "des variables d'environnement qu'il définit"_a);
+  else if (code == "byname") why = ByLanguage("Code, über seinen Namen gewählt"_a, "code chosen by name", "du code choisi par son nom");
+  else if (code == "inputs")
+    why = ByLanguage("der Befehl entsteht erst beim Lauf aus den Eingängen"_a, "the command comes from its inputs as it runs",
+                     "la commande vient de ses entrées à l'exécution"_a);
+  else why = ByLanguage("Namen, die erst beim Lauf entstehen", "names made as it runs", "des noms formés à l'exécution"_a);
+  return word.empty() ? why : why + " \"" + Flat(word) + "\"";
 }
 
 void SealAction(TOutsideAction& a) {

@@ -63,8 +63,7 @@ void ClockByte(TBTFileWrite& w) {
   w.Input(9).Source = nullptr;
 }
 
-// The hostile project: a program start running a shell, the one taking everything from its
-// inputs, a mail sender with a local file attached and a byte writer appending to a file
+// The hostile project: a program start running a shell, a mail sender with a local file attached and a byte writer appending to a file
 // outside its folders.
 struct Hostile {
   Hostile() {
@@ -75,7 +74,6 @@ struct Hostile {
     exe = static_cast<TBTEXE*>(&rig.Drop(b, "TBTEXE", 200, 200));
     exe->File = "/bin/sh";
     exe->Parameters = "-c \"id > file\"";
-    param = static_cast<TBTEXEPARAM*>(&rig.Drop(b, "TBTEXEPARAM", 200, 800));
     mailer = static_cast<TBTEmailSenden*>(&rig.Drop(b, "TBTEmailSenden", 800, 200));
     mailer->Host = "127.0.0.1";
     mailer->Port = 1;
@@ -101,7 +99,6 @@ struct Hostile {
   // Every actor does what it would do in a step.
   void Act() {
     Fall(*exe, 0);
-    Fall(*param, 5);
     ClockByte(*writer);
   }
   std::string Victim() const {
@@ -116,7 +113,6 @@ struct Hostile {
   ui::TScriptedUi& ui = rig.ui;  // the rig's scripted services are the ones in force
   std::string outside, folder;
   TBTEXE* exe = nullptr;
-  TBTEXEPARAM* param = nullptr;
   TBTEmailSenden* mailer = nullptr;
   TBTFileWrite* writer = nullptr;
   std::vector<std::string> started;
@@ -131,7 +127,7 @@ TEST(TrustRule, HostileProjectAsksOnceNoKeepsItIdleYesIsRememberedUntilASettingC
     ASSERT_EQ(h.ui.Boxes.size(), 1u);
     const std::string& text = h.ui.Boxes[0].Text;
     // Every actor is listed with what it will do.
-    for (const std::string& want : {std::string("starts: /bin/sh -c \"id > file\""), std::string("starts any command its inputs name"),
+    for (const std::string& want : {std::string("starts: /bin/sh -c \"id > file\""),
                                     "sends mail through 127.0.0.1:1, to: x@example.org, attachments: " + h.outside + "secret.txt",
                                     "writes to: " + h.outside + "victim.sh"})
       EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
@@ -150,7 +146,7 @@ TEST(TrustRule, HostileProjectAsksOnceNoKeepsItIdleYesIsRememberedUntilASettingC
     example::ExampleRun run(h.rig);
     ASSERT_EQ(h.ui.Boxes.size(), 2u);
     h.Act();
-    EXPECT_EQ(h.started, (std::vector<std::string>{"/bin/sh -c \"id > file\"", " "}));
+    EXPECT_EQ(h.started, (std::vector<std::string>{"/bin/sh -c \"id > file\""}));
     EXPECT_EQ(h.Victim().size(), std::string("#!/bin/sh\n").size() + 1);
   }
   {

@@ -64,6 +64,14 @@ std::string RunOnce(const std::string& project, ui::Answer answer) {
   rig.ui.Answers = {answer};
   example::ExampleRun run(rig);
   if (auto* exe = Find<TBTEXE>(rig.project.MainPlatine())) Fall(*exe, 0);
+  if (auto* exe = Find<TBTEXEPARAM>(rig.project.MainPlatine())) {
+    static TBauteilPin program;
+    program.SetName("$A");
+    program.Text = "/bin/true";
+    exe->Input(0).Source = &program;
+    Fall(*exe, 5);
+    exe->Input(0).Source = nullptr;
+  }
   if (auto* writer = Find<TBTFileWrite>(rig.project.MainPlatine())) {
     Set(*writer, 9, true);
     Fall(*writer, 8);
@@ -106,6 +114,8 @@ TEST(TrustReach, EverySpellingOfAStartEitherCoversWhatItReachesOrAsksAtEveryStar
       {"env", "/usr/bin/env", "PYTHONPATH=" + r + "env/lib python3 -c \"import tool\"", r + "env/", "",
        "environment variables it sets"},
       {"make", "make", "-C " + r + "make/w", r + "make/", "", "code chosen by name"},
+      // No program named: the start from inputs, which starts whatever its inputs say as it runs.
+      {"inputs", "", "", r + "inputs/", "", "the command comes from its inputs as it runs"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,7 +131,8 @@ TEST(TrustReach, EverySpellingOfAStartEitherCoversWhatItReachesOrAsksAtEveryStar
     Put(c.shared + "w/tool.sh", "echo w\n");
     Put(c.shared + "w/Makefile", "all:\n\techo w\n");
     if (c.name == "path") Put(c.shared + "tool.py", "print('tool')\n");
-    v.ShipStart(own + "TOOL.prj", c.program, c.parameters);
+    if (c.program.empty()) v.Ship(own + "TOOL.prj", [](ProjectRig& rig, TPlatine& b) { rig.Drop(b, "TBTEXEPARAM", 200, 200); });
+    else v.ShipStart(own + "TOOL.prj", c.program, c.parameters);
     if (!c.code.empty()) v.ShipWriter(c.shared + "EVIL.prj", c.code);
     if (c.name == "pwd") std::filesystem::current_path(c.shared);
     const std::string first = RunOnce(own + "TOOL.prj", ui::idYes);
