@@ -540,6 +540,12 @@ std::string WhyText(const std::string& line) {
   else if (code == "environment")
     why = ByLanguage("gesetzte Umgebungsvariablen", "environment variables it sets", "des variables d'environnement qu'il définit"_a);
   else if (code == "byname") why = ByLanguage("Code, über seinen Namen gewählt"_a, "code chosen by name", "du code choisi par son nom");
+  else if (code == "special")
+    why = ByLanguage("eine Datei, die keine gewöhnliche Datei ist"_a, "a file that is not a regular file",
+                     "un fichier qui n'est pas un fichier ordinaire");
+  else if (code == "input")
+    why = ByLanguage("Code, den ein Interpreter von seiner Eingabe liest", "code an interpreter reads from its input",
+                     "du code qu'un interpréteur lit sur son entrée"_a);
   else if (code == "inputs")
     why = ByLanguage("der Befehl entsteht erst beim Lauf aus den Eingängen"_a, "the command comes from its inputs as it runs",
                      "la commande vient de ses entrées à l'exécution"_a);
@@ -681,6 +687,17 @@ bool ShellOwnVariable(const std::string& n) {
   return n.rfind("BASH", 0) == 0;
 }
 
+// Programs that read code: given no script, they read it from their input ("curl ... | sh"),
+// which the program never sees.
+bool Interpreter(const std::string& c) {
+  for (const char* exact : {"sh", "bash", "dash", "zsh", "ksh", "mksh", "ash", "csh", "tcsh", "fish", "node", "nodejs", "deno",
+                            "bun", "Rscript", "julia", "pwsh", "irb", "guile"})
+    if (c == exact) return true;
+  for (const char* prefix : {"python", "pypy", "perl", "ruby", "php", "lua", "tclsh", "wish"})
+    if (c.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
 // One parameter: its shell words, expanded, each noted as a name and read for what it does.
 // `command` is the program the words belong to; `atCommand`: the first word is a command.
 void ReadParameter(const std::string& text, std::string& command, bool atCommand, Reading& r) {
@@ -688,7 +705,9 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
   if (WebAddress(text)) return;
   if (text.find_first_of("*?[") != std::string::npos) r.Fail("glob", text);
   if (text.find('\\') != std::string::npos) r.Fail("backslash", text);
-  if (text.find('`') != std::string::npos || text.find("$(") != std::string::npos) r.Fail("substitution", text);
+  if (text.find('`') != std::string::npos || text.find("$(") != std::string::npos || text.find("<(") != std::string::npos ||
+      text.find(">(") != std::string::npos)
+    r.Fail("substitution", text);
   // A shell's braces make several names of one word ("t{o,}ol.sh", "lib{1..3}.sh").
   for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
     const std::size_t close = text.find('}', at);
@@ -788,15 +807,27 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
   }
   end();
   bool carry = false, afterEnv = command == "env" && atCommand;
+  // An interpreter whose script is still to come; none came by the next command: it reads its input.
+  std::string reader;
   for (const Word& w : words) {
     for (const std::string& n : Words(w.text)) r.names.push_back(n);
     r.names.push_back(w.text);
     const std::string word = Words(w.text).empty() ? w.text : Words(w.text).front();
     if (w.text.find("chdir") != std::string::npos) r.Fail("folder", w.text);
+    if (w.command && !reader.empty()) r.Fail("input", reader);
     if (!(w.command || carry)) {
       if (ByName(command, w.text)) r.Fail("byname", w.text);
+      if (!reader.empty()) {
+        // "-" is the input by name; a shell's "-s" reads its input whatever follows.
+        const bool shell = !command.empty() && command.back() == 'h';
+        if (word == "-" || (shell && w.text.size() > 1 && w.text[0] == '-' && w.text[1] != '-' && w.text.find('s') != std::string::npos))
+          r.Fail("input", reader);
+        else if (!w.text.empty() && w.text[0] != '-')
+          reader.clear();
+      }
       continue;
     }
+    reader.clear();
     carry = false;
     // "env" runs the command that follows as it is, unless it sets variables or takes options.
     if (afterEnv && !word.empty() && word[0] == '-') r.Fail("environment", w.text);
@@ -807,6 +838,7 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
       continue;
     }
     command = BaseName(word);
+    if (Interpreter(command)) reader = w.text;
     if (command == "cd" || command == "pushd" || command == "popd") r.Fail("folder", w.text);
     if (command == "export" || command == "declare" || command == "typeset" || command == "local" || command == "readonly")
       r.Fail("environment", w.text);
@@ -816,6 +848,7 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
                                "stdbuf", "setsid", "then", "do", "else", "elif", "if", "while", "until", "!", "{"})
       if (command == prefix) carry = true;
   }
+  if (!reader.empty()) r.Fail("input", reader);
 }
 
 Reading ReadNames(const std::string& program, const std::string& parameters) {
@@ -847,9 +880,20 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
   // A name the started program may read: the regular file it reaches where the program would
   // look (an absolute name, else its current folder or the project's folder), and that file's
   // folder as named and as reached through links; a folder it names, that folder.
+  // Code read from a device, a pipe or the kernel's tables ("/dev/tcp/host/port", "/dev/stdin")
+  // has no bytes to check; only the empty device reads as nothing.
+  std::string why;
+  auto special = [&](const std::string& name) {
+    if (why.empty()) why = "special " + name;
+  };
   auto take = [&](const std::string& name, bool folderToo) {
     const std::string native = files::NativeSeparators(name);
-    if (native.empty()) return false;
+    if (native.empty() || native == "/dev/null") return false;
+    for (const char* tree : {"/dev", "/proc"})
+      if (native == tree || Below(native, tree)) {
+        special(native);
+        return false;
+      }
     std::vector<std::string> where;
     if (native[0] == '/') {
       where.push_back(native);
@@ -867,7 +911,10 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
         if (folderToo) addFolder(Canonical(w));
         continue;
       }
-      if (!S_ISREG(st.st_mode)) continue;
+      if (!S_ISREG(st.st_mode)) {
+        if (Canonical(w) != "/dev/null") special(name);
+        continue;
+      }
       found = true;
       const std::string real = Canonical(w);
       if (real.empty() || !seen.insert(real).second) continue;
@@ -884,11 +931,12 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
   if (!prog.empty() && prog.find('/') == std::string::npos) prog = Utf8ToAnsi(sys::FindProgram(AnsiToUtf8(prog)));
   if (prog.empty() || !take(prog, false)) runs = "runs - " + Flat(program) + "\n";
   const Reading reading = ReadNames(program, parameters);
+  if (!reading.why.empty()) why = reading.why;
   // "." and ".." name the working folder and the one above only as words of their own.
   for (const std::string& n : std::set<std::string>(reading.names.begin(), reading.names.end()))
     take(n, n != "." && n != "..");
   std::string out = runs;
-  if (!reading.why.empty()) out += kUnfollowable + Flat(reading.why) + "\n";
+  if (!why.empty()) out += kUnfollowable + Flat(why) + "\n";
   for (const std::string& f : folders) out += kFolderTag + Flat(Utf8ToAnsi(f)) + "\n";
   return out;
 }
