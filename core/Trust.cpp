@@ -540,6 +540,9 @@ std::string WhyText(const std::string& line) {
   else if (code == "environment")
     why = ByLanguage("gesetzte Umgebungsvariablen", "environment variables it sets", "des variables d'environnement qu'il définit"_a);
   else if (code == "byname") why = ByLanguage("Code, über seinen Namen gewählt"_a, "code chosen by name", "du code choisi par son nom");
+  else if (code == "unsure")
+    why = ByLanguage("unklar, welches Wort der Befehlstext ist", "it is unclear which word is the command text",
+                     "on ne sait pas quel mot est le texte de la commande");
   else if (code == "special")
     why = ByLanguage("eine Datei, die keine gewöhnliche Datei ist"_a, "a file that is not a regular file",
                      "un fichier qui n'est pas un fichier ordinaire");
@@ -851,16 +854,44 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
   if (!reader.empty()) r.Fail("input", reader);
 }
 
+bool ShellName(const std::string& c) {
+  for (const char* shell : {"sh", "bash", "dash", "zsh", "ksh", "mksh", "ash", "yash", "posh"})
+    if (c == shell) return true;
+  return false;
+}
+
+// A shell's long options that take no value.
+bool ShellFlag(const std::string& option) {
+  for (const char* flag : {"--norc", "--noprofile", "--posix", "--login", "--verbose", "--noediting", "--restricted",
+                           "--debugger", "--dump-strings", "--dump-po-strings", "--pretty-print"})
+    if (option == flag) return true;
+  return false;
+}
+
 Reading ReadNames(const std::string& program, const std::string& parameters) {
   Reading r;
   std::string command = BaseName(program);
+  const bool shell = ShellName(command);
   // What "env" starts is its first word that is no assignment.
-  bool afterCode = command == "env";
+  bool atCommand = command == "env", textToCome = false, optionsEnded = false;
   for (const std::string& arg : sys::SplitArguments(parameters)) {
-    // The text after "-c" (a shell's "-ec" too) is read from its first word as a command.
-    ReadParameter(arg, command, afterCode, r);
-    afterCode = arg.size() >= 2 && arg[0] == '-' && arg[1] != '-' && arg.back() == 'c';
-    if (afterCode) command = BaseName(program);
+    // A shell takes its text after "-c" as its first word that is no option ("-c -x TEXT",
+    // "-c -- TEXT"); an option that takes a value ("-o errexit") leaves unsure which word it is.
+    if (textToCome && shell && !optionsEnded && arg.size() >= 2 && (arg[0] == '-' || arg[0] == '+')) {
+      if (arg == "--" || arg == "-") optionsEnded = true;
+      else if (arg[1] == '-' ? !ShellFlag(arg) : arg.find_first_of("oO") != std::string::npos) r.Fail("unsure", arg);
+      ReadParameter(arg, command, false, r);
+      continue;
+    }
+    ReadParameter(arg, command, atCommand || textToCome, r);
+    atCommand = false;
+    // The text after "-c" (a shell's "-ec" and "-ce" too) is read from its first word as a command.
+    textToCome = arg.size() >= 2 && arg[0] == '-' && arg[1] != '-' &&
+                 (shell ? arg.find('c') != std::string::npos : arg.back() == 'c');
+    if (textToCome) {
+      command = BaseName(program);
+      optionsEnded = false;
+    }
   }
   return r;
 }

