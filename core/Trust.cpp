@@ -540,6 +540,9 @@ std::string WhyText(const std::string& line) {
   else if (code == "environment")
     why = ByLanguage("gesetzte Umgebungsvariablen", "environment variables it sets", "des variables d'environnement qu'il définit"_a);
   else if (code == "byname") why = ByLanguage("Code, über seinen Namen gewählt"_a, "code chosen by name", "du code choisi par son nom");
+  else if (code == "search")
+    why = ByLanguage("ein Suchpfad mit relativen oder leeren Einträgen"_a, "a search path with relative or empty entries",
+                     "un chemin de recherche avec des entrées relatives ou vides"_a);
   else if (code == "unsure")
     why = ByLanguage("unklar, welches Wort der Befehlstext ist", "it is unclear which word is the command text",
                      "on ne sait pas quel mot est le texte de la commande");
@@ -643,6 +646,8 @@ std::vector<std::string> Words(const std::string& text) {
 // parameter may be a shell's text (after "-c") or an interpreter's code: every one is read so.
 struct Reading {
   std::vector<std::string> names;
+  // Bare command names (and the files "." reads by a bare name): found where the search path leads.
+  std::vector<std::string> searched;
   std::string why;
   void Fail(const char* code, const std::string& word) {
     if (why.empty()) why = std::string(code) + " " + word;
@@ -688,6 +693,17 @@ bool ShellOwnVariable(const std::string& n) {
                           "EPOCHREALTIME", "REPLY", "OPTARG", "OPTIND", "IFS", "SHLVL"})
     if (n == own) return true;
   return n.rfind("BASH", 0) == 0;
+}
+
+// Words a shell runs itself, never looked up in the search path.
+bool ShellBuiltin(const std::string& w) {
+  for (const char* b : {".", "source", ":", "[", "[[", "!", "{", "}", "cd", "echo", "printf", "test", "true", "false", "exit",
+                        "return", "set", "unset", "export", "read", "shift", "eval", "exec", "command", "builtin", "type", "wait",
+                        "trap", "umask", "ulimit", "let", "local", "declare", "typeset", "readonly", "pushd", "popd", "alias",
+                        "unalias", "if", "then", "else", "elif", "fi", "do", "done", "while", "until", "for", "case", "esac",
+                        "in", "function", "time", "break", "continue", "getopts", "hash", "shopt", "select"})
+    if (w == b) return true;
+  return false;
 }
 
 // Programs that read code: given no script, they read it from their input ("curl ... | sh"),
@@ -812,7 +828,10 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
   bool carry = false, afterEnv = command == "env" && atCommand;
   // An interpreter whose script is still to come; none came by the next command: it reads its input.
   std::string reader;
+  bool sourced = false;  // the word after "." or "source"
   for (const Word& w : words) {
+    if (sourced && !w.command && w.text.find('/') == std::string::npos) r.searched.push_back(Words(w.text).empty() ? w.text : Words(w.text).front());
+    sourced = false;
     for (const std::string& n : Words(w.text)) r.names.push_back(n);
     r.names.push_back(w.text);
     const std::string word = Words(w.text).empty() ? w.text : Words(w.text).front();
@@ -842,6 +861,8 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
     }
     command = BaseName(word);
     if (Interpreter(command)) reader = w.text;
+    if (word.find('/') == std::string::npos && !ShellBuiltin(word)) r.searched.push_back(word);
+    sourced = command == "." || command == "source";
     if (command == "cd" || command == "pushd" || command == "popd") r.Fail("folder", w.text);
     if (command == "export" || command == "declare" || command == "typeset" || command == "local" || command == "readonly")
       r.Fail("environment", w.text);
@@ -963,6 +984,29 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
   if (prog.empty() || !take(prog, false)) runs = "runs - " + Flat(program) + "\n";
   const Reading reading = ReadNames(program, parameters);
   if (!reading.why.empty()) why = reading.why;
+  // A command the started shell (or "env") finds by the search path it gets: the file found is
+  // covered like a named one. A relative or empty entry is looked up in whatever folder the
+  // shell is in as it runs, so such a lookup cannot be followed.
+  if (!reading.searched.empty()) {
+    std::string path;
+    std::vector<std::string> dirs;
+    const bool set = sys::ChildVariable("PATH", path);
+    for (std::size_t at = 0; set;) {
+      const std::size_t colon = path.find(':', at);
+      dirs.push_back(path.substr(at, colon == std::string::npos ? std::string::npos : colon - at));
+      if (colon == std::string::npos) break;
+      at = colon + 1;
+    }
+    for (const std::string& name : reading.searched) {
+      if (!set || std::any_of(dirs.begin(), dirs.end(), [](const std::string& d) { return d.empty() || d[0] != '/'; })) {
+        if (why.empty()) why = "search " + name;
+        break;
+      }
+      // Every match, not just the first: which one the shell takes depends on modes that a
+      // covered folder's digest holds anyway.
+      for (const std::string& d : dirs) take(files::WithSlash(d) + name, false);
+    }
+  }
   // "." and ".." name the working folder and the one above only as words of their own.
   for (const std::string& n : std::set<std::string>(reading.names.begin(), reading.names.end()))
     take(n, n != "." && n != "..");

@@ -128,6 +128,12 @@ TEST(TrustReach, EverySpellingOfAStartEitherCoversWhatItReachesOrAsksAtEveryStar
       {"option", "/bin/bash", "-c -x \"cd && . ./t.sh\"", r + "option/", "", "a change of folder"},
       {"cluster", "/bin/sh", "-ce \"cd && . ./t.sh\"", r + "cluster/", "", "a change of folder"},
       {"value", "/bin/bash", "-c -o errexit \"sh tool.sh\"", r + "value/", "", "it is unclear which word is the command text"},
+      // A command found by the search path (a folder of the user's put first in it), in the
+      // shell's text or after "env"; a relative entry there is looked up wherever the shell is.
+      {"search", "/bin/sh", "-c \"atktool\"", r + "search/", r + "search/ubin/atktool", ""},
+      {"envsearch", "/usr/bin/env", "atktool", r + "envsearch/", r + "envsearch/ubin/atktool", ""},
+      {"dotsearch", "/bin/sh", "-c \". atklib.sh\"", r + "dotsearch/", r + "dotsearch/ubin/atklib.sh", ""},
+      {"relsearch", "/bin/sh", "-c \"atktool\"", r + "relsearch/", "", "a search path with relative or empty entries"},
       // No program named: the start from inputs, which starts whatever its inputs say as it runs.
       {"inputs", "", "", r + "inputs/", "", "the command comes from its inputs as it runs"},
   };
@@ -145,6 +151,13 @@ TEST(TrustReach, EverySpellingOfAStartEitherCoversWhatItReachesOrAsksAtEveryStar
     Put(c.shared + "w/tool.sh", "echo w\n");
     Put(c.shared + "w/Makefile", "all:\n\techo w\n");
     if (c.name == "path") Put(c.shared + "tool.py", "print('tool')\n");
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    if (c.name.find("search") != std::string::npos) {
+      Put(c.shared + "ubin/atktool", "#!/bin/sh\necho tool\n");
+      Put(c.shared + "ubin/atklib.sh", "echo lib\n");
+      ASSERT_EQ(::chmod((c.shared + "ubin/atktool").c_str(), 0755), 0);
+      ::setenv("PATH", ((c.name == "relsearch" ? "ubin:" : c.shared + "ubin:") + path).c_str(), 1);
+    }
     if (c.name == "fifo") {
       ASSERT_EQ(::mkfifo((c.shared + "pipe").c_str(), 0600), 0);
     }
@@ -160,6 +173,7 @@ TEST(TrustReach, EverySpellingOfAStartEitherCoversWhatItReachesOrAsksAtEveryStar
       EXPECT_FALSE(RunOnce(own + "TOOL.prj", ui::idNo).empty());
       EXPECT_EQ(v.started.size(), 1u);
       std::filesystem::current_path(cwd);
+      ::setenv("PATH", path.c_str(), 1);
       continue;
     }
     EXPECT_EQ(first.find(kEveryStart), std::string::npos) << first;
@@ -173,6 +187,7 @@ TEST(TrustReach, EverySpellingOfAStartEitherCoversWhatItReachesOrAsksAtEveryStar
     EXPECT_FALSE(RunOnce(own + "TOOL.prj", ui::idNo).empty());
     EXPECT_EQ(v.started.size(), 2u);
     std::filesystem::current_path(cwd);
+    ::setenv("PATH", path.c_str(), 1);
   }
   // KEL_HOSTILE_OUT=<folder>: a start whose script sources "sub/lib.sh", and the sibling project
   // that rewrites it, kept there to try them in the program itself.
