@@ -63,6 +63,9 @@ std::set<std::pair<const TBauteil*, std::string>>& gAllowedActs = H().allowedAct
 // folder's digest (see Seal).
 std::set<std::string> gRunFolders;
 std::set<std::string> gOwnWrites;
+// While the project is being saved under another name: the file just written, which is the
+// project's own file as well (see CarryAllowances).
+std::string gSavedAs;
 
 // A file or folder that cannot be checked (larger than the bounds, unreadable): its act is
 // never taken from memory and asks at every run.
@@ -400,9 +403,8 @@ bool SystemFolder(const struct stat& st, const std::string& folder) {
 // or from a folder a link leads to, a module it imports): the whole tree, every level, each
 // entry by its path there, kind and mode, a link's text and, for what reaches a file, its size
 // and bytes. Left out are the files the project lists to write (its own doing, which the user
-// allowed it) and the program's own kinds beside projects - project, macro and values files -
-// which no project writes (see NobodysOwn), which the program writes when the user saves or a
-// run stops, and which no script reads as its code. Another account's files count like the
+// allowed it) and the project's own file and values file, which the program writes when the
+// user saves or a run stops. Another account's files count like the
 // user's (that account can change them); only in the system's own folders do the root's files
 // not count (they change with the system, not with a project). kRefused beyond the bounds.
 std::string FolderDigest(const std::string& root) {
@@ -414,6 +416,16 @@ std::string FolderDigest(const std::string& root) {
   std::size_t counted = 0, visits = 0;
   std::uint64_t bytes = 0;
   std::set<std::pair<dev_t, ino_t>> walked{{rst.st_dev, rst.st_ino}};
+  // What the program itself writes for the project being checked - its project file when the
+  // user saves, its values file when a run stops - is its doing, not the started program's.
+  // Every other project, macro or values file counts: a script may read any of them as code.
+  const std::string ownProject = gProjectFile.empty() ? std::string() : Canonical(gProjectFile);
+  std::string ownValues;
+  if (!ownProject.empty()) {
+    std::string stem = ownProject.substr(ownProject.find_last_of('/') + 1);
+    if (const auto dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
+    ownValues = Lower(ownProject.substr(0, ownProject.find_last_of('/') + 1) + stem + "_default.set");
+  }
   // Folders still to read: their path and their path below the root (as the digest names them).
   std::vector<std::pair<std::string, std::string>> todo{{root, std::string()}};
   while (!todo.empty()) {
@@ -442,8 +454,7 @@ std::string FolderDigest(const std::string& root) {
     std::vector<std::pair<std::string, std::string>> inner;
     for (const std::string& name : names) {
       const std::string path = base + name;
-      if (gOwnWrites.count(path) || EndsWithNoCase(name, ".prj") || EndsWithNoCase(name, ".mak") ||
-          EndsWithNoCase(name, "_default.set"))
+      if (gOwnWrites.count(path) || path == gSavedAs || (!ownProject.empty() && (path == ownProject || Lower(path) == ownValues)))
         continue;
       struct stat lst {}, st {};
       if (::lstat(path.c_str(), &lst) != 0) continue;  // gone meanwhile
@@ -536,17 +547,32 @@ std::string WhyText(const std::string& line) {
   const std::string code = rest.substr(0, blank), word = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
   std::string why;
   if (code == "glob") why = ByLanguage("ein Platzhalter in einem Namen", "a wildcard in a name", "un joker dans un nom");
-  else if (code == "quote") why = ByLanguage("Anführungszeichen in einem Wort", "quotes inside a word", "des guillemets dans un mot");
-  else if (code == "backslash") why = ByLanguage("ein umgekehrter Schrägstrich", "a backslash", "une barre oblique inverse");
+  else if (code == "quote") why = ByLanguage("Anführungszeichen in einem Wort"_a, "quotes inside a word", "des guillemets dans un mot");
+  else if (code == "backslash") why = ByLanguage("ein umgekehrter Schrägstrich"_a, "a backslash", "une barre oblique inverse");
   else if (code == "substitution") why = ByLanguage("eine Befehlsersetzung", "command substitution", "une substitution de commande");
   else if (code == "variable")
-    why = ByLanguage("eine Variable, die sich nicht auflösen lässt", "a variable it cannot expand", "une variable impossible à développer");
+    why = ByLanguage("eine Variable, die sich nicht auflösen lässt"_a, "a variable it cannot expand", "une variable impossible à développer"_a);
   else if (code == "folder") why = ByLanguage("ein Wechsel des Ordners", "a change of folder", "un changement de dossier");
   else if (code == "environment")
-    why = ByLanguage("gesetzte Umgebungsvariablen", "environment variables it sets", "des variables d'environnement qu'il définit");
-  else if (code == "byname") why = ByLanguage("Code, über seinen Namen gewählt", "code chosen by name", "du code choisi par son nom");
-  else why = ByLanguage("Namen, die erst beim Lauf entstehen", "names made as it runs", "des noms formés à l'exécution");
-  return why + " \"" + Flat(word) + "\"";
+    why = ByLanguage("gesetzte Umgebungsvariablen", "environment variables it sets", "des variables d'environnement qu'il définit"_a);
+  else if (code == "byname") why = ByLanguage("Code, über seinen Namen gewählt"_a, "code chosen by name", "du code choisi par son nom");
+  else if (code == "search")
+    why = ByLanguage("ein Suchpfad mit relativen oder leeren Einträgen"_a, "a search path with relative or empty entries",
+                     "un chemin de recherche avec des entrées relatives ou vides"_a);
+  else if (code == "unsure")
+    why = ByLanguage("unklar, welches Wort der Befehlstext ist", "it is unclear which word is the command text",
+                     "on ne sait pas quel mot est le texte de la commande");
+  else if (code == "special")
+    why = ByLanguage("eine Datei, die keine gewöhnliche Datei ist"_a, "a file that is not a regular file",
+                     "un fichier qui n'est pas un fichier ordinaire");
+  else if (code == "input")
+    why = ByLanguage("Code, den ein Interpreter von seiner Eingabe liest", "code an interpreter reads from its input",
+                     "du code qu'un interpréteur lit sur son entrée"_a);
+  else if (code == "inputs")
+    why = ByLanguage("der Befehl entsteht erst beim Lauf aus den Eingängen"_a, "the command comes from its inputs as it runs",
+                     "la commande vient de ses entrées à l'exécution"_a);
+  else why = ByLanguage("Namen, die erst beim Lauf entstehen", "names made as it runs", "des noms formés à l'exécution"_a);
+  return word.empty() ? why : why + " \"" + Flat(word) + "\"";
 }
 
 void SealAction(TOutsideAction& a) {
@@ -636,6 +662,8 @@ std::vector<std::string> Words(const std::string& text) {
 // parameter may be a shell's text (after "-c") or an interpreter's code: every one is read so.
 struct Reading {
   std::vector<std::string> names;
+  // Bare command names (and the files "." reads by a bare name): found where the search path leads.
+  std::vector<std::string> searched;
   std::string why;
   void Fail(const char* code, const std::string& word) {
     if (why.empty()) why = std::string(code) + " " + word;
@@ -683,6 +711,28 @@ bool ShellOwnVariable(const std::string& n) {
   return n.rfind("BASH", 0) == 0;
 }
 
+// Words a shell runs itself, never looked up in the search path.
+bool ShellBuiltin(const std::string& w) {
+  for (const char* b : {".", "source", ":", "[", "[[", "!", "{", "}", "cd", "echo", "printf", "test", "true", "false", "exit",
+                        "return", "set", "unset", "export", "read", "shift", "eval", "exec", "command", "builtin", "type", "wait",
+                        "trap", "umask", "ulimit", "let", "local", "declare", "typeset", "readonly", "pushd", "popd", "alias",
+                        "unalias", "if", "then", "else", "elif", "fi", "do", "done", "while", "until", "for", "case", "esac",
+                        "in", "function", "time", "break", "continue", "getopts", "hash", "shopt", "select"})
+    if (w == b) return true;
+  return false;
+}
+
+// Programs that read code: given no script, they read it from their input ("curl ... | sh"),
+// which the program never sees.
+bool Interpreter(const std::string& c) {
+  for (const char* exact : {"sh", "bash", "dash", "zsh", "ksh", "mksh", "ash", "csh", "tcsh", "fish", "node", "nodejs", "deno",
+                            "bun", "Rscript", "julia", "pwsh", "irb", "guile"})
+    if (c == exact) return true;
+  for (const char* prefix : {"python", "pypy", "perl", "ruby", "php", "lua", "tclsh", "wish"})
+    if (c.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
 // One parameter: its shell words, expanded, each noted as a name and read for what it does.
 // `command` is the program the words belong to; `atCommand`: the first word is a command.
 void ReadParameter(const std::string& text, std::string& command, bool atCommand, Reading& r) {
@@ -690,7 +740,9 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
   if (WebAddress(text)) return;
   if (text.find_first_of("*?[") != std::string::npos) r.Fail("glob", text);
   if (text.find('\\') != std::string::npos) r.Fail("backslash", text);
-  if (text.find('`') != std::string::npos || text.find("$(") != std::string::npos) r.Fail("substitution", text);
+  if (text.find('`') != std::string::npos || text.find("$(") != std::string::npos || text.find("<(") != std::string::npos ||
+      text.find(">(") != std::string::npos)
+    r.Fail("substitution", text);
   // A shell's braces make several names of one word ("t{o,}ol.sh", "lib{1..3}.sh").
   for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
     const std::size_t close = text.find('}', at);
@@ -790,15 +842,30 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
   }
   end();
   bool carry = false, afterEnv = command == "env" && atCommand;
+  // An interpreter whose script is still to come; none came by the next command: it reads its input.
+  std::string reader;
+  bool sourced = false;  // the word after "." or "source"
   for (const Word& w : words) {
+    if (sourced && !w.command && w.text.find('/') == std::string::npos) r.searched.push_back(Words(w.text).empty() ? w.text : Words(w.text).front());
+    sourced = false;
     for (const std::string& n : Words(w.text)) r.names.push_back(n);
     r.names.push_back(w.text);
     const std::string word = Words(w.text).empty() ? w.text : Words(w.text).front();
     if (w.text.find("chdir") != std::string::npos) r.Fail("folder", w.text);
+    if (w.command && !reader.empty()) r.Fail("input", reader);
     if (!(w.command || carry)) {
       if (ByName(command, w.text)) r.Fail("byname", w.text);
+      if (!reader.empty()) {
+        // "-" is the input by name; a shell's "-s" reads its input whatever follows.
+        const bool shell = !command.empty() && command.back() == 'h';
+        if (word == "-" || (shell && w.text.size() > 1 && w.text[0] == '-' && w.text[1] != '-' && w.text.find('s') != std::string::npos))
+          r.Fail("input", reader);
+        else if (!w.text.empty() && w.text[0] != '-')
+          reader.clear();
+      }
       continue;
     }
+    reader.clear();
     carry = false;
     // "env" runs the command that follows as it is, unless it sets variables or takes options.
     if (afterEnv && !word.empty() && word[0] == '-') r.Fail("environment", w.text);
@@ -809,6 +876,9 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
       continue;
     }
     command = BaseName(word);
+    if (Interpreter(command)) reader = w.text;
+    if (word.find('/') == std::string::npos && !ShellBuiltin(word)) r.searched.push_back(word);
+    sourced = command == "." || command == "source";
     if (command == "cd" || command == "pushd" || command == "popd") r.Fail("folder", w.text);
     if (command == "export" || command == "declare" || command == "typeset" || command == "local" || command == "readonly")
       r.Fail("environment", w.text);
@@ -818,18 +888,47 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
                                "stdbuf", "setsid", "then", "do", "else", "elif", "if", "while", "until", "!", "{"})
       if (command == prefix) carry = true;
   }
+  if (!reader.empty()) r.Fail("input", reader);
+}
+
+bool ShellName(const std::string& c) {
+  for (const char* shell : {"sh", "bash", "dash", "zsh", "ksh", "mksh", "ash", "yash", "posh"})
+    if (c == shell) return true;
+  return false;
+}
+
+// A shell's long options that take no value.
+bool ShellFlag(const std::string& option) {
+  for (const char* flag : {"--norc", "--noprofile", "--posix", "--login", "--verbose", "--noediting", "--restricted",
+                           "--debugger", "--dump-strings", "--dump-po-strings", "--pretty-print"})
+    if (option == flag) return true;
+  return false;
 }
 
 Reading ReadNames(const std::string& program, const std::string& parameters) {
   Reading r;
   std::string command = BaseName(program);
+  const bool shell = ShellName(command);
   // What "env" starts is its first word that is no assignment.
-  bool afterCode = command == "env";
+  bool atCommand = command == "env", textToCome = false, optionsEnded = false;
   for (const std::string& arg : sys::SplitArguments(parameters)) {
-    // The text after "-c" (a shell's "-ec" too) is read from its first word as a command.
-    ReadParameter(arg, command, afterCode, r);
-    afterCode = arg.size() >= 2 && arg[0] == '-' && arg[1] != '-' && arg.back() == 'c';
-    if (afterCode) command = BaseName(program);
+    // A shell takes its text after "-c" as its first word that is no option ("-c -x TEXT",
+    // "-c -- TEXT"); an option that takes a value ("-o errexit") leaves unsure which word it is.
+    if (textToCome && shell && !optionsEnded && arg.size() >= 2 && (arg[0] == '-' || arg[0] == '+')) {
+      if (arg == "--" || arg == "-") optionsEnded = true;
+      else if (arg[1] == '-' ? !ShellFlag(arg) : arg.find_first_of("oO") != std::string::npos) r.Fail("unsure", arg);
+      ReadParameter(arg, command, false, r);
+      continue;
+    }
+    ReadParameter(arg, command, atCommand || textToCome, r);
+    atCommand = false;
+    // The text after "-c" (a shell's "-ec" and "-ce" too) is read from its first word as a command.
+    textToCome = arg.size() >= 2 && arg[0] == '-' && arg[1] != '-' &&
+                 (shell ? arg.find('c') != std::string::npos : arg.back() == 'c');
+    if (textToCome) {
+      command = BaseName(program);
+      optionsEnded = false;
+    }
   }
   return r;
 }
@@ -849,9 +948,20 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
   // A name the started program may read: the regular file it reaches where the program would
   // look (an absolute name, else its current folder or the project's folder), and that file's
   // folder as named and as reached through links; a folder it names, that folder.
+  // Code read from a device, a pipe or the kernel's tables ("/dev/tcp/host/port", "/dev/stdin")
+  // has no bytes to check; only the empty device reads as nothing.
+  std::string why;
+  auto special = [&](const std::string& name) {
+    if (why.empty()) why = "special " + name;
+  };
   auto take = [&](const std::string& name, bool folderToo) {
     const std::string native = files::NativeSeparators(name);
-    if (native.empty()) return false;
+    if (native.empty() || native == "/dev/null") return false;
+    for (const char* tree : {"/dev", "/proc"})
+      if (native == tree || Below(native, tree)) {
+        special(native);
+        return false;
+      }
     std::vector<std::string> where;
     if (native[0] == '/') {
       where.push_back(native);
@@ -869,7 +979,10 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
         if (folderToo) addFolder(Canonical(w));
         continue;
       }
-      if (!S_ISREG(st.st_mode)) continue;
+      if (!S_ISREG(st.st_mode)) {
+        if (Canonical(w) != "/dev/null") special(name);
+        continue;
+      }
       found = true;
       const std::string real = Canonical(w);
       if (real.empty() || !seen.insert(real).second) continue;
@@ -886,11 +999,35 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
   if (!prog.empty() && prog.find('/') == std::string::npos) prog = Utf8ToAnsi(sys::FindProgram(AnsiToUtf8(prog)));
   if (prog.empty() || !take(prog, false)) runs = "runs - " + Flat(program) + "\n";
   const Reading reading = ReadNames(program, parameters);
+  if (!reading.why.empty()) why = reading.why;
+  // A command the started shell (or "env") finds by the search path it gets: the file found is
+  // covered like a named one. A relative or empty entry is looked up in whatever folder the
+  // shell is in as it runs, so such a lookup cannot be followed.
+  if (!reading.searched.empty()) {
+    std::string path;
+    std::vector<std::string> dirs;
+    const bool set = sys::ChildVariable("PATH", path);
+    for (std::size_t at = 0; set;) {
+      const std::size_t colon = path.find(':', at);
+      dirs.push_back(path.substr(at, colon == std::string::npos ? std::string::npos : colon - at));
+      if (colon == std::string::npos) break;
+      at = colon + 1;
+    }
+    for (const std::string& name : reading.searched) {
+      if (!set || std::any_of(dirs.begin(), dirs.end(), [](const std::string& d) { return d.empty() || d[0] != '/'; })) {
+        if (why.empty()) why = "search " + name;
+        break;
+      }
+      // Every match, not just the first: which one the shell takes depends on modes that a
+      // covered folder's digest holds anyway.
+      for (const std::string& d : dirs) take(files::WithSlash(d) + name, false);
+    }
+  }
   // "." and ".." name the working folder and the one above only as words of their own.
   for (const std::string& n : std::set<std::string>(reading.names.begin(), reading.names.end()))
     take(n, n != "." && n != "..");
   std::string out = runs;
-  if (!reading.why.empty()) out += kUnfollowable + Flat(reading.why) + "\n";
+  if (!why.empty()) out += kUnfollowable + Flat(why) + "\n";
   for (const std::string& f : folders) out += kFolderTag + Flat(Utf8ToAnsi(f)) + "\n";
   return out;
 }
@@ -971,6 +1108,22 @@ void CarryAllowances(const std::string& keyBefore, const std::string& savedFile,
     if (a.Owner && !H().vouched.count(a.Owner)) before.erase(ActionHash(a));
   auto known = Remembered(savedFile);
   known.insert(before.begin(), before.end());
+  // A program start covers the project's folder, and the saved file now lies there (and the old
+  // one counts, being no longer the project's own): an act still as it was allowed - the saved
+  // file left aside - is allowed as the saved project sees it.
+  const std::vector<TOutsideAction> was = [&] {
+    gSavedAs = Canonical(savedFile);
+    auto acts = Collect(saved);
+    gSavedAs.clear();
+    return acts;
+  }();
+  const std::string projectBefore = gProjectFile;
+  gProjectFile = savedFile;
+  const std::vector<TOutsideAction> now = Collect(saved);
+  gProjectFile = projectBefore;
+  for (std::size_t i = 0; i < was.size() && i < now.size(); ++i)
+    if (before.count(ActionHash(was[i])) && !Uncheckable(now[i].Settings) && was[i].Owner == now[i].Owner)
+      known.insert(ActionHash(now[i]));
   RememberUnder(ProjectKey(savedFile), known);
 }
 

@@ -176,11 +176,11 @@ void TBTEXEPARAM::Calculate() {
 
 void TBTEXEPARAM::SimStart() { Previous = false; }
 
-// What it starts is known only during the run: it is what it is, any command at all. The
-// allowance is the project's (its bytes) and this component's (its place, not its label), so a
-// changed project or another such component asks again.
+// What it starts is known only during the run: any command at all, whatever a file or a message
+// feeding its inputs says next time. Nothing of that can be checked before the start, so the
+// answer is never remembered (the "cannot follow" line) and the question says why.
 TOutsideAction TBTEXEPARAM::StartAction() const {
-  return {nullptr, Translate("startet jeden Befehl, den seine Eingänge nennen"_a), "program from inputs"};
+  return {nullptr, Translate("startet jeden Befehl, den seine Eingänge nennen"_a), "program from inputs\ncannot follow inputs"};
 }
 
 void TBTEXEPARAM::OutsideActions(std::vector<TOutsideAction>& out) { out.push_back(StartAction()); }

@@ -63,8 +63,7 @@ void ClockByte(TBTFileWrite& w) {
   w.Input(9).Source = nullptr;
 }
 
-// The hostile project: a program start running a shell, the one taking everything from its
-// inputs, a mail sender with a local file attached and a byte writer appending to a file
+// The hostile project: a program start running a shell, a mail sender with a local file attached and a byte writer appending to a file
 // outside its folders.
 struct Hostile {
   Hostile() {
@@ -75,7 +74,6 @@ struct Hostile {
     exe = static_cast<TBTEXE*>(&rig.Drop(b, "TBTEXE", 200, 200));
     exe->File = "/bin/sh";
     exe->Parameters = "-c \"id > file\"";
-    param = static_cast<TBTEXEPARAM*>(&rig.Drop(b, "TBTEXEPARAM", 200, 800));
     mailer = static_cast<TBTEmailSenden*>(&rig.Drop(b, "TBTEmailSenden", 800, 200));
     mailer->Host = "127.0.0.1";
     mailer->Port = 1;
@@ -101,7 +99,6 @@ struct Hostile {
   // Every actor does what it would do in a step.
   void Act() {
     Fall(*exe, 0);
-    Fall(*param, 5);
     ClockByte(*writer);
   }
   std::string Victim() const {
@@ -116,7 +113,6 @@ struct Hostile {
   ui::TScriptedUi& ui = rig.ui;  // the rig's scripted services are the ones in force
   std::string outside, folder;
   TBTEXE* exe = nullptr;
-  TBTEXEPARAM* param = nullptr;
   TBTEmailSenden* mailer = nullptr;
   TBTFileWrite* writer = nullptr;
   std::vector<std::string> started;
@@ -131,7 +127,7 @@ TEST(TrustRule, HostileProjectAsksOnceNoKeepsItIdleYesIsRememberedUntilASettingC
     ASSERT_EQ(h.ui.Boxes.size(), 1u);
     const std::string& text = h.ui.Boxes[0].Text;
     // Every actor is listed with what it will do.
-    for (const std::string& want : {std::string("starts: /bin/sh -c \"id > file\""), std::string("starts any command its inputs name"),
+    for (const std::string& want : {std::string("starts: /bin/sh -c \"id > file\""),
                                     "sends mail through 127.0.0.1:1, to: x@example.org, attachments: " + h.outside + "secret.txt",
                                     "writes to: " + h.outside + "victim.sh"})
       EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
@@ -150,7 +146,7 @@ TEST(TrustRule, HostileProjectAsksOnceNoKeepsItIdleYesIsRememberedUntilASettingC
     example::ExampleRun run(h.rig);
     ASSERT_EQ(h.ui.Boxes.size(), 2u);
     h.Act();
-    EXPECT_EQ(h.started, (std::vector<std::string>{"/bin/sh -c \"id > file\"", " "}));
+    EXPECT_EQ(h.started, (std::vector<std::string>{"/bin/sh -c \"id > file\""}));
     EXPECT_EQ(h.Victim().size(), std::string("#!/bin/sh\n").size() + 1);
   }
   {
@@ -169,20 +165,27 @@ TEST(TrustRule, HostileProjectAsksOnceNoKeepsItIdleYesIsRememberedUntilASettingC
     EXPECT_TRUE(h.exe->OutsideIdle);
     EXPECT_TRUE(h.writer->OutsideIdle);
   }
-  // Saved by the user under another name, his project keeps what he allowed for it.
+  // Saved by the user under another name while a refused setting stood: the new file lies
+  // beside what the program starts, and only what was allowed as it stands carries over. Asked
+  // once; saved again under another name as allowed, the answer carries over.
   ASSERT_TRUE(h.rig.project.SaveProject(h.folder + "Copy.prj"));
   h.exe->Parameters = "-c \"id > file\"";
   {
-    h.ui.Answers = {ui::idNo};
+    h.ui.Answers = {ui::idYes};
     example::ExampleRun run(h.rig);
-    EXPECT_EQ(h.ui.Boxes.size(), 3u);
+    EXPECT_EQ(h.ui.Boxes.size(), 4u);
+  }
+  ASSERT_TRUE(h.rig.project.SaveProject(h.folder + "Copy2.prj"));
+  {
+    example::ExampleRun run(h.rig);
+    EXPECT_EQ(h.ui.Boxes.size(), 4u);
   }
   // A compiled program asks nothing: it does what its maker allowed when compiling (here
   // nothing), the rest stays idle.
   h.rig.project.CompiledMode = true;
   {
     example::ExampleRun run(h.rig);
-    EXPECT_EQ(h.ui.Boxes.size(), 3u);
+    EXPECT_EQ(h.ui.Boxes.size(), 4u);
     EXPECT_TRUE(h.exe->OutsideIdle);
   }
   h.rig.project.CompiledMode = false;
