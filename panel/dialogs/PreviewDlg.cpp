@@ -159,7 +159,7 @@ bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
       result = d.exec();
     }
     if (result != QDialog::Accepted) {
-      if (before.isEmpty())
+      if (before.isEmpty() || !ShippedTargetRefusal(FromQ(before)).empty())
         ForgetOutputFile(printer);
       else
         printer.setOutputFileName(before);
