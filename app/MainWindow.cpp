@@ -105,10 +105,6 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 namespace {
 
-QString ByLanguage(const char* de, const char* en, const char* fr) {
-  return CommandText(de, en, fr, LanguageIndex);
-}
-
 // Objects ask the main window to repaint them on the board shown (selected components for
 // their pin stubs, wires for themselves); the window that answers is the one alive.
 TProject* g_repaintProject = nullptr;
@@ -1337,15 +1333,13 @@ void TForm1::PrintBoard() {
     QPrinter& printer = SystemPrinter();
     printer.setDocName("Kelvanto");
     QPainter p;
-    if (p.begin(&printer)) {
+    if (!MayPrintTo(printer)) {
+      // The guard's box said why.
+    } else if (BeginPrint(p, printer)) {
       QtCanvas c(&p);
       const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
       DrawForPrint(c, page.width(), page.height(), false, ps.BlackWhite);
       p.end();
-    } else {
-      ui::Ui().MessageBox("Kelvanto 4.0", FromQ(ByLanguage("Drucken fehlgeschlagen.", "Printing failed.",
-                                                          "L'impression a échoué.")),
-                          ui::Buttons::OK, ui::Icon::Error);
     }
   }
   d.OnPaint = nullptr;

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QStyle>
 #include <QTextBlock>
@@ -16,6 +15,7 @@
 #include "core/Publics.h"
 #include "core/Shipped.h"
 #include "core/Translator.h"
+#include "panel/dialogs/PreviewDlg.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/UiServices.h"
@@ -175,9 +175,9 @@ bool TSList::LoadFromFile(const std::string& path) {
   return true;
 }
 
-void TSList::PrintTo(QPrinter& printer) {
-  QPainter p(&printer);
-  if (!p.isActive()) return;
+bool TSList::PrintTo(QPrinter& printer) {
+  QPainter p;
+  if (!BeginPrint(p, printer)) return false;
   QFont f = Memo->font();
   // A seventh of an inch, in the printer's dots.
   f.setPixelSize(std::max(1, printer.logicalDpiX() / 7));
@@ -198,12 +198,12 @@ void TSList::PrintTo(QPrinter& printer) {
   };
   for (int i = 0; i < 3; ++i) line(QString());
   for (const std::string& l : Lines()) line(ToQ(l));
+  return true;
 }
 
 void TSList::SB_PrintClick() {
   QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dlg(&printer, this);
-  if (dlg.exec() != QDialog::Accepted) return;
+  if (!RunPrintDialog(printer, this)) return;
   PrintTo(printer);
 }
 

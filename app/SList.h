@@ -30,7 +30,7 @@ class TSList : public QDialog {
   bool LoadFromFile(const std::string& path);
   // Three empty lines, then every line indented by one tab, in the memo's font at a seventh of
   // an inch; as many pages as the lines need.
-  void PrintTo(QPrinter& printer);
+  bool PrintTo(QPrinter& printer);
 
   bool Makros() const;
   bool Gruppen() const;

@@ -5,7 +5,6 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QTabBar>
 #include <QToolButton>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "panel/FP_Settings.h"
 #include "panel/Frontplatte.h"
 #include "panel/PanelDocument.h"
+#include "panel/dialogs/PreviewDlg.h"
 #include "platform/Ansi.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtStrings.h"
@@ -37,8 +37,13 @@ TBitmap ToBitmap(const QImage& image) {
 QImage TFrontplatte::Grab() {
   NewToolPanel->setFixedHeight(2);
   HiddenPanelWidget->hide();
+  // The grid bar belongs to designing, not to the panel the user prints or copies.
+  const bool designBar = !Statusbar->isHidden();
+  Statusbar->hide();
   if (layout()) layout()->activate();
   const QImage img = grab().toImage();
+  Statusbar->setVisible(designBar);
+  if (layout()) layout()->activate();
   // The tool bar grows back through the auto-hide; in its open mode at once.
   if (doc_ && doc_->Options.ToolbarMode == 0) NewToolPanel->setFixedHeight(25);
   return img;
@@ -136,22 +141,27 @@ void TFrontplatte::RenderPanelImage(Canvas& c, int pageWidth, int pageHeight, bo
 bool TFrontplatte::PrintPanel() {
   if (!doc_) return false;
   const TPanelOptions& o = doc_->Options;
-  QPrinter printer(QPrinter::HighResolution);
+  // The process's printer, as the preview's setup left it (a file chosen there included).
+  std::unique_ptr<QPrinter> file;
+  QPrinter* printer = nullptr;
   if (!PrintToFile.empty()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(ToQ(PrintToFile));
+    file = FilePrinter(PrintToFile, o.PrintOrientation);
+    if (!file) {
+      PrintToFile.clear();
+      return false;
+    }
+    printer = file.get();
   } else {
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    if (o.PrinterIndex >= 0 && o.PrinterIndex < printers.size()) printer.setPrinterName(printers[o.PrinterIndex].printerName());
-    if (printers.isEmpty() && !printer.isValid()) return false;
+    SelectPrinter(o.PrinterIndex < PrinterCount() ? o.PrinterIndex : -1, o.PrintOrientation);
+    printer = &SystemPrinter();
+    if (!MayPrintTo(*printer)) return false;
   }
-  printer.setPageOrientation(o.PrintOrientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
-  printer.setDocName("FPL");
+  printer->setDocName("FPL");
   // The canvas draws at 96 pixels per inch; the page is measured in the same units.
-  const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-  const double toCanvas = 96.0 / printer.resolution();
+  const QRectF page = printer->pageRect(QPrinter::DevicePixel);
+  const double toCanvas = 96.0 / printer->resolution();
   QPainter painter;
-  if (!painter.begin(&printer)) return false;
+  if (!BeginPrint(painter, *printer)) return false;
   painter.scale(1 / toCanvas, 1 / toCanvas);
   {
     QtCanvas c(&painter);

@@ -1,6 +1,7 @@
 #include "panel/dialogs/PreviewDlg.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,7 +20,11 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/Shipped.h"
 #include "core/Translator.h"
+#include "platform/Files.h"
+#include "platform/Ansi.h"
+#include "platform/UiServices.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtStrings.h"
 
@@ -47,6 +52,20 @@ QPrinter& SystemPrinter() {
   return *p;
 }
 
+namespace {
+// A printer whose begin failed counts as active to Qt ever after and takes no new file or
+// setting; the process's printer is replaced by one with the same choice and no file.
+void RenewSystemPrinter() {
+  auto& slot = PrinterSlot();
+  const QString name = slot ? slot->printerName() : QString();
+  const QPageLayout::Orientation orientation = slot ? slot->pageLayout().orientation() : QPageLayout::Portrait;
+  slot.reset();
+  QPrinter& p = SystemPrinter();
+  if (!name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name)) p.setPrinterName(name);
+  p.setPageOrientation(orientation);
+}
+}  // namespace
+
 int PrinterCount() { return static_cast<int>(QPrinterInfo::availablePrinterNames().size()); }
 
 void SelectPrinter(int index, int orientation) {
@@ -69,6 +88,102 @@ int SelectedPrinterIndex() {
 }
 
 int SelectedOrientation() { return SystemPrinter().pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0; }
+
+std::function<int(QPrinter&)> PrintDialogRunner;
+
+namespace {
+
+// Without a file name the printer goes back to the system's printer, or, with none, stays one
+// that writes PDF files (which then has to be given a file before it prints).
+void ForgetOutputFile(QPrinter& p) {
+  p.setOutputFileName(QString());
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) p.setOutputFormat(QPrinter::PdfFormat);
+}
+
+// A printer that writes PDF files offers a file in the user's folder. Qt's dialog would propose
+// one in the current directory, which is the program's own folder when it was started there.
+void OfferUserFile(QPrinter& p) {
+  if (p.outputFormat() != QPrinter::PdfFormat) return;
+  const std::string file = FromQ(p.outputFileName());
+  if (!file.empty() && ShippedTargetRefusal(file).empty()) return;
+  const QString doc = p.docName().isEmpty() ? QStringLiteral("Kelvanto") : p.docName();
+  p.setOutputFileName(ToQ(files::WithSlash(UserSaveFolder(files::FolderPart(file)))) + doc + ".pdf");
+}
+
+// For the print dialog's run, the current directory is a folder of the user's: a printer that
+// prints to the system's printer gets its proposed file from there once the user switches the
+// dialog to a file.
+class UserFolderAsCurrent {
+ public:
+  UserFolderAsCurrent() : saved_(QDir::currentPath()) {
+    const std::string folder = UserSaveFolder("");
+    if (!folder.empty()) QDir::setCurrent(ToQ(folder));
+  }
+  ~UserFolderAsCurrent() { QDir::setCurrent(saved_); }
+  UserFolderAsCurrent(const UserFolderAsCurrent&) = delete;
+  UserFolderAsCurrent& operator=(const UserFolderAsCurrent&) = delete;
+
+ private:
+  QString saved_;
+};
+
+}  // namespace
+
+bool MayPrintTo(QPrinter& printer) {
+  const std::string file = FromQ(printer.outputFileName());
+  if (file.empty() || MayWriteTarget(file, Translate("Drucken"))) return true;
+  ForgetOutputFile(printer);
+  return false;
+}
+
+std::unique_ptr<QPrinter> FilePrinter(const std::string& file, int orientation) {
+  auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  p->setOutputFormat(QPrinter::PdfFormat);
+  p->setOutputFileName(ToQ(file));
+  p->setPageOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+  if (!MayPrintTo(*p)) return nullptr;
+  return p;
+}
+
+bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
+  for (;;) {
+    // A cancelled dialog leaves the printer as it was, not with the file it offered.
+    const QString before = printer.outputFileName();
+    OfferUserFile(printer);
+    int result = QDialog::Rejected;
+    if (PrintDialogRunner) {
+      result = PrintDialogRunner(printer);
+    } else {
+      const UserFolderAsCurrent here;
+      QPrintDialog d(&printer, parent);
+      result = d.exec();
+    }
+    if (result != QDialog::Accepted) {
+      if (before.isEmpty() || !ShippedTargetRefusal(FromQ(before)).empty())
+        ForgetOutputFile(printer);
+      else
+        printer.setOutputFileName(before);
+      return false;
+    }
+    if (MayPrintTo(printer)) return true;
+  }
+}
+
+bool BeginPrint(QPainter& painter, QPrinter& printer) {
+  const bool nowhere = printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty();
+  if (!nowhere && painter.begin(&printer)) return true;
+  if (!nowhere && &printer == PrinterSlot().get()) RenewSystemPrinter();
+  ShowPrintFailed();
+  return false;
+}
+
+void ShowPrintFailed() {
+  static const std::string text[3] = {
+      "Drucken fehlgeschlagen: der Drucker oder die Datei ließ sich nicht öffnen."_a,
+      "Printing failed: the printer or the file could not be opened.",
+      "L'impression a échoué : impossible d'ouvrir l'imprimante ou le fichier."_a};
+  ui::Ui().MessageBox(Translate("Drucken"), ByLanguage(text), ui::Buttons::OK, ui::Icon::Error);
+}
 
 // ---- TprTextDlg ----------------------------------------------------------------------------
 
@@ -203,8 +318,7 @@ TPreviewDlg::TPreviewDlg(QWidget* parent) : QDialog(parent) {
   connect(BitBtn2, &QPushButton::clicked, this, [this] { done(kOK); });
   connect(OK, &QPushButton::clicked, this, [this] { done(kPrint); });
   connect(BitBtn1, &QPushButton::clicked, this, [this] {
-    QPrintDialog d(&SystemPrinter(), this);
-    d.exec();
+    RunPrintDialog(SystemPrinter(), this);
     ShowPrinterName();
     LayoutSheet();
   });

@@ -14,6 +14,8 @@
 #include <QRect>
 #include <QSize>
 #include <functional>
+#include <memory>
+#include <string>
 
 class Canvas;
 class QCheckBox;
@@ -22,6 +24,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPainter;
 class QPrinter;
 class QPushButton;
 class QScrollBar;
@@ -35,6 +38,27 @@ int PrinterCount();
 void SelectPrinter(int index, int orientation);
 int SelectedPrinterIndex();
 int SelectedOrientation();  // 0 portrait, 1 landscape
+
+// A printer that writes a file is a writer of a file the user named, and passes the save guard:
+// a target that came with the program is refused with the guard's box (under "Print") before
+// anything is written, and the printer forgets the name, so that no later print, which reuses
+// the printer, reaches it. True when the printer may print.
+bool MayPrintTo(QPrinter& printer);
+// A PDF printer for `file` (the print-to-file roads): nullptr when the guard refuses the file.
+std::unique_ptr<QPrinter> FilePrinter(const std::string& file, int orientation);
+// The printer setup: Qt's print dialog on `printer`, offering a file in the user's folder, and
+// again after the guard refused the chosen file. True when accepted with a target that may be
+// written.
+bool RunPrintDialog(QPrinter& printer, QWidget* parent);
+// In place of Qt's print dialog, which cannot be driven offscreen: it sets the printer as the
+// user's choice would and answers QDialog::Accepted or Rejected.
+extern std::function<int(QPrinter&)> PrintDialogRunner;
+// Says that a print failed, in the current language.
+void ShowPrintFailed();
+// Begins the painter on the printer; when that fails (a PDF printer given no file, a file that
+// cannot be made) it says so and answers false. The process's printer is then made anew:
+// references to it taken before are stale.
+bool BeginPrint(QPainter& painter, QPrinter& printer);
 
 // "Ausdruck beschriften...": the headline and the comment lines.
 class TprTextDlg : public QDialog {

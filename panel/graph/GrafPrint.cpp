@@ -148,23 +148,25 @@ void TGraf::CopyToClipboard() { QApplication::clipboard()->setImage(ClipboardIma
 
 bool TGraf::PrintDirect() {
   QPrinter* printer = nullptr;
-  QPrinter filePrinter(QPrinter::HighResolution);
+  std::unique_ptr<QPrinter> file;
   if (!PrintToFile.empty()) {
-    filePrinter.setOutputFormat(QPrinter::PdfFormat);
-    filePrinter.setOutputFileName(ToQ(PrintToFile));
-    filePrinter.setPageOrientation(PrintOrientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer = &filePrinter;
+    file = FilePrinter(PrintToFile, PrintOrientation);
+    if (!file) {
+      PrintToFile.clear();
+      return false;
+    }
+    printer = file.get();
   } else {
     SelectPrinter(PrinterIndex < PrinterCount() ? PrinterIndex : -1, PrintOrientation);
     printer = &SystemPrinter();
-    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty()) return false;
+    if (!MayPrintTo(*printer)) return false;
   }
   printer->setDocName("Plot");
   // The canvas draws at 96 pixels per inch; the page is measured in the same units.
   const QRectF page = printer->pageRect(QPrinter::DevicePixel);
   const double toCanvas = 96.0 / printer->resolution();
   QPainter painter;
-  if (!painter.begin(printer)) return false;
+  if (!BeginPrint(painter, *printer)) return false;
   painter.scale(1 / toCanvas, 1 / toCanvas);
   {
     QtCanvas c(&painter);

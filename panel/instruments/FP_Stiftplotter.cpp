@@ -427,9 +427,12 @@ void TStiftplotter::PrintDirect() {
   SelectPrinter(PrinterIndex < PrinterCount() ? PrinterIndex : -1, PrintOrientation);
   QPrinter& printer = SystemPrinter();
   printer.setDocName("Plot");
+  if (!MayPrintTo(printer)) return;
   if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
     printer.setOutputFileName(ToQ(files::TempDir() + "Plot.pdf"));
-  QtCanvas c(&printer);
+  QPainter painter;
+  if (!BeginPrint(painter, printer)) return;
+  QtCanvas c(&painter);
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
   DrawPrintout(c, page.width(), page.height(), true);
 }

@@ -79,19 +79,21 @@ int RunInstrumentPreview(QWidget* parent, const PreviewState& s, TPreviewDlg*& c
 Job::Job(int printerIndex, int orientation, const std::string& title) {
   QPrinter* printer = nullptr;
   if (!PrintToFile.empty()) {
-    file_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    file_->setOutputFormat(QPrinter::PdfFormat);
-    file_->setOutputFileName(ToQ(PrintToFile));
-    file_->setPageOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    file_ = FilePrinter(PrintToFile, orientation);
+    if (!file_) {
+      PrintToFile.clear();
+      return;
+    }
     printer = file_.get();
   } else {
     SelectPrinter(printerIndex < PrinterCount() ? printerIndex : -1, orientation);
     printer = &SystemPrinter();
+    if (!MayPrintTo(*printer)) return;
   }
   printer->setDocName(ToQ(title));
   const QRectF page = printer->pageRect(QPrinter::DevicePixel);
   const double toCanvas = 96.0 / printer->resolution();
-  if (!painter_.begin(printer)) return;
+  if (!BeginPrint(painter_, *printer)) return;
   painter_.scale(1 / toCanvas, 1 / toCanvas);
   PageWidth = static_cast<int>(std::nearbyint(page.width() * toCanvas));
   PageHeight = static_cast<int>(std::nearbyint(page.height() * toCanvas));

@@ -8,7 +8,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPrinter>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -30,6 +33,9 @@
 #include "core/Trust.h"
 #include "panel/Frontplatte.h"
 #include "panel/PanelDocument.h"
+#include "panel/dialogs/PreviewDlg.h"
+#include "panel/graph/Graf.h"
+#include "panel/instruments/InstrumentPrint.h"
 #include "panel/instruments/FP_Graf.h"
 #include "panel/instruments/FP_Stiftplotter.h"
 #include "panel/instruments/FP_TABELLE.h"
@@ -246,5 +252,203 @@ TEST(SaveGuard, ACompileOrARunNeverWritesIntoTheProgramsFolder) {
   }
   EXPECT_EQ(Tree(inst.program), before);
   m.ui.Answers = {ui::idNo, ui::idNo};
+  LanguageIndex = 0;
+}
+
+namespace {
+
+// Qt's print dialog as the user leaves it: each run takes the next file of the list (a printer
+// that writes PDF files, the file typed into the dialog) and is accepted; an empty list cancels.
+// Every run notes the file the dialog offered.
+struct PrintDialogs {
+  std::vector<std::string> files, offered;
+  PrintDialogs() {
+    PrintDialogRunner = [this](QPrinter& p) {
+      offered.push_back(p.outputFileName().toStdString());
+      if (files.empty()) return int(QDialog::Rejected);
+      p.setOutputFormat(QPrinter::PdfFormat);
+      p.setOutputFileName(QString::fromStdString(files.front()));
+      files.erase(files.begin());
+      return int(QDialog::Accepted);
+    };
+  }
+  ~PrintDialogs() { PrintDialogRunner = nullptr; }
+};
+
+// The shared printer as an earlier setup (or any other road) left it: writing into `file`.
+void PrinterWrites(const std::string& file) {
+  SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
+  SystemPrinter().setOutputFileName(QString::fromStdString(file));
+}
+
+// The preview the road opens: `inside` runs in it, then it closes with Print.
+void PrintFromPreview(Main& m, const std::function<void(TPreviewDlg&)>& inside = nullptr) {
+  TPreviewDlg& d = m.w.PreviewDlg();
+  QTimer::singleShot(0, &d, [&d, inside] {
+    if (inside) inside(d);
+    d.done(TPreviewDlg::kPrint);
+  });
+}
+
+// File - Print..., as the menu offers it once the commands are up to date.
+void PrintBoard(Main& m) {
+  m.w.UpdateCommands();
+  m.w.Action("Drucken1")->trigger();
+}
+
+struct PrintRoad {
+  const char* name;
+  std::function<void(Main&)> setUp;
+  // Prints towards every target in turn.
+  std::function<void(Main&, const std::vector<std::string>&)> go;
+};
+
+}  // namespace
+
+// Every print that writes a file: the print dialogs (the preview's setup, the parts list), every
+// print that uses the printer a setup left behind, and the roads that print into a file of their
+// own. A shipped target is refused with the save guard's box, the printer keeps no name of it
+// for a later print, and a dialog offers a file in the user's folder.
+TEST(SaveGuard, EveryPrintRoadRefusesEveryShippedTarget) {
+  LanguageIndex = 1;
+  Installed inst;
+  const std::vector<PrintRoad> roads = {
+      {"board print, setup in the preview", [](Main& m) { m.Place("TBTLed"); },
+       [&inst](Main& m, const std::vector<std::string>& targets) {
+         PrintDialogs dialogs;
+         dialogs.files = targets;
+         // An example is open: its folder is the program's.
+         ProjectFolder = inst.examples;
+         PrintFromPreview(m, [](TPreviewDlg& d) { d.BitBtn1->click(); });
+         PrintBoard(m);
+         ProjectFolder.clear();
+         EXPECT_TRUE(dialogs.files.empty()) << "the dialog comes back after each refusal";
+         ASSERT_EQ(dialogs.offered.size(), targets.size() + 1);
+         for (const std::string& f : dialogs.offered) {
+           if (PrinterCount() == 0) {
+             EXPECT_FALSE(f.empty()) << "a PDF printer offers a file";
+           }
+           EXPECT_EQ(ShippedTargetRefusal(f), "") << f;
+         }
+       }},
+      {"parts list print", nullptr,
+       [](Main& m, const std::vector<std::string>& targets) {
+         PrintDialogs dialogs;
+         dialogs.files = targets;
+         m.w.SList().SB_PrintClick();
+         EXPECT_TRUE(dialogs.files.empty());
+         for (const std::string& f : dialogs.offered) EXPECT_EQ(ShippedTargetRefusal(f), "") << f;
+       }},
+      {"board print with the printer a setup left", [](Main& m) { m.Place("TBTLed"); },
+       [](Main& m, const std::vector<std::string>& targets) {
+         for (const std::string& t : targets) {
+           PrinterWrites(t);
+           PrintFromPreview(m);
+           PrintBoard(m);
+         }
+       }},
+      {"panel print with the printer a setup left", nullptr,
+       [](Main& m, const std::vector<std::string>& targets) {
+         for (const std::string& t : targets) {
+           PrinterWrites(t);
+           PrintFromPreview(m);
+           m.w.PanelView().PrintPreview();
+         }
+       }},
+      {"panel print into a file", nullptr,
+       [](Main& m, const std::vector<std::string>& targets) {
+         for (const std::string& t : targets) {
+           TFrontplatte::PrintToFile = t;
+           m.w.PanelView().PrintPanel();
+         }
+         TFrontplatte::PrintToFile.clear();
+       }},
+      {"recorder print", [](Main& m) { m.Place("TBTGraf"); },
+       [](Main& m, const std::vector<std::string>& targets) {
+         ASSERT_NE(m.Element<TFPGraf>(), nullptr);
+         TGraf& g = *m.Element<TFPGraf>()->Graf();
+         for (const std::string& t : targets) {
+           PrinterWrites(t);
+           EXPECT_FALSE(g.PrintDirect());
+           TGraf::PrintToFile = t;
+           EXPECT_FALSE(g.PrintDirect());
+         }
+         TGraf::PrintToFile.clear();
+       }},
+      {"plotter print", [](Main& m) { m.Place("TBTStiftplotter"); },
+       [](Main& m, const std::vector<std::string>& targets) {
+         ASSERT_NE(m.Element<TStiftplotter>(), nullptr);
+         for (const std::string& t : targets) {
+           PrinterWrites(t);
+           m.Element<TStiftplotter>()->PrintDirect();
+         }
+       }},
+      {"oscilloscope and analyser print", nullptr,
+       [](Main&, const std::vector<std::string>& targets) {
+         for (const std::string& t : targets) {
+           PrinterWrites(t);
+           EXPECT_FALSE(instrument_print::Job(-1, 0, "OSC").Ok());
+           instrument_print::PrintToFile = t;
+           EXPECT_FALSE(instrument_print::Job(-1, 0, "Plot").Ok());
+         }
+         instrument_print::PrintToFile.clear();
+       }},
+  };
+  for (const PrintRoad& road : roads) {
+    SCOPED_TRACE(road.name);
+    Main m;
+    if (road.setUp) road.setUp(m);
+    const std::vector<std::string> targets = inst.Targets("prj");
+    const auto before = Tree(inst.program);
+    m.ui.Boxes.clear();
+    road.go(m, targets);
+    size_t refusals = 0;
+    for (const auto& b : m.ui.Boxes) refusals += QString::fromStdString(b.Text) == kRefusal;
+    EXPECT_GE(refusals, targets.size()) << "every shipped target is refused with the guard's box";
+    EXPECT_TRUE(Tree(inst.program) == before) << "a shipped file was written";
+    const std::string left = SystemPrinter().outputFileName().toStdString();
+    EXPECT_EQ(ShippedTargetRefusal(left), "") << "a later print would write " << left;
+    m.ui.Answers = {ui::idNo, ui::idNo};
+  }
+  SystemPrinter().setOutputFileName(QString());
+  LanguageIndex = 0;
+}
+
+// A print with nowhere to go (a PDF printer that was given no file, as after a refusal) says so
+// in the user's language; the panel's print used to end without a word.
+TEST(SaveGuard, APrintThatFailsSaysSo) {
+  if (PrinterCount() > 0) GTEST_SKIP() << "a system printer takes the print";
+  struct Case {
+    int language;
+    const char* road;
+    const char* text;
+  };
+  const Case cases[] = {{0, "panel", "Drucken fehlgeschlagen"},
+                        {1, "board", "Printing failed"},
+                        {2, "recorder", "L'impression a "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.road);
+    Main m;
+    LanguageIndex = c.language;
+    const std::string road = c.road;
+    if (road == "board") m.Place("TBTLed");
+    if (road == "recorder") m.Place("TBTGraf");
+    m.ui.Boxes.clear();
+    SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
+    SystemPrinter().setOutputFileName(QString());
+    if (road == "recorder") {
+      ASSERT_NE(m.Element<TFPGraf>(), nullptr);
+      EXPECT_FALSE(m.Element<TFPGraf>()->Graf()->PrintDirect());
+    } else {
+      PrintFromPreview(m);
+      if (road == "panel")
+        m.w.PanelView().PrintPreview();
+      else
+        PrintBoard(m);
+    }
+    ASSERT_EQ(m.ui.Boxes.size(), 1u);
+    EXPECT_NE(m.ui.Boxes[0].Text.find(c.text), std::string::npos) << m.ui.Boxes[0].Text;
+    m.ui.Answers = {ui::idNo, ui::idNo};
+  }
   LanguageIndex = 0;
 }

@@ -369,6 +369,23 @@ TEST(PanelWindow, FullScreenRunHasNoBorderAndLeavingItRestoresTheEditBounds) {
   rig.doc->SetRunMode(false);
 }
 
+// The picture that is printed and copied is the panel's: the grid bar of designing is not in
+// it, and is back for the designer afterwards.
+TEST(PanelWindow, ThePrintedPictureLeavesOutTheDesignBar) {
+  PanelWindowRig rig;
+  rig.window->show();
+  QApplication::processEvents();
+  QWidget& bar = *rig.window->Statusbar;
+  ASSERT_TRUE(bar.isVisible());
+  const QRect place = bar.geometry();
+  const QImage drawn = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage img = rig.window->Grab().convertToFormat(QImage::Format_RGB32);
+  ASSERT_TRUE(img.rect().contains(place));
+  EXPECT_NE(img.copy(place), drawn) << "the grid bar is in the picture";
+  EXPECT_TRUE(bar.isVisible());
+  EXPECT_EQ(bar.geometry(), place);
+}
+
 TEST(PanelWindow, ActivateRequestSelectsThePanelAndPrintsIt) {
   PanelWindowRig rig;
   rig.window->show();
