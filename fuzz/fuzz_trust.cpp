@@ -65,6 +65,7 @@
 #include "panel/PanelDocument.h"
 #include "panel/media/BT_Media.h"
 #include "panel/media/BrowserView.h"
+#include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/LoopbackPeer.h"
 #include "platform/ProgramStart.h"
@@ -468,7 +469,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   // A write is listed as the file it reaches: the question must not show a path through a link.
   auto writeListed = [&](const std::vector<TOutsideAction>& acts, const std::string& file) {
-    const std::string real = Resolved(file);
+    // The file system names files in UTF-8, the acts in the program's own text.
+    const std::string real = Utf8ToAnsi(Resolved(file));
     for (const auto& a : acts)
       if (a.Settings == "write\n" + real || a.Settings.rfind("write\n" + real + "\n", 0) == 0) return true;
     return false;

@@ -1,7 +1,6 @@
 #include "panel/dialogs/PreviewDlg.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -110,23 +109,6 @@ void OfferUserFile(QPrinter& p) {
   p.setOutputFileName(ToQ(files::WithSlash(UserSaveFolder(files::FolderPart(file)))) + doc + ".pdf");
 }
 
-// For the print dialog's run, the current directory is a folder of the user's: a printer that
-// prints to the system's printer gets its proposed file from there once the user switches the
-// dialog to a file.
-class UserFolderAsCurrent {
- public:
-  UserFolderAsCurrent() : saved_(QDir::currentPath()) {
-    const std::string folder = UserSaveFolder("");
-    if (!folder.empty()) QDir::setCurrent(ToQ(folder));
-  }
-  ~UserFolderAsCurrent() { QDir::setCurrent(saved_); }
-  UserFolderAsCurrent(const UserFolderAsCurrent&) = delete;
-  UserFolderAsCurrent& operator=(const UserFolderAsCurrent&) = delete;
-
- private:
-  QString saved_;
-};
-
 }  // namespace
 
 bool MayPrintTo(QPrinter& printer) {
@@ -154,7 +136,6 @@ bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
     if (PrintDialogRunner) {
       result = PrintDialogRunner(printer);
     } else {
-      const UserFolderAsCurrent here;
       QPrintDialog d(&printer, parent);
       result = d.exec();
     }
