@@ -2,6 +2,9 @@
 // unterminated lines across steps and runs, a capped line buffer, settings and its record.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "SerialFixture.h"
 #include "core/ScriptedOptionsDialog.h"
 #include "hardware/FakeLineBackend.h"
@@ -85,8 +88,14 @@ TEST_F(UserTest, AnUnterminatedFloodStaysWithinTheCap) {
   EXPECT_LE(most, TUserInterfacePort::kLineBufferMax);
   EXPECT_EQ(Port().LineBuffer.size(), TUserInterfacePort::kLineBufferMax);
   peer->Send("\\3\r");  // the end of the flood's line: its kept tail is the first field
-  Step(itf, {});
-  EXPECT_EQ(Channels(), (std::vector<Value>{0, 3}));
+  // The pseudo-terminal hands written bytes on to the reading side on a kernel worker: the last
+  // of the flood and the line's end may come a moment after the queue looked empty.
+  const std::vector<Value> want{0, 3};
+  for (int i = 0; i < 500 && Channels() != want; ++i) {
+    Step(itf, {});
+    if (Channels() != want) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(Channels(), want);
 }
 
 TEST_F(UserTest, DefaultsReachTheLineAtEveryStart) {
