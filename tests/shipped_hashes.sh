@@ -11,7 +11,11 @@ hashes() {
   done
 }
 case "$mode" in
-  record) hashes >"$state" && [ -s "$state" ] || { echo "no examples in $build"; exit 1; } ;;
+  # A build of some test programs only (the threads tests) has no examples: nothing to keep then,
+  # and the tests that open examples are not in it.
+  record)
+    hashes >"$state"
+    [ -s "$state" ] || echo "no examples in $build: nothing to compare" ;;
   check)
     [ -f "$state" ] || { echo "no hashes were recorded before the tests"; exit 1; }
     if ! diff <(cat "$state") <(hashes); then
