@@ -8,6 +8,7 @@
 #include "core/Publics.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 
 namespace {
@@ -145,6 +146,8 @@ std::optional<std::string> AskSaveFile(ui::FileDialogSetup setup) {
 bool MayWriteTarget(const std::string& path, const std::string& caption) {
   const std::string text = ShippedTargetRefusal(path);
   if (text.empty()) return true;
-  ui::Ui().MessageBox(caption, text, ui::Buttons::OK, ui::Icon::Information);
+  // A component's print or write during a run is refused into the run's notes: a box would hold
+  // the run until someone clicks it.
+  if (!devnotes::Add(caption, text)) ui::Ui().MessageBox(caption, text, ui::Buttons::OK, ui::Icon::Information);
   return false;
 }

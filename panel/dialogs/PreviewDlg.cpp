@@ -23,6 +23,7 @@
 #include "core/Translator.h"
 #include "platform/Files.h"
 #include "platform/Ansi.h"
+#include "platform/DeviceNotes.h"
 #include "platform/UiServices.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtStrings.h"
@@ -163,7 +164,9 @@ void ShowPrintFailed() {
       "Drucken fehlgeschlagen: der Drucker oder die Datei ließ sich nicht öffnen."_a,
       "Printing failed: the printer or the file could not be opened.",
       "L'impression a échoué : impossible d'ouvrir l'imprimante ou le fichier."_a};
-  ui::Ui().MessageBox(Translate("Drucken"), ByLanguage(text), ui::Buttons::OK, ui::Icon::Error);
+  // A panel or instrument a component prints during a run says so in the run's notes.
+  if (!devnotes::Add(Translate("Drucken"), ByLanguage(text)))
+    ui::Ui().MessageBox(Translate("Drucken"), ByLanguage(text), ui::Buttons::OK, ui::Icon::Error);
 }
 
 // ---- TprTextDlg ----------------------------------------------------------------------------

@@ -32,6 +32,8 @@
 #include "core/Translator.h"
 #include "core/Trust.h"
 #include "panel/Frontplatte.h"
+#include "platform/DeviceNotes.h"
+#include "core/PanelService.h"
 #include "panel/PanelDocument.h"
 #include "panel/dialogs/PreviewDlg.h"
 #include "panel/graph/Graf.h"
@@ -451,4 +453,24 @@ TEST(SaveGuard, APrintThatFailsSaysSo) {
     m.ui.Answers = {ui::idNo, ui::idNo};
   }
   LanguageIndex = 0;
+}
+
+// A component that prints the panel during a run, or writes where the program's files are, is
+// told in the run's notes: a box would hold the run until someone clicks it.
+TEST(SaveGuard, DuringARunARefusalOrAFailedPrintIsANoteNotABox) {
+  if (PrinterCount() > 0) GTEST_SKIP() << "a system printer takes the print";
+  Installed inst;
+  Main m;
+  m.ui.Boxes.clear();
+  devnotes::BeginRun("Start:", "Run:");
+  SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
+  SystemPrinter().setOutputFileName(QString());
+  m.w.PanelView().Activate(kPanelActivatePrintBit | 1);
+  EXPECT_FALSE(MayWriteTarget(inst.Targets("prj")[0], "Kelvanto"));
+  const auto notes = devnotes::RunNotes();
+  devnotes::EndRun();
+  EXPECT_TRUE(m.ui.Boxes.empty()) << m.ui.Boxes[0].Text;
+  ASSERT_EQ(notes.size(), 2u) << devnotes::Format(notes);
+  EXPECT_NE(notes[0].Text.find("Drucken fehlgeschlagen"), std::string::npos) << notes[0].Text;
+  EXPECT_NE(notes[1].Text.find("bleiben, wie sie sind"), std::string::npos) << notes[1].Text;
 }
