@@ -1,20 +1,7 @@
 #include "core/Trust.h"
 
-#include <arpa/inet.h>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
-#include <cerrno>
-#include <cctype>
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <initializer_list>
-#include <map>
 #include <set>
 #include <sstream>
 #include <unordered_set>
@@ -23,21 +10,23 @@
 #include "core/BT_Makro.h"
 #include "core/Iobt.h"
 #include "core/Limits.h"
-#include "core/Publics.h"
 #include "core/Schaltung.h"
-#include "core/Shipped.h"
 #include "core/Translator.h"
+#include "core/TrustDetail.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
-#include "platform/LoopbackPeer.h"
-#include "platform/ProgramStart.h"
 #include "platform/Sha256.h"
 #include "platform/UiServices.h"
 
+// The answers the user gave and the question that asks for them; beside them the state and the
+// helpers that the acts, what a start reaches and the project's own files share.
+
 namespace trust {
 
-namespace {
+using namespace detail;
+
+namespace detail {
 
 std::string gProjectFile;
 
@@ -67,34 +56,7 @@ std::set<std::string> gOwnWrites;
 // project's own file as well (see CarryAllowances).
 std::string gSavedAs;
 
-// A file or folder that cannot be checked (larger than the bounds, unreadable): its act is
-// never taken from memory and asks at every run.
-constexpr const char* kRefused = "refused";
-// What a folder's digest reads at most: its entries (in a folder the user cannot change, the
-// entries examined) and the bytes of its files.
-constexpr std::size_t kMaxFolderEntries = 1024;
-constexpr std::size_t kMaxSystemFolderVisits = 16384;
-constexpr std::uint64_t kMaxFolderBytes = 64u << 20;
-constexpr std::size_t kMaxFolderDepth = 32;
-
-// A label is the project's own text: it is cut so that it cannot crowd out what will run.
-constexpr std::size_t kLabelLength = 60;
-
 std::string TrustFile() { return files::SettingsDir() + "Trust.ini"; }
-
-// The project file as one key (a path may hold any character an INI key cannot): its path and
-// its bytes, so that another project saved over the same file is another project.
-std::string ProjectKey(const std::string& projectFile) {
-  std::error_code ec;
-  std::string p = files::NativeSeparators(projectFile);
-  std::string content;
-  if (!p.empty()) {
-    const auto abs = std::filesystem::absolute(AnsiToUtf8(p), ec);
-    if (!ec) p = Utf8ToAnsi(abs.lexically_normal().string());
-    if (auto bytes = files::ReadAll(projectFile)) content = sha256::Hex(bytes->data(), bytes->size());
-  }
-  return sha256::Hex("project\n" + p + "\n" + content);
-}
 
 // Where the object sits in the project: class and number of each macro on the way down from
 // the main board, then its own. A saved and reopened project gives the same object the same
@@ -122,6 +84,66 @@ std::string Place(const TBauteil& obj) {
 std::string KeyAt(const TBauteil* owner, const std::string& settings) {
   return owner ? "at " + Place(*owner) + "\n" + settings : settings;
 }
+
+// A name as the system takes it: every call that opens a file ends the name at its first NUL,
+// so a name read from a project file is listed, keyed and checked by that part alone.
+std::string SystemName(const std::string& name) { return name.substr(0, name.find('\0')); }
+
+std::string Canonical(const std::string& rawPath) {
+  const std::string ansiPath = SystemName(rawPath);
+  std::error_code ec;
+  auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(AnsiToUtf8(files::NativeSeparators(ansiPath)), ec), ec);
+  return ec ? std::string() : p.lexically_normal().string();
+}
+
+bool Below(const std::string& path, const std::string& folder) {
+  if (folder.empty() || path.empty()) return false;
+  std::string f = folder;
+  if (f.back() != '/') f += '/';
+  return path.rfind(f, 0) == 0 && path.size() > f.size();
+}
+
+std::string Flat(std::string text) {
+  // A line break inside a setting must not pass for a line of the list.
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return text;
+}
+
+// The project as the owner of the files it starts: its path, whatever its bytes.
+std::string ProjectOwner(const std::string& projectFile) {
+  return projectFile.empty() ? std::string() : sha256::Hex("owner\n" + Canonical(projectFile));
+}
+
+// A folder a program is started from, as the allowances note it (canonical, UTF-8).
+std::string FolderKey(const std::string& folder) { return sha256::Hex("folder\n" + folder); }
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace detail
+
+namespace {
+
+// A label is the project's own text: it is cut so that it cannot crowd out what will run.
+constexpr std::size_t kLabelLength = 60;
+
+// The project file as one key (a path may hold any character an INI key cannot): its path and
+// its bytes, so that another project saved over the same file is another project.
+std::string ProjectKey(const std::string& projectFile) {
+  std::error_code ec;
+  std::string p = files::NativeSeparators(projectFile);
+  std::string content;
+  if (!p.empty()) {
+    const auto abs = std::filesystem::absolute(AnsiToUtf8(p), ec);
+    if (!ec) p = Utf8ToAnsi(abs.lexically_normal().string());
+    if (auto bytes = files::ReadAll(projectFile)) content = sha256::Hex(bytes->data(), bytes->size());
+  }
+  return sha256::Hex("project\n" + p + "\n" + content);
+}
+
 std::string ActionKey(const TOutsideAction& a) { return KeyAt(a.Owner, a.Settings); }
 std::string ActionHash(const TOutsideAction& a) { return sha256::Hex(ActionKey(a)); }
 
@@ -148,55 +170,6 @@ std::set<std::string> RememberedUnder(const std::string& key) {
   return out;
 }
 
-void CollectInto(TPlatine& board, std::vector<TOutsideAction>& out, std::vector<TBauteil*>& all) {
-  for (const auto& up : board.Objects()) {
-    TBauteil* o = up.get();
-    all.push_back(o);
-    const std::size_t before = out.size();
-    o->OutsideActions(out);
-    for (std::size_t i = before; i < out.size(); ++i) out[i].Owner = o;
-    if (auto* m = dynamic_cast<TMakro*>(o))
-      if (TPlatine* inner = m->InnerBoard()) CollectInto(*inner, out, all);
-  }
-}
-
-// A name as the system takes it: every call that opens a file ends the name at its first NUL,
-// so a name read from a project file is listed, keyed and checked by that part alone.
-std::string SystemName(const std::string& name) { return name.substr(0, name.find('\0')); }
-
-std::string Canonical(const std::string& rawPath) {
-  const std::string ansiPath = SystemName(rawPath);
-  std::error_code ec;
-  auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(AnsiToUtf8(files::NativeSeparators(ansiPath)), ec), ec);
-  return ec ? std::string() : p.lexically_normal().string();
-}
-
-bool Below(const std::string& path, const std::string& folder) {
-  if (folder.empty() || path.empty()) return false;
-  std::string f = folder;
-  if (f.back() != '/') f += '/';
-  return path.rfind(f, 0) == 0 && path.size() > f.size();
-}
-
-// Below the folder and the project's data: no hidden name on the way down (a login script, a
-// repository's settings) and no executable file. The home folder and the root are nobody's own
-// folder: a project saved there does not own them.
-bool OwnFileIn(const std::string& path, const std::string& folder) {
-  if (!Below(path, folder)) return false;
-  const char* home = std::getenv("HOME");
-  if (folder == "/" || (home && *home && folder == Canonical(Utf8ToAnsi(home)))) return false;
-  const std::string rest = path.substr(folder.size() + (folder.back() == '/' ? 0 : 1));
-  for (std::size_t at = 0; at < rest.size();) {
-    if (rest[at] == '.') return false;
-    const std::size_t slash = rest.find('/', at);
-    if (slash == std::string::npos) break;
-    at = slash + 1;
-  }
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0) return false;
-  return true;
-}
-
 std::set<std::string> CompiledAllowances() {
   TMemIniFile ini(TrustFile());
   std::istringstream in(ini.ReadString("Compiled", "Allowed", ""));
@@ -204,49 +177,6 @@ std::set<std::string> CompiledAllowances() {
   for (std::string h; in >> h;) out.insert(h);
   return out;
 }
-
-std::string Flat(std::string text) {
-  // A line break inside a setting must not pass for a line of the list.
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-  return text;
-}
-
-// A settings file read again only when it changed: the checks below run before every byte a
-// writer writes.
-struct IniCache {
-  std::string path;
-  struct timespec mtime {};
-  off_t size = -1;
-  ino_t inode = 0;
-  TMemIniFile ini;
-};
-
-TMemIniFile& Cached(IniCache& c, const std::string& path) {
-  struct stat st {};
-  const bool there = ::stat(AnsiToUtf8(path).c_str(), &st) == 0;
-  if (!there) st = {};
-  if (c.path != path || c.size != (there ? st.st_size : -1) || c.inode != st.st_ino || c.mtime.tv_sec != st.st_mtim.tv_sec ||
-      c.mtime.tv_nsec != st.st_mtim.tv_nsec) {
-    c.path = path;
-    c.size = there ? st.st_size : -1;
-    c.inode = st.st_ino;
-    c.mtime = st.st_mtim;
-    const auto bytes = there ? files::ReadAll(path) : std::nullopt;
-    c.ini.SetText(bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
-  }
-  return c.ini;
-}
-
-IniCache gTrustIni, gDevicesIni;
-
-// The project as the owner of the files it starts: its path, whatever its bytes.
-std::string ProjectOwner(const std::string& projectFile) {
-  return projectFile.empty() ? std::string() : sha256::Hex("owner\n" + Canonical(projectFile));
-}
-
-// A folder a program is started from, as the allowances note it (canonical, UTF-8).
-std::string FolderKey(const std::string& folder) { return sha256::Hex("folder\n" + folder); }
 
 // The files an allowed act starts (its "runs" lines) are the project's: no other project may
 // change them unasked; and no project writes unasked in their folders (its "folder" lines).
@@ -274,763 +204,7 @@ void NoteStartedFiles(const std::string& projectFile, const std::vector<TOutside
   }
 }
 
-bool EndsWithNoCase(const std::string& text, const std::string& tail) {
-  if (text.size() < tail.size()) return false;
-  for (std::size_t i = 0; i < tail.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[text.size() - tail.size() + i])) != tail[i]) return false;
-  return true;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// Files no project owns, wherever they lie (canonical path): the program's settings (its
-// allowances among them) and the per-user folder beside its data, the vendor folder whose
-// libraries the program loads, project and macro files (what opens them runs what they hold),
-// another project's values file, and what another project starts.
-bool NobodysOwn(const std::string& p) {
-  const std::string user = Canonical(files::UserDir());
-  if (p == user || Below(p, user)) {
-    const std::string data = Canonical(files::UserDir() + "Data");
-    if (!Below(p, data)) return true;
-  }
-  const std::string settings = Canonical(files::SettingsDir());
-  if (p == settings || Below(p, settings)) return true;
-  const std::string vendor = Cached(gDevicesIni, files::SettingsDir() + "Devices.ini").ReadString("Vendor", "Folder", "");
-  if (!vendor.empty()) {
-    const std::string v = Canonical(vendor);
-    if (!v.empty() && (p == v || Below(p, v))) return true;
-  }
-  const std::string name = p.substr(p.find_last_of('/') + 1);
-  const std::string own = gProjectFile.empty() ? std::string() : Canonical(gProjectFile);
-  if (EndsWithNoCase(name, ".mak")) return true;
-  if (EndsWithNoCase(name, ".prj") && p != own) return true;
-  if (EndsWithNoCase(name, "_default.set")) {
-    // Its own values file: the project's name in capitals beside it (any case on disk).
-    if (own.empty()) return true;
-    std::string stem = own.substr(own.find_last_of('/') + 1);
-    if (const auto dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
-    const std::string ownSet = own.substr(0, own.find_last_of('/') + 1) + stem + "_default.set";
-    if (Lower(p) != Lower(ownSet)) return true;
-  }
-  const std::string starter = Cached(gTrustIni, TrustFile()).ReadString("Started", sha256::Hex(p), "");
-  return !starter.empty() && starter != ProjectOwner(gProjectFile);
-}
-
-// ---- what a started program reads beside itself --------------------------------------------
-
-// A file seen unchanged since its bytes were hashed: same inode, size and both times, the times
-// older than the file system's clock tick was when it was read (a change within that tick would
-// leave them as they were). The program's starts check their files before every start.
-struct HashedFile {
-  off_t size = 0;
-  timespec mtime{}, ctime{};
-  std::string hex;
-};
-std::map<std::pair<dev_t, ino_t>, HashedFile> gHashed;
-constexpr std::size_t kMaxHashed = 4096;
-
-bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
-// The digest of a regular file's bytes; "-" for none there or no regular file; kRefused for one
-// that cannot be read or holds more than `limit` bytes (never "-": that would stand for
-// whatever it holds).
-std::string ContentDigest(const std::string& utf8Path, std::uint64_t limit) {
-  const int fd = ::open(utf8Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? "-" : kRefused;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > limit) {
-    const bool regular = S_ISREG(st.st_mode);
-    ::close(fd);
-    return regular || st.st_mode == 0 ? kRefused : "-";
-  }
-  const auto key = std::make_pair(st.st_dev, st.st_ino);
-  if (auto it = gHashed.find(key); it != gHashed.end() && it->second.size == st.st_size && SameTime(it->second.mtime, st.st_mtim) &&
-                                   SameTime(it->second.ctime, st.st_ctim)) {
-    ::close(fd);
-    return it->second.hex;
-  }
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  sha256::Hasher h;
-  std::uint64_t total = 0;
-  bool ok = true;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    total += static_cast<std::uint64_t>(n);
-    if (total > limit) {
-      ok = false;
-      break;
-    }
-    h.Add(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  if (!ok) return kRefused;
-  std::string hex = h.Hex();
-  if (now.tv_sec - std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec) > 2) {
-    if (gHashed.size() >= kMaxHashed) gHashed.clear();
-    gHashed[key] = {st.st_size, st.st_mtim, st.st_ctim, hex};
-  }
-  return hex;
-}
-
-// The user can change it: his own (he may change its mode too), or writable for him.
-bool Changeable(const struct stat& st, const std::string& utf8Path) {
-  return st.st_uid == ::geteuid() || ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && ::access(utf8Path.c_str(), W_OK) == 0);
-}
-
-// Root's and writable by nobody else: what lies there changes with its owner, not with what a
-// project writes, and the system's own tree (its programs, their interpreters) is not read
-// whole before every start even by root.
-bool Root(const struct stat& st) { return st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0; }
-bool SystemFolder(const struct stat& st, const std::string& folder) {
-  if (!Root(st)) return false;
-  if (folder == "/") return true;
-  for (const char* tree : {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32", "/etc"})
-    if (folder == tree || Below(folder, tree)) return true;
-  return false;
-}
-
-// What a program started from a folder may read below it (a script it sources from a sub-folder
-// or from a folder a link leads to, a module it imports): the whole tree, every level, each
-// entry by its path there, kind and mode, a link's text and, for what reaches a file, its size
-// and bytes. Left out are the files the project lists to write (its own doing, which the user
-// allowed it) and the project's own file and values file, which the program writes when the
-// user saves or a run stops. Another account's files count like the
-// user's (that account can change them); only in the system's own folders do the root's files
-// not count (they change with the system, not with a project). kRefused beyond the bounds.
-std::string FolderDigest(const std::string& root) {
-  struct stat rst {};
-  if (::stat(root.c_str(), &rst) != 0 || !S_ISDIR(rst.st_mode)) return "-";
-  // The tree is walked whole before any file is read: one beyond the bounds reads nothing.
-  std::vector<std::string> lines;
-  std::vector<std::pair<std::size_t, std::string>> toRead;  // the line a file's bytes end, the file
-  std::size_t counted = 0, visits = 0;
-  std::uint64_t bytes = 0;
-  std::set<std::pair<dev_t, ino_t>> walked{{rst.st_dev, rst.st_ino}};
-  // What the program itself writes for the project being checked - its project file when the
-  // user saves, its values file when a run stops - is its doing, not the started program's.
-  // Every other project, macro or values file counts: a script may read any of them as code.
-  const std::string ownProject = gProjectFile.empty() ? std::string() : Canonical(gProjectFile);
-  std::string ownValues;
-  if (!ownProject.empty()) {
-    std::string stem = ownProject.substr(ownProject.find_last_of('/') + 1);
-    if (const auto dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
-    ownValues = Lower(ownProject.substr(0, ownProject.find_last_of('/') + 1) + stem + "_default.set");
-  }
-  // Folders still to read: their path and their path below the root (as the digest names them).
-  std::vector<std::pair<std::string, std::string>> todo{{root, std::string()}};
-  while (!todo.empty()) {
-    const auto [folder, below] = todo.back();
-    todo.pop_back();
-    struct stat fst {};
-    if (::stat(folder.c_str(), &fst) != 0 || !S_ISDIR(fst.st_mode)) continue;
-    const bool system = SystemFolder(fst, folder);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return kRefused;
-    std::vector<std::string> names;
-    bool over = false;
-    while (const dirent* e = ::readdir(dir)) {
-      const std::string name = e->d_name;
-      if (name == "." || name == "..") continue;
-      if (++visits > kMaxSystemFolderVisits || (!system && names.size() >= kMaxFolderEntries)) {
-        over = true;
-        break;
-      }
-      names.push_back(name);
-    }
-    ::closedir(dir);
-    if (over) return kRefused;
-    std::sort(names.begin(), names.end());
-    const std::string base = folder == "/" ? folder : folder + "/";
-    std::vector<std::pair<std::string, std::string>> inner;
-    for (const std::string& name : names) {
-      const std::string path = base + name;
-      if (gOwnWrites.count(path) || path == gSavedAs || (!ownProject.empty() && (path == ownProject || Lower(path) == ownValues)))
-        continue;
-      struct stat lst {}, st {};
-      if (::lstat(path.c_str(), &lst) != 0) continue;  // gone meanwhile
-      const bool link = S_ISLNK(lst.st_mode);
-      const bool reaches = link ? ::stat(path.c_str(), &st) == 0 : (st = lst, true);
-      const bool file = reaches && S_ISREG(st.st_mode);
-      const bool sub = reaches && S_ISDIR(st.st_mode);
-      // The system's sub-folders of the root's are the system's as well.
-      if (system && !(file && Changeable(st, path) && !Root(st)) && !(sub && st.st_uid != 0)) continue;
-      if (++counted > kMaxFolderEntries) return kRefused;
-      const std::string shown = below + name;
-      const char kind = link ? 'l' : S_ISDIR(lst.st_mode) ? 'd' : S_ISREG(lst.st_mode) ? 'f' : 'o';
-      std::string line = shown + '\0' + kind + std::to_string((reaches ? st.st_mode : lst.st_mode) & 07777);
-      if (link) {
-        char target[4096];
-        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
-        line += '\0' + (n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string());
-      }
-      if (file) {
-        bytes += static_cast<std::uint64_t>(st.st_size);
-        if (bytes > kMaxFolderBytes) return kRefused;
-        line += '\0' + std::to_string(st.st_size) + '\0';
-        toRead.push_back({lines.size(), path});
-      }
-      lines.push_back(std::move(line));
-      // A folder (a link to one too, wherever it leads) is read like the root; each once.
-      if (sub && walked.insert({st.st_dev, st.st_ino}).second) {
-        if (static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '/')) >= kMaxFolderDepth) return kRefused;
-        // Through a link, by the folder it reaches: the project's listed writes are named so.
-        char real[PATH_MAX];
-        inner.push_back({link && ::realpath(path.c_str(), real) ? std::string(real) : path, shown + "/"});
-      }
-    }
-    // Depth first in name order, so that the same tree gives the same digest.
-    todo.insert(todo.end(), inner.rbegin(), inner.rend());
-  }
-  for (const auto& [at, path] : toRead) {
-    const std::string d = ContentDigest(path, kMaxFolderBytes);
-    // A file the user cannot read, the program he starts cannot read either.
-    lines[at] += d == kRefused ? std::string("unreadable") : d;
-  }
-  sha256::Hasher h;
-  for (const std::string& line : lines) {
-    h.Add(line);
-    h.Add("\n", 1);
-  }
-  return h.Hex();
-}
-
-constexpr const char* kFolderTag = "started folder ";
-
-// A program start names the folders of what it starts by kFolderTag lines; sealed, each says
-// "folder <digest> <path>" as the folder is now.
-std::string Seal(const std::string& settings) {
-  if (settings.find(kFolderTag) == std::string::npos) return settings;
-  std::string out;
-  for (std::size_t at = 0; at < settings.size();) {
-    std::size_t end = settings.find('\n', at);
-    const bool last = end == std::string::npos;
-    if (last) end = settings.size();
-    std::string line = settings.substr(at, end - at);
-    if (line.rfind(kFolderTag, 0) == 0) {
-      const std::string folder = line.substr(std::char_traits<char>::length(kFolderTag));
-      line = "folder " + FolderDigest(AnsiToUtf8(folder)) + " " + folder;
-    }
-    out += line;
-    if (!last) out += '\n';
-    at = end + 1;
-  }
-  return out;
-}
-
-constexpr const char* kUnfollowable = "cannot follow ";
-
-// An act whose files or folder cannot be checked, or whose names the program cannot read as
-// the started program will: asked for at every run.
-bool Uncheckable(const std::string& settings) {
-  const std::string file = std::string("runs ") + kRefused + " ", folder = std::string("folder ") + kRefused + " ";
-  std::istringstream in(settings);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(file, 0) == 0 || line.rfind(folder, 0) == 0 || line.rfind(kUnfollowable, 0) == 0) return true;
-  return false;
-}
-
-// Why a start's names cannot be followed, as the question says it: the reason's code (see
-// ReadNames) and the word that holds it.
-std::string WhyText(const std::string& line) {
-  const std::string rest = line.substr(std::char_traits<char>::length(kUnfollowable));
-  const std::size_t blank = rest.find(' ');
-  const std::string code = rest.substr(0, blank), word = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
-  std::string why;
-  if (code == "glob") why = ByLanguage("ein Platzhalter in einem Namen", "a wildcard in a name", "un joker dans un nom");
-  else if (code == "quote") why = ByLanguage("Anführungszeichen in einem Wort"_a, "quotes inside a word", "des guillemets dans un mot");
-  else if (code == "backslash") why = ByLanguage("ein umgekehrter Schrägstrich"_a, "a backslash", "une barre oblique inverse");
-  else if (code == "substitution") why = ByLanguage("eine Befehlsersetzung", "command substitution", "une substitution de commande");
-  else if (code == "variable")
-    why = ByLanguage("eine Variable, die sich nicht auflösen lässt"_a, "a variable it cannot expand", "une variable impossible à développer"_a);
-  else if (code == "folder") why = ByLanguage("ein Wechsel des Ordners", "a change of folder", "un changement de dossier");
-  else if (code == "environment")
-    why = ByLanguage("gesetzte Umgebungsvariablen", "environment variables it sets", "des variables d'environnement qu'il définit"_a);
-  else if (code == "byname") why = ByLanguage("Code, über seinen Namen gewählt"_a, "code chosen by name", "du code choisi par son nom");
-  else if (code == "search")
-    why = ByLanguage("ein Suchpfad mit relativen oder leeren Einträgen"_a, "a search path with relative or empty entries",
-                     "un chemin de recherche avec des entrées relatives ou vides"_a);
-  else if (code == "unsure")
-    why = ByLanguage("unklar, welches Wort der Befehlstext ist", "it is unclear which word is the command text",
-                     "on ne sait pas quel mot est le texte de la commande");
-  else if (code == "special")
-    why = ByLanguage("eine Datei, die keine gewöhnliche Datei ist"_a, "a file that is not a regular file",
-                     "un fichier qui n'est pas un fichier ordinaire");
-  else if (code == "input")
-    why = ByLanguage("Code, den ein Interpreter von seiner Eingabe liest", "code an interpreter reads from its input",
-                     "du code qu'un interpréteur lit sur son entrée"_a);
-  else if (code == "inputs")
-    why = ByLanguage("der Befehl entsteht erst beim Lauf aus den Eingängen"_a, "the command comes from its inputs as it runs",
-                     "la commande vient de ses entrées à l'exécution"_a);
-  else why = ByLanguage("Namen, die erst beim Lauf entstehen", "names made as it runs", "des noms formés à l'exécution"_a);
-  return word.empty() ? why : why + " \"" + Flat(word) + "\"";
-}
-
-void SealAction(TOutsideAction& a) {
-  a.Settings = Seal(a.Settings);
-  if (!Uncheckable(a.Settings)) return;
-  std::string why;
-  std::istringstream in(a.Settings);
-  for (std::string line; why.empty() && std::getline(in, line);)
-    if (line.rfind(kUnfollowable, 0) == 0) why = WhyText(line);
-  a.What += " (" + Translate("kann nicht geprüft werden und fragt bei jedem Start"_a) + (why.empty() ? "" : ": " + why) + ")";
-}
-
-// The folders the acts start programs from (canonical, UTF-8), sealed or not.
-std::set<std::string> StartedFoldersOf(const std::vector<TOutsideAction>& actions) {
-  std::set<std::string> out;
-  for (const auto& a : actions) {
-    std::istringstream in(a.Settings);
-    for (std::string line; std::getline(in, line);) {
-      if (line.rfind(kFolderTag, 0) == 0) out.insert(AnsiToUtf8(line.substr(std::char_traits<char>::length(kFolderTag))));
-      else if (line.rfind("folder ", 0) == 0)
-        if (const std::size_t at = line.find(' ', 7); at != std::string::npos) out.insert(AnsiToUtf8(line.substr(at + 1)));
-    }
-  }
-  return out;
-}
-
-// The files the acts write (canonical, UTF-8).
-std::set<std::string> WritesOf(const std::vector<TOutsideAction>& actions) {
-  std::set<std::string> out;
-  for (const auto& a : actions)
-    if (a.Settings.rfind("write\n", 0) == 0) out.insert(AnsiToUtf8(a.Settings.substr(6, a.Settings.find('\n', 6) - 6)));
-  return out;
-}
-
-// A file (canonical, UTF-8) in the tree of a program this project or another one starts: what
-// lies there, at any depth, may be read by what runs, so no project writes there unasked.
-bool InStartedFolder(const std::string& path) {
-  std::string folder = path;
-  for (;;) {
-    const std::size_t slash = folder.find_last_of('/');
-    if (folder.empty() || slash == std::string::npos) return false;
-    folder = slash == 0 ? std::string("/") : folder.substr(0, slash);
-    if (gRunFolders.count(folder)) return true;
-    if (!Cached(gTrustIni, TrustFile()).ReadString("Started", FolderKey(folder), "").empty()) return true;
-    if (folder == "/") return false;
-  }
-}
-
-// Every act of the board, its macros' boards included, sealed. A writer's act depends on where
-// this project starts programs, so a second walk follows when those folders changed.
-void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBauteil*>& all) {
-  CollectInto(top, actions, all);
-  if (auto folders = StartedFoldersOf(actions); folders != gRunFolders) {
-    gRunFolders = std::move(folders);
-    actions.clear();
-    all.clear();
-    CollectInto(top, actions, all);
-  }
-  gOwnWrites = WritesOf(actions);
-  for (auto& a : actions) SealAction(a);
-}
-
-// The names a piece of text holds, as a shell reads them (the text of "-c \". ./tool.sh\""; a
-// word of an interpreter's code, "sys.path.insert(0,'lib')", is read the same way): whatever
-// separates or quotes there ends a name, and punctuation around a name too.
-std::vector<std::string> Words(const std::string& text) {
-  static const std::string kBreaks(" \t\r\n;&|()<>`'\"$={}:,", 21);
-  std::vector<std::string> out;
-  std::string cur;
-  for (const char c : text) {
-    if (kBreaks.find(c) == std::string::npos) {
-      cur += c;
-      continue;
-    }
-    if (!cur.empty()) out.push_back(cur);
-    cur.clear();
-  }
-  if (!cur.empty()) out.push_back(cur);
-  return out;
-}
-
-// The names a start's parameters hold after what the program can follow exactly as the started
-// program will - "~", "$VAR" and "${VAR}" with the environment it gets - and, when something
-// there cannot be followed, why (a code WhyText knows and the word): a name made by a wildcard,
-// by quotes or a backslash gluing parts of a word, by a command's output or a variable the
-// child does not get; a change of folder, variables set on the way, code chosen by name. Each
-// parameter may be a shell's text (after "-c") or an interpreter's code: every one is read so.
-struct Reading {
-  std::vector<std::string> names;
-  // Bare command names (and the files "." reads by a bare name): found where the search path leads.
-  std::vector<std::string> searched;
-  std::string why;
-  void Fail(const char* code, const std::string& word) {
-    if (why.empty()) why = std::string(code) + " " + word;
-  }
-};
-
-bool NameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-bool PlainName(const std::string& n) {
-  return !n.empty() && !std::isdigit(static_cast<unsigned char>(n[0])) && std::all_of(n.begin(), n.end(), NameChar);
-}
-std::string BaseName(const std::string& word) { return word.substr(word.find_last_of('/') + 1); }
-
-// A whole parameter that is a web address ("https://host/page?x=1") is no name and no code.
-bool WebAddress(const std::string& text) {
-  for (const char* scheme : {"http://", "https://", "ftp://", "mailto:"})
-    if (text.rfind(scheme, 0) == 0) return text.find_first_of(" \t\r\n;&|()<>`'\"$\\") == std::string::npos;
-  return false;
-}
-
-// Options by which these programs pick code by its name or in a folder they change to.
-bool ByName(const std::string& command, const std::string& option) {
-  if (option.size() < 2 || option[0] != '-') return false;
-  const bool letters = option[1] != '-';
-  auto has = [&](const char* flags) { return letters && option.substr(1).find_first_of(flags) != std::string::npos; };
-  auto longOption = [&](std::initializer_list<const char*> names) {
-    for (const char* n : names)
-      if (option.rfind(n, 0) == 0) return true;
-    return false;
-  };
-  if (command.rfind("python", 0) == 0 || command.rfind("pypy", 0) == 0) return has("m") && option.find('c') == std::string::npos;
-  if (command == "make" || command == "gmake" || command == "bmake") return has("CI") || longOption({"--directory", "--include-dir"});
-  if (command.rfind("perl", 0) == 0) return has("MmI");
-  if (command.rfind("ruby", 0) == 0) return has("rIC");
-  if (command == "node" || command == "nodejs") return has("r") || longOption({"--require", "--import", "--loader"});
-  if (command == "git" || command == "tar") return has("C") || longOption({"--directory"});
-  if (command.rfind("java", 0) == 0) return option == "-cp" || longOption({"-classpath", "--class-path", "--module"});
-  return false;
-}
-
-// Names a shell sets itself, whatever the environment holds.
-bool ShellOwnVariable(const std::string& n) {
-  for (const char* own : {"RANDOM", "SRANDOM", "SECONDS", "LINENO", "PPID", "BASHPID", "OLDPWD", "EPOCHSECONDS",
-                          "EPOCHREALTIME", "REPLY", "OPTARG", "OPTIND", "IFS", "SHLVL"})
-    if (n == own) return true;
-  return n.rfind("BASH", 0) == 0;
-}
-
-// Words a shell runs itself, never looked up in the search path.
-bool ShellBuiltin(const std::string& w) {
-  for (const char* b : {".", "source", ":", "[", "[[", "!", "{", "}", "cd", "echo", "printf", "test", "true", "false", "exit",
-                        "return", "set", "unset", "export", "read", "shift", "eval", "exec", "command", "builtin", "type", "wait",
-                        "trap", "umask", "ulimit", "let", "local", "declare", "typeset", "readonly", "pushd", "popd", "alias",
-                        "unalias", "if", "then", "else", "elif", "fi", "do", "done", "while", "until", "for", "case", "esac",
-                        "in", "function", "time", "break", "continue", "getopts", "hash", "shopt", "select"})
-    if (w == b) return true;
-  return false;
-}
-
-// Programs that read code: given no script, they read it from their input ("curl ... | sh"),
-// which the program never sees.
-bool Interpreter(const std::string& c) {
-  for (const char* exact : {"sh", "bash", "dash", "zsh", "ksh", "mksh", "ash", "csh", "tcsh", "fish", "node", "nodejs", "deno",
-                            "bun", "Rscript", "julia", "pwsh", "irb", "guile"})
-    if (c == exact) return true;
-  for (const char* prefix : {"python", "pypy", "perl", "ruby", "php", "lua", "tclsh", "wish"})
-    if (c.rfind(prefix, 0) == 0) return true;
-  return false;
-}
-
-// One parameter: its shell words, expanded, each noted as a name and read for what it does.
-// `command` is the program the words belong to; `atCommand`: the first word is a command.
-void ReadParameter(const std::string& text, std::string& command, bool atCommand, Reading& r) {
-  r.names.push_back(text);
-  if (WebAddress(text)) return;
-  if (text.find_first_of("*?[") != std::string::npos) r.Fail("glob", text);
-  if (text.find('\\') != std::string::npos) r.Fail("backslash", text);
-  if (text.find('`') != std::string::npos || text.find("$(") != std::string::npos || text.find("<(") != std::string::npos ||
-      text.find(">(") != std::string::npos)
-    r.Fail("substitution", text);
-  // A shell's braces make several names of one word ("t{o,}ol.sh", "lib{1..3}.sh").
-  for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
-    const std::size_t close = text.find('}', at);
-    if (close == std::string::npos) break;
-    const std::string inner = text.substr(at + 1, close - at - 1);
-    if ((at == 0 || text[at - 1] != '$') && (inner.find(',') != std::string::npos || inner.find("..") != std::string::npos))
-      r.Fail("glob", text);
-  }
-  static const std::string kSeparators(" \t\r\n;&|()<>", 11);
-  static const std::string kBreaks(";&|()<>`'\"={}:, \t\r\n", 20);
-  struct Word {
-    std::string text;
-    bool command;
-  };
-  std::vector<Word> words;
-  std::string cur;
-  bool any = false, nextIsCommand = atCommand;
-  auto end = [&] {
-    if (any) words.push_back({cur, nextIsCommand});
-    if (any) nextIsCommand = false;
-    cur.clear();
-    any = false;
-  };
-  auto gluedAt = [&](std::size_t i) { return i < text.size() && kBreaks.find(text[i]) == std::string::npos && text[i] != '$'; };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (kSeparators.find(c) != std::string::npos) {
-      end();
-      if (c != ' ' && c != '\t' && c != '<' && c != '>') nextIsCommand = true;
-      continue;
-    }
-    if (c == '\'' || c == '"') {
-      // Quotes around a whole name are read away; quotes gluing parts into one are not followed.
-      const std::size_t close = text.find(c, i + 1);
-      if (close == std::string::npos || (!cur.empty() && kBreaks.find(cur.back()) == std::string::npos) || gluedAt(close + 1)) {
-        r.Fail("quote", text);
-        if (close == std::string::npos) break;
-      }
-      cur += ' ' + text.substr(i + 1, close - i - 1) + ' ';
-      any = true;
-      i = close;
-      continue;
-    }
-    if (c == '$' && i + 1 < text.size()) {
-      std::string name;
-      std::size_t last = i;
-      if (text[i + 1] == '{') {
-        const std::size_t close = text.find('}', i + 2);
-        name = close == std::string::npos ? std::string() : text.substr(i + 2, close - i - 2);
-        last = close == std::string::npos ? text.size() - 1 : close;
-        if (!PlainName(name)) {
-          r.Fail("variable", text);
-          name.clear();
-        }
-      } else if (NameChar(text[i + 1]) && !std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
-        std::size_t j = i + 1;
-        while (j < text.size() && NameChar(text[j])) ++j;
-        name = text.substr(i + 1, j - i - 1);
-        last = j - 1;
-      } else if (std::string("0123456789@*#?$!-").find(text[i + 1]) != std::string::npos) {
-        r.Fail("variable", text);
-        last = i + 1;
-      } else {
-        cur += c;
-        any = true;
-        continue;
-      }
-      i = last;
-      any = true;
-      if (name.empty()) continue;
-      std::string value;
-      if (name == "PWD") {
-        value = files::CurrentDir();
-        if (value.size() > 1 && value.back() == '/') value.pop_back();
-      } else if (ShellOwnVariable(name) || !sys::ChildVariable(name, value)) {
-        r.Fail("variable", text);
-        continue;
-      }
-      // The value is split and its wildcards expanded where the shell reads it unquoted.
-      if (value.find_first_of("*?[") != std::string::npos) r.Fail("glob", text);
-      if (value.find_first_of("\\'\"`") != std::string::npos) r.Fail("quote", text);
-      cur += value;
-      continue;
-    }
-    if (c == '~' && (cur.empty() || kBreaks.find(cur.back()) != std::string::npos)) {
-      const char next = i + 1 < text.size() ? text[i + 1] : ' ';
-      std::string home;
-      if ((next == '/' || kBreaks.find(next) != std::string::npos) && sys::ChildVariable("HOME", home) && !home.empty()) {
-        cur += home;
-        any = true;
-        continue;
-      }
-      r.Fail("variable", text);
-    }
-    cur += c;
-    any = true;
-  }
-  end();
-  bool carry = false, afterEnv = command == "env" && atCommand;
-  // An interpreter whose script is still to come; none came by the next command: it reads its input.
-  std::string reader;
-  bool sourced = false;  // the word after "." or "source"
-  for (const Word& w : words) {
-    if (sourced && !w.command && w.text.find('/') == std::string::npos) r.searched.push_back(Words(w.text).empty() ? w.text : Words(w.text).front());
-    sourced = false;
-    for (const std::string& n : Words(w.text)) r.names.push_back(n);
-    r.names.push_back(w.text);
-    const std::string word = Words(w.text).empty() ? w.text : Words(w.text).front();
-    if (w.text.find("chdir") != std::string::npos) r.Fail("folder", w.text);
-    if (w.command && !reader.empty()) r.Fail("input", reader);
-    if (!(w.command || carry)) {
-      if (ByName(command, w.text)) r.Fail("byname", w.text);
-      if (!reader.empty()) {
-        // "-" is the input by name; a shell's "-s" reads its input whatever follows.
-        const bool shell = !command.empty() && command.back() == 'h';
-        if (word == "-" || (shell && w.text.size() > 1 && w.text[0] == '-' && w.text[1] != '-' && w.text.find('s') != std::string::npos))
-          r.Fail("input", reader);
-        else if (!w.text.empty() && w.text[0] != '-')
-          reader.clear();
-      }
-      continue;
-    }
-    reader.clear();
-    carry = false;
-    // "env" runs the command that follows as it is, unless it sets variables or takes options.
-    if (afterEnv && !word.empty() && word[0] == '-') r.Fail("environment", w.text);
-    afterEnv = false;
-    if (const std::size_t eq = w.text.find('='); eq != std::string::npos && PlainName(w.text.substr(0, eq))) {
-      r.Fail("environment", w.text);
-      carry = true;  // what follows the assignments is the command
-      continue;
-    }
-    command = BaseName(word);
-    if (Interpreter(command)) reader = w.text;
-    if (word.find('/') == std::string::npos && !ShellBuiltin(word)) r.searched.push_back(word);
-    sourced = command == "." || command == "source";
-    if (command == "cd" || command == "pushd" || command == "popd") r.Fail("folder", w.text);
-    if (command == "export" || command == "declare" || command == "typeset" || command == "local" || command == "readonly")
-      r.Fail("environment", w.text);
-    if (command == "env") afterEnv = carry = true;
-    if (command == "eval" || command == "xargs" || command == "alias") r.Fail("names", w.text);
-    for (const char* prefix : {"sudo", "doas", "nohup", "nice", "ionice", "time", "timeout", "exec", "command", "builtin",
-                               "stdbuf", "setsid", "then", "do", "else", "elif", "if", "while", "until", "!", "{"})
-      if (command == prefix) carry = true;
-  }
-  if (!reader.empty()) r.Fail("input", reader);
-}
-
-bool ShellName(const std::string& c) {
-  for (const char* shell : {"sh", "bash", "dash", "zsh", "ksh", "mksh", "ash", "yash", "posh"})
-    if (c == shell) return true;
-  return false;
-}
-
-// A shell's long options that take no value.
-bool ShellFlag(const std::string& option) {
-  for (const char* flag : {"--norc", "--noprofile", "--posix", "--login", "--verbose", "--noediting", "--restricted",
-                           "--debugger", "--dump-strings", "--dump-po-strings", "--pretty-print"})
-    if (option == flag) return true;
-  return false;
-}
-
-Reading ReadNames(const std::string& program, const std::string& parameters) {
-  Reading r;
-  std::string command = BaseName(program);
-  const bool shell = ShellName(command);
-  // What "env" starts is its first word that is no assignment.
-  bool atCommand = command == "env", textToCome = false, optionsEnded = false;
-  for (const std::string& arg : sys::SplitArguments(parameters)) {
-    // A shell takes its text after "-c" as its first word that is no option ("-c -x TEXT",
-    // "-c -- TEXT"); an option that takes a value ("-o errexit") leaves unsure which word it is.
-    if (textToCome && shell && !optionsEnded && arg.size() >= 2 && (arg[0] == '-' || arg[0] == '+')) {
-      if (arg == "--" || arg == "-") optionsEnded = true;
-      else if (arg[1] == '-' ? !ShellFlag(arg) : arg.find_first_of("oO") != std::string::npos) r.Fail("unsure", arg);
-      ReadParameter(arg, command, false, r);
-      continue;
-    }
-    ReadParameter(arg, command, atCommand || textToCome, r);
-    atCommand = false;
-    // The text after "-c" (a shell's "-ec" and "-ce" too) is read from its first word as a command.
-    textToCome = arg.size() >= 2 && arg[0] == '-' && arg[1] != '-' &&
-                 (shell ? arg.find('c') != std::string::npos : arg.back() == 'c');
-    if (textToCome) {
-      command = BaseName(program);
-      optionsEnded = false;
-    }
-  }
-  return r;
-}
-
 }  // namespace
-
-std::string StartedFiles(const std::string& program, const std::string& parameters) {
-  std::string runs;
-  std::vector<std::string> folders;
-  std::set<std::string> seen;
-  const std::string projectFolder = files::FolderPart(files::NativeSeparators(gProjectFile));
-  auto addFolder = [&](const std::string& utf8) {
-    if (!utf8.empty() && std::find(folders.begin(), folders.end(), utf8) == folders.end()) folders.push_back(utf8);
-  };
-  // What runs may read the project's own files: its folder is started as well.
-  if (!projectFolder.empty()) addFolder(Canonical(projectFolder));
-  // A name the started program may read: the regular file it reaches where the program would
-  // look (an absolute name, else its current folder or the project's folder), and that file's
-  // folder as named and as reached through links; a folder it names, that folder.
-  // Code read from a device, a pipe or the kernel's tables ("/dev/tcp/host/port", "/dev/stdin")
-  // has no bytes to check; only the empty device reads as nothing.
-  std::string why;
-  auto special = [&](const std::string& name) {
-    if (why.empty()) why = "special " + name;
-  };
-  auto take = [&](const std::string& name, bool folderToo) {
-    const std::string native = files::NativeSeparators(name);
-    if (native.empty() || native == "/dev/null") return false;
-    for (const char* tree : {"/dev", "/proc"})
-      if (native == tree || Below(native, tree)) {
-        special(native);
-        return false;
-      }
-    std::vector<std::string> where;
-    if (native[0] == '/') {
-      where.push_back(native);
-    } else {
-      // A started program runs in the program's current folder; a project's script lies beside it.
-      where.push_back(files::CurrentDir() + native);
-      if (!projectFolder.empty()) where.push_back(projectFolder + native);
-    }
-    bool found = false;
-    for (const std::string& w : where) {
-      struct stat st {};
-      const std::string u = AnsiToUtf8(w);
-      if (::stat(u.c_str(), &st) != 0) continue;
-      if (S_ISDIR(st.st_mode)) {
-        if (folderToo) addFolder(Canonical(w));
-        continue;
-      }
-      if (!S_ISREG(st.st_mode)) {
-        if (Canonical(w) != "/dev/null") special(name);
-        continue;
-      }
-      found = true;
-      const std::string real = Canonical(w);
-      if (real.empty() || !seen.insert(real).second) continue;
-      runs += "runs " + ContentDigest(real, files::kMaxReadSize) + " " + Flat(Utf8ToAnsi(real)) + "\n";
-      addFolder(real.substr(0, std::max<std::size_t>(real.find_last_of('/'), 1)));
-      std::error_code ec;
-      const auto named = std::filesystem::absolute(u, ec).lexically_normal();
-      if (!ec) addFolder(Canonical(Utf8ToAnsi(named.parent_path().string())));
-    }
-    return found;
-  };
-  // The program first, a bare name as the search path finds it.
-  std::string prog = files::NativeSeparators(program);
-  if (!prog.empty() && prog.find('/') == std::string::npos) prog = Utf8ToAnsi(sys::FindProgram(AnsiToUtf8(prog)));
-  if (prog.empty() || !take(prog, false)) runs = "runs - " + Flat(program) + "\n";
-  const Reading reading = ReadNames(program, parameters);
-  if (!reading.why.empty()) why = reading.why;
-  // A command the started shell (or "env") finds by the search path it gets: the file found is
-  // covered like a named one. A relative or empty entry is looked up in whatever folder the
-  // shell is in as it runs, so such a lookup cannot be followed.
-  if (!reading.searched.empty()) {
-    std::string path;
-    std::vector<std::string> dirs;
-    const bool set = sys::ChildVariable("PATH", path);
-    for (std::size_t at = 0; set;) {
-      const std::size_t colon = path.find(':', at);
-      dirs.push_back(path.substr(at, colon == std::string::npos ? std::string::npos : colon - at));
-      if (colon == std::string::npos) break;
-      at = colon + 1;
-    }
-    for (const std::string& name : reading.searched) {
-      if (!set || std::any_of(dirs.begin(), dirs.end(), [](const std::string& d) { return d.empty() || d[0] != '/'; })) {
-        if (why.empty()) why = "search " + name;
-        break;
-      }
-      // Every match, not just the first: which one the shell takes depends on modes that a
-      // covered folder's digest holds anyway.
-      for (const std::string& d : dirs) take(files::WithSlash(d) + name, false);
-    }
-  }
-  // "." and ".." name the working folder and the one above only as words of their own.
-  for (const std::string& n : std::set<std::string>(reading.names.begin(), reading.names.end()))
-    take(n, n != "." && n != "..");
-  std::string out = runs;
-  if (!why.empty()) out += kUnfollowable + Flat(why) + "\n";
-  for (const std::string& f : folders) out += kFolderTag + Flat(Utf8ToAnsi(f)) + "\n";
-  return out;
-}
 
 void SetProjectFile(const std::string& path) {
   // Another project: what the last run allowed was not allowed for it, and its objects are not
@@ -1044,13 +218,6 @@ void SetProjectFile(const std::string& path) {
   gProjectFile = path;
 }
 const std::string& ProjectFile() { return gProjectFile; }
-
-std::vector<TOutsideAction> Collect(TPlatine& board) {
-  std::vector<TOutsideAction> out;
-  std::vector<TBauteil*> all;
-  Gather(board, out, all);
-  return out;
-}
 
 void VouchFor(TPlatine& board) {
   auto& vouched = H().vouched;
@@ -1216,117 +383,6 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
   return allowed;
 }
 
-bool MayAct(const TBauteil& owner, const std::string& settings) {
-  return !owner.OutsideIdle && gAllowedActs.count({&owner, KeyAt(&owner, Seal(settings))}) > 0;
-}
-
-namespace {
-// The file a path reaches, every link on the way resolved: the question names it and the check
-// before the act compares it, so a folder link in the project ("start -> ~/.config/autostart")
-// is neither shown as a path inside the project nor allowed under one.
-TOutsideAction FileAction(const std::string& verb, const char* kind, const std::string& rawPath) {
-  const std::string path = SystemName(rawPath);
-  const std::string real = Utf8ToAnsi(Canonical(path));
-  if (real.empty()) return {nullptr, Translate(verb) + " " + path, std::string(kind) + "\n" + path};
-  return {nullptr, Translate(verb) + " " + ShownFile(path), std::string(kind) + "\n" + real};
-}
-}  // namespace
-
-std::string ShownFile(const std::string& rawPath) {
-  // Whatever characters the name holds ("lnk://kel.desktop" through a folder link named "lnk:"),
-  // it is a name of this file system: only the browser's addresses are addresses, and the
-  // browser hands its local pages here as the paths they name.
-  const std::string path = SystemName(rawPath);
-  const std::string real = Utf8ToAnsi(Canonical(path));
-  if (real.empty()) return path;
-  std::error_code ec;
-  const auto lexical = std::filesystem::absolute(AnsiToUtf8(files::NativeSeparators(path)), ec).lexically_normal();
-  if (ec || Utf8ToAnsi(lexical.string()) == real) return real;
-  return real + " (" + Translate("über eine Verknüpfung:"_a) + " " + path + ")";
-}
-
-TOutsideAction WriteAction(const std::string& target) {
-  TOutsideAction a = FileAction("schreibt in:"_a, "write", target);
-  // Another act than a write elsewhere: one allowed before the folder was started covers it not.
-  if (const std::string real = a.Settings.substr(6); !real.empty() && real[0] == '/' && InStartedFolder(AnsiToUtf8(real))) {
-    a = FileAction("schreibt in den Ordner eines Programms, das dieses oder ein anderes Projekt startet:", "write", target);
-    a.Settings += "\nin a started folder";
-  }
-  return a;
-}
-
-TOutsideAction ReadAction(const std::string& path) { return FileAction("liest:"_a, "read", path); }
-
-bool IsThisMachine(const std::string& host) {
-  // Only what needs no name service: "localhost" and a numeric loopback address. Any other
-  // name, however it begins ("127.0.0.1.example.net"), may resolve to another machine.
-  std::string h = host;
-  while (!h.empty() && h.front() == ' ') h.erase(h.begin());
-  while (!h.empty() && h.back() == ' ') h.pop_back();
-  h = Lower(h);
-  if (h.empty() || h == "localhost") return true;
-  if (h.size() > 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
-  in_addr v4{};
-  if (::inet_pton(AF_INET, h.c_str(), &v4) == 1) {
-    const std::uint32_t a = ntohl(v4.s_addr);
-    return (a >> 24) == 127 || a == 0;  // 0.0.0.0 reaches this machine too
-  }
-  in6_addr v6{};
-  if (::inet_pton(AF_INET6, h.c_str(), &v6) == 1) {
-    if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
-    if (IN6_IS_ADDR_V4MAPPED(&v6)) return v6.s6_addr[12] == 127;
-  }
-  return false;
-}
-
-std::optional<TOutsideAction> NetworkAction(const std::string& host, int port, bool datagram) {
-  if (IsThisMachine(host)) {
-    // A port of this machine that another account holds is another machine. Its owner is part
-    // of the act: the answer holds for that account's program only.
-    if (port < 1 || port > 65535) return std::nullopt;
-    const auto transport = datagram ? net::TTransport::Udp : net::TTransport::Tcp;
-    const auto owner = net::LoopbackListenerUid(transport, static_cast<std::uint16_t>(port));
-    if (!owner || !net::IsOtherAccount(*owner)) return std::nullopt;
-    const std::string where = host + ":" + std::to_string(port);
-    const std::string what =
-        datagram ? ByLanguage("sendet an ein Programm eines anderen Kontos auf diesem Rechner:",
-                              "sends to a program of another account on this machine:",
-                              "envoie \xE0 un programme d'un autre compte sur cette machine :")
-                 : ByLanguage("verbindet sich mit einem Programm eines anderen Kontos auf diesem Rechner:",
-                              "connects to a program of another account on this machine:",
-                              "se connecte \xE0 un programme d'un autre compte sur cette machine :");
-    return TOutsideAction{nullptr, what + " " + where,
-                          std::string(datagram ? "send" : "connect") + " other account\n" + where + "\nuid " +
-                              std::to_string(*owner)};
-  }
-  const std::string where = host + ":" + std::to_string(port);
-  return TOutsideAction{nullptr, Translate("verbindet sich mit:"_a) + " " + where, "connect\n" + where};
-}
-
-bool MayWrite(const TBauteil& owner, const std::string& target) {
-  // No allowance reaches the program's own files: an example stays as it came.
-  if (IsShippedFile(target)) return false;
-  return OwnToWrite(target) || MayAct(owner, WriteAction(target).Settings);
-}
-
-bool MayRead(const TBauteil& owner, const std::string& path) {
-  return InsideOwnFolders(path) || MayAct(owner, ReadAction(path).Settings);
-}
-
-void GrantLoopback(const TBauteil& owner, const std::string& host, int port, bool datagram, net::TGrants& grants) {
-  const auto a = NetworkAction(host, port, datagram);
-  if (!a || a->Settings.find(" other account\n") == std::string::npos || !MayAct(owner, a->Settings)) return;
-  const std::size_t at = a->Settings.rfind("\nuid ");
-  if (at == std::string::npos) return;
-  grants.Add(datagram ? net::TTransport::Udp : net::TTransport::Tcp, static_cast<std::uint16_t>(port),
-             static_cast<uid_t>(std::strtoul(a->Settings.c_str() + at + 5, nullptr, 10)));
-}
-
-bool MayContact(const TBauteil& owner, const std::string& host, int port) {
-  const auto a = NetworkAction(host, port);
-  return !a || MayAct(owner, a->Settings);
-}
-
 bool WriteCompiledAllowances(const std::string& trustFile, const std::vector<TOutsideAction>& allowed) {
   std::set<std::string> hashes;
   for (const auto& a : allowed) hashes.insert(ActionHash(a));
@@ -1341,48 +397,6 @@ bool WriteCompiledAllowances(const std::string& trustFile, const std::vector<TOu
   } catch (const EIniFileException&) {
     return false;
   }
-}
-
-std::string ReadOwnFile(const std::string& path) {
-  // O_NOFOLLOW: a link an archive put in the file's place names a file of the user's.
-  const int fd = ::open(AnsiToUtf8(files::NativeSeparators(path)).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return {};
-  std::string text;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= files::kMaxReadSize) {
-    char buf[65536];
-    for (;;) {
-      const ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0 || text.size() + static_cast<std::size_t>(n) > files::kMaxReadSize) break;
-      text.append(buf, static_cast<std::size_t>(n));
-    }
-  }
-  ::close(fd);
-  return text;
-}
-
-bool WriteOwnFile(const std::string& path, const std::string& text) {
-  return files::WriteAllAtomic(files::ResolveNoCase(path), text, files::Links::Refuse);
-}
-
-void ReadOwnIni(TMemIniFile& ini, const std::string& path) { ini.SetText(ReadOwnFile(files::ResolveNoCase(path))); }
-
-bool OwnToWrite(const std::string& path) { return InsideOwnFolders(path) && !InStartedFolder(Canonical(path)); }
-
-bool InsideOwnFolders(const std::string& path) {
-  const std::string p = Canonical(path);
-  if (p.empty() || NobodysOwn(p)) return false;
-  // The program's folder as the data files are found in it: without a folder set, the folder of
-  // the running program, never the working folder a relative "Data" would name.
-  const std::string program = ProgramFolder.empty() ? files::ProgramDir() : ProgramFolder;
-  const std::string data = Canonical(files::NativeSeparators(files::WithSlash(program)) + "Data");
-  if (OwnFileIn(p, data)) return true;
-  if (auto d = files::FindNoCase(program, "Data"); d && OwnFileIn(p, Canonical(*d))) return true;
-  if (OwnFileIn(p, Canonical(files::UserDir() + "Data"))) return true;
-  const std::string own = files::FolderPart(files::NativeSeparators(gProjectFile));
-  if (!own.empty() && OwnFileIn(p, Canonical(own))) return true;
-  return !ProjectFolder.empty() && OwnFileIn(p, Canonical(ProjectFolder));
 }
 
 }  // namespace trust

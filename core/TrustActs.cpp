@@ -1,0 +1,159 @@
+#include <arpa/inet.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "core/BT_Makro.h"
+#include "core/Schaltung.h"
+#include "core/Shipped.h"
+#include "core/Translator.h"
+#include "core/Trust.h"
+#include "core/TrustDetail.h"
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/LoopbackPeer.h"
+
+// The acts a project lists: what its components do outside, each as the question shows it and
+// as the check before the act compares it.
+
+namespace trust {
+
+using namespace detail;
+
+namespace detail {
+
+void CollectInto(TPlatine& board, std::vector<TOutsideAction>& out, std::vector<TBauteil*>& all) {
+  for (const auto& up : board.Objects()) {
+    TBauteil* o = up.get();
+    all.push_back(o);
+    const std::size_t before = out.size();
+    o->OutsideActions(out);
+    for (std::size_t i = before; i < out.size(); ++i) out[i].Owner = o;
+    if (auto* m = dynamic_cast<TMakro*>(o))
+      if (TPlatine* inner = m->InnerBoard()) CollectInto(*inner, out, all);
+  }
+}
+
+}  // namespace detail
+
+std::vector<TOutsideAction> Collect(TPlatine& board) {
+  std::vector<TOutsideAction> out;
+  std::vector<TBauteil*> all;
+  Gather(board, out, all);
+  return out;
+}
+
+bool MayAct(const TBauteil& owner, const std::string& settings) {
+  return !owner.OutsideIdle && gAllowedActs.count({&owner, KeyAt(&owner, Seal(settings))}) > 0;
+}
+
+namespace {
+// The file a path reaches, every link on the way resolved: the question names it and the check
+// before the act compares it, so a folder link in the project ("start -> ~/.config/autostart")
+// is neither shown as a path inside the project nor allowed under one.
+TOutsideAction FileAction(const std::string& verb, const char* kind, const std::string& rawPath) {
+  const std::string path = SystemName(rawPath);
+  const std::string real = Utf8ToAnsi(Canonical(path));
+  if (real.empty()) return {nullptr, Translate(verb) + " " + path, std::string(kind) + "\n" + path};
+  return {nullptr, Translate(verb) + " " + ShownFile(path), std::string(kind) + "\n" + real};
+}
+}  // namespace
+
+std::string ShownFile(const std::string& rawPath) {
+  // Whatever characters the name holds ("lnk://kel.desktop" through a folder link named "lnk:"),
+  // it is a name of this file system: only the browser's addresses are addresses, and the
+  // browser hands its local pages here as the paths they name.
+  const std::string path = SystemName(rawPath);
+  const std::string real = Utf8ToAnsi(Canonical(path));
+  if (real.empty()) return path;
+  std::error_code ec;
+  const auto lexical = std::filesystem::absolute(AnsiToUtf8(files::NativeSeparators(path)), ec).lexically_normal();
+  if (ec || Utf8ToAnsi(lexical.string()) == real) return real;
+  return real + " (" + Translate("über eine Verknüpfung:"_a) + " " + path + ")";
+}
+
+TOutsideAction WriteAction(const std::string& target) {
+  TOutsideAction a = FileAction("schreibt in:"_a, "write", target);
+  // Another act than a write elsewhere: one allowed before the folder was started covers it not.
+  if (const std::string real = a.Settings.substr(6); !real.empty() && real[0] == '/' && InStartedFolder(AnsiToUtf8(real))) {
+    a = FileAction("schreibt in den Ordner eines Programms, das dieses oder ein anderes Projekt startet:", "write", target);
+    a.Settings += "\nin a started folder";
+  }
+  return a;
+}
+
+TOutsideAction ReadAction(const std::string& path) { return FileAction("liest:"_a, "read", path); }
+
+bool IsThisMachine(const std::string& host) {
+  // Only what needs no name service: "localhost" and a numeric loopback address. Any other
+  // name, however it begins ("127.0.0.1.example.net"), may resolve to another machine.
+  std::string h = host;
+  while (!h.empty() && h.front() == ' ') h.erase(h.begin());
+  while (!h.empty() && h.back() == ' ') h.pop_back();
+  h = Lower(h);
+  if (h.empty() || h == "localhost") return true;
+  if (h.size() > 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
+  in_addr v4{};
+  if (::inet_pton(AF_INET, h.c_str(), &v4) == 1) {
+    const std::uint32_t a = ntohl(v4.s_addr);
+    return (a >> 24) == 127 || a == 0;  // 0.0.0.0 reaches this machine too
+  }
+  in6_addr v6{};
+  if (::inet_pton(AF_INET6, h.c_str(), &v6) == 1) {
+    if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
+    if (IN6_IS_ADDR_V4MAPPED(&v6)) return v6.s6_addr[12] == 127;
+  }
+  return false;
+}
+
+std::optional<TOutsideAction> NetworkAction(const std::string& host, int port, bool datagram) {
+  if (IsThisMachine(host)) {
+    // A port of this machine that another account holds is another machine. Its owner is part
+    // of the act: the answer holds for that account's program only.
+    if (port < 1 || port > 65535) return std::nullopt;
+    const auto transport = datagram ? net::TTransport::Udp : net::TTransport::Tcp;
+    const auto owner = net::LoopbackListenerUid(transport, static_cast<std::uint16_t>(port));
+    if (!owner || !net::IsOtherAccount(*owner)) return std::nullopt;
+    const std::string where = host + ":" + std::to_string(port);
+    const std::string what =
+        datagram ? ByLanguage("sendet an ein Programm eines anderen Kontos auf diesem Rechner:",
+                              "sends to a program of another account on this machine:",
+                              "envoie \xE0 un programme d'un autre compte sur cette machine :")
+                 : ByLanguage("verbindet sich mit einem Programm eines anderen Kontos auf diesem Rechner:",
+                              "connects to a program of another account on this machine:",
+                              "se connecte \xE0 un programme d'un autre compte sur cette machine :");
+    return TOutsideAction{nullptr, what + " " + where,
+                          std::string(datagram ? "send" : "connect") + " other account\n" + where + "\nuid " +
+                              std::to_string(*owner)};
+  }
+  const std::string where = host + ":" + std::to_string(port);
+  return TOutsideAction{nullptr, Translate("verbindet sich mit:"_a) + " " + where, "connect\n" + where};
+}
+
+bool MayWrite(const TBauteil& owner, const std::string& target) {
+  // No allowance reaches the program's own files: an example stays as it came.
+  if (IsShippedFile(target)) return false;
+  return OwnToWrite(target) || MayAct(owner, WriteAction(target).Settings);
+}
+
+bool MayRead(const TBauteil& owner, const std::string& path) {
+  return InsideOwnFolders(path) || MayAct(owner, ReadAction(path).Settings);
+}
+
+void GrantLoopback(const TBauteil& owner, const std::string& host, int port, bool datagram, net::TGrants& grants) {
+  const auto a = NetworkAction(host, port, datagram);
+  if (!a || a->Settings.find(" other account\n") == std::string::npos || !MayAct(owner, a->Settings)) return;
+  const std::size_t at = a->Settings.rfind("\nuid ");
+  if (at == std::string::npos) return;
+  grants.Add(datagram ? net::TTransport::Udp : net::TTransport::Tcp, static_cast<std::uint16_t>(port),
+             static_cast<uid_t>(std::strtoul(a->Settings.c_str() + at + 5, nullptr, 10)));
+}
+
+bool MayContact(const TBauteil& owner, const std::string& host, int port) {
+  const auto a = NetworkAction(host, port);
+  return !a || MayAct(owner, a->Settings);
+}
+
+}  // namespace trust

@@ -1,0 +1,176 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+#include "core/Publics.h"
+#include "core/Trust.h"
+#include "core/TrustDetail.h"
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/Sha256.h"
+
+// Which files are the project's own: those it may read and write without asking, and those the
+// program reads and writes on its own account beside it.
+
+namespace trust {
+
+using namespace detail;
+
+namespace {
+
+// Below the folder and the project's data: no hidden name on the way down (a login script, a
+// repository's settings) and no executable file. The home folder and the root are nobody's own
+// folder: a project saved there does not own them.
+bool OwnFileIn(const std::string& path, const std::string& folder) {
+  if (!Below(path, folder)) return false;
+  const char* home = std::getenv("HOME");
+  if (folder == "/" || (home && *home && folder == Canonical(Utf8ToAnsi(home)))) return false;
+  const std::string rest = path.substr(folder.size() + (folder.back() == '/' ? 0 : 1));
+  for (std::size_t at = 0; at < rest.size();) {
+    if (rest[at] == '.') return false;
+    const std::size_t slash = rest.find('/', at);
+    if (slash == std::string::npos) break;
+    at = slash + 1;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0) return false;
+  return true;
+}
+
+// A settings file read again only when it changed: the checks below run before every byte a
+// writer writes.
+struct IniCache {
+  std::string path;
+  struct timespec mtime {};
+  off_t size = -1;
+  ino_t inode = 0;
+  TMemIniFile ini;
+};
+
+TMemIniFile& Cached(IniCache& c, const std::string& path) {
+  struct stat st {};
+  const bool there = ::stat(AnsiToUtf8(path).c_str(), &st) == 0;
+  if (!there) st = {};
+  if (c.path != path || c.size != (there ? st.st_size : -1) || c.inode != st.st_ino || c.mtime.tv_sec != st.st_mtim.tv_sec ||
+      c.mtime.tv_nsec != st.st_mtim.tv_nsec) {
+    c.path = path;
+    c.size = there ? st.st_size : -1;
+    c.inode = st.st_ino;
+    c.mtime = st.st_mtim;
+    const auto bytes = there ? files::ReadAll(path) : std::nullopt;
+    c.ini.SetText(bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
+  }
+  return c.ini;
+}
+
+IniCache gTrustIni, gDevicesIni;
+
+bool EndsWithNoCase(const std::string& text, const std::string& tail) {
+  if (text.size() < tail.size()) return false;
+  for (std::size_t i = 0; i < tail.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - tail.size() + i])) != tail[i]) return false;
+  return true;
+}
+
+// Files no project owns, wherever they lie (canonical path): the program's settings (its
+// allowances among them) and the per-user folder beside its data, the vendor folder whose
+// libraries the program loads, project and macro files (what opens them runs what they hold),
+// another project's values file, and what another project starts.
+bool NobodysOwn(const std::string& p) {
+  const std::string user = Canonical(files::UserDir());
+  if (p == user || Below(p, user)) {
+    const std::string data = Canonical(files::UserDir() + "Data");
+    if (!Below(p, data)) return true;
+  }
+  const std::string settings = Canonical(files::SettingsDir());
+  if (p == settings || Below(p, settings)) return true;
+  const std::string vendor = Cached(gDevicesIni, files::SettingsDir() + "Devices.ini").ReadString("Vendor", "Folder", "");
+  if (!vendor.empty()) {
+    const std::string v = Canonical(vendor);
+    if (!v.empty() && (p == v || Below(p, v))) return true;
+  }
+  const std::string name = p.substr(p.find_last_of('/') + 1);
+  const std::string own = gProjectFile.empty() ? std::string() : Canonical(gProjectFile);
+  if (EndsWithNoCase(name, ".mak")) return true;
+  if (EndsWithNoCase(name, ".prj") && p != own) return true;
+  if (EndsWithNoCase(name, "_default.set")) {
+    // Its own values file: the project's name in capitals beside it (any case on disk).
+    if (own.empty()) return true;
+    std::string stem = own.substr(own.find_last_of('/') + 1);
+    if (const auto dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
+    const std::string ownSet = own.substr(0, own.find_last_of('/') + 1) + stem + "_default.set";
+    if (Lower(p) != Lower(ownSet)) return true;
+  }
+  const std::string starter = Cached(gTrustIni, TrustFile()).ReadString("Started", sha256::Hex(p), "");
+  return !starter.empty() && starter != ProjectOwner(gProjectFile);
+}
+
+}  // namespace
+
+namespace detail {
+
+// A file (canonical, UTF-8) in the tree of a program this project or another one starts: what
+// lies there, at any depth, may be read by what runs, so no project writes there unasked.
+bool InStartedFolder(const std::string& path) {
+  std::string folder = path;
+  for (;;) {
+    const std::size_t slash = folder.find_last_of('/');
+    if (folder.empty() || slash == std::string::npos) return false;
+    folder = slash == 0 ? std::string("/") : folder.substr(0, slash);
+    if (gRunFolders.count(folder)) return true;
+    if (!Cached(gTrustIni, TrustFile()).ReadString("Started", FolderKey(folder), "").empty()) return true;
+    if (folder == "/") return false;
+  }
+}
+
+}  // namespace detail
+
+std::string ReadOwnFile(const std::string& path) {
+  // O_NOFOLLOW: a link an archive put in the file's place names a file of the user's.
+  const int fd = ::open(AnsiToUtf8(files::NativeSeparators(path)).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return {};
+  std::string text;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= files::kMaxReadSize) {
+    char buf[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0 || text.size() + static_cast<std::size_t>(n) > files::kMaxReadSize) break;
+      text.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
+bool WriteOwnFile(const std::string& path, const std::string& text) {
+  return files::WriteAllAtomic(files::ResolveNoCase(path), text, files::Links::Refuse);
+}
+
+void ReadOwnIni(TMemIniFile& ini, const std::string& path) { ini.SetText(ReadOwnFile(files::ResolveNoCase(path))); }
+
+bool OwnToWrite(const std::string& path) { return InsideOwnFolders(path) && !InStartedFolder(Canonical(path)); }
+
+bool InsideOwnFolders(const std::string& path) {
+  const std::string p = Canonical(path);
+  if (p.empty() || NobodysOwn(p)) return false;
+  // The program's folder as the data files are found in it: without a folder set, the folder of
+  // the running program, never the working folder a relative "Data" would name.
+  const std::string program = ProgramFolder.empty() ? files::ProgramDir() : ProgramFolder;
+  const std::string data = Canonical(files::NativeSeparators(files::WithSlash(program)) + "Data");
+  if (OwnFileIn(p, data)) return true;
+  if (auto d = files::FindNoCase(program, "Data"); d && OwnFileIn(p, Canonical(*d))) return true;
+  if (OwnFileIn(p, Canonical(files::UserDir() + "Data"))) return true;
+  const std::string own = files::FolderPart(files::NativeSeparators(gProjectFile));
+  if (!own.empty() && OwnFileIn(p, Canonical(own))) return true;
+  return !ProjectFolder.empty() && OwnFileIn(p, Canonical(ProjectFolder));
+}
+
+}  // namespace trust
