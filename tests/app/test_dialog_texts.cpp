@@ -27,6 +27,7 @@
 #include "app/dialogs/Props.h"
 #include "common/PrivateHome.h"
 #include "core/Translator.h"
+#include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
 #include "platform/ScriptedUi.h"
