@@ -67,7 +67,7 @@ const std::vector<TCommandDef> kMenuCommands = {
 
     {"naechstes1", "Fenster1", "&Nächstes", "&Next", "&Suivant", "Ctrl+Tab", R::NextBoard, ""},
     {"FensterFrontplatte", "Fenster1", "&Frontplatte", "&Front panel", "&Panneau de contrôle", "", R::Always, ""},
-    {"Makrofensterschliessen1", "Fenster1", "Makro&fenster schliessen", "&Close macro", "&Fermer macro", "Ctrl+F4",
+    {"Makrofensterschliessen1", "Fenster1", "Makro&fenster schließen", "&Close macro", "&Fermer macro", "Ctrl+F4",
      R::MacroTab, ""},
 
     {"Index", "Hilfe1", "&Hilfethemen...", "&Contents", "&Contenu", "Ctrl+F1", R::Edit, ""},

@@ -75,7 +75,7 @@ void TCompileJob::AppendToLine(const std::string& text) {
 bool TCompileJob::PrepareCompileFolder(const std::string& folder) {
   if (files::DirExists(folder)) {
     const std::string q =
-        ByLanguage("Das Zielerzeichnis existiert schon. Darin enthaltene Dateien werden überschrieben."_a,
+        ByLanguage("Das Zielverzeichnis existiert schon. Darin enthaltene Dateien werden überschrieben."_a,
              "The destination directory already exists! Existing files will be overwritten.",
              "Le dossier de destination existe déjà ! Les fichiers existants seront écrasés."_a) +
         "\n" +
@@ -92,7 +92,7 @@ bool TCompileJob::PrepareCompileFolder(const std::string& folder) {
 
 std::string TCompileJob::Compile(const std::string& compilePath, const std::string& programName) {
   // The main window's status label tells that a compilation runs, and goes back however it ends.
-  if (OnMainStatus) OnMainStatus("Compilation...");
+  if (OnMainStatus) OnMainStatus(ByLanguage("Wird compiliert...", "Compiling...", "Compilation en cours..."));
   struct StatusBack {
     TCompileJob& job;
     ~StatusBack() {
@@ -227,14 +227,14 @@ TCompiler::TCompiler(TProject& project, TPanelDocument& panel, QWidget* parent)
                            "lauffähig ist..."_a,
                            "The compiler creates an executable file from your project, that can be run without having "
                            "Kelvanto installed.",
-                           "Le compilateur créé un fichier exécutable à partir de votre projet, lequel pourra être "_a
+                           "Le compilateur crée un fichier exécutable à partir de votre projet, lequel pourra être "_a
                            "lancé sans avoir besoin de disposer de Kelvanto."_a)));
-  Label1->setText(ToQ(ByLanguage("Das Projekt wird in diesen Ordner compiliert. Der Ordner wird ggf. anglegt.",
+  Label1->setText(ToQ(ByLanguage("Das Projekt wird in diesen Ordner compiliert. Der Ordner wird ggf. angelegt.",
                            "The project is compiled to this directory. The directory will be created, if necessary.",
                            "Le projet est compilé dans ce répertoire. Le répertoire sera créé, si nécessaire."_a)));
   Label2->setText(ToQ(ByLanguage("Name der ausführbaren Datei: (ohne Endung)"_a, "Name of executable file. (without extension)",
                            "Nom du fichier exécutable. (sans extension)"_a)));
-  CancelBtn->setText(ToQ(ByLanguage("&Schliessen", "&Close", "&Fermer")));
+  CancelBtn->setText(ToQ(ByLanguage("&Schließen"_a, "&Close", "&Fermer")));
   CompileBtn->setText(ToQ(ByLanguage("&Compilieren", "C&ompile", "C&ompiler")));
   StartBtn->setText(ToQ(ByLanguage("Compilieren + &Starten", "Compile + &Run", "Compiler + &Exécuter"_a)));
   v->addWidget(Label5);

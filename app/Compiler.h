@@ -48,7 +48,7 @@ class TCompileJob {
   std::vector<std::string> StatusLines;
   // Called after every change of the status lines, so that the dialog can show progress.
   std::function<void()> OnStatusChanged;
-  // Sets the main window's status label ("Compilation..." while compiling, "---" after).
+  // Sets the main window's status label ("Compiling..." while compiling, "---" after).
   std::function<void(const std::string&)> OnMainStatus;
   // The running program that is copied; the program itself unless a test says otherwise.
   std::string SourceProgram;

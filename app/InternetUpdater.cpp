@@ -24,12 +24,16 @@
 
 namespace {
 
+// The dialog writes its days as its language does, whatever region the machine is set to: a
+// German dialog that read "12/15/26" would be read as neither.
+std::string DateText(const std::tm& t) { return Locale().FormatTime(ByLanguage("%d.%m.%Y", "%m/%d/%Y", "%d/%m/%Y"), t); }
+
 std::string ShortDate(int year, int month, int day) {
   std::tm t{};
   t.tm_year = year - 1900;
   t.tm_mon = month - 1;
   t.tm_mday = day;
-  return Locale().FormatTime(Locale().ShortDateFormat(), t);
+  return DateText(t);
 }
 
 void SetPanelColour(QFrame* panel, const QColor& c) {
@@ -82,12 +86,12 @@ TIUpdater::TIUpdater(net::FtpServer server, QWidget* parent) : QDialog(parent), 
   cb_Auto->hide();
   B_Download->setEnabled(false);
   B_DownloadAbbruch->setEnabled(false);
-  Label2->setText(ToQ(ByLanguage("Aktuelle Programmversion vom:", "Current version from:", "Version courante du:")));
-  Label3->setText(ToQ(ByLanguage("Verfügbares Update vom:"_a, "Available update from:", "Version disponible:")));
-  Label1->setText(ToQ(ByLanguage("Dateigrösse:"_a, "Filesize:", "Taille du fichier:")));
+  Label2->setText(ToQ(ByLanguage("Aktuelle Programmversion vom:", "Current version from:", "Version courante du :")));
+  Label3->setText(ToQ(ByLanguage("Verfügbares Update vom:"_a, "Available update from:", "Mise à jour disponible du :"_a)));
+  Label1->setText(ToQ(ByLanguage("Dateigröße:"_a, "File size:", "Taille du fichier :")));
   B_SucheUpdates->setText(ToQ(ByLanguage("&Suche nach verfügbarem Update..."_a, "&Search for update...",
                                    "&Recherche d´une mise à jour..."_a)));
-  B_Download->setText(ToQ(ByLanguage("&Update starten...", "Start &update...", "&Début de la mise à jour..."_a)));
+  B_Download->setText(ToQ(ByLanguage("&Update starten...", "Start &update...", "&Lancer la mise à jour..."_a)));
   B_DownloadAbbruch->setText(ToQ(ByLanguage("&Abbrechen", "C&ancel", "&Annuler")));
   B_Beenden->setText(ToQ(ByLanguage("&Beenden", "&Close", "&Fermer")));
   cb_Auto->setText(ToQ(ByLanguage("Au&tomatisch benachrichtigen", "Au&tomatic notification", "&Information automatique")));
@@ -126,7 +130,7 @@ void TIUpdater::SetProgramFile(const std::string& path) {
   ProgramTime = ::stat(AnsiToUtf8(path).c_str(), &st) == 0 ? st.st_mtime : 0;
   std::tm t{};
   localtime_r(&ProgramTime, &t);
-  L_PrgDatum->setText(ToQ(Locale().FormatTime(Locale().ShortDateFormat(), t)));
+  L_PrgDatum->setText(ToQ(DateText(t)));
 }
 
 std::string TIUpdater::DownloadFolder() {
@@ -156,8 +160,8 @@ bool TIUpdater::Connect() {
   }
   connected_ = false;
   ui::Ui().MessageBox("Update",
-                      ByLanguage("Es kann keine Verbindung zum Server aufgebaut werden.", "Can´t connect to the server."_a,
-                           "Can´t connect to the server."_a),
+                      ByLanguage("Es kann keine Verbindung zum Server aufgebaut werden.", "Cannot connect to the server.",
+                                 "Impossible de se connecter au serveur."),
                       ui::Buttons::OK, ui::Icon::Error);
   return false;
 }
@@ -192,7 +196,7 @@ void TIUpdater::B_SucheUpdatesClick() {
   if (!found) return;
   if (UpdateIsNewer(*update_, ProgramTime)) {
     SetPanelColour(Panel1, QColor(255, 128, 128));
-    L_Status->setText(ToQ(ByLanguage("Aktualisierung empfohlen!", "Update recommended!", "Mise à jour recommandé!"_a)));
+    L_Status->setText(ToQ(ByLanguage("Aktualisierung empfohlen!", "Update recommended!", "Mise à jour recommandée !"_a)));
   } else {
     SetPanelColour(Panel1, QColor(179, 255, 179));
     L_Status->setText(ToQ(ByLanguage("+++ aktuell +++", "+++ up-to-date +++", "+++ à jour +++"_a)));

@@ -58,7 +58,7 @@ TObjektliste::TObjektliste(QWidget* parent) : QDialog(parent) {
 
 void TObjektliste::Localize() {
   static const std::string caption[3] = {"Konfiguration", "Configuration", "Configuration"};
-  static const std::string close[3] = {"&Schliessen", "&Close", "&Fermer"};
+  static const std::string close[3] = {"&Schließen"_a, "&Close", "&Fermer"};
   static const std::string help[3] = {"&Hilfe", "&Help", "&Aide"};
   setWindowTitle(ToQ(ByLanguage(caption)));
   Button1->setText(ToQ(ByLanguage(close)));

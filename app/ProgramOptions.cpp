@@ -1,6 +1,7 @@
 #include "app/ProgramOptions.h"
 
 #include <array>
+#include <cstdlib>
 
 #ifndef KEL_VERSION
 #define KEL_VERSION "4.0"
@@ -28,14 +29,49 @@ const char* ByLanguage(int language, const char* de, const char* en, const char*
   return language == 1 ? en : language == 2 ? fr : de;
 }
 
+// A word as the shell reads it back: quoted where it holds anything but plain characters.
+std::string ShellWord(const std::string& w) {
+  bool plain = !w.empty();
+  for (char c : w)
+    plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      std::string("_./:=+-,@%").find(c) != std::string::npos);
+  if (plain) return w;
+  std::string q = "'";
+  for (char c : w) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
 }  // namespace
+
+int LanguageOfCode(const std::string& code) { return code == "de" ? 0 : code == "en" ? 1 : code == "fr" ? 2 : -1; }
 
 TStartOptions ParseStartOptions(const std::vector<std::string>& args) {
   TStartOptions o;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    // The self-check reads the rest of the line itself.
-    if (i == 0 && a == "--self-check") return o;
+    // The self-check reads the rest of the line itself; only a language it does not know is
+    // answered here, before a window could open in some other language.
+    if (i == 0 && a == "--self-check") {
+      for (std::size_t j = 1; j < args.size(); ++j) {
+        if (args[j] == "--shot" || args[j] == "--seconds") {
+          ++j;
+        } else if (args[j] == "--lang") {
+          const std::string code = j + 1 < args.size() ? args[j + 1] : std::string();
+          if (LanguageOfCode(code) < 0) {
+            o.Request = TStartRequest::UnknownLanguage;
+            o.Refused = code;
+            return o;
+          }
+          ++j;
+        }
+      }
+      return o;
+    }
     if (a == "--") return o;  // what follows is a project's name, even when it begins with "-"
     if (a == "--help" || a == "-h" || a == "-?") {
       o.Request = TStartRequest::Help;
@@ -100,4 +136,58 @@ std::string VersionText() { return std::string("kelvanto40 ") + KEL_VERSION + "\
 std::string RefusedText(const std::string& option, int language) {
   return std::string("kelvanto40: ") +
          ByLanguage(language, "unbekannte Option", "unknown option", "option inconnue") + " \"" + option + "\"\n";
+}
+
+std::string UnknownLanguageText(const std::string& code, int language) {
+  return std::string("kelvanto40: ") + ByLanguage(language, "unbekannte Sprache", "unknown language", "langue inconnue") +
+         " \"" + code + "\" (--lang de, en " + ByLanguage(language, "oder", "or", "ou") + " fr)\n";
+}
+
+TDisplayEnvironment CurrentDisplayEnvironment() {
+  return {Env("DISPLAY"), Env("WAYLAND_DISPLAY"), Env("QT_QPA_PLATFORM")};
+}
+
+bool NoDisplayReachable(const std::vector<std::string>& args, const TDisplayEnvironment& env) {
+  std::string platform = env.Platform;
+  bool displayOption = false;
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == "--") break;
+    if (args[i] == "-platform") platform = args[i + 1];
+    if (args[i] == "-display") displayOption = !args[i + 1].empty();
+  }
+  const bool x11 = !env.Display.empty() || displayOption;
+  if (platform.empty()) return !x11 && env.WaylandDisplay.empty();
+  // "name:options;name:options": Qt tries each in turn, so one that may work is enough.
+  std::size_t start = 0;
+  while (start <= platform.size()) {
+    std::size_t end = platform.find(';', start);
+    if (end == std::string::npos) end = platform.size();
+    const std::string entry = platform.substr(start, end - start);
+    const std::string name = entry.substr(0, entry.find(':'));
+    if (!name.empty() && (name != "xcb" || x11)) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::string NoDisplayText(const std::string& program, const std::vector<std::string>& args, int language) {
+  const std::string prog = ShellWord(program);
+  std::string line = prog;
+  for (const std::string& a : args) line += " " + ShellWord(a);
+  std::string t = "kelvanto40: ";
+  t += ByLanguage(language,
+                  "Keine Anzeige gefunden (DISPLAY ist nicht gesetzt). Das Programm zeigt Fenster und braucht eine Anzeige:\n"
+                  "starten Sie es in einer Desktop-Sitzung oder unter einer virtuellen Anzeige:\n",
+                  "No display found (DISPLAY is not set). The program shows windows and needs a display:\n"
+                  "start it in a desktop session or under a virtual display:\n",
+                  "Aucun écran trouvé (DISPLAY n'est pas défini). Le programme affiche des fenêtres et a besoin d'un écran :\n"
+                  "lancez-le dans une session de bureau ou sous un écran virtuel :\n");
+  t += "  xvfb-run -a -s '-screen 0 1280x1024x24' " + line + "\n";
+  t += ByLanguage(language, "Ohne Anzeige antworten im Terminal:", "Without a display, these answer in the terminal:",
+                  "Sans écran, ceux-ci répondent dans le terminal :");
+  t += "\n  " + prog + " --help | --version | --devices\n";
+  t += ByLanguage(language, "Die Selbstprüfung läuft auch ohne Anzeige:", "The self-check runs without a display too:",
+                  "L'auto-vérification fonctionne aussi sans écran :");
+  t += "\n  QT_QPA_PLATFORM=offscreen " + prog + " --self-check\n";
+  return t;
 }

@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
-enum class TStartRequest { Run, Help, Version, Refused };
+// UnknownLanguage: the self-check's "--lang" names no language of the program.
+enum class TStartRequest { Run, Help, Version, Refused, UnknownLanguage };
 
 struct TStartOptions {
   TStartRequest Request = TStartRequest::Run;
-  std::string Refused;  // the option refused, as typed
+  std::string Refused;  // the option refused or the language code not known, as typed
 };
+
+// "de", "en", "fr" -> 0, 1, 2; -1 for any other text.
+int LanguageOfCode(const std::string& code);
 
 TStartOptions ParseStartOptions(const std::vector<std::string>& args);
 
@@ -20,3 +24,20 @@ std::string UsageText(int language);
 std::string VersionText();
 // "unknown option" and the option, in the language given.
 std::string RefusedText(const std::string& option, int language);
+// "unknown language" and the code typed after "--lang", with the codes known.
+std::string UnknownLanguageText(const std::string& code, int language);
+
+// Whether Qt could open no window at all: the platform Qt would take is the X11 one (named by
+// "-platform", else by QT_QPA_PLATFORM, else Qt's default) and no X display is named, nor, for
+// the default, a Wayland one. Platforms that need no display (offscreen, minimal, vnc, ...) and
+// any this cannot judge are left to Qt. Qt itself would abort the process on such a start.
+struct TDisplayEnvironment {
+  std::string Display;         // DISPLAY
+  std::string WaylandDisplay;  // WAYLAND_DISPLAY
+  std::string Platform;        // QT_QPA_PLATFORM
+};
+TDisplayEnvironment CurrentDisplayEnvironment();
+bool NoDisplayReachable(const std::vector<std::string>& args, const TDisplayEnvironment& env);
+// How to start the program without a display, for the terminal: the command line as given,
+// under a virtual display, and what answers without one.
+std::string NoDisplayText(const std::string& program, const std::vector<std::string>& args, int language);

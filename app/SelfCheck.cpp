@@ -13,6 +13,7 @@
 
 #include "app/BiboView.h"
 #include "app/HelpViewer.h"
+#include "app/ProgramOptions.h"
 #include "app/MainWindow.h"
 #include "core/Bibo.h"
 #include "core/BiboKategorien.h"
@@ -41,8 +42,7 @@ TSelfCheckOptions ParseSelfCheck(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
     if (a == "--lang" && hasValue) {
-      const std::string l = args[++i];
-      o.Language = l == "de" ? 0 : l == "en" ? 1 : l == "fr" ? 2 : -1;
+      o.Language = LanguageOfCode(args[++i]);
     } else if (a == "--shot" && hasValue) {
       o.Screenshot = args[++i];
     } else if (a == "--seconds" && hasValue) {

@@ -82,12 +82,23 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(language).c_str(), stdout);
         return 0;
       }
+      if (start.Request == TStartRequest::UnknownLanguage) {
+        std::fputs(UnknownLanguageText(start.Refused, language).c_str(), stderr);
+        return 2;
+      }
       std::fputs(RefusedText(start.Refused, language).c_str(), stderr);
       std::fputs(UsageText(language).c_str(), stderr);
       return 2;
     }
   }
   if (PrintDevices(argc, argv)) return 0;
+  // Without any display Qt would abort the process with its own message: the user is told
+  // instead how to start the program.
+  if (const std::vector<std::string> given(argv + 1, argv + argc); NoDisplayReachable(given, CurrentDisplayEnvironment())) {
+    InitProgramFolder();
+    std::fputs(NoDisplayText(argv[0], given, ReadLanguageSetting()).c_str(), stderr);
+    return 1;
+  }
   PrepareWebEngine();
   QApplication app(argc, argv);
   InstallWebEngineBrowser();

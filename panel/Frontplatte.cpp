@@ -859,7 +859,7 @@ void TFrontplatte::SetupBtnClick() {
       "Fichiers d\xB4" "aide (*.HLP;*.CHM)|*.HLP;*.CHM|Fichiers texte (*.TXT;*.RTF)|*.TXT;*.RTF|Documents Word (*.DOC;*.WRI)|"
       "*.DOC;*.WRI|Fichiers HTML (*.HTM)|*.HTM|Fichiers Acrobat (*.PDF)|*.PDF|Tous fichiers (*.*)|*.*");
   rows.AddFileProp(T("Datei") + " [" + T("Hilfe") + "]", help, "", helpFilter, 180, 0);
-  rows.AddCheckProp(T("Grösse einstellbar"_a), scalable);
+  rows.AddCheckProp(T("Größe einstellbar"_a), scalable);
   rows.AddCheckProp(T("Vollbild"), full);
   rows.AddCaptionProp("WebServer");
   rows.AddComboProp(T("Veröffentlichen"_a), publish, 200, {T("Niemals"), T("Nur zur Laufzeit"), T("Jederzeit")});

@@ -3,7 +3,9 @@
 # without a display: each answers at once, on the right stream with the right exit code, and
 # opens no window (with the X11 platform and no DISPLAY, a window would end the program with
 # Qt's "could not connect to display" instead), and none of them grants ports or says so, also
-# where root has permitted port ranges. The same through run.sh, whose display check
+# where root has permitted port ranges. A self-check in a language the program lacks is refused
+# alike. A start that needs a window, without any display, says how to start the program instead
+# of Qt's abort. The same through run.sh, whose display check
 # must let these through; it runs from a copy whose install and build steps are stubbed, with
 # the built program in its place. Run by ctest: cli_check.sh <kelvanto40> <run.sh>
 set -uo pipefail
@@ -43,6 +45,29 @@ expect "an unknown option exits 2" '[ $rc -eq 2 ]'
 expect "an unknown option is named with the usage" 'grep -q -- "--frobnicate" "$work/err" && grep -q -- "--help" "$work/err"'
 expect "an unknown option prints nothing on stdout" '[ ! -s "$work/out" ]'
 expect "an unknown option says nothing of ports" '! grep -qi "port access" "$work/err"'
+run --self-check --lang xx; rc=$?
+expect "a self-check in an unknown language exits 2" '[ $rc -eq 2 ]'
+expect "a self-check in an unknown language names it and the known ones" \
+  'grep -q "\"xx\"" "$work/err" && grep -q "de, en" "$work/err" && [ ! -s "$work/out" ]'
+# In the language of the settings (French here), as every other answer on the terminal.
+mkdir -p "$work/home"
+printf '[Sprache]\nSprache=2\n' >"$work/home/SPRACHE.INI"
+run --self-check --lang xx; rc=$?
+expect "the unknown language is said in the current language" '[ $rc -eq 2 ] && grep -q "langue inconnue" "$work/err"'
+rm -f "$work/home/SPRACHE.INI"
+# Starts that need a window, with Qt's X11 platform named or taken by default.
+for platform in xcb ""; do
+  for args in "" "Ampel.prj /run" "--self-check"; do
+    if [ -n "$platform" ]; then qpa=(QT_QPA_PLATFORM="$platform"); else qpa=(-u QT_QPA_PLATFORM); fi
+    # shellcheck disable=SC2086
+    env -u DISPLAY -u WAYLAND_DISPLAY "${qpa[@]}" KELVANTO_HOME="$work/home" KELVANTO_SYSCONFDIR="$work/etc" \
+      timeout 60 "$program" $args >"$work/out" 2>"$work/err"
+    rc=$?
+    expect "without a display (platform '$platform', '$args') the program exits 1, not by Qt's abort" '[ $rc -eq 1 ]'
+    expect "without a display (platform '$platform', '$args') it says how to start under a virtual display" \
+      'grep -q "xvfb-run .*$program${args:+ $args}\$" "$work/err" && grep -q -- "--devices" "$work/err" && ! grep -qi "could not connect" "$work/err"'
+  done
+done
 # The settings folder above is the one the program reads (or the quiet answers prove nothing).
 run --devices; rc=$?
 expect "--devices reads the port list of the given settings folder" \

@@ -182,7 +182,7 @@ THexEditor::THexEditor(QWidget* parent) : QDialog(parent) {
   for (const char* s : kSizes) cb_Groesse->addItem(s);
   cb_Groesse->setCurrentIndex(2);
   connect(cb_Groesse, &QComboBox::currentIndexChanged, this, [this](int) { cb_GroesseChange(); });
-  Label1 = new QLabel(QString::fromUtf8("Speichergrösse [Byte] :"), this);
+  Label1 = new QLabel(QString::fromUtf8("Speichergröße [Byte] :"), this);
   cb_RuntimeEdit = new QCheckBox(this);
 
   auto* right = new QVBoxLayout;

@@ -440,7 +440,7 @@ int TLogo::Eigenschaften() {
   bool oneToOne = false;
   d.Rows().AddFileProp("Bitmap", file, "BMP", "Bitmap (*.bmp)|*.bmp|Bitmap (*.gif)|*.gif|Bitmap (*.jpg)|*.jpg", 300,
                        255);
-  d.Rows().AddCheckProp(T("Grösse"_a) + " 1:1", oneToOne);
+  d.Rows().AddCheckProp(T("Größe"_a) + " 1:1", oneToOne);
   AddAdjustableRow(*this);
   const int result = d.ShowModal();
   if (result == mrOK) {

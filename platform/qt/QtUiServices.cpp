@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -148,12 +149,25 @@ ui::Answer QtUiServices::ShowBox(const std::string& caption, const std::string& 
 }
 
 QStringList QtUiServices::FilterList(const std::string& filter) {
+  // Qt wants patterns apart by blanks; the filters write them apart by ";".
+  auto spaced = [](QString p) { return p.replace(';', ' ').simplified(); };
+  // A caption may name its patterns itself at its end ("Settings (*.EST)", "Help files
+  // (*.HLP;*.CHM)", "THERMACONFIG [*.THERMA]"), as Windows shows them; Qt filters by the last
+  // bracketed part of the caption, so that part is made the filter's patterns once, not added twice.
+  static const QRegularExpression named(QStringLiteral("\\s*[(\\[]([^()\\[\\]]*\\*[^()\\[\\]]*)[)\\]]\\s*$"));
   QStringList parts = ToQ(filter).split('|');
   QStringList out;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(';', ' ');
-    out << parts[i] + " (" + patterns + ")";
+    const QString patterns = spaced(parts[i + 1]);
+    QString caption = parts[i].trimmed();
+    QString shown = patterns;
+    if (const QRegularExpressionMatch m = named.match(caption); m.hasMatch()) {
+      // The caption's own spelling stays where it names the same patterns ("(*.txt)" for "*.TXT").
+      if (spaced(m.captured(1)).compare(patterns, Qt::CaseInsensitive) == 0) shown = spaced(m.captured(1));
+      caption.truncate(m.capturedStart());
+    }
+    // A caption that is its patterns ("*.*") is shown once.
+    out << (caption.isEmpty() || spaced(caption) == patterns ? shown : caption + " (" + shown + ")");
   }
   return out;
 }

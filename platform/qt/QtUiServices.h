@@ -21,7 +21,8 @@ class QtUiServices : public ui::UiServices {
   void SetBusyCursor(bool busy) override;
   std::optional<std::string> PasswordQuery(const std::string& caption, const std::string& prompt) override;
 
-  // "Projektdatei|*.prj|Makro|*.mak" -> "Projektdatei (*.prj);;Makro (*.mak)", one entry each.
+  // "Projektdatei|*.prj|Makro|*.mak" -> "Projektdatei (*.prj);;Makro (*.mak)", one entry each; a
+  // caption that names its patterns keeps them once ("Settings (*.EST)|*.EST" -> "Settings (*.EST)").
   static QStringList FilterList(const std::string& filter);
 
  private:

@@ -168,7 +168,7 @@ TEST(BoardView, ObjectTreeFollowsTheNumbers) {
     TObjektliste dlg(&win.w);
     dlg.Fill(b, false);
     EXPECT_EQ(dlg.windowTitle(), QString("Konfiguration"));
-    EXPECT_EQ(dlg.findChild<QWidget*>("Button1")->property("text").toString(), QString("&Schliessen"));
+    EXPECT_EQ(dlg.findChild<QWidget*>("Button1")->property("text").toString(), QString::fromUtf8("&Schließen"));
   }
 }
 

@@ -103,7 +103,7 @@ TEST(Compiler, CompilesTheFolderAndMarksMissingFiles) {
   const std::string t = Scratch("compile_out") + "compilation_test/";
   const std::string program = job.Compile(t, "anlage");
   ASSERT_EQ(program, t + "anlage");
-  EXPECT_EQ(mainStatus, (std::vector<std::string>{"Compilation...", "---"}));
+  EXPECT_EQ(mainStatus, (std::vector<std::string>{"Wird compiliert...", "---"}));
 
   const std::vector<std::string>& lines = job.StatusLines;
   ASSERT_GE(lines.size(), 3u);

@@ -10,15 +10,28 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QApplication>
+#include <QLineEdit>
 #include <QToolButton>
+#include <ctime>
+#include <sys/stat.h>
 
+#include "app/Compiler.h"
+#include "app/InternetUpdater.h"
+#include "app/MainWindow.h"
 #include "app/dialogs/DLG_Format.h"
 #include "app/dialogs/DLG_Fram.h"
 #include "app/dialogs/DLG_Sync.h"
 #include "app/dialogs/Dlg_Default.h"
 #include "app/dialogs/Dlg_Hersteller.h"
 #include "app/dialogs/Props.h"
+#include "common/PrivateHome.h"
 #include "core/Translator.h"
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/Locale.h"
+#include "platform/ScriptedUi.h"
+#include "platform/qt/QtStrings.h"
 #include "panel/inputs/FP_Schalter.h"
 #include "panel/dialogs/DLG_Schalter_Taster.h"
 #include "panel/dialogs/PanelDlg.h"
@@ -119,6 +132,73 @@ TEST_P(DialogTexts, NoTextReadInTheWrongCodePage) {
   expectClean(panel);
   TSchalterDlg sw;
   expectClean(sw);
+}
+
+// The update and compiler dialogs as the main window opens them, on a machine whose region
+// writes days the English way: each speaks its language, its days included, and so does the
+// main window's status while a compilation runs.
+TEST_P(DialogTexts, UpdaterAndCompilerSpeakTheirLanguage) {
+  const int lang = GetParam();
+  auto pick = [lang](const char* de, const char* en, const char* fr) { return QString::fromUtf8(lang == 1 ? en : lang == 2 ? fr : de); };
+  UsePrivateHome();
+  const FixedLocale region(".", "%I:%M:%S %p", "%m/%d/%y");
+  const ScopedLocale scoped(region);
+  // The status label as a box during the compilation finds it.
+  struct StatusAtBoxes : ui::ScopedScriptedUi {
+    QLabel* status = nullptr;
+    QStringList seen;
+    ui::Answer MessageBox(const std::string& caption, const std::string& text, ui::Buttons buttons, ui::Icon icon) override {
+      if (status) seen << status->text();
+      return ScopedScriptedUi::MessageBox(caption, text, buttons, icon);
+    }
+  } ui;
+  TForm1 w(false);
+  ui.status = w.Status();
+
+  // The running program's own day, which the updater shows as the current version's.
+  struct stat st {};
+  ASSERT_EQ(::stat(AnsiToUtf8(files::ProgramDir() + files::ExecutableName()).c_str(), &st), 0);
+  std::tm day{};
+  localtime_r(&st.st_mtime, &day);
+  char expectedDay[32];
+  std::strftime(expectedDay, sizeof expectedDay, lang == 0 ? "%d.%m.%Y" : lang == 1 ? "%m/%d/%Y" : "%d/%m/%Y", &day);
+
+  bool updater = false, compiler = false;
+  const std::string target = files::TempDir() + "texts_compiled_" + std::to_string(lang) + "/";
+  files::MakeDirs(target);  // there already: the compilation asks before it writes
+  QTimer closer;
+  closer.setInterval(0);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* u = qobject_cast<TIUpdater*>(modal)) {
+      updater = true;
+      EXPECT_EQ(u->Label1->text(), pick("Dateigröße:", "File size:", "Taille du fichier :"));
+      EXPECT_EQ(u->L_PrgDatum->text(), QString::fromUtf8(expectedDay));
+      u->reject();
+    } else if (auto* c = qobject_cast<TCompiler*>(modal)) {
+      compiler = true;
+      ExpectNoMissingTexts(*c, lang);
+      EXPECT_EQ(c->CancelBtn->text(), pick("&Schließen", "&Close", "&Fermer"));
+      EXPECT_EQ(c->Label1->text(), pick("Das Projekt wird in diesen Ordner compiliert. Der Ordner wird ggf. angelegt.",
+                                        "The project is compiled to this directory. The directory will be created, if necessary.",
+                                        "Le projet est compilé dans ce répertoire. Le répertoire sera créé, si nécessaire."));
+      c->CompilePath->setText(ToQ(target));
+      ui.Answers = {ui::idNo};  // not into the folder that is there
+      closer.stop();
+      c->CompileBtn->click();
+      c->reject();
+    }
+  });
+  closer.start();
+  w.Action("InternetUpdate1")->trigger();
+  closer.start();
+  w.Action("Compilieren")->trigger();
+  closer.stop();
+  EXPECT_TRUE(updater);
+  EXPECT_TRUE(compiler);
+  ASSERT_EQ(ui.Boxes.size(), 1u);
+  EXPECT_EQ(ui.seen, QStringList{pick("Wird compiliert...", "Compiling...", "Compilation en cours...")});
+  EXPECT_EQ(w.Status()->text(), "---");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, DialogTexts, ::testing::Values(0, 1, 2));

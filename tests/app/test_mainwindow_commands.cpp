@@ -22,7 +22,9 @@
 #include "app/BoardView.h"
 #include "app/MainWindow.h"
 #include "app/dialogs/Dlg_SupportedHardware.h"
+#include "panel/FP_Designer.h"
 #include "panel/Frontplatte.h"
+#include "panel/PanelDocument.h"
 #include "app/QtRunLoop.h"
 #include "app/QtTranslations.h"
 #include "core/Bibo.h"
@@ -405,5 +407,36 @@ TEST(MainWindowCommands, HelpAndBoardMenusReadRightInEveryLanguage) {
     EXPECT_EQ(help->text(), QString::fromUtf8(c.help) + ToQ(name) + "\"");
     menu->hide();
   }
+  LanguageIndex = 0;
+}
+
+// Bringing to front and sending back are one pair of commands to a French user: the board's
+// menu, its context menu, the panel's context menu and the panel's help page name them alike.
+TEST(MainWindowCommands, FrenchStackingCommandsReadAlikeEverywhere) {
+  UsePrivateHome();
+  InitTranslator();
+  LanguageIndex = 2;
+  ui::ScopedScriptedUi ui;
+  TForm1 w(false);
+  const QString front = QString::fromUtf8("Vers l'avant"), back = QString::fromUtf8("Vers l'arri\u00e8re");
+  auto shown = [](QAction* a) { return a ? a->text().remove('&') : QString("(none)"); };
+  EXPECT_EQ(shown(w.Action("Nachvornesetzen1")), front);
+  EXPECT_EQ(shown(w.Action("Nachhintensetzen1")), back);
+  TPlatine& b = w.Project().MainPlatine();
+  Drop(b, "TBTAnd");
+  b.SelectAll(true);
+  w.BoardView().ShowPopup(QPoint(10, 10));
+  QMenu* menu = w.BoardView().PopupMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(shown(menu->findChild<QAction*>("NachVorn")), front);
+  EXPECT_EQ(shown(menu->findChild<QAction*>("NachHinten")), back);
+  menu->hide();
+  TDesign& panel = *w.Panel().MainDesign();
+  EXPECT_EQ(shown(panel.PopupEntry(4)), front);
+  EXPECT_EQ(shown(panel.PopupEntry(5)), back);
+  const auto page = files::ReadAll(std::string(KEL_SOURCE_DIR) + "/help/src/fr/page-48100.html");
+  ASSERT_TRUE(page);
+  const QString text = QString::fromUtf8(reinterpret_cast<const char*>(page->data()), static_cast<qsizetype>(page->size()));
+  EXPECT_TRUE(text.contains("<b>" + front + "</b>, <b>" + back + "</b>")) << "help/src/fr/page-48100.html";
   LanguageIndex = 0;
 }

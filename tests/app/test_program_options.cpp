@@ -27,6 +27,12 @@ TEST(StartOptions, AnswersUsageVersionAndRefusesUnknownOptions) {
       {{"--devices"}, TStartRequest::Run, ""},
       // The self-check owns the rest of its line, "--help" as an example name included.
       {{"--self-check", "--lang", "en", "--seconds", "1"}, TStartRequest::Run, ""},
+      // A language the program does not have is said at once, not run in the setting's one.
+      {{"--self-check", "--lang", "xx"}, TStartRequest::UnknownLanguage, "xx"},
+      {{"--self-check", "--seconds", "1", "--lang", "EN"}, TStartRequest::UnknownLanguage, "EN"},
+      {{"--self-check", "--lang"}, TStartRequest::UnknownLanguage, ""},
+      // ... but only where "--lang" is an option: here it is the screenshot's file name.
+      {{"--self-check", "--shot", "--lang", "Ampel.prj"}, TStartRequest::Run, ""},
       {{"--frobnicate"}, TStartRequest::Refused, "--frobnicate"},
       {{"Ampel.prj", "-x"}, TStartRequest::Refused, "-x"},
       {{"--lang", "en"}, TStartRequest::Refused, "--lang"},
@@ -43,6 +49,68 @@ TEST(StartOptions, AnswersUsageVersionAndRefusesUnknownOptions) {
     EXPECT_EQ(o.Request, c.request) << line;
     EXPECT_EQ(o.Refused, c.refused) << line;
   }
+}
+
+TEST(StartOptions, UnknownLanguageIsNamedWithTheKnownOnesInTheCurrentLanguage) {
+  EXPECT_EQ(UnknownLanguageText("xx", 0), "kelvanto40: unbekannte Sprache \"xx\" (--lang de, en oder fr)\n");
+  EXPECT_EQ(UnknownLanguageText("xx", 1), "kelvanto40: unknown language \"xx\" (--lang de, en or fr)\n");
+  EXPECT_EQ(UnknownLanguageText("xx", 2), "kelvanto40: langue inconnue \"xx\" (--lang de, en ou fr)\n");
+}
+
+// Qt aborts the process when its platform finds no display; the program says how to start it
+// instead, but only where no platform could work: a display of either kind, a platform that
+// needs none, or one this cannot judge, is left to Qt.
+TEST(StartOptions, NoDisplayOnlyWhereNoPlatformCouldOpenAWindow) {
+  struct Row {
+    std::vector<std::string> args;
+    TDisplayEnvironment env;
+    bool none;
+  };
+  const Row rows[] = {
+      {{}, {"", "", ""}, true},
+      {{"Ampel.prj", "/run"}, {"", "", "xcb"}, true},
+      {{"--self-check"}, {"", "", "xcb:nograb"}, true},
+      {{}, {":0", "", ""}, false},
+      {{}, {"", "wayland-0", ""}, false},
+      {{}, {":0", "", "xcb"}, false},
+      // An X platform with a Wayland display only still has nowhere to go.
+      {{}, {"", "wayland-0", "xcb"}, true},
+      {{}, {"", "", "offscreen"}, false},
+      {{}, {"", "", "minimal"}, false},
+      {{}, {"", "", "vnc:size=800x600"}, false},
+      {{}, {"", "", "wayland"}, false},
+      {{}, {"", "", "xcb;offscreen"}, false},
+      {{}, {"", "", "xcb;xcb"}, true},
+      // Qt's own options outrank the environment.
+      {{"-platform", "offscreen"}, {"", "", ""}, false},
+      {{"-platform", "xcb"}, {"", "", "offscreen"}, true},
+      {{"-display", ":1"}, {"", "", "xcb"}, false},
+      // After "--" they are project names.
+      {{"--", "-platform", "offscreen"}, {"", "", ""}, true},
+  };
+  for (const Row& r : rows) {
+    std::string line;
+    for (const auto& a : r.args) line += a + " ";
+    EXPECT_EQ(NoDisplayReachable(r.args, r.env), r.none)
+        << line << "DISPLAY=" << r.env.Display << " WAYLAND_DISPLAY=" << r.env.WaylandDisplay
+        << " QT_QPA_PLATFORM=" << r.env.Platform;
+  }
+}
+
+TEST(StartOptions, NoDisplayTextGivesTheCommandLineUnderAVirtualDisplay) {
+  const std::vector<std::string> args = {"My project.prj", "/run"};
+  for (int l = 0; l < 3; ++l) {
+    const std::string t = NoDisplayText("/opt/kel/kelvanto40", args, l);
+    // Pasted into a shell, the line starts the same program with the same project.
+    EXPECT_NE(t.find("\n  xvfb-run -a -s '-screen 0 1280x1024x24' /opt/kel/kelvanto40 'My project.prj' /run\n"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("/opt/kel/kelvanto40 --help | --version | --devices"), std::string::npos) << t;
+  }
+  EXPECT_NE(NoDisplayText("k", {}, 0).find("Keine Anzeige"), std::string::npos);
+  EXPECT_NE(NoDisplayText("k", {}, 1).find("No display"), std::string::npos);
+  EXPECT_NE(NoDisplayText("k", {}, 2).find("Aucun écran"), std::string::npos);
+  EXPECT_NE(NoDisplayText("k", {"it's"}, 1).find(" 'it'\\''s'\n"), std::string::npos);
 }
 
 TEST(StartOptions, UsageNamesEveryOptionInEachLanguage) {

@@ -16,6 +16,7 @@
 #include "app/InternetUpdater.h"
 #include "LocalFtp.h"
 #include "platform/Files.h"
+#include "platform/Locale.h"
 #include "platform/ScriptedUi.h"
 
 namespace {
@@ -100,9 +101,12 @@ struct UpdaterFixture : ::testing::Test {
 }  // namespace
 
 // Search: the listing line gives date and size; an update of the program file's own day is
-// not newer, one of the next day is.
+// not newer, one of the next day is. The day is written as the dialog's language (German)
+// writes it, also where the machine's region writes days the English way.
 TEST_F(UpdaterFixture, FindsTheUpdateAndComparesItsDay) {
   ui::ScopedScriptedUi ui;
+  const FixedLocale region(".", "%I:%M:%S %p", "%m/%d/%y");
+  const ScopedLocale scoped(region);
   LocalFtp ftp(root);
   ASSERT_GT(ftp.Port(), 0);
   TIUpdater u(Server(ftp.Port()));
@@ -114,6 +118,7 @@ TEST_F(UpdaterFixture, FindsTheUpdateAndComparesItsDay) {
   ASSERT_TRUE(u.Update());
   EXPECT_EQ(u.Update()->Size, 300000u);
   EXPECT_EQ(u.L_UpdateSize->text(), "293 kB");
+  EXPECT_EQ(u.L_UpdateDatum->text(), "15.06.2026");
   // Not newer: reported, never fetched (a signed setup of the same or an earlier day would take
   // the program back).
   EXPECT_FALSE(u.B_Download->isEnabled());

@@ -106,7 +106,7 @@ TEST(DecorationDialogs, BitmapRowsAndCancel) {
     EXPECT_EQ(file.DefaultExt, "BMP");
     EXPECT_EQ(file.Width, 300);
     s.RowNamed("Bitmap").SetText("gibt es nicht.bmp");
-    s.RowNamed(Translate("Grösse"_a) + " 1:1").SetChecked(true);
+    s.RowNamed(Translate("Größe"_a) + " 1:1").SetChecked(true);
     return int(mrCancel);
   };
   EXPECT_EQ(logo.Eigenschaften(), mrCancel);
