@@ -8,6 +8,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
@@ -410,6 +415,106 @@ TEST(SaveGuard, EveryPrintRoadRefusesEveryShippedTarget) {
     EXPECT_TRUE(Tree(inst.program) == before) << "a shipped file was written";
     const std::string left = SystemPrinter().outputFileName().toStdString();
     EXPECT_EQ(ShippedTargetRefusal(left), "") << "a later print would write " << left;
+    m.ui.Answers = {ui::idNo, ui::idNo};
+  }
+  SystemPrinter().setOutputFileName(QString());
+  LanguageIndex = 0;
+}
+
+namespace {
+
+// Qt's print dialog, wherever one comes, as the user fills it in: the output file typed into its
+// field ("Print to File (PDF)" chosen) and Print pressed; where it has no such field, its button
+// for a PDF file. A box it raises is answered No. From the third dialog on it is cancelled, so a
+// dialog that keeps coming back ends the road.
+struct QtPrintDialogUser {
+  std::string file;
+  int dialogs = 0;
+  QTimer timer;
+  explicit QtPrintDialogUser(std::string f) : file(std::move(f)) {
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        box->done(QMessageBox::No);
+        return;
+      }
+      auto* d = qobject_cast<QPrintDialog*>(w);
+      if (!d || !d->isVisible() || d->property("answered").toBool()) return;
+      d->setProperty("answered", true);
+      if (++dialogs > 2) {
+        d->reject();
+        return;
+      }
+      auto* out = d->findChild<QLineEdit*>("filename");
+      auto* printers = d->findChild<QComboBox*>("printers");
+      auto* buttons = d->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+      if (out && out->isVisible() && printers && buttons) {
+        printers->setCurrentIndex(printers->count() - 1);
+        out->setText(QString::fromStdString(file));
+        buttons->button(QDialogButtonBox::Ok)->click();
+      } else if (auto* pdf = d->findChild<QPushButton*>("PdfFileBtn")) {
+        pdf->click();
+      } else {
+        d->reject();
+      }
+    });
+    timer.start();
+  }
+};
+
+}  // namespace
+
+// The output file of a print setup is a link in the user's folder to a name not yet made among
+// the program's files. Whichever dialog takes the name, nothing is made there, the user's link
+// stays, and the guard's refusal is shown; the printer keeps no name of it.
+TEST(SaveGuard, APrintSetupLeavesALinkIntoTheProgramsFolderAndTheFolderAsTheyAre) {
+  LanguageIndex = 1;
+  Installed inst;
+  const std::vector<PrintRoad> roads = {
+      {"setup in the board's print preview", [](Main& m) { m.Place("TBTLed"); },
+       [](Main& m, const std::vector<std::string>&) {
+         TPreviewDlg& d = m.w.PreviewDlg();
+         QTimer::singleShot(0, &d, [&d] {
+           d.BitBtn1->click();
+           d.done(TPreviewDlg::kCancel);
+         });
+         PrintBoard(m);
+       }},
+      {"setup in the panel's print preview", nullptr,
+       [](Main& m, const std::vector<std::string>&) {
+         TPreviewDlg& d = m.w.PreviewDlg();
+         QTimer::singleShot(0, &d, [&d] {
+           d.BitBtn1->click();
+           d.done(TPreviewDlg::kCancel);
+         });
+         m.w.PanelView().PrintPreview();
+       }},
+      {"parts list print", nullptr, [](Main& m, const std::vector<std::string>&) { m.w.SList().SB_PrintClick(); }},
+  };
+  const std::string link = inst.home + "print.pdf", made = inst.examples + "Made.pdf";
+  for (const PrintRoad& road : roads) {
+    SCOPED_TRACE(road.name);
+    Main m;
+    if (road.setUp) road.setUp(m);
+    SystemPrinter().setOutputFileName(QString());
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(made, link);
+    const auto before = Tree(inst.program);
+    m.ui.Boxes.clear();
+    m.ui.Files = {link, std::nullopt};
+    {
+      QtPrintDialogUser qtDialog(link);
+      road.go(m, {});
+    }
+    EXPECT_TRUE(Tree(inst.program) == before) << "a file was made among the program's files";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(made)));
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(link))) << "the user's link is gone";
+    size_t refusals = 0;
+    for (const auto& b : m.ui.Boxes) refusals += QString::fromStdString(b.Text) == kRefusal;
+    EXPECT_EQ(refusals, 1u) << "the guard's refusal was not shown";
+    EXPECT_NE(SystemPrinter().outputFileName().toStdString(), link);
+    std::filesystem::remove(made);
     m.ui.Answers = {ui::idNo, ui::idNo};
   }
   SystemPrinter().setOutputFileName(QString());
