@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +47,7 @@
 #include "panel/instruments/FP_Graf.h"
 #include "panel/instruments/FP_Stiftplotter.h"
 #include "panel/instruments/FP_TABELLE.h"
+#include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/ScriptedUi.h"
 #include "core/BiboKategorien.h"
@@ -264,19 +266,15 @@ TEST(SaveGuard, ACompileOrARunNeverWritesIntoTheProgramsFolder) {
 
 namespace {
 
-// Qt's print dialog as the user leaves it: each run takes the next file of the list (a printer
-// that writes PDF files, the file typed into the dialog) and is accepted; an empty list cancels.
-// Every run notes the file the dialog offered.
+// Qt's print dialog, shown where the system has printers, as the user leaves it for a file: it
+// selects a system printer as it opens (as Qt's does), and its "PDF file..." button is pressed.
 struct PrintDialogs {
-  std::vector<std::string> files, offered;
+  int shown = 0;
   PrintDialogs() {
     PrintDialogRunner = [this](QPrinter& p) {
-      offered.push_back(p.outputFileName().toStdString());
-      if (files.empty()) return int(QDialog::Rejected);
-      p.setOutputFormat(QPrinter::PdfFormat);
-      p.setOutputFileName(QString::fromStdString(files.front()));
-      files.erase(files.begin());
-      return int(QDialog::Accepted);
+      ++shown;
+      p.setPrinterName(QPrinterInfo::availablePrinterNames().value(0));
+      return kPrintDialogFile;
     };
   }
   ~PrintDialogs() { PrintDialogRunner = nullptr; }
@@ -323,28 +321,31 @@ TEST(SaveGuard, EveryPrintRoadRefusesEveryShippedTarget) {
       {"board print, setup in the preview", [](Main& m) { m.Place("TBTLed"); },
        [&inst](Main& m, const std::vector<std::string>& targets) {
          PrintDialogs dialogs;
-         dialogs.files = targets;
+         m.ui.Dialogs.clear();
+         m.ui.Files.assign(targets.begin(), targets.end());
+         m.ui.Files.push_back(std::nullopt);
          // An example is open: its folder is the program's.
          ProjectFolder = inst.examples;
          PrintFromPreview(m, [](TPreviewDlg& d) { d.BitBtn1->click(); });
          PrintBoard(m);
          ProjectFolder.clear();
-         EXPECT_TRUE(dialogs.files.empty()) << "the dialog comes back after each refusal";
-         ASSERT_EQ(dialogs.offered.size(), targets.size() + 1);
-         for (const std::string& f : dialogs.offered) {
-           if (PrinterCount() == 0) {
-             EXPECT_FALSE(f.empty()) << "a PDF printer offers a file";
-           }
-           EXPECT_EQ(ShippedTargetRefusal(f), "") << f;
+         EXPECT_TRUE(m.ui.Files.empty()) << "the dialog comes back after each refusal";
+         ASSERT_EQ(m.ui.Dialogs.size(), targets.size() + 1);
+         for (const auto& d : m.ui.Dialogs) {
+           EXPECT_EQ(d.Setup.DefaultExt, "pdf");
+           EXPECT_FALSE(d.Setup.FileName.empty()) << "a file in the user's folder is offered";
+           EXPECT_EQ(ShippedTargetRefusal(files::WithSlash(d.Setup.InitialDir) + d.Setup.FileName), "");
          }
        }},
       {"parts list print", nullptr,
        [](Main& m, const std::vector<std::string>& targets) {
          PrintDialogs dialogs;
-         dialogs.files = targets;
+         m.ui.Dialogs.clear();
+         m.ui.Files.assign(targets.begin(), targets.end());
+         m.ui.Files.push_back(std::nullopt);
          m.w.SList().SB_PrintClick();
-         EXPECT_TRUE(dialogs.files.empty());
-         for (const std::string& f : dialogs.offered) EXPECT_EQ(ShippedTargetRefusal(f), "") << f;
+         EXPECT_TRUE(m.ui.Files.empty());
+         for (const auto& d : m.ui.Dialogs) EXPECT_FALSE(IsShippedFolder(d.Setup.InitialDir)) << d.Setup.InitialDir;
        }},
       {"board print with the printer a setup left", [](Main& m) { m.Place("TBTLed"); },
        [](Main& m, const std::vector<std::string>& targets) {
@@ -529,10 +530,11 @@ TEST(SaveGuard, APrintThatFailsSaysSo) {
     int language;
     const char* road;
     const char* text;
+    const char* where;  // where a file is chosen
   };
-  const Case cases[] = {{0, "panel", "Drucken fehlgeschlagen"},
-                        {1, "board", "Printing failed"},
-                        {2, "recorder", "L'impression a "}};
+  const Case cases[] = {{0, "panel", "Drucken fehlgeschlagen", "Druckvorschau unter \"Setup...\""},
+                        {1, "board", "Printing failed", "print preview under \"Setup...\""},
+                        {2, "recorder", "L'impression a ", "sous \"Setup...\""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.road);
     Main m;
@@ -555,8 +557,62 @@ TEST(SaveGuard, APrintThatFailsSaysSo) {
     }
     ASSERT_EQ(m.ui.Boxes.size(), 1u);
     EXPECT_NE(m.ui.Boxes[0].Text.find(c.text), std::string::npos) << m.ui.Boxes[0].Text;
+    EXPECT_NE(AnsiToUtf8(m.ui.Boxes[0].Text).find(c.where), std::string::npos) << m.ui.Boxes[0].Text;
     m.ui.Answers = {ui::idNo, ui::idNo};
   }
+  LanguageIndex = 0;
+}
+
+// Without a printer the preview's Print leads to a PDF file: the guarded save dialog, in the
+// user's language, offers one in the user's folder and the print goes there. Cancelled, the
+// preview stays open, with nothing printed and no word of a failure.
+TEST(SaveGuard, WithoutAPrinterThePreviewsPrintAsksForAPdfFile) {
+  if (PrinterCount() > 0) GTEST_SKIP() << "a system printer takes the print";
+  Installed inst;
+  struct Case {
+    int language;
+    const char* title;
+    const char* filter;
+  };
+  const Case cases[] = {{0, "Drucken", "PDF-Datei|*.pdf"}, {1, "Print", "PDF file|*.pdf"}, {2, "Imprimer", "Fichier PDF|*.pdf"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Main m;
+    LanguageIndex = c.language;
+    m.Place("TBTLed");
+    SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
+    SystemPrinter().setOutputFileName(QString());
+    const std::string pdf = inst.home + "board" + std::to_string(c.language) + ".pdf";
+    files::RemoveFile(pdf);
+    m.ui.Boxes.clear();
+    m.ui.Dialogs.clear();
+    m.ui.Files = {std::nullopt, pdf};
+    TPreviewDlg& d = m.w.PreviewDlg();
+    bool stayed = false;
+    QTimer::singleShot(0, &d, [&] {
+      d.OK->click();
+      stayed = d.isVisible();
+      if (stayed) d.OK->click();
+      if (d.isVisible()) d.done(TPreviewDlg::kCancel);
+    });
+    PrintBoard(m);
+    EXPECT_TRUE(stayed) << "a cancelled file choice closed the preview";
+    ASSERT_EQ(m.ui.Dialogs.size(), 2u);
+    for (const auto& dl : m.ui.Dialogs) {
+      EXPECT_TRUE(dl.Save);
+      EXPECT_EQ(dl.Setup.Title, c.title);
+      EXPECT_EQ(dl.Setup.Filter, c.filter);
+      EXPECT_EQ(dl.Setup.DefaultExt, "pdf");
+      EXPECT_FALSE(dl.Setup.InitialDir.empty());
+      EXPECT_FALSE(IsShippedFolder(dl.Setup.InitialDir)) << dl.Setup.InitialDir;
+    }
+    EXPECT_TRUE(m.ui.Boxes.empty()) << m.ui.Boxes[0].Text;
+    const auto bytes = files::ReadAll(pdf);
+    ASSERT_TRUE(bytes) << "nothing was printed into " << pdf;
+    EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + std::min<size_t>(5, bytes->size())), "%PDF-");
+    m.ui.Answers = {ui::idNo, ui::idNo};
+  }
+  SystemPrinter().setOutputFileName(QString());
   LanguageIndex = 0;
 }
 
