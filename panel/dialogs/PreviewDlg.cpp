@@ -1,6 +1,7 @@
 #include "panel/dialogs/PreviewDlg.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -100,17 +101,28 @@ void ForgetOutputFile(QPrinter& p) {
   if (QPrinterInfo::availablePrinterNames().isEmpty()) p.setOutputFormat(QPrinter::PdfFormat);
 }
 
-// A printer that writes PDF files offers a file in the user's folder. Qt's dialog would propose
-// one in the current directory, which is the program's own folder when it was started there.
-void OfferUserFile(QPrinter& p) {
-  if (p.outputFormat() != QPrinter::PdfFormat) return;
-  const std::string file = FromQ(p.outputFileName());
-  if (!file.empty() && ShippedTargetRefusal(file).empty()) return;
-  const QString doc = p.docName().isEmpty() ? QStringLiteral("Kelvanto") : p.docName();
-  p.setOutputFileName(ToQ(files::WithSlash(UserSaveFolder(files::FolderPart(file)))) + doc + ".pdf");
+// What Qt's print dialog changes on the printer as soon as it is made (it selects a system
+// printer), put back after a cancel.
+struct PrinterChoice {
+  QPrinter::OutputFormat format;
+  QString name, file;
+  explicit PrinterChoice(const QPrinter& p) : format(p.outputFormat()), name(p.printerName()), file(p.outputFileName()) {}
+  void Restore(QPrinter& p) const {
+    // An empty file name makes Qt's printer a native one: the format comes after it.
+    p.setOutputFileName(file);
+    p.setOutputFormat(format);
+    if (format == QPrinter::NativeFormat && !name.isEmpty()) p.setPrinterName(name);
+  }
+};
+
+std::string PdfFilter() {
+  static const std::string text[3] = {"PDF-Datei|*.pdf", "PDF file|*.pdf", "Fichier PDF|*.pdf"};
+  return ByLanguage(text);
 }
 
 }  // namespace
+
+QString PdfFileCaption() { return L("PDF-&Datei...", "PDF &file...", "&Fichier PDF..."); }
 
 bool MayPrintTo(QPrinter& printer) {
   const std::string file = FromQ(printer.outputFileName());
@@ -128,45 +140,88 @@ std::unique_ptr<QPrinter> FilePrinter(const std::string& file, int orientation) 
   return p;
 }
 
+bool ChoosePrintFile(QPrinter& printer) {
+  const std::string now = FromQ(printer.outputFileName());
+  // The file chosen before, where it is the user's; else one named after the document in the
+  // user's folder (AskSaveFile never starts in the program's folder).
+  const bool own = !now.empty() && printer.outputFormat() == QPrinter::PdfFormat && ShippedTargetRefusal(now).empty();
+  ui::FileDialogSetup s;
+  static const std::string title[3] = {"Drucken", "Print", "Imprimer"};
+  s.Title = ByLanguage(title);
+  s.Filter = PdfFilter();
+  s.DefaultExt = "pdf";
+  s.OverwritePrompt = true;
+  s.InitialDir = own ? files::FolderPart(now) : std::string();
+  s.FileName = own ? files::FileNamePart(now)
+                   : FromQ(printer.docName().isEmpty() ? QStringLiteral("Kelvanto") : printer.docName()) + ".pdf";
+  const auto path = AskSaveFile(s);
+  if (!path) return false;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(ToQ(*path));
+  return true;
+}
+
 bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
-  for (;;) {
-    // A cancelled dialog leaves the printer as it was, not with the file it offered.
-    const QString before = printer.outputFileName();
-    OfferUserFile(printer);
-    int result = QDialog::Rejected;
-    if (PrintDialogRunner) {
-      result = PrintDialogRunner(printer);
-    } else {
-      QPrintDialog d(&printer, parent);
-      result = d.exec();
+  if (PrinterCount() == 0) return ChoosePrintFile(printer);
+  const PrinterChoice before(printer);
+  int result = QDialog::Rejected;
+  if (PrintDialogRunner) {
+    result = PrintDialogRunner(printer);
+  } else {
+    // Qt's dialog opens a file it is given to see whether it can be written, and removes what
+    // it made: through a link, the file lands where the link points and the link is gone, all
+    // before the guard could look. It chooses printers only; a file comes from the guarded save
+    // dialog behind its own button.
+    QPrintDialog d(&printer, parent);
+    d.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (auto* box = d.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+      QPushButton* file = box->addButton(PdfFileCaption(), QDialogButtonBox::ActionRole);
+      file->setObjectName("PdfFileBtn");
+      QObject::connect(file, &QPushButton::clicked, &d, [&d] { d.done(kPrintDialogFile); });
     }
-    if (result != QDialog::Accepted) {
-      if (before.isEmpty() || !ShippedTargetRefusal(FromQ(before)).empty())
-        ForgetOutputFile(printer);
-      else
-        printer.setOutputFileName(before);
-      return false;
-    }
-    if (MayPrintTo(printer)) return true;
+    result = d.exec();
   }
+  if (result == QDialog::Accepted) return MayPrintTo(printer);
+  before.Restore(printer);
+  return result == kPrintDialogFile && ChoosePrintFile(printer);
 }
 
 bool BeginPrint(QPainter& painter, QPrinter& printer) {
   const bool nowhere = printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty();
   if (!nowhere && painter.begin(&printer)) return true;
   if (!nowhere && &printer == PrinterSlot().get()) RenewSystemPrinter();
-  ShowPrintFailed();
+  if (nowhere)
+    ShowNowhereToPrint();
+  else
+    ShowPrintFailed();
   return false;
 }
+
+namespace {
+void SayPrintFailed(const std::string& text) {
+  // A panel or instrument a component prints during a run says so in the run's notes.
+  if (!devnotes::Add(Translate("Drucken"), text))
+    ui::Ui().MessageBox(Translate("Drucken"), text, ui::Buttons::OK, ui::Icon::Error);
+}
+}  // namespace
 
 void ShowPrintFailed() {
   static const std::string text[3] = {
       "Drucken fehlgeschlagen: der Drucker oder die Datei ließ sich nicht öffnen."_a,
       "Printing failed: the printer or the file could not be opened.",
       "L'impression a échoué : impossible d'ouvrir l'imprimante ou le fichier."_a};
-  // A panel or instrument a component prints during a run says so in the run's notes.
-  if (!devnotes::Add(Translate("Drucken"), ByLanguage(text)))
-    ui::Ui().MessageBox(Translate("Drucken"), ByLanguage(text), ui::Buttons::OK, ui::Icon::Error);
+  SayPrintFailed(ByLanguage(text));
+}
+
+void ShowNowhereToPrint() {
+  static const std::string text[3] = {
+      "Drucken fehlgeschlagen: es ist kein Drucker eingerichtet und keine Datei gewählt.\r"
+      "Eine PDF-Datei wählen Sie in der Druckvorschau unter \"Setup...\"."_a,
+      "Printing failed: no printer is set up and no file was chosen.\r"
+      "Choose a PDF file in the print preview under \"Setup...\".",
+      "L'impression a échoué : aucune imprimante n'est installée et aucun fichier n'a été choisi.\r"
+      "Choisissez un fichier PDF dans la vue préliminaire sous \"Setup...\"."_a};
+  SayPrintFailed(ByLanguage(text));
 }
 
 // ---- TprTextDlg ----------------------------------------------------------------------------
@@ -300,7 +355,16 @@ TPreviewDlg::TPreviewDlg(QWidget* parent) : QDialog(parent) {
 
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(kCancel); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { done(kOK); });
-  connect(OK, &QPushButton::clicked, this, [this] { done(kPrint); });
+  connect(OK, &QPushButton::clicked, this, [this] {
+    // Without a system printer the print goes to a PDF file: one not chosen yet is asked for
+    // now, and a cancelled choice leaves the preview open.
+    QPrinter& p = SystemPrinter();
+    if (p.outputFormat() == QPrinter::PdfFormat && p.outputFileName().isEmpty()) {
+      if (!ChoosePrintFile(p)) return;
+      ShowPrinterName();
+    }
+    done(kPrint);
+  });
   connect(BitBtn1, &QPushButton::clicked, this, [this] {
     RunPrintDialog(SystemPrinter(), this);
     ShowPrinterName();
@@ -378,8 +442,13 @@ void TPreviewDlg::LayoutSheet() {
 }
 
 void TPreviewDlg::ShowPrinterName() {
-  QString name = SystemPrinter().printerName();
-  if (name.isEmpty()) name = "PDF";
+  const QPrinter& p = SystemPrinter();
+  QString name = p.printerName();
+  // A PDF printer names the file it writes.
+  if (p.outputFormat() == QPrinter::PdfFormat)
+    name = p.outputFileName().isEmpty() ? QStringLiteral("PDF") : "PDF: " + p.outputFileName();
+  else if (name.isEmpty())
+    name = "PDF";
   setWindowTitle(name);
 }
 

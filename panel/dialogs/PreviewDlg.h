@@ -10,6 +10,7 @@
 // stored settings; call the own zoom handler once; exec(); unless Cancel store everything
 // back; with kPrint print; clear the callbacks.
 #include <QDialog>
+#include <QString>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -46,18 +47,31 @@ int SelectedOrientation();  // 0 portrait, 1 landscape
 bool MayPrintTo(QPrinter& printer);
 // A PDF printer for `file` (the print-to-file roads): nullptr when the guard refuses the file.
 std::unique_ptr<QPrinter> FilePrinter(const std::string& file, int orientation);
-// The printer setup: Qt's print dialog on `printer`, offering a file in the user's folder, and
-// again after the guard refused the chosen file. True when accepted with a target that may be
-// written.
+// The printer setup. Qt's print dialog chooses among the system's printers only; a PDF file is
+// chosen through the guarded save dialog (ChoosePrintFile): at once when the system has no
+// printer, else through the print dialog's "PDF file..." button. True when a printer, or a file
+// that may be written, was chosen; a cancel leaves the printer as it was.
 bool RunPrintDialog(QPrinter& printer, QWidget* parent);
-// In place of Qt's print dialog, which cannot be driven offscreen: it sets the printer as the
-// user's choice would and answers QDialog::Accepted or Rejected.
+// The guarded save dialog for the PDF file the printer is to write: it offers the printer's
+// file where that is the user's, else one named after the document in the user's folder, and
+// refuses a shipped target (through links and "..") before anything is written. False when
+// cancelled; the printer then stays as it was.
+bool ChoosePrintFile(QPrinter& printer);
+// The caption of the print dialog's button for a PDF file, in the current language.
+QString PdfFileCaption();
+// Stands in for Qt's print dialog (which cannot be driven offscreen): it may choose a printer
+// of the system, as the user's choice would, and answers QDialog::Accepted, Rejected or
+// kPrintDialogFile (the user asked for a PDF file instead).
 extern std::function<int(QPrinter&)> PrintDialogRunner;
+constexpr int kPrintDialogFile = 2;
 // Says that a print failed, in the current language.
 void ShowPrintFailed();
+// Says that a print had nowhere to go (no system printer, no file chosen) and where a PDF file
+// is chosen, in the current language.
+void ShowNowhereToPrint();
 // Begins the painter on the printer; when that fails (a PDF printer given no file, a file that
-// cannot be made) it says so and answers false. The process's printer is then made anew:
-// references to it taken before are stale.
+// cannot be made) it says so (for the first, where a file is chosen) and answers false. The
+// process's printer is then made anew: references to it taken before are stale.
 bool BeginPrint(QPainter& painter, QPrinter& printer);
 
 // "Ausdruck beschriften...": the headline and the comment lines.

@@ -8,7 +8,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +47,7 @@
 #include "panel/instruments/FP_Graf.h"
 #include "panel/instruments/FP_Stiftplotter.h"
 #include "panel/instruments/FP_TABELLE.h"
+#include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/ScriptedUi.h"
 #include "core/BiboKategorien.h"
@@ -259,19 +266,15 @@ TEST(SaveGuard, ACompileOrARunNeverWritesIntoTheProgramsFolder) {
 
 namespace {
 
-// Qt's print dialog as the user leaves it: each run takes the next file of the list (a printer
-// that writes PDF files, the file typed into the dialog) and is accepted; an empty list cancels.
-// Every run notes the file the dialog offered.
+// Qt's print dialog, shown where the system has printers, as the user leaves it for a file: it
+// selects a system printer as it opens (as Qt's does), and its "PDF file..." button is pressed.
 struct PrintDialogs {
-  std::vector<std::string> files, offered;
+  int shown = 0;
   PrintDialogs() {
     PrintDialogRunner = [this](QPrinter& p) {
-      offered.push_back(p.outputFileName().toStdString());
-      if (files.empty()) return int(QDialog::Rejected);
-      p.setOutputFormat(QPrinter::PdfFormat);
-      p.setOutputFileName(QString::fromStdString(files.front()));
-      files.erase(files.begin());
-      return int(QDialog::Accepted);
+      ++shown;
+      p.setPrinterName(QPrinterInfo::availablePrinterNames().value(0));
+      return kPrintDialogFile;
     };
   }
   ~PrintDialogs() { PrintDialogRunner = nullptr; }
@@ -318,28 +321,31 @@ TEST(SaveGuard, EveryPrintRoadRefusesEveryShippedTarget) {
       {"board print, setup in the preview", [](Main& m) { m.Place("TBTLed"); },
        [&inst](Main& m, const std::vector<std::string>& targets) {
          PrintDialogs dialogs;
-         dialogs.files = targets;
+         m.ui.Dialogs.clear();
+         m.ui.Files.assign(targets.begin(), targets.end());
+         m.ui.Files.push_back(std::nullopt);
          // An example is open: its folder is the program's.
          ProjectFolder = inst.examples;
          PrintFromPreview(m, [](TPreviewDlg& d) { d.BitBtn1->click(); });
          PrintBoard(m);
          ProjectFolder.clear();
-         EXPECT_TRUE(dialogs.files.empty()) << "the dialog comes back after each refusal";
-         ASSERT_EQ(dialogs.offered.size(), targets.size() + 1);
-         for (const std::string& f : dialogs.offered) {
-           if (PrinterCount() == 0) {
-             EXPECT_FALSE(f.empty()) << "a PDF printer offers a file";
-           }
-           EXPECT_EQ(ShippedTargetRefusal(f), "") << f;
+         EXPECT_TRUE(m.ui.Files.empty()) << "the dialog comes back after each refusal";
+         ASSERT_EQ(m.ui.Dialogs.size(), targets.size() + 1);
+         for (const auto& d : m.ui.Dialogs) {
+           EXPECT_EQ(d.Setup.DefaultExt, "pdf");
+           EXPECT_FALSE(d.Setup.FileName.empty()) << "a file in the user's folder is offered";
+           EXPECT_EQ(ShippedTargetRefusal(files::WithSlash(d.Setup.InitialDir) + d.Setup.FileName), "");
          }
        }},
       {"parts list print", nullptr,
        [](Main& m, const std::vector<std::string>& targets) {
          PrintDialogs dialogs;
-         dialogs.files = targets;
+         m.ui.Dialogs.clear();
+         m.ui.Files.assign(targets.begin(), targets.end());
+         m.ui.Files.push_back(std::nullopt);
          m.w.SList().SB_PrintClick();
-         EXPECT_TRUE(dialogs.files.empty());
-         for (const std::string& f : dialogs.offered) EXPECT_EQ(ShippedTargetRefusal(f), "") << f;
+         EXPECT_TRUE(m.ui.Files.empty());
+         for (const auto& d : m.ui.Dialogs) EXPECT_FALSE(IsShippedFolder(d.Setup.InitialDir)) << d.Setup.InitialDir;
        }},
       {"board print with the printer a setup left", [](Main& m) { m.Place("TBTLed"); },
        [](Main& m, const std::vector<std::string>& targets) {
@@ -416,6 +422,106 @@ TEST(SaveGuard, EveryPrintRoadRefusesEveryShippedTarget) {
   LanguageIndex = 0;
 }
 
+namespace {
+
+// Qt's print dialog, wherever one comes, as the user fills it in: the output file typed into its
+// field ("Print to File (PDF)" chosen) and Print pressed; where it has no such field, its button
+// for a PDF file. A box it raises is answered No. From the third dialog on it is cancelled, so a
+// dialog that keeps coming back ends the road.
+struct QtPrintDialogUser {
+  std::string file;
+  int dialogs = 0;
+  QTimer timer;
+  explicit QtPrintDialogUser(std::string f) : file(std::move(f)) {
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        box->done(QMessageBox::No);
+        return;
+      }
+      auto* d = qobject_cast<QPrintDialog*>(w);
+      if (!d || !d->isVisible() || d->property("answered").toBool()) return;
+      d->setProperty("answered", true);
+      if (++dialogs > 2) {
+        d->reject();
+        return;
+      }
+      auto* out = d->findChild<QLineEdit*>("filename");
+      auto* printers = d->findChild<QComboBox*>("printers");
+      auto* buttons = d->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+      if (out && out->isVisible() && printers && buttons) {
+        printers->setCurrentIndex(printers->count() - 1);
+        out->setText(QString::fromStdString(file));
+        buttons->button(QDialogButtonBox::Ok)->click();
+      } else if (auto* pdf = d->findChild<QPushButton*>("PdfFileBtn")) {
+        pdf->click();
+      } else {
+        d->reject();
+      }
+    });
+    timer.start();
+  }
+};
+
+}  // namespace
+
+// The output file of a print setup is a link in the user's folder to a name not yet made among
+// the program's files. Whichever dialog takes the name, nothing is made there, the user's link
+// stays, and the guard's refusal is shown; the printer keeps no name of it.
+TEST(SaveGuard, APrintSetupLeavesALinkIntoTheProgramsFolderAndTheFolderAsTheyAre) {
+  LanguageIndex = 1;
+  Installed inst;
+  const std::vector<PrintRoad> roads = {
+      {"setup in the board's print preview", [](Main& m) { m.Place("TBTLed"); },
+       [](Main& m, const std::vector<std::string>&) {
+         TPreviewDlg& d = m.w.PreviewDlg();
+         QTimer::singleShot(0, &d, [&d] {
+           d.BitBtn1->click();
+           d.done(TPreviewDlg::kCancel);
+         });
+         PrintBoard(m);
+       }},
+      {"setup in the panel's print preview", nullptr,
+       [](Main& m, const std::vector<std::string>&) {
+         TPreviewDlg& d = m.w.PreviewDlg();
+         QTimer::singleShot(0, &d, [&d] {
+           d.BitBtn1->click();
+           d.done(TPreviewDlg::kCancel);
+         });
+         m.w.PanelView().PrintPreview();
+       }},
+      {"parts list print", nullptr, [](Main& m, const std::vector<std::string>&) { m.w.SList().SB_PrintClick(); }},
+  };
+  const std::string link = inst.home + "print.pdf", made = inst.examples + "Made.pdf";
+  for (const PrintRoad& road : roads) {
+    SCOPED_TRACE(road.name);
+    Main m;
+    if (road.setUp) road.setUp(m);
+    SystemPrinter().setOutputFileName(QString());
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(made, link);
+    const auto before = Tree(inst.program);
+    m.ui.Boxes.clear();
+    m.ui.Files = {link, std::nullopt};
+    {
+      QtPrintDialogUser qtDialog(link);
+      road.go(m, {});
+    }
+    EXPECT_TRUE(Tree(inst.program) == before) << "a file was made among the program's files";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(made)));
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(link))) << "the user's link is gone";
+    size_t refusals = 0;
+    for (const auto& b : m.ui.Boxes) refusals += QString::fromStdString(b.Text) == kRefusal;
+    EXPECT_EQ(refusals, 1u) << "the guard's refusal was not shown";
+    EXPECT_NE(SystemPrinter().outputFileName().toStdString(), link);
+    std::filesystem::remove(made);
+    m.ui.Answers = {ui::idNo, ui::idNo};
+  }
+  SystemPrinter().setOutputFileName(QString());
+  LanguageIndex = 0;
+}
+
 // A print with nowhere to go (a PDF printer that was given no file, as after a refusal) says so
 // in the user's language; the panel's print used to end without a word.
 TEST(SaveGuard, APrintThatFailsSaysSo) {
@@ -424,10 +530,11 @@ TEST(SaveGuard, APrintThatFailsSaysSo) {
     int language;
     const char* road;
     const char* text;
+    const char* where;  // where a file is chosen
   };
-  const Case cases[] = {{0, "panel", "Drucken fehlgeschlagen"},
-                        {1, "board", "Printing failed"},
-                        {2, "recorder", "L'impression a "}};
+  const Case cases[] = {{0, "panel", "Drucken fehlgeschlagen", "Druckvorschau unter \"Setup...\""},
+                        {1, "board", "Printing failed", "print preview under \"Setup...\""},
+                        {2, "recorder", "L'impression a ", "sous \"Setup...\""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.road);
     Main m;
@@ -450,8 +557,62 @@ TEST(SaveGuard, APrintThatFailsSaysSo) {
     }
     ASSERT_EQ(m.ui.Boxes.size(), 1u);
     EXPECT_NE(m.ui.Boxes[0].Text.find(c.text), std::string::npos) << m.ui.Boxes[0].Text;
+    EXPECT_NE(AnsiToUtf8(m.ui.Boxes[0].Text).find(c.where), std::string::npos) << m.ui.Boxes[0].Text;
     m.ui.Answers = {ui::idNo, ui::idNo};
   }
+  LanguageIndex = 0;
+}
+
+// Without a printer the preview's Print leads to a PDF file: the guarded save dialog, in the
+// user's language, offers one in the user's folder and the print goes there. Cancelled, the
+// preview stays open, with nothing printed and no word of a failure.
+TEST(SaveGuard, WithoutAPrinterThePreviewsPrintAsksForAPdfFile) {
+  if (PrinterCount() > 0) GTEST_SKIP() << "a system printer takes the print";
+  Installed inst;
+  struct Case {
+    int language;
+    const char* title;
+    const char* filter;
+  };
+  const Case cases[] = {{0, "Drucken", "PDF-Datei|*.pdf"}, {1, "Print", "PDF file|*.pdf"}, {2, "Imprimer", "Fichier PDF|*.pdf"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Main m;
+    LanguageIndex = c.language;
+    m.Place("TBTLed");
+    SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
+    SystemPrinter().setOutputFileName(QString());
+    const std::string pdf = inst.home + "board" + std::to_string(c.language) + ".pdf";
+    files::RemoveFile(pdf);
+    m.ui.Boxes.clear();
+    m.ui.Dialogs.clear();
+    m.ui.Files = {std::nullopt, pdf};
+    TPreviewDlg& d = m.w.PreviewDlg();
+    bool stayed = false;
+    QTimer::singleShot(0, &d, [&] {
+      d.OK->click();
+      stayed = d.isVisible();
+      if (stayed) d.OK->click();
+      if (d.isVisible()) d.done(TPreviewDlg::kCancel);
+    });
+    PrintBoard(m);
+    EXPECT_TRUE(stayed) << "a cancelled file choice closed the preview";
+    ASSERT_EQ(m.ui.Dialogs.size(), 2u);
+    for (const auto& dl : m.ui.Dialogs) {
+      EXPECT_TRUE(dl.Save);
+      EXPECT_EQ(dl.Setup.Title, c.title);
+      EXPECT_EQ(dl.Setup.Filter, c.filter);
+      EXPECT_EQ(dl.Setup.DefaultExt, "pdf");
+      EXPECT_FALSE(dl.Setup.InitialDir.empty());
+      EXPECT_FALSE(IsShippedFolder(dl.Setup.InitialDir)) << dl.Setup.InitialDir;
+    }
+    EXPECT_TRUE(m.ui.Boxes.empty()) << m.ui.Boxes[0].Text;
+    const auto bytes = files::ReadAll(pdf);
+    ASSERT_TRUE(bytes) << "nothing was printed into " << pdf;
+    EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + std::min<size_t>(5, bytes->size())), "%PDF-");
+    m.ui.Answers = {ui::idNo, ui::idNo};
+  }
+  SystemPrinter().setOutputFileName(QString());
   LanguageIndex = 0;
 }
 
