@@ -536,7 +536,7 @@ TEST_F(NetTcpThreads, PeersThatNeverReadAreDroppedOnceTheirBufferIsFull) {
   for (int fd : silent) ::close(fd);
   const auto said = notes.Notes();
   ASSERT_EQ(said.size(), 1u) << devnotes::Format(said);
-  EXPECT_EQ(said[0].Text, "TCP-Port " + std::to_string(port) + ": 4 Partner nehmen nichts an und wurden getrennt.");
+  EXPECT_EQ(said[0].Text, "TCP-Port " + std::to_string(t.ServerEntry->Port) + ": 4 Partner nehmen nichts an und wurden getrennt.");
   t.SimStop();
 }
 

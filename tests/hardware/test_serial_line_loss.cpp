@@ -884,7 +884,9 @@ TEST_F(LineLossTest, ANameThatLeadsToAnotherDeviceAfterTheLossStaysClosedUntilTh
   ASSERT_EQ(::tcgetattr(other.Slave(), &before), 0);
   dev.Point(other.SlavePath());
   for (int t = 0; t < 3000; t += 50) {
-    if (t % 500 == 0) ASSERT_EQ(::write(other.Master(), "901.5\r", 6), 6);
+    if (t % 500 == 0) {
+      ASSERT_EQ(::write(other.Master(), "901.5\r", 6), 6);
+    }
     line.Step();
     clock.AdvanceMs(50);
     line.Tick();
