@@ -13,6 +13,7 @@
 
 #include "core/Publics.h"
 #include "core/Translator.h"
+#include "hardware/IO_srial.h"
 #include "platform/Ansi.h"
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
@@ -134,28 +135,39 @@ std::string UdevRuleFix(const std::string& root) {
 
 std::string SerialRefusalText(const serial::TOpenRefusal& r) {
   const std::string com = "COM" + std::to_string(r.Com);
-  const std::string head = com + (r.Path.empty() ? "" : " (" + r.Path + ")") + ": ";
+  if (r.Why == serial::OpenFailure::NotMapped)
+    return com + ByLanguage(": kein Anschluss zugeordnet - w\xE4hlen Sie einen (Hardware...)",
+                            ": no port assigned - choose one (Hardware...)",
+                            ": aucun port attribu\xE9 - choisissez-en un (Mat\xE9riel...)");
+  return com + (r.Path.empty() ? "" : " (" + r.Path + ")") + ": " + SerialRefusalReason(r);
+}
+
+std::string SerialRefusalReason(const serial::TOpenRefusal& r) {
   switch (r.Why) {
     case serial::OpenFailure::NotMapped:
-      return com + ByLanguage(": kein Anschluss zugeordnet - w\xE4hlen Sie einen (Hardware...)",
-                              ": no port assigned - choose one (Hardware...)",
-                              ": aucun port attribu\xE9 - choisissez-en un (Mat\xE9riel...)");
+      return ByLanguage("kein Anschluss zugeordnet - w\xE4hlen Sie einen (Hardware...)",
+                        "no port assigned - choose one (Hardware...)",
+                        "aucun port attribu\xE9 - choisissez-en un (Mat\xE9riel...)");
+    case serial::OpenFailure::OtherDevice:
+      return ByLanguage("f\xFChrt zu einem anderen Ger\xE4t (", "leads to another device (",
+                        "m\xE8ne \xE0 un autre appareil (") +
+             DeviceIdentityText(r.Found) +
+             ByLanguage(") - nicht ge\xF6""ffnet.", ") - not opened.", ") - non ouvert.");
     case serial::OpenFailure::Permission: {
       const std::string rights = NodeRights(r.Path);
-      return head +
-             ByLanguage("Zugriff verweigert", "access refused", "acc\xE8s refus\xE9") +
+      return ByLanguage("Zugriff verweigert", "access refused", "acc\xE8s refus\xE9") +
              (rights.empty() ? "" : " (" + rights + ")") +
              ". " + SerialAccessFix(NodeAccessOf(r.Path));
     }
     case serial::OpenFailure::Busy:
-      return head + ByLanguage("belegt - ein anderes Programm verwendet den Anschluss; beenden Sie es.",
+      return ByLanguage("belegt - ein anderes Programm verwendet den Anschluss; beenden Sie es.",
                                "busy - another program has the port open; close it.",
                                "occup\xE9 - un autre programme utilise le port ; fermez-le.");
     case serial::OpenFailure::Missing:
       // The map may well be right: a run started before its adapter came up meets the same
       // missing node. So the note sends nobody to change the map, and says that this run does
       // not wait for the device.
-      return head + ByLanguage("nicht vorhanden - das Ger\xE4t, das die Zuordnung nennt, ist nicht eingesteckt, oder sein "
+      return ByLanguage("nicht vorhanden - das Ger\xE4t, das die Zuordnung nennt, ist nicht eingesteckt, oder sein "
                                "Knoten ist weg. Starten Sie den Lauf neu, sobald es eingesteckt ist; ein anderer "
                                "Anschluss wird unter Hardware... gew\xE4hlt.",
                                "not present - the device the map names is unplugged, or its node is gone. Start the "
@@ -164,12 +176,11 @@ std::string SerialRefusalText(const serial::TOpenRefusal& r) {
                                "disparu. Relancez l'ex\xE9" "cution d\xE8s qu'il est branch\xE9 ; un autre port se "
                                "choisit sous Mat\xE9riel...");
     case serial::OpenFailure::NotTerminal:
-      return head + ByLanguage("ist kein serieller Anschluss.", "is not a serial port.", "n'est pas un port s\xE9rie.");
+      return ByLanguage("ist kein serieller Anschluss.", "is not a serial port.", "n'est pas un port s\xE9rie.");
     case serial::OpenFailure::InUse: {
       const std::string who = " (" + ByLanguage("Prozess ", "process ", "processus ") + std::to_string(r.Session) +
                               (r.Program.empty() ? "" : ", " + Utf8ToAnsi(r.Program)) + ")";
       std::string text =
-          head +
           ByLanguage("ist das Terminal einer laufenden Sitzung", "is the terminal of a running session",
                      "est le terminal d'une session en cours") +
           who +
@@ -193,7 +204,7 @@ std::string SerialRefusalText(const serial::TOpenRefusal& r) {
     case serial::OpenFailure::Other:
       break;
   }
-  return head + ByLanguage("kann nicht ge\xF6""ffnet werden (Fehler ", "cannot be opened (error ",
+  return ByLanguage("kann nicht ge\xF6""ffnet werden (Fehler ", "cannot be opened (error ",
                            "ne peut pas \xEAtre ouvert (erreur ") +
          std::to_string(r.Error) + ").";
 }

@@ -11,6 +11,8 @@
 // "COM1 (/dev/ttyUSB0): ..." with the fix for the cause (the dialout group, a busy or missing
 // node, a COM number without a port).
 std::string SerialRefusalText(const serial::TOpenRefusal& r);
+// The same without the "COM1 (/dev/ttyUSB0): " in front.
+std::string SerialRefusalReason(const serial::TOpenRefusal& r);
 // The library file looked for, the folder, found or not, and the entry it lacks (missingEntry
 // non-empty: the file is there but incomplete).
 std::string VendorRefusalText(const std::string& windowsName, const vendor::TRefusal& r,

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -190,9 +191,9 @@ std::string LinuxNeeds(TDeviceWay kind, const std::vector<std::string>& librarie
     case K::Joystick:
       return ByLanguage("/dev/input/js* (Gruppe input)", "/dev/input/js* (group input)", "/dev/input/js* (groupe input)");
     case K::Printer:
-      return ByLanguage("Druckerger\xE4t unter [LPT] in Devices.ini (LPT1=/dev/lp0, Gruppe lp)",
-                        "printer device under [LPT] in Devices.ini (LPT1=/dev/lp0, group lp)",
-                        "p\xE9riph\xE9rique d'impression sous [LPT] dans Devices.ini (LPT1=/dev/lp0, groupe lp)");
+      return ByLanguage("ein Eintrag unter [LPT] in Devices.ini (LPT1=/dev/lp0, Gruppe lp)",
+                        "an entry under [LPT] in Devices.ini (LPT1=/dev/lp0, group lp)",
+                        "une entr\xE9""e sous [LPT] dans Devices.ini (LPT1=/dev/lp0, groupe lp)");
   }
   return {};
 }
@@ -368,9 +369,17 @@ TMachineState CheckMachine(TDeviceWay kind, const std::vector<std::string>& libr
         const std::string dev = LptDevicePath(n);
         if (dev.empty()) continue;
         const int e = PrinterDeviceState(dev);
-        usable += e == 0;
+        // The card writes any device, but only a printer port's bytes reach a card: /dev/null
+        // or a terminal takes them and nothing happens.
+        struct stat st {};
+        const bool noPrinter = e == 0 && ::stat(dev.c_str(), &st) == 0 && S_ISCHR(st.st_mode) &&
+                               major(st.st_rdev) != kParallelPrinterMajor && major(st.st_rdev) != kUsbPrinterMajor;
+        usable += e == 0 && !noPrinter;
         std::string why;
-        if (e == ENOENT || e == ENOTDIR) {
+        if (noPrinter) {
+          why = ByLanguage(" (kein Druckeranschluss)", " (not a printer port)", " (pas un port d'imprimante)");
+          if (missing.empty()) missing = "LPT" + std::to_string(n);
+        } else if (e == ENOENT || e == ENOTDIR) {
           why = ByLanguage(" (nicht vorhanden)", " (not present)", " (absent)");
           if (missing.empty()) missing = "LPT" + std::to_string(n);
         } else if (e == ELOOP) {

@@ -8,11 +8,13 @@
 
 #include "core/Props.h"
 #include "core/Translator.h"
+#include "hardware/DeviceAdvice.h"
 #include "hardware/DeviceLoss.h"
 #include "hardware/DeviceReport.h"
 #include "hardware/HardwareConnections.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
+#include "platform/Ansi.h"
 #include "platform/Clock.h"
 #include "platform/DeviceNotes.h"
 #include "platform/IniFile.h"
@@ -175,11 +177,46 @@ std::string LineLostText(int com, const std::string& path, const std::string& at
                     line + " perdu \xE0 " + at + " - en attente de son retour");
 }
 
-std::string LineBackText(int com, const std::string& path, const std::string& lostAt, const std::string& backAt) {
+std::string LineBackText(int com, const std::string& path, const std::string& lostAt, const std::string& backAt,
+                         const serial::TNodeIdentity& reached) {
   const std::string line = LineName(com, path);
-  return ByLanguage(line + " um " + lostAt + " verloren, seit " + backAt + " wieder da",
-                    line + " lost at " + lostAt + ", back at " + backAt,
-                    line + " perdu \xE0 " + lostAt + ", de retour \xE0 " + backAt);
+  const std::string node = reached.Known ? " (" + DeviceIdentityText(reached) + ")" : std::string();
+  return ByLanguage(line + " um " + lostAt + " verloren, seit " + backAt + " wieder da" + node,
+                    line + " lost at " + lostAt + ", back at " + backAt + node,
+                    line + " perdu \xE0 " + lostAt + ", de retour \xE0 " + backAt + node);
+}
+
+std::string DeviceIdentityText(const serial::TNodeIdentity& id) {
+  std::string out = id.Name;
+  if (id.Usb()) {
+    out += ", " + id.Vendor + ":" + id.Product;
+    if (!id.Serial.empty()) out += " S/N " + id.Serial;
+    if (!id.UsbPort.empty())
+      out += ByLanguage(" an ", " at ", " sur ") + id.UsbPort +
+             (id.Interface.empty() || id.Interface == "1.0" ? std::string() : ":" + id.Interface);
+  } else if (id.Known && id.Name.rfind("pts/", 0) != 0) {
+    // A pseudo-terminal's number is in its name; any other node is told by its kind as well.
+    out += ", " + std::to_string(id.Major) + ":" + std::to_string(id.Minor);
+  }
+  return out;
+}
+
+std::string LineRefusedText(int com, const std::string& path, const std::string& at, const serial::TOpenRefusal& r) {
+  const std::string line = LineName(com, path);
+  if (r.Why == serial::OpenFailure::OtherDevice) {
+    const std::string found = DeviceIdentityText(r.Found);
+    return ByLanguage(line + " um " + at + " verloren - f\xFChrt jetzt zu einem anderen Ger\xE4t (" + found +
+                          "): nicht ge\xF6""ffnet; ist es das richtige, w\xE4hlen Sie es unter Hardware... und "
+                          "starten den Lauf neu",
+                      line + " lost at " + at + " - now leads to another device (" + found +
+                          "): not opened; if it is the right one, choose it under Hardware... and start the run again",
+                      line + " perdu \xE0 " + at + " - m\xE8ne maintenant \xE0 un autre appareil (" + found +
+                          ") : non ouvert ; si c'est le bon, choisissez-le sous Mat\xE9riel... et relancez "
+                          "l'ex\xE9" "cution");
+  }
+  return ByLanguage(line + " um " + at + " verloren; erneut versucht: ", line + " lost at " + at + "; tried again: ",
+                    line + " perdu \xE0 " + at + " ; nouvel essai : ") +
+         SerialRefusalReason(r);
 }
 
 bool IsBarePseudoTerminal(const std::string& path) {
@@ -305,7 +342,8 @@ void TSerialInterface::TimerTick() {
         }
       } else {
         // By its name again: a device plugged in anew gets a new node behind the same name or
-        // link. Refusals meanwhile are quiet (no run start collects them); the note says it.
+        // link. Refusals meanwhile make no note of their own (no run start collects them): the
+        // line's note says what the latest look met, once each time that changes.
         try {
           c.SetPort(ComNumber);
         } catch (const serial::ECommError&) {
@@ -313,10 +351,22 @@ void TSerialInterface::TimerTick() {
         }
         if (c.Port() == ComNumber && c.Connected() && !c.Lost()) {
           loss->Gone = false;
-          const std::string note = LineBackText(ComNumber, path, loss->LostAt, LossTimeOfDay());
-          std::fprintf(stderr, "kelvanto: COM%d is back\n", static_cast<int>(ComNumber));
+          const std::string note = LineBackText(ComNumber, path, loss->LostAt, LossTimeOfDay(), c.Identity());
+          std::fprintf(stderr, "kelvanto: COM%d is back on %s\n", static_cast<int>(ComNumber), c.Node().c_str());
           devnotes::Replace(loss->Device, loss->Note, note);
           loss->Note = note;
+        } else if (!c.Connected()) {
+          const serial::TOpenRefusal& r = c.LastRefusal();
+          // Nothing behind the name (a link that is gone, a node unplugged): it is waited for.
+          const bool waiting = r.Com == 0 || r.Why == serial::OpenFailure::Missing;
+          const std::string note =
+              waiting ? LineLostText(ComNumber, path, loss->LostAt) : LineRefusedText(ComNumber, path, loss->LostAt, r);
+          if (note != loss->Note) {
+            std::fprintf(stderr, "kelvanto: COM%d (%s): %s\n", static_cast<int>(ComNumber), path.c_str(),
+                         waiting ? "waiting for it to return" : AnsiToUtf8(SerialRefusalReason(r)).c_str());
+            devnotes::Replace(loss->Device, loss->Note, note);
+            loss->Note = note;
+          }
         }
       }
     }
@@ -339,6 +389,9 @@ void TSerialInterface::SimStart() {
   ForgetLineLoss(&c);
   // A new run may take any number again: the user started it, with the bridges as they are now.
   c.ForgetShunned();
+  // The device the run starts with is the line's for the whole run: a name that leads elsewhere
+  // after a loss is not opened. A new run takes what the name leads to then.
+  c.ForgetIdentity();
   // The first interface of a COM number to start sets the line; later ones share it as it is.
   if (!c.Connected()) SetDeviceDefaults(c);
   UpdatePorts();
@@ -351,6 +404,7 @@ void TSerialInterface::SimStart() {
       if (c.Port() != 0) c.SetPort(0);
     }
   }
+  c.KeepIdentity();
   TIOInterface::SimStart();
 }
 
@@ -359,6 +413,7 @@ void TSerialInterface::SimStop() {
   serial::TCate& c = Comm();
   ForgetLineLoss(&c);
   c.ForgetShunned();
+  c.ForgetIdentity();
   lineLostTold_ = false;
   c.PurgeIn();
   c.PurgeOut();

@@ -129,7 +129,15 @@ void ForgetLineLoss(const serial::TCate* c);
 // The note texts: "COM 3 (/dev/ttyUSB0) lost at 12:00:15 - waiting for it to return", and the
 // same when it is back at a later time.
 std::string LineLostText(int com, const std::string& path, const std::string& at);
-std::string LineBackText(int com, const std::string& path, const std::string& lostAt, const std::string& backAt);
+std::string LineBackText(int com, const std::string& path, const std::string& lostAt, const std::string& backAt,
+                         const serial::TNodeIdentity& reached);
+// What a device is, as the notes name it: "ttyUSB1, 1a86:7523 at 1-1.3", "ttyUSB0, 0403:6001
+// S/N A10K3 at 1-2", "pts/5", "ttyS0, 4:64".
+std::string DeviceIdentityText(const serial::TNodeIdentity& id);
+// The line is lost and its name, tried again, meets something that is not the device: busy, no
+// access, not a terminal, a session's terminal, another device. A name that leads nowhere (a
+// link that is gone, a node unplugged) is LineLostText.
+std::string LineRefusedText(int com, const std::string& path, const std::string& at, const serial::TOpenRefusal& r);
 // A bridge known only by its pseudo-terminal number ended: that number will be some other
 // terminal's, so the line is not looked for again.
 std::string LineGoneForGoodText(int com, const std::string& path, const std::string& at);

@@ -2,7 +2,9 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -130,17 +132,46 @@ void ReportRefusedPeer(const std::string& where) {
   if (!where.empty()) ReportNetFailure(RefusedPeerText(where));
 }
 
+namespace {
+std::string OverflowDropsText(std::uint16_t port, int n) {
+  const std::string count = std::to_string(n);
+  return ByLanguage("TCP-Port ", "TCP port ", "Port TCP ") + std::to_string(port) + ": " +
+         (n == 1 ? ByLanguage("ein Partner nimmt nichts an und wurde getrennt.", "a peer that took nothing was dropped.",
+                              "un partenaire qui ne recevait rien a \xE9t\xE9 d\xE9" "connect\xE9.")
+                 : ByLanguage(count + " Partner nehmen nichts an und wurden getrennt.",
+                              count + " peers that took nothing were dropped.",
+                              count + " partenaires qui ne recevaient rien ont \xE9t\xE9 d\xE9" "connect\xE9s."));
+}
+
+// The run's one note per server port for its dropped peers, with the count so far.
+struct TDropNote {
+  int total = 0;
+  std::string device, note;
+};
+std::map<std::uint16_t, TDropNote>& DropNotes() {
+  static std::map<std::uint16_t, TDropNote> notes;
+  return notes;
+}
+}  // namespace
+
 void ReportOverflowDrops(net::TTcpServer& server, std::uint16_t port) {
   const int n = server.TakeOverflowDrops();
   if (n == 0) return;
-  const std::string count = std::to_string(n);
-  ReportNetFailure(ByLanguage("TCP-Port ", "TCP port ", "Port TCP ") + std::to_string(port) + ": " +
-                   (n == 1 ? ByLanguage("ein Partner nimmt nichts an und wurde getrennt.",
-                                        "a peer that took nothing was dropped.",
-                                        "un partenaire qui ne recevait rien a \xE9t\xE9 d\xE9" "connect\xE9.")
-                           : ByLanguage(count + " Partner nehmen nichts an und wurden getrennt.",
-                                        count + " peers that took nothing were dropped.",
-                                        count + " partenaires qui ne recevaient rien ont \xE9t\xE9 d\xE9" "connect\xE9s.")));
+  if (!devnotes::RunOpen() && !devnotes::Collecting()) return ReportNetFailure(OverflowDropsText(port, n));
+  TDropNote& d = DropNotes()[port];
+  // A note the run's list no longer holds was a former run's: this run counts from nought.
+  const auto notes = devnotes::RunNotes();
+  if (d.note.empty() || std::none_of(notes.begin(), notes.end(), [&](const devnotes::TNote& x) {
+        return x.Device == d.device && x.Text == d.note;
+      })) {
+    d = TDropNote{};
+    d.device = devnotes::OneLine(devnotes::CurrentDevice());
+  }
+  d.total += n;
+  const std::string text = OverflowDropsText(port, d.total);
+  std::fprintf(stderr, "kelvanto: %s\n", AnsiToUtf8(text).c_str());
+  devnotes::Replace(d.device, d.note, text);
+  d.note = text;
 }
 
 bool ParseAllowedPeers(const std::string& list, std::vector<std::uint32_t>& out, std::string& bad) {

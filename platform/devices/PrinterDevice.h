@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+// The device numbers' majors of printer ports: the parallel port's lp0.., USB printers' usb/lp0...
+constexpr unsigned kParallelPrinterMajor = 6, kUsbPrinterMajor = 180;
 // The device an LPT number maps to, "" when none.
 std::string LptDevicePath(int number);
 // Opens the device for writing (it must exist: a character device or, for tests and spooling,

@@ -23,6 +23,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/devices/SerialLineDetail.h"
+#include "platform/devices/SerialIdentity.h"
 #include "platform/devices/SerialRefusal.h"
 
 namespace serial {
@@ -135,10 +136,6 @@ std::mutex refusedMutex;
 OpenRefusedHandler& RefusedHandler() {
   static OpenRefusedHandler h;
   return h;
-}
-
-void Refused(int com, const std::string& path, OpenFailure why, int error) {
-  detail::ReportRefusal(TOpenRefusal{com, path, why, error});
 }
 }  // namespace
 
@@ -338,37 +335,67 @@ void TCustomComm::SetPort(int n) {
   if (n != 0) Open();
 }
 
+void TCustomComm::KeepIdentity() {
+  keepIdentity_ = true;
+  kept_ = Connected() ? identity_ : TNodeIdentity{};
+}
+
+void TCustomComm::ForgetIdentity() {
+  keepIdentity_ = false;
+  kept_ = {};
+}
+
+void TCustomComm::Refuse(const TOpenRefusal& r) {
+  lastRefusal_ = r;
+  detail::ReportRefusal(r);
+}
+
 void TCustomComm::Open() {
+  lastRefusal_ = TOpenRefusal{};
   const std::string path = ComDevicePath(port_);
-  if (path.empty()) return Refused(port_, path, OpenFailure::NotMapped, 0);
+  if (path.empty()) return Refuse({port_, path, OpenFailure::NotMapped, 0});
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int e = errno;
-    return Refused(port_, path, OpenFailureOf(e), e);
+    return Refuse({port_, path, OpenFailureOf(e), e});
   }
   struct stat st {};
   // Only a terminal device is a COM port; a file or a FIFO named by mistake stays closed.
   if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
     ::close(fd);
-    return Refused(port_, path, OpenFailure::NotTerminal, 0);
+    return Refuse({port_, path, OpenFailure::NotTerminal, 0});
   }
   const std::string node = NodeOfDescriptor(fd);
   if (Shunned(node, path)) {
     ::close(fd);
     return;
   }
+  // A character device that is no terminal (/dev/null named by mistake) is no line either.
+  if (termios t{}; ::tcgetattr(fd, &t) != 0) {
+    ::close(fd);
+    return Refuse({port_, path, OpenFailure::NotTerminal, 0});
+  }
+  // Another device behind the same name (a hub reset that gave the names out in another order,
+  // a link moved to another adapter): left as it is, whatever it would answer.
+  TNodeIdentity identity = IdentityOf(fd, node);
+  if (keepIdentity_ && kept_.Known && !SameDevice(kept_, identity)) {
+    ::close(fd);
+    TOpenRefusal other{port_, path, OpenFailure::OtherDevice, 0};
+    other.Found = std::move(identity);
+    return Refuse(other);
+  }
   // A terminal someone works in (a pseudo-terminal number a bridge had, now a terminal
   // window's) is left exactly as it is: no lock, no settings, nothing written or read.
   TOpenRefusal inUse{port_, path, OpenFailure::InUse, 0};
   if ((inUse.Session = detail::ControllingSession(fd, &inUse.Program)) != 0) {
     ::close(fd);
-    return detail::ReportRefusal(inUse);
+    return Refuse(inUse);
   }
   // flock refuses a second open even to root, whom TIOCEXCL lets through.
   if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
     const int e = errno;
     ::close(fd);
-    return Refused(port_, path, e == EWOULDBLOCK || e == EBUSY ? OpenFailure::Busy : OpenFailure::Other, e);
+    return Refuse({port_, path, e == EWOULDBLOCK || e == EBUSY ? OpenFailure::Busy : OpenFailure::Other, e});
   }
   const detail::SavedLine found = detail::SaveLine(fd);
   int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -383,6 +410,8 @@ void TCustomComm::Open() {
     wakeFd_ = wake;
   }
   node_ = node;
+  identity_ = std::move(identity);
+  if (keepIdentity_ && !kept_.Known) kept_ = identity_;
   openedBy_ = StampOf(path);
   shared_ = std::make_shared<Shared>();
   shared_->owner = this;
@@ -425,6 +454,7 @@ void TCustomComm::Close() {
   fd_ = -1;
   wakeFd_ = -1;
   node_.clear();
+  identity_ = {};
   pendingOut_.clear();
   waitedOut_ = false;
   droppedOut_ = 0;

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/devices/SerialRefusal.h"
+
 namespace serial {
 
 // Line settings as the records store them: enumeration indices.
@@ -159,6 +161,16 @@ class TCustomComm {
   void Shun(const std::string& node);
   void ForgetShunned() { shunned_.clear(); }
   bool Shunned(const std::string& node, const std::string& name) const;
+  // From now on the port holds to one device: the one open now, else the one the next open
+  // reaches. A later open whose name leads to another device (another kind of node, another USB
+  // adapter, another pseudo-terminal number) is refused as OtherDevice before anything touches
+  // it (no lock, no settings, nothing written). A run keeps it from its start to its stop.
+  void KeepIdentity();
+  void ForgetIdentity();
+  // The device of the open descriptor ("Known" false while closed).
+  const TNodeIdentity& Identity() const { return identity_; }
+  // Why the last open failed; Com is 0 after an open that succeeded or was shunned.
+  const TOpenRefusal& LastRefusal() const { return lastRefusal_; }
 
   // Bytes written, -1 when the device could not take them all at once or they did not go out
   // on the line within WriteTimeout (what the device has not taken yet stays with the port and
@@ -271,6 +283,11 @@ class TCustomComm {
     LinkStamp by;
   };
   std::vector<ShunnedNode> shunned_;
+  TNodeIdentity identity_;   // of the open descriptor
+  bool keepIdentity_ = false;
+  TNodeIdentity kept_;       // the device this port holds to (Known once one was opened)
+  TOpenRefusal lastRefusal_;
+  void Refuse(const TOpenRefusal& r);
 };
 
 // Told once per open port that its queue overflowed (the port's number and the bytes dropped

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/devices/SerialIdentity.h"
+
 namespace serial {
 
 // Why an open of a COM number failed. The device layer knows the cause, the layer above knows
@@ -11,7 +13,9 @@ namespace serial {
 // advice (the port itself stays closed, as before).
 // InUse: the node is the controlling terminal of a session (a terminal window, a login); such a
 // node is never taken for a device, since what is typed there would reach the program.
-enum class OpenFailure { NotMapped, Missing, Permission, Busy, NotTerminal, InUse, Other };
+// OtherDevice: the port keeps the device of its first open (KeepIdentity) and the name now leads
+// to another one; nothing touched it.
+enum class OpenFailure { NotMapped, Missing, Permission, Busy, NotTerminal, InUse, OtherDevice, Other };
 struct TOpenRefusal {
   TOpenRefusal() = default;
   TOpenRefusal(int com, std::string path, OpenFailure why, int error)
@@ -22,6 +26,7 @@ struct TOpenRefusal {
   int Error = 0;  // errno of the refused call
   int Session = 0;       // InUse: the session whose terminal it is (its leader's process id)
   std::string Program;   // InUse: the session leader's program name, "" when unknown
+  TNodeIdentity Found;   // OtherDevice: what the name leads to now
 };
 using OpenRefusedHandler = std::function<void(const TOpenRefusal&)>;
 void SetOpenRefusedHandler(OpenRefusedHandler handler);

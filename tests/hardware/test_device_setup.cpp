@@ -867,6 +867,9 @@ TEST_F(DeviceSetupTest, ThePrinterRelayCardsAdviceFollowsWhatTheCardMeets) {
        "[-] LPT1=DEV/printer (a link: the card opens only the device itself)",
        "-> map LPT1 in SETTINGS to the device itself, e.g. LPT1=DEV/lp0"},
       {"the port itself", true, "lp0", "[+] LPT1=DEV/lp0", ""},
+      // The card would write into it, and the bytes would reach nothing.
+      {"a device that is no printer port", false, "/dev/null",
+       "[-] LPT1=/dev/null (not a printer port); no printer port on this machine", ""},
   };
   const auto replaceAll = [](std::string s, const std::string& from, const std::string& to) {
     for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
@@ -879,7 +882,8 @@ TEST_F(DeviceSetupTest, ThePrinterRelayCardsAdviceFollowsWhatTheCardMeets) {
     Link(m.dev + "/lp0", m.dev + "/printer");
     TIniFile ini(files::SettingsDir() + "Devices.ini");
     ini.EraseSection("LPT");
-    if (c.mapped) ini.WriteString("LPT", "LPT1", m.dev + "/" + c.mapped);
+    const std::string mapped = !c.mapped ? "" : c.mapped[0] == '/' ? std::string(c.mapped) : m.dev + "/" + c.mapped;
+    if (c.mapped) ini.WriteString("LPT", "LPT1", mapped);
     const std::string report = DevicesReport(m.dev, m.sys);
     const std::size_t at = report.find("(TRelaiskarte)\n");
     ASSERT_NE(at, std::string::npos) << report;
@@ -899,9 +903,10 @@ TEST_F(DeviceSetupTest, ThePrinterRelayCardsAdviceFollowsWhatTheCardMeets) {
     }
     EXPECT_EQ(block.find("usermod"), std::string::npos) << "no group helps a node that is not there, or root";
     // The card itself, writing what the table judged.
-    if (c.mapped) {
-      EXPECT_EQ(WritePrinterByte(m.dev + "/" + c.mapped, 0x5A) == 0, expect.rfind("[+]", 0) == 0) << expect;
+    if (c.mapped && c.mapped[0] != '/') {
+      EXPECT_EQ(WritePrinterByte(mapped, 0x5A) == 0, expect.rfind("[+]", 0) == 0) << expect;
     }
+    EXPECT_EQ(block.find("printer device - printer device"), std::string::npos) << "the way is named once";
   }
   TIniFile(files::SettingsDir() + "Devices.ini").EraseSection("LPT");
 }

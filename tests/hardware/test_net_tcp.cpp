@@ -478,20 +478,14 @@ TEST_F(NetTcpThreads, AnAllowedPeersListWithABadEntryRefusesEveryPeer) {
   TIniFile(DevicesIniPath()).WriteString("TCP", "AllowedPeers", "");
 }
 
+// Peers that never read are dropped, two now and two later: the run's one note for the port
+// gives the whole count, never a note per send with its part.
 TEST_F(NetTcpThreads, PeersThatNeverReadAreDroppedOnceTheirBufferIsFull) {
   TPureTCP t;
   t.FrameSuffix = "13";
   StartServer(t);
   net::TTcpServer& s = t.ServerEntry->Server;
   const std::uint16_t port = s.LocalPort();
-  // Four peers that connect and never read, with small receive windows so that the kernel
-  // takes little on their behalf.
-  std::vector<int> silent;
-  for (int i = 0; i < 4; ++i) {
-    const int fd = ConnectSilentPeer(port);
-    ASSERT_GE(fd, 0);
-    silent.push_back(fd);
-  }
   std::atomic<std::size_t> got{0}, lines{0};
   std::atomic<bool> done{false};
   std::thread reader([&] {
@@ -505,17 +499,29 @@ TEST_F(NetTcpThreads, PeersThatNeverReadAreDroppedOnceTheirBufferIsFull) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
-  ASSERT_TRUE(WaitFor([&] { return s.PeerCount() == 5; }));
+  ASSERT_TRUE(WaitFor([&] { return s.PeerCount() == 1; }));
   devnotes::TCollect notes;
   const std::string text(16 * 1024, 'q');
   int sends = 0;
-  // Paced by the peer that reads, so that only those that never read fall behind.
-  for (; sends < 4000 && s.PeerCount() > 1; ++sends) {
-    Drive(t, text, true, false);
-    Drive(t, text, false, false);
-    ASSERT_TRUE(WaitFor([&] { return lines > static_cast<std::size_t>(sends) || s.PeerCount() <= 1; }));
+  std::vector<int> silent;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    // Two peers that connect and never read, with small receive windows so that the kernel
+    // takes little on their behalf.
+    for (int i = 0; i < 2; ++i) {
+      const int fd = ConnectSilentPeer(port);
+      ASSERT_GE(fd, 0);
+      silent.push_back(fd);
+    }
+    ASSERT_TRUE(WaitFor([&] { return s.PeerCount() == 3; }));
+    // Paced by the peer that reads, so that only those that never read fall behind.
+    for (int k = 0; k < 4000 && s.PeerCount() > 1; ++k, ++sends) {
+      Drive(t, text, true, false);
+      Drive(t, text, false, false);
+      ASSERT_TRUE(WaitFor([&] { return lines > static_cast<std::size_t>(sends) || s.PeerCount() <= 1; }));
+    }
+    EXPECT_EQ(s.PeerCount(), 1) << "the two that never read are dropped";
   }
-  EXPECT_EQ(s.PeerCount(), 1) << "the four that never read are dropped";
   // Each dropped peer sees its connection end, though it never read what was queued for it.
   for (int fd : silent)
     EXPECT_TRUE(WaitFor([&] {
@@ -529,20 +535,8 @@ TEST_F(NetTcpThreads, PeersThatNeverReadAreDroppedOnceTheirBufferIsFull) {
   reader.join();
   for (int fd : silent) ::close(fd);
   const auto said = notes.Notes();
-  ASSERT_FALSE(said.empty()) << "the dropped peers are reported";
-  // The notes give the number: one note for each send that dropped peers, four in all.
-  int dropped = 0;
-  for (const auto& n : said) {
-    SCOPED_TRACE(n.Text);
-    if (n.Text.find("ein Partner nimmt nichts an") != std::string::npos) {
-      ++dropped;
-      continue;
-    }
-    const auto at = n.Text.find(" Partner nehmen nichts an");
-    ASSERT_NE(at, std::string::npos);
-    dropped += std::stoi(n.Text.substr(n.Text.rfind(' ', at - 1) + 1));
-  }
-  EXPECT_EQ(dropped, 4);
+  ASSERT_EQ(said.size(), 1u) << devnotes::Format(said);
+  EXPECT_EQ(said[0].Text, "TCP-Port " + std::to_string(t.ServerEntry->Port) + ": 4 Partner nehmen nichts an und wurden getrennt.");
   t.SimStop();
 }
 

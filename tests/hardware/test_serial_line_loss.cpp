@@ -12,14 +12,19 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <deque>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include "HwFixture.h"
 #include "SerialFixture.h"
@@ -33,6 +38,7 @@
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/devices/SerialIdentity.h"
 
 namespace {
 
@@ -87,13 +93,40 @@ class LinkedDevice {
         peer_ = std::move(p);
     }
     ASSERT_TRUE(peer_) << "no new pseudo-terminal number";
+    if (OnPlug) OnPlug(*peer_);
     LinkTo(peer_->SlavePath());
   }
   // Plugged in under whatever number the kernel gives: the lowest free one.
   void PlugAnyNumber() {
     peer_ = std::make_unique<TPtyPeer>();
+    if (OnPlug) OnPlug(*peer_);
     LinkTo(peer_->SlavePath());
   }
+  // Plugged in again under the number it had last (the kernel gives the lowest free one, which
+  // another process may have taken meanwhile: false then).
+  bool PlugSameNumber() {
+    const std::string want = had_.back();
+    std::vector<std::unique_ptr<TPtyPeer>> others;
+    for (int i = 0; i < 16 && !peer_; ++i) {
+      auto p = std::make_unique<TPtyPeer>();
+      if (p->SlavePath() == want)
+        peer_ = std::move(p);
+      else
+        others.push_back(std::move(p));
+    }
+    if (!peer_) return false;
+    if (OnPlug) OnPlug(*peer_);
+    LinkTo(peer_->SlavePath());
+    return true;
+  }
+  // The name now leads to target (another device, a file, nothing at all), the device plugged
+  // in before stays as it is.
+  void Point(const std::string& target) {
+    ::unlink(link_.c_str());
+    ASSERT_EQ(::symlink(target.c_str(), link_.c_str()), 0);
+  }
+  // Each device plugged in is made known (to a fake device tree) before its name leads there.
+  std::function<void(TPtyPeer&)> OnPlug;
   void Pull() {
     ::unlink(link_.c_str());
     peer_.reset();
@@ -116,6 +149,52 @@ class LinkedDevice {
   std::vector<std::string> had_;
 };
 
+// The system's device tree as far as a serial node's identity goes: dev/char/<major>:<minor>
+// leads to the tty's folder below its USB device (idVendor, idProduct, serial), as the kernel
+// lays it out. A pseudo-terminal stands for the node; the tree says which adapter it is.
+class FakeDeviceTree {
+ public:
+  FakeDeviceTree() : root_(files::TempDir() + "systree" + std::to_string(::getpid())) {
+    std::filesystem::remove_all(root_);
+    files::MakeDirs(root_ + "/dev/char");
+    serial::SetDeviceTreeRoot(root_);
+  }
+  ~FakeDeviceTree() {
+    serial::SetDeviceTreeRoot("");
+    std::filesystem::remove_all(root_);
+  }
+  struct Adapter {
+    std::string Kernel = "ttyUSB0", Vendor = "0403", Product = "6001", Serial, Port = "1-1.3", Interface = "1.0";
+  };
+  // The node at path is the tty of adapter a.
+  void Plug(const std::string& path, const Adapter& a) {
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    const std::string usb = root_ + "/devices/pci0000:00/0000:00:14.0/usb1/" + a.Port;
+    const std::string tty = usb + "/" + a.Port + ":" + a.Interface + "/" + a.Kernel + "/tty/" + a.Kernel;
+    files::MakeDirs(tty);
+    std::ofstream(usb + "/idVendor") << a.Vendor << "\n";
+    std::ofstream(usb + "/idProduct") << a.Product << "\n";
+    if (a.Serial.empty())
+      ::unlink((usb + "/serial").c_str());
+    else
+      std::ofstream(usb + "/serial") << a.Serial << "\n";
+    const std::string entry =
+        root_ + "/dev/char/" + std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev));
+    ::unlink(entry.c_str());
+    ASSERT_EQ(::symlink(tty.c_str(), entry.c_str()), 0);
+  }
+  // The node at path is on no USB device (numbers are given again: an earlier pty's entry goes).
+  void Forget(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+      ::unlink((root_ + "/dev/char/" + std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev))).c_str());
+  }
+
+ private:
+  std::string root_;
+};
+
 WallTime At(int h, int m, int s) {
   WallTime t;
   t.Year = 2026;
@@ -133,7 +212,18 @@ class LineLossTest : public SerialTest {
   ScopedManualMMTimers manual;
   ScopedFakeWallClock wall{At(10, 0, 0)};
   QueuedCalls gui;
+  FakeDeviceTree tree;
   std::vector<std::string> shown;
+
+  // Every device the name gets is the one adapter, replugged: it comes back with a new node.
+  static constexpr const char* kAdapter = "ttyUSB0, 0403:6001 S/N KEL1 at 1-1.3";
+  void AsOneAdapter(LinkedDevice& dev) {
+    dev.OnPlug = [this](TPtyPeer& p) {
+      FakeDeviceTree::Adapter a;
+      a.Serial = "KEL1";
+      tree.Plug(p.SlavePath(), a);
+    };
+  }
 
   void SetUp() override {
     SerialTest::SetUp();
@@ -179,6 +269,7 @@ TPin& PinNamed(TIOInterface& d, const std::string& name) {
 TEST_F(LineLossTest, ComReceiverShowsTheLossAtOnceAndReadsAgainWhenTheNameReturns) {
   LanguageIndex = 1;
   LinkedDevice dev(7, Link("kelA"));
+  AsOneAdapter(dev);
   dev.Plug();
   TComZahlEmpfangen itf;
   itf.SetCom(7);
@@ -225,7 +316,7 @@ TEST_F(LineLossTest, ComReceiverShowsTheLossAtOnceAndReadsAgainWhenTheNameReturn
   EXPECT_EQ(z.Val, 17) << "the first value after the return";
   EXPECT_EQ(bsy.Val, 0);
   ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
-  EXPECT_EQ(Notes()[0].Text, "COM 7 (" + dev.Link() + ") lost at 10:00:00, back at 10:00:19");
+  EXPECT_EQ(Notes()[0].Text, "COM 7 (" + dev.Link() + ") lost at 10:00:00, back at 10:00:19 (" + kAdapter + ")");
 
   // The receiver works as before once back: a new edge, a new value.
   Step(itf, {0});
@@ -239,6 +330,7 @@ TEST_F(LineLossTest, ComReceiverShowsTheLossAtOnceAndReadsAgainWhenTheNameReturn
 TEST_F(LineLossTest, MeterGoesToErrorAtOnceAndReadsWithinTwoSecondsOfTheReturn) {
   TFakeLineBackend lines;
   LinkedDevice dev(8, Link("kelM"));
+  AsOneAdapter(dev);
   dev.Plug();
   TDMMInterface itf;  // M 3610 D: asks with "D", answers with a 14-character line
   itf.SetCom(8);
@@ -281,7 +373,8 @@ TEST_F(LineLossTest, MeterGoesToErrorAtOnceAndReadsWithinTwoSecondsOfTheReturn) 
   EXPECT_NEAR(static_cast<double>(value()), 0.0567, 1e-12);
   EXPECT_EQ(err(), 0);
   ASSERT_EQ(Notes().size(), 1u);
-  EXPECT_EQ(Notes()[0].Text, "COM 8 (" + dev.Link() + ") perdu \xE0 10:00:00, de retour \xE0 10:00:34");
+  EXPECT_EQ(Notes()[0].Text, "COM 8 (" + dev.Link() +
+                                ") perdu \xE0 10:00:00, de retour \xE0 10:00:34 (ttyUSB0, 0403:6001 S/N KEL1 sur 1-1.3)");
   itf.SimStop();
   EXPECT_FALSE(m.SerialPort->Connected());
 }
@@ -329,6 +422,7 @@ TEST_F(LineLossTest, EveryComClassThatSendsInItsStepTakesAFailedWriteAsTheLossAn
     auto* itf = h ? dynamic_cast<TSerialInterface*>(h->Interface()) : nullptr;
     if (!itf) continue;
     LinkedDevice dev(5, link);
+    AsOneAdapter(dev);
     dev.Plug();
     itf->SetCom(5);
     itf->UpdatePorts();
@@ -541,9 +635,11 @@ TEST_F(LineLossTest, ALostPseudoTerminalNumberIsNeverOpenedAgainWhateverNameLead
   if (given == 0) GTEST_SKIP() << "no lost number was given again";
 }
 
-// A bridge started again makes its link anew: that link is the bridge's name whatever number it
-// got, its lost one too. Only a link a killed bridge left behind stays shut.
-TEST_F(LineLossTest, ABridgeStartedAgainMakesItsLinkAnewAndIsOpenedUnderAnyNumber) {
+// A bridge started again makes its link anew: under the number it had, that link is the bridge's
+// name again and the line is opened. Under another number it is another pseudo-terminal, so
+// another device: not opened until a new run takes what the name leads to then. A link a killed
+// bridge left behind stays shut.
+TEST_F(LineLossTest, ABridgeStartedAgainIsOpenedUnderItsOwnNumberOnlyAndANewRunTakesAnotherOne) {
   LanguageIndex = 1;
   LinkedDevice dev(9, Link("kelR"));
   dev.Plug();
@@ -557,7 +653,7 @@ TEST_F(LineLossTest, ABridgeStartedAgainMakesItsLinkAnewAndIsOpenedUnderAnyNumbe
   itf.TimerTick();
   ASSERT_EQ(Notes().size(), 1u);
   EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:00:00 - waiting for it to return");
-  dev.PlugAnyNumber();  // most often the number it had
+  if (!dev.PlugSameNumber()) GTEST_SKIP() << "the number was taken meanwhile";
   auto send = [&](int ms) {
     for (int t = 0; t < ms; t += 50) {
       Step(itf, {static_cast<Value>(t % 100 ? 5 : 0), 0, 0, 0, 0, 0, 0, 0, static_cast<Value>(t % 100 ? 0 : 5)});
@@ -569,7 +665,8 @@ TEST_F(LineLossTest, ABridgeStartedAgainMakesItsLinkAnewAndIsOpenedUnderAnyNumbe
   send(200);
   EXPECT_NE(Arrived(dev.Peer()), "");
   ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
-  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:00:00, back at 10:00:00");
+  EXPECT_EQ(Notes()[0].Text,
+            "COM 9 (" + dev.Link() + ") lost at 10:00:00, back at 10:00:00 (" + dev.Number().substr(5) + ")");
   itf.SimStop();
   devnotes::EndRun();
 
@@ -591,13 +688,23 @@ TEST_F(LineLossTest, ABridgeStartedAgainMakesItsLinkAnewAndIsOpenedUnderAnyNumbe
                              "anew makes its link again and is opened again on its own (or choose the port again "
                              "under Hardware...)");
   wall.Set(At(10, 1, 9));
-  dev.Plug();
-  const int ms = TicksUntil(itf, 2000, [&] { return itf.Comm().Connected(); });
-  ASSERT_GE(ms, 0) << "a link moved to another number is opened";
+  dev.Plug();  // under another number
+  send(3000);
+  EXPECT_FALSE(itf.Comm().Connected()) << "another pseudo-terminal is another device";
+  EXPECT_EQ(Arrived(dev.Peer()), "");
+  ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
+  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:01:00 - now leads to another device (" +
+                                 dev.Number().substr(5) +
+                                 "): not opened; if it is the right one, choose it under Hardware... and start the "
+                                 "run again");
+  itf.SimStop();
+  devnotes::EndRun();
+
+  devnotes::BeginRun("Start:", "Run:");
+  itf.SimStart();
+  ASSERT_TRUE(itf.Comm().Connected()) << "the next run takes what the name leads to now";
   send(200);
   EXPECT_NE(Arrived(dev.Peer()), "");
-  ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
-  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:01:00, back at 10:01:09");
   itf.SimStop();
 }
 
@@ -646,6 +753,7 @@ TEST(SerialSignals, ATakenTerminalGetsItsSettingsBackWhenTheProgramIsEndedBySign
 TEST_F(LineLossTest, TwoComponentsOnOneLineAreBothNamedInItsOneNote) {
   LanguageIndex = 1;
   LinkedDevice dev(6, Link("kelS"));
+  AsOneAdapter(dev);
   dev.Plug();
   auto a = TBTHardware::CreateForInterface("TComZahlEmpfangen");
   auto b = TBTHardware::CreateForInterface("TComByteEmpfangen");
@@ -676,7 +784,7 @@ TEST_F(LineLossTest, TwoComponentsOnOneLineAreBothNamedInItsOneNote) {
   }
   ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
   EXPECT_EQ(Notes()[0].Device, ComponentTitle(*a) + ", " + ComponentTitle(*b));
-  EXPECT_EQ(Notes()[0].Text, "COM 6 (" + dev.Link() + ") lost at 10:00:00, back at 10:00:07");
+  EXPECT_EQ(Notes()[0].Text, "COM 6 (" + dev.Link() + ") lost at 10:00:00, back at 10:00:07 (" + kAdapter + ")");
 
   // Lost again, the other component meeting it first: the same note says so, no second one
   // beside a "back" that is no longer true.
@@ -697,7 +805,286 @@ TEST_F(LineLossTest, TwoComponentsOnOneLineAreBothNamedInItsOneNote) {
   }
   ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
   EXPECT_EQ(Notes()[0].Device, ComponentTitle(*a) + ", " + ComponentTitle(*b));
-  EXPECT_EQ(Notes()[0].Text, "COM 6 (" + dev.Link() + ") lost at 10:00:30, back at 10:00:41");
+  EXPECT_EQ(Notes()[0].Text, "COM 6 (" + dev.Link() + ") lost at 10:00:30, back at 10:00:41 (" + kAdapter + ")");
   a->SimStop();
   b->SimStop();
+}
+
+namespace {
+
+// A number receiver and a byte sender on one COM line, as a meter read and a relay driven on the
+// same adapter: the receiver shows what the line brings, the sender sends at every other step.
+struct ReaderAndSender {
+  TComZahlEmpfangen reader;
+  TComByteSenden sender;
+  int steps = 0;
+  explicit ReaderAndSender(int com) {
+    for (TSerialInterface* itf : {static_cast<TSerialInterface*>(&reader), static_cast<TSerialInterface*>(&sender)}) {
+      itf->SetCom(com);
+      itf->UpdatePorts();
+      itf->SimStart();
+    }
+  }
+  ~ReaderAndSender() {
+    reader.SimStop();
+    sender.SimStop();
+  }
+  // One step of both: a new clock edge for the reader, a send edge for the sender.
+  void Step() {
+    const Value edge = (++steps % 2) ? 5 : 0;
+    ::Step(reader, {edge});
+    ::Step(sender, {5, 0, 5, 0, 0, 0, 0, 0, edge});
+  }
+  void Tick() {
+    reader.TimerTick();
+    sender.TimerTick();
+  }
+  Value Shown() { return PinNamed(reader, "Z").Val; }
+  Value Busy() { return PinNamed(reader, "BSY").Val; }
+};
+
+}  // namespace
+
+// A hub reset or a knocked cable brings the adapters back in another order: the name the map
+// holds leads to another adapter. Its values are never shown, nothing is sent to it, the note
+// names it; the run's own adapter, back under any node (in another USB port too: it has a serial
+// number), reads and is sent to again within a second.
+TEST_F(LineLossTest, ANameThatLeadsToAnotherDeviceAfterTheLossStaysClosedUntilTheSameDeviceIsBack) {
+  LanguageIndex = 1;
+  LinkedDevice dev(9, Link("kelI"));
+  FakeDeviceTree::Adapter own;
+  own.Serial = "A10K3";
+  int plugs = 0;
+  dev.OnPlug = [&](TPtyPeer& p) {
+    // The first time in port 1-1.3 as ttyUSB0, then in port 1-2 as ttyUSB2.
+    FakeDeviceTree::Adapter a = own;
+    if (plugs++ > 0) a.Kernel = "ttyUSB2", a.Port = "1-2";
+    tree.Plug(p.SlavePath(), a);
+  };
+  dev.Plug();
+  ReaderAndSender line(9);
+  ASSERT_TRUE(line.reader.Comm().Connected());
+  dev.Peer().Send("42\r");
+  for (int i = 0; i < 4; ++i) line.Step();
+  ASSERT_EQ(line.Shown(), 42);
+  ASSERT_NE(Arrived(dev.Peer()), "");
+
+  // Lost; the name then leads to another adapter of the same make (no serial number, other
+  // port), which sends its own numbers all the while.
+  dev.Pull();
+  ASSERT_TRUE(WaitLost(line.reader.Comm()));
+  line.Tick();
+  ASSERT_EQ(Notes().size(), 1u);
+  const std::size_t shownBefore = shown.size();
+  TPtyPeer other;
+  FakeDeviceTree::Adapter alike;
+  alike.Kernel = "ttyUSB1", alike.Vendor = "1a86", alike.Product = "7523", alike.Port = "1-1.4";
+  tree.Plug(other.SlavePath(), alike);
+  termios before{};
+  ASSERT_EQ(::tcgetattr(other.Slave(), &before), 0);
+  dev.Point(other.SlavePath());
+  for (int t = 0; t < 3000; t += 50) {
+    if (t % 500 == 0) {
+      ASSERT_EQ(::write(other.Master(), "901.5\r", 6), 6);
+    }
+    line.Step();
+    clock.AdvanceMs(50);
+    line.Tick();
+  }
+  EXPECT_FALSE(line.reader.Comm().Connected());
+  EXPECT_EQ(line.Shown(), 0) << "none of the other device's values";
+  EXPECT_EQ(line.Busy(), 5.0L);
+  EXPECT_EQ(Arrived(other), "") << "nothing is sent to the other device";
+  termios after{};
+  ASSERT_EQ(::tcgetattr(other.Slave(), &after), 0);
+  EXPECT_TRUE(SameSettings(before, after)) << "its settings are left as they were";
+  ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
+  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:00:00 - now leads to another device (ttyUSB1, "
+                             "1a86:7523 at 1-1.4): not opened; if it is the right one, choose it under Hardware... "
+                             "and start the run again");
+  EXPECT_EQ(shown.size(), shownBefore + 1) << "told once, not at every look";
+
+  // The run's adapter, plugged into another USB port: its own again.
+  wall.Set(At(10, 0, 21));
+  dev.Plug();
+  const int ms = TicksUntil(line.reader, 2000, [&] { return line.reader.Comm().Connected(); });
+  ASSERT_GE(ms, 0);
+  EXPECT_LE(ms, 1000);
+  dev.Peer().Send("17\r");
+  for (int i = 0; i < 4; ++i) line.Step();
+  EXPECT_EQ(line.Shown(), 17) << "values again";
+  EXPECT_NE(Arrived(dev.Peer()), "") << "sent to again";
+  EXPECT_EQ(Arrived(other), "");
+  ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
+  EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:00:00, back at 10:00:21 (ttyUSB2, 0403:6001 "
+                             "S/N A10K3 at 1-2)");
+}
+
+// What the name may lead to after a loss, against the device the run started with: only the
+// same device is opened again; everything else is named in the note and left untouched.
+TEST_F(LineLossTest, ALineIsOpenedAgainOnlyOnTheDeviceItStartedWith) {
+  LanguageIndex = 1;
+  using A = FakeDeviceTree::Adapter;
+  const A serialNo{"ttyUSB0", "0403", "6001", "A10K3", "1-1.3", "1.0"};
+  const A plain{"ttyUSB0", "1a86", "7523", "", "1-1.3", "1.0"};
+  struct Case {
+    const char* name;
+    std::optional<A> first, then;  // none: a pseudo-terminal the tree does not know
+    bool same;
+    const char* shownAs;  // how the note names what is there now ("" the new pty's number)
+  };
+  const Case cases[] = {
+      {"same adapter, another port (it has a serial number)", serialNo, A{"ttyUSB3", "0403", "6001", "A10K3", "1-2", "1.0"},
+       true, "ttyUSB3, 0403:6001 S/N A10K3 at 1-2"},
+      {"same make without serial number, same port", plain, A{"ttyUSB1", "1a86", "7523", "", "1-1.3", "1.0"}, true,
+       "ttyUSB1, 1a86:7523 at 1-1.3"},
+      {"same make without serial number, another port", plain, A{"ttyUSB1", "1a86", "7523", "", "1-1.4", "1.0"}, false,
+       "ttyUSB1, 1a86:7523 at 1-1.4"},
+      {"same make, another serial number", serialNo, A{"ttyUSB0", "0403", "6001", "B20X1", "1-1.3", "1.0"}, false,
+       "ttyUSB0, 0403:6001 S/N B20X1 at 1-1.3"},
+      {"other port of the same two-port adapter", serialNo, A{"ttyUSB1", "0403", "6001", "A10K3", "1-1.3", "1.1"}, false,
+       "ttyUSB1, 0403:6001 S/N A10K3 at 1-1.3:1.1"},
+      {"a pseudo-terminal where the adapter was", serialNo, std::nullopt, false, ""},
+      {"an adapter where a pseudo-terminal was", std::nullopt, plain, false, "ttyUSB0, 1a86:7523 at 1-1.3"},
+      {"another pseudo-terminal number", std::nullopt, std::nullopt, false, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    devnotes::BeginRun("Start:", "Run:");
+    LinkedDevice dev(4, Link("kelK"));
+    bool firstPlug = true;
+    dev.OnPlug = [&](TPtyPeer& p) {
+      const std::optional<A>& a = firstPlug ? k.first : k.then;
+      firstPlug = false;
+      if (a)
+        tree.Plug(p.SlavePath(), *a);
+      else
+        tree.Forget(p.SlavePath());
+    };
+    dev.Plug();
+    TComByteSenden itf;
+    itf.SetCom(4);
+    itf.UpdatePorts();
+    itf.SimStart();
+    ASSERT_TRUE(itf.Comm().Connected());
+    dev.Pull();
+    ASSERT_TRUE(WaitLost(itf.Comm()));
+    itf.TimerTick();
+    dev.Plug();
+    for (int t = 0; t < 2000; t += 50) {
+      Step(itf, {5, 0, 5, 0, 0, 0, 0, 0, static_cast<Value>(t % 100 ? 0 : 5)});
+      clock.AdvanceMs(50);
+      itf.TimerTick();
+    }
+    const std::string there = *k.shownAs ? std::string(k.shownAs) : dev.Number().substr(5);
+    EXPECT_EQ(itf.Comm().Connected(), k.same);
+    EXPECT_EQ(Arrived(dev.Peer()).empty(), !k.same);
+    ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
+    EXPECT_EQ(Notes()[0].Text, "COM 4 (" + dev.Link() + ") lost at 10:00:00" +
+                                   (k.same ? ", back at 10:00:00 (" + there + ")"
+                                           : " - now leads to another device (" + there +
+                                                 "): not opened; if it is the right one, choose it under Hardware... "
+                                                 "and start the run again"));
+    itf.SimStop();
+    devnotes::EndRun();
+  }
+}
+
+// The map names a kernel name (/dev/ttyUSB0, typed in or carried from another machine) and the
+// node behind it becomes one of another kind: another major number, here the pseudo-terminal
+// multiplexer, which any open would answer as a terminal. It is not opened.
+TEST_F(LineLossTest, AKernelNameWhoseNodeBecameAnotherKindIsNotOpened) {
+  LanguageIndex = 1;
+  const std::string dir = files::TempDir() + "kdev" + std::to_string(::getpid());
+  files::MakeDirs(dir);
+  LinkedDevice dev(3, dir + "/ttyUSB0");
+  dev.OnPlug = [&](TPtyPeer& p) { tree.Plug(p.SlavePath(), {}); };
+  dev.Plug();
+  TComByteSenden itf;
+  itf.SetCom(3);
+  itf.UpdatePorts();
+  itf.SimStart();
+  ASSERT_TRUE(itf.Comm().Connected());
+  dev.Pull();
+  ASSERT_TRUE(WaitLost(itf.Comm()));
+  itf.TimerTick();
+  struct stat st {};
+  ASSERT_EQ(::stat("/dev/ptmx", &st), 0);
+  dev.Point("/dev/ptmx");
+  EXPECT_EQ(TicksUntil(itf, 3000, [&] { return itf.Comm().Connected(); }), -1);
+  ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
+  const std::string kind = std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev));
+  EXPECT_EQ(Notes()[0].Text, "COM 3 (" + dir + "/ttyUSB0) lost at 10:00:00 - now leads to another device (ptmx, " +
+                                 kind + "): not opened; if it is the right one, choose it under Hardware... and start "
+                                 "the run again");
+  itf.SimStop();
+  ::unlink((dir + "/ttyUSB0").c_str());
+  ::rmdir(dir.c_str());
+}
+
+// While the line is gone, its note says what the latest look at its name met, once each time
+// that changes: nothing there, something that is no serial port, a port another program holds,
+// another device, nothing again, and at last the device itself.
+TEST_F(LineLossTest, TheLossNoteFollowsWhatEachLookMeetsOncePerChange) {
+  LanguageIndex = 1;
+  LinkedDevice dev(2, Link("kelN"));
+  AsOneAdapter(dev);
+  dev.Plug();
+  TComByteSenden itf;
+  itf.SetCom(2);
+  itf.UpdatePorts();
+  itf.SimStart();
+  ASSERT_TRUE(itf.Comm().Connected());
+  dev.Pull();
+  ASSERT_TRUE(WaitLost(itf.Comm()));
+  itf.TimerTick();
+  const std::string head = "COM 2 (" + dev.Link() + ") lost at 10:00:00";
+  const std::string file = files::TempDir() + "kelNfile" + std::to_string(::getpid());
+  std::ofstream(file) << "x";
+  TPtyPeer held, other;
+  tree.Forget(other.SlavePath());
+  // The adapter itself, back, but taken by another program first.
+  FakeDeviceTree::Adapter same;
+  same.Serial = "KEL1";
+  tree.Plug(held.SlavePath(), same);
+  TIniFile(files::SettingsDir() + "Devices.ini").WriteString("COM", "COM12", held.SlavePath());
+  serial::TCate holder;  // another program's open of the node
+  holder.SetPort(12);
+  ASSERT_TRUE(holder.Connected());
+  struct Look {
+    const char* what;
+    std::function<void()> make;
+    std::string note;
+  };
+  const std::vector<Look> looks = {
+      {"a link that is gone", [&] { ::unlink(dev.Link().c_str()); }, head + " - waiting for it to return"},
+      {"a regular file", [&] { dev.Point(file); }, head + "; tried again: is not a serial port."},
+      {"a device that is no terminal", [&] { dev.Point("/dev/null"); }, head + "; tried again: is not a serial port."},
+      {"a port another program holds", [&] { dev.Point(held.SlavePath()); },
+       head + "; tried again: busy - another program has the port open; close it."},
+      {"another device", [&] { dev.Point(other.SlavePath()); },
+       head + " - now leads to another device (" + other.SlavePath().substr(5) +
+           "): not opened; if it is the right one, choose it under Hardware... and start the run again"},
+      {"nothing again", [&] { dev.Point(files::TempDir() + "kelNnone"); }, head + " - waiting for it to return"},
+  };
+  std::string last = Notes()[0].Text;
+  for (const Look& l : looks) {
+    SCOPED_TRACE(l.what);
+    const std::size_t before = shown.size();
+    l.make();
+    EXPECT_EQ(TicksUntil(itf, 3000, [] { return false; }), -1);
+    ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
+    EXPECT_EQ(Notes()[0].Text, l.note);
+    EXPECT_EQ(shown.size(), before + (l.note == last ? 0u : 1u)) << "said once per change";
+    last = l.note;
+  }
+  EXPECT_EQ(Arrived(held), "");
+  EXPECT_EQ(Arrived(other), "");
+  wall.Set(At(10, 0, 30));
+  dev.Plug();
+  ASSERT_GE(TicksUntil(itf, 2000, [&] { return itf.Comm().Connected(); }), 0);
+  EXPECT_EQ(Notes()[0].Text, "COM 2 (" + dev.Link() + ") lost at 10:00:00, back at 10:00:30 (" + kAdapter + ")");
+  itf.SimStop();
+  holder.SetPort(0);
+  ::unlink(file.c_str());
 }

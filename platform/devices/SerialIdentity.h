@@ -1,0 +1,37 @@
+#pragma once
+// What a serial node is, beyond its name: the kind of node (its device number), and for a USB
+// adapter the USB device behind it as the system's device tree shows it. A name (a by-id link,
+// /dev/ttyUSB0, a bridge's link) may lead to another device after a hub reset or a replug; a
+// line that comes back during a run is opened again only when it is the same device.
+#include <string>
+
+namespace serial {
+
+struct TNodeIdentity {
+  bool Known = false;           // taken from an open node
+  unsigned Major = 0, Minor = 0;  // the node's device number
+  std::string Name;             // the kernel's name ("ttyUSB1"), else the node without "/dev/" ("pts/5")
+  // The USB device behind the node, empty when the node is on no USB device.
+  std::string Vendor, Product;  // idVendor, idProduct ("1a86", "7523")
+  std::string Serial;           // its serial number, "" when it has none
+  std::string UsbPort;          // where it is plugged ("1-1.3")
+  std::string Interface;        // which of its serial interfaces ("1.0"), for adapters with several
+  bool Usb() const { return !Vendor.empty(); }
+};
+
+// The identity of an open descriptor: the device number from the descriptor itself, the rest
+// from the device tree (dev/char/<major>:<minor> below DeviceTreeRoot). node is the name the
+// kernel gives the descriptor ("/dev/ttyUSB0").
+TNodeIdentity IdentityOf(int fd, const std::string& node);
+// True when now is the device first was: the same kind of node, and then for a USB adapter the
+// same vendor, product and interface, with the same serial number where it has one (so it may
+// come back in another USB port) or else in the same USB port; anything else by its device
+// number (a pseudo-terminal's number, a built-in port's minor).
+bool SameDevice(const TNodeIdentity& first, const TNodeIdentity& now);
+
+// The device tree's folder ("/sys"). Tests lay out a fake tree and name it here; "" restores
+// the system's. Not taken from the environment: a privileged start reads only the system's.
+void SetDeviceTreeRoot(const std::string& root);
+std::string DeviceTreeRoot();
+
+}  // namespace serial
