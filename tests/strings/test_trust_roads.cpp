@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@
 
 #include "HostileProjects.h"
 #include "common/ExampleProject.h"
+#include "components/digital/Clocks.h"
 #include "components/strings/SystemComponents.h"
 #include "core/Translator.h"
 #include "core/Trust.h"
@@ -95,6 +97,75 @@ struct Road {
 
 constexpr int kStarts = 5;
 
+// One row: the first run (one question, Yes; every start starts unless someone else changed a
+// file meanwhile), what happens between, the second run with the project opened again.
+void Walk(const Road& road, const std::string& id) {
+  Layout s(id);
+  const std::string result = road.besideItself ? "\"$(dirname \"$0\")/out.txt\"" : "\"" + s.elsewhere + "out.txt\"";
+  ASSERT_TRUE(files::WriteAllAtomic(s.script, "date > " + result + "\necho started >> \"" + s.count + "\"\n"));
+  s.Ship(s.project, [&](ProjectRig& r, TPlatine& b) {
+    auto& e = static_cast<TBTEXE&>(r.Drop(b, "TBTEXE", 200, 200));
+    e.File = "/bin/sh";
+    e.Parameters = s.script;
+  });
+
+  std::size_t expected = 0;
+  auto startAndWait = [&](TBTEXE& e) {
+    Fall(e, 0);
+    ++expected;
+    return WaitFor([&] { return Lines(s.count) >= expected; });
+  };
+
+  // The first run: one question, Yes; every start starts.
+  {
+    ProjectRig rig;
+    ASSERT_TRUE(rig.project.OpenProject(s.project));
+    rig.ui.Answers = {ui::idYes};
+    example::ExampleRun run(rig);
+    ASSERT_EQ(rig.ui.Boxes.size(), 1u);
+    auto* e = Find<TBTEXE>(rig.project.MainPlatine());
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(startAndWait(*e));
+    if (road.duringRun) {
+      road.duringRun(s);
+      // Refused: nothing is started, and the run's notes say why.
+      const std::uint64_t starts = sys::StartsSoFar();
+      Fall(*e, 0);
+      EXPECT_EQ(sys::StartsSoFar(), starts);
+      bool noted = false;
+      for (const auto& n : devnotes::RunNotes())
+        noted = noted || (n.Text.find("/bin/sh") != std::string::npos && n.Text.find(road.askedAgainFor) != std::string::npos &&
+                          n.Text.find("not started") != std::string::npos);
+      EXPECT_TRUE(noted) << devnotes::RunText();
+    } else {
+      for (int i = 1; i < kStarts; ++i) ASSERT_TRUE(startAndWait(*e)) << "start " << i + 1 << " of " << kStarts;
+      EXPECT_EQ(Lines(s.count), static_cast<std::size_t>(kStarts));
+    }
+  }
+  if (road.between) road.between(s);
+
+  // The second run, the project opened again: asks only for what someone else changed, and
+  // names it; then starts at every trigger.
+  ProjectRig rig;
+  ASSERT_TRUE(rig.project.OpenProject(s.project));
+  rig.ui.Answers = {ui::idYes};
+  example::ExampleRun run(rig);
+  if (road.askedAgainFor.empty()) {
+    EXPECT_TRUE(rig.ui.Boxes.empty()) << rig.ui.Boxes[0].Text;
+  } else {
+    ASSERT_EQ(rig.ui.Boxes.size(), 1u);
+    const std::string& text = rig.ui.Boxes[0].Text;
+    EXPECT_NE(text.find("changed since you allowed it: " + s.folder + road.askedAgainFor), std::string::npos) << text;
+    EXPECT_NE(text.find("until these settings change"), std::string::npos) << text;
+  }
+  auto* e = Find<TBTEXE>(rig.project.MainPlatine());
+  ASSERT_NE(e, nullptr);
+  const std::size_t before = Lines(s.count);
+  expected = before;
+  for (int i = 0; i < kStarts; ++i) ASSERT_TRUE(startAndWait(*e)) << "second run, start " << i + 1;
+  EXPECT_EQ(Lines(s.count), before + kStarts);
+}
+
 TEST(TrustRoads, SetUpsUsersRelyOnStartAndAskAtMostOnce) {
   LanguageIndex = 1;
   const Road roads[] = {
@@ -111,70 +182,29 @@ TEST(TrustRoads, SetUpsUsersRelyOnStartAndAskAtMostOnce) {
   };
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
-    Layout s(std::string("r") + std::to_string(&road - roads));
-    const std::string result = road.besideItself ? "\"$(dirname \"$0\")/out.txt\"" : "\"" + s.elsewhere + "out.txt\"";
-    ASSERT_TRUE(files::WriteAllAtomic(s.script, "date > " + result + "\necho started >> \"" + s.count + "\"\n"));
-    s.Ship(s.project, [&](ProjectRig& r, TPlatine& b) {
-      auto& e = static_cast<TBTEXE&>(r.Drop(b, "TBTEXE", 200, 200));
+    Walk(road, "r" + std::to_string(&road - roads));
+  }
+  // KEL_ROADS_OUT=<folder>: two projects kept there to try in the program itself, each a 10 Hz
+  // clock starting a script that appends a line to <folder>/starts_<name>.txt; "Beside" writes
+  // its result beside itself, "Elsewhere" into <folder>.
+  if (const char* out = std::getenv("KEL_ROADS_OUT"); out && *out) {
+    const std::string folder = files::WithSlash(out);
+    for (const bool beside : {true, false}) {
+      const std::string name = beside ? "Beside" : "Elsewhere", dir = folder + name + "/";
+      files::MakeDirs(dir);
+      const std::string result = beside ? "\"$(dirname \"$0\")/out.txt\"" : "\"" + folder + "out_elsewhere.txt\"";
+      ASSERT_TRUE(files::WriteAllAtomic(dir + "tool.sh", "date > " + result + "\necho started >> \"" + folder + "starts_" + name +
+                                                             ".txt\"\n"));
+      ProjectRig maker;
+      TPlatine& b = maker.project.MainPlatine();
+      auto& clock = static_cast<TBTHiTakt&>(maker.Drop(b, "TBTHiTakt", 200, 200));
+      clock.Frequency = 10;
+      auto& e = static_cast<TBTEXE&>(maker.Drop(b, "TBTEXE", 900, 200));
       e.File = "/bin/sh";
-      e.Parameters = s.script;
-    });
-
-    std::size_t expected = 0;
-    auto startAndWait = [&](TBTEXE& e) {
-      Fall(e, 0);
-      ++expected;
-      return WaitFor([&] { return Lines(s.count) >= expected; });
-    };
-
-    // The first run: one question, Yes; every start starts.
-    {
-      ProjectRig rig;
-      ASSERT_TRUE(rig.project.OpenProject(s.project));
-      rig.ui.Answers = {ui::idYes};
-      example::ExampleRun run(rig);
-      ASSERT_EQ(rig.ui.Boxes.size(), 1u);
-      auto* e = Find<TBTEXE>(rig.project.MainPlatine());
-      ASSERT_NE(e, nullptr);
-      ASSERT_TRUE(startAndWait(*e));
-      if (road.duringRun) {
-        road.duringRun(s);
-        // Refused: nothing is started, and the run's notes say why.
-        const std::uint64_t starts = sys::StartsSoFar();
-        Fall(*e, 0);
-        EXPECT_EQ(sys::StartsSoFar(), starts);
-        bool noted = false;
-        for (const auto& n : devnotes::RunNotes())
-          noted = noted || (n.Text.find("/bin/sh") != std::string::npos && n.Text.find(road.askedAgainFor) != std::string::npos &&
-                            n.Text.find("not started") != std::string::npos);
-        EXPECT_TRUE(noted) << devnotes::RunText();
-      } else {
-        for (int i = 1; i < kStarts; ++i) ASSERT_TRUE(startAndWait(*e)) << "start " << i + 1 << " of " << kStarts;
-        EXPECT_EQ(Lines(s.count), static_cast<std::size_t>(kStarts));
-      }
+      e.Parameters = dir + "tool.sh";
+      maker.Connect(b, clock.Output(0), e.Input(0), 600);
+      ASSERT_TRUE(maker.project.SaveProject(dir + name + ".prj"));
     }
-    if (road.between) road.between(s);
-
-    // The second run, the project opened again: asks only for what someone else changed, and
-    // names it; then starts at every trigger.
-    ProjectRig rig;
-    ASSERT_TRUE(rig.project.OpenProject(s.project));
-    rig.ui.Answers = {ui::idYes};
-    example::ExampleRun run(rig);
-    if (road.askedAgainFor.empty()) {
-      EXPECT_TRUE(rig.ui.Boxes.empty()) << rig.ui.Boxes[0].Text;
-    } else {
-      ASSERT_EQ(rig.ui.Boxes.size(), 1u);
-      const std::string& text = rig.ui.Boxes[0].Text;
-      EXPECT_NE(text.find("changed since you allowed it: " + s.folder + road.askedAgainFor), std::string::npos) << text;
-      EXPECT_NE(text.find("until these settings change"), std::string::npos) << text;
-    }
-    auto* e = Find<TBTEXE>(rig.project.MainPlatine());
-    ASSERT_NE(e, nullptr);
-    const std::size_t before = Lines(s.count);
-    expected = before;
-    for (int i = 0; i < kStarts; ++i) ASSERT_TRUE(startAndWait(*e)) << "second run, start " << i + 1;
-    EXPECT_EQ(Lines(s.count), before + kStarts);
   }
   LanguageIndex = 0;
 }
