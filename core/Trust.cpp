@@ -47,6 +47,8 @@ struct Held {
   // previous run of this project began (its programs may still be writing), counted by
   // sys::StartsSoFar; `lastRun` is the count as the last run began.
   std::uint64_t livesFrom = sys::StartsSoFar(), lastRun = sys::StartsSoFar();
+  // Remembered answers moved during the run, in order (each from, to), written at its stop.
+  std::vector<std::pair<std::string, std::string>> moved;
 };
 Held& H() {
   static Held* held = new Held;
@@ -216,8 +218,23 @@ void NoteStartedFiles(const std::string& projectFile, const std::vector<TOutside
 // (OwnWork); its record is kept anew. Else `culprit` names what changed otherwise ("" when
 // there is nothing to compare with: no record, or an act that cannot be checked now).
 // keyWas is "" for an act not allowed for the run (only remembered, as `was`).
+// The answers moved during the run, into the settings file.
+void WriteMoves() {
+  if (H().moved.empty()) return;
+  auto known = Remembered(gProjectFile);
+  bool any = false;
+  for (const auto& [from, to] : H().moved)
+    if (known.erase(from)) {
+      known.insert(to);
+      any = true;
+    }
+  H().moved.clear();
+  if (any) RememberUnder(ProjectKey(gProjectFile), known);
+}
+
+// `later`: during the run, the settings folder is written at its stop (WriteMoves, FlushKept).
 bool MoveToOwnWork(const TBauteil* owner, const std::string& keyWas, const std::string& was, const std::string& keyNow,
-                   const std::string& sealedNow, std::string& culprit) {
+                   const std::string& sealedNow, std::string& culprit, bool later = false) {
   culprit.clear();
   if (Uncheckable(sealedNow)) return false;
   const std::string now = sha256::Hex(keyNow);
@@ -226,12 +243,9 @@ bool MoveToOwnWork(const TBauteil* owner, const std::string& keyWas, const std::
   const Kept sealed = KeptOf(now, sealedNow);
   if (!OwnWork(*kept, sealed, sys::LivesSince(H().livesFrom), culprit)) return false;
   if (!keyWas.empty() && gAllowedActs.erase({owner, keyWas})) gAllowedActs.insert({owner, keyNow});
-  auto known = Remembered(gProjectFile);
-  if (known.erase(was)) {
-    known.insert(now);
-    RememberUnder(ProjectKey(gProjectFile), known);
-  }
-  StoreKept(keyNow, sealed);
+  H().moved.push_back({was, now});
+  if (!later) WriteMoves();
+  StoreKept(keyNow, sealed, later);
   return true;
 }
 
@@ -260,7 +274,7 @@ bool StartedProgramsWork(const TBauteil& owner, const std::string& sealed) {
   // An act that was never allowed for the run is refused as before, whatever it is.
   if (keyWas.empty()) return false;
   std::string culprit;
-  if (MoveToOwnWork(&owner, keyWas, sha256::Hex(keyWas), keyNow, sealed, culprit)) return true;
+  if (MoveToOwnWork(&owner, keyWas, sha256::Hex(keyWas), keyNow, sealed, culprit, true)) return true;
   // Refused where the run goes on: a box would hold every device until someone clicks it.
   const std::string program = ProgramOf(sealed);
   std::string text =
@@ -302,8 +316,10 @@ void RunStopped() {
     }
     const std::string sealed = Seal(settings), keyNow = KeyAt(owner, sealed);
     std::string culprit;
-    if (keyNow != keyWas) MoveToOwnWork(owner, keyWas, sha256::Hex(keyWas), keyNow, sealed, culprit);
+    if (keyNow != keyWas) MoveToOwnWork(owner, keyWas, sha256::Hex(keyWas), keyNow, sealed, culprit, true);
   }
+  WriteMoves();
+  FlushKept();
 }
 
 void SetProjectFile(const std::string& path) {
@@ -315,6 +331,8 @@ void SetProjectFile(const std::string& path) {
     gRunFolders.clear();
     gOwnWrites.clear();
     SealedEntries().clear();
+    WriteMoves();
+    ForgetKept();
     // Programs another project started are not this one's.
     H().livesFrom = H().lastRun = sys::StartsSoFar();
   }
@@ -500,6 +518,9 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
   }
   // What the project's earlier runs' programs wrote since is theirs: a remembered answer moves
   // to the acts as they are now before anything is asked.
+  // A run that ended without its stop (abandoned) leaves its moves to be written now.
+  WriteMoves();
+  FlushKept();
   H().livesFrom = H().lastRun;
   H().lastRun = sys::StartsSoFar();
   if (const auto known = Remembered(projectFile); !known.empty())

@@ -78,7 +78,11 @@ bool OwnWork(const Kept& before, const Kept& now, const std::vector<sys::ChildLi
 std::string Identity(const std::string& key);
 std::string KeptFile(const std::string& key);
 std::optional<Kept> LoadKept(const std::string& key);
-void StoreKept(const std::string& key, const Kept& kept);
+// `later`: kept in memory, written by FlushKept (at the run's stop); ForgetKept writes what is
+// still to be written and forgets the rest (another project).
+void StoreKept(const std::string& key, const Kept& kept, bool later = false);
+void FlushKept();
+void ForgetKept();
 
 // TrustOwn.cpp: a file in the tree of a program this project or another one starts.
 bool InStartedFolder(const std::string& path);

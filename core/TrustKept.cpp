@@ -290,8 +290,36 @@ std::string KeptFile(const std::string& key) {
   return files::SettingsDir() + "TrustKept/" + sha256::Hex("kept\n" + Canonical(gProjectFile) + "\n" + Identity(key));
 }
 
+namespace {
+// The records as this process last took them, and those a run changed that are still to be
+// written: a start at every clock period must not wait for the disk each time.
+std::map<std::string, Kept>& Taken() {
+  static auto* taken = new std::map<std::string, Kept>;
+  return *taken;
+}
+std::set<std::string>& Unwritten() {
+  static auto* unwritten = new std::set<std::string>;
+  return *unwritten;
+}
+}  // namespace
+
+void ForgetKept() {
+  FlushKept();
+  Taken().clear();
+}
+
+void FlushKept() {
+  for (const std::string& file : Unwritten())
+    if (auto it = Taken().find(file); it != Taken().end()) {
+      files::MakeDirs(files::FolderPart(file));
+      files::WriteAllAtomic(file, KeptText(it->second), files::Links::Refuse);
+    }
+  Unwritten().clear();
+}
+
 std::optional<Kept> LoadKept(const std::string& key) {
   const std::string file = KeptFile(key);
+  if (auto it = Taken().find(file); it != Taken().end()) return it->second;
   struct stat st {};
   if (::lstat(AnsiToUtf8(file).c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_size) > kMaxKeptBytes) return std::nullopt;
   const std::string text = ReadOwnFile(file);
@@ -299,8 +327,14 @@ std::optional<Kept> LoadKept(const std::string& key) {
   return ReadKept(text);
 }
 
-void StoreKept(const std::string& key, const Kept& kept) {
+void StoreKept(const std::string& key, const Kept& kept, bool later) {
   const std::string file = KeptFile(key);
+  Taken()[file] = kept;
+  if (later) {
+    Unwritten().insert(file);
+    return;
+  }
+  Unwritten().erase(file);
   files::MakeDirs(files::FolderPart(file));
   // Not kept: the next question cannot say what changed, and a change asks as before.
   files::WriteAllAtomic(file, KeptText(kept), files::Links::Refuse);
