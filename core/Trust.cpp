@@ -450,7 +450,8 @@ std::string QuestionText(const std::vector<TOutsideAction>& given) {
     if (!a.Owner) continue;
     const auto kept = LoadKept(key);
     if (!kept || kept->act == sha256::Hex(key)) continue;
-    const auto changed = ChangedSince(*kept, KeptOf(sha256::Hex(key), sealed));
+    // What the project's own started programs wrote is not news to the user.
+    const auto changed = ChangedByOthers(*kept, KeptOf(sha256::Hex(key), sealed), sys::LivesSince(H().livesFrom));
     if (changed.empty()) continue;
     constexpr std::size_t kNamed = 5;
     std::string list;

@@ -70,6 +70,9 @@ std::optional<Kept> ReadKept(const std::string& text);
 Kept KeptOf(const std::string& actHash, const std::string& sealed);
 // The files and entries (as paths) that differ between the two.
 std::vector<std::string> ChangedSince(const Kept& before, const Kept& now);
+// Of those, the ones not changed by a started program of these lives (a file the start runs or
+// names always counts).
+std::vector<std::string> ChangedByOthers(const Kept& before, const Kept& now, const std::vector<sys::ChildLife>& lives);
 // Every difference is the work of a started program of these lives (see TrustKept.cpp); else
 // `culprit` names the first one that is not.
 bool OwnWork(const Kept& before, const Kept& now, const std::vector<sys::ChildLife>& lives, std::string& culprit);

@@ -233,6 +233,20 @@ bool ChangedWithinLife(const std::string& root, std::string path, const std::vec
 
 }  // namespace
 
+std::vector<std::string> ChangedByOthers(const Kept& before, const Kept& now, const std::vector<sys::ChildLife>& lives) {
+  std::set<std::string> named;
+  for (const auto& [path, digest] : now.runs) named.insert(path);
+  std::vector<std::string> out;
+  for (const std::string& path : ChangedSince(before, now)) {
+    // Flat names (a control byte in them) cannot be looked up: they are named.
+    const auto folder = std::find_if(now.folders.begin(), now.folders.end(), [&](const KeptFolder& f) { return Below(path, f.path); });
+    const bool own = !named.count(path) && folder != now.folders.end() &&
+                     ChangedWithinLife(AnsiToUtf8(folder->path), AnsiToUtf8(path), lives);
+    if (!own) out.push_back(path);
+  }
+  return out;
+}
+
 bool OwnWork(const Kept& before, const Kept& now, const std::vector<sys::ChildLife>& lives, std::string& culprit) {
   culprit.clear();
   // A file the start runs or names is code the user allowed: a change there is never its work.
