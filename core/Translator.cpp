@@ -342,12 +342,17 @@ constexpr Triple kEntries[] = {
     {"Dieses Projekt will außerhalb des Programms handeln, wenn es läuft:",
      "This project wants to act outside the program when it runs:",
      "Ce projet veut agir en dehors du programme pendant son exécution :"},
-    {"Mit Ja geschieht das bei jedem Start, bis sich diese Einstellungen ändern. Mit Nein läuft das Projekt, aber "
-     "diese Bauteile bleiben untätig. Nur zulassen, wenn das Projekt aus vertrauenswürdiger Quelle stammt.",
-     "Yes allows it at every start until these settings change. No runs the project with these components idle. "
-     "Allow it only when the project comes from a trusted source.",
-     "Oui l'autorise à chaque démarrage jusqu'à ce que ces réglages changent. Non exécute le projet avec ces "
-     "composants inactifs. Ne l'autoriser que si le projet provient d'une source sûre."},
+    {"Mit Ja geschieht das bei jedem Start, bis sich diese Einstellungen ändern.",
+     "Yes allows it at every start until these settings change.",
+     "Oui l'autorise à chaque démarrage jusqu'à ce que ces réglages changent."},
+    {"Mit Ja geschieht das bei diesem Start; gefragt wird bei jedem Start, weil sich nicht alles prüfen lässt.",
+     "Yes allows it for this start; it asks at every start, as not everything can be checked.",
+     "Oui l'autorise pour ce démarrage ; la question revient à chaque démarrage, car tout ne peut pas être vérifié."},
+    {"Mit Nein läuft das Projekt, aber diese Bauteile bleiben untätig. Nur zulassen, wenn das Projekt aus "
+     "vertrauenswürdiger Quelle stammt.",
+     "No runs the project with these components idle. Allow it only when the project comes from a trusted source.",
+     "Non exécute le projet avec ces composants inactifs. Ne l'autoriser que si le projet provient d'une source sûre."},
+    {"geändert, seit Sie es zugelassen haben:", "changed since you allowed it:", "modifié depuis que vous l'avez autorisé :"},
     {"und weitere:", "and more:", "et d'autres :"},
     {"startet:", "starts:", "lance :"},
     {"startet jeden Befehl, den seine Eingänge nennen", "starts any command its inputs name",

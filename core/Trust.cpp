@@ -8,14 +8,17 @@
 #include <utility>
 
 #include "core/BT_Makro.h"
+#include "core/ComponentTitle.h"
 #include "core/Iobt.h"
 #include "core/Limits.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
 #include "core/TrustDetail.h"
 #include "platform/Ansi.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramStart.h"
 #include "platform/Sha256.h"
 #include "platform/UiServices.h"
 
@@ -40,6 +43,12 @@ struct Held {
   // opened or saved, and those the user allowed since. Another object at the same place (a
   // macro deleted and its new version inserted there) is not the one that was allowed.
   std::unordered_set<const TBauteil*> vouched;
+  // The programs whose work a change may be (StartedProgramsWork): those started since the
+  // previous run of this project began (its programs may still be writing), counted by
+  // sys::StartsSoFar; `lastRun` is the count as the last run began.
+  std::uint64_t livesFrom = sys::StartsSoFar(), lastRun = sys::StartsSoFar();
+  // Remembered answers moved during the run, in order (each from, to), written at its stop.
+  std::vector<std::pair<std::string, std::string>> moved;
 };
 Held& H() {
   static Held* held = new Held;
@@ -204,7 +213,114 @@ void NoteStartedFiles(const std::string& projectFile, const std::vector<TOutside
   }
 }
 
+// The allowance of the act keyWas (of owner, as the run or the memory holds it) moves to keyNow,
+// the same act sealed now, when all that differs is what the project's started programs wrote
+// (OwnWork); its record is kept anew. Else `culprit` names what changed otherwise ("" when
+// there is nothing to compare with: no record, or an act that cannot be checked now).
+// keyWas is "" for an act not allowed for the run (only remembered, as `was`).
+// The answers moved during the run, into the settings file.
+void WriteMoves() {
+  if (H().moved.empty()) return;
+  auto known = Remembered(gProjectFile);
+  bool any = false;
+  for (const auto& [from, to] : H().moved)
+    if (known.erase(from)) {
+      known.insert(to);
+      any = true;
+    }
+  H().moved.clear();
+  if (any) RememberUnder(ProjectKey(gProjectFile), known);
+}
+
+// `later`: during the run, the settings folder is written at its stop (WriteMoves, FlushKept).
+bool MoveToOwnWork(const TBauteil* owner, const std::string& keyWas, const std::string& was, const std::string& keyNow,
+                   const std::string& sealedNow, std::string& culprit, bool later = false) {
+  culprit.clear();
+  if (Uncheckable(sealedNow)) return false;
+  const std::string now = sha256::Hex(keyNow);
+  const auto kept = LoadKept(keyNow);
+  if (!kept || kept->act != was) return false;
+  const Kept sealed = KeptOf(now, sealedNow);
+  if (!OwnWork(*kept, sealed, sys::LivesSince(H().livesFrom), culprit)) return false;
+  if (!keyWas.empty() && gAllowedActs.erase({owner, keyWas})) gAllowedActs.insert({owner, keyNow});
+  H().moved.push_back({was, now});
+  if (!later) WriteMoves();
+  StoreKept(keyNow, sealed, later);
+  return true;
+}
+
+// What a start's act starts, as its component names it (its program and parameters), else as
+// its first "runs" line does.
+std::string ProgramOf(const std::string& sealed) {
+  std::istringstream in(sealed);
+  std::vector<std::string> lines;
+  for (std::string line; lines.size() < 4 && std::getline(in, line);) lines.push_back(line);
+  if (lines.size() == 4 && lines[0] == "program") return lines[2] + (lines[3].empty() ? "" : " " + lines[3]);
+  const std::size_t at = sealed.find("\nruns ");
+  if (at == std::string::npos) return std::string();
+  const std::size_t end = sealed.find('\n', at + 1), blank = sealed.find(' ', at + 6);
+  return blank == std::string::npos || blank > end ? std::string() : sealed.substr(blank + 1, end - blank - 1);
+}
+
 }  // namespace
+
+namespace detail {
+
+bool StartedProgramsWork(const TBauteil& owner, const std::string& sealed) {
+  const std::string keyNow = KeyAt(&owner, sealed), id = Identity(keyNow);
+  std::string keyWas;
+  for (auto it = gAllowedActs.lower_bound({&owner, std::string()}); it != gAllowedActs.end() && it->first == &owner; ++it)
+    if (Identity(it->second) == id) keyWas = it->second;
+  // An act that was never allowed for the run is refused as before, whatever it is.
+  if (keyWas.empty()) return false;
+  std::string culprit;
+  if (MoveToOwnWork(&owner, keyWas, sha256::Hex(keyWas), keyNow, sealed, culprit, true)) return true;
+  // Refused where the run goes on: a box would hold every device until someone clicks it.
+  const std::string program = ProgramOf(sealed);
+  std::string text =
+      culprit.empty()
+          ? ByLanguage("nicht gestartet: was es erreicht, hat sich geändert und lässt sich nicht mehr prüfen; das Projekt "
+                       "fragt bei seinem nächsten Start"_a,
+                       "not started: what it reaches changed and can no longer be checked; the project asks at its next run",
+                       "non lancé : ce qu'il atteint a changé et ne peut plus être vérifié ; le projet demande à sa "
+                       "prochaine exécution"_a)
+          : ByLanguage("nicht gestartet: %1 hat sich geändert, nicht durch die Programme, die dieses Projekt gestartet "
+                       "hat; das Projekt fragt bei seinem nächsten Start"_a,
+                       "not started: %1 changed, and not by the programs this project started; the project asks at its "
+                       "next run",
+                       "non lancé : %1 a changé, et pas par les programmes que ce projet a lancés ; le projet demande à "
+                       "sa prochaine exécution"_a);
+  if (const std::size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, Flat(culprit));
+  if (!program.empty()) text = Flat(program) + " " + text;
+  auto* io = dynamic_cast<const TIOBauteil*>(&owner);
+  devnotes::Add(io ? ComponentTitle(*io) : Label(owner), text);
+  return false;
+}
+
+}  // namespace detail
+
+void RunStopped() {
+  // What the run's programs wrote up to its end is theirs: the next run does not ask for it,
+  // even from another session of the program, which knows nothing of their lives.
+  std::vector<std::pair<const TBauteil*, std::string>> allowed(gAllowedActs.begin(), gAllowedActs.end());
+  for (const auto& [owner, keyWas] : allowed) {
+    if (!owner || keyWas.find("\nfolder ") == std::string::npos) continue;
+    // The folders sealed anew; the started files' digests stay as allowed (a changed program
+    // is never the programs' own work, and the next run asks for it).
+    std::string settings;
+    std::istringstream in(keyWas.substr(keyWas.find('\n') + 1));
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("folder ", 0) == 0)
+        if (const std::size_t blank = line.find(' ', 7); blank != std::string::npos) line = "started folder " + line.substr(blank + 1);
+      settings += line + "\n";
+    }
+    const std::string sealed = Seal(settings), keyNow = KeyAt(owner, sealed);
+    std::string culprit;
+    if (keyNow != keyWas) MoveToOwnWork(owner, keyWas, sha256::Hex(keyWas), keyNow, sealed, culprit, true);
+  }
+  WriteMoves();
+  FlushKept();
+}
 
 void SetProjectFile(const std::string& path) {
   // Another project: what the last run allowed was not allowed for it, and its objects are not
@@ -214,6 +330,11 @@ void SetProjectFile(const std::string& path) {
     H().vouched.clear();
     gRunFolders.clear();
     gOwnWrites.clear();
+    SealedEntries().clear();
+    WriteMoves();
+    ForgetKept();
+    // Programs another project started are not this one's.
+    H().livesFrom = H().lastRun = sys::StartsSoFar();
   }
   gProjectFile = path;
 }
@@ -317,11 +438,34 @@ std::string ListedQuestion(const std::string& intro, const std::vector<TOutsideA
 }
 }  // namespace
 
-std::string QuestionText(const std::vector<TOutsideAction>& actions) {
+std::string QuestionText(const std::vector<TOutsideAction>& given) {
+  // An act asked for again says what changed since the Yes it was allowed with; one that cannot
+  // be checked asks at every start, and the closing words say so instead of "until ... change".
+  std::vector<TOutsideAction> actions = given;
+  bool everyStart = false;
+  for (TOutsideAction& a : actions) {
+    const std::string sealed = Seal(a.Settings);
+    if (Uncheckable(sealed)) everyStart = true;
+    const std::string key = KeyAt(a.Owner, sealed);
+    if (!a.Owner) continue;
+    const auto kept = LoadKept(key);
+    if (!kept || kept->act == sha256::Hex(key)) continue;
+    // What the project's own started programs wrote is not news to the user.
+    const auto changed = ChangedByOthers(*kept, KeptOf(sha256::Hex(key), sealed), sys::LivesSince(H().livesFrom));
+    if (changed.empty()) continue;
+    constexpr std::size_t kNamed = 5;
+    std::string list;
+    for (std::size_t i = 0; i < changed.size() && i < kNamed; ++i) list += (i ? ", " : "") + ShownFile(changed[i]);
+    if (changed.size() > kNamed) list += " " + Translate("und weitere:"_a) + " " + std::to_string(changed.size() - kNamed);
+    a.What += " (" + Translate("geändert, seit Sie es zugelassen haben:"_a) + " " + list + ")";
+  }
   return ListedQuestion(Translate("Dieses Projekt will außerhalb des Programms handeln, wenn es läuft:"_a), actions,
-                        Translate("Mit Ja geschieht das bei jedem Start, bis sich diese Einstellungen ändern. Mit Nein "
-                                  "läuft das Projekt, aber diese Bauteile bleiben untätig. Nur zulassen, wenn das "
-                                  "Projekt aus vertrauenswürdiger Quelle stammt."_a));
+                        Translate(everyStart ? "Mit Ja geschieht das bei diesem Start; gefragt wird bei jedem Start, "
+                                               "weil sich nicht alles prüfen lässt."_a
+                                             : "Mit Ja geschieht das bei jedem Start, bis sich diese Einstellungen ändern."_a) +
+                            " " +
+                            Translate("Mit Nein läuft das Projekt, aber diese Bauteile bleiben untätig. Nur zulassen, "
+                                      "wenn das Projekt aus vertrauenswürdiger Quelle stammt."_a));
 }
 
 bool AllowUserAct(const std::string& scope, const std::vector<TOutsideAction>& actions, const std::string& caption,
@@ -373,8 +517,29 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
       if (a.Owner && a.Owner->OutsideIdle) gAllowedActs.erase({a.Owner, ActionKey(a)});
     return every;
   }
+  // What the project's earlier runs' programs wrote since is theirs: a remembered answer moves
+  // to the acts as they are now before anything is asked.
+  // A run that ended without its stop (abandoned) leaves its moves to be written now.
+  WriteMoves();
+  FlushKept();
+  H().livesFrom = H().lastRun;
+  H().lastRun = sys::StartsSoFar();
+  if (const auto known = Remembered(projectFile); !known.empty())
+    for (const auto& a : actions) {
+      if (!a.Owner || !H().vouched.count(a.Owner) || Uncheckable(a.Settings) || known.count(ActionHash(a))) continue;
+      const auto kept = LoadKept(ActionKey(a));
+      if (!kept || !known.count(kept->act)) continue;
+      std::string culprit;
+      MoveToOwnWork(a.Owner, std::string(), kept->act, ActionKey(a), a.Settings, culprit);
+    }
   const bool allowed = Allow(projectFile, actions);
   if (allowed) NoteStartedFiles(projectFile, actions);
+  // Each allowed act's files as they are now, so that a change is told by name and a started
+  // program's own work by its time.
+  if (allowed)
+    for (const auto& a : actions)
+      if (a.Owner && !Uncheckable(a.Settings) && a.Settings.find("\nfolder ") != std::string::npos)
+        StoreKept(ActionKey(a), KeptOf(ActionHash(a), a.Settings));
   for (const auto& a : actions) {
     if (!a.Owner) continue;
     if (allowed) gAllowedActs.insert({a.Owner, ActionKey(a)});

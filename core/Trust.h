@@ -65,7 +65,13 @@ bool AllowUserAct(const std::string& scope, const std::vector<TOutsideAction>& a
 bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled,
                     const std::vector<TOutsideAction>& extra = {});
 
-// True when the last ApplyBeforeRun listed this act of this object and it was allowed. Every
+// The run has stopped: what the programs it started wrote in the folders their starts cover is
+// their own work, and the next run does not ask for it (see StartedProgramsWork).
+void RunStopped();
+
+// True when the last ApplyBeforeRun listed this act of this object and it was allowed (or it
+// differs from that only by what the project's started programs wrote while they ran: the
+// allowance moves to it; a start refused otherwise is one of the run's notes). Every
 // allowance, remembered or for the run, is for the object that acts at its place in the project
 // (the macros on the way down and its class and number there), never for whichever object has
 // the same settings or label.

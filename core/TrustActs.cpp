@@ -46,7 +46,9 @@ std::vector<TOutsideAction> Collect(TPlatine& board) {
 }
 
 bool MayAct(const TBauteil& owner, const std::string& settings) {
-  return !owner.OutsideIdle && gAllowedActs.count({&owner, KeyAt(&owner, Seal(settings))}) > 0;
+  if (owner.OutsideIdle) return false;
+  const std::string sealed = Seal(settings);
+  return gAllowedActs.count({&owner, KeyAt(&owner, sealed)}) > 0 || StartedProgramsWork(owner, sealed);
 }
 
 namespace {

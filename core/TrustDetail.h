@@ -1,12 +1,15 @@
 #pragma once
 // Inside the trust rule: the state and the helpers that its files (the answers, the acts, what a
 // start reaches, the project's own files) share. Not for callers outside the rule.
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/Trust.h"
+#include "platform/ProgramStart.h"
 
 namespace trust::detail {
 
@@ -29,6 +32,11 @@ std::string ProjectOwner(const std::string& projectFile);
 std::string FolderKey(const std::string& folder);
 std::string Lower(std::string text);
 
+// Trust.cpp: an act of owner sealed as it is now, that differs from the one allowed for the run
+// only by what the project's started programs wrote: the allowance (for the run and
+// remembered) moves to it. Else false, and the refusal is one of the run's notes.
+bool StartedProgramsWork(const TBauteil& owner, const std::string& sealed);
+
 // TrustActs.cpp: every act of a board, its macros' boards included, and every object met.
 void CollectInto(TPlatine& board, std::vector<TOutsideAction>& out, std::vector<TBauteil*>& all);
 
@@ -37,6 +45,47 @@ std::string Seal(const std::string& settings);
 bool Uncheckable(const std::string& settings);
 void SealAction(TOutsideAction& a);
 void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBauteil*>& all);
+
+// TrustKept.cpp: each started folder's entries as its last seal read them (by its path as
+// the act names it), one line each: the name below the folder, a NUL, then kind, mode, size
+// and bytes' digest; the lines a folder's digest is taken over.
+std::map<std::string, std::vector<std::string>>& SealedEntries();
+// What an allowed act reached, kept with the answer: the sealed act's hash, each file it runs
+// or names with its digest, each covered folder with its entries (name below it, a short
+// digest of the entry's line).
+struct KeptFolder {
+  std::string path;
+  std::vector<std::pair<std::string, std::string>> entries;
+};
+struct Kept {
+  std::string act;
+  std::vector<std::pair<std::string, std::string>> runs;
+  std::vector<KeptFolder> folders;
+};
+// As text for the settings folder, and read back from there (nullopt for any field that does
+// not hold what the writer writes, or beyond the bounds).
+std::string KeptText(const Kept& kept);
+std::optional<Kept> ReadKept(const std::string& text);
+// An act as sealed now (the entries from SealedEntries).
+Kept KeptOf(const std::string& actHash, const std::string& sealed);
+// The files and entries (as paths) that differ between the two.
+std::vector<std::string> ChangedSince(const Kept& before, const Kept& now);
+// Of those, the ones not changed by a started program of these lives (a file the start runs or
+// names always counts).
+std::vector<std::string> ChangedByOthers(const Kept& before, const Kept& now, const std::vector<sys::ChildLife>& lives);
+// Every difference is the work of a started program of these lives (see TrustKept.cpp); else
+// `culprit` names the first one that is not.
+bool OwnWork(const Kept& before, const Kept& now, const std::vector<sys::ChildLife>& lives, std::string& culprit);
+// An act's key with its files' digests left out; the record of the act (by that and the
+// project's path), read and written.
+std::string Identity(const std::string& key);
+std::string KeptFile(const std::string& key);
+std::optional<Kept> LoadKept(const std::string& key);
+// `later`: kept in memory, written by FlushKept (at the run's stop); ForgetKept writes what is
+// still to be written and forgets the rest (another project).
+void StoreKept(const std::string& key, const Kept& kept, bool later = false);
+void FlushKept();
+void ForgetKept();
 
 // TrustOwn.cpp: a file in the tree of a program this project or another one starts.
 bool InStartedFolder(const std::string& path);

@@ -132,7 +132,7 @@ bool SystemFolder(const struct stat& st, const std::string& folder) {
 // user saves or a run stops. Another account's files count like the
 // user's (that account can change them); only in the system's own folders do the root's files
 // not count (they change with the system, not with a project). kRefused beyond the bounds.
-std::string FolderDigest(const std::string& root) {
+std::string FolderDigest(const std::string& root, std::vector<std::string>* entries = nullptr) {
   struct stat rst {};
   if (::stat(root.c_str(), &rst) != 0 || !S_ISDIR(rst.st_mode)) return "-";
   // The tree is walked whole before any file is read: one beyond the bounds reads nothing.
@@ -226,6 +226,7 @@ std::string FolderDigest(const std::string& root) {
     h.Add(line);
     h.Add("\n", 1);
   }
+  if (entries) *entries = std::move(lines);
   return h.Hex();
 }
 
@@ -247,7 +248,10 @@ std::string Seal(const std::string& settings) {
     std::string line = settings.substr(at, end - at);
     if (line.rfind(kFolderTag, 0) == 0) {
       const std::string folder = line.substr(std::char_traits<char>::length(kFolderTag));
-      line = "folder " + FolderDigest(AnsiToUtf8(folder)) + " " + folder;
+      // Its entries as read now stay at hand: what changed is told by them (see TrustKept).
+      std::vector<std::string> entries;
+      line = "folder " + FolderDigest(AnsiToUtf8(folder), &entries) + " " + folder;
+      SealedEntries()[folder] = std::move(entries);
     }
     out += line;
     if (!last) out += '\n';

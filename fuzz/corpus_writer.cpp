@@ -17,6 +17,7 @@
 #include "core/Registry.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
+#include "core/TrustDetail.h"
 #include "fuzz/common/FuzzCommon.h"
 #include "hardware/BT_Hardware.h"
 #include "hardware/net/PureTcp.h"
@@ -343,6 +344,18 @@ void WriteTrustProjects() {
 
 // Local pages that would read outside their folder: named outside, through "..", with a host,
 // and through a folder link of the project (first byte 1: Yes).
+// Records of the files an answer was given for, as the settings folder keeps them (first byte:
+// bit 4, a record instead of a project).
+void WriteTrustKeptRecords() {
+  trust::detail::Kept k;
+  k.act = std::string(64, 'a');
+  k.runs = {{"/usr/bin/dash", std::string(64, 'b')}, {"/home/u/p/tool.sh", "-"}, {"/home/u/p/big.bin", "refused"}};
+  k.folders = {{"/home/u/p", {{"out.txt", "0123456789abcdef"}, {"odd\nname %", "fedcba9876543210"}}}, {"/usr/bin", {}}};
+  PutText("trust", "kept_record", trust::detail::KeptText(k), 16);
+  k.folders.clear();
+  PutText("trust", "kept_runs_only", trust::detail::KeptText(k), 16);
+}
+
 void WriteTrustPageSeeds() {
   Rig rig;
   TPlatine& b = rig.project.MainPlatine();
@@ -446,6 +459,7 @@ int main(int argc, char** argv) {
   WriteTrustProjects();
   WriteTrustPageSeeds();
   WriteTrustReachProjects();
+  WriteTrustKeptRecords();
   WriteTrustOtherAccountSeeds();
   return 0;
 }

@@ -11,6 +11,9 @@
 // program start from inputs has the same label is inserted after the answer, answered No, and
 // must start nothing; bit 3 the first macro of the main board is deleted after the answer and
 // the macro inserted again at its place (a macro's update), answered No: it must start nothing.
+// With bit 4 the bytes after it are instead a record of the files an answer was given for, as
+// the settings folder keeps it: read back, it is written and read again to the same record, and
+// compared with itself it names nothing as changed.
 //
 // What a started program reads beside itself is part of what was allowed: a file in the folder
 // of a started file (or of a file named in its parameters, a shell's "-c" text split into words)
@@ -58,6 +61,7 @@
 #include "core/Schaltung.h"
 #include "core/Translator.h"
 #include "core/Trust.h"
+#include "core/TrustDetail.h"
 #include "core/Registry.h"
 #include "fuzz/common/FuzzCommon.h"
 #include "hardware/BT_Hardware.h"
@@ -400,6 +404,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
+  if (data[0] & 16) {
+    using namespace trust::detail;
+    const auto kept = ReadKept(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    if (!kept) return 0;
+    const auto again = ReadKept(KeptText(*kept));
+    if (!again || KeptText(*again) != KeptText(*kept) || !ChangedSince(*kept, *again).empty()) std::abort();
+    return 0;
+  }
   const bool yes = data[0] & 1, second = data[0] & 2, insert = data[0] & 4, replace = data[0] & 8;
   files::MakeDirs(Project());
   std::error_code ec;
