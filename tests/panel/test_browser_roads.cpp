@@ -93,6 +93,8 @@ struct PageRun {
     for (const auto& box : rig.ui.Boxes) questions.push_back(box.Text);
     view = views.last;
   }
+  ~PageRun() { ProjectFolder = keep; }
+  std::string keep = ProjectFolder;
   Views views;
   ProjectRig rig;
   std::vector<std::string> questions;
