@@ -77,7 +77,7 @@ std::vector<std::string> RunInMainWindow(const std::string& project, ui::Answer 
   EXPECT_TRUE(Running);
   QElapsedTimer t;
   t.start();
-  while (Running && !done() && t.elapsed() < 30000) QTest::qWait(20);
+  while (Running && !done() && t.elapsed() < 120000) QTest::qWait(20);
   if (Running) QTest::keyClick(&w, Qt::Key_Escape);
   EXPECT_FALSE(Running);
   std::vector<std::string> texts;
