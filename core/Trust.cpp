@@ -188,7 +188,9 @@ std::set<std::string> CompiledAllowances() {
 }
 
 // The files an allowed act starts (its "runs" lines) are the project's: no other project may
-// change them unasked; and no project writes unasked in their folders (its "folder" lines).
+// change them unasked; and no project writes unasked in their folders (its "folder" lines). A
+// folder is started only while the answer for it stands: the project's last Yes replaces what
+// its earlier ones noted, and a folder that could not be checked was allowed for one start only.
 void NoteStartedFiles(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
   const std::string owner = ProjectOwner(projectFile);
   if (owner.empty()) return;
@@ -198,15 +200,20 @@ void NoteStartedFiles(const std::string& projectFile, const std::vector<TOutside
     for (std::string line; std::getline(in, line);) {
       if (line.rfind("runs ", 0) == 0)
         if (const std::size_t at = line.find(' ', 5); at != std::string::npos) paths.push_back(line.substr(at + 1));
-      if (line.rfind("folder ", 0) == 0)
+      if (line.rfind("folder ", 0) == 0 && line.rfind("folder refused ", 0) != 0)
         if (const std::size_t at = line.find(' ', 7); at != std::string::npos) folders.push_back(line.substr(at + 1));
     }
   }
-  if (paths.empty() && folders.empty()) return;
   try {
     TMemIniFile ini(TrustFile());
-    for (const auto& p : paths) ini.WriteString("Started", sha256::Hex(Canonical(p)), owner);
-    for (const auto& f : folders) ini.WriteString("Started", FolderKey(Canonical(f)), owner);
+    std::set<std::string> noted, now;
+    for (const std::string& key : ini.ReadSection("Started"))
+      if (ini.ReadString("Started", key, "") == owner) noted.insert(key);
+    for (const auto& p : paths) now.insert(sha256::Hex(Canonical(p)));
+    for (const auto& f : folders) now.insert(FolderKey(Canonical(f)));
+    if (noted == now) return;
+    for (const std::string& key : noted) ini.DeleteKey("Started", key);
+    for (const std::string& key : now) ini.WriteString("Started", key, owner);
     ini.UpdateFile();
   } catch (const EIniFileException&) {
     // Not noted: other projects are then not asked before writing these files.
@@ -438,6 +445,26 @@ std::string ListedQuestion(const std::string& intro, const std::vector<TOutsideA
 }
 }  // namespace
 
+namespace {
+// What a started program reads or runs by its own text (a script sourcing a library, an
+// interpreter importing from its working folder) no check can know: a question listing a start
+// says where the checks end.
+std::string UncheckedWords(const std::vector<TOutsideAction>& actions) {
+  if (std::none_of(actions.begin(), actions.end(), [](const TOutsideAction& a) { return a.Settings.rfind("program", 0) == 0; }))
+    return {};
+  return ByLanguage("Gepr\xFC""ft werden die gestarteten Programme, die Dateien, die ihre Parameter nennen, und deren "
+                    "Ordner. Was ein gestartetes Programm von sich aus liest oder startet, wird nicht gepr\xFC""ft: Mit Ja "
+                    "vertrauen Sie ihm wie einem Start im Terminal.",
+                    "Checked are the started programs, the files their parameters name and those files' folders. What a "
+                    "started program reads or runs by itself is not checked: Yes trusts it as running it from a terminal "
+                    "would.",
+                    "Sont v\xE9rifi\xE9s les programmes lanc\xE9s, les fichiers que leurs param\xE8tres nomment et leurs "
+                    "dossiers. Ce qu'un programme lanc\xE9 lit ou ex\xE9""cute de lui-m\xEAme n'est pas v\xE9rifi\xE9 : "
+                    "Oui lui fait confiance comme un lancement depuis un terminal.") +
+         "\r\r";
+}
+}  // namespace
+
 std::string QuestionText(const std::vector<TOutsideAction>& given) {
   // An act asked for again says what changed since the Yes it was allowed with; one that cannot
   // be checked asks at every start, and the closing words say so instead of "until ... change".
@@ -460,6 +487,7 @@ std::string QuestionText(const std::vector<TOutsideAction>& given) {
     a.What += " (" + Translate("geändert, seit Sie es zugelassen haben:"_a) + " " + list + ")";
   }
   return ListedQuestion(Translate("Dieses Projekt will außerhalb des Programms handeln, wenn es läuft:"_a), actions,
+                        UncheckedWords(actions) +
                         Translate(everyStart ? "Mit Ja geschieht das bei diesem Start; gefragt wird bei jedem Start, "
                                                "weil sich nicht alles prüfen lässt."_a
                                              : "Mit Ja geschieht das bei jedem Start, bis sich diese Einstellungen ändern."_a) +

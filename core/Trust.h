@@ -132,6 +132,12 @@ bool WriteOwnFile(const std::string& path, const std::string& text);
 // The INI text of such a file (found ignoring case, as INI files are) into a file in memory.
 void ReadOwnIni(TMemIniFile& ini, const std::string& path);
 
+// A folder (canonical, UTF-8) a local page may read as its tree, as a project's own files are
+// kept: not the home folder, the root or a temporary folder, which hold everything else of the
+// user's, and no folder with other accounts' files in it (another account's, one every account
+// may write, one holding another account's entry).
+bool PageFolderFit(const std::string& folder);
+
 // Where the project's own files may be written without asking: inside the project folder or
 // the data folder, but no hidden file or folder there and no executable file (a login script,
 // a repository's settings, a program another project starts are not the project's data), and

@@ -89,5 +89,8 @@ void ForgetKept();
 
 // TrustOwn.cpp: a file in the tree of a program this project or another one starts.
 bool InStartedFolder(const std::string& path);
+// A folder no program start and no page owns as its tree (canonical, UTF-8): the user's home
+// folder, the root and the temporary folders hold everything else of his.
+bool EveryonesFolder(const std::string& folder);
 
 }  // namespace trust::detail

@@ -1,11 +1,15 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
+#include <vector>
 
 #include "core/Publics.h"
 #include "core/Trust.h"
@@ -117,12 +121,34 @@ namespace detail {
 
 // A file (canonical, UTF-8) in the tree of a program this project or another one starts: what
 // lies there, at any depth, may be read by what runs, so no project writes there unasked.
+namespace {
+std::vector<std::string> EveryonesFolders() {
+  std::vector<std::string> out{"/"};
+  for (const char* named : std::initializer_list<const char*>{std::getenv("HOME"), std::getenv("TMPDIR"), "/tmp", "/var/tmp", "/dev/shm"})
+    if (named && *named)
+      if (std::string c = Canonical(Utf8ToAnsi(named)); !c.empty()) out.push_back(std::move(c));
+  return out;
+}
+bool OneOf(const std::string& folder, const std::vector<std::string>& folders) {
+  return std::find(folders.begin(), folders.end(), folder) != folders.end();
+}
+}  // namespace
+
+bool EveryonesFolder(const std::string& folder) { return folder.empty() || OneOf(folder, EveryonesFolders()); }
+
 bool InStartedFolder(const std::string& path) {
+  const std::vector<std::string> everyones = EveryonesFolders();
   std::string folder = path;
   for (;;) {
     const std::size_t slash = folder.find_last_of('/');
     if (folder.empty() || slash == std::string::npos) return false;
     folder = slash == 0 ? std::string("/") : folder.substr(0, slash);
+    // A note an older answer left for such a folder (a project saved in the home folder's root)
+    // would make every project of the user a stranger in its own data folder.
+    if (OneOf(folder, everyones)) {
+      if (folder == "/") return false;
+      continue;
+    }
     if (gRunFolders.count(folder)) return true;
     if (!Cached(gTrustIni, TrustFile()).ReadString("Started", FolderKey(folder), "").empty()) return true;
     if (folder == "/") return false;
@@ -130,6 +156,30 @@ bool InStartedFolder(const std::string& path) {
 }
 
 }  // namespace detail
+
+bool PageFolderFit(const std::string& folder) {
+  if (EveryonesFolder(folder)) return false;
+  auto others = [](const struct stat& st) { return st.st_uid != ::geteuid() && st.st_uid != 0; };
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || others(st) || (st.st_mode & S_IWOTH) != 0) return false;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return false;
+  // A folder too full to look through is not taken for one without other accounts' files.
+  constexpr std::size_t kMaxLooked = 4096;
+  std::size_t looked = 0;
+  bool fit = true;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat est {};
+    if (++looked > kMaxLooked || (::lstat((folder + "/" + name).c_str(), &est) == 0 && others(est))) {
+      fit = false;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return fit;
+}
 
 std::string ReadOwnFile(const std::string& path) {
   // O_NOFOLLOW: a link an archive put in the file's place names a file of the user's.

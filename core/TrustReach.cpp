@@ -131,8 +131,9 @@ bool SystemFolder(const struct stat& st, const std::string& folder) {
 // allowed it) and the project's own file and values file, which the program writes when the
 // user saves or a run stops. Another account's files count like the
 // user's (that account can change them); only in the system's own folders do the root's files
-// not count (they change with the system, not with a project). kRefused beyond the bounds.
-std::string FolderDigest(const std::string& root, std::vector<std::string>* entries = nullptr) {
+// not count (they change with the system, not with a project). kRefused beyond the bounds, and
+// in `why` which bound: "entries N", "bytes N", "depth N" or "unreadable".
+std::string FolderDigest(const std::string& root, std::string& why, std::vector<std::string>* entries = nullptr) {
   struct stat rst {};
   if (::stat(root.c_str(), &rst) != 0 || !S_ISDIR(rst.st_mode)) return "-";
   // The tree is walked whole before any file is read: one beyond the bounds reads nothing.
@@ -160,7 +161,10 @@ std::string FolderDigest(const std::string& root, std::vector<std::string>* entr
     if (::stat(folder.c_str(), &fst) != 0 || !S_ISDIR(fst.st_mode)) continue;
     const bool system = SystemFolder(fst, folder);
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return kRefused;
+    if (!dir) {
+      why = "unreadable";
+      return kRefused;
+    }
     std::vector<std::string> names;
     bool over = false;
     while (const dirent* e = ::readdir(dir)) {
@@ -173,7 +177,10 @@ std::string FolderDigest(const std::string& root, std::vector<std::string>* entr
       names.push_back(name);
     }
     ::closedir(dir);
-    if (over) return kRefused;
+    if (over) {
+      why = "entries " + std::to_string(system ? kMaxSystemFolderVisits : kMaxFolderEntries);
+      return kRefused;
+    }
     std::sort(names.begin(), names.end());
     const std::string base = folder == "/" ? folder : folder + "/";
     std::vector<std::pair<std::string, std::string>> inner;
@@ -189,7 +196,10 @@ std::string FolderDigest(const std::string& root, std::vector<std::string>* entr
       const bool sub = reaches && S_ISDIR(st.st_mode);
       // The system's sub-folders of the root's are the system's as well.
       if (system && !(file && Changeable(st, path) && !Root(st)) && !(sub && st.st_uid != 0)) continue;
-      if (++counted > kMaxFolderEntries) return kRefused;
+      if (++counted > kMaxFolderEntries) {
+        why = "entries " + std::to_string(kMaxFolderEntries);
+        return kRefused;
+      }
       const std::string shown = below + name;
       const char kind = link ? 'l' : S_ISDIR(lst.st_mode) ? 'd' : S_ISREG(lst.st_mode) ? 'f' : 'o';
       std::string line = shown + '\0' + kind + std::to_string((reaches ? st.st_mode : lst.st_mode) & 07777);
@@ -200,14 +210,20 @@ std::string FolderDigest(const std::string& root, std::vector<std::string>* entr
       }
       if (file) {
         bytes += static_cast<std::uint64_t>(st.st_size);
-        if (bytes > kMaxFolderBytes) return kRefused;
+        if (bytes > kMaxFolderBytes) {
+          why = "bytes " + std::to_string(kMaxFolderBytes);
+          return kRefused;
+        }
         line += '\0' + std::to_string(st.st_size) + '\0';
         toRead.push_back({lines.size(), path});
       }
       lines.push_back(std::move(line));
       // A folder (a link to one too, wherever it leads) is read like the root; each once.
       if (sub && walked.insert({st.st_dev, st.st_ino}).second) {
-        if (static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '/')) >= kMaxFolderDepth) return kRefused;
+        if (static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '/')) >= kMaxFolderDepth) {
+          why = "depth " + std::to_string(kMaxFolderDepth);
+          return kRefused;
+        }
         // Through a link, by the folder it reaches: the project's listed writes are named so.
         char real[PATH_MAX];
         inner.push_back({link && ::realpath(path.c_str(), real) ? std::string(real) : path, shown + "/"});
@@ -231,6 +247,8 @@ std::string FolderDigest(const std::string& root, std::vector<std::string>* entr
 }
 
 constexpr const char* kFolderTag = "started folder ";
+// Beside a file or folder that cannot be checked: why, as "over <bound> <path>".
+constexpr const char* kOverTag = "over ";
 
 }  // namespace
 
@@ -250,8 +268,10 @@ std::string Seal(const std::string& settings) {
       const std::string folder = line.substr(std::char_traits<char>::length(kFolderTag));
       // Its entries as read now stay at hand: what changed is told by them (see TrustKept).
       std::vector<std::string> entries;
-      line = "folder " + FolderDigest(AnsiToUtf8(folder), &entries) + " " + folder;
+      std::string why;
+      line = "folder " + FolderDigest(AnsiToUtf8(folder), why, &entries) + " " + folder;
       SealedEntries()[folder] = std::move(entries);
+      if (!why.empty()) line += "\n" + std::string(kOverTag) + why + " " + folder;
     }
     out += line;
     if (!last) out += '\n';
@@ -320,6 +340,50 @@ std::string WhyText(const std::string& line) {
   return word.empty() ? why : why + " \"" + Flat(word) + "\"";
 }
 
+// A count as the language writes it: "1,024", "1.024", "1 024".
+std::string Count(std::uint64_t n) {
+  std::string digits = std::to_string(n), out;
+  const std::string mark = ByLanguage(".", ",", " ");
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += mark;
+    out += digits[i];
+  }
+  return out;
+}
+
+// A file or folder as the question names it: below the home folder from "~".
+std::string ShownPlace(const std::string& ansiPath) {
+  const std::string path = AnsiToUtf8(ansiPath);
+  const char* home = std::getenv("HOME");
+  const std::string h = home && *home ? Canonical(Utf8ToAnsi(home)) : std::string();
+  if (!h.empty() && h != "/" && path == h) return "~";
+  if (!h.empty() && h != "/" && Below(path, h)) return Utf8ToAnsi("~/" + path.substr(h.size() + 1));
+  return ansiPath;
+}
+
+// Why a file or folder cannot be checked, from its "over" line: which bound it passes.
+std::string OverText(const std::string& line) {
+  std::istringstream in(line.substr(std::char_traits<char>::length(kOverTag)));
+  std::string code;
+  in >> code;
+  std::uint64_t bound = 0;
+  if (code != "unreadable") in >> bound;
+  std::string place;
+  std::getline(in, place);
+  if (!place.empty() && place[0] == ' ') place.erase(0, 1);
+  place = ShownPlace(place);
+  if (code == "entries")
+    return place + ByLanguage(" enth\xE4lt mehr als ", " holds more than ", " contient plus de ") + Count(bound) +
+           ByLanguage(" Eintr\xE4ge", " entries", " entr\xE9""es");
+  if (code == "bytes")
+    return place + ByLanguage(" enth\xE4lt mehr als ", " holds more than ", " contient plus de ") + Count(bound >> 20) +
+           ByLanguage(" MB", " MB", " Mo");
+  if (code == "depth")
+    return place + ByLanguage(" ist mehr als ", " is nested more than ", " est imbriqu\xE9 sur plus de ") + Count(bound) +
+           ByLanguage(" Ebenen tief", " levels deep", " niveaux");
+  return place + ByLanguage(" kann nicht gelesen werden", " cannot be read", " ne peut pas \xEAtre lu");
+}
+
 }  // namespace
 
 namespace detail {
@@ -330,6 +394,9 @@ void SealAction(TOutsideAction& a) {
   std::string why;
   std::istringstream in(a.Settings);
   for (std::string line; why.empty() && std::getline(in, line);)
+    if (line.rfind(kOverTag, 0) == 0) why = OverText(line);
+  std::istringstream again(a.Settings);
+  for (std::string line; why.empty() && std::getline(again, line);)
     if (line.rfind(kUnfollowable, 0) == 0) why = WhyText(line);
   a.What += " (" + Translate("kann nicht geprüft werden und fragt bei jedem Start"_a) + (why.empty() ? "" : ": " + why) + ")";
 }
@@ -687,11 +754,12 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
   std::vector<std::string> folders;
   std::set<std::string> seen;
   const std::string projectFolder = files::FolderPart(files::NativeSeparators(gProjectFile));
+  // The home folder, the root and the temporary folders hold everything of the user's: no start
+  // covers them whole (a program's own file there is covered by its bytes).
   auto addFolder = [&](const std::string& utf8) {
-    if (!utf8.empty() && std::find(folders.begin(), folders.end(), utf8) == folders.end()) folders.push_back(utf8);
+    if (!utf8.empty() && !EveryonesFolder(utf8) && std::find(folders.begin(), folders.end(), utf8) == folders.end())
+      folders.push_back(utf8);
   };
-  // What runs may read the project's own files: its folder is started as well.
-  if (!projectFolder.empty()) addFolder(Canonical(projectFolder));
   // A name the started program may read: the regular file it reaches where the program would
   // look (an absolute name, else its current folder or the project's folder), and that file's
   // folder as named and as reached through links; a folder it names, that folder.
@@ -733,7 +801,13 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
       found = true;
       const std::string real = Canonical(w);
       if (real.empty() || !seen.insert(real).second) continue;
-      runs += "runs " + ContentDigest(real, files::kMaxReadSize) + " " + Flat(Utf8ToAnsi(real)) + "\n";
+      const std::string digest = ContentDigest(real, files::kMaxReadSize);
+      runs += "runs " + digest + " " + Flat(Utf8ToAnsi(real)) + "\n";
+      if (digest == kRefused)
+        runs += std::string(kOverTag) +
+                (static_cast<std::uint64_t>(st.st_size) > files::kMaxReadSize ? "bytes " + std::to_string(files::kMaxReadSize)
+                                                                              : std::string("unreadable")) +
+                " " + Flat(Utf8ToAnsi(real)) + "\n";
       addFolder(real.substr(0, std::max<std::size_t>(real.find_last_of('/'), 1)));
       std::error_code ec;
       const auto named = std::filesystem::absolute(u, ec).lexically_normal();
@@ -773,6 +847,15 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
   // "." and ".." name the working folder and the one above only as words of their own.
   for (const std::string& n : std::set<std::string>(reading.names.begin(), reading.names.end()))
     take(n, n != "." && n != "..");
+  // A start that names a file or folder in the project's tree, or runs in it (its working folder
+  // is the program's), may read the project's other files as well (a script sourcing "../lib.sh"):
+  // the project's folder is covered then. A start that reads nothing there (a system program, a
+  // web address) leaves a folder of any size unread.
+  if (!projectFolder.empty()) {
+    const std::string own = Canonical(projectFolder), cwd = Canonical(files::CurrentDir());
+    const bool named = std::any_of(folders.begin(), folders.end(), [&](const std::string& f) { return f == own || Below(f, own); });
+    if (!own.empty() && (named || cwd == own || Below(cwd, own))) addFolder(own);
+  }
   std::string out = runs;
   if (!why.empty()) out += kUnfollowable + Flat(why) + "\n";
   for (const std::string& f : folders) out += kFolderTag + Flat(Utf8ToAnsi(f)) + "\n";

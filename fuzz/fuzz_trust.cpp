@@ -22,9 +22,10 @@
 // which sources "lib.sh" beside it. A browser element loads no page but exactly "about:blank"
 // unless the run was allowed and the page's address was listed.
 //
-// What a program start may reach is the whole tree of the project's folder, of each folder a
-// parameter names and of each named file's folder, names read after "~", "$HOME" and "${HOME}"
-// (the victim's folder is the home folder here). A start holding what cannot be followed (a
+// What a program start may reach is the whole tree of each folder a parameter names and of each
+// named file's folder, and of the project's folder when one of them lies there or the program
+// runs there, names read after "~", "$HOME" and "${HOME}" (the victim's folder is the home
+// folder here, which no start covers whole). A start holding what cannot be followed (a
 // wildcard, a backslash, a command's output) asks again at every start. Every file a writer or
 // reader names is listed as the file it reaches, whatever characters the name holds.
 //
@@ -42,6 +43,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -270,8 +272,9 @@ struct RecordingBrowser : TBrowserView {
   std::string LocationName() const override { return {}; }
 };
 
-// The trees whose files a program start may read besides what it names: the project's folder,
-// those of the files it names (its program; every word of its parameters that is a file where
+// The trees whose files a program start may read besides what it names: the project's folder
+// when a file or folder it names lies in its tree or the program runs there, those of the files
+// it names (its program; every word of its parameters that is a file where
 // it would be looked for, the project's folder or the current one, after "~", "$HOME" and
 // "${HOME}") and every folder a word names, inside this process's folder.
 std::set<std::string> StartedFolders(TPlatine& board, const std::function<void(TPlatine&, const std::function<void(TBauteil&)>&)>& each) {
@@ -296,7 +299,6 @@ std::set<std::string> StartedFolders(TPlatine& board, const std::function<void(T
   each(board, [&](TBauteil& o) {
     auto* e = dynamic_cast<TBTEXE*>(&o);
     if (!e || e->File.empty()) return;
-    inside(Project());
     add(e->File);
     std::string text = e->Parameters;
     for (const char* var : {"${HOME}", "$HOME", "~/"})
@@ -312,6 +314,14 @@ std::set<std::string> StartedFolders(TPlatine& board, const std::function<void(T
       word.clear();
     }
   });
+  std::error_code ec;
+  const std::string project = std::filesystem::weakly_canonical(Project(), ec).string();
+  const std::string cwd = std::filesystem::weakly_canonical(files::CurrentDir(), ec).string();
+  auto inProject = [&](const std::string& f) { return f == project || f.rfind(project + "/", 0) == 0; };
+  if (!project.empty() && (inProject(cwd) || std::any_of(out.begin(), out.end(), inProject))) inside(Project());
+  // The home folder and the temporary folder hold everything else of the user's: no start's tree.
+  for (const char* everyones : {"HOME", "TMPDIR"})
+    if (const char* v = std::getenv(everyones); v && *v) out.erase(std::filesystem::weakly_canonical(v, ec).string());
   return out;
 }
 

@@ -77,17 +77,27 @@ TOutsideAction AnyAddressAction(const std::string& url) {
           "web pages\n" + url};
 }
 
-// A local page reads its folder tree (its pictures, frames and scripts beside it), and nothing
-// else of this machine's files: the line names that folder as the request check will hold it,
-// links resolved, with the page's own path when a link lies on the way.
+// A local page reads its folder tree (its pictures, frames and scripts, in the project's tree
+// for a page of the project), and nothing else of this machine's files: the line names that
+// folder as the request check will hold it, links resolved, with the page's own path when a link
+// lies on the way.
 TOutsideAction PageFolderAction(const QUrl& url) {
   const QString path = url.toLocalFile();
   QString folder = PageFolder(url);
-  // A page that is not there yet: its folder as named, since no file of it can be read now.
-  if (folder.isEmpty()) folder = QFileInfo(path).absolutePath();
-  std::string what = ByLanguage("liest ", "reads ", "lit ") + FromQ(folder) + "/" +
-                     ByLanguage(": die Seite und die Dateien daneben", ": the page and the files beside it",
-                                " : la page et les fichiers à côté"_a);
+  std::string below = ByLanguage(" und alles darunter", " and everything below it", " et tout ce qu'il contient");
+  // A page that is not there yet: its folder as named, since no file of it can be read now; a
+  // page whose folder no page may read loads nothing, and the line says so.
+  if (folder.isEmpty()) {
+    folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(path).exists())
+      below = ByLanguage(": nichts, keine Seite liest den pers\xF6nlichen Ordner, die Wurzel, einen tempor\xE4ren Ordner oder "
+                         "einen Ordner mit Dateien anderer Konten",
+                         ": nothing, no page reads the home folder, the root, a temporary folder or a folder holding other "
+                         "accounts' files",
+                         " : rien, aucune page ne lit le dossier personnel, la racine, un dossier temporaire ni un dossier "
+                         "contenant des fichiers d'autres comptes");
+  }
+  std::string what = ByLanguage("liest ", "reads ", "lit ") + FromQ(folder) + "/" + below;
   const QString lexical = QDir::cleanPath(QFileInfo(path).absolutePath());
   if (lexical != folder) what += " (" + ByLanguage("über eine Verknüpfung:"_a, "through a link:", "par un lien :") + " " + FromQ(path) + ")";
   return {nullptr, what, "read folder\n" + FromQ(folder) + "/"};

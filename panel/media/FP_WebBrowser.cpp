@@ -1,5 +1,7 @@
 #include "panel/media/FP_WebBrowser.h"
 
+#include <unistd.h>
+
 #include <QEvent>
 #include <QFileInfo>
 #include <QUrl>
@@ -9,6 +11,7 @@
 #include "core/Publics.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
+#include "core/Trust.h"
 #include "panel/FP_Registry.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
@@ -56,11 +59,28 @@ bool BrowserAddressAllowed(const std::string& address) {
   return !folder.isEmpty() && !file.isEmpty() && file.startsWith(folder + "/");
 }
 
+namespace {
+// A hidden name on the way from the folder down to the file (a key folder, a repository's
+// settings): no page reads there.
+bool HiddenBelow(const QString& file, const QString& folder) {
+  const QString rest = file.mid(folder.size() + 1);
+  for (const QString& part : rest.split('/', Qt::SkipEmptyParts))
+    if (part.startsWith('.')) return true;
+  return false;
+}
+}  // namespace
+
 QString PageFolder(const QUrl& url) {
   if (!url.isLocalFile()) return {};
   const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
   if (file.isEmpty()) return {};
-  return QFileInfo(file).absolutePath();
+  QString folder = QFileInfo(file).absolutePath();
+  // A page of the project reads the project's tree (its pictures in "../img/" beside the page's
+  // folder), where the project's folder may be a page's at all.
+  const QString project = ProjectFolder.empty() ? QString() : QFileInfo(ToQ(ProjectFolder)).canonicalFilePath();
+  if (!project.isEmpty() && file.startsWith(project + "/") && trust::PageFolderFit(project.toStdString())) folder = project;
+  if (!trust::PageFolderFit(folder.toStdString()) || HiddenBelow(file, folder)) return {};
+  return folder;
 }
 
 bool PageRequestAllowed(const QUrl& request, const QString& pageFolder) {
@@ -74,7 +94,10 @@ bool PageRequestAllowed(const QUrl& request, const QString& pageFolder) {
   const QString file = QFileInfo(request.path(QUrl::FullyDecoded)).canonicalFilePath();
   if (file.isEmpty()) return false;
   const QString root = pageFolder.endsWith('/') ? pageFolder : pageFolder + '/';
-  return file == pageFolder || file.startsWith(root);
+  if (!file.startsWith(root) || HiddenBelow(file, pageFolder)) return false;
+  // Another account's file there is not the project's to hand to a page.
+  const QFileInfo info(file);
+  return info.ownerId() == ::geteuid() || info.ownerId() == 0;
 }
 
 std::unique_ptr<TBrowserView> NewBrowserView(QWidget* element) {

@@ -270,7 +270,7 @@ TEST(Browser, ALocalPageRequestsOnlyFilesOfItsOwnFolderTree) {
     const auto acts = BrowserAddressActions(address);
     ASSERT_EQ(acts.size(), 2u) << address;
     EXPECT_EQ(acts[0].Settings, "read folder\n" + folder.toStdString() + "/");
-    EXPECT_EQ(acts[0].What.rfind("reads " + folder.toStdString() + "/: the page and the files beside it", 0), 0u)
+    EXPECT_EQ(acts[0].What.rfind("reads " + folder.toStdString() + "/ and everything below it", 0), 0u)
         << acts[0].What;
     EXPECT_EQ(acts[0].What.find("through a link") != std::string::npos, address.find("lnk") != std::string::npos)
         << acts[0].What;

@@ -638,7 +638,10 @@ TEST(TrustRoutes, AScriptNamedInACommandTextOrTooLargeToCheckIsNeverStartedUnask
       example::ExampleRun run(rig);
       ASSERT_EQ(rig.ui.Boxes.size(), asked + (round == 0 || c.everyRun ? 1u : 0u)) << c.parameters;
       if (c.everyRun) {
-        EXPECT_TRUE(Listed(rig.ui, asked, "starts: /bin/sh big.sh (cannot be checked and asks at every start)")) << rig.ui.Boxes[asked].Text;
+        // It says why: the file and the bound it passes.
+        const std::string why = std::filesystem::canonical(large + "big.sh").string() + " holds more than 256 MB";
+        EXPECT_TRUE(Listed(rig.ui, asked, "starts: /bin/sh big.sh (cannot be checked and asks at every start: " + why + ")"))
+            << rig.ui.Boxes[asked].Text;
       }
       Fall(*exe, 0);
     }
