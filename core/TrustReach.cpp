@@ -133,6 +133,7 @@ bool SystemFolder(const struct stat& st, const std::string& folder) {
 // user's (that account can change them); only in the system's own folders do the root's files
 // not count (they change with the system, not with a project). kRefused beyond the bounds.
 std::string FolderDigest(const std::string& root) {
+  if (!gProgramTree.empty() && (root == gProgramTree || Below(root, gProgramTree))) return "program";
   struct stat rst {};
   if (::stat(root.c_str(), &rst) != 0 || !S_ISDIR(rst.st_mode)) return "-";
   // The tree is walked whole before any file is read: one beyond the bounds reads nothing.
@@ -179,7 +180,7 @@ std::string FolderDigest(const std::string& root) {
     std::vector<std::pair<std::string, std::string>> inner;
     for (const std::string& name : names) {
       const std::string path = base + name;
-      if (gOwnWrites.count(path) || path == gSavedAs || (!ownProject.empty() && (path == ownProject || Lower(path) == ownValues)))
+      if (gOwnWrites.count(path) || path == gSavedAs || path == gProgramTree || (!ownProject.empty() && (path == ownProject || Lower(path) == ownValues)))
         continue;
       struct stat lst {}, st {};
       if (::lstat(path.c_str(), &lst) != 0) continue;  // gone meanwhile
