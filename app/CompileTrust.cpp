@@ -42,6 +42,8 @@ void PanelFiles(TDesign& design, std::vector<std::string>& out) {
 bool TCompileJob::AskTrust(const std::string& folder) {
   askedCopies_.clear();
   allowedCopies_.clear();
+  // The maker's acts as his project lists them, whatever project the rule judged last.
+  trust::SetProjectFile(project_.ProjectFile());
   std::vector<std::string> taken;
   ComponentFiles(project_.MainPlatine(), taken);
   if (TDesign* d = panel_.MainDesign()) PanelFiles(*d, taken);
