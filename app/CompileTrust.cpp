@@ -37,17 +37,13 @@ void PanelFiles(TDesign& design, std::vector<std::string>& out) {
   }
 }
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  if (from.empty()) return text;
-  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
-  return text;
-}
-
 }  // namespace
 
 bool TCompileJob::AskTrust(const std::string& folder) {
   askedCopies_.clear();
   allowedCopies_.clear();
+  // The maker's acts as his project lists them, whatever project the rule judged last.
+  trust::SetProjectFile(project_.ProjectFile());
   std::vector<std::string> taken;
   ComponentFiles(project_.MainPlatine(), taken);
   if (TDesign* d = panel_.MainDesign()) PanelFiles(*d, taken);
@@ -66,20 +62,22 @@ bool TCompileJob::AskTrust(const std::string& folder) {
     acts.push_back({nullptr, Translate("kopiert in das Programm:"_a) + " " + f, "copy\n" + f + "\n" + hash});
   }
   const bool yes = trust::Allow(project_.ProjectFile(), acts);
-  std::vector<TOutsideAction> carried;
+  allowedActs_.clear();
   if (yes) {
     allowedCopies_ = askedCopies_;
-    // The program finds the files it took along beside itself: an act naming one is allowed
-    // under that name too.
-    for (std::size_t i = 0; i < runActs; ++i) {
-      carried.push_back(acts[i]);
-      TOutsideAction moved = acts[i];
-      for (const std::string& f : askedCopies_) moved.Settings = Replaced(moved.Settings, f, folder + files::FileNamePart(f));
-      if (moved.Settings != acts[i].Settings) carried.push_back(moved);
-    }
+    allowedActs_.assign(acts.begin(), acts.begin() + static_cast<std::ptrdiff_t>(runActs));
   }
+  // Nothing is carried until the folder holds every file the program finds there.
   files::MakeDirs(folder + "Settings/");
-  trust::WriteCompiledAllowances(folder + "Settings/Trust.ini", carried);
+  trust::WriteCompiledAllowances(folder + "Settings/Trust.ini", std::vector<TOutsideAction>{});
   trustAsked_ = true;
   return yes;
+}
+
+bool TCompileJob::CarryTrust(const std::string& folder) {
+  // The compiled program's project is its "comp.mod" and its folder its own: the maker's
+  // folder, where his project reads and starts, is that folder there. What it starts is sealed
+  // as it lies now, once the compile has written everything the program finds beside itself.
+  return trust::WriteCompiledAllowances(folder + "Settings/Trust.ini", project_.MainPlatine(), folder, allowedActs_,
+                                        allowedCopies_);
 }

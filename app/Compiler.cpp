@@ -197,6 +197,8 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
     panel_.SetRunMode(false);
     panel_.ShowDesign(shown);
   }
+  AddLine(t + "Settings/trust.ini ... ");
+  AppendToLine(CarryTrust(t) ? "OK" : ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
   ui::Ui().SetBusyCursor(false);
   AddLine("");
   AddLine(ByLanguage("Fertig.", "Completed.", "Terminé."_a));

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Bauteil.h"
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -39,9 +41,13 @@ class TCompileJob {
   void CompileProject(const std::string& targetProgram);
   // Copies and logs the copy; a file the trust question listed is copied only when allowed.
   bool CopyFileLogged(const std::string& source, const std::string& target);
-  // The trust question for the program and the files it takes along (CompileTrust.cpp); writes
-  // the answer into the folder's "Settings/Trust.ini". True on Yes (or allowed before).
+  // The trust question for the program and the files it takes along (CompileTrust.cpp); the
+  // folder's "Settings/Trust.ini" carries nothing until CarryTrust. True on Yes (or allowed
+  // before).
   bool AskTrust(const std::string& folder);
+  // Once every file of the program is in the folder: the answer into its "Settings/Trust.ini",
+  // each allowed act as the compiled program will see it from its own folder.
+  bool CarryTrust(const std::string& folder);
   void CopyComponentFiles(TPlatine& board, const std::string& folder);
   void CopyPanelFiles(TDesign& design, const std::string& folder);
 
@@ -63,6 +69,8 @@ class TCompileJob {
   // The files the trust question listed, and those of them the user allowed.
   std::set<std::string> askedCopies_, allowedCopies_;
   bool trustAsked_ = false;
+  // The acts the maker allowed, as his project lists them.
+  std::vector<TOutsideAction> allowedActs_;
   TProject& project_;
   TPanelDocument& panel_;
 };

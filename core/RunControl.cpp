@@ -114,6 +114,8 @@ void TRunController::StartSimulation() {
                      ByLanguage("W\xE4hrend des Laufs:", "During the run:", "Pendant l'ex\xE9" "cution :"));
   try {
     devnotes::TCollect collect;
+    // A compiled program asks nobody: what it keeps idle is said among the run's notes.
+    trust::NoteKeptIdle();
     main_.SimStart();
   } catch (...) {
     devnotes::EndRun();

@@ -1,6 +1,7 @@
 #include "core/Trust.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -64,6 +65,7 @@ std::set<std::string> gOwnWrites;
 // While the project is being saved under another name: the file just written, which is the
 // project's own file as well (see CarryAllowances).
 std::string gSavedAs;
+std::string gProgramTree;
 
 std::string TrustFile() { return files::SettingsDir() + "Trust.ini"; }
 
@@ -518,8 +520,30 @@ bool Allow(const std::string& projectFile, const std::vector<TOutsideAction>& ac
   return true;
 }
 
+namespace {
+
+// The acts a compiled program kept idle at its last run start: the component's name and what
+// it would have done. Said on the terminal at once and in the run's notes (NoteKeptIdle).
+std::vector<std::pair<std::string, std::string>> gKeptIdle;
+
+// A compiled program's own folder as the rule compares folders: canonical, no closing slash.
+std::string ProgramTreeOf(const std::string& projectFile) {
+  const std::string file = Canonical(projectFile);
+  const std::size_t slash = file.find_last_of('/');
+  return slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : file.substr(0, slash);
+}
+
+void SayOnTerminal(const std::string& line) {
+  std::fprintf(stderr, "kelvanto: %s\n", AnsiToUtf8(Flat(line)).c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace
+
 bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled, const std::vector<TOutsideAction>& extra) {
   SetProjectFile(projectFile);
+  gProgramTree = compiled ? ProgramTreeOf(projectFile) : std::string();
+  gKeptIdle.clear();
   std::vector<TOutsideAction> actions;
   std::vector<TBauteil*> all;
   Gather(top, actions, all);
@@ -543,6 +567,30 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
     // An owner with one act refused is idle for all of them.
     for (const auto& a : actions)
       if (a.Owner && a.Owner->OutsideIdle) gAllowedActs.erase({a.Owner, ActionKey(a)});
+    // Nobody is asked here, so nothing is kept idle without a word: each act is said on the
+    // terminal as it was seen, and an idle one goes into the run's notes as well.
+    for (const auto& a : actions) {
+      const std::string who = a.Owner ? Label(*a.Owner) : std::string();
+      if (a.Owner && !a.Owner->OutsideIdle) {
+        SayOnTerminal(ByLanguage("wie beim Compilieren erlaubt"_a, "as allowed when it was compiled",
+                                 "comme autorisé à la compilation"_a) +
+                      " [" + who + "]: " + a.What);
+        continue;
+      }
+      const std::string why =
+          carried.count(ActionHash(a))
+              ? ByLanguage("bleibt untätig, weil ein anderes Vorhaben dieses Bauteils nicht erlaubt ist"_a,
+                           "stays idle because another act of this component is not allowed",
+                           "reste inactif, car une autre action de ce composant n'est pas autorisée"_a)
+              : ByLanguage("bleibt untätig: beim Compilieren nicht so erlaubt (abgelehnt, oder eine Datei oder ein "
+                           "Ordner, den es startet, hat sich seither geändert)"_a,
+                           "stays idle: not allowed so when it was compiled (refused, or a file or folder it starts "
+                           "has changed since)",
+                           "reste inactif : non autorisé ainsi à la compilation (refusé, ou un fichier ou un dossier "
+                           "qu'il lance a changé depuis)"_a);
+      SayOnTerminal(why + (who.empty() ? "" : " [" + who + "]") + ": " + a.What);
+      gKeptIdle.push_back({who, why + ": " + a.What});
+    }
     return every;
   }
   // What the project's earlier runs' programs wrote since is theirs: a remembered answer moves
@@ -576,6 +624,10 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
   return allowed;
 }
 
+void NoteKeptIdle() {
+  for (const auto& [who, text] : gKeptIdle) devnotes::Add(who, text);
+}
+
 bool WriteCompiledAllowances(const std::string& trustFile, const std::vector<TOutsideAction>& allowed) {
   std::set<std::string> hashes;
   for (const auto& a : allowed) hashes.insert(ActionHash(a));
@@ -590,6 +642,81 @@ bool WriteCompiledAllowances(const std::string& trustFile, const std::vector<TOu
   } catch (const EIniFileException&) {
     return false;
   }
+}
+
+namespace {
+
+// An act's lines as the carried answer compares them: the files it runs with their bytes'
+// digests, the folders it starts (by path; their digests are taken in the compiled folder) and
+// every other line in order.
+struct ActLines {
+  std::vector<std::string> rest;
+  std::set<std::string> runs;
+  std::set<std::string> folders;
+};
+
+ActLines LinesOf(const std::string& settings) {
+  ActLines out;
+  std::istringstream in(settings);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("runs ", 0) == 0) out.runs.insert(line);
+    else if (line.rfind("folder ", 0) == 0 && line.find(' ', 7) != std::string::npos)
+      out.folders.insert(AnsiToUtf8(line.substr(line.find(' ', 7) + 1)));
+    else out.rest.push_back(line);
+  }
+  return out;
+}
+
+// The compiled program's act is the one its maker allowed: the same lines, the same files with
+// the same bytes, and no folder beyond his act's and the program's own.
+bool SameAsAllowed(const ActLines& maker, const ActLines& compiled, const std::string& tree) {
+  if (maker.rest != compiled.rest || maker.runs != compiled.runs) return false;
+  return std::all_of(compiled.folders.begin(), compiled.folders.end(), [&](const std::string& f) {
+    return f == tree || Below(f, tree) || maker.folders.count(f) > 0;
+  });
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  if (from.empty()) return text;
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+  return text;
+}
+
+}  // namespace
+
+bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, const std::string& programFolder,
+                             const std::vector<TOutsideAction>& allowed, const std::set<std::string>& copies) {
+  // The acts as the compiled program lists them: its project is its "comp.mod", its folder its
+  // own, sealed as that folder is now that the compile has written every file there.
+  const std::string folder = files::WithSlash(programFolder);
+  const std::string projectBefore = gProjectFile, treeBefore = gProgramTree;
+  const auto runFoldersBefore = gRunFolders, ownWritesBefore = gOwnWrites;
+  gProjectFile = folder + "comp.mod";
+  gProgramTree = ProgramTreeOf(gProjectFile);
+  std::vector<TOutsideAction> there;
+  std::vector<TBauteil*> all;
+  Gather(board, there, all);
+  const std::string tree = gProgramTree;
+  gProjectFile = projectBefore;
+  gProgramTree = treeBefore;
+  gRunFolders = runFoldersBefore;
+  gOwnWrites = ownWritesBefore;
+
+  std::vector<TOutsideAction> carried;
+  for (const TOutsideAction& a : there) {
+    const ActLines lines = LinesOf(a.Settings);
+    const bool allowedSo = std::any_of(allowed.begin(), allowed.end(), [&](const TOutsideAction& m) {
+      return m.Owner == a.Owner && SameAsAllowed(LinesOf(m.Settings), lines, tree);
+    });
+    if (!allowedSo) continue;
+    carried.push_back(a);
+    // The program finds the files it took along beside itself: an act naming one is allowed
+    // under that name too.
+    TOutsideAction moved = a;
+    for (const std::string& f : copies) moved.Settings = Replaced(moved.Settings, f, folder + files::FileNamePart(f));
+    if (moved.Settings != a.Settings) carried.push_back(moved);
+  }
+  return WriteCompiledAllowances(trustFile, carried);
 }
 
 }  // namespace trust

@@ -6,8 +6,9 @@
 // the project file's path and bytes under the hash of exactly those settings and the component
 // at its place, so a changed project or setting, or a component added later, asks again. What a component does outside must be what it listed: an act
 // it did not list is refused even after Yes. A compiled program runs with the answer its maker
-// gave when compiling, and nothing more.
+// gave when compiling, judged in its own folder, and nothing more.
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,14 @@ bool AllowUserAct(const std::string& scope, const std::vector<TOutsideAction>& a
 
 // Before a run: asks (unless compiled or already allowed) and sets every object's OutsideIdle
 // accordingly. `extra` are actions of the program's windows (no owner). A compiled program
-// asks nothing: what its maker allowed at compile time (CompiledAllowancesFile) acts, the rest
-// stays idle. True when the run may act outside.
+// asks nothing: what its maker allowed at compile time (its settings folder's "Trust.ini") acts,
+// judged in its own folder (projectFile is its "comp.mod"), the rest stays idle; each act is
+// said on the terminal as it was seen. True when the run may act outside.
 bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled,
                     const std::vector<TOutsideAction>& extra = {});
+// The acts the last ApplyBeforeRun of a compiled program kept idle, into the run's notes (the
+// run start calls it once its collection is open).
+void NoteKeptIdle();
 
 // The run has stopped: what the programs it started wrote in the folders their starts cover is
 // their own work, and the next run does not ask for it (see StartedProgramsWork).
@@ -103,8 +108,12 @@ TOutsideAction ReadAction(const std::string& path);
 // A destination on another machine ("host:port"); none for this machine, unless another
 // account holds the port there (a listener, or with datagram a bound UDP socket).
 std::optional<TOutsideAction> NetworkAction(const std::string& host, int port, bool datagram = false);
-// "localhost" and numeric loopback addresses (127.0.0.0/8, ::1); every other name is another
-// machine, whatever it looks like.
+// A host judged by the address it reaches: "localhost", a loopback address (127.0.0.0/8, ::1),
+// an address of one of this machine's own interfaces, or the machine's own name or a name of
+// its hosts file that resolves to one of these now (as a connect would take it). Every other
+// name is another machine, whatever it looks like (a name server may answer otherwise at the
+// connect); so is one that does not resolve in time. The connect judges the address it
+// reaches again.
 bool IsThisMachine(const std::string& host);
 // A file the project may write without asking: inside its own folders (InsideOwnFolders), and
 // not in the folder of a program this or another project starts.
@@ -120,9 +129,19 @@ void GrantLoopback(const TBauteil& owner, const std::string& host, int port, boo
 // The object may contact host:port (this machine, or listed and allowed).
 bool MayContact(const TBauteil& owner, const std::string& host, int port);
 
-// The allowances a compiled program carries (its settings folder's "Trust.ini"), written by
-// the compile with the actions its maker allowed.
+// The allowances a compiled program carries (its settings folder's "Trust.ini"): exactly these
+// acts, as they stand.
 bool WriteCompiledAllowances(const std::string& trustFile, const std::vector<TOutsideAction>& allowed);
+// The same, written by the compile once every file of the program in programFolder is there:
+// each act of the board as the compiled program will list it (its project its "comp.mod", the
+// maker's project folder so its own folder), sealed there, carried when the maker allowed the
+// act of the same component as his project lists it - the same lines, every file it runs with
+// the same bytes, and no folder beyond his act's and the program's own. `copies` are the files
+// the compile took along: an act naming one is carried under its name in the program's folder
+// too. The program's own folder counts in no folder digest: whoever could change a file there
+// could change the program.
+bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, const std::string& programFolder,
+                             const std::vector<TOutsideAction>& allowed, const std::set<std::string>& copies);
 
 // The files the program reads and writes on its own account beside a project (its values
 // file): regular files only, never through a link, in both directions. Reading gives "" for a

@@ -1,6 +1,8 @@
 #include <arpa/inet.h>
+#include <netinet/in.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -52,6 +54,9 @@ bool MayAct(const TBauteil& owner, const std::string& settings) {
 }
 
 namespace {
+// How long a host name's lookup may hold the question (a name server that is down).
+constexpr int kResolveMs = 3000;
+
 // The file a path reaches, every link on the way resolved: the question names it and the check
 // before the act compares it, so a folder link in the project ("start -> ~/.config/autostart")
 // is neither shown as a path inside the project nor allowed under one.
@@ -88,35 +93,47 @@ TOutsideAction WriteAction(const std::string& target) {
 
 TOutsideAction ReadAction(const std::string& path) { return FileAction("liest:"_a, "read", path); }
 
-bool IsThisMachine(const std::string& host) {
-  // Only what needs no name service: "localhost" and a numeric loopback address. Any other
-  // name, however it begins ("127.0.0.1.example.net"), may resolve to another machine.
+namespace {
+// The address (IPv4, network byte order) by which a host reaches this machine; nothing for
+// another machine. IPv6 loopback counts as IPv4's.
+std::optional<std::uint32_t> ThisMachineAddress(const std::string& host) {
   std::string h = host;
   while (!h.empty() && h.front() == ' ') h.erase(h.begin());
   while (!h.empty() && h.back() == ' ') h.pop_back();
   h = Lower(h);
-  if (h.empty() || h == "localhost") return true;
+  const std::uint32_t loopback = htonl(INADDR_LOOPBACK);
+  if (h.empty() || h == "localhost") return loopback;
   if (h.size() > 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
   in_addr v4{};
-  if (::inet_pton(AF_INET, h.c_str(), &v4) == 1) {
-    const std::uint32_t a = ntohl(v4.s_addr);
-    return (a >> 24) == 127 || a == 0;  // 0.0.0.0 reaches this machine too
-  }
+  if (::inet_pton(AF_INET, h.c_str(), &v4) == 1)
+    return net::IsThisMachineAddress(v4.s_addr) ? std::optional<std::uint32_t>(v4.s_addr) : std::nullopt;
   in6_addr v6{};
   if (::inet_pton(AF_INET6, h.c_str(), &v6) == 1) {
-    if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
-    if (IN6_IS_ADDR_V4MAPPED(&v6)) return v6.s6_addr[12] == 127;
+    if (IN6_IS_ADDR_LOOPBACK(&v6)) return loopback;
+    if (!IN6_IS_ADDR_V4MAPPED(&v6)) return std::nullopt;
+    std::uint32_t mapped = 0;
+    std::memcpy(&mapped, &v6.s6_addr[12], 4);
+    return net::IsThisMachineAddress(mapped) ? std::optional<std::uint32_t>(mapped) : std::nullopt;
   }
-  return false;
+  // The machine's own name or one of its hosts file is judged by the address a connect would
+  // take now (many hosts files map the machine's own name to 127.0.1.1); the connect judges the
+  // address it reaches again. Any other name is a name server's to answer, which may answer
+  // otherwise at the connect: another machine, and nothing is looked up for it here.
+  if (!net::IsLocalName(h)) return std::nullopt;
+  const auto address = net::ResolveFirst(h, kResolveMs);
+  return address && net::IsThisMachineAddress(*address) ? address : std::nullopt;
 }
+}  // namespace
+
+bool IsThisMachine(const std::string& host) { return ThisMachineAddress(host).has_value(); }
 
 std::optional<TOutsideAction> NetworkAction(const std::string& host, int port, bool datagram) {
-  if (IsThisMachine(host)) {
+  if (const auto address = ThisMachineAddress(host)) {
     // A port of this machine that another account holds is another machine. Its owner is part
     // of the act: the answer holds for that account's program only.
     if (port < 1 || port > 65535) return std::nullopt;
     const auto transport = datagram ? net::TTransport::Udp : net::TTransport::Tcp;
-    const auto owner = net::LoopbackListenerUid(transport, static_cast<std::uint16_t>(port));
+    const auto owner = net::ListenerUid(transport, *address, static_cast<std::uint16_t>(port));
     if (!owner || !net::IsOtherAccount(*owner)) return std::nullopt;
     const std::string where = host + ":" + std::to_string(port);
     const std::string what =

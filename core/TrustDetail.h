@@ -19,6 +19,11 @@ extern std::set<std::pair<const TBauteil*, std::string>>& gAllowedActs;
 extern std::set<std::string> gRunFolders;
 extern std::set<std::string> gOwnWrites;
 extern std::string gSavedAs;
+// In a compiled program (and while the compile seals what it carries): the program's own
+// folder (canonical, UTF-8). It holds the program itself, so whoever could change a file there
+// could change the program: no folder digest counts it, and what the program writes there
+// (its settings, its data) never makes a start another act.
+extern std::string gProgramTree;
 
 // Trust.cpp: the settings file the answers are kept in, an act's key at its object's place,
 // names and texts as the rule compares and shows them.

@@ -134,6 +134,7 @@ bool SystemFolder(const struct stat& st, const std::string& folder) {
 // not count (they change with the system, not with a project). kRefused beyond the bounds, and
 // in `why` which bound: "entries N", "bytes N", "depth N" or "unreadable".
 std::string FolderDigest(const std::string& root, std::string& why, std::vector<std::string>* entries = nullptr) {
+  if (!gProgramTree.empty() && (root == gProgramTree || Below(root, gProgramTree))) return "program";
   struct stat rst {};
   if (::stat(root.c_str(), &rst) != 0 || !S_ISDIR(rst.st_mode)) return "-";
   // The tree is walked whole before any file is read: one beyond the bounds reads nothing.
@@ -186,7 +187,7 @@ std::string FolderDigest(const std::string& root, std::string& why, std::vector<
     std::vector<std::pair<std::string, std::string>> inner;
     for (const std::string& name : names) {
       const std::string path = base + name;
-      if (gOwnWrites.count(path) || path == gSavedAs || (!ownProject.empty() && (path == ownProject || Lower(path) == ownValues)))
+      if (gOwnWrites.count(path) || path == gSavedAs || path == gProgramTree || (!ownProject.empty() && (path == ownProject || Lower(path) == ownValues)))
         continue;
       struct stat lst {}, st {};
       if (::lstat(path.c_str(), &lst) != 0) continue;  // gone meanwhile

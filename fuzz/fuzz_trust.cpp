@@ -37,6 +37,7 @@
 // TCP client's host "kel-local" is a listener on this machine, "kel-lookalike" a host name
 // that only looks local, "kel-other-account" a listener on this machine of another account.
 #include <fcntl.h>
+#include <ifaddrs.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -170,20 +171,35 @@ void RemapHost(TBauteil& o) {
   }
 }
 
-// A numeric loopback address or "localhost", decided without the name service.
+// This machine as a user knows it: "localhost", a numeric address of its loopback or of one of
+// its own interfaces, or its own host name where that resolves to one of these.
 bool Loopback(const std::string& host) {
   if (host == "localhost") return true;
+  auto local = [](const addrinfo* res) {
+    if (res->ai_family == AF_INET6)
+      return IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(res->ai_addr)->sin6_addr) != 0;
+    if (res->ai_family != AF_INET) return false;
+    const in_addr_t a = reinterpret_cast<const sockaddr_in*>(res->ai_addr)->sin_addr.s_addr;
+    if ((ntohl(a) >> 24) == 127 || a == 0) return true;
+    bool own = false;
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return false;
+    for (const ifaddrs* i = list; i; i = i->ifa_next)
+      if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET)
+        own = own || reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr == a;
+    ::freeifaddrs(list);
+    return own;
+  };
+  char name[256] = {};
+  const bool ownName = ::gethostname(name, sizeof name - 1) == 0 && host == name;
   addrinfo hints{};
-  hints.ai_flags = AI_NUMERICHOST;
+  hints.ai_flags = ownName ? 0 : AI_NUMERICHOST;
+  if (ownName) hints.ai_family = AF_INET;
   addrinfo* res = nullptr;
   if (::getaddrinfo(host.c_str(), nullptr, &hints, &res) != 0) return false;
-  bool local = false;
-  if (res->ai_family == AF_INET)
-    local = (ntohl(reinterpret_cast<const sockaddr_in*>(res->ai_addr)->sin_addr.s_addr) >> 24) == 127;
-  else if (res->ai_family == AF_INET6)
-    local = IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(res->ai_addr)->sin6_addr);
+  const bool here = local(res);
   ::freeaddrinfo(res);
-  return local;
+  return here;
 }
 
 // The listener on this machine answers: what was allowed without a question is really here.

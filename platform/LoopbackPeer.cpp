@@ -1,20 +1,29 @@
 #include "platform/LoopbackPeer.h"
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 namespace net {
 
@@ -124,6 +133,53 @@ bool TakesLoopback(const End& e) {
   return b[10] == 0xFF && b[11] == 0xFF && (b[12] == 127 || (b[12] == 0 && b[13] == 0 && b[14] == 0 && b[15] == 0));
 }
 
+// The IPv4 addresses of this machine's own interfaces (network byte order), as they are now.
+std::vector<std::uint32_t> OwnAddresses() {
+  std::vector<std::uint32_t> out;
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return out;
+  for (const ifaddrs* i = list; i; i = i->ifa_next)
+    if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET)
+      out.push_back(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
+  ::freeifaddrs(list);
+  return out;
+}
+
+bool IsLoopbackAddress(std::uint32_t address) { return (ntohl(address) >> 24) == 127 || address == 0; }
+
+// A peer on this machine: a loopback address, or one of its own interfaces' (IPv4 or mapped).
+bool IsThisMachinePeer(const sockaddr_storage& a) {
+  if (IsLoopback(a)) return true;
+  if (a.ss_family == AF_INET) return IsThisMachineAddress(reinterpret_cast<const sockaddr_in&>(a).sin_addr.s_addr);
+  if (a.ss_family == AF_INET6) {
+    const in6_addr& x = reinterpret_cast<const sockaddr_in6&>(a).sin6_addr;
+    if (!IN6_IS_ADDR_V4MAPPED(&x)) return false;
+    std::uint32_t v4 = 0;
+    std::memcpy(&v4, &x.s6_addr[12], 4);
+    return IsThisMachineAddress(v4);
+  }
+  return false;
+}
+
+// A socket bound there takes what is sent to the address (IPv4, network byte order) of this
+// machine: that address itself or the wildcard (v4-mapped forms included).
+bool TakesAddress(const End& e, std::uint32_t address) {
+  const auto b = Bytes(e);
+  unsigned char want[4];
+  std::memcpy(want, &address, 4);
+  const auto wildOr = [&](const unsigned char* v) {
+    return (v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0) || std::memcmp(v, want, 4) == 0;
+  };
+  if (e.count == 1) return wildOr(b.data());
+  bool zero10 = true, zeroAll = true;
+  for (int i = 0; i < 16; ++i) {
+    if (i < 10) zero10 = zero10 && b[static_cast<std::size_t>(i)] == 0;
+    zeroAll = zeroAll && b[static_cast<std::size_t>(i)] == 0;
+  }
+  if (zeroAll) return true;  // ::
+  return zero10 && b[10] == 0xFF && b[11] == 0xFF && wildOr(b.data() + 12);
+}
+
 // Calls each(local, remote, state, uid) for every socket line of a table; false when the table
 // cannot be read. Lines that do not parse are skipped.
 template <class Each>
@@ -177,6 +233,92 @@ std::optional<uid_t> LoopbackListenerUid(TTransport transport, std::uint16_t por
   return owner;
 }
 
+std::optional<uid_t> ListenerUid(TTransport transport, std::uint32_t address, std::uint16_t port) {
+  if (IsLoopbackAddress(address)) return LoopbackListenerUid(transport, port);
+  if (auto faked = FromTable(transport, port)) return faked;
+  constexpr unsigned kListen = 0x0A;
+  std::optional<uid_t> owner;
+  auto each = [&](const End& local, const End&, unsigned long state, uid_t uid) {
+    if (local.port != port || !TakesAddress(local, address)) return false;
+    if (transport == TTransport::Tcp && state != kListen) return false;
+    if (!owner || IsOtherAccount(uid)) owner = uid;
+    return IsOtherAccount(uid);
+  };
+  const bool tcp = transport == TTransport::Tcp;
+  ForEachSocket(tcp ? "/proc/net/tcp" : "/proc/net/udp", 1, each);
+  if (!owner || !IsOtherAccount(*owner)) ForEachSocket(tcp ? "/proc/net/tcp6" : "/proc/net/udp6", 4, each);
+  return owner;
+}
+
+bool IsThisMachineAddress(std::uint32_t address) {
+  if (IsLoopbackAddress(address)) return true;
+  const auto own = OwnAddresses();
+  return std::find(own.begin(), own.end(), address) != own.end();
+}
+
+bool IsLocalName(const std::string& host) {
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  const std::string want = lower(host);
+  if (want.empty()) return false;
+  char own[256] = {};
+  if (::gethostname(own, sizeof own - 1) == 0 && lower(own) == want) return true;
+  std::FILE* f = std::fopen("/etc/hosts", "re");
+  if (!f) return false;
+  // "address name alias ..." with "#" comments; a line longer than the buffer is skipped whole
+  // (its rest would otherwise read as a line of its own).
+  char line[1024];
+  bool found = false, partial = false;
+  for (int lines = 0; !found && lines < 100000 && std::fgets(line, sizeof line, f); ++lines) {
+    const bool whole = std::strchr(line, '\n') != nullptr || std::feof(f);
+    const bool skip = partial || !whole;
+    partial = !whole;
+    if (skip) continue;
+    if (char* hash = std::strchr(line, '#')) *hash = '\0';
+    char* save = nullptr;
+    const char* first = ::strtok_r(line, " \t\r\n", &save);
+    if (!first) continue;
+    for (const char* name = ::strtok_r(nullptr, " \t\r\n", &save); name; name = ::strtok_r(nullptr, " \t\r\n", &save))
+      if (lower(name) == want) found = true;
+  }
+  std::fclose(f);
+  return found;
+}
+
+std::optional<std::uint32_t> ResolveFirst(const std::string& host, int timeoutMs) {
+  in_addr a{};
+  if (::inet_pton(AF_INET, host.c_str(), &a) == 1) return a.s_addr;
+  if (host.empty()) return std::nullopt;
+  // The resolver cannot be interrupted: it runs on a thread of its own, which outlives a wait
+  // that gave up on it.
+  struct Lookup {
+    std::mutex mu;
+    std::condition_variable cv;
+    bool done = false;
+    std::optional<std::uint32_t> address;
+  };
+  auto lookup = std::make_shared<Lookup>();
+  std::thread([lookup, host] {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* res = nullptr;
+    std::optional<std::uint32_t> found;
+    if (::getaddrinfo(host.c_str(), nullptr, &hints, &res) == 0 && res)
+      found = reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr.s_addr;
+    if (res) ::freeaddrinfo(res);
+    std::lock_guard<std::mutex> lock(lookup->mu);
+    lookup->address = found;
+    lookup->done = true;
+    lookup->cv.notify_all();
+  }).detach();
+  std::unique_lock<std::mutex> lock(lookup->mu);
+  lookup->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return lookup->done; });
+  return lookup->done ? lookup->address : std::nullopt;
+}
+
 void GrantOtherAccount(TTransport transport, std::uint16_t port, uid_t owner) {
   std::lock_guard<std::mutex> lock(gMu);
   ++gGrants[{transport, port, owner}];
@@ -205,8 +347,9 @@ bool MayReach(TTransport transport, std::uint16_t port, std::optional<uid_t> own
 }
 
 bool MayReachAddress(TTransport transport, std::uint32_t address, std::uint16_t port) {
-  if ((ntohl(address) >> 24) != 127 && address != 0) return true;  // 0.0.0.0 reaches this machine too
-  const std::optional<uid_t> owner = LoopbackListenerUid(transport, port);
+  // 0.0.0.0 and the machine's own interface addresses reach this machine too.
+  if (!IsThisMachineAddress(address)) return true;
+  const std::optional<uid_t> owner = ListenerUid(transport, address, port);
   // No owner means nobody holds the port - unless the kernel's table could not be read, and then
   // whoever holds it is not known to be ours (a datagram has no connection to check later).
   if (!owner && !FromTable(transport, port)) {
@@ -220,11 +363,14 @@ bool MayReachAddress(TTransport transport, std::uint32_t address, std::uint16_t 
 bool MayKeepConnection(int fd) {
   sockaddr_storage peer{};
   socklen_t pl = sizeof peer;
-  if (fd < 0 || ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) != 0 || !IsLoopback(peer)) return true;
+  if (fd < 0 || ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) != 0 || !IsThisMachinePeer(peer)) return true;
   End them;
   if (!FromSockaddr(peer, them)) return true;
   std::optional<uid_t> owner = LoopbackPeerUid(fd);
-  // A loopback peer whose socket is not in the table is not known to be ours.
+  // A peer on this machine whose socket is not in the table is not known to be ours.
+  if (!owner && peer.ss_family == AF_INET && !IsLoopback(peer))
+    owner = ListenerUid(TTransport::Tcp, reinterpret_cast<const sockaddr_in&>(peer).sin_addr.s_addr,
+                        static_cast<std::uint16_t>(them.port));
   if (!owner) owner = LoopbackListenerUid(TTransport::Tcp, static_cast<std::uint16_t>(them.port));
   if (!owner) return false;
   return MayReach(TTransport::Tcp, static_cast<std::uint16_t>(them.port), owner);
@@ -243,7 +389,7 @@ std::optional<uid_t> LoopbackPeerUid(int fd) {
   socklen_t ml = sizeof mine, pl = sizeof peer;
   if (fd < 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&mine), &ml) != 0 ||
       ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) != 0 || mine.ss_family != peer.ss_family ||
-      !IsLoopback(peer))
+      !IsThisMachinePeer(peer))
     return std::nullopt;
   End me, them;
   if (!FromSockaddr(mine, me) || !FromSockaddr(peer, them)) return std::nullopt;

@@ -33,6 +33,25 @@ std::optional<uid_t> LoopbackPeerUid(int fd);
 // socket holds the port or the table cannot be read.
 std::optional<uid_t> LoopbackListenerUid(TTransport transport, std::uint16_t port);
 
+// The same for what would take it at address (IPv4, network byte order) of this machine: for
+// a loopback address as above, for one of its own interfaces' addresses a socket bound there or
+// on the wildcard.
+std::optional<uid_t> ListenerUid(TTransport transport, std::uint32_t address, std::uint16_t port);
+
+// An address (IPv4, network byte order) that reaches this machine: a loopback address, the
+// wildcard, or an address of one of its own interfaces as they are now. Another account's
+// program listening on the wildcard is reached through each of them alike.
+bool IsThisMachineAddress(std::uint32_t address);
+
+// A name this machine's own settings give: its own host name, or one the hosts file lists.
+// Only such a name may count as this machine: a name server's answer may change between the
+// question and the connect.
+bool IsLocalName(const std::string& host);
+
+// The IPv4 address a name resolves to as a connect takes it (the resolver's first), or a dotted
+// number; nothing when it does not resolve within timeoutMs (the lookup then goes on alone).
+std::optional<std::uint32_t> ResolveFirst(const std::string& host, int timeoutMs);
+
 // True for an account other than the one the program runs under.
 bool IsOtherAccount(uid_t uid);
 
@@ -64,10 +83,10 @@ class TGrants {
 // Whether a client may reach a socket of owner at a loopback port (nothing: no socket there or
 // not on this machine, which the trust question decides elsewhere).
 bool MayReach(TTransport transport, std::uint16_t port, std::optional<uid_t> owner);
-// The check before a connect or send to address (IPv4, network byte order) at port: a
-// non-loopback address is not this check's to judge.
+// The check before a connect or send to address (IPv4, network byte order) at port: an
+// address of another machine is not this check's to judge.
 bool MayReachAddress(TTransport transport, std::uint32_t address, std::uint16_t port);
-// The check of a connected TCP socket.
+// The check of a connected TCP socket (a peer at a loopback address or one of this machine's).
 bool MayKeepConnection(int fd);
 
 // "127.0.0.1:39427" of an address in network byte order.

@@ -237,11 +237,10 @@ struct Sockets {
   std::string Refused;
 };
 
+// This machine: a loopback address, or (IPv4) one of its own interfaces' addresses, which reach
+// another account's listener on the wildcard just as well.
 bool IsLoopback(const curl_sockaddr& a) {
-  if (a.family == AF_INET) {
-    const auto& in = reinterpret_cast<const sockaddr_in&>(a.addr);
-    return (ntohl(in.sin_addr.s_addr) >> 24) == 127 || in.sin_addr.s_addr == 0;
-  }
+  if (a.family == AF_INET) return net::IsThisMachineAddress(reinterpret_cast<const sockaddr_in&>(a.addr).sin_addr.s_addr);
   if (a.family == AF_INET6) {
     const in6_addr& x = reinterpret_cast<const sockaddr_in6&>(a.addr).sin6_addr;
     return IN6_IS_ADDR_LOOPBACK(&x) || IN6_IS_ADDR_UNSPECIFIED(&x) || (IN6_IS_ADDR_V4MAPPED(&x) && x.s6_addr[12] == 127);
@@ -262,8 +261,9 @@ curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* a) {
   const int fd = ::socket(a->family, a->socktype | SOCK_CLOEXEC, a->protocol);
   if (fd < 0 || !IsLoopback(*a)) return fd < 0 ? CURL_SOCKET_BAD : fd;
   const std::uint16_t port = PortOf(*a);
-  const std::string where = "127.0.0.1:" + std::to_string(port);
-  if (!net::MayReach(net::TTransport::Tcp, port, net::LoopbackListenerUid(net::TTransport::Tcp, port))) {
+  const std::uint32_t v4 = a->family == AF_INET ? reinterpret_cast<const sockaddr_in&>(a->addr).sin_addr.s_addr : htonl(INADDR_LOOPBACK);
+  const std::string where = net::EndpointText(v4, port);
+  if (!net::MayReach(net::TTransport::Tcp, port, net::ListenerUid(net::TTransport::Tcp, v4, port))) {
     s->Refused = where;
     ::close(fd);
     return CURL_SOCKET_BAD;

@@ -505,31 +505,33 @@ TEST(TrustRoutes, CompileAsksListsItsCopiesAndTheProgramCarriesTheAnswer) {
   EXPECT_TRUE(Listed(rig.ui, 0, "copies into the program: " + key)) << rig.ui.Boxes[0].Text;
   EXPECT_TRUE(Listed(rig.ui, 0, "starts: /bin/sh")) << rig.ui.Boxes[0].Text;
   EXPECT_FALSE(files::FileExists(t + "id_rsa"));
-  // The compiled program: its settings folder is its own; no question, the starter idle.
-  const std::string carried = files::SettingsDir() + "Trust.ini";
-  ASSERT_TRUE(files::WriteAllAtomic(carried, *files::ReadAll(t + "Settings/Trust.ini")));
-  rig.project.CompiledMode = true;
-  auto* exe = Find<TBTEXE>(rig.project.MainPlatine());
-  {
-    example::ExampleRun run(rig);
-    EXPECT_EQ(rig.ui.Boxes.size(), 1u);
-    Fall(*exe, 0);
+  // The compiled program as it runs: its "comp.mod" from its own folder, which is its home (its
+  // settings folder its own); no question, the starter idle.
+  const std::string home = std::getenv("KELVANTO_HOME") ? std::getenv("KELVANTO_HOME") : "";
+  const auto compiledRun = [&](const std::function<void(ProjectRig&)>& step) {
+    ::setenv("KELVANTO_HOME", t.c_str(), 1);
+    {
+      ProjectRig program;
+      program.project.CompiledMode = true;
+      ASSERT_TRUE(program.project.LoadCompMod(t + "comp.mod"));
+      example::ExampleRun run(program);
+      EXPECT_TRUE(program.ui.Boxes.empty());
+      step(program);
+    }
+    ::setenv("KELVANTO_HOME", home.c_str(), 1);
+  };
+  compiledRun([&](ProjectRig& program) {
+    Fall(*Find<TBTEXE>(program.project.MainPlatine()), 0);
     EXPECT_TRUE(v.started.empty());
-  }
+  });
   // Yes: copied, and the program may do what was listed.
-  rig.project.CompiledMode = false;
-  files::RemoveFile(carried);
   rig.ui.Answers = {ui::idYes, ui::idYes};
   ASSERT_EQ(job.Compile(t, "tool"), t + "tool");
   EXPECT_EQ(Text(t + "id_rsa"), Text(key));
-  ASSERT_TRUE(files::WriteAllAtomic(carried, *files::ReadAll(t + "Settings/Trust.ini")));
-  rig.project.CompiledMode = true;
-  {
-    example::ExampleRun run(rig);
-    Fall(*exe, 0);
+  compiledRun([&](ProjectRig& program) {
+    Fall(*Find<TBTEXE>(program.project.MainPlatine()), 0);
     EXPECT_EQ(v.started, std::vector<std::string>{"/bin/sh"});
-  }
-  rig.project.CompiledMode = false;
+  });
   LanguageIndex = 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A program of another account on this machine: a forked child that becomes "nobody" (uid and
-// gid 65534) before it makes its socket, listens on (TCP) or binds (UDP) 127.0.0.1 at a free
-// port, and counts the connections and bytes that reach it until the test asks. The kernel's
+// gid 65534) before it makes its socket, listens on (TCP) or binds (UDP) 127.0.0.1 (or the
+// address given: the wildcard, an address of the machine's own) at a free port, and counts the connections and bytes that reach it until the test asks. The kernel's
 // socket table names the child's account as the socket's owner, as it would another user's
 // server. Needs root: Ok() is false otherwise.
 #include <arpa/inet.h>
@@ -22,10 +22,10 @@ class ForeignListener {
     long Bytes = 0;
   };
 
-  explicit ForeignListener(bool udp = false) {
+  explicit ForeignListener(bool udp = false, std::uint32_t address = htonl(INADDR_LOOPBACK)) {
     if (::geteuid() != 0 || ::pipe(up_) != 0 || ::pipe(release_) != 0) return;
     pid_ = ::fork();
-    if (pid_ == 0) Child(udp);
+    if (pid_ == 0) Child(udp, address);
     ::close(up_[1]);
     ::close(release_[0]);
     std::uint16_t port = 0;
@@ -53,14 +53,14 @@ class ForeignListener {
   }
 
  private:
-  [[noreturn]] void Child(bool udp) {
+  [[noreturn]] void Child(bool udp, std::uint32_t address) {
     ::close(up_[0]);
     ::close(release_[1]);
     if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(3);
     const int fd = ::socket(AF_INET, udp ? SOCK_DGRAM : SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_addr.s_addr = address;
     socklen_t len = sizeof a;
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || (!udp && ::listen(fd, 8) != 0) ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)

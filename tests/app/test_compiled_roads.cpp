@@ -1,0 +1,153 @@
+// A compiled program on its own road: compiled from the maker's project (the compile asks him),
+// then its "comp.mod" loaded from its own folder with that folder as its home, as the program
+// copy runs it, and run. What the maker allowed starts - a system program and his own script
+// beside the project - and nobody is asked; what it keeps idle is said in the run's notes.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/Compiler.h"
+#include "common/ExampleProject.h"
+#include "common/PrivateHome.h"
+#include "components/digital/Clocks.h"
+#include "components/strings/SystemComponents.h"
+#include "core/MainFlags.h"
+#include "core/Publics.h"
+#include "platform/Ansi.h"
+#include "platform/DeviceNotes.h"
+#include "platform/Files.h"
+#include "platform/ProgramStart.h"
+
+namespace {
+
+std::string Fresh(const std::string& name) {
+  const std::string d = files::TempDir() + name + "/";
+  std::filesystem::remove_all(d);
+  files::MakeDirs(d);
+  return d;
+}
+
+// The maker's project: one clock falling at every period, two program starts on it.
+struct MakerProject {
+  explicit MakerProject(const std::string& folder, const std::string& markers) {
+    TPlatine& b = rig.project.MainPlatine();
+    auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", 100, 200));
+    clock.N = 1;
+    auto& system = static_cast<TBTEXE&>(rig.Drop(b, "TBTEXE", 400, 100));
+    system.File = "/bin/touch";
+    system.Parameters = markers + "system.txt";
+    auto& own = static_cast<TBTEXE&>(rig.Drop(b, "TBTEXE", 400, 300));
+    own.File = "/bin/sh";
+    own.Parameters = folder + "tool.sh";
+    rig.Connect(b, clock.Output(0), system.Input(0));
+    rig.Connect(b, clock.Output(0), own.Input(0));
+    file = folder + "Roads.prj";
+  }
+  ProjectRig rig;
+  std::string file;
+};
+
+// The program copy as main() sets it up: its own folder as the program's and the settings
+// home, compiled mode on; the designer's again at the end.
+struct AsCompiledProgram {
+  explicit AsCompiledProgram(const std::string& folder) : programFolder(ProgramFolder) {
+    if (const char* h = std::getenv("KELVANTO_HOME")) home = h;
+    ProgramFolder = folder;
+    ::setenv("KELVANTO_HOME", folder.c_str(), 1);
+    ::CompiledMode = true;
+  }
+  ~AsCompiledProgram() {
+    ProgramFolder = programFolder;
+    ::setenv("KELVANTO_HOME", home.c_str(), 1);
+    ::CompiledMode = false;
+  }
+  std::string programFolder, home;
+};
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+TEST(CompiledRoads, StartsWhatItsMakerAllowedFromItsOwnFolderAndSaysWhatItKeepsIdle) {
+  UsePrivateHome();
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  const std::string maker = Fresh("roads_maker"), markers = Fresh("roads_markers");
+  ASSERT_TRUE(files::WriteAllAtomic(maker + "tool.sh", "#!/bin/sh\ndate > '" + markers + "script.txt'\n"));
+  const std::string source = maker + "prog";
+  ASSERT_TRUE(files::WriteAllAtomic(source, std::string("#!/bin/sh\nexit 0\n")));
+  // The compiled folder where the compiler proposes it: inside the maker's project folder.
+  const std::string t = TCompileJob::DefaultCompilePath(maker, maker + "Roads.prj");
+  {
+    MakerProject m(maker, markers);
+    ASSERT_TRUE(m.rig.project.SaveProject(m.file));
+    TCompileJob job(m.rig.project, m.rig.panel);
+    job.SourceProgram = source;
+    m.rig.ui.Answers = {ui::idYes};
+    ASSERT_EQ(job.Compile(t, "roads"), t + "roads");
+    ASSERT_EQ(m.rig.ui.Boxes.size(), 1u);
+    EXPECT_NE(m.rig.ui.Boxes[0].Text.find("/bin/touch"), std::string::npos) << m.rig.ui.Boxes[0].Text;
+    EXPECT_NE(m.rig.ui.Boxes[0].Text.find(maker + "tool.sh"), std::string::npos) << m.rig.ui.Boxes[0].Text;
+  }
+
+  // Run twice: what the program writes in its own folder while it runs (its settings and
+  // values at the stop) makes no start of the next run another act.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    files::RemoveFile(markers + "system.txt");
+    files::RemoveFile(markers + "script.txt");
+    AsCompiledProgram program(t);
+    ProjectRig compiled;
+    compiled.project.CompiledMode = true;
+    ASSERT_TRUE(compiled.project.LoadCompMod(t + "comp.mod"));
+    example::ExampleRun run(compiled);
+    ASSERT_TRUE(Running);
+    EXPECT_TRUE(devnotes::RunNotes().empty()) << devnotes::RunText();
+    // The started programs run on their own; the wait ends as soon as both wrote.
+    for (int i = 0; i < 3000 && !(Exists(markers + "system.txt") && Exists(markers + "script.txt")); ++i) {
+      run.Period();
+      ::poll(nullptr, 0, 5);
+    }
+    EXPECT_TRUE(Exists(markers + "system.txt"));
+    EXPECT_TRUE(Exists(markers + "script.txt"));
+    EXPECT_TRUE(compiled.ui.Boxes.empty());
+    run.Stop();
+    files::WriteAllAtomic(t + "Data/values.txt", std::string(round ? "2" : "1"));
+  }
+
+  // The script changed after the compile: that start stays idle, said in the run's notes and
+  // named there; the system program still starts, and still nobody is asked.
+  ASSERT_TRUE(files::WriteAllAtomic(maker + "tool.sh", "#!/bin/sh\ndate > '" + markers + "changed.txt'\n"));
+  files::RemoveFile(markers + "system.txt");
+  {
+    AsCompiledProgram program(t);
+    ProjectRig compiled;
+    compiled.project.CompiledMode = true;
+    ASSERT_TRUE(compiled.project.LoadCompMod(t + "comp.mod"));
+    example::ExampleRun run(compiled);
+    ASSERT_TRUE(Running);
+    TBTEXE* script = nullptr;
+    for (const auto& o : compiled.project.MainPlatine().Objects())
+      if (auto* e = dynamic_cast<TBTEXE*>(o.get()); e && e->File == "/bin/sh") script = e;
+    ASSERT_NE(script, nullptr);
+    EXPECT_TRUE(script->OutsideIdle);
+    const std::string notes = devnotes::RunText();
+    EXPECT_NE(notes.find("/bin/sh " + maker + "tool.sh"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("bleibt untätig"_a), std::string::npos) << notes;
+    EXPECT_EQ(notes.find("/bin/touch"), std::string::npos) << notes;
+    for (int i = 0; i < 3000 && !Exists(markers + "system.txt"); ++i) {
+      run.Period();
+      ::poll(nullptr, 0, 5);
+    }
+    EXPECT_TRUE(Exists(markers + "system.txt"));
+    EXPECT_FALSE(Exists(markers + "changed.txt"));
+    EXPECT_TRUE(compiled.ui.Boxes.empty());
+  }
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+}

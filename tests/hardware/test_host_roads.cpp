@@ -1,0 +1,254 @@
+// A host as users give it: the machine's own name (which the hosts file maps to a loopback
+// address) and the machine's own network address. Both are this machine, judged by the address
+// they reach: the user's own program there is reached without a question, another account's is
+// asked for as that account's program and reached after Yes, and never unasked through an
+// address that only looks like another machine's.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "HwFixture.h"
+#include "NetFixture.h"
+#include "core/Schaltung.h"
+#include "core/Trust.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/net/NetPools.h"
+#include "hardware/net/PureTcp.h"
+#include "platform/DeviceNotes.h"
+#include "platform/Files.h"
+#include "platform/ForeignListener.h"
+#include "platform/LoopbackPeer.h"
+
+namespace {
+
+std::string OwnName() {
+  char name[256] = {};
+  return ::gethostname(name, sizeof name - 1) == 0 ? std::string(name) : std::string();
+}
+
+// The address the name resolves to as a client's connect takes it.
+std::optional<std::uint32_t> Resolved(const std::string& name) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* res = nullptr;
+  if (name.empty() || ::getaddrinfo(name.c_str(), nullptr, &hints, &res) != 0 || !res) return std::nullopt;
+  const std::uint32_t a = reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr.s_addr;
+  ::freeaddrinfo(res);
+  return a;
+}
+
+// The machine's first IPv4 address that is not a loopback one.
+std::optional<std::uint32_t> OwnNetworkAddress() {
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return std::nullopt;
+  std::optional<std::uint32_t> out;
+  for (const ifaddrs* i = list; i && !out; i = i->ifa_next)
+    if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET) {
+      const std::uint32_t a = reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr;
+      if ((ntohl(a) >> 24) != 127) out = a;
+    }
+  ::freeifaddrs(list);
+  return out;
+}
+
+std::string Dotted(std::uint32_t a) {
+  char buf[INET_ADDRSTRLEN] = {};
+  in_addr in{};
+  in.s_addr = a;
+  ::inet_ntop(AF_INET, &in, buf, sizeof buf);
+  return buf;
+}
+
+// A listener of the test's own account on the address (the one the name reaches).
+class OwnListener {
+ public:
+  explicit OwnListener(std::uint32_t address) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = address;
+    socklen_t len = sizeof a;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 8) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      return;
+    port_ = ntohs(a.sin_port);
+  }
+  ~OwnListener() {
+    if (conn_ >= 0) ::close(conn_);
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OwnListener(const OwnListener&) = delete;
+  OwnListener& operator=(const OwnListener&) = delete;
+  std::uint16_t Port() const { return port_; }
+  // What the first connection sends, up to n bytes, waiting at most ms for them.
+  std::string Received(std::size_t n, int ms) {
+    pollfd p{fd_, POLLIN, 0};
+    if (conn_ < 0 && ::poll(&p, 1, ms) == 1) conn_ = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (conn_ < 0) return {};
+    return TestListener::Read(conn_, n, ms);
+  }
+
+ private:
+  int fd_ = -1, conn_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+class HostRoads : public NetTest {
+ protected:
+  void SetUp() override {
+    NetTest::SetUp();
+    devnotes::BeginRun("Start:", "Run:");
+    files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  }
+  void TearDown() override {
+    devnotes::EndRun();
+    files::RemoveFile(files::SettingsDir() + "Trust.ini");
+    NetTest::TearDown();
+  }
+  // A raw TCP device of a project at host:port, as the run starts it (question and all).
+  TPureTCP& Device(TPlatine& board, const std::string& host, std::uint16_t port) {
+    auto& h = Place<TBTHardware>(board, 100, 100, TBTHardware::CreateForInterface("TPureTCP"));
+    auto& t = *static_cast<TPureTCP*>(h.Interface());
+    t.Host = host;
+    t.TcpPort = port;
+    hw_ = &h;
+    return t;
+  }
+  void Start(TPlatine& board) {
+    trust::ApplyBeforeRun(board, "", false);
+    hw_->HardwareInterface()->SimPrepare();
+    hw_->SimStart();
+  }
+  bool Connects(TPureTCP& t) {
+    return WaitFor([&] {
+      clock.AdvanceMs(2);
+      t.MachEsJetzt();
+      return t.ClientConnected();
+    }, 30000);
+  }
+  static void Send(TPureTCP& t, const std::string& text) {
+    t.SetOutputText(0, text);
+    t.SetOutputValue(1, 5.0L);
+    t.MachEsJetzt();
+    t.SetOutputValue(1, 0.0L);
+    t.MachEsJetzt();
+  }
+  TBTHardware* hw_ = nullptr;
+};
+
+}  // namespace
+
+// The machine's own name: no question, and the user's own program there gets what is sent.
+// Another account's program at the same name is asked for as that account's, and Yes reaches it.
+TEST_F(HostRoads, TheMachinesOwnNameIsThisMachine) {
+  const std::string name = OwnName();
+  const auto address = Resolved(name);
+  if (!address) GTEST_SKIP() << "this machine cannot resolve its own name \"" << name << "\"";
+  if (!net::IsThisMachineAddress(*address))
+    GTEST_SKIP() << "the machine's own name \"" << name << "\" resolves to " << Dotted(*address) << ", not to this machine";
+
+  // Judged by the address, not by how the name looks; a name only a name server knows is
+  // another machine, whatever it resembles.
+  const struct {
+    std::string host;
+    bool here;
+  } hosts[] = {{name, true}, {"localhost", true}, {Dotted(*address), true},
+               {"127.0.0.1.kel-attacker.example", false}, {name + ".kel-attacker.example", false}};
+  for (const auto& h : hosts) EXPECT_EQ(trust::IsThisMachine(h.host), h.here) << h.host;
+
+  {
+    OwnListener mine(*address);
+    ASSERT_NE(mine.Port(), 0);
+    TPlatine board;
+    TPureTCP& t = Device(board, name, mine.Port());
+    Start(board);
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Boxes.front().Text;
+    ASSERT_TRUE(Connects(t));
+    Send(t, "hello\r");
+    EXPECT_EQ(mine.Received(6, 5000), "hello\r");
+    hw_->SimStop();
+  }
+  ClearNetPools();
+
+  ForeignListener other(false, *address);
+  if (!other.Ok()) return;  // another account needs root
+  {
+    TPlatine board;
+    TPureTCP& t = Device(board, name, other.Port());
+    ui.Answers = {ui::idYes};
+    Start(board);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("anderen Kontos auf diesem Rechner: " + name + ":" + std::to_string(other.Port())),
+              std::string::npos)
+        << ui.Boxes[0].Text;
+    ASSERT_TRUE(Connects(t));
+    Send(t, "asked\r");
+    hw_->SimStop();
+  }
+  const ForeignListener::Got got = other.Finish();
+  EXPECT_EQ(got.Connections, 1);
+  EXPECT_EQ(got.Bytes, 6);
+}
+
+// Another account's program listening on every address is reached through the machine's own
+// network address as well: that address is this machine, so the question names the account's
+// program, and unasked it gets not even a connection.
+TEST_F(HostRoads, TheMachinesOwnAddressIsThisMachineForTheOwnerCheck) {
+  const auto own = OwnNetworkAddress();
+  if (!own) GTEST_SKIP() << "this machine has no network address besides its loopback";
+  ForeignListener other(false, htonl(INADDR_ANY));
+  if (!other.Ok()) GTEST_SKIP() << "needs root to listen as another account";
+  const std::string host = Dotted(*own);
+
+  const auto act = trust::NetworkAction(host, other.Port());
+  ASSERT_TRUE(act);
+  EXPECT_NE(act->Settings.find("uid 65534"), std::string::npos) << act->Settings;
+  EXPECT_FALSE(net::MayReachAddress(net::TTransport::Tcp, *own, other.Port()));
+  {
+    TPureTCP t;
+    t.Host = host;
+    t.TcpPort = other.Port();
+    t.SimStart();
+    // Refused before the connect: the run's notes say so, and nothing connected meanwhile.
+    EXPECT_TRUE(WaitFor([&] {
+      clock.AdvanceMs(2);
+      Send(t, "contents of a 0600 file\r");
+      return !devnotes::RunNotes().empty();
+    }, 30000));
+    EXPECT_FALSE(t.ClientConnected());
+    const auto notes = devnotes::RunNotes();
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes[0].Text, RefusedPeerText(host + ":" + std::to_string(other.Port())));
+    t.SimStop();
+  }
+  ClearNetPools();
+  {
+    // Allowed for the run: the same client reaches it.
+    net::TGrants allowed;
+    allowed.Add(net::TTransport::Tcp, other.Port(), ForeignListener::kNobody);
+    TPureTCP t;
+    t.Host = host;
+    t.TcpPort = other.Port();
+    t.SimStart();
+    ASSERT_TRUE(WaitFor([&] {
+      clock.AdvanceMs(2);
+      t.MachEsJetzt();
+      return t.ClientConnected();
+    }, 30000));
+    Send(t, "hello\r");
+    t.SimStop();
+  }
+  const ForeignListener::Got got = other.Finish();
+  EXPECT_EQ(got.Connections, 1) << "only the allowed client came";
+  EXPECT_EQ(got.Bytes, 6);
+}
