@@ -12,6 +12,7 @@
 #include "core/Translator.h"
 #include "platform/Files.h"
 #include "platform/qt/QtStrings.h"
+#include "platform/qt/QtUiServices.h"
 
 THelpViewer::THelpViewer(const std::string& helpFolder, QWidget* parent)
     : QWidget(parent, Qt::Window), folder_(files::WithSlash(helpFolder)) {
@@ -53,9 +54,7 @@ void THelpViewer::ShowTopic(const std::string& file, int context) { ShowSection(
 void THelpViewer::ShowSection(const std::string& /*file*/, int context, const std::string& section) {
   Load(context, section);
   if (!isVisible()) PlaceOnScreen();
-  show();
-  raise();
-  activateWindow();
+  ShowWindowAgain(*this);
 }
 
 void THelpViewer::changeEvent(QEvent* e) {

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QStatusBar>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,7 +29,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cmath>
 
@@ -78,6 +84,7 @@
 #include "platform/UiServices.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtStrings.h"
+#include "platform/qt/QtUiServices.h"
 #include "platform/qt/SBEx.h"
 
 bool IsCompiledModeName(const std::string& executableName) {
@@ -348,6 +355,7 @@ void TForm1::InstallBoardView() {
 }
 
 TForm1::~TForm1() {
+  if (copyLock_ >= 0) ::close(copyLock_);
   SetNumberLanguage(-1);
   CloseHardwareLinks();
   if (g_midiAdministratorOwner == this) {
@@ -813,7 +821,13 @@ void TForm1::Trigger(const std::string& name) {
   else if (name == "Compilieren" || name == "tb_Compile") CompilierenClick();
   else if (name == "InternetUpdate1") InternetUpdate1Click();
   else if (name == "KeyStart") FPStart();
-  else if (name == "KeyStop") FPStop();
+  else if (name == "KeyStop") {
+    // Outside a run Esc gives up the wire being drawn, as the right button does.
+    if (!Running && !runLoop_->Controller().Preparing() && b.Mode == TPlatine::kModeWire && b.Dragging())
+      b.WireClick(TPlatine::kButtonRight, {0, 0});
+    else
+      FPStop();
+  }
   else if (name == "ToolButton15") call(Hooks.TextMode);
   else if (name.rfind("tb_Zoom", 0) == 0) {
     if (Hooks.Zoom) Hooks.Zoom(name);
@@ -869,8 +883,7 @@ void TForm1::BuildLibrary() {
 
 void TForm1::SB_SListClick() {
   ui::Ui().SetBusyCursor(true);
-  slist_->show();
-  slist_->raise();
+  ShowWindowAgain(*slist_);
   slist_->Clear();
   slist_->AddLine(Utf8ToAnsi(LanguageIndex == 1 ? "Components list" : LanguageIndex == 2 ? "Liste de composants" : "Stückliste"));
   slist_->AddLine("");
@@ -1020,6 +1033,8 @@ void TForm1::ShowFrontPanel() {
     panelView_->Place({x() + std::max(0, width() - panelView_->width() - 40), y() + 140, panelView_->width(),
                        panelView_->height()});
   KeepFrontPanelInView();
+  // Minimised, it would stay off the screen whatever shows it.
+  if (panelView_->isMinimized()) panelView_->setWindowState(panelView_->windowState() & ~Qt::WindowMinimized);
   panelView_->show();
   panelView_->raise();
 }
@@ -1143,6 +1158,7 @@ void TForm1::StartUp(const TCommandLine& cmd) {
     show();
   }
   settings_.Projects = ProjectFolder;
+  NoteOtherCopy();
   // The panel window where it was left.
   if (settings_.FPW > 0 && settings_.FPH > 0) panelView_->Place({settings_.FPX, settings_.FPY, settings_.FPW, settings_.FPH});
   const bool opened = cmd.Project.empty() || project_->OpenProject(cmd.Project);
@@ -1154,6 +1170,29 @@ void TForm1::StartUp(const TCommandLine& cmd) {
   // A project that could not be opened is not run. The run starts once the panel window is
   // on the screen, from the event loop, so that it never runs without its panel.
   if (cmd.RunOnStart && opened && !cmd.Project.empty()) StartWhenPanelShown(0);
+}
+
+// Two copies of the designer read and write one settings folder: what the one closed last
+// leaves is what the next start finds. Said once, beside the window, without holding anything.
+void TForm1::NoteOtherCopy() {
+  if (copyLock_ < 0) {
+    const std::string path = files::SettingsDir() + "Kelvanto.lock";
+    copyLock_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (copyLock_ < 0) return;
+  }
+  if (::flock(copyLock_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+  auto* box = new QMessageBox(QMessageBox::Information, "Kelvanto",
+                              ToQ(ByLanguage("Kelvanto l\xE4uft schon in einem anderen Fenster. Beide teilen sich die "
+                                             "Einstellungen: was zuletzt geschlossen wird, bestimmt sie.",
+                                             "Kelvanto is already running in another window. Both share the settings: "
+                                             "the one closed last decides them.",
+                                             "Kelvanto est d\xE9j\xE0 ouvert dans une autre fen\xEAtre. Les deux "
+                                             "partagent les r\xE9glages : celle ferm\xE9" "e en dernier les fixe.")),
+                              QMessageBox::Ok, this);
+  box->setObjectName("OtherCopyNote");
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  box->show();
 }
 
 void TForm1::StartWhenPanelShown(int tries) {

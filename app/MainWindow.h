@@ -102,7 +102,8 @@ class TForm1 : public QMainWindow {
 
   // ---- start-up and settings ---------------------------------------------------------------
   // Showing: options and bounds applied (maximized by default), the front panel shown, the
-  // command line's project opened and, with "/RUN", the run started.
+  // command line's project opened and, with "/RUN", the run started; a note when another copy
+  // of the designer runs with the same settings.
   void StartUp(const TCommandLine& cmd);
   const TMainSettings& Settings() const { return settings_; }
   // Gathers the options and bounds and writes them (not in compiled mode).
@@ -192,8 +193,12 @@ class TForm1 : public QMainWindow {
   void BindFrontPanel();
   int RunPanelPreview(TFrontplatte& f);
   void StartWhenPanelShown(int tries);
+  // Another copy of the designer runs with the same settings folder: a note says so.
+  void NoteOtherCopy();
 
   bool compiledMode_;
+  // Held while this copy runs: a second copy finds it taken (-1: none).
+  int copyLock_ = -1;
   TMainSettings settings_;
   // Freed in reverse order: the run first, then the project's boards, then the panel that
   // holds their elements, then the window that shows the panel.

@@ -332,7 +332,9 @@ bool TProject::ReadHeader(TReader& r) {
   }
 }
 
-ByteBuffer TProject::WriteProjectStream(bool macroFile) {
+ByteBuffer TProject::WriteProjectStream(bool macroFile) { return WriteStream(macroFile, false); }
+
+ByteBuffer TProject::WriteStream(bool macroFile, bool content) {
   TPlatine& board = macroFile ? *akt_ : *main_;
   ByteBuffer out;
   TWriter w(out);
@@ -347,9 +349,46 @@ ByteBuffer TProject::WriteProjectStream(bool macroFile) {
   board.writeToStream(w, false, true);
   if (panel_) {
     panel_->WriteDesignSection(w, board);
-    panel_->WriteWindowSection(w);
+    if (content)
+      panel_->WriteWindowContent(w);
+    else
+      panel_->WriteWindowSection(w);
   }
   return out;
+}
+
+ByteBuffer TProject::ContentState() {
+  const bool compMod = CompModMode;
+  CompModMode = false;
+  struct Back {
+    bool& flag;
+    bool value;
+    ~Back() { flag = value; }
+  } back{CompModMode, compMod};
+  return WriteStream(false, true);
+}
+
+void TProject::MarkUnchanged() {
+  try {
+    unchanged_ = ContentState();
+  } catch (const std::exception&) {
+    unchanged_.clear();  // a project that cannot be written counts as changed
+  }
+}
+
+bool TProject::Modified() {
+  try {
+    return ContentState() != unchanged_;
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
+void TProject::RunStarting() { unchangedAtRun_ = !Modified(); }
+
+void TProject::RunEnded() {
+  if (unchangedAtRun_) MarkUnchanged();
+  unchangedAtRun_ = false;
 }
 
 void TProject::ReadSections(TReader& r) {
@@ -411,6 +450,8 @@ bool TProject::SaveProject(const std::string& path) {
   trust::VouchFor(*main_);
   AddHistory(path);
   if (!IsShippedFile(path)) NoteOwnProjectFolder(files::FolderPart(path));
+  // A macro file of a macro's board holds only that board: the project stays as changed.
+  if (!macroFile || akt_ == main_.get()) MarkUnchanged();
   if (macroFile) {
     MakroFolder = files::FolderPart(path);
     if (OnMakroFolderChanged) OnMakroFolderChanged();
@@ -433,6 +474,7 @@ bool TProject::OpenProject(const std::string& path) {
   CompModMode = compMod;
   const std::string oldName = projectFile_;
   const std::string oldFolder = ProjectFolder;
+  const ByteBuffer unchangedBefore = unchanged_;
 
   Busy busy;
   NewProject();
@@ -462,6 +504,7 @@ bool TProject::OpenProject(const std::string& path) {
     main_->TidyAllWires();
     main_->SelectAll(false);
     if (panel_) panel_->AfterRead();
+    unchanged_ = unchangedBefore;
     return false;
   }
   // The backup opens as an untitled copy: a save asks for a name, and the next run's backup
@@ -477,11 +520,12 @@ bool TProject::OpenProject(const std::string& path) {
   if (!backup && !IsShippedFile(full)) NoteOwnProjectFolder(files::FolderPart(full));
   if (panel_) panel_->AfterRead();
   if (OnBoardsChanged) OnBoardsChanged();
+  MarkUnchanged();
   return true;
 }
 
 bool TProject::AskSave() {
-  if (main_->Count() == 0 || CompiledMode) return true;
+  if (main_->Count() == 0 || CompiledMode || !Modified()) return true;
   static const std::string t[3] = {"Möchten Sie die aktuelle Schaltung speichern?"_a, "Save changes?",
                                    "Sauvegarder modifications ?"};
   // Yes stays the answer of Enter on an example that came with the program too: its save is a
@@ -504,6 +548,7 @@ void TProject::NewProject() {
   if (panel_) panel_->Clear();
   SetProjectName("");
   if (OnBoardsChanged) OnBoardsChanged();
+  MarkUnchanged();
 }
 
 void TProject::New() {

@@ -34,6 +34,9 @@ class TProjectPanel {
   // The design section of the board's design (the main design, or a macro board's design).
   virtual void WriteDesignSection(TWriter& w, TPlatine& board) = 0;
   virtual void WriteWindowSection(TWriter& w) = 0;
+  // The window section as the save question compares it: without what the window manager or
+  // the viewer changes (placement, state, the tab shown).
+  virtual void WriteWindowContent(TWriter& w) { WriteWindowSection(w); }
   // After writing: the panel shows the design of the board shown again.
   virtual void AfterWrite() {}
   // Into the main design (its z-order restored), then the window section. A failing section
@@ -128,7 +131,14 @@ class TProject {
   bool SaveProject(const std::string& path);
   // Asks to save, then reads the file; a file that fails leaves the open project as it was.
   bool OpenProject(const std::string& path);
+  // Asks only when the project was changed since it was opened, saved or made new.
   bool AskSave();
+  // The project differs from what was last opened, saved or made new; where the windows stand
+  // and what a run did to the values of a project unchanged at its start do not count.
+  bool Modified();
+  // Around a run: a project unchanged at the start is unchanged after the stop.
+  void RunStarting();
+  void RunEnded();
   void NewProject();
   // The menu commands.
   void New();
@@ -188,6 +198,9 @@ class TProject {
   void WriteHistory();
   void MacroRefusal(const std::string& text);
   void ShowError(const std::string& text);
+  ByteBuffer WriteStream(bool macroFile, bool content);
+  ByteBuffer ContentState();
+  void MarkUnchanged();
 
   TProjectPanel* panel_;
   std::unique_ptr<TPlatine> main_;
@@ -195,4 +208,7 @@ class TProject {
   std::vector<TPlatine*> boards_;
   std::string projectFile_;
   std::array<std::string, 4> history_;
+  // The project as last opened, saved or made new, for the save question.
+  ByteBuffer unchanged_;
+  bool unchangedAtRun_ = false;
 };

@@ -180,6 +180,7 @@ void TRunController::AbandonStart() {
   host_.ShowStatus("---");
   host_.AfterRunTools();
   host_.RepaintBoard();
+  host_.RunEnded();
 }
 
 void TRunController::StopSimulation() {
@@ -220,6 +221,7 @@ void TRunController::StopSimulation() {
   host_.ApplyWebPublishMode();
   if (!host_.PanelAutoSave()) host_.ResetPanel();
   host_.PanelToFront();
+  host_.RunEnded();
   HoverPin = nullptr;
   if (!failure.empty() && ReportedFailures().insert(failure).second) host_.ShowError(failure);
 }

@@ -548,6 +548,10 @@ void TFrontplatte::ApplyWindowMode() {
     if ((o.Skalierbar && !o.FullScreen) || E)
       f |= (parentWidget() ? Qt::WindowFlags() : Qt::WindowMinimizeButtonHint) | Qt::WindowMaximizeButtonHint |
            Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    // A window that names none of its buttons is offered every one by the window manager, the
+    // minimise button too: so the owned panel names those it has, in run mode as well.
+    else if (parentWidget() && b != TPanelBorder::None)
+      f |= Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     if (windowFlags() == f) return;
     if (QWindow* native = windowHandle(); native && isVisible() && (windowFlags() & Qt::WindowType_Mask) ==
                                                                       (f & Qt::WindowType_Mask)) {

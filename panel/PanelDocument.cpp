@@ -164,6 +164,16 @@ void TPanelDocument::WriteWindowSection(TWriter& w) {
   Options.writeToStream(w);
 }
 
+void TPanelDocument::WriteWindowContent(TWriter& w) {
+  TPanelOptions o = Options;
+  o.TabCaptions.clear();
+  for (int i = 0; i < tabs_->count(); ++i) o.TabCaptions.push_back(FromQ(tabs_->tabText(i)));
+  o.Bounds = o.EditBounds = {};
+  o.WindowState = wsNormal;
+  o.TabIndex = 0;
+  o.writeToStream(w);
+}
+
 void TPanelDocument::AfterWrite() {
   if (shownBeforeWrite_) ShowDesign(shownBeforeWrite_);
   shownBeforeWrite_ = nullptr;

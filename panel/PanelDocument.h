@@ -68,6 +68,7 @@ class TPanelDocument : public TProjectPanel {
   void BeforeWrite(TPlatine& board, bool macroFile) override;
   void WriteDesignSection(TWriter& w, TPlatine& board) override;
   void WriteWindowSection(TWriter& w) override;
+  void WriteWindowContent(TWriter& w) override;
   void AfterWrite() override;
   void ReadDesignSection(TReader& r, int version) override;
   void ReadWindowSection(TReader& r, int version) override;

@@ -16,7 +16,12 @@ std::vector<TOutsideAction> TProjectRunHost::OutsideActions() const {
   return WebLink ? WebLink->OutsideActions() : std::vector<TOutsideAction>{};
 }
 
-void TProjectRunHost::SaveBackup() { project_.SaveBackup(); }
+void TProjectRunHost::SaveBackup() {
+  project_.RunStarting();
+  project_.SaveBackup();
+}
+
+void TProjectRunHost::RunEnded() { project_.RunEnded(); }
 
 void TProjectRunHost::LoadHardwareSettings() {
   ReadHardwareIni(project_.MainPlatine(), files::SettingsDir() + "HARDWARE.INI");
@@ -31,7 +36,10 @@ void TProjectRunHost::SavePanelDefaultSet(const std::string& projectFile) { pane
 void TProjectRunHost::ResetPanel() { panel_.ResetElements(); }
 
 void TProjectRunHost::EnterRunMode() {
-  TDesign* shown = panel_.DesignOf(*project_.AktPlatine());
+  // The run shows the main panel, whichever board's tab is open: a macro's design alone holds
+  // only that macro's elements (often none). The stop shows the board's design again.
+  TDesign* shown = panel_.MainDesign();
+  panel_.ShowDesign(shown);
   shown->Deselect(-1);
   shown->RestoreZOrder();
   panel_.SetRunMode(true);

@@ -17,14 +17,16 @@ class TProjectRunHost : public TRunHost {
   bool CompiledMode() const override;
   std::string ProjectFile() const override;
   std::vector<TOutsideAction> OutsideActions() const override;
+  // The backup, and whether the project is unchanged as the run starts.
   void SaveBackup() override;
+  void RunEnded() override;
   // Compiled program: "Settings\HARDWARE.INI" beside it into the main board's hardware.
   void LoadHardwareSettings() override;
   bool PanelAutoSave() const override;
   void LoadPanelDefaultSet(const std::string& projectFile) override;
   void SavePanelDefaultSet(const std::string& projectFile) override;
   void ResetPanel() override;
-  // The design of the board shown is deselected and restacked; every design leaves editing.
+  // The main design is shown, deselected and restacked; every design leaves editing.
   void EnterRunMode() override;
   void RefreshPanel() override;
   void LeaveRunMode() override;

@@ -57,7 +57,7 @@ void TBTBrowser::StartNavigation(const std::string& address, int kind) {
           case 1: b->Refresh(); break;
           case 3: b->GoForward(); break;
           case 4: b->GoBack(); break;
-          default: b->Navigate(address, true); break;
+          default: element->Open(address, true); break;
         }
       },
       Qt::QueuedConnection);
@@ -143,6 +143,7 @@ void TBTBrowser::OutsideActions(std::vector<TOutsideAction>& out) {
 // allowed it (or opening it is no act outside), and stays held otherwise.
 void TBTBrowser::SimStart() {
   lastUrl_.clear();
+  wasLoading_ = false;
   if (request_) request_->Cancelled = true;
   request_.reset();
   if (!browser_) return;
@@ -165,17 +166,24 @@ void TBTBrowser::Calculate() {
   if (!browser_ || InputCount() < 6 || OutputCount() < 3 || OutsideIdle) return;
   TBrowserView* b = browser_->Browser();
   if (!b) return;
-  if (b->Busy()) {
+  auto report = [&] {
     const std::string url = b->LocationURL();
-    if (!url.empty()) {
-      const std::string name = b->LocationName();
-      SetOutputString(2, url);
-      SetOutputString(1, name.empty() ? url : name);
-      browser_->CurrentAddress = url;
-    }
+    if (url.empty()) return;
+    const std::string name = b->LocationName();
+    SetOutputString(2, url);
+    SetOutputString(1, name.empty() ? url : name);
+    browser_->CurrentAddress = url;
+  };
+  if (browser_->Loading()) {
+    report();
+    wasLoading_ = true;
     SetOutputBool(0, true);
     return;
   }
+  // The title and the end of a load may come between two steps: the page as it stands at the
+  // end is what the outputs keep.
+  if (wasLoading_) report();
+  wasLoading_ = false;
   const std::string s = GetInputString(0);
   SetOutputBool(0, false);
   if (request_) {

@@ -157,5 +157,7 @@ class TBTBrowser : public TBTFront {
   TFP_Browser* browser_ = nullptr;
   std::string lastUrl_;
   bool lastRfr_ = false, lastNav_ = false, lastFwd_ = false, lastBck_ = false, lastHme_ = false;
+  // The last step saw a page loading: this one reports the page as its load ended.
+  bool wasLoading_ = false;
   std::shared_ptr<Request> request_;
 };

@@ -1,7 +1,9 @@
 #pragma once
 // What the web browser element needs of a browser: made as a child of the element, placed and
 // sized, navigate (optionally past the cache), refresh, forward, back, the busy state, the
-// address and title of the page shown. Every call is made in the GUI thread. The Qt WebEngine
+// address and title of the page shown. An engine may still be starting when the view is made
+// and lose an address sent then: such a view says it is not ready and calls its ready callback
+// once it can take one. Every call is made in the GUI thread. The Qt WebEngine
 // view is registered by the program at start (it lives in a library of its own, kept out of
 // the tests); without a registration the element shows no page and reports nothing.
 #include <QRect>
@@ -26,6 +28,9 @@ class TBrowserView {
   virtual bool Busy() const = 0;
   virtual std::string LocationURL() const = 0;
   virtual std::string LocationName() const = 0;
+  // Whether an address sent now is taken; a view that says no calls `ready` once it is.
+  virtual bool Ready() const { return true; }
+  virtual void SetOnReady(std::function<void()> ready) {}
 };
 
 // The one reading of an address the program loads as a page or judges: Qt's URL parser as

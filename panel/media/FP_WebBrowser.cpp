@@ -37,6 +37,8 @@ class FolderBoundView : public TBrowserView {
   bool Busy() const override { return view_->Busy(); }
   std::string LocationURL() const override { return view_->LocationURL(); }
   std::string LocationName() const override { return view_->LocationName(); }
+  bool Ready() const override { return view_->Ready(); }
+  void SetOnReady(std::function<void()> ready) override { view_->SetOnReady(std::move(ready)); }
 
  private:
   std::unique_ptr<TBrowserView> view_;
@@ -126,6 +128,7 @@ TFP_Browser::~TFP_Browser() { browser_.reset(); }
 
 void TFP_Browser::CreateBrowser() {
   browser_.reset();
+  waiting_ = false;
   if (!parentWidget()) return;
   if (CurrentAddress.empty()) CurrentAddress = HomeAddress;
   if (held_) return;
@@ -133,8 +136,28 @@ void TFP_Browser::CreateBrowser() {
   if (!browser_) return;
   const int fw = FrameWidth();
   browser_->SetGeometry(QRect(fw, fw, width() - 2 * fw, height() - 2 * fw));
-  browser_->Navigate(CurrentAddress, false);
+  browser_->SetOnReady([this] { SendWaiting(); });
+  Open(CurrentAddress, false);
 }
+
+// An address is taken as sent only when the browser could take it: one sent while its engine
+// starts may be lost, and the next address the circuit sends may come only when its input
+// changes.
+void TFP_Browser::Open(const std::string& address, bool bypassCache) {
+  if (!browser_) return;
+  waiting_ = true;
+  waitingAddress_ = address;
+  waitingBypass_ = bypassCache;
+  SendWaiting();
+}
+
+void TFP_Browser::SendWaiting() {
+  if (!waiting_ || !browser_ || !browser_->Ready()) return;
+  waiting_ = false;
+  browser_->Navigate(waitingAddress_, waitingBypass_);
+}
+
+bool TFP_Browser::Loading() const { return browser_ && (waiting_ || browser_->Busy()); }
 
 void TFP_Browser::LoadPage() {
   if (!held_) return;
@@ -147,6 +170,7 @@ void TFP_Browser::HoldPage() {
   if (held_) return;
   held_ = true;
   browser_.reset();
+  waiting_ = false;
   update();
 }
 

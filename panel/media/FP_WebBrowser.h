@@ -29,6 +29,11 @@ class TFP_Browser : public TFP_Element {
   void LoadPage();
   void HoldPage();
   bool PageHeld() const { return held_; }
+  // Opens an address: at once when the browser can take it, else the latest address asked for
+  // is opened as soon as it can. Nothing without a browser.
+  void Open(const std::string& address, bool bypassCache);
+  // A page is loading, or an address waits for the browser to take it.
+  bool Loading() const;
 
   void Paint(Canvas& c) override;
   int Eigenschaften() override;
@@ -40,6 +45,11 @@ class TFP_Browser : public TFP_Element {
   bool event(QEvent* e) override;
 
  private:
+  void SendWaiting();
   std::unique_ptr<TBrowserView> browser_;
   bool held_ = true;
+  // The address the browser is to open once it is ready.
+  bool waiting_ = false;
+  std::string waitingAddress_;
+  bool waitingBypass_ = false;
 };

@@ -247,3 +247,10 @@ std::optional<std::string> QtUiServices::PasswordQuery(const std::string& captio
   if (!ok) return std::nullopt;
   return FromQ(text);
 }
+
+void ShowWindowAgain(QWidget& w) {
+  if (w.isMinimized()) w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
+  w.show();
+  w.raise();
+  w.activateWindow();
+}

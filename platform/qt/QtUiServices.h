@@ -32,3 +32,7 @@ class QtUiServices : public ui::UiServices {
   std::optional<std::string> RunFileDialog(const ui::FileDialogSetup& setup, bool save);
   QWidget* parent_;
 };
+
+// A window its command brings back: out of the minimised state (show and raise leave a
+// minimised window where it is), on the screen and in front.
+void ShowWindowAgain(QWidget& w);

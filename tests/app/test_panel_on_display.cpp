@@ -8,9 +8,12 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QWindow>
+#include <functional>
 #include <QtGui/qguiapplication_platform.h>
 
+#include "app/HelpViewer.h"
 #include "app/MainWindow.h"
 #include "app/SList.h"
 #include "common/PrivateHome.h"
@@ -20,6 +23,7 @@
 #include "panel/Frontplatte.h"
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
+#include "platform/Help.h"
 #include "platform/ScriptedUi.h"
 // Last: its macros (None, Bool, Status) would clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -59,6 +63,22 @@ bool WaitMapped(Display* d, QWidget& w, int ms) {
     if (Mapped(d, w)) return true;
   }
   return false;
+}
+
+bool WaitUnmapped(Display* d, QWidget& w, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!Mapped(d, w)) return true;
+  }
+  return false;
+}
+
+// What the minimise button of the window's title bar asks of the window manager.
+void Iconify(Display* d, QWidget& w) {
+  XIconifyWindow(d, static_cast<Window>(w.winId()), DefaultScreen(d));
+  XFlush(d);
 }
 
 }  // namespace
@@ -147,5 +167,94 @@ TEST(PanelOnDisplay, MinimisingThePartsListLeavesTheMainWindowAndThePanel) {
   ASSERT_FALSE(Mapped(d, parts)) << "the window manager minimised the parts list";
   EXPECT_TRUE(MappedThroughout(d, w, 500)) << "the main window stays";
   EXPECT_TRUE(Mapped(d, panel)) << "the panel stays";
+  LanguageIndex = 0;
+}
+
+// A minimised parts list or help window comes back by its command (the menu item, F1): showing
+// and raising alone leave a minimised window where it is.
+TEST(PanelOnDisplay, AMinimisedPartsListAndHelpWindowComeBackByTheirCommands) {
+  Display* d = XDisplay();
+  if (QGuiApplication::platformName() != "xcb" || !d) GTEST_SKIP() << "needs an X11 display with a window manager";
+  UsePrivateHome();
+  InitTranslator();
+  LanguageIndex = 1;
+  ui::ScopedScriptedUi ui;
+  THelpViewer help(std::string(KEL_BUILD_DIR) + "/help");
+  SetHelpService(&help);
+  TForm1 w(false);
+  w.Project().SettingsIniPath = files::TempDir() + "EXPKEL.INI";
+  w.setGeometry(0, 0, 1000, 700);
+  w.show();
+  ASSERT_TRUE(WaitMapped(d, w, 5000));
+  QWidget& parts = w.SList();
+  struct Road {
+    const char* what;
+    QWidget& window;
+    std::function<void()> command;
+  } roads[] = {
+      {"parts list", parts, [&] { w.Action("Stueckliste")->trigger(); }},
+      {"help", help, [&] {
+         w.activateWindow();
+         (void)QTest::qWaitForWindowActive(&w);
+         QTest::keyClick(&w, Qt::Key_F1);
+       }},
+  };
+  for (Road& r : roads) {
+    SCOPED_TRACE(r.what);
+    r.command();
+    ASSERT_TRUE(WaitMapped(d, r.window, 5000));
+    Iconify(d, r.window);
+    ASSERT_TRUE(WaitUnmapped(d, r.window, 5000)) << "the window manager minimised it";
+    ASSERT_TRUE(Mapped(d, w)) << "alone";
+    r.command();
+    EXPECT_TRUE(WaitMapped(d, r.window, 5000)) << "back on the screen";
+    EXPECT_FALSE(r.window.isMinimized());
+  }
+  SetHelpService(nullptr);
+  LanguageIndex = 0;
+}
+
+// The panel belongs to the main window, and a window manager minimises a window with the one it
+// belongs to: the panel's own minimise took the whole program off a screen without a task bar,
+// with no way back. The panel offers no minimise, in edit mode and in run mode; the request is
+// answered by nothing, and the main window and the panel stay.
+TEST(PanelOnDisplay, ThePanelNeverTakesTheMainWindowOffTheScreen) {
+  Display* d = XDisplay();
+  if (QGuiApplication::platformName() != "xcb" || !d) GTEST_SKIP() << "needs an X11 display with a window manager";
+  UsePrivateHome();
+  InitTranslator();
+  LanguageIndex = 1;
+  ui::ScopedScriptedUi ui;
+  TForm1 w(false);
+  w.Project().SettingsIniPath = files::TempDir() + "EXPKEL.INI";
+  w.setGeometry(0, 0, 1000, 700);
+  w.show();
+  w.SetFastMode(false);
+  ASSERT_TRUE(WaitMapped(d, w, 5000));
+  w.ShowFrontPanel();
+  TFrontplatte& panel = w.PanelView();
+  ASSERT_TRUE(WaitMapped(d, panel, 5000));
+  QWidget& parts = w.SList();
+  for (bool run : {false, true}) {
+    SCOPED_TRACE(run ? "run mode" : "edit mode");
+    if (run) {
+      w.FPStart();
+      ASSERT_TRUE(Running);
+      ASSERT_TRUE(MappedThroughout(d, panel, 300));
+    }
+    w.Action("Stueckliste")->trigger();
+    ASSERT_TRUE(WaitMapped(d, parts, 5000));
+    Iconify(d, panel);
+    // The window manager answers in order: once the parts list, asked next, is minimised, the
+    // panel's request has had its answer.
+    Iconify(d, parts);
+    ASSERT_TRUE(WaitUnmapped(d, parts, 5000));
+    EXPECT_TRUE(Mapped(d, w)) << "the main window stays";
+    EXPECT_TRUE(Mapped(d, panel)) << "the panel stays";
+    EXPECT_FALSE(panel.isMinimized());
+    if (run) w.FPStop();
+    if (HasFailure()) break;
+  }
+  w.SetFastMode(true);
   LanguageIndex = 0;
 }

@@ -103,7 +103,7 @@ struct HostileFiles : ::testing::Test {
     EXPECT_EQ(project.WriteProjectStream(false), kept);
     EXPECT_EQ(project.ProjectFile(), dir + "kept.prj");
   }
-  // Opens with the save question answered No.
+  // Opens, a save question (should one come) answered No.
   bool Open(const std::string& path) {
     ui.Answers.push_back(ui::idNo);
     bool ok = project.OpenProject(path);
@@ -142,11 +142,12 @@ TEST_F(HostileFiles, SixtyFourNestedMacrosOpenAndRunDeeperOnesAreRefused) {
   for (int depth : {limits::kMaxMakroDepth + 1, 10000}) {
     ui.Boxes.clear();
     EXPECT_FALSE(Open(ProjectFile("deep.prj", NestedMakroSection(depth)))) << depth;
-    ASSERT_EQ(ui.Boxes.size(), 2u) << depth;
+    // No save question (the open project is saved and unchanged), only the error.
+    ASSERT_EQ(ui.Boxes.size(), 1u) << depth;
     // The plain refusal, then the one macro that stopped the load.
     const std::string refused = StreamError(StreamError::InvalidValue).what();
-    EXPECT_EQ(ui.Boxes[1].Text.substr(0, refused.size()), refused);
-    EXPECT_EQ(std::count(ui.Boxes[1].Text.begin(), ui.Boxes[1].Text.end(), '\r'), 1) << ui.Boxes[1].Text;
+    EXPECT_EQ(ui.Boxes[0].Text.substr(0, refused.size()), refused);
+    EXPECT_EQ(std::count(ui.Boxes[0].Text.begin(), ui.Boxes[0].Text.end(), '\r'), 1) << ui.Boxes[0].Text;
     ExpectKept();
   }
 }
@@ -292,9 +293,9 @@ TEST_F(HostileFiles, FoldersDevicesFifosAndUnreadableFilesAreNoFiles) {
     EXPECT_FALSE(files::ReadAll(path).has_value() && path != locked) << path;
     ui.Boxes.clear();
     EXPECT_FALSE(Open(path)) << path;
-    ASSERT_EQ(ui.Boxes.size(), 2u) << path;
-    EXPECT_TRUE(ui.Boxes[1].Text == "Cannot open file \"" + path + "\"." || ui.Boxes[1].Text == "File format mismatch!")
-        << ui.Boxes[1].Text;
+    ASSERT_EQ(ui.Boxes.size(), 1u) << path;  // the error alone: the open project is unchanged
+    EXPECT_TRUE(ui.Boxes[0].Text == "Cannot open file \"" + path + "\"." || ui.Boxes[0].Text == "File format mismatch!")
+        << ui.Boxes[0].Text;
     ExpectKept();
 
     ui.Boxes.clear();

@@ -168,11 +168,10 @@ TEST_F(ProjectTest, RejectedHeadersChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ui.Boxes.clear();
-    ui.Answers = {ui::idNo};  // the save question comes first
+    // Saved and unchanged: no save question comes first.
     Write(dir + "bad.prj", c.bytes);
     EXPECT_FALSE(project.OpenProject(dir + "bad.prj"));
-    ASSERT_EQ(ui.Boxes.size(), 2u);
-    ui.Boxes.erase(ui.Boxes.begin());
+    ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Caption, "Schaltung öffnen"_a);
     EXPECT_EQ(ui.Boxes[0].Text, "Falsches Dateiformat!");
     EXPECT_EQ(ui.Boxes[0].IconKind, ui::Icon::Error);
@@ -180,8 +179,9 @@ TEST_F(ProjectTest, RejectedHeadersChangeNothing) {
     EXPECT_EQ(project.MainPlatine().Count(), 8);
     EXPECT_EQ(panel.Title, "Anlage");
   }
-  // Also in the other languages.
+  // Also in the other languages, after a change.
   LanguageIndex = 1;
+  panel.Setting = 6;
   ui.Boxes.clear();
   ui.Answers = {ui::idNo};
   project.OpenProject(dir + "bad.prj");
@@ -221,12 +221,12 @@ TEST_F(ProjectTest, FilesThatFailPartWayLeaveTheOpenProjectAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ui.Boxes.clear();
-    ui.Answers = {ui::idNo};
     const std::string other = Folder();
     Write(other + "broken.prj", c.bytes);
     EXPECT_FALSE(project.OpenProject(other + "broken.prj"));
-    ASSERT_EQ(ui.Boxes.size(), 2u);
-    ui.Boxes.erase(ui.Boxes.begin());
+    // Saved and unchanged, and unchanged still after the failed open: no save question.
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_FALSE(project.Modified());
     EXPECT_EQ(ui.Boxes[0].Text, c.message);
     EXPECT_EQ(ui.Boxes[0].IconKind, ui::Icon::Error);
     EXPECT_EQ(project.ProjectFile(), dir + "good.prj");
@@ -284,6 +284,48 @@ TEST_F(ProjectTest, SaveQuestionAndItsAnswers) {
   EXPECT_EQ(project.History()[1], "");
 }
 
+// The question comes only after a change since the project was opened, saved or made new: in
+// the circuit, the panel's design or its options, but not where the window stands; a run of an
+// unchanged project leaves it unchanged, one of a changed project leaves it changed.
+TEST_F(ProjectTest, TheSaveQuestionComesOnlyAfterAChange) {
+  Fill();
+  ASSERT_TRUE(project.SaveProject(dir + "Anlage.prj"));
+  auto asks = [&] {
+    ui.Boxes.clear();
+    ui.Answers = {ui::idCancel};
+    const bool mayGoOn = project.AskSave();
+    EXPECT_EQ(mayGoOn, ui.Boxes.empty());
+    return !ui.Boxes.empty();
+  };
+  EXPECT_FALSE(asks()) << "saved";
+  ui.Answers = {ui::idNo};
+  ASSERT_TRUE(project.OpenProject(dir + "Anlage.prj"));
+  EXPECT_FALSE(asks()) << "opened";
+  panel.Setting = 6;
+  EXPECT_TRUE(asks()) << "the panel's design changed";
+  panel.Setting = 5;
+  EXPECT_FALSE(asks()) << "changed back";
+  Place<TTestAnd>(project.MainPlatine(), 1100, 300);
+  EXPECT_TRUE(asks()) << "a component placed";
+  ASSERT_TRUE(project.SaveProject(dir + "Anlage.prj"));
+  EXPECT_FALSE(asks()) << "saved again";
+
+  // Around a run: what it did to the values is no change.
+  project.RunStarting();
+  panel.Setting = 7;
+  project.RunEnded();
+  EXPECT_FALSE(asks()) << "a run of an unchanged project";
+  panel.Title = "Anlage 2";
+  project.RunStarting();
+  project.RunEnded();
+  EXPECT_TRUE(asks()) << "a run of a changed project";
+
+  project.NewProject();
+  EXPECT_FALSE(asks()) << "new and empty";
+  Place<TTestAnd>(project.MainPlatine(), 300, 300);
+  EXPECT_TRUE(asks()) << "new with a component";
+}
+
 TEST_F(ProjectTest, AFailedSaveKeepsNameAndFileAndCancelsTheQuestion) {
   Fill();
   ASSERT_TRUE(project.SaveProject(dir + "keep.prj"));
@@ -294,8 +336,10 @@ TEST_F(ProjectTest, AFailedSaveKeepsNameAndFileAndCancelsTheQuestion) {
   EXPECT_EQ(ui.Boxes[0].IconKind, ui::Icon::Error);
   EXPECT_EQ(project.ProjectFile(), dir + "keep.prj");
 
-  // The question's Yes saves under the name; when that fails the new project does not come.
+  // After a change, the question's Yes saves under the name; when that fails the new project
+  // does not come.
   project.SetProjectName(dir + "no/such/folder/x.prj");
+  panel.Setting = 6;
   ui.Answers = {ui::idYes};
   project.New();
   EXPECT_EQ(project.MainPlatine().Count(), 8);

@@ -26,16 +26,27 @@ struct FakeView : TBrowserView {
   bool Busy() const override { return busy; }
   std::string LocationURL() const override { return url; }
   std::string LocationName() const override { return title; }
+  bool Ready() const override { return ready; }
+  void SetOnReady(std::function<void()> f) override { onReady = std::move(f); }
+  // The engine has started: what is sent from now on is taken.
+  void BecomeReady() {
+    ready = true;
+    if (onReady) onReady();
+  }
   QRect rect;
   std::vector<std::string> calls;
   bool busy = false;
+  // An engine that is still starting loses, without a word, every address sent to it.
+  bool ready = true;
+  std::function<void()> onReady;
   std::string url, title;
 };
 
 struct FakeFactory {
-  FakeFactory() {
-    SetBrowserViewFactory([this](QWidget*) {
+  explicit FakeFactory(bool ready = true) {
+    SetBrowserViewFactory([this, ready](QWidget*) {
       auto v = std::make_unique<FakeView>();
+      v->ready = ready;
       last = v.get();
       return v;
     });
@@ -115,6 +126,103 @@ TEST(Browser, NavigationBusyAndTitle) {
   url.Text = "http://127.0.0.1/b.html";
   step();
   EXPECT_EQ(v.calls.back(), "nav! http://127.0.0.1/b.html");
+}
+
+// A browser whose engine is still starting when the run begins: the first page and the
+// addresses the circuit sends meanwhile are not lost. The latest one loads once the engine can
+// take it, and "/BSY" stays high until then.
+TEST(Browser, TheLatestAddressLoadsOnceTheEngineIsReady) {
+  FakeFactory f(false);
+  ProjectRig rig;
+  TPlatine& b = rig.project.MainPlatine();
+  auto& www = static_cast<TBTBrowser&>(rig.Drop(b, "TBTBrowser", 300, 300));
+  ASSERT_NE(www.Element(), nullptr);
+  www.Element()->HomeAddress = www.Element()->CurrentAddress = "about:blank";
+  TBauteilPin url, rfr, nav, fwd, bck, hme;
+  url.SetName("$");
+  TBauteilPin* pins[] = {&url, &rfr, &nav, &fwd, &bck, &hme};
+  for (int i = 0; i < 6; ++i) {
+    if (i) pins[i]->SetName("V"), pins[i]->Val = 5;
+    www.Input(i).Source = pins[i];
+  }
+  auto step = [&] {
+    www.Calculate();
+    QCoreApplication::processEvents();
+  };
+  www.SimStart();
+  ASSERT_NE(f.last, nullptr);
+  FakeView& v = *f.last;
+  for (const char* address : {"http://127.0.0.1/a.html", "http://127.0.0.1/b.html"}) {
+    url.Text = address;
+    step();
+    step();
+    EXPECT_EQ(www.Output(0).Val, 5) << address << ": waiting for the engine is busy";
+  }
+  EXPECT_TRUE(v.calls.empty());
+  // The first page goes when the engine can take it, then the circuit's latest address.
+  v.BecomeReady();
+  EXPECT_EQ(v.calls, std::vector<std::string>{"nav about:blank"});
+  step();
+  step();
+  EXPECT_EQ(v.calls, (std::vector<std::string>{"nav about:blank", "nav! http://127.0.0.1/b.html"}));
+  EXPECT_EQ(www.Output(0).Val, 0);
+  // Taken once: a new address goes at once.
+  url.Text = "http://127.0.0.1/c.html";
+  step();
+  EXPECT_EQ(v.calls.back(), "nav! http://127.0.0.1/c.html");
+  EXPECT_EQ(v.calls.size(), 3u);
+
+  // A browser made again (the run's next start) waits for its own engine: its first page,
+  // the last one visited, loads when that engine is ready.
+  www.SimStop();
+  www.Element()->CurrentAddress = "http://127.0.0.1/c.html";
+  f.last = nullptr;
+  rig.ui.Answers = {ui::idYes};
+  trust::ApplyBeforeRun(b, "", false);
+  www.SimStart();
+  ASSERT_NE(f.last, nullptr);
+  FakeView& again = *f.last;
+  EXPECT_TRUE(again.calls.empty());
+  again.BecomeReady();
+  EXPECT_EQ(again.calls, std::vector<std::string>{"nav http://127.0.0.1/c.html"});
+  www.SimStop();
+}
+
+// An engine may give the page its title and end the load between two steps: the outputs keep
+// the page as it stood when the load ended, not as it was seen half-way.
+TEST(Browser, TheOutputsKeepThePageAsItsLoadEnded) {
+  FakeFactory f;
+  ProjectRig rig;
+  TPlatine& b = rig.project.MainPlatine();
+  auto& www = static_cast<TBTBrowser&>(rig.Drop(b, "TBTBrowser", 300, 300));
+  www.Element()->HomeAddress = www.Element()->CurrentAddress = "about:blank";
+  TBauteilPin url, rfr, nav, fwd, bck, hme;
+  url.SetName("$");
+  TBauteilPin* pins[] = {&url, &rfr, &nav, &fwd, &bck, &hme};
+  for (int i = 0; i < 6; ++i) {
+    if (i) pins[i]->SetName("V"), pins[i]->Val = 5;
+    www.Input(i).Source = pins[i];
+  }
+  www.SimStart();
+  ASSERT_NE(f.last, nullptr);
+  FakeView& v = *f.last;
+  v.busy = true;
+  v.url = "http://127.0.0.1/a.html";
+  v.title = "127.0.0.1/a.html";  // the engine's stand-in until the page names itself
+  www.Calculate();
+  EXPECT_EQ(www.Output(0).Val, 5);
+  EXPECT_EQ(www.Output(1).Text, "127.0.0.1/a.html");
+  v.title = "Seite A";
+  v.busy = false;
+  www.Calculate();
+  EXPECT_EQ(www.Output(0).Val, 0);
+  EXPECT_EQ(www.Output(1).Text, "Seite A");
+  EXPECT_EQ(www.Output(2).Text, "http://127.0.0.1/a.html");
+  // Afterwards the outputs stay as they are: a title the page sets itself later is not reported.
+  v.title = "changed by a script";
+  www.Calculate();
+  EXPECT_EQ(www.Output(1).Text, "Seite A");
+  www.SimStop();
 }
 
 TEST(Browser, RecordAndWebLink) {

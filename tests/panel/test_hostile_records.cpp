@@ -225,11 +225,11 @@ TEST(HostileRecords, PathsThatAreNoFileGiveAMessageAndKeepTheProject) {
   for (const std::string& path : {folder, std::string("/dev/zero"), fifo, locked, std::string("/proc/self/mem")}) {
     SCOPED_TRACE(path);
     rig.ui.Boxes.clear();
-    rig.ui.Answers = {ui::idNo};  // the open project is not saved first
+    // Saved and unchanged: no save question comes first.
     EXPECT_FALSE(rig.project.OpenProject(path));
     EXPECT_FALSE(rig.project.ImportMakro(path, true, rig.project.MainPlatine()));
-    ASSERT_EQ(rig.ui.Boxes.size(), 3u);
-    for (const auto& box : {rig.ui.Boxes[1], rig.ui.Boxes[2]})
+    ASSERT_EQ(rig.ui.Boxes.size(), 2u);
+    for (const auto& box : {rig.ui.Boxes[0], rig.ui.Boxes[1]})
       EXPECT_TRUE(box.Text == "Cannot open file \"" + path + "\"." || box.Text == "File format mismatch!") << box.Text;
     EXPECT_EQ(rig.project.ProjectFile(), rig.dir + "kept.prj");
     EXPECT_EQ(rig.panel.MainDesign()->ElementCount(), 1);

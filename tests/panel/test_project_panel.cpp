@@ -240,11 +240,11 @@ TEST(ProjectPanel, AFileWithAnUnknownElementClassLeavesTheProjectAsItWas) {
   *(it + static_cast<std::ptrdiff_t>(from.size()) - 1) = 'X';
   ASSERT_TRUE(files::WriteAllAtomic(rig.dir + "bad.prj", bad));
 
-  rig.ui.Answers = {ui::idNo};
+  // Saved and unchanged: no save question, only the error.
   EXPECT_FALSE(rig.project.OpenProject(rig.dir + "bad.prj"));
-  ASSERT_EQ(rig.ui.Boxes.size(), 2u);
-  EXPECT_EQ(rig.ui.Boxes[1].Text, EClassNotFound("TBeschriftunX").what());
-  EXPECT_EQ(rig.ui.Boxes[1].IconKind, ui::Icon::Error);
+  ASSERT_EQ(rig.ui.Boxes.size(), 1u);
+  EXPECT_EQ(rig.ui.Boxes[0].Text, EClassNotFound("TBeschriftunX").what());
+  EXPECT_EQ(rig.ui.Boxes[0].IconKind, ui::Icon::Error);
   EXPECT_EQ(rig.project.ProjectFile(), rig.dir + "good.prj");
   EXPECT_EQ(rig.panel.MainDesign()->ElementCount(), 2);
   ASSERT_TRUE(rig.project.SaveProject(rig.dir + "again.prj"));

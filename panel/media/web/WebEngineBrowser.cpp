@@ -9,6 +9,7 @@
 #include <QMimeDatabase>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -17,6 +18,7 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -142,7 +144,15 @@ class WebEngineView : public TBrowserView {
     view_->setPage(page);
     QObject::connect(view_, &QWebEngineView::loadStarted, view_, [this] { busy_ = true; });
     QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool) { busy_ = false; });
+    // The engine starts its processes with the view's first page: the empty one, which reaches
+    // nothing outside. What the element asks for goes once that page has come or gone.
+    QObject::connect(page, &QWebEnginePage::loadingChanged, view_, [this](const QWebEngineLoadingInfo& info) {
+      if (ready_ || info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
+      ready_ = true;
+      if (onReady_) onReady_();
+    });
     view_->show();
+    view_->load(QUrl(QStringLiteral("about:blank")));
   }
   // The page goes before its profile, and both before the handlers they hold unowned.
   ~WebEngineView() override {
@@ -163,6 +173,8 @@ class WebEngineView : public TBrowserView {
   void GoForward() override { view_->forward(); }
   void GoBack() override { view_->back(); }
   bool Busy() const override { return busy_; }
+  bool Ready() const override { return ready_; }
+  void SetOnReady(std::function<void()> ready) override { onReady_ = std::move(ready); }
   // A local page is reported by its file's address, as the project named it.
   std::string LocationURL() const override { return FromQ(FileOf(view_->url()).toString()); }
   std::string LocationName() const override { return FromQ(view_->title()); }
@@ -174,6 +186,8 @@ class WebEngineView : public TBrowserView {
   PageFiles files_;
   QWebEngineView* view_;
   bool busy_ = false;
+  bool ready_ = false;
+  std::function<void()> onReady_;
 };
 
 }  // namespace

@@ -1,0 +1,255 @@
+// Roads of the main window a user takes after the first one: F9 while a macro's tab is open runs
+// the main panel; the save question comes only after a change, not after opening, running or
+// previewing; Esc gives up the wire being drawn; a second copy of the designer says that it
+// shares the settings of the first.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/BoardView.h"
+#include "app/MainWindow.h"
+#include "common/PrivateHome.h"
+#include "common/TestFolders.h"
+#include "core/BT_Makro.h"
+#include "core/Iobt.h"
+#include "core/Project.h"
+#include "core/RunControl.h"
+#include "core/Schaltung.h"
+#include "core/Segment.h"
+#include "core/Translator.h"
+#include "panel/FP_Designer.h"
+#include "panel/Frontplatte.h"
+#include "panel/PanelDocument.h"
+#include "panel/dialogs/PreviewDlg.h"
+#include "panel/inputs/FP_Schalter.h"
+#include "platform/Files.h"
+#include "platform/ScriptedUi.h"
+
+namespace {
+
+// The half adder example as the build wrote it, copied into a folder of the test's: the user's
+// own file, which a save would rewrite.
+std::string HalfAdderCopy(const std::string& name) {
+  const auto bytes = files::ReadAll(std::string(KEL_BUILD_DIR) + "/Examples/Macro_half_adder.prj");
+  if (!bytes) return {};
+  const std::string path = testfolders::Folder(name) + "Macro_half_adder.prj";
+  return files::WriteAllAtomic(path, *bytes) ? path : std::string();
+}
+
+TMakro* FirstMacro(TPlatine& b) {
+  for (const auto& o : b.Objects())
+    if (auto* m = dynamic_cast<TMakro*>(o.get())) return m;
+  return nullptr;
+}
+
+template <class T>
+T* Child(QWidget& w, const char* name) {
+  for (T* c : w.findChildren<T*>())
+    if (c->objectName() == name) return c;
+  return nullptr;
+}
+
+struct Window {
+  ui::ScopedScriptedUi ui;
+  TForm1 w{false};
+  explicit Window(const std::string& name) {
+    UsePrivateHome();
+    InitTranslator();
+    LanguageIndex = 1;
+    w.Project().SettingsIniPath = testfolders::Folder(name) + "EXPKEL.INI";
+    w.setGeometry(0, 0, 1000, 700);
+    w.show();
+    w.SetFastMode(false);  // a fast run returns only at its end
+    w.activateWindow();
+    (void)QTest::qWaitForWindowActive(&w);  // best effort: the keys go to the window itself
+  }
+  ~Window() {
+    w.SetFastMode(true);
+    LanguageIndex = 0;
+  }
+  TPanelDocument& doc() { return *w.PanelView().Document(); }
+};
+
+}  // namespace
+
+// The example's text says: start with F9, and open the macro with a right click. A user who opened
+// the macro and then pressed F9 got a blank panel named after the macro; the run shows the main
+// panel with its switches, and the stop goes back to the macro's design for editing.
+TEST(MainWindowRoads, F9OnAMacrosTabRunsTheMainPanel) {
+  Window m("roads_macro_run");
+  const std::string file = HalfAdderCopy("roads_macro_run");
+  ASSERT_FALSE(file.empty());
+  ASSERT_TRUE(m.w.Project().OpenProject(file));
+  m.w.ShowFrontPanel();
+  TPlatine& main = m.w.Project().MainPlatine();
+  TMakro* macro = FirstMacro(main);
+  ASSERT_NE(macro, nullptr);
+  // Selected, then "Edit macro" of the board's menu.
+  main.SelectAll(false);
+  main.Select(macro, true);
+  m.w.BoardView().EditMakro();
+  ASSERT_EQ(m.w.Project().AktPlatine(), macro->InnerBoard());
+  TDesign* mainDesign = m.doc().MainDesign();
+  ASSERT_NE(m.doc().ActiveDesign(), mainDesign) << "the macro's tab shows the macro's design";
+
+  QTest::keyClick(&m.w, Qt::Key_F9);
+  ASSERT_TRUE(Running);
+  EXPECT_EQ(m.doc().ActiveDesign(), mainDesign);
+  EXPECT_EQ(m.w.PanelView().windowTitle().toStdString(), "Macro: half adder");
+  int switches = 0;
+  for (TFP_Element* e : mainDesign->Elements())
+    if (qobject_cast<TSchalter*>(e) && e->isVisible()) ++switches;
+  EXPECT_EQ(switches, 2) << "switches A and B on the screen";
+
+  QTest::keyClick(&m.w, Qt::Key_Escape);
+  EXPECT_FALSE(Running);
+  EXPECT_EQ(m.doc().ActiveDesign(), m.doc().DesignOf(*macro->InnerBoard()));
+}
+
+// "Save changes?" with Yes on Enter rewrote a project the user had only opened, run and looked at
+// in the print preview. Now the question comes only after a change, and then as before.
+TEST(MainWindowRoads, TheSaveQuestionComesOnlyAfterAChange) {
+  Window m("roads_save_question");
+  const std::string file = HalfAdderCopy("roads_save_question");
+  ASSERT_FALSE(file.empty());
+  const auto bytes = files::ReadAll(file);
+  ASSERT_TRUE(m.w.Project().OpenProject(file));
+  m.w.ShowFrontPanel();
+  auto questions = [&] {
+    int n = 0;
+    for (const auto& b : m.ui.Boxes) n += b.Text == "Save changes?";
+    return n;
+  };
+
+  // Run: F9, switch A flipped on the panel, Esc.
+  m.ui.Answers = {ui::idYes};  // a trust question, should the example ask one
+  QTest::keyClick(&m.w, Qt::Key_F9);
+  ASSERT_TRUE(Running);
+  TSchalter* a = nullptr;
+  for (TFP_Element* e : m.doc().MainDesign()->Elements())
+    if (auto* s = qobject_cast<TSchalter*>(e); s && !a) a = s;
+  ASSERT_NE(a, nullptr);
+  const QPoint centre = a->rect().center();
+  QWidget* target = a->childAt(centre) ? a->childAt(centre) : a;
+  QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(a, centre));
+  QTest::qWait(50);
+  QTest::keyClick(&m.w, Qt::Key_Escape);
+  ASSERT_FALSE(Running);
+  // The board's print preview and the panel's, each closed again.
+  TPreviewDlg& d = m.w.PreviewDlg();
+  for (const char* command : {"Drucken1", "Drucken2"}) {
+    bool shown = false;
+    QTimer::singleShot(0, &d, [&] {
+      shown = d.isVisible();
+      d.done(TPreviewDlg::kCancel);
+    });
+    m.w.Action(command)->trigger();
+    EXPECT_TRUE(shown) << command;
+  }
+  m.ui.Boxes.clear();
+  m.ui.Answers = {ui::idYes};  // Enter
+  m.w.Action("DateiNeuBtn")->trigger();
+  EXPECT_EQ(questions(), 0);
+  EXPECT_EQ(m.w.Project().MainPlatine().Count(), 0) << "the new project is there";
+  EXPECT_EQ(files::ReadAll(file), bytes) << "the user's file was not written";
+
+  // Opened again and changed (a component deleted): the question, and Cancel keeps it all.
+  m.ui.Answers.clear();
+  ASSERT_TRUE(m.w.Project().OpenProject(file));
+  TPlatine& b = m.w.Project().MainPlatine();
+  const int count = b.Count();
+  b.SelectAll(false);
+  b.Select(FirstMacro(b), true);
+  m.w.Action("Lschen1")->trigger();
+  ASSERT_LT(b.Count(), count);
+  m.ui.Boxes.clear();
+  m.ui.Answers = {ui::idCancel};
+  m.w.Action("DateiNeuBtn")->trigger();
+  EXPECT_EQ(questions(), 1);
+  EXPECT_LT(b.Count(), count);
+  EXPECT_GT(b.Count(), 0);
+  // A run of the changed project leaves it changed.
+  m.ui.Answers = {ui::idYes};
+  QTest::keyClick(&m.w, Qt::Key_F9);
+  ASSERT_TRUE(Running);
+  QTest::keyClick(&m.w, Qt::Key_Escape);
+  ASSERT_FALSE(Running);
+  m.ui.Boxes.clear();
+  m.ui.Answers = {ui::idNo};
+  m.w.Action("DateiNeuBtn")->trigger();
+  EXPECT_EQ(questions(), 1);
+  EXPECT_EQ(files::ReadAll(file), bytes);
+}
+
+// Esc while a wire is being drawn gives it up, as the right button does: the next click starts
+// a new wire where it is made instead of adding a piece from the old point. Wire mode stays.
+TEST(MainWindowRoads, EscGivesUpTheWireBeingDrawn) {
+  Window m("roads_wire_escape");
+  TBoardView& v = m.w.BoardView();
+  TPlatine& b = *v.Board();
+  QTest::mouseClick(m.w.Button("LineBtn"), Qt::LeftButton);
+  ASSERT_EQ(b.Mode, TPlatine::kModeWire);
+  auto dev = [&](int x, int y) {
+    const TPoint d = b.ToDevice(TPoint{x, y});
+    return QPoint(d.X, d.Y);
+  };
+  const QPoint start = dev(600, 600), elsewhere = dev(1200, 900);
+  QTest::mouseMove(&v, start);
+  QTest::mouseClick(&v, Qt::LeftButton, {}, start);
+  ASSERT_TRUE(b.Dragging());
+  QTest::mouseMove(&v, dev(1000, 600));
+  QTest::keyClick(&m.w, Qt::Key_Escape);
+  EXPECT_FALSE(b.Dragging());
+  EXPECT_EQ(b.Mode, TPlatine::kModeWire);
+  EXPECT_EQ(b.Count(), 0);
+  // The next click starts afresh: no piece from the old start point appears.
+  QTest::mouseMove(&v, elsewhere);
+  QTest::mouseClick(&v, Qt::LeftButton, {}, elsewhere);
+  EXPECT_TRUE(b.Dragging());
+  EXPECT_EQ(b.Count(), 0);
+  QTest::mouseClick(&v, Qt::RightButton, {}, elsewhere);
+  QTest::mouseClick(&v, Qt::RightButton, {}, elsewhere);
+  EXPECT_EQ(b.Mode, TPlatine::kModeSelect);
+}
+
+// A second copy started beside the first reads and writes the same settings; it says so in a
+// note that holds nothing up, in the user's language. The first copy says nothing, nor does a
+// copy started after the other one ended.
+TEST(MainWindowRoads, ASecondCopySaysThatItSharesTheSettings) {
+  UsePrivateHome();
+  InitTranslator();
+  ui::ScopedScriptedUi ui;
+  const struct {
+    int language;
+    const char* words;
+  } cases[] = {{0, "teilen sich die Einstellungen"}, {1, "share the settings"}, {2, "partagent les r"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    LanguageIndex = static_cast<std::uint8_t>(c.language);
+    auto first = std::make_unique<TForm1>(false);
+    first->StartUp(TCommandLine{});
+    EXPECT_EQ(Child<QMessageBox>(*first, "OtherCopyNote"), nullptr);
+    {
+      TForm1 second(false);
+      second.StartUp(TCommandLine{});
+      QMessageBox* note = Child<QMessageBox>(second, "OtherCopyNote");
+      ASSERT_NE(note, nullptr);
+      EXPECT_TRUE(note->isVisible());
+      EXPECT_FALSE(note->isModal());
+      EXPECT_NE(note->text().indexOf(QString::fromUtf8(c.words)), -1) << note->text().toStdString();
+      EXPECT_TRUE(ui.Boxes.empty());
+    }
+    first.reset();
+    TForm1 later(false);
+    later.StartUp(TCommandLine{});
+    EXPECT_EQ(Child<QMessageBox>(later, "OtherCopyNote"), nullptr);
+  }
+  LanguageIndex = 0;
+}
