@@ -182,12 +182,11 @@ void Set(TFP_Element* e, const std::string& value, const std::function<void(int)
     const std::size_t space = value.find(' ');
     const int turns = space == std::string::npos ? 1 : std::stoi(value.substr(space + 1));
     EXPECT_TRUE(up || value.rfind("down", 0) == 0) << value;
-    QWidget* target = r->Knopf() ? static_cast<QWidget*>(r->Knopf()) : r;
-    const QPointF at = QRectF(target->rect()).center();
+    const QPointF at = QRectF(r->rect()).center();
     for (int i = 0; i < turns; ++i) {
-      QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+      QWheelEvent wheel(at, r->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton, Qt::NoModifier,
                         Qt::NoScrollPhase, false);
-      QApplication::sendEvent(target, &wheel);
+      QApplication::sendEvent(r, &wheel);
       steps(5);
     }
   } else if (auto* sl = qobject_cast<TSlider*>(e)) {
@@ -268,7 +267,9 @@ class ExamplesShow : public ::testing::TestWithParam<std::size_t> {
     LanguageIndex = 0;
     ::setenv("KELVANTO_HOME", home_.c_str(), 1);
   }
-  static std::vector<std::string> Differences(const examples::Expectation& x, const std::function<void(TForm1&)>& alter);
+  // `copy`: the example opened from a copy of its English file there, not from the build's.
+  static std::vector<std::string> Differences(const examples::Expectation& x, const std::function<void(TForm1&)>& alter,
+                                              const std::string& copy = {});
   static std::unique_ptr<ui::ScopedScriptedUi> ui_;
   static std::unique_ptr<TForm1> w_;
   static std::string program_;
@@ -283,7 +284,7 @@ std::string ExamplesShow::home_;
 // example was opened in English, `alter`ed on its board (the mutation test's rewiring), started
 // with F9 and given its inputs, the first reading and then each change that follows.
 std::vector<std::string> ExamplesShow::Differences(const examples::Expectation& x,
-                                                   const std::function<void(TForm1&)>& alter) {
+                                                   const std::function<void(TForm1&)>& alter, const std::string& copy) {
   TForm1& w = *w_;
   TDesign& d = *w.Panel().MainDesign();
   std::vector<std::string> out;
@@ -291,7 +292,8 @@ std::vector<std::string> ExamplesShow::Differences(const examples::Expectation& 
   w.SetLanguage(1);
   ui_->Answers = {ui::idNo};
   w.Project().NewProject();
-  if (!w.Project().OpenProject(FileIn(x, 1))) return {"cannot open " + FileIn(x, 1)};
+  const std::string file = copy.empty() ? FileIn(x, 1) : copy;
+  if (!w.Project().OpenProject(file)) return {"cannot open " + file};
   if (alter) alter(w);
   ScopedFakeClock time;
   // A device that waits (a relay's settling time, a module's answer) sleeps on the test's
@@ -446,13 +448,18 @@ TEST_F(ExamplesRewired, ADisplayOnAnotherOutputFailsTheExpectation) {
   } cases[] = {
       {"15_Vergleicher.prj", "A>B", "A<B"},
       {"14_Addierer.prj", "S0", "S1"},
-      {"22_Zaehler_Familie.prj", "Decade counter (4 bit)", "Counter (16 bit)"},
+      {"25_Multiplexer_Demultiplexer.prj", "2-Channel Demultiplexer", "4-Channel Demultiplexer"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.example);
     const examples::Expectation* x = examples::ExpectationOf(c.example);
     ASSERT_NE(x, nullptr);
-    const auto rewired = Differences(*x, [&](TForm1& w) { SwapOnBoard(w, c.one, c.other); });
+    // A copy of its own: the altered board stays out of what the other tests open.
+    const std::string copy = files::TempDir() + "rewired_" + x->File[1];
+    const auto bytes = files::ReadAll(FileIn(*x, 1));
+    ASSERT_TRUE(bytes && files::WriteAllAtomic(copy, *bytes));
+    const auto rewired = Differences(*x, [&](TForm1& w) { SwapOnBoard(w, c.one, c.other); }, copy);
+    files::RemoveFile(copy);
     const bool caught = std::any_of(rewired.begin(), rewired.end(), [&](const std::string& d) {
       return d.find("\"" + std::string(c.one) + "\" shows") != std::string::npos ||
              d.find("\"" + std::string(c.other) + "\" shows") != std::string::npos;
@@ -461,24 +468,6 @@ TEST_F(ExamplesRewired, ADisplayOnAnotherOutputFailsTheExpectation) {
     // Nothing but the displays' values: the run itself went as the example's does.
     for (const std::string& d : rewired) EXPECT_NE(d.find(" shows \""), std::string::npos) << d;
   }
-}
-
-// TEMPDUMP
-TEST_P(ExamplesShow, TempDump) {
-  if (!std::getenv("KEL_DUMP")) GTEST_SKIP();
-  const examples::Expectation& x = examples::Expectations()[GetParam()];
-  TForm1& w = *w_;
-  TDesign& d = *w.Panel().MainDesign();
-  LanguageIndex = 1;
-  w.SetLanguage(1);
-  ui_->Answers = {ui::idNo};
-  w.Project().NewProject();
-  ASSERT_TRUE(w.Project().OpenProject(FileIn(x, 1)));
-  std::string s = std::string("DUMP ") + x.File[1] + "\n";
-  for (const auto& [e, text] : LabelsOf(d))
-    if (IsInput(e)) s += "  IN " + e->ClassName() + " [" + text + "]\n";
-  for (const auto& [l, v] : Readings(d)) s += "  SHOW [" + l + "] = " + v + "\n";
-  std::fputs(s.c_str(), stderr);
 }
 
 // Every example the build wrote has its expectation.
