@@ -47,12 +47,14 @@ std::string TCompileJob::DefaultCompilePath(const std::string& projectFolder, co
   // Only the part we add is lower case: the folders above belong to the user, and on a file
   // system that tells cases apart a lower-cased parent would be another folder.
   // An example's folder (the program's, even where it may be written) or one the user may not
-  // write to proposes the data folder instead.
+  // write to proposes the folder a save of the project starts in: the user's own, where the
+  // program is found again, not a hidden settings or data folder.
   std::string folder = projectFolder.empty() ? files::UserDir()
                        : IsShippedFolder(projectFolder) ||
                                (files::DirExists(projectFolder) && !files::WritableDir(projectFolder))
-                           ? DataFolder()
-                           : files::WithSlash(projectFolder);
+                           ? ProjectSaveFolder()
+                           : projectFolder;
+  folder = folder.empty() ? files::UserDir() : files::WithSlash(folder);
   return folder + LowerAnsi("Compilation_" + BaseName(projectFile)) + "/";
 }
 

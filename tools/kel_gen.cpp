@@ -162,6 +162,10 @@ bool ExpectationFits(ProjectRig& rig, const examples::Example& e, int l, const s
   };
   for (const examples::Setting& s : x->Set) ok = there(s.Label) && ok;
   for (const examples::Showing& s : x->Shows) ok = there(s.Label) && ok;
+  for (const examples::Then& t : x->Next) {
+    for (const examples::Setting& s : t.Set) ok = there(s.Label) && ok;
+    for (const examples::Showing& s : t.Shows) ok = there(s.Label) && ok;
+  }
   return ok;
 }
 

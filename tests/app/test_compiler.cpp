@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "app/Compiler.h"
@@ -18,6 +19,7 @@
 #include "core/Publics.h"
 #include "core/Registry.h"
 #include "core/Schaltung.h"
+#include "core/Shipped.h"
 #include "hardware/BT_Hardware.h"
 #include "hardware/FakeVendor.h"
 #include "hardware/vendor/io_Velleman.h"
@@ -312,4 +314,21 @@ TEST(Compiler, EveryLibraryThatCannotBeCopiedShowsTheError) {
     EXPECT_EQ(LinesEndingIn(job.StatusLines, "*** FEHLER ***"), errors) << c.what;
     EXPECT_EQ(job.StatusLines.back(), "Fertig.") << c.what;
   }
+}
+
+// An example compiles into the user's own folder, where a save of it starts, not into a hidden
+// settings or data folder the user does not see in a file manager.
+TEST(Compiler, AnExampleCompilesIntoTheUsersFolder) {
+  const std::string program = files::TempDir() + "compile_program/";
+  files::MakeDirs(program + "Examples/");
+  const std::string wasProgram = std::exchange(ProgramFolder, program);
+  const std::string wasProject = std::exchange(ProjectFolder, program + "Examples/");
+  const std::string path = TCompileJob::DefaultCompilePath(program + "Examples/", program + "Examples/Clocks.prj");
+  const std::string own = ProjectSaveFolder();
+  ProgramFolder = wasProgram;
+  ProjectFolder = wasProject;
+  std::filesystem::remove_all(program);
+  ASSERT_FALSE(own.empty());
+  EXPECT_EQ(path, files::WithSlash(own) + "compilation_clocks/");
+  EXPECT_EQ(path.find("/."), std::string::npos) << path;
 }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QWheelEvent>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "core/RunControl.h"
 #include "core/RunSeams.h"
 #include "core/Schaltung.h"
+#include "core/Segment.h"
 #include "core/Translator.h"
 #include "examples/Expected.h"
 #include "panel/FP_Designer.h"
@@ -168,9 +170,25 @@ TFP_Element* InputLabelled(TDesign& d, const std::string& label) {
 // The user's input through the element; `steps` runs the board while a key is held.
 void Set(TFP_Element* e, const std::string& value, const std::function<void(int)>& steps) {
   if (auto* s = qobject_cast<TSchalter*>(e)) {
+    // Held a few steps, as a hand holds it: a button is seen pressed by the board.
     const QPoint centre = s->rect().center();
     QWidget* target = s->childAt(centre) ? s->childAt(centre) : s;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(s, centre));
+    QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(s, centre));
+    steps(5);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFrom(s, centre));
+  } else if (auto* r = qobject_cast<TFPRaendel*>(e)) {
+    // "up 3": three notches of the mouse wheel over the thumbwheel.
+    const bool up = value.rfind("up", 0) == 0;
+    const std::size_t space = value.find(' ');
+    const int turns = space == std::string::npos ? 1 : std::stoi(value.substr(space + 1));
+    EXPECT_TRUE(up || value.rfind("down", 0) == 0) << value;
+    const QPointF at = QRectF(r->rect()).center();
+    for (int i = 0; i < turns; ++i) {
+      QWheelEvent wheel(at, r->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(r, &wheel);
+      steps(5);
+    }
   } else if (auto* sl = qobject_cast<TSlider*>(e)) {
     sl->SetWert(std::stod(value));
   } else if (auto* p = qobject_cast<TPoti*>(e)) {
@@ -249,6 +267,9 @@ class ExamplesShow : public ::testing::TestWithParam<std::size_t> {
     LanguageIndex = 0;
     ::setenv("KELVANTO_HOME", home_.c_str(), 1);
   }
+  // `copy`: the example opened from a copy of its English file there, not from the build's.
+  static std::vector<std::string> Differences(const examples::Expectation& x, const std::function<void(TForm1&)>& alter,
+                                              const std::string& copy = {});
   static std::unique_ptr<ui::ScopedScriptedUi> ui_;
   static std::unique_ptr<TForm1> w_;
   static std::string program_;
@@ -259,37 +280,21 @@ std::unique_ptr<TForm1> ExamplesShow::w_;
 std::string ExamplesShow::program_;
 std::string ExamplesShow::home_;
 
-TEST_P(ExamplesShow, EveryLabelledDisplayShowsWhatItsTextSays) {
-  const examples::Expectation& x = examples::Expectations()[GetParam()];
+// Which labelled displays show other than the expectation says, one line each, after the
+// example was opened in English, `alter`ed on its board (the mutation test's rewiring), started
+// with F9 and given its inputs, the first reading and then each change that follows.
+std::vector<std::string> ExamplesShow::Differences(const examples::Expectation& x,
+                                                   const std::function<void(TForm1&)>& alter, const std::string& copy) {
   TForm1& w = *w_;
   TDesign& d = *w.Panel().MainDesign();
-  // The labels, in every language: each input and each display the expectation names is there,
-  // and every labelled display is in the expectation.
-  for (int l = 0; l < 3; ++l) {
-    SCOPED_TRACE(kDirs[l]);
-    const std::string file = FileIn(x, l);
-    LanguageIndex = static_cast<std::uint8_t>(l);
-    ui_->Answers = {ui::idNo};
-    w.Project().NewProject();
-    ASSERT_TRUE(w.Project().OpenProject(file)) << file;
-    for (const examples::Setting& s : x.Set)
-      EXPECT_NE(InputLabelled(d, s.Label.Text[l]), nullptr) << "no input labelled \"" << s.Label.Text[l] << "\"";
-    const auto readings = Readings(d);
-    std::set<std::string> expected;
-    for (const examples::Showing& s : x.Shows) {
-      if (!*s.Label.Text[l]) continue;
-      expected.insert(s.Label.Text[l]);
-      EXPECT_TRUE(readings.count(s.Label.Text[l])) << "no display labelled \"" << s.Label.Text[l] << "\"";
-    }
-    for (const auto& [label, value] : readings)
-      EXPECT_TRUE(expected.count(label)) << "\"" << label << "\" (now \"" << value << "\") has no expectation";
-  }
-
-  // The values, in English: F9 as the key does, the inputs, the steps.
+  std::vector<std::string> out;
   LanguageIndex = 1;
   w.SetLanguage(1);
+  ui_->Answers = {ui::idNo};
   w.Project().NewProject();
-  ASSERT_TRUE(w.Project().OpenProject(FileIn(x, 1)));
+  const std::string file = copy.empty() ? FileIn(x, 1) : copy;
+  if (!w.Project().OpenProject(file)) return {"cannot open " + file};
+  if (alter) alter(w);
   ScopedFakeClock time;
   // A device that waits (a relay's settling time, a module's answer) sleeps on the test's
   // clock: its wait ends after the time it asks for, as on a real one.
@@ -309,7 +314,7 @@ TEST_P(ExamplesShow, EveryLabelledDisplayShowsWhatItsTextSays) {
   w.activateWindow();
   (void)QTest::qWaitForWindowActive(&w);  // best effort: the key goes to the window itself
   QTest::keyClick(&w, Qt::Key_F9);
-  ASSERT_TRUE(Running) << (ui_->Boxes.empty() ? std::string() : ui_->Boxes.front().Text);
+  if (!Running) return {"F9 started no run: " + (ui_->Boxes.empty() ? std::string() : ui_->Boxes.front().Text)};
   // The test steps the board itself, on its clock: the window's timers stay still.
   auto still = [&] {
     w.RunLoop().TickTimer().SetEnabled(false);
@@ -327,30 +332,79 @@ TEST_P(ExamplesShow, EveryLabelledDisplayShowsWhatItsTextSays) {
       }
     }
   };
-  steps(20);
-  for (const examples::Setting& s : x.Set)
-    if (TFP_Element* e = InputLabelled(d, s.Label.Text[1])) {
-      Set(e, s.Value, steps);
-      steps(5);
+  auto act = [&](const std::vector<examples::Setting>& set, int n) {
+    for (const examples::Setting& s : set)
+      if (TFP_Element* e = InputLabelled(d, s.Label.Text[1])) {
+        Set(e, s.Value, steps);
+        steps(5);
+      } else {
+        out.push_back("no input labelled \"" + std::string(s.Label.Text[1]) + "\"");
+      }
+    steps(n);
+    QApplication::processEvents();
+  };
+  auto compare = [&](const std::vector<examples::Showing>& shows, const std::string& when) {
+    const auto readings = Readings(d);
+    for (const examples::Showing& s : shows) {
+      if (!*s.Label.Text[1]) continue;
+      const auto it = readings.find(s.Label.Text[1]);
+      if (it == readings.end()) {
+        out.push_back("no display labelled \"" + std::string(s.Label.Text[1]) + "\"");
+      } else if (!Matches(s.Value, it->second)) {
+        out.push_back(when + "\"" + s.Label.Text[1] + "\" shows \"" + it->second + "\", not \"" + s.Value + "\"");
+      }
     }
-  steps(x.Steps);
-  QApplication::processEvents();
-  const auto readings = Readings(d);
-  for (const examples::Showing& s : x.Shows) {
-    if (!*s.Label.Text[1]) continue;
-    const auto it = readings.find(s.Label.Text[1]);
-    if (it == readings.end()) continue;  // said above
-    EXPECT_TRUE(Matches(s.Value, it->second))
-        << "\"" << s.Label.Text[1] << "\" shows \"" << it->second << "\", not \"" << s.Value << "\"";
+  };
+  steps(20);
+  act(x.Set, x.Steps);
+  compare(x.Shows, "");
+  for (std::size_t k = 0; k < x.Next.size() && Running; ++k) {
+    act(x.Next[k].Set, x.Next[k].Steps);
+    compare(x.Next[k].Shows, "after change " + std::to_string(k + 1) + ": ");
   }
-  ASSERT_TRUE(Running) << "the run ended by itself";
+  if (!Running) out.push_back("the run ended by itself");
   QTest::keyClick(&w, Qt::Key_Escape);
-  EXPECT_FALSE(Running);
+  if (Running) out.push_back("Escape did not end the run");
   for (const auto& box : ui_->Boxes)
-    if (box.Caption != "Trust this project?") ADD_FAILURE() << "message box: " << box.Caption << ": " << box.Text;
+    if (box.Caption != "Trust this project?") out.push_back("message box: " + box.Caption + ": " + box.Text);
   ui_->Answers = {ui::idNo};
   w.Project().NewProject();
   w.SetLanguage(0);
+  return out;
+}
+
+TEST_P(ExamplesShow, EveryLabelledDisplayShowsWhatItsTextSays) {
+  const examples::Expectation& x = examples::Expectations()[GetParam()];
+  TForm1& w = *w_;
+  TDesign& d = *w.Panel().MainDesign();
+  // The labels, in every language: each input and each display the expectation names is there,
+  // and every labelled display is in the expectation.
+  for (int l = 0; l < 3; ++l) {
+    SCOPED_TRACE(kDirs[l]);
+    const std::string file = FileIn(x, l);
+    LanguageIndex = static_cast<std::uint8_t>(l);
+    ui_->Answers = {ui::idNo};
+    w.Project().NewProject();
+    ASSERT_TRUE(w.Project().OpenProject(file)) << file;
+    std::vector<const examples::Setting*> inputs;
+    for (const examples::Setting& s : x.Set) inputs.push_back(&s);
+    for (const examples::Then& t : x.Next)
+      for (const examples::Setting& s : t.Set) inputs.push_back(&s);
+    for (const examples::Setting* s : inputs)
+      EXPECT_NE(InputLabelled(d, s->Label.Text[l]), nullptr) << "no input labelled \"" << s->Label.Text[l] << "\"";
+    const auto readings = Readings(d);
+    std::set<std::string> expected;
+    for (const examples::Showing& s : x.Shows) {
+      if (!*s.Label.Text[l]) continue;
+      expected.insert(s.Label.Text[l]);
+      EXPECT_TRUE(readings.count(s.Label.Text[l])) << "no display labelled \"" << s.Label.Text[l] << "\"";
+    }
+    for (const auto& [label, value] : readings)
+      EXPECT_TRUE(expected.count(label)) << "\"" << label << "\" (now \"" << value << "\") has no expectation";
+  }
+
+  // The values, in English: F9 as the key does, the inputs, the steps, each change after.
+  for (const std::string& difference : Differences(x, nullptr)) ADD_FAILURE() << difference;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ExamplesShow, ::testing::Range<std::size_t>(0, examples::Expectations().size()),
@@ -361,6 +415,60 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ExamplesShow, ::testing::Range<std::size_t>(0,
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return n;
                          });
+
+// Two displays of one class trade places on the board, each pin's stub going with it: each now
+// hangs on the other's wire, as a display wired to the wrong output does, while the panel keeps
+// its labels where they were.
+void SwapOnBoard(TForm1& w, const std::string& one, const std::string& other) {
+  TIOBauteil* c[2] = {nullptr, nullptr};
+  for (const auto& [e, text] : LabelsOf(*w.Panel().MainDesign()))
+    if (IsDisplay(e)) {
+      if (text == one) c[0] = e->OwnerComponent;
+      if (text == other) c[1] = e->OwnerComponent;
+    }
+  ASSERT_TRUE(c[0] && c[1]) << one << ", " << other;
+  ASSERT_EQ(c[0]->ClassName(), c[1]->ClassName());
+  const TPoint delta{c[1]->X - c[0]->X, c[1]->Y - c[0]->Y};
+  for (int k = 0; k < 2; ++k) {
+    c[k]->MoveBy(k == 0 ? delta : TPoint{-delta.X, -delta.Y});
+    for (const TBauteilPin& p : c[k]->Inputs())
+      if (p.Stub) p.Stub->P1 = p.Stub->P2 = {p.X, p.Y};
+  }
+}
+
+class ExamplesRewired : public ExamplesShow {};
+
+// A display wired to another output than its label names is caught: the example's own
+// expectation fails on the label of the display that moved.
+TEST_F(ExamplesRewired, ADisplayOnAnotherOutputFailsTheExpectation) {
+  const struct {
+    const char* example;
+    const char* one;
+    const char* other;
+  } cases[] = {
+      {"15_Vergleicher.prj", "A>B", "A<B"},
+      {"14_Addierer.prj", "S0", "S1"},
+      {"25_Multiplexer_Demultiplexer.prj", "2-Channel Demultiplexer", "4-Channel Demultiplexer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.example);
+    const examples::Expectation* x = examples::ExpectationOf(c.example);
+    ASSERT_NE(x, nullptr);
+    // A copy of its own: the altered board stays out of what the other tests open.
+    const std::string copy = files::TempDir() + "rewired_" + x->File[1];
+    const auto bytes = files::ReadAll(FileIn(*x, 1));
+    ASSERT_TRUE(bytes && files::WriteAllAtomic(copy, *bytes));
+    const auto rewired = Differences(*x, [&](TForm1& w) { SwapOnBoard(w, c.one, c.other); }, copy);
+    files::RemoveFile(copy);
+    const bool caught = std::any_of(rewired.begin(), rewired.end(), [&](const std::string& d) {
+      return d.find("\"" + std::string(c.one) + "\" shows") != std::string::npos ||
+             d.find("\"" + std::string(c.other) + "\" shows") != std::string::npos;
+    });
+    EXPECT_TRUE(caught) << "the rewired " << c.one << " and " << c.other << " still pass";
+    // Nothing but the displays' values: the run itself went as the example's does.
+    for (const std::string& d : rewired) EXPECT_NE(d.find(" shows \""), std::string::npos) << d;
+  }
+}
 
 // Every example the build wrote has its expectation.
 TEST(ExamplesShowAll, EveryExampleHasAnExpectation) {

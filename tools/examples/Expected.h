@@ -17,8 +17,9 @@ struct Said {
 };
 
 // An input set through its element, found by the label beside it. Value: "click" for a
-// switch or button (clicked once), a number for a slider, knob, value or hex entry, the text
-// of an entry for a selection list or set list, the text typed into a text entry or keyboard.
+// switch or button (pressed, held a few steps, released), a number for a slider, knob, value
+// or hex entry, the text of an entry for a selection list or set list, the text typed into a
+// text entry or keyboard, "up" or "down" and a count ("up 3") for the turns of a thumbwheel.
 struct Setting {
   Said Label;
   const char* Value;
@@ -38,11 +39,22 @@ struct Showing {
   const char* Value;
 };
 
+// What the user does next in the same run, and what the displays show after it: those that
+// must follow the change and those that must stay as they were. A display it does not name is
+// not read at that moment.
+struct Then {
+  std::vector<Setting> Set;
+  std::vector<Showing> Shows;
+  int Steps = 300;  // 1 ms board steps after these inputs are set
+};
+
 struct Expectation {
   const char* File[3];  // the German, English and French file names, as the catalogue has them
   std::vector<Setting> Set;
   std::vector<Showing> Shows;
   int Steps = 300;  // 1 ms board steps after the inputs are set
+  // The changes that follow the first reading, in order, each read once its steps have run.
+  std::vector<Then> Next = {};
 };
 
 // Every shipped example's expectation, one for each.

@@ -4,6 +4,7 @@
 #include "Book.h"
 #include "Catalog.h"
 
+#include "components/analog/Scaling.h"
 #include "panel/inputs/BT_InputComponents.h"
 #include "panel/FP_Element.h"
 #include "panel/displays/FP_NumDisplay.h"
@@ -95,9 +96,19 @@ void Inputs(ProjectRig& rig) {
       Check(k < c->OutputCount(), s.cls);
       const bool text = c->Output(k).IsStringPin();
       const int x = first.insert(s.cls).second ? 1400 : 1800;
-      TIOBauteil& d = rig.Drop(b, text ? "TBTStrDisplay" : "TBTNumDisplay", x, c->Output(k).Y);
-      d.MoveBy({0, c->Output(k).Y - d.Input(0).Y});
-      rig.Connect(b, c->Output(k), d.Input(0), x - 40);
+      // The wheel's direction is a logic level (5 up, 0 down); a gain of 1/5 on its way makes it
+      // the 1 or 0 its label promises.
+      const TBauteilPin* from = &c->Output(k);
+      if (std::string(s.pin) == "U/D") {
+        auto& gain = static_cast<TBTGain&>(rig.Drop(b, "TBTGain", 800, from->Y));
+        gain.Factor = 0.2L;
+        gain.MoveBy({0, from->Y - gain.Input(0).Y});
+        rig.Connect(b, *from, gain.Input(0), gain.Input(0).X - 40);
+        from = &gain.Output(0);
+      }
+      TIOBauteil& d = rig.Drop(b, text ? "TBTStrDisplay" : "TBTNumDisplay", x, from->Y);
+      d.MoveBy({0, from->Y - d.Input(0).Y});
+      rig.Connect(b, *from, d.Input(0), x - 40);
       // A direction and a position are plain numbers, not voltages.
       if (auto* n = qobject_cast<TNumDisplay*>(d.FPElement); n && std::string(s.cls) != "TBTNumEingabe") {
         if (std::string(s.pin) == "U/D") WholeNumber(*n, 1);

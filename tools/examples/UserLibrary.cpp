@@ -63,7 +63,9 @@ void UserLibrary(ProjectRig& rig) {
   PanelLabel(rig, bb, "B");
   mean.FPElement->setGeometry(240, 64, 110, 24);
   steps.FPElement->setGeometry(240, 112, 110, 24);
-  if (auto* n = dynamic_cast<TNumDisplay*>(steps.FPElement)) WholeNumber(*n, 7);
+  // The library counts about a million steps a second in a fast run: twelve digits hold the
+  // count of days of it.
+  if (auto* n = dynamic_cast<TNumDisplay*>(steps.FPElement)) WholeNumber(*n, 12);
   // As wide now as the last touch makes them, so that their labels stay clear of them.
   for (TIOBauteil* d : {&mean, &steps})
     if (auto* n = dynamic_cast<TNumDisplay*>(d->FPElement)) n->resize(std::max(n->width(), NumberWidth(*n)), n->height());
