@@ -215,15 +215,17 @@ void SetOwnerTableForTests(OwnerTable table) {
 
 bool IsOtherAccount(uid_t uid) { return uid != ::geteuid(); }
 
-std::optional<uid_t> LoopbackListenerUid(TTransport transport, std::uint16_t port) {
-  if (auto faked = FromTable(transport, port)) return faked;
+namespace {
+// The account behind a listening socket (TCP) or a bound one (UDP) on the port that `takes` the
+// local end. Another account's socket among several decides: whichever of them the kernel picks,
+// the answer must not depend on it.
+template <class Takes>
+std::optional<uid_t> SocketOwner(TTransport transport, std::uint16_t port, Takes takes) {
   constexpr unsigned kListen = 0x0A;
   std::optional<uid_t> owner;
   auto each = [&](const End& local, const End&, unsigned long state, uid_t uid) {
-    if (local.port != port || !TakesLoopback(local)) return false;
+    if (local.port != port || !takes(local)) return false;
     if (transport == TTransport::Tcp && state != kListen) return false;
-    // Another account's socket among several decides: whichever of them the kernel picks, the
-    // answer must not depend on it.
     if (!owner || IsOtherAccount(uid)) owner = uid;
     return IsOtherAccount(uid);
   };
@@ -232,22 +234,17 @@ std::optional<uid_t> LoopbackListenerUid(TTransport transport, std::uint16_t por
   if (!owner || !IsOtherAccount(*owner)) ForEachSocket(tcp ? "/proc/net/tcp6" : "/proc/net/udp6", 4, each);
   return owner;
 }
+}  // namespace
+
+std::optional<uid_t> LoopbackListenerUid(TTransport transport, std::uint16_t port) {
+  if (auto faked = FromTable(transport, port)) return faked;
+  return SocketOwner(transport, port, [](const End& local) { return TakesLoopback(local); });
+}
 
 std::optional<uid_t> ListenerUid(TTransport transport, std::uint32_t address, std::uint16_t port) {
   if (IsLoopbackAddress(address)) return LoopbackListenerUid(transport, port);
   if (auto faked = FromTable(transport, port)) return faked;
-  constexpr unsigned kListen = 0x0A;
-  std::optional<uid_t> owner;
-  auto each = [&](const End& local, const End&, unsigned long state, uid_t uid) {
-    if (local.port != port || !TakesAddress(local, address)) return false;
-    if (transport == TTransport::Tcp && state != kListen) return false;
-    if (!owner || IsOtherAccount(uid)) owner = uid;
-    return IsOtherAccount(uid);
-  };
-  const bool tcp = transport == TTransport::Tcp;
-  ForEachSocket(tcp ? "/proc/net/tcp" : "/proc/net/udp", 1, each);
-  if (!owner || !IsOtherAccount(*owner)) ForEachSocket(tcp ? "/proc/net/tcp6" : "/proc/net/udp6", 4, each);
-  return owner;
+  return SocketOwner(transport, port, [address](const End& local) { return TakesAddress(local, address); });
 }
 
 bool IsThisMachineAddress(std::uint32_t address) {
