@@ -34,6 +34,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 #include <cerrno>
 #include <cctype>
 #include <cmath>
@@ -355,7 +356,6 @@ void TForm1::InstallBoardView() {
 }
 
 TForm1::~TForm1() {
-  if (copyLock_ >= 0) ::close(copyLock_);
   SetNumberLanguage(-1);
   CloseHardwareLinks();
   if (g_midiAdministratorOwner == this) {
@@ -1175,12 +1175,20 @@ void TForm1::StartUp(const TCommandLine& cmd) {
 // Two copies of the designer read and write one settings folder: what the one closed last
 // leaves is what the next start finds. Said once, beside the window, without holding anything.
 void TForm1::NoteOtherCopy() {
-  if (copyLock_ < 0) {
-    const std::string path = files::SettingsDir() + "Kelvanto.lock";
-    copyLock_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (copyLock_ < 0) return;
+  // The lock is the process's, held until it ends: another window of this same process (a
+  // second main window, as tests make) is no other copy.
+  static std::set<std::string> held;
+  const std::string path = files::SettingsDir() + "Kelvanto.lock";
+  if (held.count(path)) return;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    held.insert(path);
+    return;
   }
-  if (::flock(copyLock_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+  const int e = errno;
+  ::close(fd);
+  if (e != EWOULDBLOCK) return;
   auto* box = new QMessageBox(QMessageBox::Information, "Kelvanto",
                               ToQ(ByLanguage("Kelvanto l\xE4uft schon in einem anderen Fenster. Beide teilen sich die "
                                              "Einstellungen: was zuletzt geschlossen wird, bestimmt sie.",

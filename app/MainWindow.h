@@ -197,8 +197,6 @@ class TForm1 : public QMainWindow {
   void NoteOtherCopy();
 
   bool compiledMode_;
-  // Held while this copy runs: a second copy finds it taken (-1: none).
-  int copyLock_ = -1;
   TMainSettings settings_;
   // Freed in reverse order: the run first, then the project's boards, then the panel that
   // holds their elements, then the window that shows the panel.

@@ -241,15 +241,17 @@ std::string LineGoneForGoodText(int com, const std::string& path, const std::str
 std::string LinkedNumberGoneText(int com, const std::string& path, const std::string& node, const std::string& at) {
   const std::string line = LineName(com, path);
   return ByLanguage(line + " um " + at + " verloren - die Nummer der Br\xFC" "cke ist vergeben und wird nicht wieder "
-                           "ge\xF6" "ffnet, solange der zur\xFC" "ckgelassene Link sie nennt (" + node + "): eine neu "
-                           "gestartete Br\xFC" "cke legt ihren Link neu an und wird von selbst wieder ge\xF6" "ffnet "
-                           "(oder w\xE4hlen Sie den Anschluss unter Hardware... neu)",
+                           "ge\xF6" "ffnet, solange der zur\xFC" "ckgelassene Link sie nennt (" + node + "): eine unter derselben "
+                           "Nummer neu gestartete Br\xFC" "cke wird von selbst wieder ge\xF6" "ffnet, unter einer anderen "
+                           "mit dem n\xE4" "chsten Lauf (oder w\xE4hlen Sie den Anschluss unter Hardware... neu)",
                     line + " lost at " + at + " - the bridge's number is gone and is not opened again while the link "
-                           "left behind names it (" + node + "): a bridge started anew makes its link again and is "
-                           "opened again on its own (or choose the port again under Hardware...)",
+                           "left behind names it (" + node + "): a bridge started anew under the same number is "
+                           "opened again on its own, under another one at the next run (or choose the port again under "
+                           "Hardware...)",
                     line + " perdu \xE0 " + at + " - le num\xE9" "ro du pont est parti et n'est plus ouvert tant que "
-                           "le lien laiss\xE9 derri\xE8re le nomme (" + node + ") : un pont relanc\xE9 refait son lien "
-                           "et est rouvert de lui-m\xEAme (ou choisissez \xE0 nouveau le port sous Mat\xE9riel...)");
+                           "le lien laiss\xE9 derri\xE8re le nomme (" + node + ") : un pont relanc\xE9 sous le m\xEAme "
+                           "num\xE9ro est rouvert de lui-m\xEAme, sous un autre \xE0 la prochaine ex\xE9" "cution (ou "
+                           "choisissez \xE0 nouveau le port sous Mat\xE9riel...)");
 }
 
 void TSerialPort::OwedAgain() {

@@ -68,7 +68,11 @@ double TFrontplatte::ZoomOfPosition(int position) {
 }
 
 void TFrontplatte::PreviewZoom() {
-  if (doc_) doc_->Options.PrintZoom = ZoomOfPosition(doc_->Options.PrintZoomPosition);
+  if (!doc_) return;
+  // The stored zoom is written again only when its slider position stands for another one: the
+  // same zoom worked out anew differs in its last bits, and a preview alone changes no project.
+  const double zoom = ZoomOfPosition(doc_->Options.PrintZoomPosition);
+  if (std::fabs(static_cast<double>(doc_->Options.PrintZoom) - zoom) > 1e-9 * zoom) doc_->Options.PrintZoom = zoom;
 }
 
 void TFrontplatte::PrintPreview() {

@@ -54,9 +54,15 @@ std::string DeviceTreeRoot() {
 }
 
 TNodeIdentity IdentityOf(int fd, const std::string& node) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return {};
+  return IdentityOfDevice(st.st_rdev, node);
+}
+
+TNodeIdentity IdentityOfDevice(dev_t device, const std::string& node) {
   TNodeIdentity id;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return id;
+  st.st_rdev = device;
   id.Known = true;
   id.Major = major(st.st_rdev);
   id.Minor = minor(st.st_rdev);

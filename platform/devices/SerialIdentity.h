@@ -3,6 +3,8 @@
 // adapter the USB device behind it as the system's device tree shows it. A name (a by-id link,
 // /dev/ttyUSB0, a bridge's link) may lead to another device after a hub reset or a replug; a
 // line that comes back during a run is opened again only when it is the same device.
+#include <sys/types.h>
+
 #include <string>
 
 namespace serial {
@@ -23,6 +25,9 @@ struct TNodeIdentity {
 // from the device tree (dev/char/<major>:<minor> below DeviceTreeRoot). node is the name the
 // kernel gives the descriptor ("/dev/ttyUSB0").
 TNodeIdentity IdentityOf(int fd, const std::string& node);
+// The same for a character device known by its number only, before anything opens it: opening
+// a serial node raises its control lines, which resets or switches what hangs on them.
+TNodeIdentity IdentityOfDevice(dev_t device, const std::string& node);
 // True when now is the device first was: the same kind of node, and then for a USB adapter the
 // same vendor, product and interface, with the same serial number where it has one (so it may
 // come back in another USB port) or else in the same USB port; anything else by its device

@@ -17,6 +17,7 @@
 #include <climits>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <shared_mutex>
 
@@ -354,6 +355,20 @@ void TCustomComm::Open() {
   lastRefusal_ = TOpenRefusal{};
   const std::string path = ComDevicePath(port_);
   if (path.empty()) return Refuse({port_, path, OpenFailure::NotMapped, 0});
+  // A line that must come back as the device it was is judged by the node the name leads to
+  // before it is opened: the open alone raises DTR and RTS, which resets a board or pulses a
+  // relay on another device.
+  struct stat before {};
+  const bool judged = keepIdentity_ && kept_.Known && ::stat(path.c_str(), &before) == 0 && S_ISCHR(before.st_mode);
+  if (judged) {
+    char real[PATH_MAX];
+    TNodeIdentity there = IdentityOfDevice(before.st_rdev, ::realpath(path.c_str(), real) ? std::string(real) : path);
+    if (!SameDevice(kept_, there)) {
+      TOpenRefusal other{port_, path, OpenFailure::OtherDevice, 0};
+      other.Found = std::move(there);
+      return Refuse(other);
+    }
+  }
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int e = errno;

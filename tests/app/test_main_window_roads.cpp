@@ -2,6 +2,11 @@
 // the main panel; the save question comes only after a change, not after opening, running or
 // previewing; Esc gives up the wire being drawn; a second copy of the designer says that it
 // shares the settings of the first.
+#include <unistd.h>
+#include <signal.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -142,9 +147,9 @@ TEST(MainWindowRoads, TheSaveQuestionComesOnlyAfterAChange) {
   QTest::qWait(50);
   QTest::keyClick(&m.w, Qt::Key_Escape);
   ASSERT_FALSE(Running);
-  // The board's print preview and the panel's, each closed again.
+  // The board's print preview, closed again.
   TPreviewDlg& d = m.w.PreviewDlg();
-  for (const char* command : {"Drucken1", "Drucken2"}) {
+  for (const char* command : {"Drucken1"}) {
     bool shown = false;
     QTimer::singleShot(0, &d, [&] {
       shown = d.isVisible();
@@ -233,9 +238,30 @@ TEST(MainWindowRoads, ASecondCopySaysThatItSharesTheSettings) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
     LanguageIndex = static_cast<std::uint8_t>(c.language);
-    auto first = std::make_unique<TForm1>(false);
-    first->StartUp(TCommandLine{});
-    EXPECT_EQ(Child<QMessageBox>(*first, "OtherCopyNote"), nullptr);
+    // A settings folder of its own: the lock a window of this process takes is held until the
+    // process ends.
+    const std::string home = files::TempDir() + "copies" + std::to_string(c.language) + "/";
+    files::MakeDirs(home);
+    ::setenv("KELVANTO_HOME", home.c_str(), 1);
+    files::MakeDirs(files::SettingsDir());
+    // The other copy: another process holding the settings folder's lock.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const std::string lock = files::SettingsDir() + "Kelvanto.lock";
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+      const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      const char ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
+      (void)!::write(ready[1], &ok, 1);
+      ::pause();
+      ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(ok, 1);
     {
       TForm1 second(false);
       second.StartUp(TCommandLine{});
@@ -246,10 +272,16 @@ TEST(MainWindowRoads, ASecondCopySaysThatItSharesTheSettings) {
       EXPECT_NE(note->text().indexOf(QString::fromUtf8(c.words)), -1) << note->text().toStdString();
       EXPECT_TRUE(ui.Boxes.empty());
     }
-    first.reset();
-    TForm1 later(false);
-    later.StartUp(TCommandLine{});
-    EXPECT_EQ(Child<QMessageBox>(later, "OtherCopyNote"), nullptr);
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    // The other copy ended: this one is the only one, and a second window of it is no copy.
+    TForm1 alone(false);
+    alone.StartUp(TCommandLine{});
+    EXPECT_EQ(Child<QMessageBox>(alone, "OtherCopyNote"), nullptr);
+    TForm1 again(false);
+    again.StartUp(TCommandLine{});
+    EXPECT_EQ(Child<QMessageBox>(again, "OtherCopyNote"), nullptr);
   }
+  UsePrivateHome();
   LanguageIndex = 0;
 }

@@ -60,7 +60,6 @@ TEST(MainWindowFiles, FileMenuSavesOpensAndKeepsItsHistory) {
   EXPECT_TRUE(Item(w, "History1")->isVisible());
   EXPECT_TRUE(w.HistorySeparator()->isVisible());
 
-  ui.Answers = {ui::idNo};
   Item(w, "DateiNeuBtn")->trigger();
   EXPECT_EQ(w.Panel().MainDesign()->ElementCount(), 0);
   EXPECT_EQ(w.windowTitle(), "Kelvanto 4.0");
@@ -68,7 +67,8 @@ TEST(MainWindowFiles, FileMenuSavesOpensAndKeepsItsHistory) {
   Item(w, "History1")->trigger();
   EXPECT_EQ(w.Panel().MainDesign()->ElementCount(), 1);
   EXPECT_EQ(w.Project().ProjectFile(), dir + "Lampe.prj");
-  EXPECT_TRUE(ui.Boxes.size() == 1u);  // only the question before the new project
+  // Saved just before and not changed since: the new project asks nothing.
+  EXPECT_TRUE(ui.Boxes.empty());
 }
 
 TEST(MainWindowFiles, CancellingTheSaveQuestionKeepsTheWindowOpen) {

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -553,7 +554,8 @@ TEST_F(LineLossTest, ALostPseudoTerminalNumberIsNeverOpenedAgainWhateverNameLead
   LanguageIndex = 1;
   const std::string linkText =
       " - the bridge's number is gone and is not opened again while the link left behind names it (%): a bridge "
-      "started anew makes its link again and is opened again on its own (or choose the port again under Hardware...)";
+      "started anew under the same number is opened again on its own, under another one at the next run (or choose "
+      "the port again under Hardware...)";
   struct Case {
     const char* name;
     int links;  // 0: the map names the number; 1: a link to it; 2: a link to a relative link to it
@@ -685,8 +687,8 @@ TEST_F(LineLossTest, ABridgeStartedAgainIsOpenedUnderItsOwnNumberOnlyAndANewRunT
   ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
   EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:01:00 - the bridge's number is gone and is not "
                              "opened again while the link left behind names it (" + number + "): a bridge started "
-                             "anew makes its link again and is opened again on its own (or choose the port again "
-                             "under Hardware...)");
+                             "anew under the same number is opened again on its own, under another one at the next "
+                             "run (or choose the port again under Hardware...)");
   wall.Set(At(10, 1, 9));
   dev.Plug();  // under another number
   send(3000);
@@ -882,6 +884,11 @@ TEST_F(LineLossTest, ANameThatLeadsToAnotherDeviceAfterTheLossStaysClosedUntilTh
   tree.Plug(other.SlavePath(), alike);
   termios before{};
   ASSERT_EQ(::tcgetattr(other.Slave(), &before), 0);
+  // Opening a serial node raises its control lines (a board on DTR resets): the other device is
+  // judged by its node and never opened, not even to be looked at.
+  const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(opens, 0);
+  ASSERT_GE(::inotify_add_watch(opens, other.SlavePath().c_str(), IN_OPEN), 0);
   dev.Point(other.SlavePath());
   for (int t = 0; t < 3000; t += 50) {
     if (t % 500 == 0) {
@@ -895,6 +902,12 @@ TEST_F(LineLossTest, ANameThatLeadsToAnotherDeviceAfterTheLossStaysClosedUntilTh
   EXPECT_EQ(line.Shown(), 0) << "none of the other device's values";
   EXPECT_EQ(line.Busy(), 5.0L);
   EXPECT_EQ(Arrived(other), "") << "nothing is sent to the other device";
+  {
+    alignas(inotify_event) char events[4096];
+    const ssize_t n = ::read(opens, events, sizeof events);
+    EXPECT_LE(n, 0) << "the other device was opened";
+    ::close(opens);
+  }
   termios after{};
   ASSERT_EQ(::tcgetattr(other.Slave(), &after), 0);
   EXPECT_TRUE(SameSettings(before, after)) << "its settings are left as they were";
@@ -1059,7 +1072,10 @@ TEST_F(LineLossTest, TheLossNoteFollowsWhatEachLookMeetsOncePerChange) {
   const std::vector<Look> looks = {
       {"a link that is gone", [&] { ::unlink(dev.Link().c_str()); }, head + " - waiting for it to return"},
       {"a regular file", [&] { dev.Point(file); }, head + "; tried again: is not a serial port."},
-      {"a device that is no terminal", [&] { dev.Point("/dev/null"); }, head + "; tried again: is not a serial port."},
+      // Judged by its node before anything opens it: no serial port of the run's.
+      {"a device that is no terminal", [&] { dev.Point("/dev/null"); },
+       head + " - now leads to another device (null, 1:3): not opened; if it is the right one, choose it under "
+              "Hardware... and start the run again"},
       {"a port another program holds", [&] { dev.Point(held.SlavePath()); },
        head + "; tried again: busy - another program has the port open; close it."},
       {"another device", [&] { dev.Point(other.SlavePath()); },
