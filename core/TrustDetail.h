@@ -66,7 +66,13 @@ struct Kept {
   std::string act;
   std::vector<std::pair<std::string, std::string>> runs;
   std::vector<KeptFolder> folders;
+  // Of `runs`, the files the start runs as code (its program, an interpreter's script, any
+  // executable file), as sealed now; not kept (a record read back holds none).
+  std::set<std::string> code;
 };
+// The script file a known interpreter or shell is started with ("" for none, or inline code),
+// as a "runs" line names it.
+std::string ScriptOf(const std::string& program, const std::string& parameters);
 // As text for the settings folder, and read back from there (nullopt for any field that does
 // not hold what the writer writes, or beyond the bounds).
 std::string KeptText(const Kept& kept);

@@ -1,3 +1,5 @@
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,6 +157,12 @@ Kept KeptOf(const std::string& actHash, const std::string& sealed) {
   Kept k;
   k.act = actHash;
   std::istringstream in(sealed);
+  std::vector<std::string> head;
+  for (std::string line; head.size() < 4 && std::getline(in, line);) head.push_back(line);
+  if (head.size() == 4 && head[0] == "program")
+    if (const std::string script = ScriptOf(head[2], head[3]); !script.empty()) k.code.insert(script);
+  in.clear();
+  in.seekg(0);
   for (std::string line; std::getline(in, line);) {
     const bool runs = line.rfind("runs ", 0) == 0, folder = line.rfind("folder ", 0) == 0;
     if (!runs && !folder) continue;
@@ -162,6 +170,9 @@ Kept KeptOf(const std::string& actHash, const std::string& sealed) {
     if (blank == std::string::npos) continue;
     const std::string digest = line.substr(from, blank - from), path = line.substr(blank + 1);
     if (runs) {
+      // The program is the first file; a file anyone may start is code as well.
+      struct stat st {};
+      if (k.runs.empty() || (::stat(AnsiToUtf8(path).c_str(), &st) == 0 && (st.st_mode & 0111) != 0)) k.code.insert(path);
       k.runs.push_back({path, digest});
       continue;
     }
@@ -218,12 +229,29 @@ bool WithinLife(const timespec& t, const std::vector<sys::ChildLife>& lives) {
   return false;
 }
 
+// No other account can write there: not writable by all, and writable by its group only when
+// that group is the user's own and holds nobody else. Writing into a file leaves its owner as it
+// was, so the owner alone does not say whose change it was.
+bool OnlyUserWrites(const struct stat& st) {
+  if (S_ISLNK(st.st_mode)) return true;  // a link is replaced, never written into: its folder says
+  if (st.st_mode & S_IWOTH) return false;
+  if (!(st.st_mode & S_IWGRP)) return true;
+  const struct passwd* me = ::getpwuid(::geteuid());
+  if (!me || me->pw_gid != st.st_gid) return false;
+  const std::string name = me->pw_name ? me->pw_name : "";
+  const struct group* g = ::getgrgid(st.st_gid);
+  if (!g) return false;
+  for (char** m = g->gr_mem; m && *m; ++m)
+    if (name != *m) return false;
+  return true;
+}
+
 // The entry at path, or for one gone the nearest folder left on its way up to `root` (whose
-// change time a removal moved): the user's own, changed within a life.
+// change time a removal moved): the user's own, nobody else's to write, changed within a life.
 bool ChangedWithinLife(const std::string& root, std::string path, const std::vector<sys::ChildLife>& lives) {
   for (;;) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) return st.st_uid == ::geteuid() && WithinLife(st.st_ctim, lives);
+    if (::lstat(path.c_str(), &st) == 0) return st.st_uid == ::geteuid() && OnlyUserWrites(st) && WithinLife(st.st_ctim, lives);
     if (errno != ENOENT && errno != ENOTDIR) return false;
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos || path.size() <= root.size()) return false;
@@ -233,6 +261,14 @@ bool ChangedWithinLife(const std::string& root, std::string path, const std::vec
 
 }  // namespace
 
+// A file a start names as data (not code it runs) changed within a life: the started program's
+// own output.
+bool OwnData(const Kept& now, const std::string& path, const std::vector<sys::ChildLife>& lives) {
+  if (now.code.count(path)) return false;
+  const std::string utf8 = AnsiToUtf8(path);
+  return ChangedWithinLife(utf8.substr(0, std::max<std::size_t>(utf8.find_last_of('/'), 1)), utf8, lives);
+}
+
 std::vector<std::string> ChangedByOthers(const Kept& before, const Kept& now, const std::vector<sys::ChildLife>& lives) {
   std::set<std::string> named;
   for (const auto& [path, digest] : now.runs) named.insert(path);
@@ -240,8 +276,9 @@ std::vector<std::string> ChangedByOthers(const Kept& before, const Kept& now, co
   for (const std::string& path : ChangedSince(before, now)) {
     // Flat names (a control byte in them) cannot be looked up: they are named.
     const auto folder = std::find_if(now.folders.begin(), now.folders.end(), [&](const KeptFolder& f) { return Below(path, f.path); });
-    const bool own = !named.count(path) && folder != now.folders.end() &&
-                     ChangedWithinLife(AnsiToUtf8(folder->path), AnsiToUtf8(path), lives);
+    const bool own = named.count(path) ? OwnData(now, path, lives)
+                                       : folder != now.folders.end() &&
+                                             ChangedWithinLife(AnsiToUtf8(folder->path), AnsiToUtf8(path), lives);
     if (!own) out.push_back(path);
   }
   return out;
@@ -249,12 +286,13 @@ std::vector<std::string> ChangedByOthers(const Kept& before, const Kept& now, co
 
 bool OwnWork(const Kept& before, const Kept& now, const std::vector<sys::ChildLife>& lives, std::string& culprit) {
   culprit.clear();
-  // A file the start runs or names is code the user allowed: a change there is never its work.
+  // A file the start runs as code is what the user allowed: a change there is never its work.
+  // A data file it names may be what it writes.
   std::map<std::string, std::string> runs(before.runs.begin(), before.runs.end());
   std::set<std::string> named;
   for (const auto& [path, digest] : now.runs) {
-    named.insert(AnsiToUtf8(path));
-    if (auto it = runs.find(path); it == runs.end() || it->second != digest) {
+    if (now.code.count(path)) named.insert(AnsiToUtf8(path));
+    if (auto it = runs.find(path); it == runs.end() || (it->second != digest && !OwnData(now, path, lives))) {
       culprit = path;
       return false;
     }

@@ -750,6 +750,33 @@ Reading ReadNames(const std::string& program, const std::string& parameters) {
 
 }  // namespace
 
+namespace detail {
+
+std::string ScriptOf(const std::string& program, const std::string& parameters) {
+  const std::string command = BaseName(files::NativeSeparators(program));
+  if (!Interpreter(command) && !ShellName(command)) return std::string();
+  for (const std::string& arg : sys::SplitArguments(parameters)) {
+    if (arg.size() >= 2 && arg[0] == '-') {
+      // Code given inline ("-c", "-e") or by a module's name: no script file.
+      if (arg[1] != '-' && arg.find_first_of(ShellName(command) ? "c" : "cem") != std::string::npos) return std::string();
+      continue;
+    }
+    const std::string native = files::NativeSeparators(arg);
+    if (native.empty()) return std::string();
+    std::vector<std::string> where{native[0] == '/' ? native : files::CurrentDir() + native};
+    const std::string projectFolder = files::FolderPart(files::NativeSeparators(gProjectFile));
+    if (native[0] != '/' && !projectFolder.empty()) where.push_back(projectFolder + native);
+    for (const std::string& w : where) {
+      struct stat st {};
+      if (::stat(AnsiToUtf8(w).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return Flat(Utf8ToAnsi(Canonical(w)));
+    }
+    return std::string();
+  }
+  return std::string();
+}
+
+}  // namespace detail
+
 std::string StartedFiles(const std::string& program, const std::string& parameters) {
   std::string runs;
   std::vector<std::string> folders;

@@ -3,15 +3,26 @@
 // a cut or foreign file must never pass for a record).
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "core/TrustDetail.h"
+#include "platform/Files.h"
 
 namespace {
 
 using trust::detail::Kept;
 using trust::detail::KeptText;
 using trust::detail::ReadKept;
+using trust::detail::ChangedByOthers;
+using trust::detail::KeptOf;
+using trust::detail::OwnWork;
 
 const std::string kAct(64, 'a');
 const std::string kDigest(64, 'b');
@@ -71,6 +82,120 @@ TEST(TrustKept, EveryFieldIsCheckedBeforeItIsTaken) {
       {"a line longer than any the writer writes", "kept 1\nact " + kAct + "\nfolder /" + std::string(9000, 'x') + "\n"},
   };
   for (const auto& c : cases) EXPECT_FALSE(ReadKept(c.text).has_value()) << c.why;
+}
+
+// A started program alive since an hour ago: every change made now lies within its life.
+std::vector<sys::ChildLife> AliveThisHour() {
+  sys::ChildLife life;
+  ::clock_gettime(CLOCK_REALTIME, &life.Started);
+  life.Started.tv_sec -= 3600;
+  return {life};
+}
+
+struct Scratch {
+  Scratch() {
+    dir = std::filesystem::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / "kept_XXXXXX";
+    std::string t = dir.string();
+    dir = ::mkdtemp(t.data());
+  }
+  ~Scratch() { std::filesystem::remove_all(dir); }
+  std::string Make(const std::string& name, mode_t mode) {
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(files::WriteAllAtomic(path, "x\n"));
+    ::chmod(path.c_str(), mode);
+    return path;
+  }
+  std::filesystem::path dir;
+};
+
+// A start "interpreter script data": what it writes into the data file it names is its own
+// output; a change to the program or the script it runs never is.
+TEST(TrustKept, ANamedDataFileMayBeTheStartsOwnOutputItsCodeNever) {
+  Scratch s;
+  const std::string script = s.Make("logger.sh", 0644), data = s.Make("out.csv", 0644), open = s.Make("shared.csv", 0646);
+  const std::string program = std::filesystem::canonical("/bin/sh").string();
+  const std::string d0(64, '0'), d1(64, '1');
+  auto sealed = [&](const std::string& changed) {
+    std::string text = "program\nopen\n/bin/sh\n" + script + " " + data + " " + open + "\n0\n";
+    for (const std::string& f : {program, script, data, open}) text += "runs " + (f == changed ? d1 : d0) + " " + f + "\n";
+    return text;
+  };
+  const struct {
+    const char* why;
+    std::string changed;
+    bool own;
+  } cases[] = {
+      {"the data file it names", data, true},
+      {"the script the shell runs", script, false},
+      {"the program itself", program, false},
+      {"a named data file anyone may write", open, false},
+  };
+  const auto before = KeptOf(d0, sealed(""));
+  for (const auto& c : cases) {
+    const auto now = KeptOf(d1, sealed(c.changed));
+    std::string culprit;
+    EXPECT_EQ(OwnWork(before, now, AliveThisHour(), culprit), c.own) << c.why;
+    EXPECT_EQ(culprit, c.own ? "" : c.changed) << c.why;
+    EXPECT_EQ(ChangedByOthers(before, now, AliveThisHour()).empty(), c.own) << c.why;
+  }
+}
+
+// A change within a started program's life is its work only where no other account can write:
+// writing into a file leaves its owner as it was.
+TEST(TrustKept, AChangeOthersCouldWriteIsNeverOwnWork) {
+  // A group that holds another account, if this machine has one.
+  gid_t shared = 0;
+  bool haveShared = false;
+  ::setgrent();
+  for (const struct group* g = ::getgrent(); g && !haveShared; g = ::getgrent())
+    if (g->gr_mem && g->gr_mem[0] && g->gr_gid != ::getegid()) {
+      shared = g->gr_gid;
+      haveShared = true;
+    }
+  ::endgrent();
+  const struct {
+    const char* why;
+    mode_t mode;
+    bool sharedGroup;
+    bool own;
+  } cases[] = {
+      {"the user's alone", 0644, false, true},
+      {"group-writable, the user's own group", 0664, false, true},
+      {"writable by anyone", 0646, false, false},
+      {"writable by anyone and the group", 0666, false, false},
+      {"group-writable, a group with another member", 0664, true, false},
+      {"readable only by a group with another member", 0644, true, true},
+  };
+  for (const auto& c : cases) {
+    if (c.sharedGroup && !haveShared) {
+      ADD_FAILURE() << "no group with another member on this machine: " << c.why;
+      continue;
+    }
+    Scratch s;
+    const std::string file = s.Make("data.txt", c.mode);
+    if (c.sharedGroup) {
+      ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), shared), 0) << c.why;
+    }
+    ::chmod(file.c_str(), c.mode);
+    Kept before, now;
+    before.act = now.act = kAct;
+    before.folders = {{s.dir.string(), {{"data.txt", "0000000000000000"}}}};
+    now.folders = {{s.dir.string(), {{"data.txt", "1111111111111111"}}}};
+    std::string culprit;
+    EXPECT_EQ(OwnWork(before, now, AliveThisHour(), culprit), c.own) << c.why;
+    EXPECT_EQ(ChangedByOthers(before, now, AliveThisHour()).empty(), c.own) << c.why;
+  }
+  // A removed entry: its folder's mode says who could have removed it.
+  for (const mode_t folderMode : {mode_t(0755), mode_t(0757)}) {
+    Scratch s;
+    ::chmod(s.dir.c_str(), folderMode);
+    Kept before, now;
+    before.act = now.act = kAct;
+    before.folders = {{s.dir.string(), {{"gone.txt", "0000000000000000"}}}};
+    now.folders = {{s.dir.string(), {}}};
+    std::string culprit;
+    EXPECT_EQ(OwnWork(before, now, AliveThisHour(), culprit), folderMode == 0755) << std::oct << folderMode;
+  }
 }
 
 }  // namespace
