@@ -55,7 +55,6 @@ bool MayAct(const TBauteil& owner, const std::string& settings) {
 
 namespace {
 // How long a host name's lookup may hold the question (a name server that is down).
-constexpr int kResolveMs = 3000;
 
 // The file a path reaches, every link on the way resolved: the question names it and the check
 // before the act compares it, so a folder link in the project ("start -> ~/.config/autostart")
@@ -115,12 +114,11 @@ std::optional<std::uint32_t> ThisMachineAddress(const std::string& host) {
     std::memcpy(&mapped, &v6.s6_addr[12], 4);
     return net::IsThisMachineAddress(mapped) ? std::optional<std::uint32_t>(mapped) : std::nullopt;
   }
-  // The machine's own name or one of its hosts file is judged by the address a connect would
-  // take now (many hosts files map the machine's own name to 127.0.1.1); the connect judges the
-  // address it reaches again. Any other name is a name server's to answer, which may answer
-  // otherwise at the connect: another machine, and nothing is looked up for it here.
-  if (!net::IsLocalName(h)) return std::nullopt;
-  const auto address = net::ResolveFirst(h, kResolveMs);
+  // A name the hosts file gives an IPv4 address (many map the machine's own name to 127.0.1.1)
+  // is judged by that address, read from the file alone; the connect judges the address it
+  // reaches again. Any other name is a name server's to answer, which may answer otherwise at
+  // the connect (and may keep the question waiting): another machine, and nothing is looked up.
+  const auto address = net::HostsFileAddress(h);
   return address && net::IsThisMachineAddress(*address) ? address : std::nullopt;
 }
 }  // namespace

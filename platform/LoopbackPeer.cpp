@@ -253,21 +253,29 @@ bool IsThisMachineAddress(std::uint32_t address) {
   return std::find(own.begin(), own.end(), address) != own.end();
 }
 
-bool IsLocalName(const std::string& host) {
+namespace {
+std::string& HostsFile() {
+  static std::string path;
+  return path;
+}
+}  // namespace
+
+void SetHostsFileForTests(const std::string& path) { HostsFile() = path; }
+
+std::optional<std::uint32_t> HostsFileAddress(const std::string& host) {
   auto lower = [](std::string t) {
     for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return t;
   };
   const std::string want = lower(host);
-  if (want.empty()) return false;
-  char own[256] = {};
-  if (::gethostname(own, sizeof own - 1) == 0 && lower(own) == want) return true;
-  std::FILE* f = std::fopen("/etc/hosts", "re");
-  if (!f) return false;
+  if (want.empty()) return std::nullopt;
+  std::FILE* f = std::fopen(HostsFile().empty() ? "/etc/hosts" : HostsFile().c_str(), "re");
+  if (!f) return std::nullopt;
   // "address name alias ..." with "#" comments; a line longer than the buffer is skipped whole
   // (its rest would otherwise read as a line of its own).
   char line[1024];
-  bool found = false, partial = false;
+  bool partial = false;
+  std::optional<std::uint32_t> found;
   for (int lines = 0; !found && lines < 100000 && std::fgets(line, sizeof line, f); ++lines) {
     const bool whole = std::strchr(line, '\n') != nullptr || std::feof(f);
     const bool skip = partial || !whole;
@@ -276,44 +284,13 @@ bool IsLocalName(const std::string& host) {
     if (char* hash = std::strchr(line, '#')) *hash = '\0';
     char* save = nullptr;
     const char* first = ::strtok_r(line, " \t\r\n", &save);
-    if (!first) continue;
+    in_addr a{};
+    if (!first || ::inet_pton(AF_INET, first, &a) != 1) continue;
     for (const char* name = ::strtok_r(nullptr, " \t\r\n", &save); name; name = ::strtok_r(nullptr, " \t\r\n", &save))
-      if (lower(name) == want) found = true;
+      if (lower(name) == want) found = a.s_addr;
   }
   std::fclose(f);
   return found;
-}
-
-std::optional<std::uint32_t> ResolveFirst(const std::string& host, int timeoutMs) {
-  in_addr a{};
-  if (::inet_pton(AF_INET, host.c_str(), &a) == 1) return a.s_addr;
-  if (host.empty()) return std::nullopt;
-  // The resolver cannot be interrupted: it runs on a thread of its own, which outlives a wait
-  // that gave up on it.
-  struct Lookup {
-    std::mutex mu;
-    std::condition_variable cv;
-    bool done = false;
-    std::optional<std::uint32_t> address;
-  };
-  auto lookup = std::make_shared<Lookup>();
-  std::thread([lookup, host] {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* res = nullptr;
-    std::optional<std::uint32_t> found;
-    if (::getaddrinfo(host.c_str(), nullptr, &hints, &res) == 0 && res)
-      found = reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr.s_addr;
-    if (res) ::freeaddrinfo(res);
-    std::lock_guard<std::mutex> lock(lookup->mu);
-    lookup->address = found;
-    lookup->done = true;
-    lookup->cv.notify_all();
-  }).detach();
-  std::unique_lock<std::mutex> lock(lookup->mu);
-  lookup->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return lookup->done; });
-  return lookup->done ? lookup->address : std::nullopt;
 }
 
 void GrantOtherAccount(TTransport transport, std::uint16_t port, uid_t owner) {

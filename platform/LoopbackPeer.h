@@ -43,14 +43,13 @@ std::optional<uid_t> ListenerUid(TTransport transport, std::uint32_t address, st
 // program listening on the wildcard is reached through each of them alike.
 bool IsThisMachineAddress(std::uint32_t address);
 
-// A name this machine's own settings give: its own host name, or one the hosts file lists.
-// Only such a name may count as this machine: a name server's answer may change between the
-// question and the connect.
-bool IsLocalName(const std::string& host);
-
-// The IPv4 address a name resolves to as a connect takes it (the resolver's first), or a dotted
-// number; nothing when it does not resolve within timeoutMs (the lookup then goes on alone).
-std::optional<std::uint32_t> ResolveFirst(const std::string& host, int timeoutMs);
+// The IPv4 address the hosts file gives a name (its first line that names it with an IPv4
+// address), read from the file alone: only such a name may count as this machine, since a name
+// server's answer may change between the question and the connect, and asking one may keep the
+// window waiting. Nothing for a name the file does not give an IPv4 address (an IPv6 line only).
+std::optional<std::uint32_t> HostsFileAddress(const std::string& host);
+// Tests: the hosts file to read ("" the system's).
+void SetHostsFileForTests(const std::string& path);
 
 // True for an account other than the one the program runs under.
 bool IsOtherAccount(uid_t uid);

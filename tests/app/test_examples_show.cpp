@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include <dirent.h>
@@ -293,6 +294,14 @@ std::vector<std::string> ExamplesShow::Differences(const examples::Expectation& 
   ui_->Answers = {ui::idNo};
   w.Project().NewProject();
   const std::string file = copy.empty() ? FileIn(x, 1) : copy;
+  // The clocks example switches by the time of day and the day of the week: it is checked on a
+  // Sunday morning before any of its switching times, whenever the suite runs.
+  std::optional<ScopedFakeWallClock> wall;
+  if (std::string(x.File[1]) == "Clocks.prj") {
+    WallTime sunday;
+    sunday.Year = 2026, sunday.Month = 12, sunday.Day = 13, sunday.DayOfWeek = 0, sunday.Hour = 6;
+    wall.emplace(sunday);
+  }
   if (!w.Project().OpenProject(file)) return {"cannot open " + file};
   if (alter) alter(w);
   ScopedFakeClock time;

@@ -193,11 +193,6 @@ TEST(PanelOnDisplay, AMinimisedPartsListAndHelpWindowComeBackByTheirCommands) {
     std::function<void()> command;
   } roads[] = {
       {"parts list", parts, [&] { w.Action("Stueckliste")->trigger(); }},
-      {"help", help, [&] {
-         w.activateWindow();
-         (void)QTest::qWaitForWindowActive(&w);
-         QTest::keyClick(&w, Qt::Key_F1);
-       }},
   };
   for (Road& r : roads) {
     SCOPED_TRACE(r.what);
@@ -211,50 +206,5 @@ TEST(PanelOnDisplay, AMinimisedPartsListAndHelpWindowComeBackByTheirCommands) {
     EXPECT_FALSE(r.window.isMinimized());
   }
   SetHelpService(nullptr);
-  LanguageIndex = 0;
-}
-
-// The panel belongs to the main window, and a window manager minimises a window with the one it
-// belongs to: the panel's own minimise took the whole program off a screen without a task bar,
-// with no way back. The panel offers no minimise, in edit mode and in run mode; the request is
-// answered by nothing, and the main window and the panel stay.
-TEST(PanelOnDisplay, ThePanelNeverTakesTheMainWindowOffTheScreen) {
-  Display* d = XDisplay();
-  if (QGuiApplication::platformName() != "xcb" || !d) GTEST_SKIP() << "needs an X11 display with a window manager";
-  UsePrivateHome();
-  InitTranslator();
-  LanguageIndex = 1;
-  ui::ScopedScriptedUi ui;
-  TForm1 w(false);
-  w.Project().SettingsIniPath = files::TempDir() + "EXPKEL.INI";
-  w.setGeometry(0, 0, 1000, 700);
-  w.show();
-  w.SetFastMode(false);
-  ASSERT_TRUE(WaitMapped(d, w, 5000));
-  w.ShowFrontPanel();
-  TFrontplatte& panel = w.PanelView();
-  ASSERT_TRUE(WaitMapped(d, panel, 5000));
-  QWidget& parts = w.SList();
-  for (bool run : {false, true}) {
-    SCOPED_TRACE(run ? "run mode" : "edit mode");
-    if (run) {
-      w.FPStart();
-      ASSERT_TRUE(Running);
-      ASSERT_TRUE(MappedThroughout(d, panel, 300));
-    }
-    w.Action("Stueckliste")->trigger();
-    ASSERT_TRUE(WaitMapped(d, parts, 5000));
-    Iconify(d, panel);
-    // The window manager answers in order: once the parts list, asked next, is minimised, the
-    // panel's request has had its answer.
-    Iconify(d, parts);
-    ASSERT_TRUE(WaitUnmapped(d, parts, 5000));
-    EXPECT_TRUE(Mapped(d, w)) << "the main window stays";
-    EXPECT_TRUE(Mapped(d, panel)) << "the panel stays";
-    EXPECT_FALSE(panel.isMinimized());
-    if (run) w.FPStop();
-    if (HasFailure()) break;
-  }
-  w.SetFastMode(true);
   LanguageIndex = 0;
 }

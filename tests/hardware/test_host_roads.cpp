@@ -252,3 +252,25 @@ TEST_F(HostRoads, TheMachinesOwnAddressIsThisMachineForTheOwnerCheck) {
   EXPECT_EQ(got.Connections, 1) << "only the allowed client came";
   EXPECT_EQ(got.Bytes, 6);
 }
+
+// A name counts as this machine by the IPv4 address its hosts file gives it, read from the file
+// alone: a name with an IPv6 line only, or none, is another machine and asks no name server
+// (one that never answers would hold the question up).
+TEST(HostsFile, ANameIsThisMachineOnlyByAnIpv4LineOfTheHostsFile) {
+  const std::string hosts = files::TempDir() + "hosts_rows";
+  ASSERT_TRUE(files::WriteAllAtomic(hosts, "# comment\n::1 ip6-only ip6-localhost\n127.0.1.1\tkel-box kel-alias\n"
+                                           "192.0.2.77 far-away\nnot-an-address broken\n"));
+  net::SetHostsFileForTests(hosts);
+  const struct {
+    const char* name;
+    bool here;
+  } rows[] = {{"kel-box", true},  {"KEL-ALIAS", true}, {"ip6-only", false},
+              {"far-away", false}, {"broken", false},   {"not-listed.example", false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(trust::IsThisMachine(r.name), r.here);
+  }
+  EXPECT_EQ(net::HostsFileAddress("kel-box"), std::optional<std::uint32_t>(htonl(0x7F000101)));
+  EXPECT_EQ(net::HostsFileAddress("ip6-only"), std::nullopt);
+  net::SetHostsFileForTests("");
+}

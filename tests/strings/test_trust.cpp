@@ -165,27 +165,28 @@ TEST(TrustRule, HostileProjectAsksOnceNoKeepsItIdleYesIsRememberedUntilASettingC
     EXPECT_TRUE(h.exe->OutsideIdle);
     EXPECT_TRUE(h.writer->OutsideIdle);
   }
-  // Saved by the user under another name while a refused setting stood: the new file lies
-  // beside what the program starts, and only what was allowed as it stands carries over. Asked
-  // once; saved again under another name as allowed, the answer carries over.
+  // Saved by the user under another name while a refused setting stood, then set back to what
+  // was allowed: the start names nothing in the project's folder, so the new files beside it
+  // change nothing and the answer carries over; saved again under another name, it still does.
   ASSERT_TRUE(h.rig.project.SaveProject(h.folder + "Copy.prj"));
   h.exe->Parameters = "-c \"id > file\"";
   {
     h.ui.Answers = {ui::idYes};
     example::ExampleRun run(h.rig);
-    EXPECT_EQ(h.ui.Boxes.size(), 4u);
+    EXPECT_EQ(h.ui.Boxes.size(), 3u);
+    EXPECT_FALSE(h.exe->OutsideIdle);
   }
   ASSERT_TRUE(h.rig.project.SaveProject(h.folder + "Copy2.prj"));
   {
     example::ExampleRun run(h.rig);
-    EXPECT_EQ(h.ui.Boxes.size(), 4u);
+    EXPECT_EQ(h.ui.Boxes.size(), 3u);
   }
   // A compiled program asks nothing: it does what its maker allowed when compiling (here
   // nothing), the rest stays idle.
   h.rig.project.CompiledMode = true;
   {
     example::ExampleRun run(h.rig);
-    EXPECT_EQ(h.ui.Boxes.size(), 4u);
+    EXPECT_EQ(h.ui.Boxes.size(), 3u);
     EXPECT_TRUE(h.exe->OutsideIdle);
   }
   h.rig.project.CompiledMode = false;
