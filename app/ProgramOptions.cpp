@@ -1,7 +1,19 @@
 #include "app/ProgramOptions.h"
 
+#include <QDir>
+#include <QLibraryInfo>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#ifdef KEL_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 #ifndef KEL_VERSION
 #define KEL_VERSION "4.0"
@@ -143,20 +155,114 @@ std::string UnknownLanguageText(const std::string& code, int language) {
          " \"" + code + "\" (--lang de, en " + ByLanguage(language, "oder", "or", "ou") + " fr)\n";
 }
 
-TDisplayEnvironment CurrentDisplayEnvironment() {
-  return {Env("DISPLAY"), Env("WAYLAND_DISPLAY"), Env("QT_QPA_PLATFORM")};
+namespace {
+
+// Qt's X11 platform talks to the server through libxcb: the same connection, made and closed
+// again, says whether Qt's would succeed (the server there, and this user let in).
+bool X11Answers(const std::string& display) {
+#ifdef KEL_HAVE_XCB
+  int screen = 0;
+  xcb_connection_t* c = xcb_connect(display.c_str(), &screen);
+  const bool ok = c && xcb_connection_has_error(c) == 0;
+  if (c) xcb_disconnect(c);
+  return ok;
+#else
+  // "[host]:n[.screen]": the local socket of display n, or its TCP port on the host.
+  const std::size_t colon = display.rfind(':');
+  if (colon == std::string::npos) return true;  // a form this cannot judge is left to Qt
+  const std::string host = display.substr(0, colon);
+  const int number = std::atoi(display.c_str() + colon + 1);
+  if (number < 0 || number > 59535) return false;
+  if (host.empty() || host == "unix") {
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return true;
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return ok;
+  }
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), std::to_string(6000 + number).c_str(), &hints, &found) != 0) return false;
+  bool ok = false;
+  for (addrinfo* i = found; i && !ok; i = i->ai_next) {
+    const int fd = ::socket(i->ai_family, i->ai_socktype | SOCK_CLOEXEC, i->ai_protocol);
+    if (fd < 0) continue;
+    ok = ::connect(fd, i->ai_addr, i->ai_addrlen) == 0;
+    ::close(fd);
+  }
+  ::freeaddrinfo(found);
+  return ok;
+#endif
 }
 
-bool NoDisplayReachable(const std::vector<std::string>& args, const TDisplayEnvironment& env) {
-  std::string platform = env.Platform;
-  bool displayOption = false;
+// Qt's Wayland platform needs its plug-in and the compositor's socket, which a relative name
+// finds in the user's runtime folder.
+bool WaylandPluginInstalled() {
+  // A plug-in folder of the user's own cannot be judged here.
+  if (!Env("QT_QPA_PLATFORM_PLUGIN_PATH").empty()) return true;
+  std::vector<std::string> dirs;
+  const std::string paths = Env("QT_PLUGIN_PATH");
+  for (std::size_t start = 0; start < paths.size();) {
+    std::size_t end = paths.find(':', start);
+    if (end == std::string::npos) end = paths.size();
+    if (end > start) dirs.push_back(paths.substr(start, end - start));
+    start = end + 1;
+  }
+  dirs.push_back(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString());
+  for (const std::string& d : dirs)
+    if (!QDir(QString::fromStdString(d + "/platforms")).entryList({"libqwayland*"}, QDir::Files).isEmpty()) return true;
+  return false;
+}
+
+bool WaylandAnswers(const std::string& display) {
+  if (!WaylandPluginInstalled()) return false;
+  const std::string runtime = Env("XDG_RUNTIME_DIR");
+  if (display[0] != '/' && runtime.empty()) return false;
+  const std::string path = display[0] == '/' ? display : runtime + "/" + display;
+  sockaddr_un a{};
+  if (path.size() >= sizeof a.sun_path) return false;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return true;
+  a.sun_family = AF_UNIX;
+  std::memcpy(a.sun_path, path.c_str(), path.size() + 1);
+  const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+TDisplayEnvironment CurrentDisplayEnvironment() {
+  return {Env("DISPLAY"), Env("WAYLAND_DISPLAY"), Env("QT_QPA_PLATFORM"), &X11Answers, &WaylandAnswers};
+}
+
+bool NoDisplayReachable(const std::vector<std::string>& args, const TDisplayEnvironment& env, std::string* silent) {
+  std::string platform = env.Platform, x11Name = env.Display;
   for (std::size_t i = 0; i + 1 < args.size(); ++i) {
     if (args[i] == "--") break;
     if (args[i] == "-platform") platform = args[i + 1];
-    if (args[i] == "-display") displayOption = !args[i + 1].empty();
+    if (args[i] == "-display" && !args[i + 1].empty()) x11Name = args[i + 1];
   }
-  const bool x11 = !env.Display.empty() || displayOption;
-  if (platform.empty()) return !x11 && env.WaylandDisplay.empty();
+  auto answers = [silent](const std::string& name, const std::function<bool(const std::string&)>& probe) {
+    if (!probe || probe(name)) return true;
+    if (silent && silent->empty()) *silent = name;
+    return false;
+  };
+  auto x11 = [&] { return !x11Name.empty() && answers(x11Name, env.X11Answers); };
+  // Named, Qt's Wayland platform takes the usual socket when none is set.
+  auto wayland = [&](bool named) {
+    const std::string name = env.WaylandDisplay.empty() && named ? "wayland-0" : env.WaylandDisplay;
+    return !name.empty() && answers(name, env.WaylandAnswers);
+  };
+  if (platform.empty()) {
+    const bool x = x11();
+    return !x && !wayland(false);
+  }
   // "name:options;name:options": Qt tries each in turn, so one that may work is enough.
   std::size_t start = 0;
   while (start <= platform.size()) {
@@ -164,23 +270,36 @@ bool NoDisplayReachable(const std::vector<std::string>& args, const TDisplayEnvi
     if (end == std::string::npos) end = platform.size();
     const std::string entry = platform.substr(start, end - start);
     const std::string name = entry.substr(0, entry.find(':'));
-    if (!name.empty() && (name != "xcb" || x11)) return false;
+    if (name == "xcb") {
+      if (x11()) return false;
+    } else if (name == "wayland" || name.rfind("wayland-", 0) == 0) {
+      if (wayland(true)) return false;
+    } else if (!name.empty()) {
+      return false;
+    }
     start = end + 1;
   }
   return true;
 }
 
-std::string NoDisplayText(const std::string& program, const std::vector<std::string>& args, int language) {
+std::string NoDisplayText(const std::string& program, const std::vector<std::string>& args, int language,
+                          const std::string& silent) {
   const std::string prog = ShellWord(program);
   std::string line = prog;
   for (const std::string& a : args) line += " " + ShellWord(a);
   std::string t = "kelvanto40: ";
+  if (silent.empty())
+    t += ByLanguage(language, "Keine Anzeige gefunden (DISPLAY ist nicht gesetzt).", "No display found (DISPLAY is not set).",
+                    "Aucun écran trouvé (DISPLAY n'est pas défini).");
+  else
+    t += ByLanguage(language, "Keine Anzeige gefunden (", "No display found (", "Aucun écran trouvé (") + silent +
+         ByLanguage(language, " antwortet nicht).", " does not answer).", " ne répond pas).");
   t += ByLanguage(language,
-                  "Keine Anzeige gefunden (DISPLAY ist nicht gesetzt). Das Programm zeigt Fenster und braucht eine Anzeige:\n"
+                  " Das Programm zeigt Fenster und braucht eine Anzeige:\n"
                   "starten Sie es in einer Desktop-Sitzung oder unter einer virtuellen Anzeige:\n",
-                  "No display found (DISPLAY is not set). The program shows windows and needs a display:\n"
+                  " The program shows windows and needs a display:\n"
                   "start it in a desktop session or under a virtual display:\n",
-                  "Aucun écran trouvé (DISPLAY n'est pas défini). Le programme affiche des fenêtres et a besoin d'un écran :\n"
+                  " Le programme affiche des fenêtres et a besoin d'un écran :\n"
                   "lancez-le dans une session de bureau ou sous un écran virtuel :\n");
   t += "  xvfb-run -a -s '-screen 0 1280x1024x24' " + line + "\n";
   t += ByLanguage(language, "Ohne Anzeige antworten im Terminal:", "Without a display, these answer in the terminal:",

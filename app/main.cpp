@@ -92,11 +92,13 @@ int main(int argc, char** argv) {
     }
   }
   if (PrintDevices(argc, argv)) return 0;
-  // Without any display Qt would abort the process with its own message: the user is told
-  // instead how to start the program.
-  if (const std::vector<std::string> given(argv + 1, argv + argc); NoDisplayReachable(given, CurrentDisplayEnvironment())) {
+  // Without any display that answers, Qt would abort the process with its own message: the user
+  // is told instead how to start the program.
+  std::string silent;
+  if (const std::vector<std::string> given(argv + 1, argv + argc);
+      NoDisplayReachable(given, CurrentDisplayEnvironment(), &silent)) {
     InitProgramFolder();
-    std::fputs(NoDisplayText(argv[0], given, ReadLanguageSetting()).c_str(), stderr);
+    std::fputs(NoDisplayText(argv[0], given, ReadLanguageSetting(), silent).c_str(), stderr);
     return 1;
   }
   PrepareWebEngine();

@@ -4,8 +4,8 @@
 # opens no window (with the X11 platform and no DISPLAY, a window would end the program with
 # Qt's "could not connect to display" instead), and none of them grants ports or says so, also
 # where root has permitted port ranges. A self-check in a language the program lacks is refused
-# alike. A start that needs a window, without any display, says how to start the program instead
-# of Qt's abort. The same through run.sh, whose display check
+# alike. A start that needs a window, without any display that answers, says how to start the
+# program instead of Qt's abort. The same through run.sh, whose display check
 # must let these through; it runs from a copy whose install and build steps are stubbed, with
 # the built program in its place. Run by ctest: cli_check.sh <kelvanto40> <run.sh>
 set -uo pipefail
@@ -66,6 +66,28 @@ for platform in xcb ""; do
     expect "without a display (platform '$platform', '$args') the program exits 1, not by Qt's abort" '[ $rc -eq 1 ]'
     expect "without a display (platform '$platform', '$args') it says how to start under a virtual display" \
       'grep -q "xvfb-run .*$program${args:+ $args}\$" "$work/err" && grep -q -- "--devices" "$work/err" && ! grep -qi "could not connect" "$work/err"'
+  done
+done
+# A display that is named but does not answer is no display either: an X one with no server
+# behind it, a Wayland socket that is not there. The message names it instead of "not set".
+mkdir -p "$work/runtime"
+chmod 700 "$work/runtime"
+for named in "DISPLAY=:97" "WAYLAND_DISPLAY=kel-none-0" "DISPLAY=:97 WAYLAND_DISPLAY=kel-none-0"; do
+  for platform in xcb ""; do
+    if [ -n "$platform" ]; then qpa=(QT_QPA_PLATFORM="$platform"); else qpa=(-u QT_QPA_PLATFORM); fi
+    # shellcheck disable=SC2086
+    env -u DISPLAY -u WAYLAND_DISPLAY "${qpa[@]}" XDG_RUNTIME_DIR="$work/runtime" $named KELVANTO_HOME="$work/home" \
+      KELVANTO_SYSCONFDIR="$work/etc" timeout 60 "$program" Ampel.prj >"$work/out" 2>"$work/err"
+    rc=$?
+    # Named in the message: the first display Qt's platform would have tried.
+    case "$named/$platform" in
+      DISPLAY=*) silent=":97 " ;;
+      */) silent="kel-none-0 " ;;
+      *) silent="DISPLAY " ;;  # the X platform alone, and no X display set
+    esac
+    expect "with $named silent (platform '$platform') the program exits 1, not by Qt's abort" '[ $rc -eq 1 ]'
+    expect "with $named silent (platform '$platform') it says how to start and which display is silent" \
+      'grep -q "xvfb-run .*$program Ampel.prj\$" "$work/err" && grep -qF "($silent" "$work/err" && ! grep -qi "could not connect" "$work/err"'
   done
 done
 # The settings folder above is the one the program reads (or the quiet answers prove nothing).

@@ -58,14 +58,16 @@ TEST(StartOptions, UnknownLanguageIsNamedWithTheKnownOnesInTheCurrentLanguage) {
 }
 
 // Qt aborts the process when its platform finds no display; the program says how to start it
-// instead, but only where no platform could work: a display of either kind, a platform that
-// needs none, or one this cannot judge, is left to Qt.
+// instead, but only where no platform could work: a display of either kind that answers, a
+// platform that needs none, or one this cannot judge, is left to Qt.
 TEST(StartOptions, NoDisplayOnlyWhereNoPlatformCouldOpenAWindow) {
   struct Row {
     std::vector<std::string> args;
     TDisplayEnvironment env;
     bool none;
   };
+  const auto silent = [](const std::string&) { return false; };
+  const auto onlyOne = [](const std::string& name) { return name == ":1"; };
   const Row rows[] = {
       {{}, {"", "", ""}, true},
       {{"Ampel.prj", "/run"}, {"", "", "xcb"}, true},
@@ -87,6 +89,20 @@ TEST(StartOptions, NoDisplayOnlyWhereNoPlatformCouldOpenAWindow) {
       {{"-display", ":1"}, {"", "", "xcb"}, false},
       // After "--" they are project names.
       {{"--", "-platform", "offscreen"}, {"", "", ""}, true},
+      // A display that is named but does not answer counts as none; one that answers is enough.
+      {{}, {":97", "", "", silent}, true},
+      {{}, {":97", "", "xcb", silent}, true},
+      {{}, {":97", "wayland-0", ""}, false},
+      {{}, {"", "wayland-9", "", nullptr, silent}, true},
+      {{}, {":0", "wayland-9", "", nullptr, silent}, false},
+      {{}, {":97", "wayland-9", "", silent, silent}, true},
+      {{}, {":97", "", "xcb;offscreen", silent}, false},
+      // Named, the Wayland platform tries its usual socket.
+      {{}, {"", "", "wayland", nullptr, silent}, true},
+      {{}, {"", "", "wayland;xcb"}, false},
+      // Qt's X platform tries the display of its option, not the environment's.
+      {{"-display", ":1"}, {":97", "", "xcb", onlyOne}, false},
+      {{"-display", ":2"}, {":1", "", "xcb", onlyOne}, true},
   };
   for (const Row& r : rows) {
     std::string line;
@@ -111,6 +127,10 @@ TEST(StartOptions, NoDisplayTextGivesTheCommandLineUnderAVirtualDisplay) {
   EXPECT_NE(NoDisplayText("k", {}, 1).find("No display"), std::string::npos);
   EXPECT_NE(NoDisplayText("k", {}, 2).find("Aucun écran"), std::string::npos);
   EXPECT_NE(NoDisplayText("k", {"it's"}, 1).find(" 'it'\\''s'\n"), std::string::npos);
+  // A display set but silent is named, not said to be missing.
+  EXPECT_NE(NoDisplayText("k", {}, 1, ":97").find("No display found (:97 does not answer)"), std::string::npos);
+  EXPECT_NE(NoDisplayText("k", {}, 0, ":97").find("(:97 antwortet nicht)"), std::string::npos);
+  EXPECT_NE(NoDisplayText("k", {}, 2, ":97").find("(:97 ne répond pas)"), std::string::npos);
 }
 
 TEST(StartOptions, UsageNamesEveryOptionInEachLanguage) {
