@@ -971,6 +971,9 @@ int TForm1::RunPanelPreview(TFrontplatte& f) {
   TPanelOptions& o = doc->Options;
   const TPanelOptions before = o;
   SelectPrinter(o.PrinterIndex < PrinterCount() ? o.PrinterIndex : -1, o.PrintOrientation);
+  // A stored printer this machine lacks stands in for the default one; only a choice in the
+  // preview's setup replaces it.
+  const int printer = SelectedPrinterIndex(), orientation = SelectedOrientation();
   TPreviewDlg& d = *preview_;
   d.TextDlg->HeadlineEdit->setText(ToQ(o.PrintHeadline));
   QStringList lines;
@@ -1013,8 +1016,8 @@ int TForm1::RunPanelPreview(TFrontplatte& f) {
     o.PrintZoomPosition = d.ZoomScroller->value();
     d.OnBeschriftungChange(d);
     o.PreviewOffset = {d.PreviewOffset.x(), d.PreviewOffset.y()};
-    o.PrinterIndex = SelectedPrinterIndex();
-    o.PrintOrientation = SelectedOrientation();
+    if (SelectedPrinterIndex() != printer) o.PrinterIndex = SelectedPrinterIndex();
+    if (SelectedOrientation() != orientation) o.PrintOrientation = SelectedOrientation();
   } else {
     o = before;
   }

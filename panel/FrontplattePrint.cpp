@@ -75,13 +75,36 @@ void TFrontplatte::PreviewZoom() {
   if (std::fabs(static_cast<double>(doc_->Options.PrintZoom) - zoom) > 1e-9 * zoom) doc_->Options.PrintZoom = zoom;
 }
 
+namespace {
+
+// The print settings a user chooses in the preview; the page's place is worked out from them.
+bool SamePrintChoices(const TPanelOptions& a, const TPanelOptions& b) {
+  return a.PrintCentre == b.PrintCentre && a.PrintBlackWhite == b.PrintBlackWhite &&
+         a.PrintBackground == b.PrintBackground && a.PrintZoomPosition == b.PrintZoomPosition &&
+         a.PrintZoom == b.PrintZoom && a.PrintHeadline == b.PrintHeadline && a.PrintComments == b.PrintComments &&
+         a.PrinterIndex == b.PrinterIndex && a.PrintOrientation == b.PrintOrientation;
+}
+
+}  // namespace
+
 void TFrontplatte::PrintPreview() {
   if (!doc_) return;
   PreviewZoom();
+  TPanelOptions& o = doc_->Options;
+  const TPanelOptions before = o;
   // The preview dialog takes the stored settings and gives them back unless cancelled; without
   // one the stored settings print at once.
   const int result = PreviewRunner ? PreviewRunner(*this) : 6;
   if (result == 6) PrintPanel();
+  // Every preview works the page's place out anew, from the window's and the preview's sizes
+  // (centred) or from the place shown at the preview's scale: the same settings give other
+  // numbers on another screen. Unless the user moved the page or chose another setting, the
+  // project keeps the place it stored, and a look at the preview changes nothing.
+  const bool moved = !o.PrintCentre && o.PreviewOffset != before.PreviewOffset;
+  if (!moved && SamePrintChoices(o, before)) {
+    o.PrintOffset = before.PrintOffset;
+    o.PreviewOffset = before.PreviewOffset;
+  }
 }
 
 TPanelPageLayout TFrontplatte::PageLayout(int pageWidth, int pageHeight, bool preview) {

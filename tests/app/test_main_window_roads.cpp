@@ -119,7 +119,8 @@ TEST(MainWindowRoads, F9OnAMacrosTabRunsTheMainPanel) {
 }
 
 // "Save changes?" with Yes on Enter rewrote a project the user had only opened, run and looked at
-// in the print preview. Now the question comes only after a change, and then as before.
+// in the print preview. Now the question comes only after a change (a deletion, a print setting
+// chosen in the preview), and then as before, also after a run of the changed project.
 TEST(MainWindowRoads, TheSaveQuestionComesOnlyAfterAChange) {
   Window m("roads_save_question");
   const std::string file = HalfAdderCopy("roads_save_question");
@@ -147,16 +148,25 @@ TEST(MainWindowRoads, TheSaveQuestionComesOnlyAfterAChange) {
   QTest::qWait(50);
   QTest::keyClick(&m.w, Qt::Key_Escape);
   ASSERT_FALSE(Running);
-  // The board's print preview, closed again.
+  // The board's print preview and the panel's, each closed again; the panel's also with OK and
+  // nothing changed in it, once it has been shown (its page is placed while it paints).
   TPreviewDlg& d = m.w.PreviewDlg();
-  for (const char* command : {"Drucken1"}) {
+  const struct {
+    const char* command;
+    int result;
+  } previews[] = {{"Drucken1", TPreviewDlg::kCancel}, {"Drucken2", TPreviewDlg::kCancel}, {"Drucken2", TPreviewDlg::kOK}};
+  for (const auto& p : previews) {
     bool shown = false;
     QTimer::singleShot(0, &d, [&] {
       shown = d.isVisible();
-      d.done(TPreviewDlg::kCancel);
+      // Shown as the user sees it: the page drawn on its laid-out paint box.
+      (void)QTest::qWaitForWindowExposed(&d);
+      d.PaintBox()->repaint();
+      d.done(p.result);
     });
-    m.w.Action(command)->trigger();
-    EXPECT_TRUE(shown) << command;
+    m.w.Action(p.command)->trigger();
+    EXPECT_TRUE(shown) << p.command;
+    EXPECT_FALSE(m.w.Project().Modified()) << p.command << " " << p.result;
   }
   m.ui.Boxes.clear();
   m.ui.Answers = {ui::idYes};  // Enter
@@ -165,22 +175,52 @@ TEST(MainWindowRoads, TheSaveQuestionComesOnlyAfterAChange) {
   EXPECT_EQ(m.w.Project().MainPlatine().Count(), 0) << "the new project is there";
   EXPECT_EQ(files::ReadAll(file), bytes) << "the user's file was not written";
 
-  // Opened again and changed (a component deleted): the question, and Cancel keeps it all.
+  // Opened again and changed as a user does it: the macro clicked on the board, then Del. The
+  // question comes, and Cancel keeps it all.
   m.ui.Answers.clear();
   ASSERT_TRUE(m.w.Project().OpenProject(file));
   TPlatine& b = m.w.Project().MainPlatine();
   const int count = b.Count();
-  b.SelectAll(false);
-  b.Select(FirstMacro(b), true);
-  b.DeleteSelected();
-  ASSERT_LT(b.Count(), count);
+  TMakro* macro = FirstMacro(b);
+  ASSERT_NE(macro, nullptr);
+  // The click on the board brings the main window forward under a window manager; the test's
+  // platform has none and would keep the closed preview as the active window.
+  QApplication::setActiveWindow(&m.w);
+  ASSERT_TRUE(m.w.isActiveWindow());
+  TBoardView& v = m.w.BoardView();
+  const TPoint mid = b.ToDevice(TPoint{(macro->Body.Left + macro->Body.Right) / 2, (macro->Body.Top + macro->Body.Bottom) / 2});
+  ASSERT_TRUE(v.rect().contains(QPoint(mid.X, mid.Y))) << "the macro is in sight";
+  QTest::mouseClick(&v, Qt::LeftButton, {}, QPoint(mid.X, mid.Y));
+  ASSERT_TRUE(macro->Selected);
+  QTest::keyClick(&v, Qt::Key_Delete);
+  ASSERT_LT(b.Count(), count) << "Del deleted the selected macro";
   m.ui.Boxes.clear();
   m.ui.Answers = {ui::idCancel};
   m.w.Action("DateiNeuBtn")->trigger();
   EXPECT_EQ(questions(), 1);
   EXPECT_LT(b.Count(), count);
   EXPECT_GT(b.Count(), 0);
+  // A run of the changed project leaves it changed.
+  m.ui.Answers = {ui::idYes};
+  QTest::keyClick(&m.w, Qt::Key_F9);
+  ASSERT_TRUE(Running);
+  QTest::keyClick(&m.w, Qt::Key_Escape);
+  ASSERT_FALSE(Running);
   // Asked again, No: the user's file stays as it was.
+  m.ui.Boxes.clear();
+  m.ui.Answers = {ui::idNo};
+  m.w.Action("DateiNeuBtn")->trigger();
+  EXPECT_EQ(questions(), 1);
+  EXPECT_EQ(files::ReadAll(file), bytes);
+
+  // A print setting chosen in the panel's preview and kept with OK is a change.
+  ASSERT_TRUE(m.w.Project().OpenProject(file));
+  m.w.ShowFrontPanel();
+  QTimer::singleShot(0, &d, [&] {
+    d.ZoomScroller->setValue(d.ZoomScroller->value() + 20);
+    d.done(TPreviewDlg::kOK);
+  });
+  m.w.Action("Drucken2")->trigger();
   m.ui.Boxes.clear();
   m.ui.Answers = {ui::idNo};
   m.w.Action("DateiNeuBtn")->trigger();
