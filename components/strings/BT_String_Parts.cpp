@@ -168,6 +168,14 @@ void TBTStrDisplay::SimStart() {
     gDisplay.SetText(*FPElement, "$String");
 }
 
+// A stop shows what the display showed before the start, as the other text and number displays
+// do, and not the start's placeholder.
+void TBTStrDisplay::SimStop() {
+  std::string shown;
+  if (FPElement && gDisplay.GetText && gDisplay.SetText && gDisplay.GetText(*FPElement, shown))
+    gDisplay.SetText(*FPElement, Translate("Text"));
+}
+
 void TBTStrDisplay::Paint(Canvas& c) {
   TBTFront::Paint(c);
   int cx = Body.Left + (Body.Right - Body.Left) / 2, cy = Body.Top + (Body.Bottom - Body.Top) / 2;

@@ -211,6 +211,7 @@ class TBTStrDisplay : public TBTFront {
   void NameInputs() override;
   void Calculate() override;
   void SimStart() override;
+  void SimStop() override;
   void Paint(Canvas& c) override;
   void readFromStream(TReader& r, int fileVersion) override;
 };

@@ -1,6 +1,7 @@
 // Roads of the main window a user takes after the first one: F9 while a macro's tab is open runs
 // the main panel; the save question comes only after a change, not after opening, running or
-// previewing; Esc gives up the wire being drawn; a second copy of the designer says that it
+// previewing; a text display shows its own text after a stop; Esc gives up the wire being drawn;
+// a second copy of the designer says that it
 // shares the settings of the first.
 #include <unistd.h>
 #include <signal.h>
@@ -33,6 +34,7 @@
 #include "panel/Frontplatte.h"
 #include "panel/PanelDocument.h"
 #include "panel/dialogs/PreviewDlg.h"
+#include "panel/displays/FP_NumDisplay.h"
 #include "panel/inputs/FP_Schalter.h"
 #include "platform/Files.h"
 #include "platform/ScriptedUi.h"
@@ -226,6 +228,40 @@ TEST(MainWindowRoads, TheSaveQuestionComesOnlyAfterAChange) {
   m.w.Action("DateiNeuBtn")->trigger();
   EXPECT_EQ(questions(), 1);
   EXPECT_EQ(files::ReadAll(file), bytes);
+}
+
+// The strings example's text display showed "$String" after every stop: the start's placeholder,
+// which the stop put back. It shows what it showed before F9, as the other displays do.
+TEST(MainWindowRoads, ATextDisplayShowsItsOwnTextAfterTheStop) {
+  Window m("roads_text_display");
+  const auto bytes = files::ReadAll(std::string(KEL_BUILD_DIR) + "/Examples/Strings.prj");
+  ASSERT_TRUE(bytes);
+  const std::string file = testfolders::Folder("roads_text_display") + "Strings.prj";
+  ASSERT_TRUE(files::WriteAllAtomic(file, *bytes));
+  ASSERT_TRUE(m.w.Project().OpenProject(file));
+  m.w.ShowFrontPanel();
+  std::vector<TTDisplay*> displays;
+  for (TFP_Element* e : m.doc().MainDesign()->Elements())
+    if (auto* t = qobject_cast<TTDisplay*>(e)) displays.push_back(t);
+  ASSERT_FALSE(displays.empty());
+  std::vector<std::string> before;
+  for (TTDisplay* t : displays) before.push_back(t->NDUserText());
+  for (const std::string& t : before) EXPECT_EQ(t, "Text");
+
+  m.ui.Answers = {ui::idYes, ui::idYes, ui::idYes};  // trust questions, should the example ask any
+  QTest::keyClick(&m.w, Qt::Key_F9);
+  ASSERT_TRUE(Running);
+  // Run until the steps have written the texts the example joins.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (TTDisplay* t : displays)
+          if (t->NDUserText() == "$String" || t->NDUserText() == "Text") return false;
+        return true;
+      },
+      60000));
+  QTest::keyClick(&m.w, Qt::Key_Escape);
+  ASSERT_FALSE(Running);
+  for (std::size_t i = 0; i < displays.size(); ++i) EXPECT_EQ(displays[i]->NDUserText(), before[i]) << i;
 }
 
 // Esc while a wire is being drawn gives it up, as the right button does: the next click starts
