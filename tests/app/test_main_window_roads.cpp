@@ -1,8 +1,7 @@
 // Roads of the main window a user takes after the first one: F9 while a macro's tab is open runs
 // the main panel; the save question comes only after a change, not after opening, running or
 // previewing; a text display shows its own text after a stop; Esc gives up the wire being drawn;
-// a second copy of the designer says that it
-// shares the settings of the first.
+// a second copy of the designer says that it shares the settings of the first.
 #include <unistd.h>
 #include <signal.h>
 #include <fcntl.h>
