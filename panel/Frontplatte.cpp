@@ -1081,7 +1081,7 @@ void TFrontplatte::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   // The designer's panel stays in front of the main window, yet its own minimise (which
   // openbox offers whatever the border names) takes only the panel off the screen.
-  if (parentWidget()) BelongToTheProgram(*this);
+  if (parentWidget()) KeepInFrontOfOwner(*this);
   if (doc_ && ActiveDesign() == MainDesign()) TabControl1Change();
   shownOnce_ = true;
 }

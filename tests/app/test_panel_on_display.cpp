@@ -270,7 +270,8 @@ TEST(PanelOnDisplay, AMinimisedPartsListAndHelpWindowComeBackByTheirCommands) {
 // The panel's own minimise (openbox offers one whatever the border names) took the main window
 // and all its windows off a screen without a task bar, with no way back: a window manager
 // minimises a window with the window it belongs to. The panel goes alone, in edit mode and in
-// run mode, and comes back by its command; it stays in front of the main window.
+// run mode, and comes back by its command; it stays in front of the main window, and of that
+// window alone: the help window opened over it is seen.
 TEST(PanelOnDisplay, ThePanelNeverTakesTheMainWindowOffTheScreen) {
   Display* d = XDisplay();
   if (QGuiApplication::platformName() != "xcb" || !d) GTEST_SKIP() << "needs an X11 display with a window manager";
@@ -278,6 +279,8 @@ TEST(PanelOnDisplay, ThePanelNeverTakesTheMainWindowOffTheScreen) {
   InitTranslator();
   LanguageIndex = 1;
   ui::ScopedScriptedUi ui;
+  THelpViewer help(std::string(KEL_BUILD_DIR) + "/help");
+  SetHelpService(&help);
   TForm1 w(false);
   w.Project().SettingsIniPath = files::TempDir() + "EXPKEL.INI";
   w.setGeometry(0, 0, 1000, 700);
@@ -307,6 +310,11 @@ TEST(PanelOnDisplay, ThePanelNeverTakesTheMainWindowOffTheScreen) {
     if (run) w.FPStop();
     if (HasFailure()) break;
   }
+  ASSERT_TRUE(Focus(w, 5000));
+  ASSERT_TRUE(Xdotool({"key", "F1"}));
+  ASSERT_TRUE(WaitMapped(d, help, 5000));
+  EXPECT_TRUE(WaitFor([&] { return StackedAbove(d, help, panel); }, 5000)) << "the help window over the panel";
+  SetHelpService(nullptr);
   w.SetFastMode(true);
   LanguageIndex = 0;
 }
