@@ -1161,12 +1161,12 @@ void TForm1::StartUp(const TCommandLine& cmd) {
     show();
   }
   settings_.Projects = ProjectFolder;
-  NoteOtherCopy();
   // The panel window where it was left.
   if (settings_.FPW > 0 && settings_.FPH > 0) panelView_->Place({settings_.FPX, settings_.FPY, settings_.FPW, settings_.FPH});
   const bool opened = cmd.Project.empty() || project_->OpenProject(cmd.Project);
   ShowFrontPanel();
   if (settings_.FPMax && !panelView_->isMaximized()) panelView_->showMaximized();
+  NoteOtherCopy();
   panel_->RefreshTransparent();
   UpdateCommands();
   CheckUpdateAtStart();
@@ -1176,7 +1176,8 @@ void TForm1::StartUp(const TCommandLine& cmd) {
 }
 
 // Two copies of the designer read and write one settings folder: what the one closed last
-// leaves is what the next start finds. Said once, beside the window, without holding anything.
+// leaves is what the next start finds. Said once, over the window the user sees, without holding
+// anything.
 void TForm1::NoteOtherCopy() {
   // The lock is the process's, held until it ends: another window of this same process (a
   // second main window, as tests make) is no other copy.
@@ -1192,6 +1193,9 @@ void TForm1::NoteOtherCopy() {
   const int e = errno;
   ::close(fd);
   if (e != EWOULDBLOCK) return;
+  // Over the panel when it is shown: it stays in front of the main window and would hide a
+  // note of that one.
+  QWidget* over = panelView_->isVisible() ? static_cast<QWidget*>(panelView_.get()) : this;
   auto* box = new QMessageBox(QMessageBox::Information, "Kelvanto",
                               ToQ(ByLanguage("Kelvanto l\xE4uft schon in einem anderen Fenster. Beide teilen sich die "
                                              "Einstellungen: was zuletzt geschlossen wird, bestimmt sie.",
@@ -1199,7 +1203,7 @@ void TForm1::NoteOtherCopy() {
                                              "the one closed last decides them.",
                                              "Kelvanto est d\xE9j\xE0 ouvert dans une autre fen\xEAtre. Les deux "
                                              "partagent les r\xE9glages : celle ferm\xE9" "e en dernier les fixe.")),
-                              QMessageBox::Ok, this);
+                              QMessageBox::Ok, over);
   box->setObjectName("OtherCopyNote");
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setModal(false);

@@ -40,6 +40,7 @@
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/UiServices.h"
+#include "platform/qt/QtUiServices.h"
 #include "platform/qt/PickColor.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtStrings.h"
@@ -1078,6 +1079,9 @@ void TFrontplatte::closeEvent(QCloseEvent* e) {
 
 void TFrontplatte::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  // The designer's panel stays in front of the main window, yet its own minimise (which
+  // openbox offers whatever the border names) takes only the panel off the screen.
+  if (parentWidget()) KeepInFrontOfOwner(*this);
   if (doc_ && ActiveDesign() == MainDesign()) TabControl1Change();
   shownOnce_ = true;
 }

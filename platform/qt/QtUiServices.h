@@ -36,3 +36,10 @@ class QtUiServices : public ui::UiServices {
 // A window its command brings back: out of the minimised state (show and raise leave a
 // minimised window where it is), on the screen and in front.
 void ShowWindowAgain(QWidget& w);
+
+// A window kept in front of the window that owns it, yet minimised alone: a window manager
+// minimises a window together with the window it belongs to and all that window's others, so a
+// panel owned by the main window took the main window off the screen by its own minimise button.
+// Called whenever the window is shown (the toolkit names the owner again at every showing);
+// nothing outside X11.
+void KeepInFrontOfOwner(QWidget& w);

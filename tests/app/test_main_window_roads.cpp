@@ -339,6 +339,10 @@ TEST(MainWindowRoads, ASecondCopySaysThatItSharesTheSettings) {
       ASSERT_NE(note, nullptr);
       EXPECT_TRUE(note->isVisible());
       EXPECT_FALSE(note->isModal());
+      // A window of the panel's: the panel stays in front of the main window and hid a note of
+      // that one.
+      ASSERT_TRUE(second.PanelView().isVisible());
+      EXPECT_EQ(note->parentWidget(), &second.PanelView()) << "seen over the panel";
       EXPECT_NE(note->text().indexOf(QString::fromUtf8(c.words)), -1) << note->text().toStdString();
       EXPECT_TRUE(ui.Boxes.empty());
     }

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "platform/Help.h"
 #include "platform/ScriptedUi.h"
 // Last: its macros (None, Bool, Status) would clash with names of the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace {
@@ -79,6 +81,53 @@ bool WaitUnmapped(Display* d, QWidget& w, int ms) {
 void Iconify(Display* d, QWidget& w) {
   XIconifyWindow(d, static_cast<Window>(w.winId()), DefaultScreen(d));
   XFlush(d);
+}
+
+// The user's hand: xdotool's keys reach the X server as a keyboard's do, and go to the window
+// that has the focus.
+bool Xdotool(const QStringList& args) { return QProcess::execute("xdotool", args) == 0; }
+
+// The window takes the focus as a click or a task bar gives it. The program's own request may be
+// refused by a window manager that keeps the focus where the user put it, and the toolkit counts
+// a window as active while one it owns (the parts list) has the focus.
+bool Focus(QWidget& w, int ms) {
+  if (!Xdotool({"windowactivate", QString::number(w.winId())})) return false;
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms && QApplication::activeWindow() != &w) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  return QApplication::activeWindow() == &w;
+}
+
+// Whether the window manager stacks `upper` above `lower` (its list runs from the bottom up).
+bool StackedAbove(Display* d, QWidget& upper, QWidget& lower) {
+  XSync(d, False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST_STACKING", False), 0, 4096,
+                         False, XA_WINDOW, &type, &format, &n, &after, &data) != Success)
+    return false;
+  long up = -1, low = -1;
+  if (data && type == XA_WINDOW && format == 32)
+    for (unsigned long i = 0; i < n; ++i) {
+      const Window x = reinterpret_cast<Window*>(data)[i];
+      if (x == static_cast<Window>(upper.winId())) up = static_cast<long>(i);
+      if (x == static_cast<Window>(lower.winId())) low = static_cast<long>(i);
+    }
+  if (data) XFree(data);
+  return up >= 0 && low >= 0 && up > low;
+}
+
+// Lets the window manager answer until `what` holds.
+bool WaitFor(const std::function<bool()>& what, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (what()) return true;
+  }
+  return what();
 }
 
 }  // namespace
@@ -170,8 +219,8 @@ TEST(PanelOnDisplay, MinimisingThePartsListLeavesTheMainWindowAndThePanel) {
   LanguageIndex = 0;
 }
 
-// A minimised parts list or help window comes back by its command (the menu item, F1): showing
-// and raising alone leave a minimised window where it is.
+// A minimised parts list or help window comes back by its command (the menu item, F1 pressed on
+// the main window): showing and raising alone leave a minimised window where it is.
 TEST(PanelOnDisplay, AMinimisedPartsListAndHelpWindowComeBackByTheirCommands) {
   Display* d = XDisplay();
   if (QGuiApplication::platformName() != "xcb" || !d) GTEST_SKIP() << "needs an X11 display with a window manager";
@@ -193,18 +242,79 @@ TEST(PanelOnDisplay, AMinimisedPartsListAndHelpWindowComeBackByTheirCommands) {
     std::function<void()> command;
   } roads[] = {
       {"parts list", parts, [&] { w.Action("Stueckliste")->trigger(); }},
+      {"help", help, [&] {
+         ASSERT_TRUE(Focus(w, 5000)) << "the main window has the focus";
+         ASSERT_TRUE(Xdotool({"key", "F1"}));
+       }},
   };
   for (Road& r : roads) {
     SCOPED_TRACE(r.what);
     r.command();
     ASSERT_TRUE(WaitMapped(d, r.window, 5000));
+    // The command's own request for the focus answered first: it would bring the window back.
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &r.window; }, 5000)) << "it has the focus";
     Iconify(d, r.window);
     ASSERT_TRUE(WaitUnmapped(d, r.window, 5000)) << "the window manager minimised it";
+    // and the program heard of it, as it has long before a user's next command
+    ASSERT_TRUE(WaitFor([&] { return r.window.isMinimized(); }, 5000));
     ASSERT_TRUE(Mapped(d, w)) << "alone";
     r.command();
     EXPECT_TRUE(WaitMapped(d, r.window, 5000)) << "back on the screen";
     EXPECT_FALSE(r.window.isMinimized());
+    EXPECT_TRUE(WaitFor([&] { return StackedAbove(d, r.window, w); }, 5000)) << "in front of the main window";
   }
   SetHelpService(nullptr);
+  LanguageIndex = 0;
+}
+
+// The panel's own minimise (openbox offers one whatever the border names) took the main window
+// and all its windows off a screen without a task bar, with no way back: a window manager
+// minimises a window with the window it belongs to. The panel goes alone, in edit mode and in
+// run mode, and comes back by its command; it stays in front of the main window, and of that
+// window alone: the help window opened over it is seen.
+TEST(PanelOnDisplay, ThePanelNeverTakesTheMainWindowOffTheScreen) {
+  Display* d = XDisplay();
+  if (QGuiApplication::platformName() != "xcb" || !d) GTEST_SKIP() << "needs an X11 display with a window manager";
+  UsePrivateHome();
+  InitTranslator();
+  LanguageIndex = 1;
+  ui::ScopedScriptedUi ui;
+  THelpViewer help(std::string(KEL_BUILD_DIR) + "/help");
+  SetHelpService(&help);
+  TForm1 w(false);
+  w.Project().SettingsIniPath = files::TempDir() + "EXPKEL.INI";
+  w.setGeometry(0, 0, 1000, 700);
+  w.show();
+  w.SetFastMode(false);  // a fast run returns only at its end
+  ASSERT_TRUE(WaitMapped(d, w, 5000));
+  w.ShowFrontPanel();
+  TFrontplatte& panel = w.PanelView();
+  ASSERT_TRUE(WaitMapped(d, panel, 5000));
+  for (bool run : {false, true}) {
+    SCOPED_TRACE(run ? "run mode" : "edit mode");
+    if (run) {
+      w.FPStart();
+      ASSERT_TRUE(Running);
+      ASSERT_TRUE(WaitMapped(d, panel, 5000));
+    }
+    Iconify(d, panel);
+    ASSERT_TRUE(WaitUnmapped(d, panel, 5000)) << "the window manager minimised the panel";
+    EXPECT_TRUE(MappedThroughout(d, w, 300)) << "the main window stays";
+    w.Action("FPAnzeigen")->trigger();
+    EXPECT_TRUE(WaitMapped(d, panel, 5000)) << "the panel is back";
+    EXPECT_FALSE(panel.isMinimized());
+    // Its place is in front of the main window, also when the user clicks the main window.
+    ASSERT_TRUE(Focus(w, 5000));
+    EXPECT_TRUE(WaitFor([&] { return StackedAbove(d, panel, w); }, 5000)) << "in front of the main window";
+    EXPECT_TRUE(Mapped(d, panel));
+    if (run) w.FPStop();
+    if (HasFailure()) break;
+  }
+  ASSERT_TRUE(Focus(w, 5000));
+  ASSERT_TRUE(Xdotool({"key", "F1"}));
+  ASSERT_TRUE(WaitMapped(d, help, 5000));
+  EXPECT_TRUE(WaitFor([&] { return StackedAbove(d, help, panel); }, 5000)) << "the help window over the panel";
+  SetHelpService(nullptr);
+  w.SetFastMode(true);
   LanguageIndex = 0;
 }
