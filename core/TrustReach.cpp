@@ -389,6 +389,20 @@ std::string OverText(const std::string& line) {
 
 namespace detail {
 
+std::string RunsNow(const std::string& settings) {
+  std::string out;
+  std::istringstream in(settings);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("runs ", 0) == 0)
+      if (const std::size_t blank = line.find(' ', 5); blank != std::string::npos && line.compare(5, blank - 5, "-") != 0) {
+        const std::string path = line.substr(blank + 1);
+        line = "runs " + ContentDigest(AnsiToUtf8(path), files::kMaxReadSize) + " " + path;
+      }
+    out += line + "\n";
+  }
+  return out;
+}
+
 void SealAction(TOutsideAction& a) {
   a.Settings = Seal(a.Settings);
   if (!Uncheckable(a.Settings)) return;
