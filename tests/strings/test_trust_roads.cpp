@@ -93,9 +93,10 @@ struct Road {
   std::function<void(Layout&)> duringRun;
   // What the second run's one question names as changed ("" for no question).
   std::string askedAgainFor;
-  // After the first run the user saves the project under another name beside it (Save As), and
-  // the second run opens that file.
-  bool savedAs;
+  // After the first run the user saves the project under another name (Save As) into this
+  // folder of the set-up's ("project/" beside it, nullptr for no Save As); the second run opens
+  // that file.
+  const char* savedInto;
   // The script appends to a log file its parameter names (beside it), instead of its result.
   bool namesItsLog;
 };
@@ -163,11 +164,12 @@ void Walk(const Road& road, const std::string& id) {
     if (road.namesItsLog) {
       EXPECT_EQ(Lines(log), 1u + kStarts);
     }
-    if (road.savedAs) {
+    if (road.savedInto) {
       run.Stop();
-      rig.ui.Files = {s.folder + "Clock2.prj"};
-      ASSERT_TRUE(rig.project.SaveAs());
+      s.folder = s.root + road.savedInto;
       s.project = s.folder + "Clock2.prj";
+      rig.ui.Files = {s.project};
+      ASSERT_TRUE(rig.project.SaveAs());
       ASSERT_EQ(rig.ui.Boxes.size(), 1u) << rig.ui.Boxes.back().Text;
     }
   }
@@ -200,18 +202,22 @@ TEST(TrustRoads, SetUpsUsersRelyOnStartAndAskAtMostOnce) {
   LanguageIndex = 1;
   const auto handEdit = [](Layout& s) { ASSERT_TRUE(files::WriteAllAtomic(s.script, Text(s.script) + "# tuned by hand\n")); };
   const Road roads[] = {
-      {"a script writing its result elsewhere", false, nullptr, nullptr, "", false, false},
-      {"a script writing its result beside itself", true, nullptr, nullptr, "", false, false},
-      {"an editor's change to the script between runs", true, handEdit, nullptr, "tool.sh", false, false},
+      {"a script writing its result elsewhere", false, nullptr, nullptr, "", nullptr, false},
+      {"a script writing its result beside itself", true, nullptr, nullptr, "", nullptr, false},
+      {"an editor's change to the script between runs", true, handEdit, nullptr, "tool.sh", nullptr, false},
       {"a file changed during the run while no started program ran", true, nullptr,
        [](Layout& s) {
          ASSERT_TRUE(WaitFor(AllEndedAndPast));
          ASSERT_TRUE(files::WriteAllAtomic(s.folder + "data.txt", std::string("someone else's\n")));
        },
-       "data.txt", false, false},
-      {"a script appending to the log file its parameter names", false, nullptr, nullptr, "", false, true},
-      {"the project saved under another name, its script writing beside itself", true, nullptr, nullptr, "", true, false},
-      {"the project saved under another name, then the script edited by hand", true, handEdit, nullptr, "tool.sh", true, false},
+       "data.txt", nullptr, false},
+      {"a script appending to the log file its parameter names", false, nullptr, nullptr, "", nullptr, true},
+      {"the project saved under another name, its script writing beside itself", true, nullptr, nullptr, "", "project/", false},
+      {"the project saved under another name, then the script edited by hand", true, handEdit, nullptr, "tool.sh", "project/",
+       false},
+      // The script is named by its full path: it stays the file allowed wherever the project lies.
+      {"the project saved into another folder, its script writing beside itself", true, nullptr, nullptr, "", "elsewhere/",
+       false},
   };
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
