@@ -641,6 +641,11 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
     // An owner with one act refused is idle for all of them.
     for (const auto& a : actions)
       if (a.Owner && a.Owner->OutsideIdle) gAllowedActs.erase({a.Owner, ActionKey(a)});
+    // What a started program writes beside its files during the run is its own work here too
+    // (the records stay in memory until the stop, in the program's own settings folder).
+    for (const auto& a : actions)
+      if (a.Owner && !a.Owner->OutsideIdle && !Uncheckable(a.Settings) && a.Settings.find("\nfolder ") != std::string::npos)
+        StoreKept(ActionKey(a), KeptOf(ActionHash(a), a.Settings), true);
     // Nobody is asked here, so nothing is kept idle without a word: each act is said on the
     // terminal as it was seen, and an idle one goes into the run's notes as well.
     for (const auto& a : actions) {

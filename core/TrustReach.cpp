@@ -896,7 +896,10 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
   if (!projectFolder.empty()) {
     const std::string own = Canonical(projectFolder), cwd = Canonical(files::CurrentDir());
     const bool named = std::any_of(folders.begin(), folders.end(), [&](const std::string& f) { return f == own || Below(f, own); });
-    if (!own.empty() && (named || cwd == own || Below(cwd, own))) addFolder(own);
+    // A compiled program's own folder is no check (see FolderDigest): the folder its user
+    // starts it in must not make its act another one than its maker allowed at the compile.
+    const bool program = !gProgramTree.empty() && (own == gProgramTree || Below(own, gProgramTree));
+    if (!own.empty() && (named || (!program && (cwd == own || Below(cwd, own))))) addFolder(own);
   }
   std::string out = runs;
   if (!why.empty()) out += kUnfollowable + Flat(why) + "\n";
