@@ -314,8 +314,9 @@ void RunStopped() {
   std::vector<std::pair<const TBauteil*, std::string>> allowed(gAllowedActs.begin(), gAllowedActs.end());
   for (const auto& [owner, keyWas] : allowed) {
     if (!owner || keyWas.find("\nfolder ") == std::string::npos) continue;
-    // The folders sealed anew; the started files' digests stay as allowed (a changed program
-    // is never the programs' own work, and the next run asks for it).
+    // The folders sealed anew, and the files it names read again: a data file the start names
+    // (its log) may be its own output, but a changed program or script never is its work, and
+    // the next run asks for it (OwnWork).
     std::string settings;
     std::istringstream in(keyWas.substr(keyWas.find('\n') + 1));
     for (std::string line; std::getline(in, line);) {
@@ -323,7 +324,7 @@ void RunStopped() {
         if (const std::size_t blank = line.find(' ', 7); blank != std::string::npos) line = "started folder " + line.substr(blank + 1);
       settings += line + "\n";
     }
-    const std::string sealed = Seal(settings), keyNow = KeyAt(owner, sealed);
+    const std::string sealed = Seal(RunsNow(settings)), keyNow = KeyAt(owner, sealed);
     std::string culprit;
     if (keyNow != keyWas) MoveToOwnWork(owner, keyWas, sha256::Hex(keyWas), keyNow, sealed, culprit, true);
   }
@@ -397,6 +398,65 @@ void Remember(const std::string& projectFile, const std::vector<TOutsideAction>&
 
 std::string ProjectKeyOf(const std::string& projectFile) { return ProjectKey(projectFile); }
 
+namespace {
+
+// The files an act runs with their bytes and the folders it covers: a Save As carries an answer
+// only to an act that reaches the same (a start naming a file beside the project reaches another
+// one once the project lies in another folder).
+bool SameReach(const std::string& was, const std::string& now) {
+  auto reach = [](const std::string& settings) {
+    std::set<std::string> out;
+    std::istringstream in(settings);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("runs ", 0) == 0) out.insert(line);
+      else if (line.rfind("folder ", 0) == 0)
+        if (const std::size_t blank = line.find(' ', 7); blank != std::string::npos) out.insert("folder " + line.substr(blank + 1));
+    }
+    return out;
+  };
+  return reach(was) == reach(now);
+}
+
+// An act's record as the saved project sees it, for an act whose answer did not carry: what is
+// still true of the files it reached at the last Yes. Files it still names keep their digests;
+// the folders it still covers keep their entries, except that the file saved (now the project's
+// own) leaves them and the project file it was saved from (now a file like any other beside it)
+// enters as it lies now, as a Save As of an act still allowed records it. A folder it no longer
+// covers says nothing.
+Kept CarriedRecord(const Kept& old, const Kept& fresh, const std::string& projectWas, const std::string& savedFile) {
+  auto ownFiles = [](const std::string& project) {
+    if (project.empty()) return std::make_pair(std::string(), std::string());
+    const std::string file = Canonical(project);
+    std::string stem = file.substr(file.find_last_of('/') + 1);
+    if (const auto dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
+    return std::make_pair(file, Lower(file.substr(0, file.find_last_of('/') + 1) + stem + "_default.set"));
+  };
+  const auto left = ownFiles(savedFile), entered = ownFiles(projectWas);
+  Kept out;
+  out.act = old.act;
+  std::set<std::string> named;
+  for (const auto& [path, digest] : fresh.runs) named.insert(path);
+  for (const auto& r : old.runs)
+    if (named.count(r.first)) out.runs.push_back(r);
+  for (const KeptFolder& f : old.folders) {
+    const auto now = std::find_if(fresh.folders.begin(), fresh.folders.end(), [&](const KeptFolder& n) { return n.path == f.path; });
+    if (now == fresh.folders.end()) continue;
+    const std::string root = AnsiToUtf8(f.path), base = root == "/" ? root : root + "/";
+    auto is = [&](const std::string& name, const std::pair<std::string, std::string>& own) {
+      return !own.first.empty() && (base + name == own.first || Lower(base + name) == own.second);
+    };
+    KeptFolder kept{f.path, {}};
+    for (const auto& e : f.entries)
+      if (!is(e.first, left) && !is(e.first, entered)) kept.entries.push_back(e);
+    for (const auto& e : now->entries)
+      if (is(e.first, entered)) kept.entries.push_back(e);
+    out.folders.push_back(std::move(kept));
+  }
+  return out;
+}
+
+}  // namespace
+
 void CarryAllowances(const std::string& keyBefore, const std::string& savedFile, TPlatine& saved) {
   auto before = RememberedUnder(keyBefore);
   if (before.empty()) return;
@@ -414,13 +474,27 @@ void CarryAllowances(const std::string& keyBefore, const std::string& savedFile,
     gSavedAs.clear();
     return acts;
   }();
+  // What each act reached at the last Yes goes with its answer (so the next question names what
+  // changed, and a started program's work is told as its own); it is kept by the project's path.
+  std::vector<std::optional<Kept>> records;
+  for (const TOutsideAction& a : was) records.push_back(a.Owner ? LoadKept(ActionKey(a)) : std::nullopt);
   const std::string projectBefore = gProjectFile;
   gProjectFile = savedFile;
   const std::vector<TOutsideAction> now = Collect(saved);
+  std::vector<std::pair<std::string, Kept>> carried;
+  for (std::size_t i = 0; i < was.size() && i < now.size(); ++i) {
+    if (Uncheckable(now[i].Settings) || was[i].Owner != now[i].Owner) continue;
+    const bool allowed = before.count(ActionHash(was[i])) && SameReach(was[i].Settings, now[i].Settings);
+    if (allowed) known.insert(ActionHash(now[i]));
+    if (!now[i].Owner || now[i].Settings.find("\nfolder ") == std::string::npos) continue;
+    // The files as they lie now are the ones allowed (the entries of this very seal).
+    Kept fresh = KeptOf(ActionHash(now[i]), now[i].Settings);
+    if (allowed) carried.push_back({ActionKey(now[i]), std::move(fresh)});
+    else if (records[i] && before.count(records[i]->act))
+      carried.push_back({ActionKey(now[i]), CarriedRecord(*records[i], fresh, projectBefore, savedFile)});
+  }
+  for (const auto& [key, kept] : carried) StoreKept(key, kept);
   gProjectFile = projectBefore;
-  for (std::size_t i = 0; i < was.size() && i < now.size(); ++i)
-    if (before.count(ActionHash(was[i])) && !Uncheckable(now[i].Settings) && was[i].Owner == now[i].Owner)
-      known.insert(ActionHash(now[i]));
   RememberUnder(ProjectKey(savedFile), known);
 }
 
@@ -567,6 +641,11 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
     // An owner with one act refused is idle for all of them.
     for (const auto& a : actions)
       if (a.Owner && a.Owner->OutsideIdle) gAllowedActs.erase({a.Owner, ActionKey(a)});
+    // What a started program writes beside its files during the run is its own work here too
+    // (the records stay in memory until the stop, in the program's own settings folder).
+    for (const auto& a : actions)
+      if (a.Owner && !a.Owner->OutsideIdle && !Uncheckable(a.Settings) && a.Settings.find("\nfolder ") != std::string::npos)
+        StoreKept(ActionKey(a), KeptOf(ActionHash(a), a.Settings), true);
     // Nobody is asked here, so nothing is kept idle without a word: each act is said on the
     // terminal as it was seen, and an idle one goes into the run's notes as well.
     for (const auto& a : actions) {

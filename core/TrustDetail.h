@@ -49,6 +49,9 @@ void CollectInto(TPlatine& board, std::vector<TOutsideAction>& out, std::vector<
 std::string Seal(const std::string& settings);
 bool Uncheckable(const std::string& settings);
 void SealAction(TOutsideAction& a);
+// The act's files as they hold now: each "runs" line's digest read again (a file named there
+// that is missing keeps its "-"). Whether a change is a started program's own is OwnWork's to say.
+std::string RunsNow(const std::string& settings);
 void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBauteil*>& all);
 
 // TrustKept.cpp: each started folder's entries as its last seal read them (by its path as

@@ -389,6 +389,20 @@ std::string OverText(const std::string& line) {
 
 namespace detail {
 
+std::string RunsNow(const std::string& settings) {
+  std::string out;
+  std::istringstream in(settings);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("runs ", 0) == 0)
+      if (const std::size_t blank = line.find(' ', 5); blank != std::string::npos && line.compare(5, blank - 5, "-") != 0) {
+        const std::string path = line.substr(blank + 1);
+        line = "runs " + ContentDigest(AnsiToUtf8(path), files::kMaxReadSize) + " " + path;
+      }
+    out += line + "\n";
+  }
+  return out;
+}
+
 void SealAction(TOutsideAction& a) {
   a.Settings = Seal(a.Settings);
   if (!Uncheckable(a.Settings)) return;
@@ -882,7 +896,10 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
   if (!projectFolder.empty()) {
     const std::string own = Canonical(projectFolder), cwd = Canonical(files::CurrentDir());
     const bool named = std::any_of(folders.begin(), folders.end(), [&](const std::string& f) { return f == own || Below(f, own); });
-    if (!own.empty() && (named || cwd == own || Below(cwd, own))) addFolder(own);
+    // A compiled program's own folder is no check (see FolderDigest): the folder its user
+    // starts it in must not make its act another one than its maker allowed at the compile.
+    const bool program = !gProgramTree.empty() && (own == gProgramTree || Below(own, gProgramTree));
+    if (!own.empty() && (named || (!program && (cwd == own || Below(cwd, own))))) addFolder(own);
   }
   std::string out = runs;
   if (!why.empty()) out += kUnfollowable + Flat(why) + "\n";

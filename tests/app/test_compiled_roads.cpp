@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -73,13 +74,20 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+std::size_t Lines(const std::string& path) {
+  const auto bytes = files::ReadAll(path);
+  return bytes ? static_cast<std::size_t>(std::count(bytes->begin(), bytes->end(), '\n')) : 0;
+}
+
 }  // namespace
 
 TEST(CompiledRoads, StartsWhatItsMakerAllowedFromItsOwnFolderAndSaysWhatItKeepsIdle) {
   UsePrivateHome();
   files::RemoveFile(files::SettingsDir() + "Trust.ini");
   const std::string maker = Fresh("roads_maker"), markers = Fresh("roads_markers");
-  ASSERT_TRUE(files::WriteAllAtomic(maker + "tool.sh", "#!/bin/sh\ndate > '" + markers + "script.txt'\n"));
+  // The script keeps its result beside itself, in the maker's folder its start covers.
+  ASSERT_TRUE(files::WriteAllAtomic(maker + "tool.sh", "#!/bin/sh\ndate > \"$(dirname \"$0\")/out.txt\"\ndate > '" + markers +
+                                                         "script.txt'\necho started >> '" + markers + "starts.txt'\n"));
   const std::string source = maker + "prog";
   ASSERT_TRUE(files::WriteAllAtomic(source, std::string("#!/bin/sh\nexit 0\n")));
   // The compiled folder where the compiler proposes it: inside the maker's project folder.
@@ -97,11 +105,13 @@ TEST(CompiledRoads, StartsWhatItsMakerAllowedFromItsOwnFolderAndSaysWhatItKeepsI
   }
 
   // Run twice: what the program writes in its own folder while it runs (its settings and
-  // values at the stop) makes no start of the next run another act.
+  // values at the stop) makes no start of the next run another act; what its started script
+  // writes beside itself during a run does not stop its next start in that run.
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     files::RemoveFile(markers + "system.txt");
     files::RemoveFile(markers + "script.txt");
+    files::RemoveFile(markers + "starts.txt");
     AsCompiledProgram program(t);
     ProjectRig compiled;
     compiled.project.CompiledMode = true;
@@ -110,15 +120,18 @@ TEST(CompiledRoads, StartsWhatItsMakerAllowedFromItsOwnFolderAndSaysWhatItKeepsI
     ASSERT_TRUE(Running);
     EXPECT_TRUE(devnotes::RunNotes().empty()) << devnotes::RunText();
     // The started programs run on their own; the wait ends as soon as both wrote.
-    for (int i = 0; i < 3000 && !(Exists(markers + "system.txt") && Exists(markers + "script.txt")); ++i) {
+    for (int i = 0; i < 3000 && !(Exists(markers + "system.txt") && Lines(markers + "starts.txt") >= 3); ++i) {
       run.Period();
       ::poll(nullptr, 0, 5);
     }
     EXPECT_TRUE(Exists(markers + "system.txt"));
-    EXPECT_TRUE(Exists(markers + "script.txt"));
+    EXPECT_GE(Lines(markers + "starts.txt"), 3u);
+    EXPECT_TRUE(devnotes::RunNotes().empty()) << devnotes::RunText();
     EXPECT_TRUE(compiled.ui.Boxes.empty());
     run.Stop();
     files::WriteAllAtomic(t + "Data/values.txt", std::string(round ? "2" : "1"));
+    // The maker's folder as it was compiled: the next run compares with his answer alone.
+    files::RemoveFile(maker + "out.txt");
   }
 
   // The script changed after the compile: that start stays idle, said in the run's notes and

@@ -93,7 +93,20 @@ struct Road {
   std::function<void(Layout&)> duringRun;
   // What the second run's one question names as changed ("" for no question).
   std::string askedAgainFor;
+  // After the first run the user saves the project under another name (Save As) into this
+  // folder of the set-up's ("project/" beside it, nullptr for no Save As); the second run opens
+  // that file.
+  const char* savedInto;
+  // The script appends to a log file its parameter names (beside it), instead of its result.
+  bool namesItsLog;
 };
+
+// No start of the run was refused.
+bool NoneRefused() {
+  for (const auto& n : devnotes::RunNotes())
+    if (n.Text.find("not started") != std::string::npos) return false;
+  return true;
+}
 
 constexpr int kStarts = 5;
 
@@ -102,11 +115,17 @@ constexpr int kStarts = 5;
 void Walk(const Road& road, const std::string& id) {
   Layout s(id);
   const std::string result = road.besideItself ? "\"$(dirname \"$0\")/out.txt\"" : "\"" + s.elsewhere + "out.txt\"";
-  ASSERT_TRUE(files::WriteAllAtomic(s.script, "date > " + result + "\necho started >> \"" + s.count + "\"\n"));
+  const std::string log = s.folder + "log.txt";
+  if (road.namesItsLog) {
+    ASSERT_TRUE(files::WriteAllAtomic(s.script, "date >> \"$1\"\necho started >> \"" + s.count + "\"\n"));
+    ASSERT_TRUE(files::WriteAllAtomic(log, std::string("the log of earlier days\n")));
+  } else {
+    ASSERT_TRUE(files::WriteAllAtomic(s.script, "date > " + result + "\necho started >> \"" + s.count + "\"\n"));
+  }
   s.Ship(s.project, [&](ProjectRig& r, TPlatine& b) {
     auto& e = static_cast<TBTEXE&>(r.Drop(b, "TBTEXE", 200, 200));
     e.File = "/bin/sh";
-    e.Parameters = s.script;
+    e.Parameters = road.namesItsLog ? s.script + " " + log : s.script;
   });
 
   std::size_t expected = 0;
@@ -140,6 +159,18 @@ void Walk(const Road& road, const std::string& id) {
     } else {
       for (int i = 1; i < kStarts; ++i) ASSERT_TRUE(startAndWait(*e)) << "start " << i + 1 << " of " << kStarts;
       EXPECT_EQ(Lines(s.count), static_cast<std::size_t>(kStarts));
+      EXPECT_TRUE(NoneRefused()) << devnotes::RunText();
+    }
+    if (road.namesItsLog) {
+      EXPECT_EQ(Lines(log), 1u + kStarts);
+    }
+    if (road.savedInto) {
+      run.Stop();
+      s.folder = s.root + road.savedInto;
+      s.project = s.folder + "Clock2.prj";
+      rig.ui.Files = {s.project};
+      ASSERT_TRUE(rig.project.SaveAs());
+      ASSERT_EQ(rig.ui.Boxes.size(), 1u) << rig.ui.Boxes.back().Text;
     }
   }
   if (road.between) road.between(s);
@@ -164,21 +195,29 @@ void Walk(const Road& road, const std::string& id) {
   expected = before;
   for (int i = 0; i < kStarts; ++i) ASSERT_TRUE(startAndWait(*e)) << "second run, start " << i + 1;
   EXPECT_EQ(Lines(s.count), before + kStarts);
+  EXPECT_TRUE(NoneRefused()) << devnotes::RunText();
 }
 
 TEST(TrustRoads, SetUpsUsersRelyOnStartAndAskAtMostOnce) {
   LanguageIndex = 1;
+  const auto handEdit = [](Layout& s) { ASSERT_TRUE(files::WriteAllAtomic(s.script, Text(s.script) + "# tuned by hand\n")); };
   const Road roads[] = {
-      {"a script writing its result elsewhere", false, nullptr, nullptr, ""},
-      {"a script writing its result beside itself", true, nullptr, nullptr, ""},
-      {"an editor's change to the script between runs", true,
-       [](Layout& s) { ASSERT_TRUE(files::WriteAllAtomic(s.script, Text(s.script) + "# tuned by hand\n")); }, nullptr, "tool.sh"},
+      {"a script writing its result elsewhere", false, nullptr, nullptr, "", nullptr, false},
+      {"a script writing its result beside itself", true, nullptr, nullptr, "", nullptr, false},
+      {"an editor's change to the script between runs", true, handEdit, nullptr, "tool.sh", nullptr, false},
       {"a file changed during the run while no started program ran", true, nullptr,
        [](Layout& s) {
          ASSERT_TRUE(WaitFor(AllEndedAndPast));
          ASSERT_TRUE(files::WriteAllAtomic(s.folder + "data.txt", std::string("someone else's\n")));
        },
-       "data.txt"},
+       "data.txt", nullptr, false},
+      {"a script appending to the log file its parameter names", false, nullptr, nullptr, "", nullptr, true},
+      {"the project saved under another name, its script writing beside itself", true, nullptr, nullptr, "", "project/", false},
+      {"the project saved under another name, then the script edited by hand", true, handEdit, nullptr, "tool.sh", "project/",
+       false},
+      // The script is named by its full path: it stays the file allowed wherever the project lies.
+      {"the project saved into another folder, its script writing beside itself", true, nullptr, nullptr, "", "elsewhere/",
+       false},
   };
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
