@@ -290,16 +290,20 @@ TEST(EmailSender, AServerOfAnotherAccountGetsNothingThroughTheMachinesOwnAddress
     s.m.Recipients = {"a@example.org"};
     std::vector<TOutsideAction> acts;
     s.m.OutsideActions(acts);
-    ASSERT_EQ(acts.size(), 2u);
-    EXPECT_NE(acts[1].Settings.find("uid 65534"), std::string::npos) << acts[1].Settings;
+    EXPECT_EQ(acts.size(), 2u);
+    if (acts.size() == 2u) {
+      EXPECT_NE(acts[1].Settings.find("uid 65534"), std::string::npos) << acts[1].Settings;
+    }
     s.Step(true);
     s.Step(false);
     s.m.Outbox().WaitIdle();
     EXPECT_EQ(s.m.Outbox().Failed(), 1);
     s.Step(true);  // the next step says why
     const auto notes = devnotes::RunNotes();
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].Text.find(r.where + std::to_string(other->Port())), std::string::npos) << notes[0].Text;
+    EXPECT_EQ(notes.size(), 1u);
+    if (!notes.empty()) {
+      EXPECT_NE(notes[0].Text.find(r.where + std::to_string(other->Port())), std::string::npos) << notes[0].Text;
+    }
     devnotes::EndRun();
     const ForeignListener::Got got = other->Finish();
     EXPECT_EQ(got.Connections, 0);
