@@ -1,6 +1,8 @@
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -93,45 +95,66 @@ TOutsideAction WriteAction(const std::string& target) {
 TOutsideAction ReadAction(const std::string& path) { return FileAction("liest:"_a, "read", path); }
 
 namespace {
-// The address (IPv4, network byte order) by which a host reaches this machine; nothing for
-// another machine. IPv6 loopback counts as IPv4's.
-std::optional<std::uint32_t> ThisMachineAddress(const std::string& host) {
+// The address by which a host reaches this machine, port left 0; nothing for another machine.
+struct Here {
+  sockaddr_storage address{};
+  socklen_t length = 0;
+};
+std::optional<Here> ThisMachineAddress(const std::string& host) {
   std::string h = host;
   while (!h.empty() && h.front() == ' ') h.erase(h.begin());
   while (!h.empty() && h.back() == ' ') h.pop_back();
   h = Lower(h);
-  const std::uint32_t loopback = htonl(INADDR_LOOPBACK);
-  if (h.empty() || h == "localhost") return loopback;
+  Here here;
+  const auto fromV4 = [&here](std::uint32_t v4) {
+    sockaddr_in in{};
+    in.sin_family = AF_INET;
+    in.sin_addr.s_addr = v4;
+    std::memcpy(&here.address, &in, sizeof in);
+    here.length = sizeof in;
+    return net::IsThisMachine(reinterpret_cast<const sockaddr*>(&here.address), here.length) ? std::optional<Here>(here)
+                                                                                               : std::nullopt;
+  };
+  if (h.empty() || h == "localhost") return fromV4(htonl(INADDR_LOOPBACK));
   if (h.size() > 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
-  in_addr v4{};
-  if (::inet_pton(AF_INET, h.c_str(), &v4) == 1)
-    return net::IsThisMachineAddress(v4.s_addr) ? std::optional<std::uint32_t>(v4.s_addr) : std::nullopt;
-  in6_addr v6{};
-  if (::inet_pton(AF_INET6, h.c_str(), &v6) == 1) {
-    if (IN6_IS_ADDR_LOOPBACK(&v6)) return loopback;
-    if (!IN6_IS_ADDR_V4MAPPED(&v6)) return std::nullopt;
-    std::uint32_t mapped = 0;
-    std::memcpy(&mapped, &v6.s6_addr[12], 4);
-    return net::IsThisMachineAddress(mapped) ? std::optional<std::uint32_t>(mapped) : std::nullopt;
+  // An address in any form a client's connect takes (IPv4, IPv6 with its scope, v4-mapped),
+  // without a name server.
+  addrinfo hints{};
+  hints.ai_flags = AI_NUMERICHOST;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* res = nullptr;
+  if (::getaddrinfo(h.c_str(), nullptr, &hints, &res) == 0 && res) {
+    const bool fits = res->ai_addr && res->ai_addrlen <= sizeof here.address;
+    if (fits) {
+      std::memcpy(&here.address, res->ai_addr, res->ai_addrlen);
+      here.length = res->ai_addrlen;
+    }
+    ::freeaddrinfo(res);
+    if (fits && net::IsThisMachine(reinterpret_cast<const sockaddr*>(&here.address), here.length)) return here;
+    return std::nullopt;
   }
   // A name the hosts file gives an IPv4 address (many map the machine's own name to 127.0.1.1)
   // is judged by that address, read from the file alone; the connect judges the address it
   // reaches again. Any other name is a name server's to answer, which may answer otherwise at
   // the connect (and may keep the question waiting): another machine, and nothing is looked up.
   const auto address = net::HostsFileAddress(h);
-  return address && net::IsThisMachineAddress(*address) ? address : std::nullopt;
+  return address ? fromV4(*address) : std::nullopt;
 }
 }  // namespace
 
 bool IsThisMachine(const std::string& host) { return ThisMachineAddress(host).has_value(); }
 
 std::optional<TOutsideAction> NetworkAction(const std::string& host, int port, bool datagram) {
-  if (const auto address = ThisMachineAddress(host)) {
+  if (auto here = ThisMachineAddress(host)) {
     // A port of this machine that another account holds is another machine. Its owner is part
     // of the act: the answer holds for that account's program only.
     if (port < 1 || port > 65535) return std::nullopt;
     const auto transport = datagram ? net::TTransport::Udp : net::TTransport::Tcp;
-    const auto owner = net::ListenerUid(transport, *address, static_cast<std::uint16_t>(port));
+    const auto p = htons(static_cast<std::uint16_t>(port));
+    // Both families keep the port at the same place.
+    static_assert(offsetof(sockaddr_in, sin_port) == offsetof(sockaddr_in6, sin6_port));
+    std::memcpy(reinterpret_cast<char*>(&here->address) + offsetof(sockaddr_in, sin_port), &p, sizeof p);
+    const auto owner = net::ListenerUid(transport, reinterpret_cast<const sockaddr*>(&here->address), here->length);
     if (!owner || !net::IsOtherAccount(*owner)) return std::nullopt;
     const std::string where = host + ":" + std::to_string(port);
     const std::string what =

@@ -1,6 +1,8 @@
 #pragma once
 // Inside the trust rule: the state and the helpers that its files (the answers, the acts, what a
 // start reaches, the project's own files) share. Not for callers outside the rule.
+#include <sys/types.h>
+
 #include <map>
 #include <optional>
 #include <set>
@@ -90,6 +92,11 @@ std::vector<std::string> ChangedByOthers(const Kept& before, const Kept& now, co
 // Every difference is the work of a started program of these lives (see TrustKept.cpp); else
 // `culprit` names the first one that is not.
 bool OwnWork(const Kept& before, const Kept& now, const std::vector<sys::ChildLife>& lives, std::string& culprit);
+// Who else may write a group-writable file of the user's group is told by the group's members:
+// tests give a group database of their own (a group with another account in it, on any
+// machine); nullptr restores the system's.
+using GroupMembers = std::optional<std::vector<std::string>> (*)(gid_t gid);
+void SetGroupMembersForTests(GroupMembers lookup);
 // An act's key with its files' digests left out; the record of the act (by that and the
 // project's path), read and written.
 std::string Identity(const std::string& key);

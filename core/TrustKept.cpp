@@ -229,6 +229,17 @@ bool WithinLife(const timespec& t, const std::vector<sys::ChildLife>& lives) {
   return false;
 }
 
+// The names the group database lists as the group's members; nothing for a group it does not know.
+std::optional<std::vector<std::string>> SystemGroupMembers(gid_t gid) {
+  const struct group* g = ::getgrgid(gid);
+  if (!g) return std::nullopt;
+  std::vector<std::string> out;
+  for (char** m = g->gr_mem; m && *m; ++m) out.emplace_back(*m);
+  return out;
+}
+
+GroupMembers gGroupMembers = SystemGroupMembers;
+
 // No other account can write there: not writable by all, and writable by its group only when
 // that group is the user's own and holds nobody else. Writing into a file leaves its owner as it
 // was, so the owner alone does not say whose change it was.
@@ -239,10 +250,10 @@ bool OnlyUserWrites(const struct stat& st) {
   const struct passwd* me = ::getpwuid(::geteuid());
   if (!me || me->pw_gid != st.st_gid) return false;
   const std::string name = me->pw_name ? me->pw_name : "";
-  const struct group* g = ::getgrgid(st.st_gid);
-  if (!g) return false;
-  for (char** m = g->gr_mem; m && *m; ++m)
-    if (name != *m) return false;
+  const auto members = gGroupMembers(st.st_gid);
+  if (!members) return false;
+  for (const std::string& m : *members)
+    if (m != name) return false;
   return true;
 }
 
@@ -260,6 +271,8 @@ bool ChangedWithinLife(const std::string& root, std::string path, const std::vec
 }
 
 }  // namespace
+
+void SetGroupMembersForTests(GroupMembers lookup) { gGroupMembers = lookup ? lookup : SystemGroupMembers; }
 
 // A file a start names as data (not code it runs) changed within a life: the started program's
 // own output.

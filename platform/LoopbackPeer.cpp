@@ -40,33 +40,46 @@ struct End {
   }
 };
 
-bool FromSockaddr(const sockaddr_storage& a, End& e) {
-  if (a.ss_family == AF_INET) {
-    const auto& in = reinterpret_cast<const sockaddr_in&>(a);
+// An IPv6 end in its v4-mapped form is the IPv4 end it stands for: a dual-stack socket's table
+// line and a sockaddr of an AF_INET6 socket name IPv4 peers that way.
+void Plain(End& e) {
+  if (e.count != 4) return;
+  unsigned char b[16];
+  std::memcpy(b, e.words.data(), 16);
+  for (int i = 0; i < 10; ++i)
+    if (b[i] != 0) return;
+  if (b[10] != 0xFF || b[11] != 0xFF) return;
+  const std::uint32_t v4 = e.words[3];
+  e.words = {v4, 0, 0, 0};
+  e.count = 1;
+}
+
+// The end a sockaddr names; false for another family or a length too short for its family.
+bool FromSockaddr(const sockaddr* a, socklen_t length, End& e) {
+  if (!a || length < static_cast<socklen_t>(sizeof(sa_family_t))) return false;
+  e = End{};
+  if (a->sa_family == AF_INET && length >= static_cast<socklen_t>(sizeof(sockaddr_in))) {
+    sockaddr_in in{};
+    std::memcpy(&in, a, sizeof in);
     std::memcpy(e.words.data(), &in.sin_addr, 4);
     e.count = 1;
     e.port = ntohs(in.sin_port);
     return true;
   }
-  if (a.ss_family == AF_INET6) {
-    const auto& in6 = reinterpret_cast<const sockaddr_in6&>(a);
+  if (a->sa_family == AF_INET6 && length >= static_cast<socklen_t>(sizeof(sockaddr_in6))) {
+    sockaddr_in6 in6{};
+    std::memcpy(&in6, a, sizeof in6);
     std::memcpy(e.words.data(), &in6.sin6_addr, 16);
     e.count = 4;
     e.port = ntohs(in6.sin6_port);
+    Plain(e);
     return true;
   }
   return false;
 }
 
-bool IsLoopback(const sockaddr_storage& a) {
-  if (a.ss_family == AF_INET)
-    return (ntohl(reinterpret_cast<const sockaddr_in&>(a).sin_addr.s_addr) >> 24) == 127;
-  if (a.ss_family == AF_INET6) {
-    const in6_addr& x = reinterpret_cast<const sockaddr_in6&>(a).sin6_addr;
-    if (IN6_IS_ADDR_LOOPBACK(&x)) return true;
-    return IN6_IS_ADDR_V4MAPPED(&x) && x.s6_addr[12] == 127;
-  }
-  return false;
+bool FromSockaddr(const sockaddr_storage& a, socklen_t length, End& e) {
+  return FromSockaddr(reinterpret_cast<const sockaddr*>(&a), length, e);
 }
 
 // "0100007F:7A02" (or 32 hex digits before the colon); false for anything else.
@@ -116,91 +129,124 @@ std::array<unsigned char, 16> Bytes(const End& e) {
   return b;
 }
 
-// A socket bound there takes what is sent to a loopback address: a loopback address itself or
-// the wildcard (v4-mapped forms included).
-bool TakesLoopback(const End& e) {
+bool Unspecified(const End& e) {
   const auto b = Bytes(e);
-  if (e.count == 1) return b[0] == 127 || (b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] == 0);
-  bool zero10 = true;
-  for (int i = 0; i < 10; ++i) zero10 = zero10 && b[static_cast<std::size_t>(i)] == 0;
-  if (!zero10) return false;
-  bool zeroRest = true, loopRest = true;
-  for (int i = 10; i < 16; ++i) {
-    zeroRest = zeroRest && b[static_cast<std::size_t>(i)] == 0;
-    loopRest = loopRest && b[static_cast<std::size_t>(i)] == (i == 15 ? 1 : 0);
-  }
-  if (zeroRest || loopRest) return true;  // :: and ::1
-  return b[10] == 0xFF && b[11] == 0xFF && (b[12] == 127 || (b[12] == 0 && b[13] == 0 && b[14] == 0 && b[15] == 0));
+  return std::all_of(b.begin(), b.end(), [](unsigned char c) { return c == 0; });
 }
 
-// The IPv4 addresses of this machine's own interfaces (network byte order), as they are now.
-std::vector<std::uint32_t> OwnAddresses() {
-  std::vector<std::uint32_t> out;
+bool SameAddress(const End& a, const End& b) { return a.count == b.count && Bytes(a) == Bytes(b); }
+
+// A loopback address, or the unspecified one (a connect there reaches loopback), of either family.
+bool ReachesLoopback(const End& e) {
+  const auto b = Bytes(e);
+  if (e.count == 1) return b[0] == 127 || Unspecified(e);
+  End one;
+  one.count = 4;
+  std::memcpy(one.words.data(), &in6addr_loopback, 16);
+  return Unspecified(e) || SameAddress(e, one);
+}
+
+// A socket bound there takes what is sent to a loopback address: a loopback address itself or
+// the wildcard of either family (the table's v4-mapped forms are IPv4 ends by then).
+bool TakesLoopback(const End& e) { return ReachesLoopback(e); }
+
+// A socket bound there takes what is sent to the address `to` of this machine: that address
+// itself or its family's wildcard; the IPv6 wildcard takes IPv4 too unless it is v6-only, which
+// the table does not say, so it counts as taking it.
+bool TakesAddress(const End& e, const End& to) {
+  if (Unspecified(e)) return e.count == 4 || to.count == 1;
+  return SameAddress(e, to);
+}
+
+std::optional<std::vector<End>> gOwnForTests;
+
+// This machine's own interfaces' addresses of both families, as they are now.
+std::vector<End> OwnAddresses() {
+  {
+    std::lock_guard<std::mutex> lock(gMu);
+    if (gOwnForTests) return *gOwnForTests;
+  }
+  std::vector<End> out;
   ifaddrs* list = nullptr;
   if (::getifaddrs(&list) != 0) return out;
-  for (const ifaddrs* i = list; i; i = i->ifa_next)
-    if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET)
-      out.push_back(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
+  for (const ifaddrs* i = list; i; i = i->ifa_next) {
+    End e;
+    if (!i->ifa_addr) continue;
+    const socklen_t length = i->ifa_addr->sa_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+    if (FromSockaddr(i->ifa_addr, length, e)) out.push_back(e);
+  }
   ::freeifaddrs(list);
   return out;
 }
 
-bool IsLoopbackAddress(std::uint32_t address) { return (ntohl(address) >> 24) == 127 || address == 0; }
-
-// A peer on this machine: a loopback address, or one of its own interfaces' (IPv4 or mapped).
-bool IsThisMachinePeer(const sockaddr_storage& a) {
-  if (IsLoopback(a)) return true;
-  if (a.ss_family == AF_INET) return IsThisMachineAddress(reinterpret_cast<const sockaddr_in&>(a).sin_addr.s_addr);
-  if (a.ss_family == AF_INET6) {
-    const in6_addr& x = reinterpret_cast<const sockaddr_in6&>(a).sin6_addr;
-    if (!IN6_IS_ADDR_V4MAPPED(&x)) return false;
-    std::uint32_t v4 = 0;
-    std::memcpy(&v4, &x.s6_addr[12], 4);
-    return IsThisMachineAddress(v4);
-  }
-  return false;
+// The one judge of "this machine" for an address of either family.
+bool IsThisMachineEnd(const End& e) {
+  if (ReachesLoopback(e)) return true;
+  const auto own = OwnAddresses();
+  return std::any_of(own.begin(), own.end(), [&](const End& o) { return SameAddress(o, e); });
 }
 
-// A socket bound there takes what is sent to the address (IPv4, network byte order) of this
-// machine: that address itself or the wildcard (v4-mapped forms included).
-bool TakesAddress(const End& e, std::uint32_t address) {
-  const auto b = Bytes(e);
-  unsigned char want[4];
-  std::memcpy(want, &address, 4);
-  const auto wildOr = [&](const unsigned char* v) {
-    return (v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0) || std::memcmp(v, want, 4) == 0;
-  };
-  if (e.count == 1) return wildOr(b.data());
-  bool zero10 = true, zeroAll = true;
-  for (int i = 0; i < 16; ++i) {
-    if (i < 10) zero10 = zero10 && b[static_cast<std::size_t>(i)] == 0;
-    zeroAll = zeroAll && b[static_cast<std::size_t>(i)] == 0;
-  }
-  if (zeroAll) return true;  // ::
-  return zero10 && b[10] == 0xFF && b[11] == 0xFF && wildOr(b.data() + 12);
+End FromV4(std::uint32_t address, std::uint16_t port) {
+  End e;
+  std::memcpy(e.words.data(), &address, 4);
+  e.count = 1;
+  e.port = port;
+  return e;
 }
 
-// Calls each(local, remote, state, uid) for every socket line of a table; false when the table
-// cannot be read. Lines that do not parse are skipped.
+// A table line's uid: decimal digits only, no account's that cannot be.
+bool ParseUid(const char* text, uid_t& uid) {
+  unsigned long long v = 0;
+  int digits = 0;
+  for (; *text; ++text, ++digits) {
+    if (*text < '0' || *text > '9' || digits >= 10) return false;
+    v = v * 10 + static_cast<unsigned>(*text - '0');
+  }
+  if (digits == 0 || v >= static_cast<unsigned long long>(static_cast<uid_t>(-1))) return false;
+  uid = static_cast<uid_t>(v);
+  return true;
+}
+
+// A table line's state: two hexadecimal digits.
+bool ParseState(const char* text, unsigned& state) {
+  state = 0;
+  int digits = 0;
+  for (; *text; ++text, ++digits) {
+    const char c = *text;
+    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (d < 0 || digits >= 2) return false;
+    state = state * 16 + static_cast<unsigned>(d);
+  }
+  return digits == 2;
+}
+
+// Calls each(local, remote, state, uid) for every socket line of a table (v4-mapped ends as the
+// IPv4 ends they are); false when the table cannot be read. Lines that do not parse, and lines
+// longer than any the kernel writes, are skipped.
 template <class Each>
 bool ForEachSocket(const char* path, int words, Each each) {
   std::FILE* f = std::fopen(path, "re");
   if (!f) return false;
   char line[512];
-  bool first = true;
+  bool first = true, partial = false;
   while (std::fgets(line, sizeof line, f)) {
-    if (first) {  // the heading
-      first = false;
-      continue;
-    }
+    const bool whole = std::strchr(line, '\n') != nullptr || std::feof(f);
+    const bool skip = first || partial || !whole;  // the heading, or a cut line
+    partial = !whole;
+    first = false;
+    if (skip) continue;
     // "  sl  local rem st tx:rx tr:when retrnsmt uid ..."
-    char sl[32], local[64], remote[64], st[8], queues[40], timer[40], retr[16];
-    unsigned long uid = 0;
-    if (std::sscanf(line, "%31s %63s %63s %7s %39s %39s %15s %lu", sl, local, remote, st, queues, timer, retr, &uid) != 8)
+    char sl[32], local[64], remote[64], st[8], queues[40], timer[40], retr[16], uidText[16];
+    if (std::sscanf(line, "%31s %63s %63s %7s %39s %39s %15s %15s", sl, local, remote, st, queues, timer, retr, uidText) != 8)
       continue;
     End l, r;
-    if (!ParseEnd(local, words, l) || !ParseEnd(remote, words, r)) continue;
-    if (each(l, r, std::strtoul(st, nullptr, 16), static_cast<uid_t>(uid))) break;
+    unsigned state = 0;
+    uid_t uid = 0;
+    if (!ParseEnd(local, words, l) || !ParseEnd(remote, words, r) || !ParseState(st, state) || !ParseUid(uidText, uid))
+      continue;
+    Plain(l);
+    Plain(r);
+    if (each(l, r, state, uid)) break;
   }
   std::fclose(f);
   return true;
@@ -213,6 +259,30 @@ void SetOwnerTableForTests(OwnerTable table) {
   gTable = std::move(table);
 }
 
+void SetOwnAddressesForTests(std::optional<std::vector<std::string>> addresses) {
+  std::optional<std::vector<End>> own;
+  if (addresses) {
+    own.emplace();
+    for (const std::string& text : *addresses) {
+      End e;
+      in_addr v4{};
+      in6_addr v6{};
+      if (::inet_pton(AF_INET, text.c_str(), &v4) == 1) {
+        e = FromV4(v4.s_addr, 0);
+      } else if (::inet_pton(AF_INET6, text.c_str(), &v6) == 1) {
+        std::memcpy(e.words.data(), &v6, 16);
+        e.count = 4;
+        Plain(e);
+      } else {
+        continue;
+      }
+      own->push_back(e);
+    }
+  }
+  std::lock_guard<std::mutex> lock(gMu);
+  gOwnForTests = std::move(own);
+}
+
 bool IsOtherAccount(uid_t uid) { return uid != ::geteuid(); }
 
 namespace {
@@ -223,7 +293,7 @@ template <class Takes>
 std::optional<uid_t> SocketOwner(TTransport transport, std::uint16_t port, Takes takes) {
   constexpr unsigned kListen = 0x0A;
   std::optional<uid_t> owner;
-  auto each = [&](const End& local, const End&, unsigned long state, uid_t uid) {
+  auto each = [&](const End& local, const End&, unsigned state, uid_t uid) {
     if (local.port != port || !takes(local)) return false;
     if (transport == TTransport::Tcp && state != kListen) return false;
     if (!owner || IsOtherAccount(uid)) owner = uid;
@@ -234,6 +304,31 @@ std::optional<uid_t> SocketOwner(TTransport transport, std::uint16_t port, Takes
   if (!owner || !IsOtherAccount(*owner)) ForEachSocket(tcp ? "/proc/net/tcp6" : "/proc/net/udp6", 4, each);
   return owner;
 }
+
+// The owner of what takes a connect or datagram to `to` (its port included).
+std::optional<uid_t> OwnerAt(TTransport transport, const End& to) {
+  const auto port = static_cast<std::uint16_t>(to.port);
+  if (ReachesLoopback(to)) return LoopbackListenerUid(transport, port);
+  if (auto faked = FromTable(transport, port)) return faked;
+  return SocketOwner(transport, port, [&to](const End& local) { return TakesAddress(local, to); });
+}
+
+bool MayReachEnd(TTransport transport, const End& to) {
+  // The wildcard and the machine's own interface addresses reach this machine too.
+  if (!IsThisMachineEnd(to)) return true;
+  const auto port = static_cast<std::uint16_t>(to.port);
+  const std::optional<uid_t> owner = OwnerAt(transport, to);
+  // No owner means nobody holds the port - unless the kernel's table could not be read, and then
+  // whoever holds it is not known to be ours (a datagram has no connection to check later).
+  if (!owner && !FromTable(transport, port)) {
+    const bool tcp = transport == TTransport::Tcp;
+    const char* table = to.count == 1 ? (tcp ? "/proc/net/tcp" : "/proc/net/udp") : (tcp ? "/proc/net/tcp6" : "/proc/net/udp6");
+    std::FILE* f = std::fopen(table, "re");
+    if (!f) return false;
+    std::fclose(f);
+  }
+  return MayReach(transport, port, owner);
+}
 }  // namespace
 
 std::optional<uid_t> LoopbackListenerUid(TTransport transport, std::uint16_t port) {
@@ -242,15 +337,20 @@ std::optional<uid_t> LoopbackListenerUid(TTransport transport, std::uint16_t por
 }
 
 std::optional<uid_t> ListenerUid(TTransport transport, std::uint32_t address, std::uint16_t port) {
-  if (IsLoopbackAddress(address)) return LoopbackListenerUid(transport, port);
-  if (auto faked = FromTable(transport, port)) return faked;
-  return SocketOwner(transport, port, [address](const End& local) { return TakesAddress(local, address); });
+  return OwnerAt(transport, FromV4(address, port));
 }
 
-bool IsThisMachineAddress(std::uint32_t address) {
-  if (IsLoopbackAddress(address)) return true;
-  const auto own = OwnAddresses();
-  return std::find(own.begin(), own.end(), address) != own.end();
+std::optional<uid_t> ListenerUid(TTransport transport, const sockaddr* address, socklen_t length) {
+  End to;
+  if (!FromSockaddr(address, length, to)) return std::nullopt;
+  return OwnerAt(transport, to);
+}
+
+bool IsThisMachineAddress(std::uint32_t address) { return IsThisMachineEnd(FromV4(address, 0)); }
+
+bool IsThisMachine(const sockaddr* address, socklen_t length) {
+  End e;
+  return FromSockaddr(address, length, e) && IsThisMachineEnd(e);
 }
 
 namespace {
@@ -321,31 +421,25 @@ bool MayReach(TTransport transport, std::uint16_t port, std::optional<uid_t> own
 }
 
 bool MayReachAddress(TTransport transport, std::uint32_t address, std::uint16_t port) {
-  // 0.0.0.0 and the machine's own interface addresses reach this machine too.
-  if (!IsThisMachineAddress(address)) return true;
-  const std::optional<uid_t> owner = ListenerUid(transport, address, port);
-  // No owner means nobody holds the port - unless the kernel's table could not be read, and then
-  // whoever holds it is not known to be ours (a datagram has no connection to check later).
-  if (!owner && !FromTable(transport, port)) {
-    std::FILE* f = std::fopen(transport == TTransport::Tcp ? "/proc/net/tcp" : "/proc/net/udp", "re");
-    if (!f) return false;
-    std::fclose(f);
-  }
-  return MayReach(transport, port, owner);
+  return MayReachEnd(transport, FromV4(address, port));
+}
+
+bool MayReachAddress(TTransport transport, const sockaddr* address, socklen_t length) {
+  End to;
+  // What cannot be told apart is not known to be another machine.
+  return FromSockaddr(address, length, to) && MayReachEnd(transport, to);
 }
 
 bool MayKeepConnection(int fd) {
   sockaddr_storage peer{};
   socklen_t pl = sizeof peer;
-  if (fd < 0 || ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) != 0 || !IsThisMachinePeer(peer)) return true;
   End them;
-  if (!FromSockaddr(peer, them)) return true;
+  if (fd < 0 || ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) != 0 || !FromSockaddr(peer, pl, them) ||
+      !IsThisMachineEnd(them))
+    return true;
   std::optional<uid_t> owner = LoopbackPeerUid(fd);
   // A peer on this machine whose socket is not in the table is not known to be ours.
-  if (!owner && peer.ss_family == AF_INET && !IsLoopback(peer))
-    owner = ListenerUid(TTransport::Tcp, reinterpret_cast<const sockaddr_in&>(peer).sin_addr.s_addr,
-                        static_cast<std::uint16_t>(them.port));
-  if (!owner) owner = LoopbackListenerUid(TTransport::Tcp, static_cast<std::uint16_t>(them.port));
+  if (!owner) owner = OwnerAt(TTransport::Tcp, them);
   if (!owner) return false;
   return MayReach(TTransport::Tcp, static_cast<std::uint16_t>(them.port), owner);
 }
@@ -358,24 +452,34 @@ std::string EndpointText(std::uint32_t address, std::uint16_t port) {
   return std::string(buf) + ":" + std::to_string(port);
 }
 
+std::string EndpointText(const sockaddr* address, socklen_t length) {
+  End e;
+  if (!FromSockaddr(address, length, e)) return "?";
+  if (e.count == 1) return EndpointText(e.words[0], static_cast<std::uint16_t>(e.port));
+  char buf[INET6_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET6, e.words.data(), buf, sizeof buf);
+  return "[" + std::string(buf) + "]:" + std::to_string(e.port);
+}
+
 std::optional<uid_t> LoopbackPeerUid(int fd) {
   sockaddr_storage mine{}, peer{};
   socklen_t ml = sizeof mine, pl = sizeof peer;
+  End me, them;
   if (fd < 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&mine), &ml) != 0 ||
       ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) != 0 || mine.ss_family != peer.ss_family ||
-      !IsThisMachinePeer(peer))
+      !FromSockaddr(mine, ml, me) || !FromSockaddr(peer, pl, them) || !IsThisMachineEnd(them))
     return std::nullopt;
-  End me, them;
-  if (!FromSockaddr(mine, me) || !FromSockaddr(peer, them)) return std::nullopt;
   if (auto faked = FromTable(TTransport::Tcp, static_cast<std::uint16_t>(them.port))) return faked;
-  // The peer's socket is the line whose local end is the peer and whose remote end is us.
+  // The peer's socket is the line whose local end is the peer and whose remote end is us. An
+  // IPv4 peer's socket may be a dual-stack one, listed in the IPv6 table.
   std::optional<uid_t> owner;
-  ForEachSocket(me.count == 1 ? "/proc/net/tcp" : "/proc/net/tcp6", me.count,
-                [&](const End& l, const End& r, unsigned long, uid_t uid) {
-                  if (!(l == them && r == me)) return false;
-                  owner = uid;
-                  return true;
-                });
+  const auto find = [&](const End& l, const End& r, unsigned, uid_t uid) {
+    if (!(l == them && r == me)) return false;
+    owner = uid;
+    return true;
+  };
+  if (me.count == 1) ForEachSocket("/proc/net/tcp", 1, find);
+  if (!owner) ForEachSocket("/proc/net/tcp6", 4, find);
   return owner;
 }
 

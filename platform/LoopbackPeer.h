@@ -9,6 +9,7 @@
 // when the user allowed that program for the run (a grant, taken by the component the user
 // allowed and given back at its stop). Every client of the program asks MayReach before it
 // connects or sends and again once connected (the listener may have changed hands meanwhile).
+#include <sys/socket.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -22,8 +23,8 @@ namespace net {
 
 enum class TTransport { Tcp, Udp };
 
-// The owner of the far end of the connected TCP socket fd, when that end is on a loopback
-// address of this machine and its socket is in the table; nothing otherwise (a remote peer, a
+// The owner of the far end of the connected TCP socket fd, when that end is on this machine
+// (IsThisMachine) and its socket is in the table; nothing otherwise (a remote peer, a
 // socket that is not connected, a table that cannot be read).
 std::optional<uid_t> LoopbackPeerUid(int fd);
 
@@ -38,10 +39,21 @@ std::optional<uid_t> LoopbackListenerUid(TTransport transport, std::uint16_t por
 // on the wildcard.
 std::optional<uid_t> ListenerUid(TTransport transport, std::uint32_t address, std::uint16_t port);
 
-// An address (IPv4, network byte order) that reaches this machine: a loopback address, the
-// wildcard, or an address of one of its own interfaces as they are now. Another account's
-// program listening on the wildcard is reached through each of them alike.
+// The same for the address and port of a sockaddr of either family (v4-mapped IPv6 as the IPv4
+// address it stands for): for an IPv6 address of one of its own interfaces a socket bound there
+// or on the IPv6 wildcard. Nothing for a sockaddr too short for its family.
+std::optional<uid_t> ListenerUid(TTransport transport, const sockaddr* address, socklen_t length);
+
+// The one judge of "this machine" for every client: an address of either family that reaches
+// it - a loopback address, the unspecified one, or an address of one of its own interfaces as
+// they are now (IPv4; IPv6 global, unique-local or link-local), each also in its v4-mapped form.
+// Another account's program listening on the wildcard is reached through each of them alike.
+bool IsThisMachine(const sockaddr* address, socklen_t length);
+// The same for an IPv4 address (network byte order).
 bool IsThisMachineAddress(std::uint32_t address);
+// Tests: the addresses of this machine's own interfaces ("192.0.2.7", "fd00::7"), in place of
+// what the interfaces hold now; nothing restores those.
+void SetOwnAddressesForTests(std::optional<std::vector<std::string>> addresses);
 
 // The IPv4 address the hosts file gives a name (its first line that names it with an IPv4
 // address), read from the file alone: only such a name may count as this machine, since a name
@@ -85,10 +97,15 @@ bool MayReach(TTransport transport, std::uint16_t port, std::optional<uid_t> own
 // The check before a connect or send to address (IPv4, network byte order) at port: an
 // address of another machine is not this check's to judge.
 bool MayReachAddress(TTransport transport, std::uint32_t address, std::uint16_t port);
+// The same for the address and port of a sockaddr of either family; false for one that cannot
+// be read (too short, another family).
+bool MayReachAddress(TTransport transport, const sockaddr* address, socklen_t length);
 // The check of a connected TCP socket (a peer at a loopback address or one of this machine's).
 bool MayKeepConnection(int fd);
 
 // "127.0.0.1:39427" of an address in network byte order.
 std::string EndpointText(std::uint32_t address, std::uint16_t port);
+// "[fd00::2]:25" of an IPv6 sockaddr, "192.0.2.2:25" of an IPv4 one or its v4-mapped form.
+std::string EndpointText(const sockaddr* address, socklen_t length);
 
 }  // namespace net

@@ -237,33 +237,15 @@ struct Sockets {
   std::string Refused;
 };
 
-// This machine: a loopback address, or (IPv4) one of its own interfaces' addresses, which reach
-// another account's listener on the wildcard just as well.
-bool IsLoopback(const curl_sockaddr& a) {
-  if (a.family == AF_INET) return net::IsThisMachineAddress(reinterpret_cast<const sockaddr_in&>(a.addr).sin_addr.s_addr);
-  if (a.family == AF_INET6) {
-    const in6_addr& x = reinterpret_cast<const sockaddr_in6&>(a.addr).sin6_addr;
-    return IN6_IS_ADDR_LOOPBACK(&x) || IN6_IS_ADDR_UNSPECIFIED(&x) || (IN6_IS_ADDR_V4MAPPED(&x) && x.s6_addr[12] == 127);
-  }
-  return false;
-}
-
-std::uint16_t PortOf(const curl_sockaddr& a) {
-  return ntohs(a.family == AF_INET ? reinterpret_cast<const sockaddr_in&>(a.addr).sin_port
-                                   : reinterpret_cast<const sockaddr_in6&>(a.addr).sin6_port);
-}
-
 // A server on this machine may be another account's program: the connection is made here and
 // its far end's owner checked before libcurl sends a byte (the greeting's answer carries the
 // user name, the login the password).
 curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* a) {
   auto* s = static_cast<Sockets*>(user);
   const int fd = ::socket(a->family, a->socktype | SOCK_CLOEXEC, a->protocol);
-  if (fd < 0 || !IsLoopback(*a)) return fd < 0 ? CURL_SOCKET_BAD : fd;
-  const std::uint16_t port = PortOf(*a);
-  const std::uint32_t v4 = a->family == AF_INET ? reinterpret_cast<const sockaddr_in&>(a->addr).sin_addr.s_addr : htonl(INADDR_LOOPBACK);
-  const std::string where = net::EndpointText(v4, port);
-  if (!net::MayReach(net::TTransport::Tcp, port, net::ListenerUid(net::TTransport::Tcp, v4, port))) {
+  if (fd < 0 || !net::IsThisMachine(&a->addr, a->addrlen)) return fd < 0 ? CURL_SOCKET_BAD : fd;
+  const std::string where = net::EndpointText(&a->addr, a->addrlen);
+  if (!net::MayReachAddress(net::TTransport::Tcp, &a->addr, a->addrlen)) {
     s->Refused = where;
     ::close(fd);
     return CURL_SOCKET_BAD;

@@ -13,8 +13,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "HwFixture.h"
 #include "NetFixture.h"
@@ -58,6 +60,46 @@ std::optional<std::uint32_t> OwnNetworkAddress() {
       if ((ntohl(a) >> 24) != 127) out = a;
     }
   ::freeifaddrs(list);
+  return out;
+}
+
+// The machine's first IPv6 address that is neither loopback nor link-local (global or unique-local).
+std::optional<in6_addr> OwnIpv6Address() {
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return std::nullopt;
+  std::optional<in6_addr> out;
+  for (const ifaddrs* i = list; i && !out; i = i->ifa_next)
+    if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET6) {
+      const in6_addr a = reinterpret_cast<const sockaddr_in6*>(i->ifa_addr)->sin6_addr;
+      if (!IN6_IS_ADDR_LOOPBACK(&a) && !IN6_IS_ADDR_LINKLOCAL(&a) && !IN6_IS_ADDR_V4MAPPED(&a)) out = a;
+    }
+  ::freeifaddrs(list);
+  return out;
+}
+
+std::string Text6(const in6_addr& a) {
+  char buf[INET6_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET6, &a, buf, sizeof buf);
+  return buf;
+}
+
+// An address as a client's connect takes it, port included (numeric only: no name server).
+struct Sockaddr {
+  sockaddr_storage a{};
+  socklen_t length = 0;
+  const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&a); }
+};
+Sockaddr Numeric(const std::string& text, std::uint16_t port) {
+  Sockaddr out;
+  addrinfo hints{};
+  hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* res = nullptr;
+  if (::getaddrinfo(text.c_str(), std::to_string(port).c_str(), &hints, &res) == 0 && res) {
+    std::memcpy(&out.a, res->ai_addr, res->ai_addrlen);
+    out.length = res->ai_addrlen;
+    ::freeaddrinfo(res);
+  }
   return out;
 }
 
@@ -251,6 +293,84 @@ TEST_F(HostRoads, TheMachinesOwnAddressIsThisMachineForTheOwnerCheck) {
   const ForeignListener::Got got = other.Finish();
   EXPECT_EQ(got.Connections, 1) << "only the allowed client came";
   EXPECT_EQ(got.Bytes, 6);
+}
+
+// This machine in every form a client may reach it: its loopback and unspecified addresses and
+// its interfaces' addresses of both families, each IPv4 one also in its v4-mapped form. Each
+// form is judged alike as an address (what the connect reaches), as a host a project names
+// (the question), and by the check before a connect to another account's port. The machine's
+// interfaces are the test's own, so every row holds on any machine.
+TEST_F(HostRoads, EveryFormOfTheMachinesOwnAddressesIsThisMachine) {
+  net::SetOwnAddressesForTests(std::vector<std::string>{"198.51.100.7", "2001:db8::7", "fd12:3456::7", "fe80::7"});
+  constexpr std::uint16_t kPort = 4711;
+  net::SetOwnerTableForTests([](net::TTransport, std::uint16_t p) -> std::optional<uid_t> {
+    if (p == kPort) return ForeignListener::kNobody;
+    return std::nullopt;
+  });
+  const struct {
+    const char* host;
+    bool here;
+  } rows[] = {
+      {"198.51.100.7", true},          {"::ffff:198.51.100.7", true}, {"2001:db8::7", true},
+      {"fd12:3456::7", true},          {"fe80::7", true},             {"fe80::7%lo", true},
+      {"::1", true},                   {"::", true},                  {"::ffff:127.0.0.1", true},
+      {"127.0.1.1", true},             {"0.0.0.0", true},
+      {"198.51.100.8", false},         {"::ffff:198.51.100.8", false}, {"2001:db8::8", false},
+      {"fe80::8", false},              {"::198.51.100.7", false},      {"64:ff9b::198.51.100.7", false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.host);
+    const Sockaddr a = Numeric(r.host, kPort);
+    ASSERT_NE(a.length, 0u);
+    EXPECT_EQ(net::IsThisMachine(a.get(), a.length), r.here);
+    EXPECT_EQ(trust::IsThisMachine(r.host), r.here);
+    if (std::strchr(r.host, ':') && !std::strchr(r.host, '%')) {
+      EXPECT_EQ(trust::IsThisMachine("[" + std::string(r.host) + "]"), r.here);
+    }
+    // Another account's port there is refused before the connect; another machine's is not
+    // this check's to judge.
+    EXPECT_EQ(net::MayReachAddress(net::TTransport::Tcp, a.get(), a.length), !r.here);
+    const auto act = trust::NetworkAction(r.host, kPort);
+    ASSERT_TRUE(act);
+    EXPECT_EQ(act->Settings.find("uid 65534") != std::string::npos, r.here) << act->Settings;
+  }
+  // A sockaddr too short for its family is no address of this machine, and is not reached.
+  const Sockaddr six = Numeric("2001:db8::7", kPort);
+  EXPECT_FALSE(net::IsThisMachine(six.get(), sizeof(sockaddr_in)));
+  EXPECT_FALSE(net::MayReachAddress(net::TTransport::Tcp, six.get(), sizeof(sockaddr_in)));
+  net::SetOwnerTableForTests(nullptr);
+  net::SetOwnAddressesForTests(std::nullopt);
+}
+
+// Another account's program on the machine's own IPv6 address, or on the IPv6 wildcard, is
+// found through that address from the kernel's tables: the question lists it as that
+// account's, and nothing reaches it unasked.
+TEST_F(HostRoads, AnotherAccountsListenerIsFoundThroughTheMachinesOwnIpv6Address) {
+  const auto own = OwnIpv6Address();
+  if (!own) GTEST_SKIP() << "this machine has no IPv6 address besides loopback and link-local ones";
+  const std::string host = Text6(*own);
+  for (const bool udp : {false, true})
+    for (const bool wildcard : {true, false}) {
+      SCOPED_TRACE(std::string(udp ? "UDP" : "TCP") + (wildcard ? " on ::" : " on " + host));
+      ForeignListener other(udp, wildcard ? in6addr_any : *own);
+      if (!other.Ok()) GTEST_SKIP() << "needs root to listen as another account";
+      const auto transport = udp ? net::TTransport::Udp : net::TTransport::Tcp;
+      for (const std::string& shown : {host, "[" + host + "]"}) {
+        const auto act = trust::NetworkAction(shown, other.Port(), udp);
+        ASSERT_TRUE(act) << shown;
+        EXPECT_NE(act->Settings.find("other account\n" + shown + ":" + std::to_string(other.Port()) + "\nuid 65534"),
+                  std::string::npos)
+            << act->Settings;
+      }
+      const Sockaddr a = Numeric(host, other.Port());
+      EXPECT_EQ(net::ListenerUid(transport, a.get(), a.length), ForeignListener::kNobody);
+      EXPECT_FALSE(net::MayReachAddress(transport, a.get(), a.length));
+      {
+        net::TGrants allowed;
+        allowed.Add(transport, other.Port(), ForeignListener::kNobody);
+        EXPECT_TRUE(net::MayReachAddress(transport, a.get(), a.length)) << "allowed for the run";
+      }
+    }
 }
 
 // A name counts as this machine by the IPv4 address its hosts file gives it, read from the file

@@ -3,10 +3,16 @@
 // header fields with CR or LF refused; the password kept in the secret store, not in the record.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -225,6 +231,84 @@ TEST(EmailSender, AServerOfAnotherAccountGetsNothingUnasked) {
   net::SetOwnerTableForTests(nullptr);
   devnotes::EndRun();
   EXPECT_EQ(sink.Count(), 1);
+}
+
+// The machine's own addresses reach that account's server as well: its IPv6 address (on the
+// IPv6 wildcard or on that address) and the v4-mapped form of its IPv4 one (on the IPv4 or the
+// dual-stack wildcard). Each is listed in the question as that account's, and unasked the
+// server gets not even a connection.
+TEST(EmailSender, AServerOfAnotherAccountGetsNothingThroughTheMachinesOwnAddresses) {
+  std::optional<in6_addr> own6;
+  std::optional<std::uint32_t> own4;
+  ifaddrs* list = nullptr;
+  ASSERT_EQ(::getifaddrs(&list), 0);
+  for (const ifaddrs* i = list; i; i = i->ifa_next) {
+    if (!i->ifa_addr) continue;
+    if (i->ifa_addr->sa_family == AF_INET6 && !own6) {
+      const in6_addr a = reinterpret_cast<const sockaddr_in6*>(i->ifa_addr)->sin6_addr;
+      if (!IN6_IS_ADDR_LOOPBACK(&a) && !IN6_IS_ADDR_LINKLOCAL(&a) && !IN6_IS_ADDR_V4MAPPED(&a)) own6 = a;
+    }
+    if (i->ifa_addr->sa_family == AF_INET && !own4) {
+      const std::uint32_t a = reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr;
+      if ((ntohl(a) >> 24) != 127) own4 = a;
+    }
+  }
+  ::freeifaddrs(list);
+  if (!own6 && !own4) GTEST_SKIP() << "this machine has no address besides its loopback ones";
+  const auto text6 = [](const in6_addr& a) {
+    char buf[INET6_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET6, &a, buf, sizeof buf);
+    return std::string(buf);
+  };
+  struct Row {
+    std::string host;
+    std::function<std::unique_ptr<ForeignListener>()> listen;
+    std::string where;  // as the run's note names it
+  };
+  std::vector<Row> rows;
+  if (own6) {
+    const in6_addr a = *own6;
+    rows.push_back({text6(a), [] { return std::make_unique<ForeignListener>(false, in6addr_any); }, "[" + text6(a) + "]:"});
+    rows.push_back({text6(a), [a] { return std::make_unique<ForeignListener>(false, a); }, "[" + text6(a) + "]:"});
+  }
+  if (own4) {
+    in_addr in{};
+    in.s_addr = *own4;
+    char dotted[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &in, dotted, sizeof dotted);
+    const std::string mapped = "::ffff:" + std::string(dotted);
+    rows.push_back({mapped, [] { return std::make_unique<ForeignListener>(false, htonl(INADDR_ANY)); }, std::string(dotted) + ":"});
+    rows.push_back({mapped, [] { return std::make_unique<ForeignListener>(false, in6addr_any); }, std::string(dotted) + ":"});
+  }
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.host);
+    devnotes::BeginRun("Start:", "Run:");
+    const auto other = r.listen();
+    if (!other->Ok()) GTEST_SKIP() << "needs root to listen as another account";
+    Sender s(other->Port());
+    s.m.Host = r.host;
+    s.m.Recipients = {"a@example.org"};
+    std::vector<TOutsideAction> acts;
+    s.m.OutsideActions(acts);
+    EXPECT_EQ(acts.size(), 2u);
+    if (acts.size() == 2u) {
+      EXPECT_NE(acts[1].Settings.find("uid 65534"), std::string::npos) << acts[1].Settings;
+    }
+    s.Step(true);
+    s.Step(false);
+    s.m.Outbox().WaitIdle();
+    EXPECT_EQ(s.m.Outbox().Failed(), 1);
+    s.Step(true);  // the next step says why
+    const auto notes = devnotes::RunNotes();
+    EXPECT_EQ(notes.size(), 1u);
+    if (!notes.empty()) {
+      EXPECT_NE(notes[0].Text.find(r.where + std::to_string(other->Port())), std::string::npos) << notes[0].Text;
+    }
+    devnotes::EndRun();
+    const ForeignListener::Got got = other->Finish();
+    EXPECT_EQ(got.Connections, 0);
+    EXPECT_EQ(got.Bytes, 0);
+  }
 }
 
 ByteBuffer Record(TBauteil& b) {

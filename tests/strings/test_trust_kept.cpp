@@ -3,14 +3,16 @@
 // a cut or foreign file must never pass for a record).
 #include <gtest/gtest.h>
 
-#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/TrustDetail.h"
 #include "platform/Files.h"
@@ -140,42 +142,50 @@ TEST(TrustKept, ANamedDataFileMayBeTheStartsOwnOutputItsCodeNever) {
   }
 }
 
+// The group database the rule sees: the user's own group holds whom the row says (nothing: a
+// group the database does not know); any other group is unknown to it.
+std::optional<std::vector<std::string>> gMembers;
+std::optional<std::vector<std::string>> RowsGroup(gid_t gid) {
+  const struct passwd* me = ::getpwuid(::geteuid());
+  if (!me || gid != me->pw_gid) return std::nullopt;
+  return gMembers;
+}
+
 // A change within a started program's life is its work only where no other account can write:
-// writing into a file leaves its owner as it was.
+// writing into a file leaves its owner as it was. Whom a group holds comes from a group
+// database of the test's own, so the rows hold on any machine.
 TEST(TrustKept, AChangeOthersCouldWriteIsNeverOwnWork) {
-  // A group that holds another account, if this machine has one.
-  gid_t shared = 0;
-  bool haveShared = false;
-  ::setgrent();
-  for (const struct group* g = ::getgrent(); g && !haveShared; g = ::getgrent())
-    if (g->gr_mem && g->gr_mem[0] && g->gr_gid != ::getegid()) {
-      shared = g->gr_gid;
-      haveShared = true;
-    }
-  ::endgrent();
+  const struct passwd* me = ::getpwuid(::geteuid());
+  ASSERT_NE(me, nullptr);
+  const std::string myName = me->pw_name;
+  const gid_t myGroup = me->pw_gid;
+  using Members = std::optional<std::vector<std::string>>;
+  const Members none = std::vector<std::string>{};
   const struct {
     const char* why;
     mode_t mode;
-    bool sharedGroup;
+    Members members;
     bool own;
   } cases[] = {
-      {"the user's alone", 0644, false, true},
-      {"group-writable, the user's own group", 0664, false, true},
-      {"writable by anyone", 0646, false, false},
-      {"writable by anyone and the group", 0666, false, false},
-      {"group-writable, a group with another member", 0664, true, false},
-      {"readable only by a group with another member", 0644, true, true},
+      {"the user's alone", 0644, none, true},
+      {"group-writable, the user's own group", 0664, none, true},
+      {"group-writable, the user's own group naming only the user", 0664, Members(std::vector<std::string>{myName}), true},
+      {"writable by anyone", 0646, none, false},
+      {"writable by anyone and the group", 0666, none, false},
+      {"group-writable, a group with another member", 0664, Members(std::vector<std::string>{myName, "kel-other"}), false},
+      {"group-writable, a group the database does not know", 0664, std::nullopt, false},
+      {"readable only by a group with another member", 0644, Members(std::vector<std::string>{"kel-other"}), true},
   };
+  trust::detail::SetGroupMembersForTests(RowsGroup);
+  struct Restore {
+    ~Restore() { trust::detail::SetGroupMembersForTests(nullptr); }
+  } restore;
   for (const auto& c : cases) {
-    if (c.sharedGroup && !haveShared) {
-      ADD_FAILURE() << "no group with another member on this machine: " << c.why;
-      continue;
-    }
+    gMembers = c.members;
     Scratch s;
     const std::string file = s.Make("data.txt", c.mode);
-    if (c.sharedGroup) {
-      ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), shared), 0) << c.why;
-    }
+    // The folder may hand its own group down: the file is in the user's group as the row needs.
+    ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), myGroup), 0) << c.why;
     ::chmod(file.c_str(), c.mode);
     Kept before, now;
     before.act = now.act = kAct;
