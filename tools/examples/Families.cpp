@@ -220,13 +220,13 @@ void StringFamily(ProjectRig& rig) {
   f.in = [](const std::string&, const std::string& name, int) {
     int k = 0;
     const std::string text = Tx(" Ein Beispieltext ", " An example text ", " Un texte d'exemple ");
-    if (name == "$$" || name == "$M$" || name == "$A$") return Text(text);
-    if (name == "$Ins$") return Text("++");
-    if (name == "$Old$") return Text("e");
-    if (name == "$New$") return Text("E");
-    if (name == "$S$") return Text("x");
-    if (name == "$B$") return Text(Tx("Ein", "An", "Un"));
-    if (name == "$CHR$") return Text("A");
+    if (name == "$" || name == "$M" || name == "$A") return Text(text);
+    if (name == "$Ins") return Text("++");
+    if (name == "$Old") return Text("e");
+    if (name == "$New") return Text("E");
+    if (name == "$S") return Text("x");
+    if (name == "$B") return Text(Tx("Ein", "An", "Un"));
+    if (name == "$CHR") return Text("A");
     if (name == "ASC") return Slider("ASCII", 127);
     if (name == "P" || name == "Pos" || name == "[i]") return Fixed(3);
     if (name == "N") return Fixed(5);
@@ -234,7 +234,8 @@ void StringFamily(ProjectRig& rig) {
     if (name == "|R") return Button("R");
     if (name == "EN") return Switch("EN");
     if (Numbered(name, "S", &k)) return Switch("S" + std::to_string(k));
-    if (name.size() == 3 && name[0] == '$' && name[2] == '$') return Text(Tx("Text ", "Text ", "Texte ") + name[1]);
+    // The multiplexer's text inputs $0 to $7, each its own text.
+    if (Numbered(name, "$", &k)) return Text(Tx("Text ", "Text ", "Texte ") + std::to_string(k));
     return Open();
   };
   f.out = [](const std::string&, const std::string& name) {
