@@ -22,13 +22,15 @@ bool Numbered(const std::string& name, const char* prefix, int* k) {
 Drive Reset() { return Button(Tx("Reset", "Reset", "RAZ"), true); }
 
 // The pins of the digital families by their names: clocks on the clock, low-active controls
-// held inactive (a button makes them active), enables on ground, data on the counter's bits.
+// held inactive (a button makes them active), enables open (high), data on the counter's bits.
 Drive DigitalPin(const std::string& name, int pin) {
   int k = 0;
   if (name.empty()) return Switch(pin == 0 ? "A" : "B");
   if (name == "/RST" || name == "/CLR") return Reset();
   if (name == "/LD") return Button(Tx("Laden", "Load", "Charger"), true);
-  if (name == "/ENT" || name == "/ENP" || name == "C0" || name == "A<B" || name == "A>B") return Ground();
+  // A counter counts while both enables read high: left open, they do.
+  if (name == "/ENT" || name == "/ENP") return Open();
+  if (name == "C0" || name == "A<B" || name == "A>B") return Ground();
   if (name == "/S" || name == "/R" || name == "A=B") return Open();
   if (name[0] == '|' || name == "C1" || name == "CK") return Clock();
   if (name == "U/D") return Switch(Tx("Auf", "Up", "Haut"));
