@@ -221,7 +221,8 @@ void StringFamily(ProjectRig& rig) {
                "TBTStrTrim", "TBTStrCompare", "TBTStrASCII", "TBTStrChr", "TBTStrBuffer", "TBTStrMux"};
   f.in = [](const std::string&, const std::string& name, int) {
     int k = 0;
-    const std::string text = Tx(" Ein Beispieltext ", " An example text ", " Un texte d'exemple ");
+    // Short enough that what the components make of it fits a text display in each language.
+    const std::string text = Tx(" Ein Text ", " A text ", " Un texte ");
     if (name == "$" || name == "$M" || name == "$A") return Text(text);
     if (name == "$Ins") return Text("++");
     if (name == "$Old") return Text("e");
