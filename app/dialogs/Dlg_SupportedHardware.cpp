@@ -1,5 +1,6 @@
 #include "app/dialogs/Dlg_SupportedHardware.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -33,7 +34,10 @@ constexpr int kClassRole = Qt::UserRole + 2;
 
 // A tree view asks its delegate for a row's height without the column's width, so a long
 // text stays one line and is cut. This delegate measures each cell wrapped at the width its
-// column gives it now; the style paints it wrapped the same way.
+// column gives it now and hands the style the lines it measured.
+// The lines break at spaces only: the style's own wrapping breaks a word anywhere and between a
+// path's slashes ("/" and "etc/kelvanto/ports.ini" on two lines), and a path or a command
+// copied from two lines no longer works. The columns are at least as wide as the longest word.
 class TWrapDelegate : public QStyledItemDelegate {
  public:
   explicit TWrapDelegate(QTreeView* view) : QStyledItemDelegate(view), view_(view) {}
@@ -51,7 +55,36 @@ class TWrapDelegate : public QStyledItemDelegate {
     return d;
   }
 
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    const bool wrap = option->features & QStyleOptionViewItem::WrapText;
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!wrap || option->text.isEmpty()) return;
+    const QWidget* w = option->widget;
+    const QStyle* style = w ? w->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+    option->text = LinesAtSpaces(option->text, option->fontMetrics, option->rect.width() - 2 * margin).join(QChar::LineSeparator);
+    option->features &= ~QStyleOptionViewItem::WrapText;
+  }
+
  private:
+  // The words as many to a line as `width` holds; a word wider than that stands alone, whole.
+  static QStringList LinesAtSpaces(const QString& text, const QFontMetrics& fm, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+      const QString longer = line.isEmpty() ? word : line + ' ' + word;
+      if (line.isEmpty() || fm.horizontalAdvance(longer) <= width) {
+        line = longer;
+      } else {
+        lines << line;
+        line = word;
+      }
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines;
+  }
+
   QTreeView* view_;
 };
 }  // namespace

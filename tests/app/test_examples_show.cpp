@@ -458,6 +458,11 @@ TEST_F(ExamplesRewired, ADisplayOnAnotherOutputFailsTheExpectation) {
       {"15_Vergleicher.prj", "A>B", "A<B"},
       {"14_Addierer.prj", "S0", "S1"},
       {"25_Multiplexer_Demultiplexer.prj", "2-Channel Demultiplexer", "4-Channel Demultiplexer"},
+      // Bits of one word: a counter's, a register's and a shift register's LEDs swapped.
+      {"18_Zaehler.prj", "Q2", "Q1"},
+      {"19_Register.prj", "Q3", "Q0"},
+      {"20_Schieberegister.prj", "Q3", "Q0"},
+      {"23_Register_Latches.prj", "Register (2 bit)", "Register (8 bit)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.example);

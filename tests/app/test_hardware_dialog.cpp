@@ -6,10 +6,13 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QStyle>
+#include <algorithm>
 #include <functional>
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -282,6 +285,80 @@ TEST(HardwareDialog, TheSupportedHardwareWindowShowsEveryTextWhole) {
     };
     walk(QModelIndex());
     EXPECT_GT(cells, 100);
+  }
+  LanguageIndex = 0;
+}
+
+namespace {
+// What the style draws of a cell: the option its delegate gives it, laid out as the style lays
+// it out (wrapped at the text's width, or on the lines the delegate made).
+struct PeekDelegate : QStyledItemDelegate {
+  using QStyledItemDelegate::initStyleOption;
+};
+
+QStringList DrawnLines(const QTreeWidget& list, const QModelIndex& index) {
+  QStyleOptionViewItem opt;
+  opt.initFrom(&list);
+  opt.widget = &list;
+  opt.font = list.font();
+  opt.fontMetrics = QFontMetrics(opt.font);
+  if (list.wordWrap()) opt.features |= QStyleOptionViewItem::WrapText;
+  opt.rect = list.visualRect(index);
+  const auto init = &PeekDelegate::initStyleOption;
+  (static_cast<QStyledItemDelegate*>(list.itemDelegate())->*init)(&opt, index);
+  const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+  QString text = opt.text;
+  text.replace('\n', QChar::LineSeparator);
+  QTextLayout layout(text, opt.font);
+  QTextOption o;
+  o.setWrapMode(opt.features & QStyleOptionViewItem::WrapText ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
+  layout.setTextOption(o);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+    l.setLineWidth(opt.rect.width() - 2 * margin);
+    lines << text.mid(l.textStart(), l.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return lines;
+}
+}  // namespace
+
+// A long cell wraps between its words only: a path ("/etc/kelvanto/ports.ini", "LPT1=/dev/lp0")
+// or a command stays on one line, where the style's own wrapping broke it after its first slash.
+TEST(HardwareDialog, TheSupportedHardwareWindowKeepsEveryPathOnOneLine) {
+  UsePrivateHome();
+  InitTranslator();
+  for (int lang : {0, 1, 2}) {
+    SCOPED_TRACE(lang);
+    LanguageIndex = static_cast<std::uint8_t>(lang);
+    TSupportedHardwareDlg dlg;
+    dlg.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QTreeWidget& list = *dlg.List;
+    int paths = 0;
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+      for (int r = 0; r < list.model()->rowCount(parent); ++r) {
+        for (int c = 0; c < list.columnCount(); ++c) {
+          const QModelIndex index = list.model()->index(r, c, parent);
+          const QString text = index.data().toString();
+          if (text.isEmpty()) continue;
+          const QStringList lines = DrawnLines(list, index);
+          EXPECT_LE(lines.size() * QFontMetrics(list.font()).lineSpacing(), list.visualRect(index).height()) << text.toStdString();
+          for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+            paths += word.contains("/dev/") || word.contains("/etc/");
+            const bool whole = std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
+              return l.split(' ', Qt::SkipEmptyParts).contains(word);
+            });
+            EXPECT_TRUE(whole) << word.toStdString() << " split in: " << lines.join(" | ").toStdString();
+          }
+        }
+        walk(list.model()->index(r, 0, parent));
+      }
+    };
+    walk({});
+    EXPECT_GE(paths, 3);  // the walk saw the rows with device paths
   }
   LanguageIndex = 0;
 }

@@ -82,7 +82,7 @@ class Builder {
       for (std::size_t i = 0; i < before; ++i) all[i]->move(all[i]->x(), all[i]->y() + down);
   }
 
-  int clockN = 5;  // a period of one second
+  int clockN = 5;  // half a period of five 50 ms ticks: a period of half a second
 
  private:
   ProjectRig& rig_;

@@ -22,13 +22,15 @@ bool Numbered(const std::string& name, const char* prefix, int* k) {
 Drive Reset() { return Button(Tx("Reset", "Reset", "RAZ"), true); }
 
 // The pins of the digital families by their names: clocks on the clock, low-active controls
-// held inactive (a button makes them active), enables on ground, data on the counter's bits.
+// held inactive (a button makes them active), enables open (high), data on the counter's bits.
 Drive DigitalPin(const std::string& name, int pin) {
   int k = 0;
   if (name.empty()) return Switch(pin == 0 ? "A" : "B");
   if (name == "/RST" || name == "/CLR") return Reset();
   if (name == "/LD") return Button(Tx("Laden", "Load", "Charger"), true);
-  if (name == "/ENT" || name == "/ENP" || name == "C0" || name == "A<B" || name == "A>B") return Ground();
+  // A counter counts while both enables read high: left open, they do.
+  if (name == "/ENT" || name == "/ENP") return Open();
+  if (name == "C0" || name == "A<B" || name == "A>B") return Ground();
   if (name == "/S" || name == "/R" || name == "A=B") return Open();
   if (name[0] == '|' || name == "C1" || name == "CK") return Clock();
   if (name == "U/D") return Switch(Tx("Auf", "Up", "Haut"));
@@ -219,14 +221,15 @@ void StringFamily(ProjectRig& rig) {
                "TBTStrTrim", "TBTStrCompare", "TBTStrASCII", "TBTStrChr", "TBTStrBuffer", "TBTStrMux"};
   f.in = [](const std::string&, const std::string& name, int) {
     int k = 0;
-    const std::string text = Tx(" Ein Beispieltext ", " An example text ", " Un texte d'exemple ");
-    if (name == "$$" || name == "$M$" || name == "$A$") return Text(text);
-    if (name == "$Ins$") return Text("++");
-    if (name == "$Old$") return Text("e");
-    if (name == "$New$") return Text("E");
-    if (name == "$S$") return Text("x");
-    if (name == "$B$") return Text(Tx("Ein", "An", "Un"));
-    if (name == "$CHR$") return Text("A");
+    // Short enough that what the components make of it fits a text display in each language.
+    const std::string text = Tx(" Ein Text ", " A text ", " Un texte ");
+    if (name == "$" || name == "$M" || name == "$A") return Text(text);
+    if (name == "$Ins") return Text("++");
+    if (name == "$Old") return Text("e");
+    if (name == "$New") return Text("E");
+    if (name == "$S") return Text("x");
+    if (name == "$B") return Text(Tx("Ein", "An", "Un"));
+    if (name == "$CHR") return Text("A");
     if (name == "ASC") return Slider("ASCII", 127);
     if (name == "P" || name == "Pos" || name == "[i]") return Fixed(3);
     if (name == "N") return Fixed(5);
@@ -234,7 +237,8 @@ void StringFamily(ProjectRig& rig) {
     if (name == "|R") return Button("R");
     if (name == "EN") return Switch("EN");
     if (Numbered(name, "S", &k)) return Switch("S" + std::to_string(k));
-    if (name.size() == 3 && name[0] == '$' && name[2] == '$') return Text(Tx("Text ", "Text ", "Texte ") + name[1]);
+    // The multiplexer's text inputs $0 to $7, each its own text.
+    if (Numbered(name, "$", &k)) return Text(Tx("Text ", "Text ", "Texte ") + std::to_string(k));
     return Open();
   };
   f.out = [](const std::string&, const std::string& name) {

@@ -100,10 +100,9 @@ void Showcase(ProjectRig& rig, const Family& f, const std::string& title, const 
   std::function<void(const Drive&)> use = [&](const Drive& d) {
     const std::string k = Key(d);
     if (!sourceIndex.count(k)) {
-      if (d.kind == Drive::CounterBit) {  // the counter runs on the clock, enabled, counting up
-        use(Clock());
-        use(Ground());
-      }
+      // The counter runs on the clock; its reset, enables and direction stay open, and an
+      // open input reads high: not reset, enabled, counting up.
+      if (d.kind == Drive::CounterBit) use(Clock());
       sourceIndex[k] = static_cast<int>(sources.size());
       sources.push_back(d);
     }
@@ -199,7 +198,7 @@ void Showcase(ProjectRig& rig, const Family& f, const std::string& title, const 
     }
     band(c);
   }
-  // The counter's clock and enables, once it stands.
+  // The counter's clock, once it stands.
   int inLane = compX - 200, outLane = compX + compWidth + 200;
   auto wire = [&](const TBauteilPin& from, const TBauteilPin& to, int& lane, int step) {
     rig.Connect(b, from, to, lane);
@@ -210,8 +209,8 @@ void Showcase(ProjectRig& rig, const Family& f, const std::string& title, const 
     TIOBauteil& cnt = *placed[s];
     for (int i = 0; i < cnt.InputCount(); ++i) {
       const std::string& n = cnt.Input(i).Name();
-      const Drive d = n.find("CK") != std::string::npos ? Clock() : (n == "/ENT" || n == "/ENP") ? Ground() : Open();
-      if (d.kind != Drive::Open) wire(placed[static_cast<std::size_t>(sourceIndex[Key(d)])]->Output(0), cnt.Input(i), inLane, -20);
+      if (n.find("CK") != std::string::npos)
+        wire(placed[static_cast<std::size_t>(sourceIndex[Key(Clock())])]->Output(0), cnt.Input(i), inLane, -20);
     }
   }
 
