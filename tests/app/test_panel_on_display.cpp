@@ -130,6 +130,29 @@ bool WaitFor(const std::function<bool()>& what, int ms) {
   return what();
 }
 
+// The designer as a user meets it in German: its main window shown, the help window
+// served from the build.
+struct German {
+  German() {
+    UsePrivateHome();
+    InitTranslator();
+    LanguageIndex = 1;
+  }
+  ~German() { LanguageIndex = 0; }
+};
+struct DesignerOnDisplay : German {
+  DesignerOnDisplay() {
+    SetHelpService(&help);
+    w.Project().SettingsIniPath = files::TempDir() + "EXPKEL.INI";
+    w.setGeometry(0, 0, 1000, 700);
+    w.show();
+  }
+  ~DesignerOnDisplay() { SetHelpService(nullptr); }
+  ui::ScopedScriptedUi ui;
+  THelpViewer help{std::string(KEL_BUILD_DIR) + "/help"};
+  TForm1 w{false};
+};
+
 }  // namespace
 
 TEST(PanelOnDisplay, TheModbusPanelStaysOnTheScreenThroughRunsAndStops) {
@@ -193,14 +216,8 @@ TEST(PanelOnDisplay, TheModbusPanelStaysOnTheScreenThroughRunsAndStops) {
 TEST(PanelOnDisplay, MinimisingThePartsListLeavesTheMainWindowAndThePanel) {
   Display* d = XDisplay();
   if (QGuiApplication::platformName() != "xcb" || !d) GTEST_SKIP() << "needs an X11 display with a window manager";
-  UsePrivateHome();
-  InitTranslator();
-  LanguageIndex = 1;
-  ui::ScopedScriptedUi ui;
-  TForm1 w(false);
-  w.Project().SettingsIniPath = files::TempDir() + "EXPKEL.INI";
-  w.setGeometry(0, 0, 1000, 700);
-  w.show();
+  DesignerOnDisplay s;
+  TForm1& w = s.w;
   ASSERT_TRUE(WaitMapped(d, w, 5000));
   w.ShowFrontPanel();
   TFrontplatte& panel = w.PanelView();
@@ -216,7 +233,6 @@ TEST(PanelOnDisplay, MinimisingThePartsListLeavesTheMainWindowAndThePanel) {
   ASSERT_FALSE(Mapped(d, parts)) << "the window manager minimised the parts list";
   EXPECT_TRUE(MappedThroughout(d, w, 500)) << "the main window stays";
   EXPECT_TRUE(Mapped(d, panel)) << "the panel stays";
-  LanguageIndex = 0;
 }
 
 // A minimised parts list or help window comes back by its command (the menu item, F1 pressed on
@@ -224,16 +240,9 @@ TEST(PanelOnDisplay, MinimisingThePartsListLeavesTheMainWindowAndThePanel) {
 TEST(PanelOnDisplay, AMinimisedPartsListAndHelpWindowComeBackByTheirCommands) {
   Display* d = XDisplay();
   if (QGuiApplication::platformName() != "xcb" || !d) GTEST_SKIP() << "needs an X11 display with a window manager";
-  UsePrivateHome();
-  InitTranslator();
-  LanguageIndex = 1;
-  ui::ScopedScriptedUi ui;
-  THelpViewer help(std::string(KEL_BUILD_DIR) + "/help");
-  SetHelpService(&help);
-  TForm1 w(false);
-  w.Project().SettingsIniPath = files::TempDir() + "EXPKEL.INI";
-  w.setGeometry(0, 0, 1000, 700);
-  w.show();
+  DesignerOnDisplay s;
+  TForm1& w = s.w;
+  THelpViewer& help = s.help;
   ASSERT_TRUE(WaitMapped(d, w, 5000));
   QWidget& parts = w.SList();
   struct Road {
@@ -263,8 +272,6 @@ TEST(PanelOnDisplay, AMinimisedPartsListAndHelpWindowComeBackByTheirCommands) {
     EXPECT_FALSE(r.window.isMinimized());
     EXPECT_TRUE(WaitFor([&] { return StackedAbove(d, r.window, w); }, 5000)) << "in front of the main window";
   }
-  SetHelpService(nullptr);
-  LanguageIndex = 0;
 }
 
 // The panel's own minimise (openbox offers one whatever the border names) took the main window
@@ -275,16 +282,9 @@ TEST(PanelOnDisplay, AMinimisedPartsListAndHelpWindowComeBackByTheirCommands) {
 TEST(PanelOnDisplay, ThePanelNeverTakesTheMainWindowOffTheScreen) {
   Display* d = XDisplay();
   if (QGuiApplication::platformName() != "xcb" || !d) GTEST_SKIP() << "needs an X11 display with a window manager";
-  UsePrivateHome();
-  InitTranslator();
-  LanguageIndex = 1;
-  ui::ScopedScriptedUi ui;
-  THelpViewer help(std::string(KEL_BUILD_DIR) + "/help");
-  SetHelpService(&help);
-  TForm1 w(false);
-  w.Project().SettingsIniPath = files::TempDir() + "EXPKEL.INI";
-  w.setGeometry(0, 0, 1000, 700);
-  w.show();
+  DesignerOnDisplay s;
+  TForm1& w = s.w;
+  THelpViewer& help = s.help;
   w.SetFastMode(false);  // a fast run returns only at its end
   ASSERT_TRUE(WaitMapped(d, w, 5000));
   w.ShowFrontPanel();
@@ -314,7 +314,5 @@ TEST(PanelOnDisplay, ThePanelNeverTakesTheMainWindowOffTheScreen) {
   ASSERT_TRUE(Xdotool({"key", "F1"}));
   ASSERT_TRUE(WaitMapped(d, help, 5000));
   EXPECT_TRUE(WaitFor([&] { return StackedAbove(d, help, panel); }, 5000)) << "the help window over the panel";
-  SetHelpService(nullptr);
   w.SetFastMode(true);
-  LanguageIndex = 0;
 }
