@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -22,7 +23,9 @@
 #include "core/Publics.h"
 #include "core/RunControl.h"
 #include "core/Translator.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
+#include "platform/ProgramStart.h"
 #include "platform/ScriptedUi.h"
 
 namespace {
@@ -198,6 +201,37 @@ TEST(TrustRoadsReach, AFolderBeyondTheBoundsSaysWhichBound) {
     }
     EXPECT_FALSE(u.started.empty());
   }
+  LanguageIndex = 0;
+}
+
+// A project kept in a Documents folder beyond the bounds, whose clock starts a script of a
+// sub-folder that appends to the log its parameter names: the start cannot be checked, so the
+// run asks, and Yes holds for the whole run. The script's own log lines never refuse its next
+// start.
+TEST(TrustRoadsReach, AScriptLoggingInAFullFolderStartsAtEveryTickOfTheRunItWasAllowedFor) {
+  LanguageIndex = 1;
+  UsersHome u("fulllog");
+  // The programs start for real: what the script writes is what the run must take as its own.
+  sys::SetShellExecutor(nullptr);
+  const std::string documents = u.home + "Documents/", tools = documents + "tools/";
+  files::MakeDirs(tools);
+  for (int i = 0; i < 1100; ++i) {
+    const int fd = ::open((documents + "f" + std::to_string(i) + ".txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  const std::string script = tools + "tool.sh", log = tools + "log.txt", count = u.root + "count.txt";
+  ASSERT_TRUE(files::WriteAllAtomic(script, "date >> \"$1\"\necho started >> \"" + count + "\"\n"));
+  ASSERT_TRUE(files::WriteAllAtomic(log, std::string("the log of earlier days\n")));
+  u.Save(documents + "Logger.prj", "/bin/sh", script + " " + log);
+  const auto lines = [&] {
+    const std::string t = hostile::Text(count);
+    return t == "<none>" ? 0 : std::count(t.begin(), t.end(), '\n');
+  };
+  const auto texts = RunInMainWindow(documents + "Logger.prj", ui::idYes, [&] { return lines() >= 3; });
+  EXPECT_EQ(texts.size(), 1u) << Joined(texts);
+  EXPECT_GE(lines(), 3) << devnotes::RunText();
+  for (const auto& n : devnotes::RunNotes()) EXPECT_EQ(n.Text.find("not started"), std::string::npos) << n.Text;
   LanguageIndex = 0;
 }
 
