@@ -245,7 +245,9 @@ void WriteMoves() {
 bool MoveToOwnWork(const TBauteil* owner, const std::string& keyWas, const std::string& was, const std::string& keyNow,
                    const std::string& sealedNow, std::string& culprit, bool later = false) {
   culprit.clear();
-  if (Uncheckable(sealedNow)) return false;
+  // What cannot be checked is asked at every run and never remembered; within the run its
+  // allowance follows what can be checked of it (the files the start names) as any other does.
+  if (Uncheckable(sealedNow) && !later) return false;
   const std::string now = sha256::Hex(keyNow);
   const auto kept = LoadKept(keyNow);
   if (!kept || kept->act != was) return false;
@@ -254,7 +256,8 @@ bool MoveToOwnWork(const TBauteil* owner, const std::string& keyWas, const std::
   if (!keyWas.empty() && gAllowedActs.erase({owner, keyWas})) gAllowedActs.insert({owner, keyNow});
   H().moved.push_back({was, now});
   if (!later) WriteMoves();
-  StoreKept(keyNow, sealed, later);
+  if (Uncheckable(sealedNow)) KeepForRun(keyNow, sealed);
+  else StoreKept(keyNow, sealed, later);
   return true;
 }
 
@@ -693,8 +696,10 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
   // program's own work by its time.
   if (allowed)
     for (const auto& a : actions)
-      if (a.Owner && !Uncheckable(a.Settings) && a.Settings.find("\nfolder ") != std::string::npos)
-        StoreKept(ActionKey(a), KeptOf(ActionHash(a), a.Settings));
+      if (a.Owner && a.Settings.find("\nfolder ") != std::string::npos) {
+        if (Uncheckable(a.Settings)) KeepForRun(ActionKey(a), KeptOf(ActionHash(a), a.Settings));
+        else StoreKept(ActionKey(a), KeptOf(ActionHash(a), a.Settings));
+      }
   for (const auto& a : actions) {
     if (!a.Owner) continue;
     if (allowed) gAllowedActs.insert({a.Owner, ActionKey(a)});

@@ -105,6 +105,8 @@ std::optional<Kept> LoadKept(const std::string& key);
 // `later`: kept in memory, written by FlushKept (at the run's stop); ForgetKept writes what is
 // still to be written and forgets the rest (another project).
 void StoreKept(const std::string& key, const Kept& kept, bool later = false);
+// A record for this run alone (an act that cannot be checked): dropped at the next flush.
+void KeepForRun(const std::string& key, const Kept& kept);
 void FlushKept();
 void ForgetKept();
 

@@ -366,6 +366,12 @@ std::set<std::string>& Unwritten() {
   static auto* unwritten = new std::set<std::string>;
   return *unwritten;
 }
+// Records of acts that cannot be checked: they serve the run they were allowed for and are
+// never written, as their answer is never remembered.
+std::set<std::string>& RunOnly() {
+  static auto* runOnly = new std::set<std::string>;
+  return *runOnly;
+}
 }  // namespace
 
 void ForgetKept() {
@@ -380,6 +386,8 @@ void FlushKept() {
       files::WriteAllAtomic(file, KeptText(it->second), files::Links::Refuse);
     }
   Unwritten().clear();
+  for (const std::string& file : RunOnly()) Taken().erase(file);
+  RunOnly().clear();
 }
 
 std::optional<Kept> LoadKept(const std::string& key) {
@@ -395,6 +403,7 @@ std::optional<Kept> LoadKept(const std::string& key) {
 void StoreKept(const std::string& key, const Kept& kept, bool later) {
   const std::string file = KeptFile(key);
   Taken()[file] = kept;
+  RunOnly().erase(file);
   if (later) {
     Unwritten().insert(file);
     return;
@@ -403,6 +412,13 @@ void StoreKept(const std::string& key, const Kept& kept, bool later) {
   files::MakeDirs(files::FolderPart(file));
   // Not kept: the next question cannot say what changed, and a change asks as before.
   files::WriteAllAtomic(file, KeptText(kept), files::Links::Refuse);
+}
+
+void KeepForRun(const std::string& key, const Kept& kept) {
+  const std::string file = KeptFile(key);
+  Taken()[file] = kept;
+  Unwritten().erase(file);
+  RunOnly().insert(file);
 }
 
 }  // namespace trust::detail
