@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <unordered_set>
@@ -50,6 +51,9 @@ struct Held {
   std::uint64_t livesFrom = sys::StartsSoFar(), lastRun = sys::StartsSoFar();
   // Remembered answers moved during the run, in order (each from, to), written at its stop.
   std::vector<std::pair<std::string, std::string>> moved;
+  // The last run was a compiled program's: its moves go to its carried answer, never to the
+  // answers a user gave (a compiled program asks nobody, so it takes none of them).
+  bool compiled = false;
 };
 Held& H() {
   static Held* held = new Held;
@@ -134,6 +138,38 @@ std::string Lower(std::string text) {
   return text;
 }
 
+namespace {
+bool ActHash(const std::string& s) {
+  return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+}  // namespace
+
+std::string CompiledMovesText(const std::map<std::string, std::string>& moved) {
+  std::string line;
+  for (const auto& [from, to] : moved) line += (line.empty() ? "" : " ") + from + ">" + to;
+  return line;
+}
+
+std::optional<std::map<std::string, std::string>> ReadCompiledMoves(const std::string& text,
+                                                                    const std::set<std::string>& maker) {
+  std::map<std::string, std::string> out;
+  if (text.empty()) return out;
+  std::set<std::string> to;
+  for (std::size_t at = 0;;) {
+    // One move for each act of the maker's answer at most, each "<from>><to>", one blank apart.
+    if (out.size() >= maker.size()) return std::nullopt;
+    const std::size_t end = text.find(' ', at);
+    const std::string move = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (move.size() != 64 + 1 + 64 || move[64] != '>') return std::nullopt;
+    const std::string from = move.substr(0, 64), now = move.substr(65);
+    if (!ActHash(from) || !ActHash(now) || !maker.count(from) || maker.count(now) || !to.insert(now).second ||
+        !out.emplace(from, now).second)
+      return std::nullopt;
+    if (end == std::string::npos) return out;
+    at = end + 1;
+  }
+}
+
 }  // namespace detail
 
 namespace {
@@ -181,12 +217,51 @@ std::set<std::string> RememberedUnder(const std::string& key) {
   return out;
 }
 
-std::set<std::string> CompiledAllowances() {
-  TMemIniFile ini(TrustFile());
+// A compiled program's answer: what its maker allowed as the compile sealed it, and where its
+// started programs' own work has moved each act since.
+struct CompiledAnswer {
+  std::set<std::string> maker;
+  std::map<std::string, std::string> moved;
+};
+
+CompiledAnswer ReadCompiledAnswer(const TMemIniFile& ini) {
+  CompiledAnswer c;
   std::istringstream in(ini.ReadString("Compiled", "Allowed", ""));
-  std::set<std::string> out;
-  for (std::string h; in >> h;) out.insert(h);
-  return out;
+  for (std::string h; in >> h;) c.maker.insert(h);
+  // A line that is not what the program wrote moves nothing: the maker's answer stands alone.
+  c.moved = ReadCompiledMoves(ini.ReadString("Compiled", "Moved", ""), c.maker).value_or(std::map<std::string, std::string>{});
+  return c;
+}
+
+// The maker's acts stay allowed as he sealed them (a folder the user set back is his answer
+// again), and each moved act as its programs left it.
+std::set<std::string> CompiledAllowances() {
+  CompiledAnswer c = ReadCompiledAnswer(TMemIniFile(TrustFile()));
+  for (const auto& m : c.moved) c.maker.insert(m.second);
+  return c.maker;
+}
+
+// The moves of a compiled program's run, into its own settings: the act of the maker's answer
+// each one started from now stands where it went.
+void WriteCompiledMoves() {
+  try {
+    TMemIniFile ini(TrustFile());
+    CompiledAnswer c = ReadCompiledAnswer(ini);
+    const auto before = c.moved;
+    for (const auto& [from, to] : H().moved) {
+      if (c.maker.count(from)) c.moved[from] = to;
+      else
+        for (auto& m : c.moved)
+          if (m.second == from) m.second = to;
+    }
+    std::erase_if(c.moved, [&](const auto& m) { return c.maker.count(m.second) > 0; });
+    if (c.moved == before) return;
+    if (c.moved.empty()) ini.DeleteKey("Compiled", "Moved");
+    else ini.WriteString("Compiled", "Moved", CompiledMovesText(c.moved));
+    ini.UpdateFile();
+  } catch (const EIniFileException&) {
+    // Not kept: the next run compares with the last moves written, or the maker's answer.
+  }
 }
 
 // The files an allowed act starts (its "runs" lines) are the project's: no other project may
@@ -230,6 +305,11 @@ void NoteStartedFiles(const std::string& projectFile, const std::vector<TOutside
 // The answers moved during the run, into the settings file.
 void WriteMoves() {
   if (H().moved.empty()) return;
+  if (H().compiled) {
+    WriteCompiledMoves();
+    H().moved.clear();
+    return;
+  }
   auto known = Remembered(gProjectFile);
   bool any = false;
   for (const auto& [from, to] : H().moved)
@@ -289,19 +369,22 @@ bool StartedProgramsWork(const TBauteil& owner, const std::string& sealed) {
   if (MoveToOwnWork(&owner, keyWas, sha256::Hex(keyWas), keyNow, sealed, culprit, true)) return true;
   // Refused where the run goes on: a box would hold every device until someone clicks it.
   const std::string program = ProgramOf(sealed);
+  // A compiled program asks nobody: the start stays idle, at its next run as well.
+  const std::string next = H().compiled ? ByLanguage("es bleibt untätig"_a, "it stays idle", "il reste inactif"_a)
+                                        : ByLanguage("das Projekt fragt bei seinem nächsten Start"_a,
+                                                     "the project asks at its next run",
+                                                     "le projet demande à sa prochaine exécution"_a);
   std::string text =
       culprit.empty()
-          ? ByLanguage("nicht gestartet: was es erreicht, hat sich geändert und lässt sich nicht mehr prüfen; das Projekt "
-                       "fragt bei seinem nächsten Start"_a,
-                       "not started: what it reaches changed and can no longer be checked; the project asks at its next run",
-                       "non lancé : ce qu'il atteint a changé et ne peut plus être vérifié ; le projet demande à sa "
-                       "prochaine exécution"_a)
+          ? ByLanguage("nicht gestartet: was es erreicht, hat sich geändert und lässt sich nicht mehr prüfen; %2"_a,
+                       "not started: what it reaches changed and can no longer be checked; %2",
+                       "non lancé : ce qu'il atteint a changé et ne peut plus être vérifié ; %2"_a)
           : ByLanguage("nicht gestartet: %1 hat sich geändert, nicht durch die Programme, die dieses Projekt gestartet "
-                       "hat; das Projekt fragt bei seinem nächsten Start"_a,
-                       "not started: %1 changed, and not by the programs this project started; the project asks at its "
-                       "next run",
-                       "non lancé : %1 a changé, et pas par les programmes que ce projet a lancés ; le projet demande à "
-                       "sa prochaine exécution"_a);
+                       "hat; %2"_a,
+                       "not started: %1 changed, and not by the programs this project started; %2",
+                       "non lancé : %1 a changé, et pas par les programmes que ce projet a lancés ; %2"_a);
+  // The file's name last: it may hold anything.
+  if (const std::size_t at = text.find("%2"); at != std::string::npos) text.replace(at, 2, next);
   if (const std::size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, Flat(culprit));
   if (!program.empty()) text = Flat(program) + " " + text;
   auto* io = dynamic_cast<const TIOBauteil*>(&owner);
@@ -619,6 +702,13 @@ void SayOnTerminal(const std::string& line) {
 
 bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled, const std::vector<TOutsideAction>& extra) {
   SetProjectFile(projectFile);
+  // A run that ended without its stop (abandoned) leaves its moves to be written now, where the
+  // mode it ran in keeps them.
+  WriteMoves();
+  FlushKept();
+  H().compiled = compiled;
+  H().livesFrom = H().lastRun;
+  H().lastRun = sys::StartsSoFar();
   gProgramTree = compiled ? ProgramTreeOf(projectFile) : std::string();
   gKeptIdle.clear();
   std::vector<TOutsideAction> actions;
@@ -631,8 +721,20 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
   gAllowedActs.clear();
   for (TBauteil* o : all) o->OutsideIdle = false;
   if (compiled) {
-    // The maker's answer travels with the program; nothing else is asked or allowed.
-    const auto carried = CompiledAllowances();
+    // The maker's answer travels with the program, moved where its started programs' own work
+    // took an act (RunStopped); nothing else is asked or allowed.
+    auto carried = CompiledAllowances();
+    // What the last run's programs wrote after its stop is theirs as well, as in the designer;
+    // an act changed by anyone else stays idle, naming what changed.
+    std::map<std::string, std::string> changedBy;
+    for (const auto& a : actions) {
+      if (!a.Owner || carried.count(ActionHash(a)) || Uncheckable(a.Settings)) continue;
+      const auto kept = LoadKept(ActionKey(a));
+      if (!kept || !carried.count(kept->act)) continue;
+      std::string culprit;
+      if (MoveToOwnWork(a.Owner, std::string(), kept->act, ActionKey(a), a.Settings, culprit)) carried.insert(ActionHash(a));
+      else if (!culprit.empty()) changedBy[ActionHash(a)] = culprit;
+    }
     bool every = true;
     for (const auto& a : actions)
       if (!carried.count(ActionHash(a))) every = false;
@@ -659,7 +761,7 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
                       " [" + who + "]: " + a.What);
         continue;
       }
-      const std::string why =
+      std::string why =
           carried.count(ActionHash(a))
               ? ByLanguage("bleibt untätig, weil ein anderes Vorhaben dieses Bauteils nicht erlaubt ist"_a,
                            "stays idle because another act of this component is not allowed",
@@ -670,6 +772,13 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
                            "has changed since)",
                            "reste inactif : non autorisé ainsi à la compilation (refusé, ou un fichier ou un dossier "
                            "qu'il lance a changé depuis)"_a);
+      if (const auto by = changedBy.find(ActionHash(a)); by != changedBy.end()) {
+        why = ByLanguage("bleibt untätig: %1 hat sich geändert, nicht durch die Programme, die dieses Programm gestartet "
+                         "hat"_a,
+                         "stays idle: %1 changed, and not by the programs this program started",
+                         "reste inactif : %1 a changé, et pas par les programmes que ce programme a lancés"_a);
+        why.replace(why.find("%1"), 2, Flat(by->second));
+      }
       SayOnTerminal(why + (who.empty() ? "" : " [" + who + "]") + ": " + a.What);
       gKeptIdle.push_back({who, why + ": " + a.What});
     }
@@ -677,11 +786,6 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
   }
   // What the project's earlier runs' programs wrote since is theirs: a remembered answer moves
   // to the acts as they are now before anything is asked.
-  // A run that ended without its stop (abandoned) leaves its moves to be written now.
-  WriteMoves();
-  FlushKept();
-  H().livesFrom = H().lastRun;
-  H().lastRun = sys::StartsSoFar();
   if (const auto known = Remembered(projectFile); !known.empty())
     for (const auto& a : actions) {
       if (!a.Owner || !H().vouched.count(a.Owner) || Uncheckable(a.Settings) || known.count(ActionHash(a))) continue;

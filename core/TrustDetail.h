@@ -44,6 +44,15 @@ std::string Lower(std::string text);
 // remembered) moves to it. Else false, and the refusal is one of the run's notes.
 bool StartedProgramsWork(const TBauteil& owner, const std::string& sealed);
 
+// Trust.cpp: a compiled program's answers moved by its started programs' own work ("Moved" of
+// its Trust.ini's [Compiled], beside its maker's "Allowed", which stays as he sealed it): for
+// each act of his answer that moved, the act as the program's last stop left it. As text, and
+// read back against his answer (nullopt for any field that does not hold what the writer
+// writes: a hash that is no act of his answer, one twice, an act moved to itself).
+std::string CompiledMovesText(const std::map<std::string, std::string>& moved);
+std::optional<std::map<std::string, std::string>> ReadCompiledMoves(const std::string& text,
+                                                                    const std::set<std::string>& maker);
+
 // TrustActs.cpp: every act of a board, its macros' boards included, and every object met.
 void CollectInto(TPlatine& board, std::vector<TOutsideAction>& out, std::vector<TBauteil*>& all);
 

@@ -356,6 +356,15 @@ void WriteTrustKeptRecords() {
   PutText("trust", "kept_runs_only", trust::detail::KeptText(k), 16);
 }
 
+// A compiled program's carried answer (first byte: bit 5): its maker's allowed acts, then where
+// its started programs' own work moved them.
+void WriteTrustCompiledMoves() {
+  const std::string a(64, 'a'), b(64, 'b'), c(64, 'c'), d(64, 'd');
+  const std::string line = a + " " + b + " " + c + "\n";
+  PutText("trust", "compiled_moves", line + trust::detail::CompiledMovesText({{a, d}, {b, std::string(64, 'e')}}), 32);
+  PutText("trust", "compiled_no_moves", line + trust::detail::CompiledMovesText({}), 32);
+}
+
 void WriteTrustPageSeeds() {
   Rig rig;
   TPlatine& b = rig.project.MainPlatine();
@@ -460,6 +469,7 @@ int main(int argc, char** argv) {
   WriteTrustPageSeeds();
   WriteTrustReachProjects();
   WriteTrustKeptRecords();
+  WriteTrustCompiledMoves();
   WriteTrustOtherAccountSeeds();
   return 0;
 }

@@ -13,7 +13,10 @@
 // the macro inserted again at its place (a macro's update), answered No: it must start nothing.
 // With bit 4 the bytes after it are instead a record of the files an answer was given for, as
 // the settings folder keeps it: read back, it is written and read again to the same record, and
-// compared with itself it names nothing as changed.
+// compared with itself it names nothing as changed. With bit 5 (and not 4) they are a compiled
+// program's carried answer: its maker's allowed acts on the first line, its moved ones on the
+// rest, as its settings folder keeps them: read back, each move starts from an act of the
+// maker's answer, once, and written it reads again to the same.
 //
 // What a started program reads beside itself is part of what was allowed: a file in the folder
 // of a started file (or of a file named in its parameters, a shell's "-c" text split into words)
@@ -54,6 +57,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "components/analog/FileComponents.h"
 #include "components/analog/Sampler.h"
@@ -436,6 +440,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!kept) return 0;
     const auto again = ReadKept(KeptText(*kept));
     if (!again || KeptText(*again) != KeptText(*kept) || !ChangedSince(*kept, *again).empty()) std::abort();
+    return 0;
+  }
+  if (data[0] & 32) {
+    using namespace trust::detail;
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::size_t end = text.find('\n');
+    if (end == std::string::npos) return 0;
+    std::istringstream in(text.substr(0, end));
+    std::set<std::string> maker;
+    for (std::string h; in >> h;) maker.insert(h);
+    const auto moved = ReadCompiledMoves(text.substr(end + 1), maker);
+    if (!moved) return 0;
+    if (moved->size() > maker.size()) std::abort();
+    for (const auto& [from, to] : *moved)
+      if (!maker.count(from) || maker.count(to)) std::abort();
+    const auto again = ReadCompiledMoves(CompiledMovesText(*moved), maker);
+    if (!again || *again != *moved) std::abort();
     return 0;
   }
   const bool yes = data[0] & 1, second = data[0] & 2, insert = data[0] & 4, replace = data[0] & 8;

@@ -106,7 +106,9 @@ TEST(CompiledRoads, StartsWhatItsMakerAllowedFromItsOwnFolderAndSaysWhatItKeepsI
 
   // Run twice: what the program writes in its own folder while it runs (its settings and
   // values at the stop) makes no start of the next run another act; what its started script
-  // writes beside itself during a run does not stop its next start in that run.
+  // writes beside itself does not stop its next start, in that run nor in the next one, which
+  // asks nothing and keeps nothing idle. The markers are removed between the runs: the folder
+  // the system program's start covers is then again as its maker allowed it.
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     files::RemoveFile(markers + "system.txt");
@@ -130,14 +132,13 @@ TEST(CompiledRoads, StartsWhatItsMakerAllowedFromItsOwnFolderAndSaysWhatItKeepsI
     EXPECT_TRUE(compiled.ui.Boxes.empty());
     run.Stop();
     files::WriteAllAtomic(t + "Data/values.txt", std::string(round ? "2" : "1"));
-    // The maker's folder as it was compiled: the next run compares with his answer alone.
-    files::RemoveFile(maker + "out.txt");
+    EXPECT_TRUE(Exists(maker + "out.txt"));
   }
 
-  // The script changed after the compile: that start stays idle, said in the run's notes and
-  // named there; the system program still starts, and still nobody is asked.
+  // The script edited by hand after that: the start stays idle, said in the run's notes, which
+  // name the script as what changed; the system program still starts, and still nobody is asked.
   ASSERT_TRUE(files::WriteAllAtomic(maker + "tool.sh", "#!/bin/sh\ndate > '" + markers + "changed.txt'\n"));
-  files::RemoveFile(markers + "system.txt");
+  for (const char* marker : {"system.txt", "script.txt", "starts.txt"}) files::RemoveFile(markers + marker);
   {
     AsCompiledProgram program(t);
     ProjectRig compiled;
@@ -152,7 +153,7 @@ TEST(CompiledRoads, StartsWhatItsMakerAllowedFromItsOwnFolderAndSaysWhatItKeepsI
     EXPECT_TRUE(script->OutsideIdle);
     const std::string notes = devnotes::RunText();
     EXPECT_NE(notes.find("/bin/sh " + maker + "tool.sh"), std::string::npos) << notes;
-    EXPECT_NE(notes.find("bleibt untätig"_a), std::string::npos) << notes;
+    EXPECT_NE(notes.find("bleibt untätig: "_a + maker + "tool.sh hat sich geändert"_a), std::string::npos) << notes;
     EXPECT_EQ(notes.find("/bin/touch"), std::string::npos) << notes;
     for (int i = 0; i < 3000 && !Exists(markers + "system.txt"); ++i) {
       run.Period();

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,35 @@ TEST(TrustKept, EveryFieldIsCheckedBeforeItIsTaken) {
       {"a line longer than any the writer writes", "kept 1\nact " + kAct + "\nfolder /" + std::string(9000, 'x') + "\n"},
   };
   for (const auto& c : cases) EXPECT_FALSE(ReadKept(c.text).has_value()) << c.why;
+}
+
+// A compiled program's moved answers, kept in its own settings beside its maker's: a move
+// starts from an act he allowed, once, and never ends at one of his.
+TEST(TrustKept, ACompiledProgramsMovesReadBackOnlyFromItsMakersActs) {
+  using trust::detail::CompiledMovesText;
+  using trust::detail::ReadCompiledMoves;
+  const std::string a(64, 'a'), b(64, 'b'), c(64, 'c'), d(64, 'd');
+  const std::set<std::string> maker{a, b};
+  const std::map<std::string, std::string> moved{{a, c}, {b, d}};
+  EXPECT_EQ(ReadCompiledMoves(CompiledMovesText(moved), maker), moved);
+  EXPECT_EQ(ReadCompiledMoves("", maker), (std::map<std::string, std::string>{}));
+  const struct {
+    const char* why;
+    std::string text;
+  } cases[] = {
+      {"from an act the maker did not allow", c + ">" + d},
+      {"to an act the maker allowed", a + ">" + b},
+      {"moved to itself", a + ">" + a},
+      {"the same act moved twice", a + ">" + c + " " + a + ">" + d},
+      {"two acts moved to one", a + ">" + c + " " + b + ">" + c},
+      {"no separator", a + c},
+      {"short hash", a + ">" + c.substr(1)},
+      {"upper-case hex", a + ">" + std::string(64, 'C')},
+      {"a blank too many", a + ">" + c + "  " + b + ">" + d},
+      {"a closing blank", a + ">" + c + " "},
+      {"a line break", a + ">" + c + "\n"},
+  };
+  for (const auto& k : cases) EXPECT_FALSE(ReadCompiledMoves(k.text, maker).has_value()) << k.why;
 }
 
 // A started program alive since an hour ago: every change made now lies within its life.
