@@ -537,6 +537,9 @@ TEST_F(ExamplesRewired, ADisplayOnAnotherOutputFailsTheExpectation) {
       {"19_Register.prj", "Q3", "Q0"},
       {"20_Schieberegister.prj", "Q3", "Q0"},
       {"23_Register_Latches.prj", "Register (2 bit)", "Register (8 bit)"},
+      // Parts of one date on the test's wall clock; lamps of one port on its test plug.
+      {"Datum_Uhrzeit.prj", "Day", "Month"},
+      {"COM_Steuerleitungen.prj", "CTS: clear to send", "DCD: carrier detect"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.example);
