@@ -263,41 +263,56 @@ struct LoopPlug : TLineDevice {
 };
 
 // What stands at the far end of an example's port while it runs, as the user set it up under
-// Configuration - Hardware...: the example's component given a COM number, the number mapped
-// to a pseudo-terminal in the machine's device settings, and on its lines the named device.
-// The shipped file is left as it is: only the opened project is given the port.
+// Configuration - Hardware...: the port's COM number mapped to a pseudo-terminal in the
+// machine's device settings, and on it the named device. The shipped file is left as it is: a
+// component that stores no COM is given one in the opened project only, as the dialog gives it.
 class Bench {
  public:
-  static constexpr int kCom = 8;
   static std::unique_ptr<Bench> For(const std::string& device, TForm1& w) {
-    if (device != "COM loopback plug") return nullptr;
     auto b = std::unique_ptr<Bench>(new Bench);
-    b->peer_.MapCom(kCom);
+    if (device == "COM loopback plug") {
+      b->com_ = 8;
+      b->lines_.Attach(&b->plug_);
+      int given = 0;
+      for (const auto& o : w.Project().MainPlatine().Objects())
+        if (auto* hw = dynamic_cast<TBTHardware*>(o.get()))
+          if (auto* com = dynamic_cast<TCOM_D*>(hw->Interface())) {
+            com->BaseAddress = b->com_;
+            com->UpdatePorts();
+            ++given;
+          }
+      if (given != 1) return nullptr;
+    } else if (device == "AN-80 on COM 1") {
+      // The anemometer sends a frame of its own accord: 12.34 m/s, before the first reading.
+      b->com_ = 1;
+      b->stage_ = [peer = &b->peer_](std::size_t k) {
+        if (k == 0) peer->Send(std::string("\x02" "41" "08" "0" "2" "00001234" "\r"));
+      };
+    } else {
+      return nullptr;
+    }
+    b->peer_.MapCom(b->com_);
     FreeComPortTable();  // the port table reads the mapping anew
-    b->lines_.Attach(&b->plug_);
-    int given = 0;
-    for (const auto& o : w.Project().MainPlatine().Objects())
-      if (auto* hw = dynamic_cast<TBTHardware*>(o.get()))
-        if (auto* com = dynamic_cast<TCOM_D*>(hw->Interface())) {
-          com->BaseAddress = kCom;
-          com->UpdatePorts();
-          ++given;
-        }
-    if (given != 1) return nullptr;
     return b;
+  }
+  // Before the inputs of stage k (0: the first reading, k: the k-th change after it).
+  void Stage(std::size_t k) {
+    if (stage_) stage_(k);
   }
   ~Bench() {
     lines_.Attach(nullptr);
     TIniFile ini(files::SettingsDir() + "Devices.ini");
-    ini.DeleteKey("COM", "COM" + std::to_string(kCom));
+    ini.DeleteKey("COM", "COM" + std::to_string(com_));
     FreeComPortTable();
   }
 
  private:
   Bench() = default;
+  int com_ = 0;
   TFakeLineBackend lines_;
   TPtyPeer peer_;
   LoopPlug plug_;
+  std::function<void(std::size_t)> stage_;
 };
 
 class ExamplesShow : public ::testing::TestWithParam<std::size_t> {
@@ -439,9 +454,11 @@ std::vector<std::string> ExamplesShow::Differences(const examples::Expectation& 
     }
   };
   steps(20);
+  if (bench) bench->Stage(0);
   act(x.Set, x.Steps);
   compare(x.Shows, "");
   for (std::size_t k = 0; k < x.Next.size() && Running; ++k) {
+    if (bench) bench->Stage(k + 1);
     act(x.Next[k].Set, x.Next[k].Steps);
     compare(x.Next[k].Shows, "after change " + std::to_string(k + 1) + ": ");
   }
@@ -540,6 +557,7 @@ TEST_F(ExamplesRewired, ADisplayOnAnotherOutputFailsTheExpectation) {
       // Parts of one date on the test's wall clock; lamps of one port on its test plug.
       {"Datum_Uhrzeit.prj", "Day", "Month"},
       {"COM_Steuerleitungen.prj", "CTS: clear to send", "DCD: carrier detect"},
+      {"Handmessgeraete.prj", "AN-80: air speed", "IR-365 RF: temperature"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.example);
