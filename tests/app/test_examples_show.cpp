@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <set>
 
 #include <dirent.h>
+#include <sys/ioctl.h>
 
 #include "app/MainWindow.h"
 #include "app/QtRunLoop.h"
@@ -32,6 +34,11 @@
 #include "core/Segment.h"
 #include "core/Translator.h"
 #include "examples/Expected.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/FakeLineBackend.h"
+#include "hardware/IO_srial.h"
+#include "hardware/PtyPeer.h"
+#include "hardware/lines/IO_Com_D.h"
 #include "panel/FP_Designer.h"
 #include "panel/Frontplatte.h"
 #include "panel/PanelDocument.h"
@@ -50,6 +57,7 @@
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/IniFile.h"
 #include "platform/ScriptedUi.h"
 #include "platform/UiServices.h"
 
@@ -239,6 +247,74 @@ bool Matches(const std::string& want, const std::string& got) {
   return want == got;
 }
 
+// A test plug on a COM port: each output line comes back on input lines of its own, RTS on
+// CTS, DTR on DSR, the break (TXD held) on RI, and DTR with RTS on DCD, so that every lamp of
+// the control lines has a cause no other lamp shares. Called from the port's threads.
+struct LoopPlug : TLineDevice {
+  void Lines(bool dtr, bool rts, bool brk) override {
+    dtr_ = dtr;
+    rts_ = rts;
+    brk_ = brk;
+  }
+  int Outputs() const override {
+    return (rts_ ? TIOCM_CTS : 0) | (dtr_ ? TIOCM_DSR : 0) | (brk_ ? TIOCM_RNG : 0) | (dtr_ && rts_ ? TIOCM_CAR : 0);
+  }
+  std::atomic<bool> dtr_{false}, rts_{false}, brk_{false};
+};
+
+// What stands at the far end of an example's port while it runs, as the user set it up under
+// Configuration - Hardware...: the port's COM number mapped to a pseudo-terminal in the
+// machine's device settings, and on it the named device. The shipped file is left as it is: a
+// component that stores no COM is given one in the opened project only, as the dialog gives it.
+class Bench {
+ public:
+  static std::unique_ptr<Bench> For(const std::string& device, TForm1& w) {
+    auto b = std::unique_ptr<Bench>(new Bench);
+    if (device == "COM loopback plug") {
+      b->com_ = 8;
+      b->lines_.Attach(&b->plug_);
+      int given = 0;
+      for (const auto& o : w.Project().MainPlatine().Objects())
+        if (auto* hw = dynamic_cast<TBTHardware*>(o.get()))
+          if (auto* com = dynamic_cast<TCOM_D*>(hw->Interface())) {
+            com->BaseAddress = b->com_;
+            com->UpdatePorts();
+            ++given;
+          }
+      if (given != 1) return nullptr;
+    } else if (device == "AN-80 on COM 1") {
+      // The anemometer sends a frame of its own accord: 12.34 m/s, before the first reading.
+      b->com_ = 1;
+      b->stage_ = [peer = &b->peer_](std::size_t k) {
+        if (k == 0) peer->Send(std::string("\x02" "41" "08" "0" "2" "00001234" "\r"));
+      };
+    } else {
+      return nullptr;
+    }
+    b->peer_.MapCom(b->com_);
+    FreeComPortTable();  // the port table reads the mapping anew
+    return b;
+  }
+  // Before the inputs of stage k (0: the first reading, k: the k-th change after it).
+  void Stage(std::size_t k) {
+    if (stage_) stage_(k);
+  }
+  ~Bench() {
+    lines_.Attach(nullptr);
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    ini.DeleteKey("COM", "COM" + std::to_string(com_));
+    FreeComPortTable();
+  }
+
+ private:
+  Bench() = default;
+  int com_ = 0;
+  TFakeLineBackend lines_;
+  TPtyPeer peer_;
+  LoopPlug plug_;
+  std::function<void(std::size_t)> stage_;
+};
+
 class ExamplesShow : public ::testing::TestWithParam<std::size_t> {
  protected:
   static void SetUpTestSuite() {
@@ -294,15 +370,28 @@ std::vector<std::string> ExamplesShow::Differences(const examples::Expectation& 
   ui_->Answers = {ui::idNo};
   w.Project().NewProject();
   const std::string file = copy.empty() ? FileIn(x, 1) : copy;
-  // The clocks example switches by the time of day and the day of the week: it is checked on a
-  // Sunday morning before any of its switching times, whenever the suite runs.
+  // The examples that read the calendar run on a wall clock of their own, whenever the suite
+  // runs: the clocks example switches by the time of day and the day of the week, so it is
+  // checked on a Sunday morning before any of its switching times; the date and time example
+  // on a moment whose every part differs from the others, so each display shows its own.
   std::optional<ScopedFakeWallClock> wall;
   if (std::string(x.File[1]) == "Clocks.prj") {
     WallTime sunday;
     sunday.Year = 2026, sunday.Month = 12, sunday.Day = 13, sunday.DayOfWeek = 0, sunday.Hour = 6;
     wall.emplace(sunday);
+  } else if (std::string(x.File[1]) == "Date_and_time.prj") {
+    WallTime tuesday;
+    tuesday.Year = 2026, tuesday.Month = 11, tuesday.Day = 24, tuesday.DayOfWeek = 2;
+    tuesday.Hour = 17, tuesday.Minute = 38, tuesday.Second = 52, tuesday.Millisecond = 469;
+    wall.emplace(tuesday);
   }
   if (!w.Project().OpenProject(file)) return {"cannot open " + file};
+  // The device at the far end of the example's port, where its expectation names one.
+  std::unique_ptr<Bench> bench;
+  if (x.Device) {
+    bench = Bench::For(x.Device, w);
+    if (!bench) return {std::string("no bench for ") + x.Device};
+  }
   if (alter) alter(w);
   ScopedFakeClock time;
   // A device that waits (a relay's settling time, a module's answer) sleeps on the test's
@@ -365,9 +454,11 @@ std::vector<std::string> ExamplesShow::Differences(const examples::Expectation& 
     }
   };
   steps(20);
+  if (bench) bench->Stage(0);
   act(x.Set, x.Steps);
   compare(x.Shows, "");
   for (std::size_t k = 0; k < x.Next.size() && Running; ++k) {
+    if (bench) bench->Stage(k + 1);
     act(x.Next[k].Set, x.Next[k].Steps);
     compare(x.Next[k].Shows, "after change " + std::to_string(k + 1) + ": ");
   }
@@ -463,6 +554,10 @@ TEST_F(ExamplesRewired, ADisplayOnAnotherOutputFailsTheExpectation) {
       {"19_Register.prj", "Q3", "Q0"},
       {"20_Schieberegister.prj", "Q3", "Q0"},
       {"23_Register_Latches.prj", "Register (2 bit)", "Register (8 bit)"},
+      // Parts of one date on the test's wall clock; lamps of one port on its test plug.
+      {"Datum_Uhrzeit.prj", "Day", "Month"},
+      {"COM_Steuerleitungen.prj", "CTS: clear to send", "DCD: carrier detect"},
+      {"Handmessgeraete.prj", "AN-80: air speed", "IR-365 RF: temperature"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.example);

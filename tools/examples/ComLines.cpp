@@ -18,15 +18,20 @@ void ComLineDevices(ProjectRig& rig) {
     if (sw.FPElement) sw.FPElement->move(20 + 90 * i, 70);
     rig.Connect(b, sw.Output(0), lines.Input(i), 400 + 20 * i);
   }
-  // What each input line reports, in the order of the component's outputs.
+  // What each input line reports. The component lists its outputs from the last input line
+  // up, so each lamp is wired to the output of its line's name, not to its place.
   struct Line {
-    const char *de, *en, *fr;
+    const char *pin, *de, *en, *fr;
   };
-  static const Line kIns[] = {{"CTS: Sendeerlaubnis", "CTS: clear to send", "CTS : prêt à émettre"},
-                              {"DSR: Gerät bereit", "DSR: device ready", "DSR : appareil prêt"},
-                              {"RI: Klingelzeichen", "RI: ring", "RI : sonnerie"},
-                              {"DCD: Trägersignal", "DCD: carrier detect", "DCD : porteuse détectée"}};
-  for (int i = 0; i < lines.OutputCount() && i < 4; ++i) {
+  static const Line kIns[] = {{"CTS", "CTS: Sendeerlaubnis", "CTS: clear to send", "CTS : prêt à émettre"},
+                              {"DSR", "DSR: Gerät bereit", "DSR: device ready", "DSR : appareil prêt"},
+                              {"RI", "RI: Klingelzeichen", "RI: ring", "RI : sonnerie"},
+                              {"DCD", "DCD: Trägersignal", "DCD: carrier detect", "DCD : porteuse détectée"}};
+  for (int i = 0; i < 4; ++i) {
+    int out = -1;
+    for (int k = 0; k < lines.OutputCount(); ++k)
+      if (lines.Output(k).Name() == kIns[i].pin) out = k;
+    Check(out >= 0, "the COM component has no output for each input line");
     TIOBauteil& led = rig.Drop(b, "TBTLed", 1100, 100 + 200 * i);
     if (led.FPElement) led.FPElement->move(320, 60 + 26 * i);
     led.SetLabel(Tx(kIns[i].de, kIns[i].en, kIns[i].fr));
@@ -34,7 +39,7 @@ void ComLineDevices(ProjectRig& rig) {
     if (led.FPElement) PanelLabel(rig, led, led.GetLabel());
     ClearOfOutputLevels(led, lines);
     // Every lane left of the LEDs' inputs: a lane on their line would join them.
-    rig.Connect(b, lines.Output(i), led.Input(0), 980 + 20 * i);
+    rig.Connect(b, lines.Output(out), led.Input(0), 980 + 20 * i);
   }
   PanelTitle(rig, Tx("COM-Steuerleitungen", "COM control lines", "Lignes de contrôle COM"));
   rig.panel.Options.Bounds = {660, 160, 600, 300};

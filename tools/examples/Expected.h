@@ -55,6 +55,9 @@ struct Expectation {
   int Steps = 300;  // 1 ms board steps after the inputs are set
   // The changes that follow the first reading, in order, each read once its steps have run.
   std::vector<Then> Next = {};
+  // The device the user has set up at the far end of the example's port before F9, as its
+  // panel text asks ("COM loopback plug"); nullptr when the example runs without one.
+  const char* Device = nullptr;
 };
 
 // Every shipped example's expectation, one for each.
