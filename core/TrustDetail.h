@@ -106,6 +106,8 @@ bool OwnWork(const Kept& before, const Kept& now, const std::vector<sys::ChildLi
 // machine); nullptr restores the system's.
 using GroupMembers = std::optional<std::vector<std::string>> (*)(gid_t gid);
 void SetGroupMembersForTests(GroupMembers lookup);
+// The system's answer: the group's listed members and every account whose own group it is.
+std::optional<std::vector<std::string>> SystemGroupMembers(gid_t gid);
 // An act's key with its files' digests left out; the record of the act (by that and the
 // project's path), read and written.
 std::string Identity(const std::string& key);

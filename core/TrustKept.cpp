@@ -229,16 +229,7 @@ bool WithinLife(const timespec& t, const std::vector<sys::ChildLife>& lives) {
   return false;
 }
 
-// The names the group database lists as the group's members; nothing for a group it does not know.
-std::optional<std::vector<std::string>> SystemGroupMembers(gid_t gid) {
-  const struct group* g = ::getgrgid(gid);
-  if (!g) return std::nullopt;
-  std::vector<std::string> out;
-  for (char** m = g->gr_mem; m && *m; ++m) out.emplace_back(*m);
-  return out;
-}
-
-GroupMembers gGroupMembers = SystemGroupMembers;
+GroupMembers gGroupMembers = nullptr;
 
 // No other account can write there: not writable by all, and writable by its group only when
 // that group is the user's own and holds nobody else. Writing into a file leaves its owner as it
@@ -250,7 +241,7 @@ bool OnlyUserWrites(const struct stat& st) {
   const struct passwd* me = ::getpwuid(::geteuid());
   if (!me || me->pw_gid != st.st_gid) return false;
   const std::string name = me->pw_name ? me->pw_name : "";
-  const auto members = gGroupMembers(st.st_gid);
+  const auto members = (gGroupMembers ? gGroupMembers : SystemGroupMembers)(st.st_gid);
   if (!members) return false;
   for (const std::string& m : *members)
     if (m != name) return false;
@@ -272,7 +263,22 @@ bool ChangedWithinLife(const std::string& root, std::string path, const std::vec
 
 }  // namespace
 
-void SetGroupMembersForTests(GroupMembers lookup) { gGroupMembers = lookup ? lookup : SystemGroupMembers; }
+void SetGroupMembersForTests(GroupMembers lookup) { gGroupMembers = lookup; }
+
+// Whoever may write as the group: the names the group database lists as its members, and every
+// account whose own group it is (the list names only those who joined it as a further group);
+// nothing for a group the database does not know.
+std::optional<std::vector<std::string>> SystemGroupMembers(gid_t gid) {
+  const struct group* g = ::getgrgid(gid);
+  if (!g) return std::nullopt;
+  std::vector<std::string> out;
+  for (char** m = g->gr_mem; m && *m; ++m) out.emplace_back(*m);
+  ::setpwent();
+  for (const struct passwd* p = ::getpwent(); p; p = ::getpwent())
+    if (p->pw_gid == gid && p->pw_name) out.emplace_back(p->pw_name);
+  ::endpwent();
+  return out;
+}
 
 // A file a start names as data (not code it runs) changed within a life: the started program's
 // own output.

@@ -767,12 +767,23 @@ Reading ReadNames(const std::string& program, const std::string& parameters) {
 namespace detail {
 
 std::string ScriptOf(const std::string& program, const std::string& parameters) {
-  const std::string command = BaseName(files::NativeSeparators(program));
+  std::string command = BaseName(files::NativeSeparators(program));
+  const std::vector<std::string> args = sys::SplitArguments(parameters);
+  std::size_t i = 0;
+  // "env" runs the command that follows as it is (with options or variables the start is not
+  // checked at all).
+  if (command == "env" && i < args.size()) command = BaseName(files::NativeSeparators(args[i++]));
   if (!Interpreter(command) && !ShellName(command)) return std::string();
-  for (const std::string& arg : sys::SplitArguments(parameters)) {
-    if (arg.size() >= 2 && arg[0] == '-') {
+  // A word after an option may be that option's value ("-o errexit", "-W ignore"): the script is
+  // the first file named then.
+  bool afterOption = false;
+  for (; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() >= 2 && (arg[0] == '-' || (arg[0] == '+' && ShellName(command)))) {
       // Code given inline ("-c", "-e") or by a module's name: no script file.
-      if (arg[1] != '-' && arg.find_first_of(ShellName(command) ? "c" : "cem") != std::string::npos) return std::string();
+      if (arg[0] == '-' && arg[1] != '-' && arg.find_first_of(ShellName(command) ? "c" : "cem") != std::string::npos)
+        return std::string();
+      afterOption = true;
       continue;
     }
     const std::string native = files::NativeSeparators(arg);
@@ -784,7 +795,8 @@ std::string ScriptOf(const std::string& program, const std::string& parameters) 
       struct stat st {};
       if (::stat(AnsiToUtf8(w).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return Flat(Utf8ToAnsi(Canonical(w)));
     }
-    return std::string();
+    if (!afterOption) return std::string();
+    afterOption = false;
   }
   return std::string();
 }

@@ -179,9 +179,17 @@ std::vector<End> OwnAddresses() {
   return out;
 }
 
+// A group address: a datagram sent there loops back to this machine's own sockets at its port
+// (on the wildcard, or bound to the group) as well as reaching the link; the all-hosts group
+// always, any other once anyone here has joined it.
+bool Multicast(const End& e) {
+  const auto b = Bytes(e);
+  return e.count == 1 ? (b[0] & 0xF0) == 0xE0 : b[0] == 0xFF;
+}
+
 // The one judge of "this machine" for an address of either family.
 bool IsThisMachineEnd(const End& e) {
-  if (ReachesLoopback(e)) return true;
+  if (ReachesLoopback(e) || Multicast(e)) return true;
   const auto own = OwnAddresses();
   return std::any_of(own.begin(), own.end(), [&](const End& o) { return SameAddress(o, e); });
 }

@@ -46,7 +46,8 @@ std::optional<uid_t> ListenerUid(TTransport transport, const sockaddr* address, 
 
 // The one judge of "this machine" for every client: an address of either family that reaches
 // it - a loopback address, the unspecified one, or an address of one of its own interfaces as
-// they are now (IPv4; IPv6 global, unique-local or link-local), each also in its v4-mapped form.
+// they are now (IPv4; IPv6 global, unique-local or link-local), each also in its v4-mapped form,
+// or a group address (a datagram there loops back to this machine's sockets at its port).
 // Another account's program listening on the wildcard is reached through each of them alike.
 bool IsThisMachine(const sockaddr* address, socklen_t length);
 // The same for an IPv4 address (network byte order).

@@ -394,3 +394,30 @@ TEST(HostsFile, ANameIsThisMachineOnlyByAnIpv4LineOfTheHostsFile) {
   EXPECT_EQ(net::HostsFileAddress("ip6-only"), std::nullopt);
   net::SetHostsFileForTests("");
 }
+
+// A datagram to a multicast group loops back to this machine's own sockets as well: the
+// all-hosts group reaches every socket bound to the wildcard at that port, whoever holds it.
+// Another account's program there is refused as at a loopback address, and gets no byte.
+TEST_F(HostRoads, ADatagramToAGroupReachesThisMachinesListenersToo) {
+  ForeignListener other(true, htonl(INADDR_ANY));
+  if (!other.Ok()) GTEST_SKIP() << "needs root to listen as another account";
+  const struct {
+    const char* host;
+    bool here;
+  } rows[] = {{"224.0.0.1", true}, {"239.255.255.250", true}, {"ff02::1", true}, {"ff02::1%lo", true}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.host);
+    const Sockaddr a = Numeric(r.host, other.Port());
+    ASSERT_NE(a.length, 0u);
+    EXPECT_EQ(net::IsThisMachine(a.get(), a.length), r.here);
+    EXPECT_EQ(trust::IsThisMachine(r.host), r.here);
+    // The listener is an IPv4 socket: an IPv6 group's datagram does not reach it.
+    EXPECT_EQ(net::MayReachAddress(net::TTransport::Udp, a.get(), a.length), a.a.ss_family != AF_INET);
+  }
+  in_addr group{};
+  ASSERT_EQ(::inet_pton(AF_INET, "224.0.0.1", &group), 1);
+  net::TUdpSocket udp;
+  ASSERT_TRUE(udp.Open());
+  EXPECT_FALSE(udp.SendTo(group.s_addr, other.Port(), "contents of a 0600 file"));
+  EXPECT_EQ(other.Finish().Bytes, 0);
+}

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/TrustDetail.h"
@@ -236,6 +238,55 @@ TEST(TrustKept, AChangeOthersCouldWriteIsNeverOwnWork) {
     now.folders = {{s.dir.string(), {}}};
     std::string culprit;
     EXPECT_EQ(OwnWork(before, now, AliveThisHour(), culprit), folderMode == 0755) << std::oct << folderMode;
+  }
+}
+
+// The script an interpreter runs is code in every form a start gives it: through "env", after
+// an option that takes a value. Written into during a life it is never the start's own output.
+TEST(TrustKept, TheScriptIsCodeHoweverTheStartNamesItsInterpreter) {
+  Scratch s;
+  const std::string script = s.Make("logger.sh", 0644), data = s.Make("out.csv", 0644);
+  const std::string d0(64, '0'), d1(64, '1');
+  const struct {
+    const char* program;
+    std::string parameters;
+  } starts[] = {
+      {"/bin/sh", script + " " + data},
+      {"/usr/bin/env", "sh " + script + " " + data},
+      {"/bin/sh", "-o errexit " + script + " " + data},
+      {"/usr/bin/env", "bash -O extglob " + script + " " + data},
+  };
+  for (const auto& start : starts) {
+    SCOPED_TRACE(std::string(start.program) + " " + start.parameters);
+    auto sealed = [&](bool changed) {
+      std::string text = std::string("program\nopen\n") + start.program + "\n" + start.parameters + "\n0\n";
+      for (const std::string& f : {std::string(start.program), script, data})
+        text += "runs " + (changed && f == script ? d1 : d0) + " " + f + "\n";
+      return text;
+    };
+    const auto before = KeptOf(d0, sealed(false)), now = KeptOf(d1, sealed(true));
+    std::string culprit;
+    EXPECT_FALSE(OwnWork(before, now, AliveThisHour(), culprit));
+    EXPECT_EQ(culprit, script);
+  }
+}
+
+// An account whose own group is the user's can write the user's group-writable files although
+// the group's list of members does not name it (that list holds only those who joined it as a
+// further group): the system's lookup counts every account of the group. The machine's own
+// accounts are the rows (root's group names nobody on any machine, nor nogroup its accounts).
+TEST(TrustKept, AGroupsMembersIncludeTheAccountsWhoseOwnGroupItIs) {
+  std::vector<std::pair<std::string, gid_t>> accounts;
+  ::setpwent();
+  for (const struct passwd* p = ::getpwent(); p; p = ::getpwent())
+    if (p->pw_name) accounts.emplace_back(p->pw_name, p->pw_gid);
+  ::endpwent();
+  ASSERT_FALSE(accounts.empty());
+  for (const auto& [name, gid] : accounts) {
+    SCOPED_TRACE(name);
+    const auto members = trust::detail::SystemGroupMembers(gid);
+    if (!members) continue;  // a group the database does not know: nobody is taken as own then
+    EXPECT_NE(std::find(members->begin(), members->end(), name), members->end());
   }
 }
 
