@@ -8,9 +8,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <thread>
 #ifdef KEL_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
@@ -159,7 +163,7 @@ namespace {
 
 // Qt's X11 platform talks to the server through libxcb: the same connection, made and closed
 // again, says whether Qt's would succeed (the server there, and this user let in).
-bool X11Answers(const std::string& display) {
+bool X11AnswersNow(const std::string& display) {
 #ifdef KEL_HAVE_XCB
   int screen = 0;
   xcb_connection_t* c = xcb_connect(display.c_str(), &screen);
@@ -198,6 +202,16 @@ bool X11Answers(const std::string& display) {
   ::freeaddrinfo(found);
   return ok;
 #endif
+}
+
+// A server that takes the connection and never answers would hold the start for ever, as it
+// would hold Qt's own connect: after a wait no real server needs, it counts as silent. The
+// probe left waiting ends with the program.
+bool X11Answers(const std::string& display) {
+  auto result = std::make_shared<std::promise<bool>>();
+  std::future<bool> answered = result->get_future();
+  std::thread([display, result] { result->set_value(X11AnswersNow(display)); }).detach();
+  return answered.wait_for(std::chrono::seconds(15)) == std::future_status::ready && answered.get();
 }
 
 // Qt's Wayland platform needs its plug-in and the compositor's socket, which a relative name

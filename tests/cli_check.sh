@@ -90,6 +90,34 @@ for named in "DISPLAY=:97" "WAYLAND_DISPLAY=kel-none-0" "DISPLAY=:97 WAYLAND_DIS
       'grep -q "xvfb-run .*$program Ampel.prj\$" "$work/err" && grep -qF "($silent" "$work/err" && ! grep -qi "could not connect" "$work/err"'
   done
 done
+# A server that takes the connection and never answers holds Qt's connect for ever: the start
+# says it is silent after its bound instead of hanging.
+silentport="$work/silent.port"
+python3 - "$silentport" <<'PY' &
+import socket, sys
+s = socket.socket()
+for n in range(150, 900):
+    try:
+        s.bind(("127.0.0.1", 6000 + n))
+        break
+    except OSError:
+        pass
+s.listen(8)
+with open(sys.argv[1], "w") as f:
+    f.write(str(n))
+held = []
+while True:
+    held.append(s.accept()[0])
+PY
+silentpid=$!
+for _ in $(seq 200); do [ -s "$silentport" ] && break; sleep 0.1; done
+n="$(cat "$silentport")"
+env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY="127.0.0.1:$n" KELVANTO_HOME="$work/home" \
+  KELVANTO_SYSCONFDIR="$work/etc" timeout 60 "$program" Ampel.prj >"$work/out" 2>"$work/err"
+rc=$?
+kill "$silentpid" 2>/dev/null
+expect "with a display that takes the connection and never answers, the program exits 1" '[ $rc -eq 1 ]'
+expect "with a display that never answers, it names it" 'grep -qF "(127.0.0.1:$n " "$work/err"'
 # The settings folder above is the one the program reads (or the quiet answers prove nothing).
 run --devices; rc=$?
 expect "--devices reads the port list of the given settings folder" \
