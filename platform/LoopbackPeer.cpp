@@ -160,11 +160,18 @@ bool TakesAddress(const End& e, const End& to) {
 
 std::optional<std::vector<End>> gOwnForTests;
 
-// This machine's own interfaces' addresses of both families, as they are now.
+// This machine's own interfaces' addresses of both families, as they were at most a second
+// ago: every datagram and connect of a step asks, and a list of the kernel's interfaces for each
+// would cost the step more than the send.
 std::vector<End> OwnAddresses() {
+  static std::vector<End> taken;
+  static std::chrono::steady_clock::time_point takenAt;
+  static bool haveTaken = false;
+  const auto now = std::chrono::steady_clock::now();
   {
     std::lock_guard<std::mutex> lock(gMu);
     if (gOwnForTests) return *gOwnForTests;
+    if (haveTaken && now - takenAt < std::chrono::seconds(1)) return taken;
   }
   std::vector<End> out;
   ifaddrs* list = nullptr;
@@ -176,6 +183,10 @@ std::vector<End> OwnAddresses() {
     if (FromSockaddr(i->ifa_addr, length, e)) out.push_back(e);
   }
   ::freeifaddrs(list);
+  std::lock_guard<std::mutex> lock(gMu);
+  taken = out;
+  takenAt = now;
+  haveTaken = true;
   return out;
 }
 
