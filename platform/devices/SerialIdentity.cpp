@@ -117,33 +117,6 @@ bool SameDevice(const TNodeIdentity& first, const TNodeIdentity& now) {
   return now.Serial.empty() && first.UsbPort == now.UsbPort;
 }
 
-std::vector<TNodeIdentity> PresentAdapters() {
-  std::vector<TNodeIdentity> out;
-  const std::string root = RealPath(DeviceTreeRoot());
-  if (root.empty()) return out;
-  const std::string dir = root + "/dev/char";
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return out;
-  int seen = 0;
-  while (dirent* e = ::readdir(d)) {
-    // A machine has a few hundred character devices; the tree is the kernel's, but a bound
-    // keeps a strange one from holding the open.
-    if (++seen > 8192 || out.size() >= 512) break;
-    unsigned ma = 0, mi = 0;
-    char tail = 0;
-    if (std::sscanf(e->d_name, "%u:%u%c", &ma, &mi, &tail) != 2) continue;
-    // Only ttys: their folder sits in a "tty" folder of the device that carries them.
-    const std::string real = RealPath(dir + "/" + e->d_name);
-    if (real.size() < 5 || real.rfind(root + "/", 0) != 0) continue;
-    const std::string parent = real.substr(0, real.rfind('/'));
-    if (parent.size() < 4 || parent.compare(parent.size() - 4, 4, "/tty") != 0) continue;
-    TNodeIdentity id = IdentityOfDevice(makedev(ma, mi), "");
-    if (id.Usb()) out.push_back(std::move(id));
-  }
-  ::closedir(d);
-  return out;
-}
-
 namespace {
 // The node of a device number: the kernel's name in /dev, else a pseudo-terminal that stands for
 // it (tests lay out a tree whose ttys are pseudo-terminals).
@@ -169,6 +142,35 @@ std::string NodeOfDevice(unsigned ma, unsigned mi, const std::string& name) {
   return found;
 }
 }  // namespace
+
+std::vector<TNodeIdentity> PresentAdapters() {
+  std::vector<TNodeIdentity> out;
+  const std::string root = RealPath(DeviceTreeRoot());
+  if (root.empty()) return out;
+  const std::string dir = root + "/dev/char";
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return out;
+  int seen = 0;
+  while (dirent* e = ::readdir(d)) {
+    // A machine has a few hundred character devices; the tree is the kernel's, but a bound
+    // keeps a strange one from holding the open.
+    if (++seen > 8192 || out.size() >= 512) break;
+    unsigned ma = 0, mi = 0;
+    char tail = 0;
+    if (std::sscanf(e->d_name, "%u:%u%c", &ma, &mi, &tail) != 2) continue;
+    // Only ttys: their folder sits in a "tty" folder of the device that carries them.
+    const std::string real = RealPath(dir + "/" + e->d_name);
+    if (real.size() < 5 || real.rfind(root + "/", 0) != 0) continue;
+    const std::string parent = real.substr(0, real.rfind('/'));
+    if (parent.size() < 4 || parent.compare(parent.size() - 4, 4, "/tty") != 0) continue;
+    TNodeIdentity id = IdentityOfDevice(makedev(ma, mi), "");
+    // An adapter is there when its node is: nothing else can be opened.
+    if (id.Usb() && !NodeOfDevice(ma, mi, id.Name).empty()) out.push_back(std::move(id));
+  }
+  ::closedir(d);
+  return out;
+}
+
 
 TNodeIdentity FindAdapter(const TNodeIdentity& own, std::string* node) {
   if (node) node->clear();

@@ -36,8 +36,8 @@ TNodeIdentity IdentityOfDevice(dev_t device, const std::string& node);
 // number: while two adapters present have the serial number, the USB port tells them apart too.
 bool SameDevice(const TNodeIdentity& first, const TNodeIdentity& now);
 
-// The serial nodes of USB adapters the device tree holds now (at most 512), each with its
-// device number.
+// The serial nodes of USB adapters the device tree holds now and /dev has a node for (at most
+// 512), each with its device number.
 std::vector<TNodeIdentity> PresentAdapters();
 // Where the adapter own is now: found by its serial number (among cloned chips by its USB port
 // as well), else by its USB port. node: the device node that carries it ("/dev/ttyUSB1"), ""

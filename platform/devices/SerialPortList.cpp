@@ -325,6 +325,12 @@ TNodeIdentity RememberedAdapter(int number, const std::string& path) {
     id.Interface = ini.ReadString(kIdentitySection, key + ".Interface", "");
     id.Serial = ini.ReadString(kIdentitySection, key + ".Serial", "");
     id.UsbPort = ini.ReadString(kIdentitySection, key + ".UsbPort", "");
+    // The kind of node (ttyUSB, ttyACM): an adapter is that kind again wherever it comes back.
+    const std::string kind = ini.ReadString(kIdentitySection, key + ".Major", "");
+    if (kind.empty() || kind.size() > 4 ||
+        !std::all_of(kind.begin(), kind.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+      return {};
+    id.Major = static_cast<unsigned>(std::stoul(kind));
     // The file may be edited by hand: a field that no device tree gives makes the entry nothing.
     if (!HexId(id.Vendor) || !HexId(id.Product) || !TreeField(id.Interface) || !TreeField(id.Serial) ||
         !TreeField(id.UsbPort) || (id.Serial.empty() && id.UsbPort.empty()))
@@ -343,10 +349,11 @@ void RememberAdapter(int number, const std::string& path, const TNodeIdentity& i
     TIniFile ini(files::SettingsDir() + "Devices.ini");
     if (path.empty() || !id.Known || !HexId(id.Vendor) || !HexId(id.Product)) {
       if (ini.ValueExists(kIdentitySection, key))
-        for (const char* k : {"", ".Device", ".Interface", ".Serial", ".UsbPort"}) ini.DeleteKey(kIdentitySection, key + k);
+        for (const char* k : {"", ".Major", ".Device", ".Interface", ".Serial", ".UsbPort"}) ini.DeleteKey(kIdentitySection, key + k);
       return;
     }
     ini.WriteString(kIdentitySection, key, path);
+    ini.WriteString(kIdentitySection, key + ".Major", std::to_string(id.Major));
     ini.WriteString(kIdentitySection, key + ".Device", id.Vendor + ":" + id.Product);
     ini.WriteString(kIdentitySection, key + ".Interface", id.Interface);
     ini.WriteString(kIdentitySection, key + ".Serial", id.Serial);

@@ -157,7 +157,7 @@ TEST_F(ComAdapterTest, AlikeAdaptersSwappedBetweenRunsShowEachInstrumentUnderIts
     ASSERT_TRUE(run[1]->Comm().Connected());
     EXPECT_EQ(Read(*run[0], &onA, "101\r"), 101);
     EXPECT_EQ(Read(*run[1], &onB, "202\r"), 202);
-    EXPECT_TRUE(NoteTexts().empty());
+    EXPECT_TRUE(NoteTexts().empty()) << devnotes::Format(devnotes::RunNotes());
     Stop(run);
     tree.Unplug(onA.SlavePath());
     tree.Unplug(onB.SlavePath());
@@ -239,7 +239,7 @@ TEST_F(ComAdapterTest, AnotherAdapterUnderTheNameStaysClosedUntilTheUserChoosesI
   Start(run, {9});
   ASSERT_TRUE(run[0]->Comm().Connected());
   EXPECT_EQ(Read(*run[0], &other, "556\r"), 556);
-  EXPECT_TRUE(NoteTexts().empty());
+  EXPECT_TRUE(NoteTexts().empty()) << devnotes::Format(devnotes::RunNotes());
   Stop(run);
 }
 
@@ -287,7 +287,7 @@ TEST_F(ComAdapterTest, AnAdapterWithASerialNumberRepluggedIntoAnotherPortComesBa
     EXPECT_EQ(Read(*run[0], &moved, "17\r"), 17);
     EXPECT_EQ(Read(*run[0], &other, "18\r"), 17);
     if (c.byId)
-      EXPECT_TRUE(NoteTexts().empty());
+      EXPECT_TRUE(NoteTexts().empty()) << devnotes::Format(devnotes::RunNotes());
     else
       EXPECT_EQ(NoteTexts(), std::vector<std::string>{"COM 9's adapter (0403:6001 S/N A10K3 at 1-2) is now ttyUSB1: "
                                                       "opened there, since " + name +
