@@ -368,7 +368,12 @@ TAdapterRoute RouteToAdapter(int number, const std::string& path, const TNodeIde
   r.Path = path;
   r.Own = RememberedAdapter(number, path);
   r.Remembered = r.Own.Known;
-  if (run && run->Known) r.Own = *run;
+  // Within a run the line holds to the device it started with, judged where it is opened; a
+  // run's start is where a number finds its adapter.
+  if (run && run->Known) {
+    r.Own = *run;
+    return r;
+  }
   if (!r.Own.Known || !r.Own.Usb()) return r;
   // As the open takes it: the map's bytes.
   const std::string& name = path;

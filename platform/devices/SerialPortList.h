@@ -50,9 +50,11 @@ TNodeIdentity RememberedAdapter(int number, const std::string& path);
 // Keeps id for the number's path; an id that is no USB adapter forgets what was kept. Never throws.
 void RememberAdapter(int number, const std::string& path, const TNodeIdentity& id);
 
-// Which node an open of a COM number takes. The adapter it belongs to (the run's, else the one
-// the number met before) is followed to its new node when the path leads elsewhere or nowhere;
-// a path that leads to another device while the own one cannot be found is refused (Refused).
+// Which node an open of a COM number takes. Outside a run's hold on its device (own nullptr or
+// not Known), the adapter the number met before is followed to its new node when the path leads
+// elsewhere or nowhere, and a path that leads to another device while the own one cannot be
+// found is refused (Refused). Within a run the path is taken as it is: the port judges it
+// against the run's device.
 struct TAdapterRoute {
   std::string Path;          // what to open: the map's path, or the own adapter's node
   bool Followed = false;     // Path is the own adapter's new node
@@ -62,7 +64,6 @@ struct TAdapterRoute {
   TNodeIdentity Found;       // Refused: what the path leads to
   bool Remembered = false;   // the settings keep an adapter for the number and this path
 };
-// own: the run's device (nullptr or not Known: the one kept with the map).
 TAdapterRoute RouteToAdapter(int number, const std::string& path, const TNodeIdentity* own);
 
 // Told when an open followed a COM number's adapter to another node (the number, the map's path,
