@@ -90,6 +90,17 @@ int SelectedPrinterIndex() {
 
 int SelectedOrientation() { return SystemPrinter().pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0; }
 
+TPreviewPrinter::TPreviewPrinter(int storedIndex, int storedOrientation) {
+  SelectPrinter(storedIndex < PrinterCount() ? storedIndex : -1, storedOrientation);
+  index_ = SelectedPrinterIndex();
+  orientation_ = SelectedOrientation();
+}
+
+void TPreviewPrinter::TakeInto(int& storedIndex, int& storedOrientation) const {
+  if (const int now = SelectedPrinterIndex(); now != index_) storedIndex = now;
+  if (const int now = SelectedOrientation(); now != orientation_) storedOrientation = now;
+}
+
 std::function<int(QPrinter&)> PrintDialogRunner;
 
 namespace {
