@@ -653,12 +653,12 @@ void TForm1::Localize() {
 
 void TForm1::SetLanguage(int index) {
   if (index < 0 || index > 2) return;
-  // A panel still under the old language's title takes the new language's.
-  const std::string oldTitle = TPanelOptions::DefaultTitle();
   WriteLanguageSetting(index);
   LanguageIndex = static_cast<std::uint8_t>(index);
   InstallQtTranslations(index);
-  if (panel_->Options.PanelTitle == oldTitle) panel_->SetTitle(TPanelOptions::DefaultTitle());
+  // A panel under a default title shows the new language's (TPanelOptions::ShownTitle, set
+  // again by the ShowDesign below) while the project keeps the title it holds: the switch is no
+  // change of the user's.
   Localize();
   // Every other window sets its texts again at once, not only when Qt's own translation
   // changed (English has none to install).
