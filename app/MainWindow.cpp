@@ -1141,7 +1141,12 @@ bool TForm1::eventFilter(QObject* o, QEvent* e) {
 
 void TForm1::StartUp(const TCommandLine& cmd) {
   if (compiledMode_) {
-    // Only the project's front panel is for the user; the main window stays off screen.
+    // Only the project's front panel is for the user; the main window stays off screen. A
+    // window manager keeps part of every window it manages on the screen (openbox left a strip
+    // of it, menus included, at the left edge), so this one is not given to it; and shown, it
+    // does not take the keyboard from the panel.
+    setWindowFlag(Qt::X11BypassWindowManagerHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     move(-4000, y());
     show();
     if (project_->LoadCompMod(ProgramFolder + "comp.mod")) {
