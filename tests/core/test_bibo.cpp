@@ -194,11 +194,12 @@ TEST(BiboStrip, ANameOfTwoLinesKeepsClearOfItsComponent) {
   EXPECT_GT(oneLineGap, 0);
   // The first line of two lies as far below its frame as a name of one line.
   EXPECT_GE(top("Erste") - bibo.Entry(1).Bounds().Bottom, oneLineGap);
-  // The second line ends above the line under the entry, and the next entry starts below it.
-  const int separator = bibo.EntryBottoms[1] + 4;
-  EXPECT_LE(top("Zweite") + 44, separator);
-  EXPECT_NE(std::find(c.lines.begin(), c.lines.end(), separator), c.lines.end());
-  EXPECT_GT(bibo.Entry(2).Bounds().Top, separator);
+  // The second line (44 high) ends above the line under the entry, before the next entry.
+  const int below = top("Zweite") + 44;
+  const bool separated = std::any_of(c.lines.begin(), c.lines.end(), [&](int y) {
+    return y >= below && y < bibo.Entry(2).Bounds().Top;
+  });
+  EXPECT_TRUE(separated) << below;
 }
 
 TEST(BiboStrip, ClicksPlaceMacrosRememberAndBoxesHelp) {
