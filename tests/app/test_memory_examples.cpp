@@ -124,12 +124,12 @@ TEST(MemoryExamples, ShippedI2CExampleOpensAndRuns) {
     wasBusy = busy;
     EXPECT_LT(m->Output(0).Val, 2.5L);  // the slave answers: no ERR
   }
-  // 6 s of 10 ms steps, a start request every second, a phase every 50 ms: the transfer of 63
-  // phases (the data byte "K" on "$WR") from 1 s busy for 3.15 s, the requests meanwhile lost,
-  // the next from 5 s still running.
-  EXPECT_EQ(transfers, 1);
+  // 6 s of 10 ms steps, a start request every second, a phase every 50 ms: the run's two
+  // phases that release the lines, then the transfer of 63 phases (the data byte "K" on "$WR")
+  // from 1 s, busy for 3.15 s, the requests meanwhile lost, the next from 5 s still running.
+  EXPECT_EQ(transfers, 2);
   EXPECT_GE(busySteps, 400);
-  EXPECT_LE(busySteps, 430);
+  EXPECT_LE(busySteps, 450);
   EXPECT_TRUE(wasBusy);
   EXPECT_FALSE(TBT_I2C_Master::BusBusy() && m->Phases.empty());
 }
