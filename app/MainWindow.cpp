@@ -653,12 +653,12 @@ void TForm1::Localize() {
 
 void TForm1::SetLanguage(int index) {
   if (index < 0 || index > 2) return;
-  // A panel still under the old language's title takes the new language's.
-  const std::string oldTitle = TPanelOptions::DefaultTitle();
   WriteLanguageSetting(index);
   LanguageIndex = static_cast<std::uint8_t>(index);
   InstallQtTranslations(index);
-  if (panel_->Options.PanelTitle == oldTitle) panel_->SetTitle(TPanelOptions::DefaultTitle());
+  // A panel under a default title shows the new language's (TPanelOptions::ShownTitle, set
+  // again by the ShowDesign below) while the project keeps the title it holds: the switch is no
+  // change of the user's.
   Localize();
   // Every other window sets its texts again at once, not only when Qt's own translation
   // changed (English has none to install).
@@ -1137,7 +1137,12 @@ bool TForm1::eventFilter(QObject* o, QEvent* e) {
 
 void TForm1::StartUp(const TCommandLine& cmd) {
   if (compiledMode_) {
-    // Only the project's front panel is for the user; the main window stays off screen.
+    // Only the project's front panel is for the user; the main window stays off screen. A
+    // window manager keeps part of every window it manages on the screen (openbox left a strip
+    // of it, menus included, at the left edge), so this one is not given to it; and shown, it
+    // does not take the keyboard from the panel.
+    setWindowFlag(Qt::X11BypassWindowManagerHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     move(-4000, y());
     show();
     if (project_->LoadCompMod(ProgramFolder + "comp.mod")) {

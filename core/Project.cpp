@@ -630,7 +630,7 @@ bool TProject::SaveAsMacro() {
         "Diese Schaltung hat keine Pins für Makros definiert.\rWechseln Sie evt. in das Innenleben eines "
         "Makros\rum dieses zu ändern und zu speichern."_a,
         "Missing macro pins!\rActivate a macro circuit or add macro pins\rbefore saving as macro.",
-        "Aucune broche macro n´est présente !\rActivez un circuit macro ou ajoutez des broches macro\ravant de "
+        "Aucune broche macro n'est présente !\rActivez un circuit macro ou ajoutez des broches macro\ravant de "
         "sauvegarder comme une macro."_a};
     MacroRefusal(ByLanguage(t));
     return false;
