@@ -100,11 +100,12 @@ class ReopenRoadTest : public SerialTest {
       // A device whose peer never answers may give up; only what it opens counts here.
     }
   }
-  // Steps and 50 ms ticks for ms of the fake clock, as a run makes them.
+  // Steps and ticks for ms of the fake clock; a tick every 250 ms is enough for every time-out
+  // and the loss road's look once a second, and keeps classes that wait within a step quick.
   void Run(TIOInterface& itf, int ms) {
-    for (int t = 0; t < ms; t += 50) {
+    for (int t = 0; t < ms; t += 250) {
       Quietly([&] { itf.MachEsJetzt(); });
-      clock.AdvanceMs(50);
+      clock.AdvanceMs(250);
       Quietly([&] { itf.TimerTick(); });
     }
   }
