@@ -119,7 +119,8 @@ std::string TCompileJob::Compile(const std::string& compilePath, const std::stri
 }
 
 bool TCompileJob::CopyFileLogged(const std::string& source, const std::string& target) {
-  AddLine(files::FolderPart(target) + LowerAnsi(files::FileNamePart(target)) + " ... ");
+  // The name as it is written: on this system the letter case tells files apart.
+  AddLine(target + " ... ");
   if (trustAsked_ && askedCopies_.count(source) && !allowedCopies_.count(source)) {
     AppendToLine(ByLanguage("*** NICHT ERLAUBT ***", "*** NOT ALLOWED ***", "*** NON AUTORISÉ ***"));
     return false;
@@ -182,14 +183,14 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
   if (vendorCopied_) {
     TIniFile devices(t + "Settings/Devices.ini");
     devices.WriteString("Vendor", "Folder", files::WithSlash(t));
-    AddLine(t + "Settings/devices.ini [Vendor] ... OK");
+    AddLine(t + "Settings/Devices.ini [Vendor] ... OK");
   }
   const TPanelOptions& o = panel_.Options;
   if (!o.HelpFile.empty() && files::FileExists(o.HelpFile)) CopyFileLogged(o.HelpFile, t + files::FileNamePart(o.HelpFile));
   if (!o.IconFile.empty() && files::FileExists(o.IconFile)) CopyFileLogged(o.IconFile, t + files::FileNamePart(o.IconFile));
 
   const std::string ini = t + "Settings/HARDWARE.INI";
-  AddLine(t + "Settings/hardware.ini ... ");
+  AddLine(ini + " ... ");
   AppendToLine(WriteHardwareIni(project_.MainPlatine(), ini) ? "OK" : ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
 
   if (o.AutoSave) {
@@ -199,7 +200,7 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
     panel_.SetRunMode(false);
     panel_.ShowDesign(shown);
   }
-  AddLine(t + "Settings/trust.ini ... ");
+  AddLine(t + "Settings/Trust.ini ... ");
   AppendToLine(CarryTrust(t) ? "OK" : ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
   ui::Ui().SetBusyCursor(false);
   AddLine("");

@@ -8,8 +8,14 @@
 #include "core/Translator.h"
 #include "platform/qt/QtStrings.h"
 
+namespace {
+// What the window holds: the notes of a run, about devices and about what the run was not
+// allowed to do (a compiled program's start that keeps components idle), not the hardware setup.
+QString Title() { return ToQ(ByLanguage("Hinweise zum Lauf", "Run notes", "Remarques sur l'ex\xE9" "cution")); }
+}  // namespace
+
 TDeviceNotesWindow::TDeviceNotesWindow(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(ToQ(Translate("Hardware")));
+  setWindowTitle(Title());
   setModal(false);
   setAttribute(Qt::WA_ShowWithoutActivating);
   auto* layout = new QVBoxLayout(this);
@@ -28,7 +34,7 @@ void TDeviceNotesWindow::ShowText(const std::string& text) {
   t.replace("\r\n", "\n").replace('\r', '\n');  // the device texts break lines the old way
   text_->setPlainText(t);
   // The language may have changed since the window was made.
-  setWindowTitle(ToQ(Translate("Hardware")));
+  setWindowTitle(Title());
   if (!isVisible()) show();
   raise();
 }

@@ -90,7 +90,7 @@ TIUpdater::TIUpdater(net::FtpServer server, QWidget* parent) : QDialog(parent), 
   Label3->setText(ToQ(ByLanguage("Verfügbares Update vom:"_a, "Available update from:", "Mise à jour disponible du :"_a)));
   Label1->setText(ToQ(ByLanguage("Dateigröße:"_a, "File size:", "Taille du fichier :")));
   B_SucheUpdates->setText(ToQ(ByLanguage("&Suche nach verfügbarem Update..."_a, "&Search for update...",
-                                   "&Recherche d´une mise à jour..."_a)));
+                                   "&Recherche d'une mise à jour..."_a)));
   B_Download->setText(ToQ(ByLanguage("&Update starten...", "Start &update...", "&Lancer la mise à jour..."_a)));
   B_DownloadAbbruch->setText(ToQ(ByLanguage("&Abbrechen", "C&ancel", "&Annuler")));
   B_Beenden->setText(ToQ(ByLanguage("&Beenden", "&Close", "&Fermer")));
@@ -272,7 +272,7 @@ void TIUpdater::B_DownloadClick() {
       ui::Ui().MessageBox("Update",
                           ByLanguage("Die heruntergeladene Datei konnte nicht geprüft werden und wird nicht gestartet."_a,
                                "The downloaded file could not be verified and is not started.",
-                               "Le fichier téléchargé n´a pas pu être vérifié et n´est pas lancé."_a),
+                               "Le fichier téléchargé n'a pas pu être vérifié et n'est pas lancé."_a),
                           ui::Buttons::OK, ui::Icon::Error);
     } else {
       const std::string caption = ByLanguage("Update", "Update", "Mise à jour"_a);

@@ -653,12 +653,12 @@ void TForm1::Localize() {
 
 void TForm1::SetLanguage(int index) {
   if (index < 0 || index > 2) return;
-  // A panel still under the old language's title takes the new language's.
-  const std::string oldTitle = TPanelOptions::DefaultTitle();
   WriteLanguageSetting(index);
   LanguageIndex = static_cast<std::uint8_t>(index);
   InstallQtTranslations(index);
-  if (panel_->Options.PanelTitle == oldTitle) panel_->SetTitle(TPanelOptions::DefaultTitle());
+  // A panel under a default title shows the new language's (TPanelOptions::ShownTitle, set
+  // again by the ShowDesign below) while the project keeps the title it holds: the switch is no
+  // change of the user's.
   Localize();
   // Every other window sets its texts again at once, not only when Qt's own translation
   // changed (English has none to install).
@@ -970,10 +970,7 @@ int TForm1::RunPanelPreview(TFrontplatte& f) {
   if (!doc) return TPreviewDlg::kCancel;
   TPanelOptions& o = doc->Options;
   const TPanelOptions before = o;
-  SelectPrinter(o.PrinterIndex < PrinterCount() ? o.PrinterIndex : -1, o.PrintOrientation);
-  // A stored printer this machine lacks stands in for the default one; only a choice in the
-  // preview's setup replaces it.
-  const int printer = SelectedPrinterIndex(), orientation = SelectedOrientation();
+  const TPreviewPrinter printerChoice(o.PrinterIndex, o.PrintOrientation);
   TPreviewDlg& d = *preview_;
   d.TextDlg->HeadlineEdit->setText(ToQ(o.PrintHeadline));
   QStringList lines;
@@ -1016,8 +1013,7 @@ int TForm1::RunPanelPreview(TFrontplatte& f) {
     o.PrintZoomPosition = d.ZoomScroller->value();
     d.OnBeschriftungChange(d);
     o.PreviewOffset = {d.PreviewOffset.x(), d.PreviewOffset.y()};
-    if (SelectedPrinterIndex() != printer) o.PrinterIndex = SelectedPrinterIndex();
-    if (SelectedOrientation() != orientation) o.PrintOrientation = SelectedOrientation();
+    printerChoice.TakeInto(o.PrinterIndex, o.PrintOrientation);
   } else {
     o = before;
   }
@@ -1141,7 +1137,12 @@ bool TForm1::eventFilter(QObject* o, QEvent* e) {
 
 void TForm1::StartUp(const TCommandLine& cmd) {
   if (compiledMode_) {
-    // Only the project's front panel is for the user; the main window stays off screen.
+    // Only the project's front panel is for the user; the main window stays off screen. A
+    // window manager keeps part of every window it manages on the screen (openbox left a strip
+    // of it, menus included, at the left edge), so this one is not given to it; and shown, it
+    // does not take the keyboard from the panel.
+    setWindowFlag(Qt::X11BypassWindowManagerHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     move(-4000, y());
     show();
     if (project_->LoadCompMod(ProgramFolder + "comp.mod")) {
@@ -1340,7 +1341,7 @@ void TForm1::PrintBoard() {
   TPrintSettings& ps = b.PrintSettings;
   // The preview works on the board's settings; a cancelled one leaves them as they were.
   const TPrintSettings before = ps;
-  SelectPrinter(ps.PrinterIndex < PrinterCount() ? ps.PrinterIndex : -1, ps.Orientation);
+  const TPreviewPrinter printerChoice(ps.PrinterIndex, ps.Orientation);
   TPreviewDlg& d = *preview_;
   d.TextDlg->HeadlineEdit->setText(ToQ(ps.Headline));
   QStringList lines;
@@ -1354,6 +1355,8 @@ void TForm1::PrintBoard() {
     ps.Headline = FromQ(p.TextDlg->HeadlineEdit->text());
     ps.TextLines.clear();
     for (const QString& l : p.TextDlg->Memo1->toPlainText().split('\n')) ps.TextLines.push_back(FromQ(l));
+    // An empty memo is no comment line: the board had none before it was shown.
+    if (ps.TextLines.size() == 1 && ps.TextLines[0].empty()) ps.TextLines.clear();
   };
   d.OnZoomChange = [&ps](TPreviewDlg& p) {
     ps.Scale = std::pow(10.0L, (200 - p.ZoomScroller->value()) / 100.0L) / 10.0L;
@@ -1371,14 +1374,22 @@ void TForm1::PrintBoard() {
   d.TextBtn->hide();
   const int result = d.exec();
   if (result != TPreviewDlg::kCancel && result != QDialog::Rejected) {
-    ps.Orientation = SelectedOrientation();
-    ps.PrinterIndex = SelectedPrinterIndex();
+    printerChoice.TakeInto(ps.PrinterIndex, ps.Orientation);
     ps.Centered = d.CB_Mitte->isChecked();
     ps.BlackWhite = d.CB_SW->isChecked();
     ps.Background = d.cb_Hintergrund->isChecked();
     ps.Size = d.ZoomScroller->value();
     d.OnBeschriftungChange(d);
     ps.PreviewPos = {d.PreviewOffset.x(), d.PreviewOffset.y()};
+    // The preview's paint works out the print offset, the scale of the zoom position and, while
+    // centred, where the page lies, all from the size of its window. Only looked at and closed
+    // with OK, the board keeps its settings: the next preview works them out again before
+    // anything is printed.
+    TPrintSettings chosen = ps;
+    chosen.Origin = before.Origin;
+    if (chosen.Size == before.Size) chosen.Scale = before.Scale;
+    if (chosen.Centered) chosen.PreviewPos = before.PreviewPos;
+    if (result != TPreviewDlg::kPrint && chosen == before) ps = before;
     project_->MainPlatine().MarkModified();
   } else {
     ps = before;

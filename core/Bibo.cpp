@@ -211,6 +211,17 @@ void TBibo::ApplyMapping(Canvas& c) const {
   c.SetMapping(TMapping{{0, 0}, {kLogicalExt, kLogicalExt}, {0, 0}, {v, v}});
 }
 
+namespace {
+// A library name of two lines takes this much more room below its component: drawn in the
+// room of one, its first line would touch the component's frame.
+constexpr int kSecondLineRoom = 35;
+
+int NameRoom(const TBauteil& e) {
+  auto* io = dynamic_cast<const TIOBauteil*>(&e);
+  return io && io->BiboName().find('\r') != std::string::npos ? kSecondLineRoom : 0;
+}
+}  // namespace
+
 void TBibo::PlaceEntry(TBauteil& e) {
   auto* c = dynamic_cast<TIOBauteil*>(&e);
   if (c) c->LayoutPins();
@@ -230,7 +241,7 @@ void TBibo::PlaceEntry(TBauteil& e) {
     CurY += 99;
     EntryBottoms.push_back(CurY);
   } else {
-    CurY += h + 75;
+    CurY += h + 75 + NameRoom(e);
     EntryBottoms.push_back(CurY);
     CurY += 45;
   }
@@ -275,7 +286,7 @@ void TBibo::Paint(Canvas& c, int widthPx, int heightPx) {
       nameColor = clBlack;
     } else {
       e.Paint(c);
-      y = e.Bounds().Bottom + 75;
+      y = e.Bounds().Bottom + 75 + NameRoom(e);
       nameColor = clGray;
     }
     y += 4;

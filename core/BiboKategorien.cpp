@@ -53,7 +53,7 @@ constexpr Row kRows[kKategorieCount] = {
     {"Dekoder", "Decoder", "Décodeur", "dekoder.bib", 1},
     {"Multimeter", "Multimeter", "Multimètres", "dmm.bib", 4},
     {"Relaiskarten", "Relay cards", "Cartes Relais", "relais.bib", 4},
-    {"Portzugriffe", "Port access", "Port d´accès", "ports.bib", 4},
+    {"Portzugriffe", "Port access", "Port d'accès", "ports.bib", 4},
     {"Digitales", "Logic", "Logique", "digital.bib", 1},
     {"BMC", "BMC", "BMC", "bmc.bib", 4},
     {"Meilhaus", "Meilhaus", "Meilhaus", "meilhaus.bib", 4},
@@ -247,7 +247,10 @@ TSearchIndex BuildSearchIndex(TBibo& strip, const std::string& folder,
 
 std::string SearchWords(const std::string& className, int language) {
   // A German or French user looks for a gate by the function's name in his language; the
-  // library shows the English one in all three.
+  // library shows the English one in all three. A user looks for the components that start
+  // another program by what they do ("program", "start"), which their names do not say in
+  // English and French (German names it: "Programm starten"), and not in any language for the
+  // one named by the system call.
   struct Row {
     const char* cls;
     const char* words[3];
@@ -259,6 +262,9 @@ std::string SearchWords(const std::string& className, int language) {
       {"TBTNor", {"NICHT-ODER", "", "NON-OU"}},
       {"TBTExor", {"EXKLUSIV-ODER XOR", "XOR", "OU-EXCLUSIF XOR"}},
       {"TBTInverter", {"NICHT", "NOT", "NON"}},
+      {"TBTEXE", {"AUSF\xDCHREN", "PROGRAM START RUN LAUNCH", "PROGRAMME D\xC9MARRER LANCER"}},
+      {"TBTEXEPARAM", {"PROGRAMM STARTEN AUSF\xDCHREN", "PROGRAM START RUN LAUNCH EXECUTE",
+                       "PROGRAMME D\xC9MARRER LANCER EX\xC9" "CUTER"}},
   };
   if (language < 0 || language > 2) return {};
   for (const Row& r : kRows)

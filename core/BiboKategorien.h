@@ -55,8 +55,9 @@ struct TSearchIndex {
   // in the current language, the current language's own words for the component.
   std::vector<std::string> Texts;
 };
-// The current language's words for a logic gate's function (the library shows the gates by
-// their English function names in every language); empty for every other class.
+// The current language's words for what a component does where its library name does not say
+// it in that language: the logic gates (shown by their English function names in every
+// language) and the components that start another program; empty for every other class.
 std::string SearchWords(const std::string& className, int language);
 // Loads every category file that exists in the folder into the strip (painting suspended) and
 // collects the names of its components. A damaged file adds what it holds and is reported

@@ -19,6 +19,7 @@
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/Sha256.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -368,27 +369,25 @@ ByteBuffer TProject::ContentState() {
   return WriteStream(false, true);
 }
 
+// Only a fingerprint of the bytes is kept: a project with pictures and long tables would
+// otherwise be held twice in memory, and nothing but the question ever looks at it.
 void TProject::MarkUnchanged() {
   try {
-    unchanged_ = ContentState();
+    const ByteBuffer now = ContentState();
+    unchanged_ = sha256::Hex(now.data(), now.size());
   } catch (const std::exception&) {
     unchanged_.clear();  // a project that cannot be written counts as changed
   }
 }
 
 bool TProject::Modified() {
+  if (unchanged_.empty()) return true;
   try {
-    return ContentState() != unchanged_;
+    const ByteBuffer now = ContentState();
+    return sha256::Hex(now.data(), now.size()) != unchanged_;
   } catch (const std::exception&) {
     return true;
   }
-}
-
-void TProject::RunStarting() { unchangedAtRun_ = !Modified(); }
-
-void TProject::RunEnded() {
-  if (unchangedAtRun_) MarkUnchanged();
-  unchangedAtRun_ = false;
 }
 
 void TProject::ReadSections(TReader& r) {
@@ -474,7 +473,7 @@ bool TProject::OpenProject(const std::string& path) {
   CompModMode = compMod;
   const std::string oldName = projectFile_;
   const std::string oldFolder = ProjectFolder;
-  const ByteBuffer unchangedBefore = unchanged_;
+  const std::string unchangedBefore = unchanged_;
 
   Busy busy;
   NewProject();
@@ -631,7 +630,7 @@ bool TProject::SaveAsMacro() {
         "Diese Schaltung hat keine Pins für Makros definiert.\rWechseln Sie evt. in das Innenleben eines "
         "Makros\rum dieses zu ändern und zu speichern."_a,
         "Missing macro pins!\rActivate a macro circuit or add macro pins\rbefore saving as macro.",
-        "Aucune broche macro n´est présente !\rActivez un circuit macro ou ajoutez des broches macro\ravant de "
+        "Aucune broche macro n'est présente !\rActivez un circuit macro ou ajoutez des broches macro\ravant de "
         "sauvegarder comme une macro."_a};
     MacroRefusal(ByLanguage(t));
     return false;

@@ -133,12 +133,10 @@ class TProject {
   bool OpenProject(const std::string& path);
   // Asks only when the project was changed since it was opened, saved or made new.
   bool AskSave();
-  // The project differs from what was last opened, saved or made new; where the windows stand
-  // and what a run did to the values of a project unchanged at its start do not count.
+  // The project as it would be written differs from what was last opened, saved or made new;
+  // only where the windows stand does not count. What a run set in the run-time dialogs stays
+  // in the project and counts; values the run keeps in the values file are not in it.
   bool Modified();
-  // Around a run: a project unchanged at the start is unchanged after the stop.
-  void RunStarting();
-  void RunEnded();
   void NewProject();
   // The menu commands.
   void New();
@@ -208,7 +206,7 @@ class TProject {
   std::vector<TPlatine*> boards_;
   std::string projectFile_;
   std::array<std::string, 4> history_;
-  // The project as last opened, saved or made new, for the save question.
-  ByteBuffer unchanged_;
-  bool unchangedAtRun_ = false;
+  // SHA-256 of the project as last opened, saved or made new, for the save question; empty
+  // when it could not be written, which counts as changed.
+  std::string unchanged_;
 };

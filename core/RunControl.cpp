@@ -180,7 +180,6 @@ void TRunController::AbandonStart() {
   host_.ShowStatus("---");
   host_.AfterRunTools();
   host_.RepaintBoard();
-  host_.RunEnded();
 }
 
 void TRunController::StopSimulation() {
@@ -221,7 +220,6 @@ void TRunController::StopSimulation() {
   host_.ApplyWebPublishMode();
   if (!host_.PanelAutoSave()) host_.ResetPanel();
   host_.PanelToFront();
-  host_.RunEnded();
   HoverPin = nullptr;
   if (!failure.empty() && ReportedFailures().insert(failure).second) host_.ShowError(failure);
 }

@@ -88,8 +88,6 @@ class TRunHost {
   virtual void ApplyWebPublishMode() {}
   // Stop 12: panel window to the front, tool buttons updated.
   virtual void PanelToFront() {}
-  // Last of a stop or of a start given up: what the run did to the values is no change.
-  virtual void RunEnded() {}
   // While a close waits for the run to end, both run timers do nothing.
   virtual bool CloseTimerEnabled() const { return false; }
   // The speed choice is stored (by default in "Settings\SPEED.INI").

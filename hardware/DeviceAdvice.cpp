@@ -17,6 +17,7 @@
 #include "platform/Ansi.h"
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
+#include "platform/devices/SerialPortList.h"
 #include "platform/devices/VendorLibrary.h"
 #include "platform/IniFile.h"
 
@@ -148,11 +149,19 @@ std::string SerialRefusalReason(const serial::TOpenRefusal& r) {
       return ByLanguage("kein Anschluss zugeordnet - w\xE4hlen Sie einen (Hardware...)",
                         "no port assigned - choose one (Hardware...)",
                         "aucun port attribu\xE9 - choisissez-en un (Mat\xE9riel...)");
-    case serial::OpenFailure::OtherDevice:
-      return ByLanguage("f\xFChrt zu einem anderen Ger\xE4t (", "leads to another device (",
-                        "m\xE8ne \xE0 un autre appareil (") +
-             DeviceIdentityText(r.Found) +
-             ByLanguage(") - nicht ge\xF6""ffnet.", ") - not opened.", ") - non ouvert.");
+    case serial::OpenFailure::OtherDevice: {
+      std::string text = ByLanguage("f\xFChrt zu einem anderen Ger\xE4t (", "leads to another device (",
+                                    "m\xE8ne \xE0 un autre appareil (") +
+                         DeviceIdentityText(r.Found) +
+                         ByLanguage(") - nicht ge\xF6""ffnet.", ") - not opened.", ") - non ouvert.");
+      // The number's own adapter, met in an earlier run or chosen under Hardware...: where it
+      // is now, and the one way to take the device that is there instead.
+      if (r.Own.Usb()) text += " " + OwnAdapterText(r.Com, r.Own, r.OwnNow) + ByLanguage(
+          ". Ist das Ger\xE4t dort das richtige, w\xE4hlen Sie es unter Hardware... (COM " + std::to_string(r.Com) + ", \xC4ndern..., OK).",
+          ". If the device there is the right one, choose it under Hardware... (COM " + std::to_string(r.Com) + ", Modify..., OK).",
+          ". Si l'appareil qui s'y trouve est le bon, choisissez-le sous Mat\xE9riel... (COM " + std::to_string(r.Com) + ", Modifier..., OK).");
+      return text;
+    }
     case serial::OpenFailure::Permission: {
       const std::string rights = NodeRights(r.Path);
       return ByLanguage("Zugriff verweigert", "access refused", "acc\xE8s refus\xE9") +
@@ -310,11 +319,33 @@ std::string ChooseVendorFolder(const std::string& folder) {
   return {};
 }
 
+std::string OwnAdapterText(int com, const serial::TNodeIdentity& own, const serial::TNodeIdentity& now) {
+  const std::string adapter = serial::AdapterText(own, ByLanguage(" an ", " at ", " sur "));
+  const std::string number = "COM " + std::to_string(com);
+  if (!now.Known)
+    return ByLanguage("Der Adapter von " + number + " (" + adapter + ") ist nicht zu finden",
+                      number + "'s adapter (" + adapter + ") is not found",
+                      "L'adaptateur de " + number + " (" + adapter + ") est introuvable");
+  return ByLanguage("Der Adapter von " + number + " (" + adapter + ") ist jetzt " + now.Name,
+                    number + "'s adapter (" + adapter + ") is now " + now.Name,
+                    "L'adaptateur de " + number + " (" + adapter + ") est maintenant " + now.Name);
+}
+
+std::string AdapterFollowedText(int com, const std::string& path, const serial::TNodeIdentity& now) {
+  return OwnAdapterText(com, now, now) +
+         ByLanguage(": dort ge\xF6""ffnet, denn " + path + " f\xFChrt jetzt zu einem anderen Ger\xE4t oder zu keinem",
+                    ": opened there, since " + path + " now leads to another device or to none",
+                    " : ouvert l\xE0, car " + path + " m\xE8ne maintenant \xE0 un autre appareil ou \xE0 aucun");
+}
+
 void InstallSerialAdvice() {
   serial::SetOpenRefusedHandler([](const serial::TOpenRefusal& r) {
     // Event threads never open ports; a refusal outside a run start (a settings dialog) stays
     // with the port as before.
     if (devnotes::Collecting()) devnotes::Add({}, SerialRefusalText(r));
+  });
+  serial::SetAdapterFollowedHandler([](int com, const std::string& path, const serial::TNodeIdentity& now) {
+    if (devnotes::Collecting()) devnotes::Add({}, AdapterFollowedText(com, path, now));
   });
 }
 

@@ -13,6 +13,10 @@
 std::string SerialRefusalText(const serial::TOpenRefusal& r);
 // The same without the "COM1 (/dev/ttyUSB0): " in front.
 std::string SerialRefusalReason(const serial::TOpenRefusal& r);
+// "COM 9's adapter (1a86:7523 at 1-1.3) is now ttyUSB1" (now Known) or "... is not found".
+std::string OwnAdapterText(int com, const serial::TNodeIdentity& own, const serial::TNodeIdentity& now);
+// The note of a start that opened a COM number's adapter under its new node, not its map's path.
+std::string AdapterFollowedText(int com, const std::string& path, const serial::TNodeIdentity& now);
 // The library file looked for, the folder, found or not, and the entry it lacks (missingEntry
 // non-empty: the file is there but incomplete).
 std::string VendorRefusalText(const std::string& windowsName, const vendor::TRefusal& r,

@@ -239,12 +239,18 @@ void TComPortChoice::Fill(int com, bool allPseudoTerminals) {
   Index = 0;
   const auto map = serial::ComMap();
   const auto mapped = map.find(com);
+  // A name the list no longer offers (a by-id name two alike adapters share) shows as the entry
+  // of the node it leads to.
+  const std::string leadsTo = mapped == map.end() ? std::string() : serial::ResolvedNode(mapped->second);
+  int byNode = 0;
   for (const auto& p : serial::ListSerialPorts(allPseudoTerminals ? serial::PseudoTerminals::All : serial::PseudoTerminals::Chosen)) {
     if (mapped != map.end() && (mapped->second == p.Path || mapped->second == p.Node)) Index = static_cast<std::int32_t>(Items.size());
+    if (!leadsTo.empty() && leadsTo == p.Node && !byNode) byNode = static_cast<int>(Items.size());
     Items.push_back(p.Label + (p.Pseudo ? ByLanguage(" (Pseudo-Terminal)", " (pseudo-terminal)", " (pseudo-terminal)") : "") +
                     (p.Accessible ? "" : ByLanguage(" [kein Zugriff]", " [no access]", " [pas d'acc\xE8s]")));
     Paths.push_back(p.Path);
   }
+  if (Index == 0) Index = byNode;
   // The number's port shows even while it is unplugged: the row tells what the number means.
   if (mapped != map.end() && Index == 0) {
     Index = static_cast<std::int32_t>(Items.size());

@@ -30,6 +30,13 @@ std::string TPanelOptions::DefaultTitle() {
   return ByLanguage(t);
 }
 
+bool TPanelOptions::IsDefaultTitle(const std::string& title) {
+  static const std::string t[3] = {"Frontplatte", "Front panel", "Panneau de contrôle"_a};
+  return std::find(std::begin(t), std::end(t), title) != std::end(t);
+}
+
+std::string TPanelOptions::ShownTitle() const { return IsDefaultTitle(PanelTitle) ? DefaultTitle() : PanelTitle; }
+
 std::string TPanelOptions::DefaultWebServerPath() { return ProgramFolder + "ZEVevAruzuz\\ZEVevAruzuz10.exe"; }
 
 // ---- window section -------------------------------------------------------------------
@@ -283,7 +290,7 @@ TEstLoadResult LoadEstFile(const std::string& path, TDesign& mainDesign, TPanelO
   static const std::string t[3] = {
       "Bitte überprüfen Sie die Einstellungen und\rspeichern Sie die Einstellungsdatei neu ab."_a,
       "Please verify all settings and \rsave the setting file again.",
-      "Vérifiez s´il vous plait tous les réglages et \rsauvegardez à nouveau le fichier des réglages."_a};
+      "Vérifiez s'il vous plait tous les réglages et \rsauvegardez à nouveau le fichier des réglages."_a};
   prompts.Information(ByLanguage(cap), ByLanguage(t));
   return TEstLoadResult::LoadedNotMatching;
 }

@@ -60,6 +60,13 @@ struct TPanelOptions {
 
   // The language's default title: "Frontplatte", "Front panel", "Panneau de contrôle".
   static std::string DefaultTitle();
+  // Whether a title is the default one of any of the three languages: the user has not named
+  // the panel, and its title follows the language chosen.
+  static bool IsDefaultTitle(const std::string& title);
+  // The title the panel shows: its own, or the current language's default for a default one.
+  // PanelTitle itself keeps what the file holds, so that a language switch changes nothing the
+  // project writes.
+  std::string ShownTitle() const;
   static std::string DefaultWebServerPath();
 
   // The window section, always in the current layout (version 44).

@@ -325,7 +325,7 @@ void TFrontplatte::LocalizeTexts() {
                           "Copier panneau de contr\xF4le dans presse-papiers F4"));
   tip(HintBtn, ByLanguage("Hinweistexte ein-/ausschalten (F8)", "Hints on/off F8", "Commentaires on/off F8"));
   tip(HelpBtn, ByLanguage("Hilfedokument anzeigen... (F1)", "Show help document... F1",
-                          "Montrer document d\xB4" "aide... F1"));
+                          "Montrer document d'aide... F1"));
   tip(InternalBtn, T("Konfiguration") + ": " + T("Anwendung") + "...");
   tip(HWBtn, T("Konfiguration") + ": " + T("Hardware") + "... F6");
   tip(DlgBtn, T("Konfiguration") + ": " + T("Frontplatte") + "... F7");
@@ -465,7 +465,7 @@ void TFrontplatte::OnDocShowDesign(TDesign* d) {
   d->RestoreZOrder();
   if (d == main) {
     main->PropertiesHandler = [this] { SetupBtnClick(); };
-    setWindowTitle(ToQ(doc_->Options.PanelTitle));
+    setWindowTitle(ToQ(doc_->Options.ShownTitle()));
   } else {
     std::string name = d->ElementName;
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -651,7 +651,7 @@ void TFrontplatte::OnDocOptionsRead() {
   HintBtn->setChecked(o.ShowHints);
   WindowHints = o.ShowHints;
   SetIconFile(o.IconFile);
-  setWindowTitle(ToQ(o.PanelTitle));
+  setWindowTitle(ToQ(o.ShownTitle()));
   TabControl1Change();
   SetRunMode(runMode_);
 }
@@ -825,12 +825,12 @@ void TFrontplatte::SetupBtnClick() {
   if (!doc_) return;
   TPanelOptions& o = doc_->Options;
   TOptionsDialog& d = OptionsDialog();
-  d.SetCaption(o.PanelTitle);
+  d.SetCaption(o.ShownTitle());
   d.SetHelpContext(5400);
   TPropRows& rows = d.Rows();
   QTabBar* tabs = TabControl1();
   const int tab = std::max(tabs->currentIndex(), 0);
-  std::string title = o.PanelTitle, tabName = FromQ(tabs->tabText(tab)), icon = o.IconFile, help = o.HelpFile;
+  std::string title = o.ShownTitle(), tabName = FromQ(tabs->tabText(tab)), icon = o.IconFile, help = o.HelpFile;
   std::int32_t color = PanelColor, toolbar = o.ToolbarMode, publish = o.WebPublishMode, refresh = o.WebRefreshSeconds;
   bool autoSave = o.AutoSave, toolTitel = o.ToolTitel, hints = WindowHints;
   bool open = o.ShowOpenBtn, save = o.ShowSaveBtn, dlg = o.ShowDlgBtn, internal = o.ShowInternalBtn, hw = o.ShowHWBtn;
@@ -861,7 +861,7 @@ void TFrontplatte::SetupBtnClick() {
       "HTML-Dokumente (*.HTM)|*.HTM|Acrobat-Dateien (*.PDF)|*.PDF|Alle Dateien (*.*)|*.*",
       "Help files (*.HLP;*.CHM)|*.HLP;*.CHM|Text files (*.TXT;*.RTF)|*.TXT;*.RTF|Word documents (*.DOC;*.WRI)|*.DOC;*.WRI|"
       "HTML files (*.HTM)|*.HTM|Acrobat files (*.PDF)|*.PDF|All files (*.*)|*.*",
-      "Fichiers d\xB4" "aide (*.HLP;*.CHM)|*.HLP;*.CHM|Fichiers texte (*.TXT;*.RTF)|*.TXT;*.RTF|Documents Word (*.DOC;*.WRI)|"
+      "Fichiers d'aide (*.HLP;*.CHM)|*.HLP;*.CHM|Fichiers texte (*.TXT;*.RTF)|*.TXT;*.RTF|Documents Word (*.DOC;*.WRI)|"
       "*.DOC;*.WRI|Fichiers HTML (*.HTM)|*.HTM|Fichiers Acrobat (*.PDF)|*.PDF|Tous fichiers (*.*)|*.*");
   rows.AddFileProp(T("Datei") + " [" + T("Hilfe") + "]", help, "", helpFilter, 180, 0);
   rows.AddCheckProp(T("Größe einstellbar"_a), scalable);
@@ -870,7 +870,8 @@ void TFrontplatte::SetupBtnClick() {
   rows.AddComboProp(T("Veröffentlichen"_a), publish, 200, {T("Niemals"), T("Nur zur Laufzeit"), T("Jederzeit")});
   rows.AddSpinProp("Refresh [s]", refresh, 40, 3600, 0);
   if (d.ShowModal() != mrOK) return;
-  o.PanelTitle = title;  // the file keeps 50 characters of it
+  // A default title left as shown stays the one the file holds, in whatever language.
+  if (title != o.ShownTitle()) o.PanelTitle = title;  // the file keeps 50 characters of it
   PanelColor = color;
   o.IconFile = icon;
   o.HelpFile = help;
@@ -893,7 +894,7 @@ void TFrontplatte::SetupBtnClick() {
   WindowHints = hints;
   o.ShowHints = hints;
   SetIconFile(o.IconFile);
-  setWindowTitle(ToQ(o.PanelTitle));
+  setWindowTitle(ToQ(o.ShownTitle()));
   SaveDefaultSetWindow(ProjectFileName ? ProjectFileName() : std::string(), o);
   SetRunMode(runMode_);
   // Elements that follow the panel colour take the new one.

@@ -19,7 +19,6 @@ class TProjectRunHost : public TRunHost {
   std::vector<TOutsideAction> OutsideActions() const override;
   // The backup, and whether the project is unchanged as the run starts.
   void SaveBackup() override;
-  void RunEnded() override;
   // Compiled program: "Settings\HARDWARE.INI" beside it into the main board's hardware.
   void LoadHardwareSettings() override;
   bool PanelAutoSave() const override;

@@ -21,7 +21,7 @@
 TByte_Dlg::TByte_Dlg(QWidget* parent) : QDialog(parent) {
   setObjectName("Byte_Dlg");
   const int lang = LanguageIndex;
-  setWindowTitle(Pick3(lang, "Bytefolgen definieren", "Byte sequences", "Séquence d´octets"));
+  setWindowTitle(Pick3(lang, "Bytefolgen definieren", "Byte sequences", "Séquence d'octets"));
   Grid = new QTableWidget(257, 2, this);
   Grid->setObjectName("Grid");
   Grid->horizontalHeader()->hide();

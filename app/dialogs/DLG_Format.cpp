@@ -89,12 +89,12 @@ TFormatDlg::TFormatDlg(QWidget* parent) : QDialog(parent) {
   NK = new QSpinBox(FormatGroup);
   NK->setRange(0, 12);
   NK->setValue(2);
-  Zero = new QCheckBox(Pick3(lang, "führende &Nullen unterdrücken", "Suppress leading zero", "Suppression zéro d´entête"), FormatGroup);
+  Zero = new QCheckBox(Pick3(lang, "führende &Nullen unterdrücken", "Suppress leading zero", "Suppression zéro d'entête"), FormatGroup);
   StellenLabel = new QLabel(Pick3(lang, "Stellen", "Digits", "Chiffres"), FormatGroup);
   fStellen = new QSpinBox(FormatGroup);
   fStellen->setRange(2, 12);
   fStellen->setValue(4);
-  cbPlus = new QCheckBox(Pick3(lang, "&Pluszeichen anzeigen", "Add ´+´ to positive values", "Ajouter ´+´ aux valeurs positives"), this);
+  cbPlus = new QCheckBox(Pick3(lang, "&Pluszeichen anzeigen", "Add ´+´ to positive values", "Ajouter '+' aux valeurs positives"), this);
 
   auto* g = new QGridLayout(FormatGroup);
   g->addWidget(FixedBtn, 0, 0);

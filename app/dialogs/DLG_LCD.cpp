@@ -230,7 +230,7 @@ void TLCDDlg::Localize() {
   ZeileLabel->setText(Pick3(lang, "Zeile:", "Row", "Ligne"));
   SpalteLabel->setText(Pick3(lang, "Spalte:", "Column", "Colonne"));
   ParamLabel->setText(Pick3(lang, "Parameter", "Parameter", "Paramètre"));
-  cb_clearOnStop->setText(Pick3(lang, "Anzeige bei Stop löschen", "Clear display on stop", "Affichage clair sur l´arrêt"));
+  cb_clearOnStop->setText(Pick3(lang, "Anzeige bei Stop löschen", "Clear display on stop", "Affichage clair sur l'arrêt"));
   Button2->setText(Pick3(lang, "&Abbrechen", "&Cancel", "&Annuler"));
   const bool was = filling_;
   filling_ = true;

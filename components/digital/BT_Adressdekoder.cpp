@@ -54,7 +54,7 @@ TBTAdressdekoder::TBTAdressdekoder() {
 }
 
 std::string TBTAdressdekoder::BiboName() const {
-  return digital::ByLanguage("Adressdekoder", "Address decoder", "Décodeur\rd´adresses");
+  return digital::ByLanguage("Adressdekoder", "Address decoder", "Décodeur\rd'adresses");
 }
 
 void TBTAdressdekoder::NameInputs() {

@@ -171,7 +171,7 @@ void TME4600DPort::readFromStream(TReader& r) {
 // ---- interface ----------------------------------------------------------------------------------
 
 TME4600::TME4600() {
-  Name = ByLanguage("Meilhaus ME-4600-Karte", "Meilhaus ME-4600 card", "Carte d\xB4" "extension Meilhaus ME-4600");
+  Name = ByLanguage("Meilhaus ME-4600-Karte", "Meilhaus ME-4600 card", "Carte d'extension Meilhaus ME-4600");
   FreePorts();
   AIn = &AddPort(std::make_unique<TME4600AInPort>());
   AOut = &AddPort(std::make_unique<TME4600AOutPort>());

@@ -193,7 +193,7 @@ void TADA8AInPort::MachEsJetzt() {
 
 TADA8::TADA8() {
   ListedLast = true;
-  Name = ByLanguage("ELV ADA8 Wandlerkarte", "ELV ADA8 extension card", "Carte d\xB4" "exetension ELV ADA8");
+  Name = ByLanguage("ELV ADA8 Wandlerkarte", "ELV ADA8 extension card", "Carte d'exetension ELV ADA8");
   AddPort(std::make_unique<TADA8AOutPort>()).Name = OutputsName();
   AddPort(std::make_unique<TADA8AInPort>()).Name = InputsName();
   BuildPinList();

@@ -252,7 +252,7 @@ void TPIO32DInPort::MachEsJetzt() {
 
 TPIO32::TPIO32() {
   ListedLast = true;
-  Name = ByLanguage("ELV-PIO32-Karte", "ELV-PIO32 extension card", "Carte d\xB4" "extension ELV-PIO32");
+  Name = ByLanguage("ELV-PIO32-Karte", "ELV-PIO32 extension card", "Carte d'extension ELV-PIO32");
   AddPort(std::make_unique<TPIO32DOutPort>());
   AddPort(std::make_unique<TPIO32DInPort>());
   BuildPinList();

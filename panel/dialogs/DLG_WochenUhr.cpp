@@ -54,7 +54,7 @@ TWochenUhr_Dlg::TWochenUhr_Dlg(QWidget* parent) : QDialog(parent) {
   small.setPixelSize(11);
   setFont(small);
 
-  GroupBox3 = new QGroupBox(Pick3(lang, "Schaltzeiten", "Alarm time", "Heure d´alarme"), this);
+  GroupBox3 = new QGroupBox(Pick3(lang, "Schaltzeiten", "Alarm time", "Heure d'alarme"), this);
   GroupBox3->setGeometry(16, 6, 441, 185);
   Label4 = new QLabel("H   :   M   :   S", GroupBox3);
   Label4->setGeometry(8, 22, 110, 16);

@@ -28,6 +28,7 @@
 #include "platform/UiServices.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtStrings.h"
+#include "platform/qt/QtUiServices.h"
 
 namespace {
 
@@ -89,6 +90,17 @@ int SelectedPrinterIndex() {
 }
 
 int SelectedOrientation() { return SystemPrinter().pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0; }
+
+TPreviewPrinter::TPreviewPrinter(int storedIndex, int storedOrientation) {
+  SelectPrinter(storedIndex < PrinterCount() ? storedIndex : -1, storedOrientation);
+  index_ = SelectedPrinterIndex();
+  orientation_ = SelectedOrientation();
+}
+
+void TPreviewPrinter::TakeInto(int& storedIndex, int& storedOrientation) const {
+  if (const int now = SelectedPrinterIndex(); now != index_) storedIndex = now;
+  if (const int now = SelectedOrientation(); now != orientation_) storedOrientation = now;
+}
 
 std::function<int(QPrinter&)> PrintDialogRunner;
 
@@ -456,6 +468,10 @@ void TPreviewDlg::RaisePaint() { pvPaintBox->update(); }
 
 void TPreviewDlg::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  // A window manager minimises a dialog with the window it belongs to, and with no task bar
+  // nothing brought the two back. In a group of its own the preview goes alone, and the main
+  // window it blocks hands the focus straight back to it.
+  if (parentWidget()) KeepInFrontOfOwner(*this);
   ShowPrinterName();
   LayoutSheet();
   RaisePaint();

@@ -40,6 +40,19 @@ void SelectPrinter(int index, int orientation);
 int SelectedPrinterIndex();
 int SelectedOrientation();  // 0 portrait, 1 landscape
 
+// The printer of a preview: the stored one is selected (the default printer when this machine
+// lacks it), and after the preview the stored choice changes only where the user chose another
+// printer or orientation in it. A project made on a machine with more printers keeps its choice
+// through a preview on this one, and an OK that changed nothing changes nothing.
+class TPreviewPrinter {
+ public:
+  TPreviewPrinter(int storedIndex, int storedOrientation);
+  void TakeInto(int& storedIndex, int& storedOrientation) const;
+
+ private:
+  int index_, orientation_;
+};
+
 // A printer that writes a file is a writer of a file the user named, and passes the save guard:
 // a target that came with the program is refused with the guard's box (under "Print") before
 // anything is written, and the printer forgets the name, so that no later print, which reuses

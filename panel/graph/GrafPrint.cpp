@@ -217,7 +217,7 @@ void TGraf::PreviewZoomChanged(TPreviewDlg& d) {
 }
 
 void TGraf::Print() {
-  SelectPrinter(PrinterIndex < PrinterCount() ? PrinterIndex : -1, PrintOrientation);
+  const TPreviewPrinter printerChoice(PrinterIndex, PrintOrientation);
   auto* d = new TPreviewDlg(this);
   d->TextDlg->HeadlineEdit->setText(ToQ(Headline));
   QStringList lines;
@@ -243,8 +243,7 @@ void TGraf::Print() {
   int result = PreviewExec ? PreviewExec(*d) : d->exec();
   if (result == QDialog::Rejected) result = TPreviewDlg::kCancel;
   if (result != TPreviewDlg::kCancel) {
-    PrintOrientation = SelectedOrientation();
-    PrinterIndex = SelectedPrinterIndex();
+    printerChoice.TakeInto(PrinterIndex, PrintOrientation);
     PrintCentred = d->CB_Mitte->isChecked();
     PrintBlackWhite = d->CB_SW->isChecked();
     PrintBackground = d->cb_Hintergrund->isChecked();

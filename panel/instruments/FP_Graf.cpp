@@ -216,7 +216,7 @@ void TYT_Control::TranslateHints() {
       {SB_Play, "Wiedergabe", "Play", "Play"},
   };
   for (const H& h : hints) h.b->setToolTip(ToQ(Lang(h.de, h.en, h.fr)));
-  TB_Combo->setToolTip(ToQ(Lang("Abtastrate", "Sample rate", "Taux d´echantillonage")));
+  TB_Combo->setToolTip(ToQ(Lang("Abtastrate", "Sample rate", "Taux d'echantillonage")));
 }
 
 void TYT_Control::resizeEvent(QResizeEvent*) { RightPanel->setGeometry(width() - 115, 0, 115, 45); }

@@ -375,7 +375,7 @@ void TStiftplotter::DrawPrintout(Canvas& c, int pageW, int pageH, bool onPrinter
 }
 
 void TStiftplotter::PrintPreview() {
-  SelectPrinter(PrinterIndex < PrinterCount() ? PrinterIndex : -1, PrintOrientation);
+  const TPreviewPrinter printerChoice(PrinterIndex, PrintOrientation);
   TPreviewDlg dlg(this);
   dlg.CB_SW->setEnabled(false);
   dlg.cb_Hintergrund->setEnabled(false);
@@ -409,8 +409,7 @@ void TStiftplotter::PrintPreview() {
   ZoomFactor = std::pow(10.0, (200 - dlg.ZoomScroller->value()) / 100.0) / 10.0;
   const int result = dlg.exec();
   if (result != TPreviewDlg::kCancel) {
-    PrintOrientation = SelectedOrientation();
-    PrinterIndex = SelectedPrinterIndex();
+    printerChoice.TakeInto(PrinterIndex, PrintOrientation);
     PrintCentred = dlg.CB_Mitte->isChecked();
     PrintBlackWhite = dlg.CB_SW->isChecked();
     PrintBackground = dlg.cb_Hintergrund->isChecked();

@@ -36,7 +36,7 @@ void TakeTexts(TPreviewDlg& d, std::string& headline, std::vector<std::string>& 
 int RunInstrumentPreview(QWidget* parent, const PreviewState& s, TPreviewDlg*& current,
                          const std::function<void(TPreviewDlg&)>& paint,
                          const std::function<void(TPreviewDlg&)>& zoom, const std::function<void()>& print) {
-  SelectPrinter(s.PrinterIndex < PrinterCount() ? s.PrinterIndex : -1, s.Orientation);
+  const TPreviewPrinter printerChoice(s.PrinterIndex, s.Orientation);
   auto* d = new TPreviewDlg(parent);
   d->TextDlg->HeadlineEdit->setText(ToQ(s.Headline));
   QStringList lines;
@@ -57,8 +57,7 @@ int RunInstrumentPreview(QWidget* parent, const PreviewState& s, TPreviewDlg*& c
   current = d;
   const int result = RunPreview(*d);
   if (result != TPreviewDlg::kCancel) {
-    s.Orientation = SelectedOrientation();
-    s.PrinterIndex = SelectedPrinterIndex();
+    printerChoice.TakeInto(s.PrinterIndex, s.Orientation);
     s.Centre = d->CB_Mitte->isChecked();
     s.BlackWhite = d->CB_SW->isChecked();
     s.Background = d->cb_Hintergrund->isChecked();

@@ -259,19 +259,19 @@ TColor TOscillograph::BackgroundColour(TFarbStil s) {
   }
 }
 
-TColor TOscillograph::TraceColour(TFarbStil s, int channel) {
+TColor TOscillograph::TraceColour(TFarbStil s) {
   switch (s) {
-    case fsGreen: return channel == 0 ? 0x00FF00 : 0xFFFFFF;
-    case fsYellow: return channel == 0 ? 0x00FFFF : 0xFFFF00;
-    default: return channel == 0 ? 0xFFFF00 : 0x00FFFF;
+    case fsGreen: return 0x00FF00;
+    case fsYellow: return 0x00FFFF;
+    default: return 0xFFFF00;
   }
 }
 
-TColor TOscillograph::PrintTraceColour(TFarbStil s, int channel) {
+TColor TOscillograph::PrintTraceColour(TFarbStil s) {
   switch (s) {
-    case fsGreen: return channel == 0 ? 0x008000 : 0x800080;
-    case fsYellow: return channel == 0 ? 0x008080 : 0x800000;
-    default: return channel == 0 ? 0xFF0000 : 0x0000C0;
+    case fsGreen: return 0x008000;
+    case fsYellow: return 0x008080;
+    default: return 0xFF0000;
   }
 }
 
@@ -388,7 +388,7 @@ void TOscillograph::AddSample(int i, int channel, bool draw, double value) {
       c.LineTo(x1, ClipY(mid - buf[i + 1] * k));
       buf[i] = static_cast<float>(value);
       if (i > 0) {
-        c.Pen.SetColor(TraceColour(farbStil_, channel));
+        c.Pen.SetColor(TraceColour(farbStil_));
         c.MoveTo(RoundEven((i - 1) * px), ClipY(mid - buf[i - 1] * k));
         c.LineTo(x0, ClipY(mid - buf[i] * k));
       }
@@ -414,7 +414,7 @@ void TOscillograph::DrawTraces(Canvas& c, const TRect& r, bool withGrid) {
   c.Pen.SetStyle(psSolid);
   for (int ch = 0; ch < 2; ++ch) {
     if (!ChannelActive[ch]) continue;
-    c.Pen.SetColor(TraceColour(farbStil_, ch));
+    c.Pen.SetColor(TraceColour(farbStil_));
     const double k = K(ch, r.Bottom - r.Top);
     c.MoveTo(r.Left, ClipY(m - Buffer[ch][0] * k) + r.Top);
     for (int j = 1; j <= 100; ++j) {
@@ -524,7 +524,7 @@ void TOscillograph::DrawPrintTraces(Canvas& c, bool bw, bool background) {
   c.Pen.SetStyle(psSolid);
   for (int ch = 0; ch < 2; ++ch) {
     if (!ChannelActive[ch]) continue;
-    c.Pen.SetColor(bw ? clBlack : background ? TraceColour(farbStil_, ch) : PrintTraceColour(farbStil_, ch));
+    c.Pen.SetColor(bw ? clBlack : background ? TraceColour(farbStil_) : PrintTraceColour(farbStil_));
     const double k = K(ch, H);
     c.MoveTo(0, ClipY(mid - Buffer[ch][0] * k));
     for (int j = 1; j <= 99; ++j) {

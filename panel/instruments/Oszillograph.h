@@ -128,10 +128,11 @@ class TOscillograph : public QWidget {
   int DisplayHeight() const;
 
   static TColor BackgroundColour(TFarbStil s);
-  // Channel B in a colour of its own, so that the two traces tell apart where they cross.
-  static TColor TraceColour(TFarbStil s, int channel = 0);
+  // Both channels in the style's one trace colour: its three styles are the classic tube
+  // phosphors, and the two traces are told apart by their position and their range.
+  static TColor TraceColour(TFarbStil s);
   // The printed trace colour without background.
-  static TColor PrintTraceColour(TFarbStil s, int channel = 0);
+  static TColor PrintTraceColour(TFarbStil s);
   static const std::vector<std::string>& TimeBaseItems();
   static const std::vector<std::string>& RangeItems();
 

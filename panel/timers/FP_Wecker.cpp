@@ -24,7 +24,7 @@ TSchaltUhr::TSchaltUhr(QWidget* owner) : TFP_Element(owner) {
   SetBevelWidth(2);
   SetHintergrundFarbe(0xC0C0C0);
   Einstellbar = true;
-  static const std::string hints[3] = {"Wecker", "Alarm clock", "Heure d\xB4" "alarme"};
+  static const std::string hints[3] = {"Wecker", "Alarm clock", "Heure d'alarme"};
   Hint = ByLanguage(hints);
   DayList.push_back(TimerText(kTextTaeglich));
   for (const char* d : {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"})

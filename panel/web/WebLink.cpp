@@ -223,7 +223,7 @@ void TWebThread::run() {
 
 TWebServerLink::TWebServerLink(TPanelDocument& doc, QObject* parent) : QObject(parent), doc_(doc) {
   PeerUid = net::LoopbackPeerUid;
-  Caption = [this] { return doc_.Options.PanelTitle; };
+  Caption = [this] { return doc_.Options.ShownTitle(); };
   Icon = [this] {
     if (!doc_.Options.IconFile.empty()) {
       QImage img(ToQ(files::NativeSeparators(doc_.Options.IconFile)));

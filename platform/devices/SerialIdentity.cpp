@@ -1,5 +1,6 @@
 #include "platform/devices/SerialIdentity.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -7,6 +8,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <mutex>
 
 namespace serial {
@@ -100,8 +102,102 @@ bool SameDevice(const TNodeIdentity& first, const TNodeIdentity& now) {
   if (first.Vendor != now.Vendor || first.Product != now.Product || first.Interface != now.Interface) return false;
   // A serial number follows the adapter into any port; without one, the port is all that tells
   // two alike adapters apart.
-  if (!first.Serial.empty()) return first.Serial == now.Serial;
+  if (!first.Serial.empty()) {
+    if (first.Serial != now.Serial) return false;
+    if (first.UsbPort == now.UsbPort) return true;
+    // Cheap chips copy one serial number into every unit: with two of them present, the number
+    // no longer names one adapter.
+    int alike = 0;
+    for (const auto& a : PresentAdapters())
+      if (a.Vendor == first.Vendor && a.Product == first.Product && a.Interface == first.Interface &&
+          a.Serial == first.Serial)
+        ++alike;
+    return alike < 2;
+  }
   return now.Serial.empty() && first.UsbPort == now.UsbPort;
+}
+
+namespace {
+// The node of a device number: the kernel's name in /dev, else a pseudo-terminal that stands for
+// it (tests lay out a tree whose ttys are pseudo-terminals).
+std::string NodeOfDevice(unsigned ma, unsigned mi, const std::string& name) {
+  const auto is = [&](const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) == ma && minor(st.st_rdev) == mi;
+  };
+  if (!name.empty() && name.find('/') == std::string::npos && is("/dev/" + name)) return "/dev/" + name;
+  DIR* d = ::opendir("/dev/pts");
+  if (!d) return {};
+  std::string found;
+  int seen = 0;
+  while (dirent* e = ::readdir(d)) {
+    if (++seen > 4096) break;
+    if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+    if (is(std::string("/dev/pts/") + e->d_name)) {
+      found = std::string("/dev/pts/") + e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+}  // namespace
+
+std::vector<TNodeIdentity> PresentAdapters() {
+  std::vector<TNodeIdentity> out;
+  const std::string root = RealPath(DeviceTreeRoot());
+  if (root.empty()) return out;
+  const std::string dir = root + "/dev/char";
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return out;
+  int seen = 0;
+  while (dirent* e = ::readdir(d)) {
+    // A machine has a few hundred character devices; the tree is the kernel's, but a bound
+    // keeps a strange one from holding the open.
+    if (++seen > 8192 || out.size() >= 512) break;
+    unsigned ma = 0, mi = 0;
+    char tail = 0;
+    if (std::sscanf(e->d_name, "%u:%u%c", &ma, &mi, &tail) != 2) continue;
+    // Only ttys: their folder sits in a "tty" folder of the device that carries them.
+    const std::string real = RealPath(dir + "/" + e->d_name);
+    if (real.size() < 5 || real.rfind(root + "/", 0) != 0) continue;
+    const std::string parent = real.substr(0, real.rfind('/'));
+    if (parent.size() < 4 || parent.compare(parent.size() - 4, 4, "/tty") != 0) continue;
+    TNodeIdentity id = IdentityOfDevice(makedev(ma, mi), "");
+    // An adapter is there when its node is: nothing else can be opened.
+    if (id.Usb() && !NodeOfDevice(ma, mi, id.Name).empty()) out.push_back(std::move(id));
+  }
+  ::closedir(d);
+  return out;
+}
+
+
+TNodeIdentity FindAdapter(const TNodeIdentity& own, std::string* node) {
+  if (node) node->clear();
+  if (!own.Usb()) return {};
+  std::vector<TNodeIdentity> alike;
+  for (auto& a : PresentAdapters())
+    if (a.Vendor == own.Vendor && a.Product == own.Product && a.Interface == own.Interface && a.Serial == own.Serial)
+      alike.push_back(std::move(a));
+  const TNodeIdentity* hit = nullptr;
+  if (!own.Serial.empty() && alike.size() == 1) {
+    hit = &alike[0];
+  } else {
+    // No serial number, or one that several adapters carry: the port it was in is all that is left.
+    for (const auto& a : alike)
+      if (a.UsbPort == own.UsbPort) hit = &a;
+  }
+  if (!hit) return {};
+  if (node) *node = NodeOfDevice(hit->Major, hit->Minor, hit->Name);
+  return *hit;
+}
+
+std::string AdapterText(const TNodeIdentity& id, const std::string& at) {
+  std::string out = id.Vendor + ":" + id.Product;
+  if (!id.Serial.empty()) out += " S/N " + id.Serial;
+  if (!id.UsbPort.empty())
+    out += at + id.UsbPort + (id.Interface.empty() || id.Interface == "1.0" ? std::string() : ":" + id.Interface);
+  return out;
 }
 
 }  // namespace serial

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace serial {
 
@@ -31,8 +32,20 @@ TNodeIdentity IdentityOfDevice(dev_t device, const std::string& node);
 // True when now is the device first was: the same kind of node, and then for a USB adapter the
 // same vendor, product and interface, with the same serial number where it has one (so it may
 // come back in another USB port) or else in the same USB port; anything else by its device
-// number (a pseudo-terminal's number, a built-in port's minor).
+// number (a pseudo-terminal's number, a built-in port's minor). Cloned chips share one serial
+// number: while two adapters present have the serial number, the USB port tells them apart too.
 bool SameDevice(const TNodeIdentity& first, const TNodeIdentity& now);
+
+// The serial nodes of USB adapters the device tree holds now and /dev has a node for (at most
+// 512), each with its device number.
+std::vector<TNodeIdentity> PresentAdapters();
+// Where the adapter own is now: found by its serial number (among cloned chips by its USB port
+// as well), else by its USB port. node: the device node that carries it ("/dev/ttyUSB1"), ""
+// when none is there. Known is false when it is not present or cannot be told from another.
+TNodeIdentity FindAdapter(const TNodeIdentity& own, std::string* node = nullptr);
+// "1a86:7523 at 1-1.3", "0403:6001 S/N A10K3 at 1-2": the adapter without its node's name
+// (at: the word of the user's language).
+std::string AdapterText(const TNodeIdentity& id, const std::string& at = " at ");
 
 // The device tree's folder ("/sys"). Tests lay out a fake tree and name it here; "" restores
 // the system's. Not taken from the environment: a privileged start reads only the system's.

@@ -25,6 +25,7 @@
 #include "platform/IniFile.h"
 #include "platform/devices/SerialLineDetail.h"
 #include "platform/devices/SerialIdentity.h"
+#include "platform/devices/SerialPortList.h"
 #include "platform/devices/SerialRefusal.h"
 
 namespace serial {
@@ -399,8 +400,19 @@ void TCustomComm::Refuse(const TOpenRefusal& r) {
 void TCustomComm::Open() {
   lastRefusal_ = TOpenRefusal{};
   DropHoldOfEndedRun();
-  const std::string path = ComDevicePath(port_);
-  if (path.empty()) return Refuse({port_, path, OpenFailure::NotMapped, 0});
+  const std::string mapped = ComDevicePath(port_);
+  if (mapped.empty()) return Refuse({port_, mapped, OpenFailure::NotMapped, 0});
+  // A kernel name goes to whichever adapter comes up first: the number's own adapter is
+  // followed to its node, and another one under the name is never taken for it.
+  const TAdapterRoute route = RouteToAdapter(port_, mapped, keepIdentity_ ? &kept_ : nullptr);
+  if (route.Refused) {
+    TOpenRefusal other{port_, mapped, OpenFailure::OtherDevice, 0};
+    other.Found = route.Found;
+    other.Own = route.Own;
+    other.OwnNow = route.OwnNow;
+    return Refuse(other);
+  }
+  const std::string& path = route.Path;
   // A line that must come back as the device it was is judged by the node the name leads to
   // before it is opened: the open alone raises DTR and RTS, which resets a board or pulses a
   // relay on another device.
@@ -473,6 +485,8 @@ void TCustomComm::Open() {
   node_ = node;
   identity_ = std::move(identity);
   if (keepIdentity_ && !kept_.Known) kept_ = identity_;
+  if (route.Followed) ReportAdapterFollowed(port_, mapped, identity_);
+  else if (!route.Remembered && identity_.Usb()) RememberAdapter(port_, mapped, identity_);
   openedBy_ = StampOf(path);
   shared_ = std::make_shared<Shared>();
   shared_->owner = this;

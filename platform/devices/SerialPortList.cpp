@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <mutex>
 
 #include "platform/Ansi.h"
 #include "platform/Files.h"
@@ -67,21 +68,44 @@ bool IsCharDevice(const std::string& p) {
   return ::stat(p.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
-// The USB device above a tty in sysfs: its product and serial number, "" when not on USB.
-std::string UsbDescription(const std::string& sysRoot, const std::string& node) {
+struct UsbInfo {
+  std::string Text;      // product and serial number, then the USB port ("USB 1-1.3")
+  std::string Key;       // vendor, product and serial number: what a by-id name is made of
+  bool Serial = false;   // it has a serial number
+};
+
+// The USB device above a tty in sysfs: its product, serial number and port, "" when not on USB.
+UsbInfo UsbDescription(const std::string& sysRoot, const std::string& node) {
   std::string dir = RealPath(sysRoot + "/class/tty/" + node + "/device");
   for (int up = 0; up < 6 && dir.size() > 1; ++up) {
     struct stat st {};
     if (::stat((dir + "/idVendor").c_str(), &st) == 0) {
       std::string product = ReadLine(dir + "/product"), maker = ReadLine(dir + "/manufacturer"),
                   serialNo = ReadLine(dir + "/serial");
-      std::string out = maker.empty() ? product : product.empty() ? maker : maker + " " + product;
-      if (!serialNo.empty()) out += (out.empty() ? "" : ", ") + std::string("S/N ") + serialNo;
-      return out;
+      UsbInfo u;
+      u.Text = maker.empty() ? product : product.empty() ? maker : maker + " " + product;
+      if (!serialNo.empty()) u.Text += (u.Text.empty() ? "" : ", ") + std::string("S/N ") + serialNo;
+      // Two alike adapters differ in where they are plugged only: the list says it.
+      u.Text += (u.Text.empty() ? "" : ", ") + std::string("USB ") + dir.substr(dir.rfind('/') + 1);
+      u.Key = ReadLine(dir + "/idVendor") + ":" + ReadLine(dir + "/idProduct") + ":" + serialNo;
+      u.Serial = !serialNo.empty();
+      return u;
     }
     dir.resize(dir.rfind('/'));
   }
   return {};
+}
+
+// The node's name as a link names it (udev links to "../../ttyUSB0").
+std::string LinkedBase(const std::string& link, const std::string& node) {
+  std::string base = node.substr(node.rfind('/') + 1);
+  char target[PATH_MAX];
+  const ssize_t len = ::readlink(link.c_str(), target, sizeof target - 1);
+  if (len > 0) {
+    const std::string t(target, static_cast<std::size_t>(len));
+    base = t.substr(t.rfind('/') + 1);
+  }
+  return base;
 }
 
 // A ttyS node is a port only when a UART answers behind it; the kernel makes 4 or 32 of them
@@ -139,27 +163,49 @@ std::vector<PtyLink> PtyLinks(const std::string& devRoot, const std::map<int, st
 
 std::vector<TPortEntry> ListSerialPorts(const std::string& devRoot, const std::string& sysRoot, PseudoTerminals which) {
   std::vector<TPortEntry> out;
-  std::vector<std::string> covered;  // nodes a by-id name already stands for
+  std::vector<std::string> covered;  // nodes a by-id or by-path name already stands for
+  const auto entry = [&](const std::string& path, const std::string& node, const std::string& base, const UsbInfo& usb) {
+    covered.push_back(node);
+    out.push_back({Utf8ToAnsi(path),
+                   Utf8ToAnsi(path) + " (" + Utf8ToAnsi(base) + (usb.Text.empty() ? "" : ", " + Utf8ToAnsi(usb.Text)) + ")",
+                   Utf8ToAnsi(node), CanOpen(path)});
+  };
+  // A by-id name is made of vendor, product and serial number: adapters without a serial number,
+  // or chips that all carry one copied number, share it, and it leads to whichever came up last.
+  // Such an adapter is offered by the name of the USB port it is in (by-path), which stays.
+  std::vector<std::pair<std::string, UsbInfo>> byIdNodes;
   const std::string byId = devRoot + "/serial/by-id";
   auto ids = Names(byId);
   std::sort(ids.begin(), ids.end());
+  std::map<std::string, int> keys;  // how many adapters present carry each by-id key
   for (const auto& n : ids) {
+    const std::string node = RealPath(byId + "/" + n);
+    if (node.empty() || !IsCharDevice(node)) continue;
+    byIdNodes.push_back({n, UsbDescription(sysRoot, LinkedBase(byId + "/" + n, node))});
+  }
+  const std::string byPath = devRoot + "/serial/by-path";
+  auto paths = Names(byPath);
+  std::sort(paths.begin(), paths.end());
+  std::vector<std::pair<std::string, UsbInfo>> byPathNodes;
+  for (const auto& n : paths) {
+    const std::string node = RealPath(byPath + "/" + n);
+    if (node.empty() || !IsCharDevice(node)) continue;
+    byPathNodes.push_back({n, UsbDescription(sysRoot, LinkedBase(byPath + "/" + n, node))});
+    if (!byPathNodes.back().second.Key.empty()) ++keys[byPathNodes.back().second.Key];
+  }
+  for (const auto& [n, usb] : byPathNodes) {
+    if (usb.Key.empty() || (usb.Serial && keys[usb.Key] < 2)) continue;
+    const std::string path = byPath + "/" + n;
+    const std::string node = RealPath(path);
+    if (std::find(covered.begin(), covered.end(), node) != covered.end()) continue;
+    entry(path, node, LinkedBase(path, node), usb);
+    if (out.size() >= kMaxPorts) return out;
+  }
+  for (const auto& [n, usb] : byIdNodes) {
     const std::string path = byId + "/" + n;
     const std::string node = RealPath(path);
-    if (node.empty() || !IsCharDevice(node)) continue;
-    covered.push_back(node);
-    std::string label = Utf8ToAnsi(path);
-    // The node's name as the link names it (udev links by-id names to "../../ttyUSB0").
-    std::string base = node.substr(node.rfind('/') + 1);
-    char target[PATH_MAX];
-    const ssize_t len = ::readlink(path.c_str(), target, sizeof target - 1);
-    if (len > 0) {
-      const std::string t(target, static_cast<std::size_t>(len));
-      base = t.substr(t.rfind('/') + 1);
-    }
-    const std::string usb = UsbDescription(sysRoot, base);
-    label += " (" + Utf8ToAnsi(base) + (usb.empty() ? "" : ", " + Utf8ToAnsi(usb)) + ")";
-    out.push_back({Utf8ToAnsi(path), label, Utf8ToAnsi(node), CanOpen(path)});
+    if (std::find(covered.begin(), covered.end(), node) != covered.end()) continue;
+    entry(path, node, LinkedBase(path, node), usb);
     if (out.size() >= kMaxPorts) return out;
   }
   auto nodes = Names(devRoot);
@@ -175,7 +221,7 @@ std::vector<TPortEntry> ListSerialPorts(const std::string& devRoot, const std::s
       const std::string real = RealPath(path);
       if (std::find(covered.begin(), covered.end(), real) != covered.end()) continue;
       if (std::string(prefix) == "ttyS" && !HasUart(sysRoot, n)) continue;
-      const std::string usb = UsbDescription(sysRoot, n);
+      const std::string usb = UsbDescription(sysRoot, n).Text;
       out.push_back({Utf8ToAnsi(path), Utf8ToAnsi(path) + (usb.empty() ? "" : " (" + Utf8ToAnsi(usb) + ")"),
                      Utf8ToAnsi(real), CanOpen(path)});
       if (out.size() >= kMaxPorts) return out;
@@ -246,6 +292,134 @@ void SetComDevicePath(int number, const std::string& path) {
     ini.DeleteKey("COM", key);
   else
     ini.WriteString("COM", key, path);
+  // Judged by the node the path leads to, without opening it.
+  TNodeIdentity there;
+  struct stat st {};
+  if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode))
+    there = IdentityOfDevice(st.st_rdev, RealPath(path));
+  RememberAdapter(number, path, there);
+}
+
+namespace {
+constexpr const char* kIdentitySection = "COM identity";
+
+bool HexId(const std::string& s) {
+  return s.size() == 4 && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+// A field of the device tree as IdentityOfDevice keeps it: printable ASCII, at most 64 characters.
+bool TreeField(const std::string& s) {
+  return s.size() <= 64 && std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+}  // namespace
+
+TNodeIdentity RememberedAdapter(int number, const std::string& path) {
+  if (number < 1 || number > 255 || path.empty()) return {};
+  try {
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    const std::string key = "COM" + std::to_string(number);
+    if (ini.ReadString(kIdentitySection, key, "") != path) return {};
+    const std::string device = ini.ReadString(kIdentitySection, key + ".Device", "");
+    TNodeIdentity id;
+    id.Vendor = device.substr(0, device.find(':'));
+    id.Product = device.find(':') == std::string::npos ? std::string() : device.substr(device.find(':') + 1);
+    id.Interface = ini.ReadString(kIdentitySection, key + ".Interface", "");
+    id.Serial = ini.ReadString(kIdentitySection, key + ".Serial", "");
+    id.UsbPort = ini.ReadString(kIdentitySection, key + ".UsbPort", "");
+    // The kind of node (ttyUSB, ttyACM): an adapter is that kind again wherever it comes back.
+    const std::string kind = ini.ReadString(kIdentitySection, key + ".Major", "");
+    if (kind.empty() || kind.size() > 4 ||
+        !std::all_of(kind.begin(), kind.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+      return {};
+    id.Major = static_cast<unsigned>(std::stoul(kind));
+    // The file may be edited by hand: a field that no device tree gives makes the entry nothing.
+    if (!HexId(id.Vendor) || !HexId(id.Product) || !TreeField(id.Interface) || !TreeField(id.Serial) ||
+        !TreeField(id.UsbPort) || (id.Serial.empty() && id.UsbPort.empty()))
+      return {};
+    id.Known = true;
+    return id;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+void RememberAdapter(int number, const std::string& path, const TNodeIdentity& id) {
+  if (number < 1 || number > 255) return;
+  const std::string key = "COM" + std::to_string(number);
+  try {
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    if (path.empty() || !id.Known || !HexId(id.Vendor) || !HexId(id.Product)) {
+      if (ini.ValueExists(kIdentitySection, key))
+        for (const char* k : {"", ".Major", ".Device", ".Interface", ".Serial", ".UsbPort"}) ini.DeleteKey(kIdentitySection, key + k);
+      return;
+    }
+    ini.WriteString(kIdentitySection, key, path);
+    ini.WriteString(kIdentitySection, key + ".Major", std::to_string(id.Major));
+    ini.WriteString(kIdentitySection, key + ".Device", id.Vendor + ":" + id.Product);
+    ini.WriteString(kIdentitySection, key + ".Interface", id.Interface);
+    ini.WriteString(kIdentitySection, key + ".Serial", id.Serial);
+    ini.WriteString(kIdentitySection, key + ".UsbPort", id.UsbPort);
+  } catch (const std::exception&) {
+    // A settings folder that cannot be written: the number simply has no adapter kept.
+  }
+}
+
+TAdapterRoute RouteToAdapter(int number, const std::string& path, const TNodeIdentity* run) {
+  TAdapterRoute r;
+  r.Path = path;
+  r.Own = RememberedAdapter(number, path);
+  r.Remembered = r.Own.Known;
+  // Within a run the line holds to the device it started with, judged where it is opened; a
+  // run's start is where a number finds its adapter.
+  if (run && run->Known) {
+    r.Own = *run;
+    return r;
+  }
+  if (!r.Own.Known || !r.Own.Usb()) return r;
+  // As the open takes it: the map's bytes.
+  const std::string& name = path;
+  struct stat st {};
+  const bool there = ::stat(name.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+  if (there) {
+    r.Found = IdentityOfDevice(st.st_rdev, RealPath(name));
+    if (SameDevice(r.Own, r.Found)) {
+      r.OwnNow = r.Found;
+      r.Found = {};
+      return r;
+    }
+  }
+  std::string node;
+  r.OwnNow = FindAdapter(r.Own, &node);
+  if (r.OwnNow.Known && !node.empty()) {
+    r.Path = node;
+    r.Followed = true;
+    r.Found = {};
+    return r;
+  }
+  // Nothing behind the name: the open says so (missing), as for any device that is unplugged.
+  if (there) r.Refused = true;
+  return r;
+}
+
+namespace {
+std::mutex followedMutex;
+AdapterFollowedHandler& FollowedHandler() {
+  static AdapterFollowedHandler h;
+  return h;
+}
+}  // namespace
+
+void SetAdapterFollowedHandler(AdapterFollowedHandler handler) {
+  std::lock_guard<std::mutex> lk(followedMutex);
+  FollowedHandler() = std::move(handler);
+}
+
+void ReportAdapterFollowed(int number, const std::string& path, const TNodeIdentity& now) {
+  AdapterFollowedHandler h;
+  {
+    std::lock_guard<std::mutex> lk(followedMutex);
+    h = FollowedHandler();
+  }
+  if (h) h(number, path, now);
 }
 
 }  // namespace serial

@@ -27,6 +27,8 @@ struct TOpenRefusal {
   int Session = 0;       // InUse: the session whose terminal it is (its leader's process id)
   std::string Program;   // InUse: the session leader's program name, "" when unknown
   TNodeIdentity Found;   // OtherDevice: what the name leads to now
+  TNodeIdentity Own;     // OtherDevice: the adapter the number belongs to, where known
+  TNodeIdentity OwnNow;  // OtherDevice: where that adapter is now (Known when present)
 };
 using OpenRefusedHandler = std::function<void(const TOpenRefusal&)>;
 void SetOpenRefusedHandler(OpenRefusedHandler handler);

@@ -518,7 +518,8 @@ TEST(Library, TourPlacesOneComponentOfEveryCategory) {
 }
 
 // The gates are shown by their English function names in every language; a user finds them by
-// his own language's words as well, and only by those of the language chosen.
+// his own language's words as well, and only by those of the language chosen. So he finds the
+// component that starts another program by what it does.
 TEST(Library, QuickSearchFindsTheGatesByTheirNamesInTheCurrentLanguage) {
   struct Case {
     int language;
@@ -531,6 +532,12 @@ TEST(Library, QuickSearchFindsTheGatesByTheirNamesInTheCurrentLanguage) {
       {0, "exklusiv", "EXOR", "EXOR"}, {2, "ET", "AND", "AND"},        {2, "non-ou", "NOR", "NOR"},
       {1, "XOR", "EXOR", "EXOR"},    {1, "AND", "AND", "AND"},         {2, "UND", "", "AND"},
       {1, "ODER", "", "OR"},
+      // The component that starts a program, by what it does in each language.
+      {1, "program", "Execute", "Execute"}, {1, "start", "Execute", "Execute"},
+      {1, "run program", "Execute", "Execute"}, {2, "programme", "Ex\xE9" "cuter", "Ex\xE9" "cuter"},
+      {2, "d\xE9marrer", "Ex\xE9" "cuter", "Ex\xE9" "cuter"}, {2, "lancer", "Ex\xE9" "cuter", "Ex\xE9" "cuter"},
+      {0, "programm", "Programm starten", "Programm starten"}, {1, "program", "ShellExecute", "ShellExecute"},
+      {2, "programme", "ShellExecute", "ShellExecute"}, {1, "programme", "", "Execute"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

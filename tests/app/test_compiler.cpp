@@ -113,8 +113,15 @@ TEST(Compiler, CompilesTheFolderAndMarksMissingFiles) {
   EXPECT_EQ(lines.back(), "Fertig.");
   EXPECT_EQ(lines[lines.size() - 2], "");
   EXPECT_EQ(LinesEndingIn(lines, "*** FEHLER ***"), std::vector<std::string>{t + "fehlt.txt ... *** FEHLER ***"});
-  for (const char* name : {"anlage", "comp.mod", "inhalt.txt", "bytes.bin", "logo.bmp", "Settings/hardware.ini"})
+  for (const char* name : {"anlage", "comp.mod", "inhalt.txt", "bytes.bin", "logo.bmp", "Settings/HARDWARE.INI",
+                           "Settings/Trust.ini"})
     EXPECT_EQ(LinesEndingIn(lines, std::string(name) + " ... OK").size(), 1u) << name;
+  // Each line names the file as it is written, letter case included: the names on this
+  // system are told apart by it.
+  for (const std::string& line : LinesEndingIn(lines, " ... OK")) {
+    const std::string path = line.substr(0, line.size() - std::string(" ... OK").size());
+    EXPECT_TRUE(files::FileExists(path) || path == t) << line;
+  }
   // A memory that keeps its contents in the project names no file.
   EXPECT_TRUE(LinesEndingIn(lines, "ungenutzt.txt ... OK").empty());
 

@@ -15,7 +15,7 @@ TEST(DeviceNotesWindow, SevenRunsAndTheirNotesLeaveOneWindowShowingTheLatestList
   const auto shownWindows = [] {
     int n = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->isVisible() && w->isWindow() && w->windowTitle() == "Hardware") ++n;
+      if (w->isVisible() && w->isWindow() && w->windowTitle() == "Hinweise zum Lauf") ++n;
     return n;
   };
   for (int run = 1; run <= 7; ++run) {
@@ -31,9 +31,13 @@ TEST(DeviceNotesWindow, SevenRunsAndTheirNotesLeaveOneWindowShowingTheLatestList
   notes.ShowText("K8055 1:\n  library missing\n");
   EXPECT_EQ(shownWindows(), 1);
   EXPECT_TRUE(notes.isVisible());
-  // Its title follows the language chosen since it was made.
-  LanguageIndex = 2;
-  notes.ShowText("K8055 1:\n  bibliothèque manquante\n");
-  EXPECT_EQ(notes.windowTitle().toStdString(), "Matériel");
+  // Its title says what it holds, not "Hardware" (the setup dialog's), and follows the
+  // language chosen since it was made.
+  const char* const titles[3] = {"Hinweise zum Lauf", "Run notes", "Remarques sur l'exécution"};
+  for (int lang : {2, 1, 0}) {
+    LanguageIndex = static_cast<std::uint8_t>(lang);
+    notes.ShowText("K8055 1:\n  library missing\n");
+    EXPECT_EQ(notes.windowTitle().toStdString(), titles[lang]);
+  }
   LanguageIndex = 0;
 }

@@ -345,8 +345,10 @@ class ExamplesShow : public ::testing::TestWithParam<std::size_t> {
     ::setenv("KELVANTO_HOME", home_.c_str(), 1);
   }
   // `copy`: the example opened from a copy of its English file there, not from the build's.
+  // `stepsPerMs`: board steps in each millisecond of the clock, as a run at the "Fast" speed
+  // makes many where the test otherwise makes one.
   static std::vector<std::string> Differences(const examples::Expectation& x, const std::function<void(TForm1&)>& alter,
-                                              const std::string& copy = {});
+                                              const std::string& copy = {}, int stepsPerMs = 1);
   static std::unique_ptr<ui::ScopedScriptedUi> ui_;
   static std::unique_ptr<TForm1> w_;
   static std::string program_;
@@ -361,7 +363,8 @@ std::string ExamplesShow::home_;
 // example was opened in English, `alter`ed on its board (the mutation test's rewiring), started
 // with F9 and given its inputs, the first reading and then each change that follows.
 std::vector<std::string> ExamplesShow::Differences(const examples::Expectation& x,
-                                                   const std::function<void(TForm1&)>& alter, const std::string& copy) {
+                                                   const std::function<void(TForm1&)>& alter, const std::string& copy,
+                                                   int stepsPerMs) {
   TForm1& w = *w_;
   TDesign& d = *w.Panel().MainDesign();
   std::vector<std::string> out;
@@ -421,8 +424,10 @@ std::vector<std::string> ExamplesShow::Differences(const examples::Expectation& 
   still();
   auto steps = [&](int n) {
     for (int i = 1; i <= n && Running; ++i) {
-      time.AdvanceMs(1);
-      w.Project().MainPlatine().Step();
+      for (int k = 0; k < stepsPerMs && Running; ++k) {
+        time.AdvanceMs(1.0 / stepsPerMs);
+        w.Project().MainPlatine().Step();
+      }
       if (i % 50 == 0) {
         w.RunLoop().Controller().TickTimerTimer();
         still();
@@ -534,6 +539,15 @@ void SwapOnBoard(TForm1& w, const std::string& one, const std::string& other) {
     for (const TBauteilPin& p : c[k]->Inputs())
       if (p.Stub) p.Stub->P1 = p.Stub->P2 = {p.X, p.Y};
   }
+}
+
+// The default speed is "Fast": the board steps as fast as the machine goes, many times in a
+// millisecond. An example that shows what it shows on its clocks shows the same then; one whose
+// lamps follow the board's steps has long gone dark before anybody could see them.
+TEST_F(ExamplesShow, TheI2CMasterShowsItsProgramAtTheFastSpeedToo) {
+  const examples::Expectation* x = examples::ExpectationOf("I2C_Master.prj");
+  ASSERT_NE(x, nullptr);
+  for (const std::string& difference : Differences(*x, nullptr, {}, 50)) ADD_FAILURE() << difference;
 }
 
 class ExamplesRewired : public ExamplesShow {};

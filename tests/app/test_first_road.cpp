@@ -662,6 +662,38 @@ TEST(FirstRoad, ALanguageChangeReachesTheLibraryAtOnce) {
   LanguageIndex = 0;
 }
 
+// A new project's panel shows the default title of the language chosen, and a switch to
+// another language is no change of the project's: Quit asks nothing, and what would be
+// written is what was written before. A title the user gave stays his in every language.
+TEST(FirstRoad, ALanguageSwitchRenamesADefaultPanelTitleWithoutChangingTheProject) {
+  UsePrivateHome();
+  LanguageIndex = 0;
+  Main m("road_title");
+  m.w.Project().NewProject();
+  const ByteBuffer written = m.w.Project().WriteProjectStream(false);
+  const char* const titles[3] = {"Frontplatte", "Front panel", "Panneau de contrôle"};
+  for (int lang : {1, 2, 0, 2}) {
+    SCOPED_TRACE(lang);
+    m.w.SetLanguage(lang);
+    EXPECT_EQ(m.w.PanelView().windowTitle(), QString::fromUtf8(titles[lang]));
+    EXPECT_FALSE(m.w.Project().Modified());
+    EXPECT_TRUE(m.w.Project().WriteProjectStream(false) == written);
+  }
+  // The user's own title.
+  m.w.SetLanguage(0);
+  m.w.Panel().SetTitle("Anlage");
+  m.w.PanelView().ShowDesign(m.w.Panel().MainDesign());
+  for (int lang : {1, 2}) {
+    m.w.SetLanguage(lang);
+    EXPECT_EQ(m.w.PanelView().windowTitle(), QString("Anlage"));
+    EXPECT_EQ(m.w.Panel().Options.PanelTitle, "Anlage");
+  }
+  m.w.SetLanguage(0);
+  m.ui.Answers = {ui::idNo};
+  m.w.Project().NewProject();
+  LanguageIndex = 0;
+}
+
 // Every text a window shows, in the order its widgets were made: the title, each action's
 // caption, key and hint, each button's, label's and menu's text and hint.
 QStringList WindowTexts(QWidget& root) {

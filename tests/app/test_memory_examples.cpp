@@ -116,7 +116,7 @@ TEST(MemoryExamples, ShippedI2CExampleOpensAndRuns) {
   ExampleRun run(rig);
   int busySteps = 0, transfers = 0;
   bool wasBusy = false;
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 600; ++i) {
     run.Steps(1);
     const bool busy = m->Output(1).Val >= 2.5L;
     busySteps += busy;
@@ -124,9 +124,13 @@ TEST(MemoryExamples, ShippedI2CExampleOpensAndRuns) {
     wasBusy = busy;
     EXPECT_LT(m->Output(0).Val, 2.5L);  // the slave answers: no ERR
   }
-  // 2 Hz starts over 3 s: a transfer of 35 phases each time (no data on "$WR").
-  EXPECT_GE(transfers, 5);
-  EXPECT_GE(busySteps, 5 * 35);
+  // 6 s of 10 ms steps, a start request every second, a phase every 50 ms: the run's two
+  // phases that release the lines, then the transfer of 63 phases (the data byte "K" on "$WR")
+  // from 1 s, busy for 3.15 s, the requests meanwhile lost, the next from 5 s still running.
+  EXPECT_EQ(transfers, 2);
+  EXPECT_GE(busySteps, 400);
+  EXPECT_LE(busySteps, 450);
+  EXPECT_TRUE(wasBusy);
   EXPECT_FALSE(TBT_I2C_Master::BusBusy() && m->Phases.empty());
 }
 

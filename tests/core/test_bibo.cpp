@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
+#include "MapOnlyCanvas.h"
 #include "TestParts.h"
 #include "core/Bibo.h"
 #include "core/BiboKategorien.h"
@@ -161,6 +162,44 @@ TEST(BiboStrip, EntryTextJoinsTheTwoLinesOfALibraryName) {
     std::string BiboName() const override { return "4-bit\rZ\xE4hler"; }
   } n;
   EXPECT_EQ(TBibo::EntryText(n), "4-bit Z\xE4hler");
+}
+
+// The name below each component, in one line or two, keeps clear of the component's frame and
+// of the line that ends its area.
+TEST(BiboStrip, ANameOfTwoLinesKeepsClearOfItsComponent) {
+  struct Named : TTestAnd {
+    explicit Named(std::string n) : name(std::move(n)) {}
+    std::string BiboName() const override { return name; }
+    std::string name;
+  };
+  struct Texts : MapOnlyCanvas {
+    void TextOut(int, int y, const std::string& t) override { at.emplace_back(t, y); }
+    void LineTo(int, int y) override { lines.push_back(y); }
+    std::vector<std::pair<std::string, int>> at;
+    std::vector<int> lines;
+  };
+  TBibo bibo;
+  bibo.Entries.push_back(std::make_unique<Named>("Ein"));
+  bibo.Entries.push_back(std::make_unique<Named>("Erste\rZweite"));
+  bibo.Entries.push_back(std::make_unique<Named>("Danach"));
+  Texts c;
+  bibo.Paint(c, 160, 2000);
+  const auto top = [&](const std::string& t) {
+    for (const auto& [text, y] : c.at)
+      if (text == t) return y;
+    ADD_FAILURE() << t;
+    return 0;
+  };
+  const int oneLineGap = top("Ein") - bibo.Entry(0).Bounds().Bottom;
+  EXPECT_GT(oneLineGap, 0);
+  // The first line of two lies as far below its frame as a name of one line.
+  EXPECT_GE(top("Erste") - bibo.Entry(1).Bounds().Bottom, oneLineGap);
+  // The second line (44 high) ends above the line under the entry, before the next entry.
+  const int below = top("Zweite") + 44;
+  const bool separated = std::any_of(c.lines.begin(), c.lines.end(), [&](int y) {
+    return y >= below && y < bibo.Entry(2).Bounds().Top;
+  });
+  EXPECT_TRUE(separated) << below;
 }
 
 TEST(BiboStrip, ClicksPlaceMacrosRememberAndBoxesHelp) {

@@ -285,8 +285,7 @@ TEST_F(ProjectTest, SaveQuestionAndItsAnswers) {
 }
 
 // The question comes only after a change since the project was opened, saved or made new: in
-// the circuit, the panel's design or its options, but not where the window stands; a run of an
-// unchanged project leaves it unchanged, one of a changed project leaves it changed.
+// the circuit, the panel's design or its options, but not where the window stands.
 TEST_F(ProjectTest, TheSaveQuestionComesOnlyAfterAChange) {
   Fill();
   ASSERT_TRUE(project.SaveProject(dir + "Anlage.prj"));
@@ -309,16 +308,6 @@ TEST_F(ProjectTest, TheSaveQuestionComesOnlyAfterAChange) {
   EXPECT_TRUE(asks()) << "a component placed";
   ASSERT_TRUE(project.SaveProject(dir + "Anlage.prj"));
   EXPECT_FALSE(asks()) << "saved again";
-
-  // Around a run: what it did to the values is no change.
-  project.RunStarting();
-  panel.Setting = 7;
-  project.RunEnded();
-  EXPECT_FALSE(asks()) << "a run of an unchanged project";
-  panel.Title = "Anlage 2";
-  project.RunStarting();
-  project.RunEnded();
-  EXPECT_TRUE(asks()) << "a run of a changed project";
 
   project.NewProject();
   EXPECT_FALSE(asks()) << "new and empty";

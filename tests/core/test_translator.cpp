@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "core/BiboKategorien.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
@@ -67,6 +69,24 @@ TEST_F(TranslatorTest, GivesTheReferenceLabels) {
     }
   }
   EXPECT_GT(rows, 100);
+}
+
+// French writes the apostrophe ("d'adresses", "n'est"), never the acute accent standing alone
+// that a keyboard without one gives: in the dictionary, the library's categories and every
+// French help page.
+TEST_F(TranslatorTest, FrenchTextsWriteTheApostropheNotTheAcuteAccent) {
+  for (const TTranslation& t : TranslationList()) EXPECT_EQ(t.French.find('\xB4'), std::string::npos) << t.French;
+  for (const TBiboKategorie& k : FillKategorien(2)) EXPECT_EQ(k.Caption.find('\xB4'), std::string::npos) << k.Caption;
+  int pages = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(KEL_SOURCE_DIR) + "/help/src/fr")) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    ++pages;
+    EXPECT_EQ(text.str().find("\xC2\xB4"), std::string::npos) << e.path();
+  }
+  EXPECT_GT(pages, 100);
 }
 
 TEST_F(TranslatorTest, HoldsAllEntriesInOrderWithDuplicatesInPlace) {

@@ -24,6 +24,7 @@
 #include <iterator>
 #include <sstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -40,6 +41,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/devices/SerialIdentity.h"
+#include "platform/devices/SerialPortList.h"
 
 namespace {
 
@@ -77,10 +79,8 @@ class QueuedCalls {
 // pulled, the far end closes (the port's line hangs up) and the name goes.
 class LinkedDevice {
  public:
-  LinkedDevice(int com, std::string link) : link_(std::move(link)) {
-    TIniFile ini(files::SettingsDir() + "Devices.ini");
-    ini.WriteString("COM", "COM" + std::to_string(com), link_);
-  }
+  // Chosen as the user chooses a port: whatever adapter the number met before is forgotten.
+  LinkedDevice(int com, std::string link) : link_(std::move(link)) { serial::SetComDevicePath(com, link_); }
   ~LinkedDevice() { Pull(); }
   // Plugged in under a number it has not had yet, as a bridge started anew while other terminals
   // came and went: the kernel would give the lowest free number, most often the one just lost,
@@ -183,6 +183,12 @@ class FakeDeviceTree {
     const std::string entry =
         root_ + "/dev/char/" + std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev));
     ::unlink(entry.c_str());
+    // An adapter with a serial number plugged in again is gone from where it was before.
+    if (!a.Serial.empty()) {
+      auto& before = bySerial_[a.Vendor + ":" + a.Product + ":" + a.Serial + ":" + a.Interface];
+      if (!before.empty() && before != entry) ::unlink(before.c_str());
+      before = entry;
+    }
     ASSERT_EQ(::symlink(tty.c_str(), entry.c_str()), 0);
   }
   // The node at path is on no USB device (numbers are given again: an earlier pty's entry goes).
@@ -194,6 +200,7 @@ class FakeDeviceTree {
 
  private:
   std::string root_;
+  std::map<std::string, std::string> bySerial_;  // each serial-numbered adapter's entry
 };
 
 WallTime At(int h, int m, int s) {

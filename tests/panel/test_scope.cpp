@@ -226,9 +226,9 @@ TEST(Scope, TracesLieAtTheirPixelRows) {
   SaveRender(img, "scope_rows");
   const TColor trace = TOscillograph::TraceColour(TOscillograph::fsBlue);
   EXPECT_GT(CountColour(img, trace, 80), 190);   // 1 V: 20 rows above the centre line (100)
-  // -2.5 V at 5 V/div: 10 rows below, channel B in its own colour.
-  EXPECT_GT(CountColour(img, TOscillograph::TraceColour(TOscillograph::fsBlue, 1), 110), 190);
-  EXPECT_NE(TOscillograph::TraceColour(TOscillograph::fsBlue, 1), trace);
+  // -2.5 V at 5 V/div: 10 rows below, channel B in the same trace colour.
+  EXPECT_GT(CountColour(img, trace, 110), 190);
+  EXPECT_EQ(trace, 0xFFFF00);
   EXPECT_EQ(CountColour(img, trace, 79), 0);
   EXPECT_EQ(CountColour(img, trace, 100), 0);
   EXPECT_EQ(PixelAt(img, 5, 100), 0xC0C0C0);  // the centre line
@@ -239,7 +239,7 @@ TEST(Scope, TracesLieAtTheirPixelRows) {
   for (int i = 0; i <= 100; ++i) w.AddSample(i, 0, false, 1000.0);
   w.SetFarbStil(TOscillograph::fsGreen);
   EXPECT_EQ(CountColour(w.DisplayImage(), 0x00FF00, 0), 0);
-  EXPECT_GT(CountColour(w.DisplayImage(), TOscillograph::TraceColour(TOscillograph::fsGreen, 1), 110), 190);
+  EXPECT_GT(CountColour(w.DisplayImage(), 0x00FF00, 110), 190);
   EXPECT_EQ(PixelAt(w.DisplayImage(), 5, 50), 0x646400);
 
   // A slow sweep draws point by point over the old picture, with a gap at the write position.

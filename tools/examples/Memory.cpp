@@ -6,6 +6,7 @@
 #include "components/digital/Counters.h"
 #include "components/digital/I2CMaster.h"
 #include "components/digital/Memories.h"
+#include "components/strings/Strings.h"
 #include "panel/FP_Element.h"
 
 namespace examples {
@@ -60,13 +61,26 @@ void Memory(ProjectRig& rig) {
 
 void I2C(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
-  TIOBauteil& start = rig.Drop(b, "TBTHiTakt", 200, 200);
-  static_cast<TBTHiTakt&>(start).Frequency = 2;
-  TIOBauteil& ground = rig.Drop(b, "TBTMasse", 200, 700);
+  // The bus phases follow a clock of 10 Hz on "CLK", not the board's steps: with the internal
+  // clock a whole transfer takes as many steps as it has phases, a few dozen microseconds at the
+  // "Fast" speed, and the lamps never light where a user can see them. So one phase lasts a
+  // twentieth of a second at every speed, and a transfer about three seconds.
+  TIOBauteil& clock = rig.Drop(b, "TBTHiTakt", 200, 100);
+  static_cast<TBTHiTakt&>(clock).Frequency = 10;
+  // A start request every second; those that come while a transfer runs are lost, so the next
+  // transfer starts a second after the last one ended.
+  TIOBauteil& start = rig.Drop(b, "TBTHiTakt", 200, 350);
+  static_cast<TBTHiTakt&>(start).Frequency = 1;
+  auto& data = static_cast<TBT_Str_Fest&>(rig.Drop(b, "TBT_Str_Fest", 200, 550));
+  data.Text = "K";
+  TIOBauteil& ground = rig.Drop(b, "TBTMasse", 200, 800);
   auto& m = static_cast<TBT_I2C_Master&>(rig.Drop(b, "TBT_I2C_Master", 900, 400));
   m.Program = {i2cStart, i2cSendWriteAddress, i2cWaitAcknowledge, i2cSendData, i2cWaitAcknowledge, i2cStop};
-  // A slave that always answers: SDA held low.
+  m.InternalClock = false;
+  rig.Connect(b, clock.Output(0), m.Input(4), 450);
   rig.Connect(b, start.Output(0), m.Input(5), 500);
+  rig.Connect(b, data.Output(0), m.Input(3), 550);
+  // A slave that always answers: SDA held low.
   rig.Connect(b, ground.Output(0), m.Input(0), 600);
   const int shown[] = {0, 1, 3, 4};  // ERR, BSY, /SCL, /SDA
   const std::string meant[] = {Tx("Fehler (ERR)", "Error (ERR)", "Erreur (ERR)"), Tx("Belegt (BSY)", "Busy (BSY)", "Occupé (BSY)"),
@@ -80,9 +94,13 @@ void I2C(ProjectRig& rig) {
     PanelLabel(rig, led, meant[k]);
   }
   PanelTitle(rig, Tx("I2C-Master", "I2C master", "Maître I2C"));
-  PanelText(rig, Tx("Start mit F9: ERR, BSY, /SCL, /SDA zeigen das Programm.",
-                    "Start with F9: ERR, BSY, /SCL, /SDA show the program.",
-                    "Démarrez avec F9: ERR, BSY, /SCL, /SDA montrent le programme."), 20, 136, 420);
+  PanelText(rig, Tx("Start mit F9: ERR, BSY, /SCL, /SDA zeigen das Programm, jede Sekunde neu: Start, "
+                    "Adresse, Quittung, das Zeichen \"K\", Quittung, Stopp.",
+                    "Start with F9: ERR, BSY, /SCL, /SDA show the program, again every second: start, "
+                    "address, acknowledge, the character \"K\", acknowledge, stop.",
+                    "Démarrez avec F9: ERR, BSY, /SCL, /SDA montrent le programme, à nouveau chaque "
+                    "seconde: départ, adresse, acquittement, le caractère \"K\", acquittement, arrêt."),
+            20, 136, 420);
 }
 
 }  // namespace examples

@@ -1,0 +1,405 @@
+// A COM number stays with its adapter from run to run. Kernel names (ttyUSB0, ttyUSB1) go to
+// whichever adapter comes up first after a reboot or a hub reset; the adapter a number met is
+// kept beside the map, so a later run follows it to its new name, or keeps the line closed and
+// says where it is, and never shows another instrument's values under the number. Pseudo-
+// terminals stand for the nodes, links for the kernel names, a fake device tree says which
+// adapter is behind each node.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "SerialFixture.h"
+#include "hardware/DeviceAdvice.h"
+#include "hardware/HardwareConnections.h"
+#include "hardware/serial/Io_com.h"
+#include "platform/DeviceNotes.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/devices/SerialIdentity.h"
+#include "platform/devices/SerialPortList.h"
+
+namespace {
+
+struct Adapter {
+  std::string Kernel, Vendor = "1a86", Product = "7523", Serial, Port, Interface = "1.0";
+};
+
+// dev/char/<major>:<minor> of each node leads to its tty folder below its USB device, as the
+// kernel lays it out.
+class FakeTree {
+ public:
+  FakeTree() : root_(files::TempDir() + "adaptertree" + std::to_string(::getpid())) {
+    std::filesystem::remove_all(root_);
+    files::MakeDirs(root_ + "/dev/char");
+    serial::SetDeviceTreeRoot(root_);
+  }
+  ~FakeTree() {
+    serial::SetDeviceTreeRoot("");
+    std::filesystem::remove_all(root_);
+  }
+  void Plug(const std::string& node, const Adapter& a) {
+    struct stat st {};
+    ASSERT_EQ(::stat(node.c_str(), &st), 0);
+    const std::string usb = root_ + "/devices/pci0000:00/0000:00:14.0/usb1/" + a.Port;
+    const std::string tty = usb + "/" + a.Port + ":" + a.Interface + "/" + a.Kernel + "/tty/" + a.Kernel;
+    std::filesystem::remove_all(usb);
+    files::MakeDirs(tty);
+    std::ofstream(usb + "/idVendor") << a.Vendor << "\n";
+    std::ofstream(usb + "/idProduct") << a.Product << "\n";
+    if (!a.Serial.empty()) std::ofstream(usb + "/serial") << a.Serial << "\n";
+    const std::string entry = Entry(st.st_rdev);
+    ::unlink(entry.c_str());
+    ASSERT_EQ(::symlink(tty.c_str(), entry.c_str()), 0);
+  }
+  // The node is gone with its pair: its number leads nowhere in the tree.
+  void Unplug(const std::string& node) {
+    struct stat st {};
+    if (::stat(node.c_str(), &st) == 0) ::unlink(Entry(st.st_rdev).c_str());
+  }
+
+ private:
+  std::string Entry(dev_t d) const {
+    return root_ + "/dev/char/" + std::to_string(major(d)) + ":" + std::to_string(minor(d));
+  }
+  std::string root_;
+};
+
+// A kernel name: a link that leads to one of the nodes.
+void PointName(const std::string& name, const std::string& node) {
+  ::unlink(name.c_str());
+  ASSERT_EQ(::symlink(node.c_str(), name.c_str()), 0);
+}
+
+class ComAdapterTest : public SerialTest {
+ protected:
+  FakeTree tree;
+  std::vector<std::string> names;
+
+  void SetUp() override {
+    SerialTest::SetUp();
+    devnotes::BeginRun("Start:", "Run:");
+  }
+  void TearDown() override {
+    devnotes::EndRun();
+    for (const auto& n : names) ::unlink(n.c_str());
+    SerialTest::TearDown();
+  }
+  std::string Name(const std::string& kernel) {
+    names.push_back(files::TempDir() + kernel + "." + std::to_string(::getpid()));
+    return names.back();
+  }
+  // Devices.ini as the last version wrote it: the map only.
+  static void MapAsBefore(int com, const std::string& path) {
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    ini.WriteString("COM", "COM" + std::to_string(com), path);
+  }
+  // The run's start of one receiver per number, as the board starts them.
+  void Start(std::vector<std::unique_ptr<TComZahlEmpfangen>>& itfs, std::initializer_list<int> coms) {
+    devnotes::BeginRun("Start:", "Run:");
+    devnotes::TCollect collect;
+    for (int com : coms) {
+      auto itf = std::make_unique<TComZahlEmpfangen>();
+      itf->SetCom(com);
+      itf->UpdatePorts();
+      devnotes::TDeviceScope scope("COM receiver " + std::to_string(com));
+      itf->SimStart();
+      itfs.push_back(std::move(itf));
+    }
+  }
+  static void Stop(std::vector<std::unique_ptr<TComZahlEmpfangen>>& itfs) {
+    for (auto& i : itfs) i->SimStop();
+    itfs.clear();
+    FreeComPortTable();
+  }
+  // What the receiver shows after its instrument sent text.
+  static Value Read(TComZahlEmpfangen& itf, TPtyPeer* instrument, const std::string& text) {
+    if (instrument) instrument->Send(text);
+    Step(itf, {5});
+    Step(itf, {0});
+    Step(itf, {0});
+    for (auto& p : itf.Port(0).Pins)
+      if (p->Name == "Z") return p->Val;
+    return -1;
+  }
+  static std::vector<std::string> NoteTexts() {
+    std::vector<std::string> out;
+    for (const auto& n : devnotes::RunNotes()) out.push_back(n.Text);
+    return out;
+  }
+};
+
+}  // namespace
+
+// Two alike adapters without serial numbers come up under each other's kernel names in the next
+// run (a reboot, a hub reset): each number follows its own adapter, found by the USB port it is
+// in, and the note says where each is now. A map the last version wrote is read as it stands.
+TEST_F(ComAdapterTest, AlikeAdaptersSwappedBetweenRunsShowEachInstrumentUnderItsOwnNumber) {
+  LanguageIndex = 1;
+  const std::string usb0 = Name("ttyUSB0"), usb1 = Name("ttyUSB1");
+  Adapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+  MapAsBefore(9, usb0);
+  MapAsBefore(10, usb1);
+  {
+    TPtyPeer onA, onB;
+    tree.Plug(onA.SlavePath(), a);
+    tree.Plug(onB.SlavePath(), b);
+    PointName(usb0, onA.SlavePath());
+    PointName(usb1, onB.SlavePath());
+    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+    Start(run, {9, 10});
+    ASSERT_TRUE(run[0]->Comm().Connected());
+    ASSERT_TRUE(run[1]->Comm().Connected());
+    EXPECT_EQ(Read(*run[0], &onA, "101\r"), 101);
+    EXPECT_EQ(Read(*run[1], &onB, "202\r"), 202);
+    EXPECT_TRUE(NoteTexts().empty()) << devnotes::Format(devnotes::RunNotes());
+    Stop(run);
+    tree.Unplug(onA.SlavePath());
+    tree.Unplug(onB.SlavePath());
+  }
+  {
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    EXPECT_EQ(ini.ReadString("COM", "COM9", ""), usb0) << "the map stays as the user chose it";
+    EXPECT_EQ(ini.ReadString("COM identity", "COM9.UsbPort", ""), "1-1.3") << "the adapter COM 9 met is kept";
+  }
+
+  // The next run: B came up first and is ttyUSB0 now, A is ttyUSB1; each still in its port.
+  a.Kernel = "ttyUSB1", b.Kernel = "ttyUSB0";
+  TPtyPeer nowB, nowA;
+  tree.Plug(nowB.SlavePath(), b);
+  tree.Plug(nowA.SlavePath(), a);
+  PointName(usb0, nowB.SlavePath());
+  PointName(usb1, nowA.SlavePath());
+  std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+  Start(run, {9, 10});
+  ASSERT_TRUE(run[0]->Comm().Connected());
+  ASSERT_TRUE(run[1]->Comm().Connected());
+  EXPECT_EQ(run[0]->Comm().Node(), nowA.SlavePath());
+  EXPECT_EQ(Read(*run[0], &nowA, "901\r"), 901) << "COM 9 shows its own instrument";
+  EXPECT_EQ(Read(*run[1], &nowB, "902\r"), 902) << "COM 10 shows its own instrument";
+  EXPECT_EQ(Read(*run[0], &nowB, "903\r"), 901) << "never the other one's";
+  EXPECT_EQ(NoteTexts(), (std::vector<std::string>{
+                             "COM 9's adapter (1a86:7523 at 1-1.3) is now ttyUSB1: opened there, since " + usb0 +
+                                 " now leads to another device or to none",
+                             "COM 10's adapter (1a86:7523 at 1-1.4) is now ttyUSB0: opened there, since " + usb1 +
+                                 " now leads to another device or to none"}));
+  Stop(run);
+}
+
+// Its own adapter gone and another under the name: the line stays closed, the note says what is
+// there and that the own one is not found, in each language; choosing the port under Hardware...
+// is the user's word that the device there is the right one, and the next run takes it.
+TEST_F(ComAdapterTest, AnotherAdapterUnderTheNameStaysClosedUntilTheUserChoosesIt) {
+  const std::string usb0 = Name("ttyUSB0");
+  MapAsBefore(9, usb0);
+  {
+    TPtyPeer own;
+    tree.Plug(own.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "1-1.3"});
+    PointName(usb0, own.SlavePath());
+    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+    Start(run, {9});
+    ASSERT_TRUE(run[0]->Comm().Connected());
+    Stop(run);
+    tree.Unplug(own.SlavePath());
+  }
+  TPtyPeer other;
+  tree.Plug(other.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "1-1.5"});
+  PointName(usb0, other.SlavePath());
+  const std::vector<std::string> expected{
+      "COM9 (" + usb0 + "): f\xFChrt zu einem anderen Ger\xE4t (ttyUSB0, 1a86:7523 an 1-1.5) - nicht ge\xF6""ffnet. "
+      "Der Adapter von COM 9 (1a86:7523 an 1-1.3) ist nicht zu finden. Ist das Ger\xE4t dort das richtige, w\xE4hlen "
+      "Sie es unter Hardware... (COM 9, \xC4ndern..., OK).",
+      "COM9 (" + usb0 + "): leads to another device (ttyUSB0, 1a86:7523 at 1-1.5) - not opened. COM 9's adapter "
+      "(1a86:7523 at 1-1.3) is not found. If the device there is the right one, choose it under Hardware... (COM 9, "
+      "Modify..., OK).",
+      "COM9 (" + usb0 + "): m\xE8ne \xE0 un autre appareil (ttyUSB0, 1a86:7523 sur 1-1.5) - non ouvert. L'adaptateur "
+      "de COM 9 (1a86:7523 sur 1-1.3) est introuvable. Si l'appareil qui s'y trouve est le bon, choisissez-le sous "
+      "Mat\xE9riel... (COM 9, Modifier..., OK)."};
+  for (int lang = 0; lang < 3; ++lang) {
+    LanguageIndex = lang;
+    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+    Start(run, {9});
+    EXPECT_FALSE(run[0]->Comm().Connected());
+    EXPECT_EQ(Read(*run[0], &other, "555\r"), 0) << "none of the other instrument's values";
+    EXPECT_EQ(NoteTexts(), std::vector<std::string>{expected[static_cast<std::size_t>(lang)]});
+    Stop(run);
+  }
+  // Hardware..., COM 9, Modify..., OK: the port row offers the mapped name, chosen as it is.
+  LanguageIndex = 1;
+  TComPortChoice choice;
+  choice.Fill(9);
+  ASSERT_GT(choice.Index, 0);
+  EXPECT_EQ(choice.Apply(9), 9);
+  std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+  Start(run, {9});
+  ASSERT_TRUE(run[0]->Comm().Connected());
+  EXPECT_EQ(Read(*run[0], &other, "556\r"), 556);
+  EXPECT_TRUE(NoteTexts().empty()) << devnotes::Format(devnotes::RunNotes());
+  Stop(run);
+}
+
+// An adapter with a serial number replugged into another port: under its by-id name it comes
+// back as it always did; under a kernel name that is now another adapter's (or nobody's) it is
+// followed by its serial number.
+TEST_F(ComAdapterTest, AnAdapterWithASerialNumberRepluggedIntoAnotherPortComesBack) {
+  LanguageIndex = 1;
+  struct Case {
+    const char* what;
+    bool byId;               // the map names its by-id link, else the kernel name
+    bool otherUnderTheName;  // another adapter took the kernel name meanwhile
+  };
+  for (const Case& c : {Case{"by-id name", true, false}, Case{"kernel name, now nobody's", false, false},
+                        Case{"kernel name, now another adapter's", false, true}}) {
+    SCOPED_TRACE(c.what);
+    const std::string name = Name(c.byId ? "usb-FTDI_FT232R_A10K3-if00-port0" : "ttyUSB0");
+    MapAsBefore(9, name);
+    Adapter own{"ttyUSB0", "0403", "6001", "A10K3", "1-1.3"};
+    {
+      TPtyPeer first;
+      tree.Plug(first.SlavePath(), own);
+      PointName(name, first.SlavePath());
+      std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+      Start(run, {9});
+      ASSERT_TRUE(run[0]->Comm().Connected());
+      Stop(run);
+      tree.Unplug(first.SlavePath());
+    }
+    own.Port = "1-2", own.Kernel = "ttyUSB1";
+    TPtyPeer moved, other;
+    tree.Plug(moved.SlavePath(), own);
+    if (c.byId) {
+      PointName(name, moved.SlavePath());
+    } else if (c.otherUnderTheName) {
+      tree.Plug(other.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "1-1.3"});
+      PointName(name, other.SlavePath());
+    } else {
+      ::unlink(name.c_str());
+    }
+    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+    Start(run, {9});
+    ASSERT_TRUE(run[0]->Comm().Connected());
+    EXPECT_EQ(run[0]->Comm().Node(), moved.SlavePath());
+    EXPECT_EQ(Read(*run[0], &moved, "17\r"), 17);
+    EXPECT_EQ(Read(*run[0], &other, "18\r"), 17);
+    if (c.byId)
+      EXPECT_TRUE(NoteTexts().empty()) << devnotes::Format(devnotes::RunNotes());
+    else
+      EXPECT_EQ(NoteTexts(), std::vector<std::string>{"COM 9's adapter (0403:6001 S/N A10K3 at 1-2) is now ttyUSB1: "
+                                                      "opened there, since " + name +
+                                                      " now leads to another device or to none"});
+    Stop(run);
+    tree.Unplug(moved.SlavePath());
+    tree.Unplug(other.SlavePath());
+  }
+}
+
+// Cloned chips: two present adapters carry one serial number. Swapped between runs, each number
+// still gets the one in its own port; the serial number alone would give either.
+TEST_F(ComAdapterTest, ClonedChipsAreToldApartByTheirPort) {
+  LanguageIndex = 1;
+  const std::string byId0 = Name("clone0"), byId1 = Name("clone1");
+  Adapter a{"ttyUSB0", "1a86", "7523", "0001", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "0001", "1-1.4"};
+  MapAsBefore(9, byId0);
+  MapAsBefore(10, byId1);
+  {
+    TPtyPeer onA, onB;
+    tree.Plug(onA.SlavePath(), a);
+    tree.Plug(onB.SlavePath(), b);
+    PointName(byId0, onA.SlavePath());
+    PointName(byId1, onB.SlavePath());
+    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+    Start(run, {9, 10});
+    ASSERT_TRUE(run[0]->Comm().Connected());
+    ASSERT_TRUE(run[1]->Comm().Connected());
+    Stop(run);
+    tree.Unplug(onA.SlavePath());
+    tree.Unplug(onB.SlavePath());
+  }
+  a.Kernel = "ttyUSB1", b.Kernel = "ttyUSB0";
+  TPtyPeer nowB, nowA;
+  tree.Plug(nowB.SlavePath(), b);
+  tree.Plug(nowA.SlavePath(), a);
+  PointName(byId0, nowB.SlavePath());
+  PointName(byId1, nowA.SlavePath());
+  std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+  Start(run, {9, 10});
+  ASSERT_TRUE(run[0]->Comm().Connected());
+  ASSERT_TRUE(run[1]->Comm().Connected());
+  EXPECT_EQ(Read(*run[0], &nowA, "31\r"), 31);
+  EXPECT_EQ(Read(*run[1], &nowB, "32\r"), 32);
+  EXPECT_EQ(Read(*run[0], &nowB, "33\r"), 31);
+  Stop(run);
+
+  // While both are present the serial number names neither; one alone is itself in any port.
+  serial::TNodeIdentity kept;
+  kept.Known = true, kept.Vendor = "1a86", kept.Product = "7523", kept.Interface = "1.0", kept.Serial = "0001";
+  kept.UsbPort = "1-1.3";
+  serial::TNodeIdentity elsewhere = kept;
+  elsewhere.UsbPort = "1-1.4";
+  EXPECT_FALSE(serial::SameDevice(kept, elsewhere)) << "not while its clone is present";
+  tree.Unplug(nowA.SlavePath());
+  EXPECT_TRUE(serial::SameDevice(kept, elsewhere)) << "the only adapter with its serial number";
+}
+
+// The list beside a COM number: each adapter with its USB port; one without a serial number, or
+// one of cloned chips, by the name of its USB port (by-path), since its by-id name is shared and
+// leads to whichever came up last; one with its own serial number by its by-id name.
+TEST_F(ComAdapterTest, TheListOffersAPortNameForAnAdapterWithoutItsOwnSerialNumber) {
+  const std::string dev = files::TempDir() + "adapterdev" + std::to_string(::getpid());
+  const std::string sys = files::TempDir() + "adaptersys" + std::to_string(::getpid());
+  std::filesystem::remove_all(dev);
+  std::filesystem::remove_all(sys);
+  files::MakeDirs(dev + "/serial/by-id");
+  files::MakeDirs(dev + "/serial/by-path");
+  files::MakeDirs(sys + "/class/tty");
+  struct Unit {
+    const char* kernel;
+    const char* port;
+    const char* serial;
+    const char* byId;
+  };
+  const Unit units[] = {{"ttyUSB0", "1.3", "", "usb-1a86_USB_Serial-if00-port0"},
+                        {"ttyUSB1", "1.4", "", "usb-1a86_USB_Serial-if00-port0"},
+                        {"ttyUSB2", "2", "A10K3", "usb-FTDI_FT232R_A10K3-if00-port0"},
+                        {"ttyUSB3", "3.1", "0001", "usb-1a86_USB_Serial_0001-if00-port0"},
+                        {"ttyUSB4", "3.2", "0001", "usb-1a86_USB_Serial_0001-if00-port0"}};
+  std::vector<std::unique_ptr<TPtyPeer>> nodes;
+  for (const Unit& u : units) {
+    nodes.push_back(std::make_unique<TPtyPeer>());
+    ASSERT_EQ(::symlink(nodes.back()->SlavePath().c_str(), (dev + "/" + u.kernel).c_str()), 0);
+    const std::string usb = sys + "/devices/usb1/1-" + u.port;
+    const std::string tty = usb + "/1-" + u.port + ":1.0/" + u.kernel;
+    files::MakeDirs(tty);
+    std::ofstream(usb + "/idVendor") << (u.serial == std::string("A10K3") ? "0403" : "1a86") << "\n";
+    std::ofstream(usb + "/idProduct") << "7523\n";
+    std::ofstream(usb + "/product") << "USB Serial\n";
+    if (*u.serial) std::ofstream(usb + "/serial") << u.serial << "\n";
+    files::MakeDirs(sys + "/class/tty/" + u.kernel);
+    ASSERT_EQ(::symlink(tty.c_str(), (sys + "/class/tty/" + u.kernel + "/device").c_str()), 0);
+    // udev: the later adapter takes a shared by-id name.
+    const std::string id = dev + "/serial/by-id/" + u.byId;
+    ::unlink(id.c_str());
+    ASSERT_EQ(::symlink((std::string("../../") + u.kernel).c_str(), id.c_str()), 0);
+    ASSERT_EQ(::symlink((std::string("../../") + u.kernel).c_str(),
+                        (dev + "/serial/by-path/pci-0000:00:14.0-usb-0:" + u.port + ":1.0-port0").c_str()),
+              0);
+  }
+  std::vector<std::string> got;
+  for (const auto& e : serial::ListSerialPorts(dev, sys)) got.push_back(e.Path + " | " + e.Label);
+  const std::string p = dev + "/serial/by-path/pci-0000:00:14.0-usb-0:";
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     p + "1.3:1.0-port0 | " + p + "1.3:1.0-port0 (ttyUSB0, USB Serial, USB 1-1.3)",
+                     p + "1.4:1.0-port0 | " + p + "1.4:1.0-port0 (ttyUSB1, USB Serial, USB 1-1.4)",
+                     p + "3.1:1.0-port0 | " + p + "3.1:1.0-port0 (ttyUSB3, USB Serial, S/N 0001, USB 1-3.1)",
+                     p + "3.2:1.0-port0 | " + p + "3.2:1.0-port0 (ttyUSB4, USB Serial, S/N 0001, USB 1-3.2)",
+                     dev + "/serial/by-id/usb-FTDI_FT232R_A10K3-if00-port0 | " + dev +
+                         "/serial/by-id/usb-FTDI_FT232R_A10K3-if00-port0 (ttyUSB2, USB Serial, S/N A10K3, USB 1-2)"}));
+  nodes.clear();
+  std::filesystem::remove_all(dev);
+  std::filesystem::remove_all(sys);
+}
