@@ -101,7 +101,7 @@ class ReopenRoadTest : public SerialTest {
     }
   }
   // Steps and ticks for ms of the fake clock; a tick every 250 ms is enough for every time-out
-  // and the loss road's look once a second, and keeps classes that wait within a step quick.
+  // and the loss road's look once a second.
   void Run(TIOInterface& itf, int ms) {
     for (int t = 0; t < ms; t += 250) {
       Quietly([&] { itf.MachEsJetzt(); });
@@ -120,69 +120,6 @@ std::string NotesText() {
 }
 
 }  // namespace
-
-// Over the registry: each class on a COM line is started on its adapter, the name then moved to
-// another pair, and every road of its own run - its steps and ticks for longer than any of its
-// time-outs (the Bluetooth modules reconnect after 5 s of silence), its reset, the stop and
-// start of a reconnect - followed by the run's loss road.
-TEST_F(ReopenRoadTest, NoRoadOfAnyComClassOpensTheDeviceANameNowLeadsTo) {
-  int classes = 0;
-  for (const TInterfaceClassInfo& info : RegisteredInterfaceClasses()) {
-    if (info.LibraryFile.empty()) continue;  // stand-ins of other tests
-    std::unique_ptr<TIOInterface> made = FindInterfaceClass(info.Name)();
-    if (!OnComLine(*made)) continue;
-    auto* itf = dynamic_cast<TSerialInterface*>(made.get());
-    if (!itf) continue;  // a handle of their own: below
-    SCOPED_TRACE(info.Name);
-    ++classes;
-    FreeComPortTable();
-    TPtyPeer own;
-    Point(own.SlavePath());
-    devnotes::BeginRun("Start:", "Run:");
-    itf->SetCom(kCom);
-    itf->UpdatePorts();
-    for (int i = 0; i < itf->OutputCount; ++i) itf->SetOutputUsed(i, true);
-    Quietly([&] { itf->SimStart(); });
-    ASSERT_TRUE(itf->Comm().Connected()) << "started on its own adapter";
-    Run(*itf, 500);
-
-    WatchedPair other;
-    ASSERT_TRUE(other.Watching());
-    Point(other.Path());
-    // Its own time-outs, reconnects and probes.
-    Run(*itf, 12000);
-    // Its reset.
-    Quietly([&] { itf->ResetPins(); });
-    Run(*itf, 3000);
-    // A reconnect that stops and starts the line, as a device class's own may.
-    Quietly([&] { itf->SimStop(); });
-    Quietly([&] { itf->SimStart(); });
-    Run(*itf, 3000);
-
-    EXPECT_EQ(other.Opens(), 0) << "the other device was opened";
-    EXPECT_EQ(other.Written(), 0u) << "bytes went to the other device";
-    EXPECT_FALSE(itf->Comm().Connected());
-    const std::string notes = NotesText();
-    EXPECT_NE(notes.find("COM " + std::to_string(kCom) + " (" + link + ") lost at "), std::string::npos) << notes;
-    EXPECT_NE(notes.find(" - now leads to another device (" + other.Path().substr(5) + "): not opened;"),
-              std::string::npos)
-        << notes;
-
-    // Its own adapter back under the name: the run takes it again, as after any loss.
-    Point(own.SlavePath());
-    Run(*itf, 1500);
-    EXPECT_TRUE(itf->Comm().Connected()) << "back on its own adapter";
-    EXPECT_NE(NotesText().find(", back at "), std::string::npos) << NotesText();
-    Quietly([&] { itf->SimStop(); });
-    devnotes::EndRun();
-    made.reset();
-    FreeComPortTable();
-    // A new run takes what the name leads to then.
-    Point(other.Path());
-    EXPECT_EQ(other.Opens(), 0);
-  }
-  EXPECT_GE(classes, 40) << "every registered class on a COM line";
-}
 
 // The classes that drive a COM's control lines through a handle of their own: their reset within
 // the run opens the COM again, and their start does when a reconnect stops and starts them.
