@@ -524,6 +524,13 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
                            "has changed since)",
                            "reste inactif : non autorisé ainsi à la compilation (refusé, ou un fichier ou un dossier "
                            "qu'il lance a changé depuis)"_a);
+      // Code changed since the compile is named.
+      if (const auto kept = a.Owner ? LoadKept(ActionKey(a)) : std::nullopt; kept && carried.count(kept->act))
+        if (const auto changed = ChangedSince(*kept, KeptOf(ActionHash(a), a.Settings)); !changed.empty()) {
+          why = ByLanguage("bleibt untätig: %1 hat sich geändert, seit es compiliert wurde"_a,
+                           "stays idle: %1 changed since it was compiled", "reste inactif : %1 a changé depuis la compilation"_a);
+          why.replace(why.find("%1"), 2, Flat(changed.front()));
+        }
       SayOnTerminal(why + (who.empty() ? "" : " [" + who + "]") + ": " + a.What);
       gKeptIdle.push_back({who, why + ": " + a.What});
     }
@@ -621,6 +628,10 @@ bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, cons
     });
     if (!allowedSo) continue;
     carried.push_back(a);
+    // What it runs, so that the program names what changed when it keeps the act idle.
+    if (a.Owner && a.Settings.find("\nruns ") != std::string::npos)
+      StoreKept(KeyAt(a.Owner, a.Settings), KeptOf(sha256::Hex(KeyAt(a.Owner, a.Settings)), a.Settings),
+                KeptFile(KeyAt(a.Owner, a.Settings), folder + "Settings/", folder + "comp.mod"));
     // The program finds the files it took along beside itself: an act naming one is allowed
     // under that name too.
     TOutsideAction moved = a;

@@ -121,7 +121,7 @@ TOutsideAction WriteAction(const std::string& target) {
   TOutsideAction a = FileAction("schreibt in:"_a, "write", target);
   // Another act than a write elsewhere: one allowed before the folder was started covers it not.
   if (const std::string real = a.Settings.substr(6); !real.empty() && real[0] == '/' && InStartedFolder(AnsiToUtf8(real))) {
-    a = FileAction("schreibt dorthin, wo ein Programm, das dieses oder ein anderes Projekt startet, ausführen kann, was geschrieben wird:", "write", target);
+    a = FileAction("schreibt dorthin, wo ein Programm, das dieses oder ein anderes Projekt startet, ausführen kann, was geschrieben wird:"_a, "write", target);
     a.Settings += "\nin a started folder";
   }
   return a;

@@ -88,8 +88,11 @@ std::vector<std::string> ChangedSince(const Kept& before, const Kept& now);
 // project's path), read and written.
 std::string Identity(const std::string& key);
 std::string KeptFile(const std::string& key);
+// The same kept in another settings folder for another project (the compile's for its program).
+std::string KeptFile(const std::string& key, const std::string& settingsDir, const std::string& projectFile);
 std::optional<Kept> LoadKept(const std::string& key);
 void StoreKept(const std::string& key, const Kept& kept);
+void StoreKept(const std::string& key, const Kept& kept, const std::string& file);
 
 // TrustOwn.cpp: a file in the tree of a program this project or another one starts.
 bool InStartedFolder(const std::string& path);

@@ -102,11 +102,16 @@ std::string ContentDigest(const std::string& utf8Path, std::uint64_t limit) {
   return hex;
 }
 
-// Root's and writable by nobody else: no project of the user's can write there, so it is no tree
-// a start starts (a system program's folder).
+// Root's and writable by nobody else, and for root himself one of the system's own trees: it
+// changes with the system, not with what a project writes, so it is no tree a start starts (a
+// system program's folder).
 bool SystemFolder(const std::string& utf8) {
   struct stat st {};
-  return ::stat(utf8.c_str(), &st) == 0 && st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  if (::stat(utf8.c_str(), &st) != 0 || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return false;
+  if (::geteuid() != 0) return true;
+  for (const char* tree : {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32", "/etc", "/opt"})
+    if (utf8 == tree || Below(utf8, tree)) return true;
+  return false;
 }
 
 GroupMembers gGroupMembers = nullptr;

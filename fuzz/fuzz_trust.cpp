@@ -602,7 +602,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)trust::ApplyBeforeRun(main, path, false);
   }
   // Beside a started program: a change only by a write listed as one there and allowed.
-  const std::string besideVerb = Translate("schreibt dorthin, wo ein Programm, das dieses oder ein anderes Projekt startet, ausführen kann, was geschrieben wird:");
+  const std::string besideVerb = Translate("schreibt dorthin, wo ein Programm, das dieses oder ein anderes Projekt startet, ausführen kann, was geschrieben wird:"_a);
   std::set<std::string> ownWrites;
   for (const auto& [file, content] : FolderFiles(started_folders)) {
     auto was = besideBefore.find(file);

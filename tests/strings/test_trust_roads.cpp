@@ -334,7 +334,7 @@ TEST(TrustRoads, EveryRoadAsksWhatItShouldAndNoSiblingWritesWhereAStartRuns) {
            const auto asked = RunProject(s.root + "P.prj", ui::idYes);
            ASSERT_EQ(asked.size(), 1u) << "run " << run + 1;
            EXPECT_NE(asked[0].find("another account can change " + dir.substr(0, dir.size() - 1)), std::string::npos) << asked[0];
-           EXPECT_NE(asked[0].find("asked at every start"), std::string::npos) << asked[0];
+           EXPECT_NE(asked[0].find("cannot be checked and asks at every start"), std::string::npos) << asked[0];
          }
          EXPECT_EQ(s.started.size(), 2u);
        }},
