@@ -134,6 +134,9 @@ TEST(RelativeStarts, AScriptBesideTheProjectStartsFromADesignerAndACompiledProgr
   files::RemoveFile(files::SettingsDir() + "Trust.ini");
   const std::string maker = Fresh("rel_maker"), elsewhere = Fresh("rel_elsewhere");
   WriteTool(maker);
+  // The log is there from the start: which files a start reaches, and how a new one counts, is
+  // the rule's own matter, not where the start runs.
+  ASSERT_TRUE(files::WriteAllAtomic(maker + "log.txt", std::string()));
   const std::string file = SaveRelativeProject(maker);
   ASSERT_FALSE(file.empty());
   const std::string t = maker + "compilation_rel/";
@@ -146,21 +149,24 @@ TEST(RelativeStarts, AScriptBesideTheProjectStartsFromADesignerAndACompiledProgr
     w.setGeometry(0, 0, 1000, 700);
     w.show();
     w.SetFastMode(false);
+    w.activateWindow();
+    (void)QTest::qWaitForWindowActive(&w);  // best effort: the keys go to the window itself
     ASSERT_TRUE(w.Project().OpenProject(file));
+    w.ShowFrontPanel();
     EXPECT_EQ(files::CurrentDir(), maker) << "the project's folder is the current one after the open";
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(round);
       const std::size_t before = Lines(maker + "log.txt");
       ui.Answers = {ui::idYes};
       QTest::keyClick(&w, Qt::Key_F9);
-      ASSERT_TRUE(Running);
+      ASSERT_TRUE(Running) << (ui.Boxes.empty() ? std::string() : ui.Boxes.back().Text);
       for (int i = 0; i < 2000 && Lines(maker + "log.txt") < before + 2; ++i) QTest::qWait(5);
       EXPECT_GE(Lines(maker + "log.txt"), before + 2) << "the script started beside the project";
       EXPECT_FALSE(Exists(elsewhere + "log.txt"));
       EXPECT_TRUE(devnotes::RunNotes().empty()) << devnotes::RunText();
       QTest::keyClick(&w, Qt::Key_Escape);
       EXPECT_FALSE(Running);
-      EXPECT_EQ(ui.Boxes.size(), 1u) << "one question, at the first run";
+      EXPECT_EQ(ui.Boxes.size(), 1u) << "one question, at the first run: " << ui.Boxes.back().Text;
     }
     for (const auto& b : ui.Boxes) EXPECT_NE(b.Text.find("tool.sh"), std::string::npos) << b.Text;
 

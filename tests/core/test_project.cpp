@@ -390,6 +390,9 @@ TEST_F(ProjectTest, OpeningMakesTheProjectsFolderTheCurrentDirectory) {
   files::MakeDirs(elsewhere + sub);
   ASSERT_TRUE(project.SaveProject(elsewhere + sub + "Rel.prj"));
   ASSERT_TRUE(project.SaveProject(dir + "Abs.prj"));
+  // A library holds components without their panel's part: an empty one reads either way.
+  project.NewProject();
+  ASSERT_TRUE(project.SaveProject(dir + "Library.prj"));
   // A header, then a circuit section that ends before its first object.
   Write(dir + "broken.prj", ByteBuffer{2, 0, 0, 44, 0, tagInt8, 3});
   struct Case {
@@ -403,7 +406,7 @@ TEST_F(ProjectTest, OpeningMakesTheProjectsFolderTheCurrentDirectory) {
       {"relative with a folder", elsewhere, sub + "Rel.prj", false, true, elsewhere + sub, elsewhere + sub + "Rel.prj"},
       {"name without folder", elsewhere + sub, "Rel.prj", false, true, elsewhere + sub, elsewhere + sub + "Rel.prj"},
       {"fails part way", elsewhere, dir + "broken.prj", false, false, elsewhere, ""},
-      {"library read", elsewhere, dir + "Abs.prj", true, true, elsewhere, ""},
+      {"library read", elsewhere, dir + "Library.prj", true, true, elsewhere, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
