@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <random>
 
+#include <sys/stat.h>
+
 #include "core/BT_Makro.h"
 #include "core/Iobt.h"
 #include "core/Limits.h"
@@ -458,10 +460,27 @@ bool TProject::SaveProject(const std::string& path) {
   return true;
 }
 
+namespace {
+// "..", "." dropped where that names the same file (not through a folder link, whose ".."
+// leads elsewhere).
+std::string AbsoluteName(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  const std::string full = files::CurrentDir() + path;
+  const std::string plain = std::filesystem::path(full).lexically_normal().string();
+  struct stat a {}, b {};
+  if (plain != full && ::stat(AnsiToUtf8(full).c_str(), &a) == 0 && ::stat(AnsiToUtf8(plain).c_str(), &b) == 0 &&
+      a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+    return plain;
+  return full;
+}
+}  // namespace
+
 bool TProject::OpenProject(const std::string& path) {
   if (!AskSave()) return false;
-  // A name without folder is taken relative to the current directory, which stays as it is.
-  std::string full = files::FolderPart(path).empty() ? files::CurrentDir() + path : path;
+  // A relative name ("x.prj", "../b/x.prj" from the command line) is taken relative to the
+  // current directory and kept as a full name: the title, the recent files, the project's folder
+  // and every later save must not depend on where the program stands when they are used.
+  std::string full = AbsoluteName(path);
   ByteBuffer data;
   if (!CheckFile(full, OpenCaption(), data)) return false;
   const int version = FileVersion;
