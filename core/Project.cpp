@@ -20,6 +20,7 @@
 #include "core/Trust.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "platform/WorkingFolder.h"
 #include "platform/IniFile.h"
 #include "platform/Sha256.h"
 #include "platform/UiServices.h"
@@ -464,7 +465,8 @@ namespace {
 // "..", "." dropped where that names the same file (not through a folder link, whose ".."
 // leads elsewhere).
 std::string AbsoluteName(const std::string& path) {
-  if (path.empty() || path[0] == '/') return path;
+  const std::string native = files::NativeSeparators(path);
+  if (native.empty() || native[0] == '/') return path;
   const std::string full = files::CurrentDir() + path;
   const std::string plain = std::filesystem::path(full).lexically_normal().string();
   struct stat a {}, b {};
@@ -478,8 +480,8 @@ std::string AbsoluteName(const std::string& path) {
 bool TProject::OpenProject(const std::string& path) {
   if (!AskSave()) return false;
   // A relative name ("x.prj", "../b/x.prj" from the command line) is taken relative to the
-  // current directory and kept as a full name: the title, the recent files, the project's folder
-  // and every later save must not depend on where the program stands when they are used.
+  // current directory and kept as a full name: the current directory moves to the project's
+  // folder below, and the title, the recent files and every later save must not depend on it.
   std::string full = AbsoluteName(path);
   ByteBuffer data;
   if (!CheckFile(full, OpenCaption(), data)) return false;
@@ -495,9 +497,15 @@ bool TProject::OpenProject(const std::string& path) {
   const std::string unchangedBefore = unchanged_;
 
   Busy busy;
+  // The project's folder becomes the current directory and stays so after the open: a start
+  // that names its script beside the project ("/bin/sh tool.sh") runs it there, wherever the
+  // program was started from, and a compiled program runs in its own folder. A library read
+  // leaves it where it was.
+  const std::string cwdBefore = files::CurrentDir();
   NewProject();
   std::string folder = files::FolderPart(full);
   if (folder.size() > 1) folder.pop_back();
+  files::SetCurrentDir(folder);
   if (!ReadingBibo) ProjectFolder = folder;
   try {
     TReader r(data);
@@ -518,6 +526,7 @@ bool TProject::OpenProject(const std::string& path) {
     CompModMode = compMod;
     FileVersion = version;
     ProjectFolder = oldFolder;
+    files::SetCurrentDir(cwdBefore);
     SetProjectName(oldName);
     main_->TidyAllWires();
     main_->SelectAll(false);
@@ -527,6 +536,7 @@ bool TProject::OpenProject(const std::string& path) {
   }
   // The backup opens as an untitled copy: a save asks for a name, and the next run's backup
   // cannot overwrite what the user saved.
+  if (ReadingBibo) files::SetCurrentDir(cwdBefore);
   const bool backup = IsBackupFile(full);
   SetProjectName(backup ? std::string() : full);
   // What the user allowed for this file is for what it holds; the backup is another project.
