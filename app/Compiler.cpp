@@ -190,7 +190,14 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
   if (auto f = files::FindNoCase(files::SettingsDir(), "Colors.dat")) CopyFileLogged(*f, t + "Settings/Colors.dat");
   if (auto f = files::FindNoCase(files::SettingsDir(), "Speed.ini")) CopyFileLogged(*f, t + "Settings/Speed.ini");
   // This machine's device settings (serial ports, vendor folders ...) travel with the program.
-  if (auto f = files::FindNoCase(files::SettingsDir(), "Devices.ini")) CopyFileLogged(*f, t + "Settings/Devices.ini");
+  if (auto f = files::FindNoCase(files::SettingsDir(), "Devices.ini")) {
+    CopyFileLogged(*f, t + "Settings/Devices.ini");
+    // But not the adapters this machine's COM numbers met: on another machine every number
+    // would meet another unit and stay closed, and the compiled program's user has no
+    // Hardware... to take it. The compiled program keeps the adapter its first start meets.
+    TIniFile devices(t + "Settings/Devices.ini");
+    if (devices.SectionExists("COM identity")) devices.EraseSection("COM identity");
+  }
 
   AddLine(t + "comp.mod ... ");
   AppendToLine(project_.SaveCompMod(t + "comp.mod") ? "OK" : ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <random>
 
+#include <sys/stat.h>
+
 #include "core/BT_Makro.h"
 #include "core/Iobt.h"
 #include "core/Limits.h"
@@ -459,12 +461,28 @@ bool TProject::SaveProject(const std::string& path) {
   return true;
 }
 
+namespace {
+// "..", "." dropped where that names the same file (not through a folder link, whose ".."
+// leads elsewhere).
+std::string AbsoluteName(const std::string& path) {
+  const std::string native = files::NativeSeparators(path);
+  if (native.empty() || native[0] == '/') return path;
+  const std::string full = files::CurrentDir() + path;
+  const std::string plain = std::filesystem::path(full).lexically_normal().string();
+  struct stat a {}, b {};
+  if (plain != full && ::stat(AnsiToUtf8(full).c_str(), &a) == 0 && ::stat(AnsiToUtf8(plain).c_str(), &b) == 0 &&
+      a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+    return plain;
+  return full;
+}
+}  // namespace
+
 bool TProject::OpenProject(const std::string& path) {
   if (!AskSave()) return false;
-  // A relative name is taken relative to the current directory, and kept whole: the current
-  // directory moves to the project's folder below.
-  const std::string native = files::NativeSeparators(path);
-  std::string full = !native.empty() && native[0] == '/' ? path : files::CurrentDir() + path;
+  // A relative name ("x.prj", "../b/x.prj" from the command line) is taken relative to the
+  // current directory and kept as a full name: the current directory moves to the project's
+  // folder below, and the title, the recent files and every later save must not depend on it.
+  std::string full = AbsoluteName(path);
   ByteBuffer data;
   if (!CheckFile(full, OpenCaption(), data)) return false;
   const int version = FileVersion;

@@ -250,6 +250,40 @@ TEST(Compiler, TakesTheBoardsLibraryOnceAndNoDriver) {
   EXPECT_EQ(devices.ReadString("Vendor", "Folder", ""), t);
 }
 
+// The device settings travel with the compiled program, but not the adapters this machine's COM
+// numbers met: copied to another machine, the program would meet another unit under every name,
+// keep each line closed and send its user to a Hardware... it does not show. Its first start
+// there meets the adapter it keeps.
+TEST(Compiler, TakesTheComMapAlongButNotThisMachinesAdapters) {
+  ui::ScopedScriptedUi ui;
+  UsePrivateHome();
+  {
+    TIniFile own(files::SettingsDir() + "Devices.ini");
+    own.WriteString("COM", "COM9", "/dev/ttyUSB0");
+    own.WriteString("COM identity", "COM9", "/dev/ttyUSB0");
+    own.WriteString("COM identity", "COM9.Major", "188");
+    own.WriteString("COM identity", "COM9.Device", "0403:6001");
+    own.WriteString("COM identity", "COM9.Serial", "A9XK21");
+    own.WriteString("COM identity", "COM9.UsbPort", "1-1.3");
+    own.WriteString("LPT", "LPT1", "/dev/lp0");
+  }
+  const std::string src = Scratch("compile_identity_src");
+  ASSERT_TRUE(files::WriteAllAtomic(src + "prog", std::string("#!/bin/sh\nexit 0\n")));
+  TPanelDocument panel;
+  TProject project{&panel};
+  TCompileJob job(project, panel);
+  job.SourceProgram = src + "prog";
+  ui.Answers = {ui::idYes, ui::idYes};
+  const std::string t = Scratch("compile_identity_out") + "anlage/";
+  ASSERT_EQ(job.Compile(t, "anlage"), t + "anlage");
+  TIniFile carried(t + "Settings/Devices.ini");
+  EXPECT_EQ(carried.ReadString("COM", "COM9", ""), "/dev/ttyUSB0");
+  EXPECT_EQ(carried.ReadString("LPT", "LPT1", ""), "/dev/lp0");
+  EXPECT_FALSE(carried.SectionExists("COM identity"));
+  // The designer's own settings keep what its runs met.
+  EXPECT_EQ(TIniFile(files::SettingsDir() + "Devices.ini").ReadString("COM identity", "COM9.Serial", ""), "A9XK21");
+}
+
 // One board of each of seven families with a maker's library: every library goes beside the
 // program, whose device settings now name that folder, so none of them is left behind.
 TEST(Compiler, TakesTheLibraryOfEveryFamilyAlong) {

@@ -4,6 +4,7 @@
 // a run from the keys with the rate display; closing during a run; the front panel window
 // that always comes back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -30,10 +31,12 @@
 #include "core/Bibo.h"
 #include "core/Iobt.h"
 #include "core/Project.h"
+#include "core/Publics.h"
 #include "core/Registry.h"
 #include "core/RunControl.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
+#include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
@@ -346,6 +349,49 @@ TEST(MainWindowCommands, TheFrontPanelWindowAlwaysComesBack) {
   ASSERT_TRUE(w.Project().SaveProject(file));
   w.StartUp(TCommandLine{file, false});
   EXPECT_TRUE(w.FrontPanelVisible());
+  w.close();
+}
+
+// A project named on the command line by a relative name with a folder part, as a shell gives
+// it ("../Mes projets \xE9/x.prj"): the title, the recent files and the project's folder hold its
+// full name, so the recent file opens from a designer started elsewhere (from a desktop menu:
+// in the home folder) and a save writes the same file.
+TEST(MainWindowCommands, AProjectNamedRelativelyOnTheCommandLineKeepsItsFullName) {
+  LanguageIndex = 0;
+  FreshSettings();
+  ui::ScopedScriptedUi ui;
+  const std::string root = files::TempDir() + "relative_open/";
+  const std::string folder = root + "Mes projets \xE9/";
+  ASSERT_TRUE(files::MakeDirs(folder));
+  ASSERT_TRUE(files::MakeDirs(root + "shell"));
+  const std::string file = folder + "Z\xE4hler 1.prj";
+  int objects = 0;
+  {
+    TForm1 maker(false);
+    maker.StartUp(TCommandLine{});
+    maker.Project().MainPlatine().AddBauteil(CreateBauteil("TBTAnd"));
+    ASSERT_TRUE(maker.Project().SaveProject(file));
+    objects = maker.Project().MainPlatine().Count();
+    maker.close();
+  }
+  FreshSettings();
+  const std::string started = files::CurrentDir();
+  ASSERT_EQ(::chdir(AnsiToUtf8(root + "shell").c_str()), 0);
+  TForm1 w(false);
+  w.StartUp(TCommandLine{"../Mes projets \xE9/Z\xE4hler 1.prj", false});
+  ASSERT_EQ(::chdir(AnsiToUtf8(root).c_str()), 0);  // wherever the program stands later
+  EXPECT_EQ(w.Project().ProjectFile(), file);
+  EXPECT_EQ(w.Project().History()[0], file);
+  EXPECT_EQ(ProjectFolder, root + "Mes projets \xE9");
+  ui.Answers = {ui::idNo};
+  w.Project().NewProject();
+  w.Project().OpenHistory(1);
+  EXPECT_EQ(w.Project().ProjectFile(), file);
+  EXPECT_EQ(w.Project().MainPlatine().Count(), objects);
+  EXPECT_TRUE(ui.Boxes.empty()) << ui.Boxes.front().Text;
+  ASSERT_EQ(::chdir(AnsiToUtf8(started).c_str()), 0);
+  ui.Answers = {ui::idNo};
+  w.Project().NewProject();
   w.close();
 }
 
