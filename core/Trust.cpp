@@ -482,7 +482,8 @@ std::string OwnLines(const std::string& settings) {
   std::istringstream in(settings);
   for (std::string line; std::getline(in, line);)
     if (line.rfind("runs ", 0) != 0 && line.rfind("folder ", 0) != 0 && line.rfind("started folder ", 0) != 0 &&
-        line.rfind("cannot follow ", 0) != 0 && line.rfind("over ", 0) != 0)
+        line.rfind("cannot follow ", 0) != 0 && line.rfind("over ", 0) != 0 && line.rfind("tree ", 0) != 0 &&
+        line.rfind("others ", 0) != 0)
       out += line + "\n";
   return out;
 }
