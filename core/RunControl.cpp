@@ -210,7 +210,6 @@ void TRunController::StopSimulation() {
   if (main_.LineDisplay) main_.SetLineDisplay(false);  // the option itself stays for the next run
 
   main_.SimStop();
-  trust::RunStopped();
   main_.RunMode = false;
   host_.RepaintBoard();
   host_.ShowDesign();

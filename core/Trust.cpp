@@ -1,6 +1,12 @@
 #include "core/Trust.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -45,15 +51,6 @@ struct Held {
   // opened or saved, and those the user allowed since. Another object at the same place (a
   // macro deleted and its new version inserted there) is not the one that was allowed.
   std::unordered_set<const TBauteil*> vouched;
-  // The programs whose work a change may be (StartedProgramsWork): those started since the
-  // previous run of this project began (its programs may still be writing), counted by
-  // sys::StartsSoFar; `lastRun` is the count as the last run began.
-  std::uint64_t livesFrom = sys::StartsSoFar(), lastRun = sys::StartsSoFar();
-  // Remembered answers moved during the run, in order (each from, to), written at its stop.
-  std::vector<std::pair<std::string, std::string>> moved;
-  // The last run was a compiled program's: its moves go to its carried answer, never to the
-  // answers a user gave (a compiled program asks nobody, so it takes none of them).
-  bool compiled = false;
 };
 Held& H() {
   static Held* held = new Held;
@@ -61,14 +58,7 @@ Held& H() {
 }
 std::set<std::pair<const TBauteil*, std::string>>& gAllowedActs = H().allowedActs;
 
-// The folders the current project's program starts start (canonical, UTF-8), and the files it
-// lists to write: its own writes there are what the user allowed it, so they stay out of the
-// folder's digest (see Seal).
 std::set<std::string> gRunFolders;
-std::set<std::string> gOwnWrites;
-// While the project is being saved under another name: the file just written, which is the
-// project's own file as well (see CarryAllowances).
-std::string gSavedAs;
 std::string gProgramTree;
 
 std::string TrustFile() { return files::SettingsDir() + "Trust.ini"; }
@@ -138,36 +128,58 @@ std::string Lower(std::string text) {
   return text;
 }
 
-namespace {
-bool ActHash(const std::string& s) {
-  return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-}  // namespace
-
-std::string CompiledMovesText(const std::map<std::string, std::string>& moved) {
-  std::string line;
-  for (const auto& [from, to] : moved) line += (line.empty() ? "" : " ") + from + ">" + to;
-  return line;
+std::string NotesFile() {
+  if (const char* user = std::getenv("KELVANTO_USER_HOME"); user && *user)
+    return files::WithSlash(Utf8ToAnsi(user)) + "Settings/TrustNotes.ini";
+  return files::SettingsDir() + "TrustNotes.ini";
 }
 
-std::optional<std::map<std::string, std::string>> ReadCompiledMoves(const std::string& text,
-                                                                    const std::set<std::string>& maker) {
-  std::map<std::string, std::string> out;
-  if (text.empty()) return out;
-  std::set<std::string> to;
-  for (std::size_t at = 0;;) {
-    // One move for each act of the maker's answer at most, each "<from>><to>", one blank apart.
-    if (out.size() >= maker.size()) return std::nullopt;
-    const std::size_t end = text.find(' ', at);
-    const std::string move = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (move.size() != 64 + 1 + 64 || move[64] != '>') return std::nullopt;
-    const std::string from = move.substr(0, 64), now = move.substr(65);
-    if (!ActHash(from) || !ActHash(now) || !maker.count(from) || maker.count(now) || !to.insert(now).second ||
-        !out.emplace(from, now).second)
-      return std::nullopt;
-    if (end == std::string::npos) return out;
-    at = end + 1;
+// The files an allowed act runs and the trees it starts, with the folders their links lead to,
+// are noted for the user, each with the projects whose starts start it: no project writes there
+// unasked (InStartedFolder, NobodysOwn). A project's last Yes replaces what its earlier ones
+// noted. Copies of the program note and read at once: the file is changed under a lock, read
+// fresh inside it and replaced whole.
+void NoteStarted(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
+  const std::string owner = ProjectOwner(projectFile);
+  if (owner.empty()) return;
+  std::set<std::string> now;
+  for (const auto& a : actions) {
+    std::istringstream in(a.Settings);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("runs ", 0) == 0)
+        if (const std::size_t at = line.find(' ', 5); at != std::string::npos) now.insert(sha256::Hex(Canonical(line.substr(at + 1))));
   }
+  for (const std::string& tree : TreesOf(actions)) now.insert(FolderKey(tree));
+  const std::string file = NotesFile();
+  files::MakeDirs(files::FolderPart(file));
+  const int lock = ::open(AnsiToUtf8(file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (lock < 0) return;  // not noted: other projects are then not asked before writing there
+  while (::flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  TMemIniFile ini;
+  ini.SetText(ReadOwnFile(file));
+  bool changed = false;
+  for (const std::string& key : ini.ReadSection("Started")) {
+    std::istringstream in(ini.ReadString("Started", key, ""));
+    std::set<std::string> owners;
+    for (std::string o; in >> o;) owners.insert(o);
+    if (owners.count(owner) && !now.count(key)) {
+      owners.erase(owner);
+      std::string line;
+      for (const auto& o : owners) line += (line.empty() ? "" : " ") + o;
+      if (line.empty()) ini.DeleteKey("Started", key);
+      else ini.WriteString("Started", key, line);
+      changed = true;
+    }
+  }
+  for (const std::string& key : now) {
+    const std::string was = ini.ReadString("Started", key, "");
+    if ((" " + was + " ").find(" " + owner + " ") != std::string::npos) continue;
+    ini.WriteString("Started", key, was.empty() ? owner : was + " " + owner);
+    changed = true;
+  }
+  if (changed) WriteOwnFile(file, ini.GetText());
+  ::close(lock);
 }
 
 }  // namespace detail
@@ -217,206 +229,16 @@ std::set<std::string> RememberedUnder(const std::string& key) {
   return out;
 }
 
-// A compiled program's answer: what its maker allowed as the compile sealed it, and where its
-// started programs' own work has moved each act since.
-struct CompiledAnswer {
-  std::set<std::string> maker;
-  std::map<std::string, std::string> moved;
-};
-
-CompiledAnswer ReadCompiledAnswer(const TMemIniFile& ini) {
-  CompiledAnswer c;
-  std::istringstream in(ini.ReadString("Compiled", "Allowed", ""));
-  for (std::string h; in >> h;) c.maker.insert(h);
-  // A line that is not what the program wrote moves nothing: the maker's answer stands alone.
-  c.moved = ReadCompiledMoves(ini.ReadString("Compiled", "Moved", ""), c.maker).value_or(std::map<std::string, std::string>{});
-  return c;
-}
-
-// The maker's acts stay allowed as he sealed them (a folder the user set back is his answer
-// again), and each moved act as its programs left it.
+// A compiled program's answer: the acts its maker allowed as the compile collected them. (An
+// older version's "Moved" line beside it is left aside.)
 std::set<std::string> CompiledAllowances() {
-  CompiledAnswer c = ReadCompiledAnswer(TMemIniFile(TrustFile()));
-  for (const auto& m : c.moved) c.maker.insert(m.second);
-  return c.maker;
-}
-
-// The moves of a compiled program's run, into its own settings: the act of the maker's answer
-// each one started from now stands where it went.
-void WriteCompiledMoves() {
-  try {
-    TMemIniFile ini(TrustFile());
-    CompiledAnswer c = ReadCompiledAnswer(ini);
-    const auto before = c.moved;
-    for (const auto& [from, to] : H().moved) {
-      if (c.maker.count(from)) c.moved[from] = to;
-      else
-        for (auto& m : c.moved)
-          if (m.second == from) m.second = to;
-    }
-    std::erase_if(c.moved, [&](const auto& m) { return c.maker.count(m.second) > 0; });
-    if (c.moved == before) return;
-    if (c.moved.empty()) ini.DeleteKey("Compiled", "Moved");
-    else ini.WriteString("Compiled", "Moved", CompiledMovesText(c.moved));
-    ini.UpdateFile();
-  } catch (const EIniFileException&) {
-    // Not kept: the next run compares with the last moves written, or the maker's answer.
-  }
-}
-
-// The files an allowed act starts (its "runs" lines) are the project's: no other project may
-// change them unasked; and no project writes unasked in their folders (its "folder" lines). A
-// folder is started only while the answer for it stands: the project's last Yes replaces what
-// its earlier ones noted, and a folder that could not be checked was allowed for one start only.
-void NoteStartedFiles(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
-  const std::string owner = ProjectOwner(projectFile);
-  if (owner.empty()) return;
-  std::vector<std::string> paths, folders;
-  for (const auto& a : actions) {
-    std::istringstream in(a.Settings);
-    for (std::string line; std::getline(in, line);) {
-      if (line.rfind("runs ", 0) == 0)
-        if (const std::size_t at = line.find(' ', 5); at != std::string::npos) paths.push_back(line.substr(at + 1));
-      if (line.rfind("folder ", 0) == 0 && line.rfind("folder refused ", 0) != 0)
-        if (const std::size_t at = line.find(' ', 7); at != std::string::npos) folders.push_back(line.substr(at + 1));
-    }
-  }
-  try {
-    TMemIniFile ini(TrustFile());
-    std::set<std::string> noted, now;
-    for (const std::string& key : ini.ReadSection("Started"))
-      if (ini.ReadString("Started", key, "") == owner) noted.insert(key);
-    for (const auto& p : paths) now.insert(sha256::Hex(Canonical(p)));
-    for (const auto& f : folders) now.insert(FolderKey(Canonical(f)));
-    if (noted == now) return;
-    for (const std::string& key : noted) ini.DeleteKey("Started", key);
-    for (const std::string& key : now) ini.WriteString("Started", key, owner);
-    ini.UpdateFile();
-  } catch (const EIniFileException&) {
-    // Not noted: other projects are then not asked before writing these files.
-  }
-}
-
-// The allowance of the act keyWas (of owner, as the run or the memory holds it) moves to keyNow,
-// the same act sealed now, when all that differs is what the project's started programs wrote
-// (OwnWork); its record is kept anew. Else `culprit` names what changed otherwise ("" when
-// there is nothing to compare with: no record, or an act that cannot be checked now).
-// keyWas is "" for an act not allowed for the run (only remembered, as `was`).
-// The answers moved during the run, into the settings file.
-void WriteMoves() {
-  if (H().moved.empty()) return;
-  if (H().compiled) {
-    WriteCompiledMoves();
-    H().moved.clear();
-    return;
-  }
-  auto known = Remembered(gProjectFile);
-  bool any = false;
-  for (const auto& [from, to] : H().moved)
-    if (known.erase(from)) {
-      known.insert(to);
-      any = true;
-    }
-  H().moved.clear();
-  if (any) RememberUnder(ProjectKey(gProjectFile), known);
-}
-
-// `later`: during the run, the settings folder is written at its stop (WriteMoves, FlushKept).
-bool MoveToOwnWork(const TBauteil* owner, const std::string& keyWas, const std::string& was, const std::string& keyNow,
-                   const std::string& sealedNow, std::string& culprit, bool later = false) {
-  culprit.clear();
-  // What cannot be checked is asked at every run and never remembered; within the run its
-  // allowance follows what can be checked of it (the files the start names) as any other does.
-  if (Uncheckable(sealedNow) && !later) return false;
-  const std::string now = sha256::Hex(keyNow);
-  const auto kept = LoadKept(keyNow);
-  if (!kept || kept->act != was) return false;
-  const Kept sealed = KeptOf(now, sealedNow);
-  if (!OwnWork(*kept, sealed, sys::LivesSince(H().livesFrom), culprit)) return false;
-  if (!keyWas.empty() && gAllowedActs.erase({owner, keyWas})) gAllowedActs.insert({owner, keyNow});
-  H().moved.push_back({was, now});
-  if (!later) WriteMoves();
-  if (Uncheckable(sealedNow)) KeepForRun(keyNow, sealed);
-  else StoreKept(keyNow, sealed, later);
-  return true;
-}
-
-// What a start's act starts, as its component names it (its program and parameters), else as
-// its first "runs" line does.
-std::string ProgramOf(const std::string& sealed) {
-  std::istringstream in(sealed);
-  std::vector<std::string> lines;
-  for (std::string line; lines.size() < 4 && std::getline(in, line);) lines.push_back(line);
-  if (lines.size() == 4 && lines[0] == "program") return lines[2] + (lines[3].empty() ? "" : " " + lines[3]);
-  const std::size_t at = sealed.find("\nruns ");
-  if (at == std::string::npos) return std::string();
-  const std::size_t end = sealed.find('\n', at + 1), blank = sealed.find(' ', at + 6);
-  return blank == std::string::npos || blank > end ? std::string() : sealed.substr(blank + 1, end - blank - 1);
+  std::istringstream in(TMemIniFile(TrustFile()).ReadString("Compiled", "Allowed", ""));
+  std::set<std::string> out;
+  for (std::string h; in >> h;) out.insert(h);
+  return out;
 }
 
 }  // namespace
-
-namespace detail {
-
-bool StartedProgramsWork(const TBauteil& owner, const std::string& sealed) {
-  const std::string keyNow = KeyAt(&owner, sealed), id = Identity(keyNow);
-  std::string keyWas;
-  for (auto it = gAllowedActs.lower_bound({&owner, std::string()}); it != gAllowedActs.end() && it->first == &owner; ++it)
-    if (Identity(it->second) == id) keyWas = it->second;
-  // An act that was never allowed for the run is refused as before, whatever it is.
-  if (keyWas.empty()) return false;
-  std::string culprit;
-  if (MoveToOwnWork(&owner, keyWas, sha256::Hex(keyWas), keyNow, sealed, culprit, true)) return true;
-  // Refused where the run goes on: a box would hold every device until someone clicks it.
-  const std::string program = ProgramOf(sealed);
-  // A compiled program asks nobody: the start stays idle, at its next run as well.
-  const std::string next = H().compiled ? ByLanguage("es bleibt untätig"_a, "it stays idle", "il reste inactif"_a)
-                                        : ByLanguage("das Projekt fragt bei seinem nächsten Start"_a,
-                                                     "the project asks at its next run",
-                                                     "le projet demande à sa prochaine exécution"_a);
-  std::string text =
-      culprit.empty()
-          ? ByLanguage("nicht gestartet: was es erreicht, hat sich geändert und lässt sich nicht mehr prüfen; %2"_a,
-                       "not started: what it reaches changed and can no longer be checked; %2",
-                       "non lancé : ce qu'il atteint a changé et ne peut plus être vérifié ; %2"_a)
-          : ByLanguage("nicht gestartet: %1 hat sich geändert, nicht durch die Programme, die dieses Projekt gestartet "
-                       "hat; %2"_a,
-                       "not started: %1 changed, and not by the programs this project started; %2",
-                       "non lancé : %1 a changé, et pas par les programmes que ce projet a lancés ; %2"_a);
-  // The file's name last: it may hold anything.
-  if (const std::size_t at = text.find("%2"); at != std::string::npos) text.replace(at, 2, next);
-  if (const std::size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, Flat(culprit));
-  if (!program.empty()) text = Flat(program) + " " + text;
-  auto* io = dynamic_cast<const TIOBauteil*>(&owner);
-  devnotes::Add(io ? ComponentTitle(*io) : Label(owner), text);
-  return false;
-}
-
-}  // namespace detail
-
-void RunStopped() {
-  // What the run's programs wrote up to its end is theirs: the next run does not ask for it,
-  // even from another session of the program, which knows nothing of their lives.
-  std::vector<std::pair<const TBauteil*, std::string>> allowed(gAllowedActs.begin(), gAllowedActs.end());
-  for (const auto& [owner, keyWas] : allowed) {
-    if (!owner || keyWas.find("\nfolder ") == std::string::npos) continue;
-    // The folders sealed anew, and the files it names read again: a data file the start names
-    // (its log) may be its own output, but a changed program or script never is its work, and
-    // the next run asks for it (OwnWork).
-    std::string settings;
-    std::istringstream in(keyWas.substr(keyWas.find('\n') + 1));
-    for (std::string line; std::getline(in, line);) {
-      if (line.rfind("folder ", 0) == 0)
-        if (const std::size_t blank = line.find(' ', 7); blank != std::string::npos) line = "started folder " + line.substr(blank + 1);
-      settings += line + "\n";
-    }
-    const std::string sealed = Seal(RunsNow(settings)), keyNow = KeyAt(owner, sealed);
-    std::string culprit;
-    if (keyNow != keyWas) MoveToOwnWork(owner, keyWas, sha256::Hex(keyWas), keyNow, sealed, culprit, true);
-  }
-  WriteMoves();
-  FlushKept();
-}
 
 void SetProjectFile(const std::string& path) {
   // Another project: what the last run allowed was not allowed for it, and its objects are not
@@ -425,12 +247,6 @@ void SetProjectFile(const std::string& path) {
     gAllowedActs.clear();
     H().vouched.clear();
     gRunFolders.clear();
-    gOwnWrites.clear();
-    SealedEntries().clear();
-    WriteMoves();
-    ForgetKept();
-    // Programs another project started are not this one's.
-    H().livesFrom = H().lastRun = sys::StartsSoFar();
   }
   gProjectFile = path;
 }
@@ -457,8 +273,7 @@ void ObjectGone(const TBauteil* obj) noexcept {
 
 bool IsAllowed(const std::string& projectFile, const std::vector<TOutsideAction>& given) {
   if (given.empty()) return true;
-  std::vector<TOutsideAction> actions = given;
-  for (auto& a : actions) a.Settings = Seal(a.Settings);
+  const std::vector<TOutsideAction>& actions = given;
   // Allowed for the run going on (a compiled program's carried answer among them).
   if (std::all_of(actions.begin(), actions.end(), [](const TOutsideAction& a) {
         if (a.Owner) return gAllowedActs.count({a.Owner, ActionKey(a)}) > 0;
@@ -474,8 +289,7 @@ bool IsAllowed(const std::string& projectFile, const std::vector<TOutsideAction>
 
 void Remember(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
   auto known = Remembered(projectFile);
-  for (auto a : actions) {
-    a.Settings = Seal(a.Settings);
+  for (const auto& a : actions) {
     if (!Uncheckable(a.Settings)) known.insert(ActionHash(a));
     if (a.Owner) H().vouched.insert(a.Owner);
   }
@@ -486,59 +300,18 @@ std::string ProjectKeyOf(const std::string& projectFile) { return ProjectKey(pro
 
 namespace {
 
-// The files an act runs with their bytes and the folders it covers: a Save As carries an answer
+// The files an act runs with their bytes and the trees it starts: a Save As carries an answer
 // only to an act that reaches the same (a start naming a file beside the project reaches another
 // one once the project lies in another folder).
 bool SameReach(const std::string& was, const std::string& now) {
   auto reach = [](const std::string& settings) {
     std::set<std::string> out;
     std::istringstream in(settings);
-    for (std::string line; std::getline(in, line);) {
-      if (line.rfind("runs ", 0) == 0) out.insert(line);
-      else if (line.rfind("folder ", 0) == 0)
-        if (const std::size_t blank = line.find(' ', 7); blank != std::string::npos) out.insert("folder " + line.substr(blank + 1));
-    }
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("runs ", 0) == 0 || line.rfind("tree ", 0) == 0) out.insert(line);
     return out;
   };
   return reach(was) == reach(now);
-}
-
-// An act's record as the saved project sees it, for an act whose answer did not carry: what is
-// still true of the files it reached at the last Yes. Files it still names keep their digests;
-// the folders it still covers keep their entries, except that the file saved (now the project's
-// own) leaves them and the project file it was saved from (now a file like any other beside it)
-// enters as it lies now, as a Save As of an act still allowed records it. A folder it no longer
-// covers says nothing.
-Kept CarriedRecord(const Kept& old, const Kept& fresh, const std::string& projectWas, const std::string& savedFile) {
-  auto ownFiles = [](const std::string& project) {
-    if (project.empty()) return std::make_pair(std::string(), std::string());
-    const std::string file = Canonical(project);
-    std::string stem = file.substr(file.find_last_of('/') + 1);
-    if (const auto dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
-    return std::make_pair(file, Lower(file.substr(0, file.find_last_of('/') + 1) + stem + "_default.set"));
-  };
-  const auto left = ownFiles(savedFile), entered = ownFiles(projectWas);
-  Kept out;
-  out.act = old.act;
-  std::set<std::string> named;
-  for (const auto& [path, digest] : fresh.runs) named.insert(path);
-  for (const auto& r : old.runs)
-    if (named.count(r.first)) out.runs.push_back(r);
-  for (const KeptFolder& f : old.folders) {
-    const auto now = std::find_if(fresh.folders.begin(), fresh.folders.end(), [&](const KeptFolder& n) { return n.path == f.path; });
-    if (now == fresh.folders.end()) continue;
-    const std::string root = AnsiToUtf8(f.path), base = root == "/" ? root : root + "/";
-    auto is = [&](const std::string& name, const std::pair<std::string, std::string>& own) {
-      return !own.first.empty() && (base + name == own.first || Lower(base + name) == own.second);
-    };
-    KeptFolder kept{f.path, {}};
-    for (const auto& e : f.entries)
-      if (!is(e.first, left) && !is(e.first, entered)) kept.entries.push_back(e);
-    for (const auto& e : now->entries)
-      if (is(e.first, entered)) kept.entries.push_back(e);
-    out.folders.push_back(std::move(kept));
-  }
-  return out;
 }
 
 }  // namespace
@@ -547,39 +320,28 @@ void CarryAllowances(const std::string& keyBefore, const std::string& savedFile,
   auto before = RememberedUnder(keyBefore);
   if (before.empty()) return;
   // An object that was not the one allowed does not take over what was allowed at its place.
-  for (const auto& a : Collect(saved))
+  const std::vector<TOutsideAction> was = Collect(saved);
+  for (const auto& a : was)
     if (a.Owner && !H().vouched.count(a.Owner)) before.erase(ActionHash(a));
   auto known = Remembered(savedFile);
   known.insert(before.begin(), before.end());
-  // A program start covers the project's folder, and the saved file now lies there (and the old
-  // one counts, being no longer the project's own): an act still as it was allowed - the saved
-  // file left aside - is allowed as the saved project sees it.
-  const std::vector<TOutsideAction> was = [&] {
-    gSavedAs = Canonical(savedFile);
-    auto acts = Collect(saved);
-    gSavedAs.clear();
-    return acts;
-  }();
-  // What each act reached at the last Yes goes with its answer (so the next question names what
-  // changed, and a started program's work is told as its own); it is kept by the project's path.
+  // What each act ran at the last Yes goes with its answer (so the next question names what
+  // changed); it is kept by the project's path.
   std::vector<std::optional<Kept>> records;
   for (const TOutsideAction& a : was) records.push_back(a.Owner ? LoadKept(ActionKey(a)) : std::nullopt);
   const std::string projectBefore = gProjectFile;
   gProjectFile = savedFile;
   const std::vector<TOutsideAction> now = Collect(saved);
-  std::vector<std::pair<std::string, Kept>> carried;
   for (std::size_t i = 0; i < was.size() && i < now.size(); ++i) {
     if (Uncheckable(now[i].Settings) || was[i].Owner != now[i].Owner) continue;
     const bool allowed = before.count(ActionHash(was[i])) && SameReach(was[i].Settings, now[i].Settings);
     if (allowed) known.insert(ActionHash(now[i]));
-    if (!now[i].Owner || now[i].Settings.find("\nfolder ") == std::string::npos) continue;
-    // The files as they lie now are the ones allowed (the entries of this very seal).
-    Kept fresh = KeptOf(ActionHash(now[i]), now[i].Settings);
-    if (allowed) carried.push_back({ActionKey(now[i]), std::move(fresh)});
+    if (!now[i].Owner) continue;
+    if (allowed && now[i].Settings.find("\nruns ") != std::string::npos)
+      StoreKept(ActionKey(now[i]), KeptOf(ActionHash(now[i]), now[i].Settings));
     else if (records[i] && before.count(records[i]->act))
-      carried.push_back({ActionKey(now[i]), CarriedRecord(*records[i], fresh, projectBefore, savedFile)});
+      StoreKept(ActionKey(now[i]), *records[i]);
   }
-  for (const auto& [key, kept] : carried) StoreKept(key, kept);
   gProjectFile = projectBefore;
   RememberUnder(ProjectKey(savedFile), known);
 }
@@ -614,15 +376,18 @@ namespace {
 std::string UncheckedWords(const std::vector<TOutsideAction>& actions) {
   if (std::none_of(actions.begin(), actions.end(), [](const TOutsideAction& a) { return a.Settings.rfind("program", 0) == 0; }))
     return {};
-  return ByLanguage("Gepr\xFC""ft werden die gestarteten Programme, die Dateien, die ihre Parameter nennen, und deren "
-                    "Ordner. Was ein gestartetes Programm von sich aus liest oder startet, wird nicht gepr\xFC""ft: Mit Ja "
-                    "vertrauen Sie ihm wie einem Start im Terminal.",
-                    "Checked are the started programs, the files their parameters name and those files' folders. What a "
-                    "started program reads or runs by itself is not checked: Yes trusts it as running it from a terminal "
-                    "would.",
-                    "Sont v\xE9rifi\xE9s les programmes lanc\xE9s, les fichiers que leurs param\xE8tres nomment et leurs "
-                    "dossiers. Ce qu'un programme lanc\xE9 lit ou ex\xE9""cute de lui-m\xEAme n'est pas v\xE9rifi\xE9 : "
-                    "Oui lui fait confiance comme un lancement depuis un terminal.") +
+  return ByLanguage("Gepr\xFC""ft werden die Bytes der gestarteten Programme, der Skripte, die sie ausf\xFC""hren, und der "
+                    "Dateien ihrer Parameter, die Code sind: Eine \xC4nderung dort fragt erneut. Nicht gepr\xFC""ft wird, was "
+                    "ein gestartetes Programm von sich aus liest oder startet, und was Ihre anderen Programme schreiben: Mit "
+                    "Ja vertrauen Sie ihm wie einem Start im Terminal.",
+                    "Checked are the bytes of the started programs, of the scripts they run and of the files their "
+                    "parameters name that are code: a change there asks again. Not checked is what a started program "
+                    "reads or runs by itself, and what your other programs write: Yes trusts it as running it from a "
+                    "terminal would.",
+                    "Sont v\xE9rifi\xE9s les octets des programmes lanc\xE9s, des scripts qu'ils ex\xE9""cutent et des "
+                    "fichiers de code que nomment leurs param\xE8tres : un changement l\xE0 redemande. Ne sont pas "
+                    "v\xE9rifi\xE9s ce qu'un programme lanc\xE9 lit ou ex\xE9""cute de lui-m\xEAme, ni ce qu'\xE9""crivent "
+                    "vos autres programmes : Oui lui fait confiance comme un lancement depuis un terminal.") +
          "\r\r";
 }
 }  // namespace
@@ -633,14 +398,12 @@ std::string QuestionText(const std::vector<TOutsideAction>& given) {
   std::vector<TOutsideAction> actions = given;
   bool everyStart = false;
   for (TOutsideAction& a : actions) {
-    const std::string sealed = Seal(a.Settings);
-    if (Uncheckable(sealed)) everyStart = true;
-    const std::string key = KeyAt(a.Owner, sealed);
+    if (Uncheckable(a.Settings)) everyStart = true;
+    const std::string key = ActionKey(a);
     if (!a.Owner) continue;
     const auto kept = LoadKept(key);
     if (!kept || kept->act == sha256::Hex(key)) continue;
-    // What the project's own started programs wrote is not news to the user.
-    const auto changed = ChangedByOthers(*kept, KeptOf(sha256::Hex(key), sealed), sys::LivesSince(H().livesFrom));
+    const auto changed = ChangedSince(*kept, KeptOf(sha256::Hex(key), a.Settings));
     if (changed.empty()) continue;
     constexpr std::size_t kNamed = 5;
     std::string list;
@@ -673,10 +436,18 @@ bool AllowUserAct(const std::string& scope, const std::vector<TOutsideAction>& a
 }
 
 bool Allow(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
-  if (IsAllowed(projectFile, actions)) return true;
   const std::string caption = ByLanguage("Projekt vertrauen?", "Trust this project?", "Faire confiance au projet ?");
+  if (IsAllowed(projectFile, actions)) {
+    NoteStarted(projectFile, actions);
+    return true;
+  }
   if (ui::Ui().MessageBox(caption, QuestionText(actions), ui::Buttons::YesNo, ui::Icon::Warning) != ui::idYes) return false;
   Remember(projectFile, actions);
+  // What each act runs as the user allowed it, so that a question asked again names what changed.
+  for (const auto& a : actions)
+    if (a.Owner && !Uncheckable(a.Settings) && a.Settings.find("\nruns ") != std::string::npos)
+      StoreKept(ActionKey(a), KeptOf(ActionHash(a), a.Settings));
+  NoteStarted(projectFile, actions);
   return true;
 }
 
@@ -702,39 +473,20 @@ void SayOnTerminal(const std::string& line) {
 
 bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled, const std::vector<TOutsideAction>& extra) {
   SetProjectFile(projectFile);
-  // A run that ended without its stop (abandoned) leaves its moves to be written now, where the
-  // mode it ran in keeps them.
-  WriteMoves();
-  FlushKept();
-  H().compiled = compiled;
-  H().livesFrom = H().lastRun;
-  H().lastRun = sys::StartsSoFar();
   gProgramTree = compiled ? ProgramTreeOf(projectFile) : std::string();
   gKeptIdle.clear();
   std::vector<TOutsideAction> actions;
   std::vector<TBauteil*> all;
   Gather(top, actions, all);
   for (TOutsideAction a : extra) {
-    SealAction(a);
+    Describe(a);
     actions.push_back(std::move(a));
   }
   gAllowedActs.clear();
   for (TBauteil* o : all) o->OutsideIdle = false;
   if (compiled) {
-    // The maker's answer travels with the program, moved where its started programs' own work
-    // took an act (RunStopped); nothing else is asked or allowed.
-    auto carried = CompiledAllowances();
-    // What the last run's programs wrote after its stop is theirs as well, as in the designer;
-    // an act changed by anyone else stays idle, naming what changed.
-    std::map<std::string, std::string> changedBy;
-    for (const auto& a : actions) {
-      if (!a.Owner || carried.count(ActionHash(a)) || Uncheckable(a.Settings)) continue;
-      const auto kept = LoadKept(ActionKey(a));
-      if (!kept || !carried.count(kept->act)) continue;
-      std::string culprit;
-      if (MoveToOwnWork(a.Owner, std::string(), kept->act, ActionKey(a), a.Settings, culprit)) carried.insert(ActionHash(a));
-      else if (!culprit.empty()) changedBy[ActionHash(a)] = culprit;
-    }
+    // The maker's answer travels with the program; nothing else is asked or allowed.
+    const auto carried = CompiledAllowances();
     bool every = true;
     for (const auto& a : actions)
       if (!carried.count(ActionHash(a))) every = false;
@@ -746,11 +498,11 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
     // An owner with one act refused is idle for all of them.
     for (const auto& a : actions)
       if (a.Owner && a.Owner->OutsideIdle) gAllowedActs.erase({a.Owner, ActionKey(a)});
-    // What a started program writes beside its files during the run is its own work here too
-    // (the records stay in memory until the stop, in the program's own settings folder).
+    // Its maker's Yes goes with it: what its starts start is noted for the user at each run.
+    std::vector<TOutsideAction> acting;
     for (const auto& a : actions)
-      if (a.Owner && !a.Owner->OutsideIdle && !Uncheckable(a.Settings) && a.Settings.find("\nfolder ") != std::string::npos)
-        StoreKept(ActionKey(a), KeptOf(ActionHash(a), a.Settings), true);
+      if (a.Owner && !a.Owner->OutsideIdle) acting.push_back(a);
+    NoteStarted(projectFile, acting);
     // Nobody is asked here, so nothing is kept idle without a word: each act is said on the
     // terminal as it was seen, and an idle one goes into the run's notes as well.
     for (const auto& a : actions) {
@@ -772,38 +524,19 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
                            "has changed since)",
                            "reste inactif : non autorisé ainsi à la compilation (refusé, ou un fichier ou un dossier "
                            "qu'il lance a changé depuis)"_a);
-      if (const auto by = changedBy.find(ActionHash(a)); by != changedBy.end()) {
-        why = ByLanguage("bleibt untätig: %1 hat sich geändert, nicht durch die Programme, die dieses Programm gestartet "
-                         "hat"_a,
-                         "stays idle: %1 changed, and not by the programs this program started",
-                         "reste inactif : %1 a changé, et pas par les programmes que ce programme a lancés"_a);
-        why.replace(why.find("%1"), 2, Flat(by->second));
-      }
+      // Code changed since the compile is named.
+      if (const auto kept = a.Owner ? LoadKept(ActionKey(a)) : std::nullopt; kept && carried.count(kept->act))
+        if (const auto changed = ChangedSince(*kept, KeptOf(ActionHash(a), a.Settings)); !changed.empty()) {
+          why = ByLanguage("bleibt untätig: %1 hat sich geändert, seit es compiliert wurde"_a,
+                           "stays idle: %1 changed since it was compiled", "reste inactif : %1 a changé depuis la compilation"_a);
+          why.replace(why.find("%1"), 2, Flat(changed.front()));
+        }
       SayOnTerminal(why + (who.empty() ? "" : " [" + who + "]") + ": " + a.What);
       gKeptIdle.push_back({who, why + ": " + a.What});
     }
     return every;
   }
-  // What the project's earlier runs' programs wrote since is theirs: a remembered answer moves
-  // to the acts as they are now before anything is asked.
-  if (const auto known = Remembered(projectFile); !known.empty())
-    for (const auto& a : actions) {
-      if (!a.Owner || !H().vouched.count(a.Owner) || Uncheckable(a.Settings) || known.count(ActionHash(a))) continue;
-      const auto kept = LoadKept(ActionKey(a));
-      if (!kept || !known.count(kept->act)) continue;
-      std::string culprit;
-      MoveToOwnWork(a.Owner, std::string(), kept->act, ActionKey(a), a.Settings, culprit);
-    }
   const bool allowed = Allow(projectFile, actions);
-  if (allowed) NoteStartedFiles(projectFile, actions);
-  // Each allowed act's files as they are now, so that a change is told by name and a started
-  // program's own work by its time.
-  if (allowed)
-    for (const auto& a : actions)
-      if (a.Owner && a.Settings.find("\nfolder ") != std::string::npos) {
-        if (Uncheckable(a.Settings)) KeepForRun(ActionKey(a), KeptOf(ActionHash(a), a.Settings));
-        else StoreKept(ActionKey(a), KeptOf(ActionHash(a), a.Settings));
-      }
   for (const auto& a : actions) {
     if (!a.Owner) continue;
     if (allowed) gAllowedActs.insert({a.Owner, ActionKey(a)});
@@ -835,8 +568,7 @@ bool WriteCompiledAllowances(const std::string& trustFile, const std::vector<TOu
 namespace {
 
 // An act's lines as the carried answer compares them: the files it runs with their bytes'
-// digests, the folders it starts (by path; their digests are taken in the compiled folder) and
-// every other line in order.
+// digests, the trees it starts and every other line in order.
 struct ActLines {
   std::vector<std::string> rest;
   std::set<std::string> runs;
@@ -848,8 +580,7 @@ ActLines LinesOf(const std::string& settings) {
   std::istringstream in(settings);
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("runs ", 0) == 0) out.runs.insert(line);
-    else if (line.rfind("folder ", 0) == 0 && line.find(' ', 7) != std::string::npos)
-      out.folders.insert(AnsiToUtf8(line.substr(line.find(' ', 7) + 1)));
+    else if (line.rfind("tree ", 0) == 0) out.folders.insert(AnsiToUtf8(line.substr(5)));
     else out.rest.push_back(line);
   }
   return out;
@@ -875,10 +606,10 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, const std::string& programFolder,
                              const std::vector<TOutsideAction>& allowed, const std::set<std::string>& copies) {
   // The acts as the compiled program lists them: its project is its "comp.mod", its folder its
-  // own, sealed as that folder is now that the compile has written every file there.
+  // own, as that folder is now that the compile has written every file there.
   const std::string folder = files::WithSlash(programFolder);
   const std::string projectBefore = gProjectFile, treeBefore = gProgramTree;
-  const auto runFoldersBefore = gRunFolders, ownWritesBefore = gOwnWrites;
+  const auto runFoldersBefore = gRunFolders;
   gProjectFile = folder + "comp.mod";
   gProgramTree = ProgramTreeOf(gProjectFile);
   std::vector<TOutsideAction> there;
@@ -888,7 +619,6 @@ bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, cons
   gProjectFile = projectBefore;
   gProgramTree = treeBefore;
   gRunFolders = runFoldersBefore;
-  gOwnWrites = ownWritesBefore;
 
   std::vector<TOutsideAction> carried;
   for (const TOutsideAction& a : there) {
@@ -898,6 +628,10 @@ bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, cons
     });
     if (!allowedSo) continue;
     carried.push_back(a);
+    // What it runs, so that the program names what changed when it keeps the act idle.
+    if (a.Owner && a.Settings.find("\nruns ") != std::string::npos)
+      StoreKept(KeyAt(a.Owner, a.Settings), KeptOf(sha256::Hex(KeyAt(a.Owner, a.Settings)), a.Settings),
+                KeptFile(KeyAt(a.Owner, a.Settings), folder + "Settings/", folder + "comp.mod"));
     // The program finds the files it took along beside itself: an act naming one is allowed
     // under that name too.
     TOutsideAction moved = a;

@@ -70,31 +70,26 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
 // run start calls it once its collection is open).
 void NoteKeptIdle();
 
-// The run has stopped: what the programs it started wrote in the folders their starts cover is
-// their own work, and the next run does not ask for it (see StartedProgramsWork).
-void RunStopped();
-
-// True when the last ApplyBeforeRun listed this act of this object and it was allowed (or it
-// differs from that only by what the project's started programs wrote while they ran: the
-// allowance moves to it; a start refused otherwise is one of the run's notes). Every
+// True when the last ApplyBeforeRun listed this act of this object and it was allowed (an
+// allowed start whose code changed since is refused, as one of the run's notes). Every
 // allowance, remembered or for the run, is for the object that acts at its place in the project
 // (the macros on the way down and its class and number there), never for whichever object has
 // the same settings or label.
 bool MayAct(const TBauteil& owner, const std::string& settings);
 
-// The part of a program start's settings for what it starts: the program (a bare name as the
-// search path finds it) and every file its parameters name, in a word of one too (a script its
-// interpreter runs: "/bin/sh tool.sh", "-c \". ./tool.sh\""), one line each with their bytes'
-// hash, then the folders whose whole trees it may read: the project's folder, each named file's
-// folder and each folder a parameter names. Names are read after "~", "$VAR" and "${VAR}" with
-// the environment the started program gets; a parameter whose names cannot be followed so (a
+// The part of a program start's settings for what it starts: the code it runs - the program (a
+// bare name as the search path finds it), the script its interpreter runs ("/bin/sh tool.sh",
+// "-c \". ./tool.sh\"") and every executable file its parameters name - one line each with
+// their bytes' hash, so that changed code is another act; then the trees it may read, never
+// digested: each named file's folder, each folder a parameter names, and the project's folder
+// when one of them lies there or the program runs there (never the home folder, the root, a
+// temporary folder or a system folder). Names are read after "~", "$VAR" and "${VAR}" with the
+// environment the started program gets; a parameter whose names cannot be followed so (a
 // wildcard, quotes or a backslash inside a word, a command's output, a change of folder,
-// variables set on the way, code chosen by name) adds a line saying why. Before the question
-// and before each start, the act holds the trees' digest, so a changed script or tree is
-// another act. A file larger than the read limit, a tree beyond its bounds or names it cannot
-// follow cannot be checked: such a start asks at every run and says why. Once allowed, these
-// trees are started: no project writes there unasked, and another project's started files
-// count as outside for every project.
+// variables set on the way, code chosen by name) adds a line saying why, as does code or a tree
+// another account can change. Such a start, and one whose code is larger than the read limit,
+// cannot be checked: it asks at every run and says why. Once allowed, the trees (and where
+// their folder links lead) are noted for the user: no project writes there unasked.
 std::string StartedFiles(const std::string& program, const std::string& parameters);
 
 // The lines of the commonest acts, the same for the question and for the check before the act:
@@ -134,12 +129,10 @@ bool MayContact(const TBauteil& owner, const std::string& host, int port);
 bool WriteCompiledAllowances(const std::string& trustFile, const std::vector<TOutsideAction>& allowed);
 // The same, written by the compile once every file of the program in programFolder is there:
 // each act of the board as the compiled program will list it (its project its "comp.mod", the
-// maker's project folder so its own folder), sealed there, carried when the maker allowed the
-// act of the same component as his project lists it - the same lines, every file it runs with
-// the same bytes, and no folder beyond his act's and the program's own. `copies` are the files
-// the compile took along: an act naming one is carried under its name in the program's folder
-// too. The program's own folder counts in no folder digest: whoever could change a file there
-// could change the program.
+// maker's project folder so its own folder), carried when the maker allowed the act of the
+// same component as his project lists it - the same lines, every file it runs with the same
+// bytes, and no tree beyond his act's and the program's own. `copies` are the files the compile
+// took along: an act naming one is carried under its name in the program's folder too.
 bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, const std::string& programFolder,
                              const std::vector<TOutsideAction>& allowed, const std::set<std::string>& copies);
 

@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "core/BT_Makro.h"
+#include "core/ComponentTitle.h"
+#include "core/Iobt.h"
 #include "core/Schaltung.h"
 #include "core/Shipped.h"
 #include "core/Translator.h"
 #include "core/Trust.h"
 #include "core/TrustDetail.h"
 #include "platform/Ansi.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/LoopbackPeer.h"
 
@@ -49,10 +52,42 @@ std::vector<TOutsideAction> Collect(TPlatine& board) {
   return out;
 }
 
+namespace {
+// An allowed act of owner that differs from the one allowed only by what it runs is refused where
+// the run goes on (a box would hold every device until someone clicks it): a run note names what
+// changed; the next run asks.
+void NoteRefused(const TBauteil& owner, const std::string& settings) {
+  const std::string id = Identity(KeyAt(&owner, settings));
+  std::string keyWas;
+  for (auto it = gAllowedActs.lower_bound({&owner, std::string()}); it != gAllowedActs.end() && it->first == &owner; ++it)
+    if (Identity(it->second) == id) keyWas = it->second;
+  if (keyWas.empty()) return;
+  std::string changed;
+  for (const std::string& f : ChangedSince(KeptOf({}, keyWas), KeptOf({}, settings))) changed += (changed.empty() ? "" : ", ") + Flat(f);
+  // A compiled program asks nobody: the start stays idle, at its next run as well.
+  const std::string next = gProgramTree.empty() ? ByLanguage("das Projekt fragt bei seinem nächsten Start"_a,
+                                                             "the project asks at its next run",
+                                                             "le projet demande à sa prochaine exécution"_a)
+                                                : ByLanguage("es bleibt untätig"_a, "it stays idle", "il reste inactif"_a);
+  std::string text = changed.empty()
+                         ? ByLanguage("nicht gestartet: was es startet, hat sich geändert und lässt sich nicht mehr prüfen; "_a,
+                                      "not started: what it starts changed and can no longer be checked; ",
+                                      "non lancé : ce qu'il lance a changé et ne peut plus être vérifié ; "_a) +
+                               next
+                         : ByLanguage("nicht gestartet: geändert, seit Sie es zugelassen haben: "_a,
+                                      "not started: changed since you allowed it: ",
+                                      "non lancé : modifié depuis votre autorisation : "_a) +
+                               changed + "; " + next;
+  auto* io = dynamic_cast<const TIOBauteil*>(&owner);
+  devnotes::Add(io ? ComponentTitle(*io) : Label(owner), text);
+}
+}  // namespace
+
 bool MayAct(const TBauteil& owner, const std::string& settings) {
   if (owner.OutsideIdle) return false;
-  const std::string sealed = Seal(settings);
-  return gAllowedActs.count({&owner, KeyAt(&owner, sealed)}) > 0 || StartedProgramsWork(owner, sealed);
+  if (gAllowedActs.count({&owner, KeyAt(&owner, settings)}) > 0) return true;
+  NoteRefused(owner, settings);
+  return false;
 }
 
 namespace {
@@ -86,7 +121,7 @@ TOutsideAction WriteAction(const std::string& target) {
   TOutsideAction a = FileAction("schreibt in:"_a, "write", target);
   // Another act than a write elsewhere: one allowed before the folder was started covers it not.
   if (const std::string real = a.Settings.substr(6); !real.empty() && real[0] == '/' && InStartedFolder(AnsiToUtf8(real))) {
-    a = FileAction("schreibt in den Ordner eines Programms, das dieses oder ein anderes Projekt startet:", "write", target);
+    a = FileAction("schreibt dorthin, wo ein Programm, das dieses oder ein anderes Projekt startet, ausführen kann, was geschrieben wird:"_a, "write", target);
     a.Settings += "\nin a started folder";
   }
   return a;

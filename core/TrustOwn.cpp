@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
+#include <sstream>
 #include <vector>
 
 #include "core/Publics.h"
@@ -73,7 +74,7 @@ TMemIniFile& Cached(IniCache& c, const std::string& path) {
   return c.ini;
 }
 
-IniCache gTrustIni, gDevicesIni;
+IniCache gNotesIni, gDevicesIni;
 
 bool EndsWithNoCase(const std::string& text, const std::string& tail) {
   if (text.size() < tail.size()) return false;
@@ -111,8 +112,11 @@ bool NobodysOwn(const std::string& p) {
     const std::string ownSet = own.substr(0, own.find_last_of('/') + 1) + stem + "_default.set";
     if (Lower(p) != Lower(ownSet)) return true;
   }
-  const std::string starter = Cached(gTrustIni, TrustFile()).ReadString("Started", sha256::Hex(p), "");
-  return !starter.empty() && starter != ProjectOwner(gProjectFile);
+  std::istringstream starters(Cached(gNotesIni, NotesFile()).ReadString("Started", sha256::Hex(p), ""));
+  const std::string owner = ProjectOwner(gProjectFile);
+  for (std::string starter; starters >> starter;)
+    if (starter != owner) return true;
+  return false;
 }
 
 }  // namespace
@@ -150,7 +154,7 @@ bool InStartedFolder(const std::string& path) {
       continue;
     }
     if (gRunFolders.count(folder)) return true;
-    if (!Cached(gTrustIni, TrustFile()).ReadString("Started", FolderKey(folder), "").empty()) return true;
+    if (!Cached(gNotesIni, NotesFile()).ReadString("Started", FolderKey(folder), "").empty()) return true;
     if (folder == "/") return false;
   }
 }

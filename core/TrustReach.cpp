@@ -1,5 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,9 +26,10 @@
 #include "platform/ProgramStart.h"
 #include "platform/Sha256.h"
 
-// What a program start reaches: the files and folders it starts, read from its parameters as
-// the started shell reads them, and their digests, so that a changed script or tree is another
-// act.
+// What a program start reaches: the code it runs (its program, an interpreter's script, every
+// executable file its parameters name), read from its parameters as the started shell reads
+// them, with their bytes' digests, so that changed code is another act; and the trees it starts,
+// which are noted, never digested.
 
 namespace trust {
 
@@ -34,17 +37,9 @@ using namespace detail;
 
 namespace {
 
-// A file or folder that cannot be checked (larger than the bounds, unreadable): its act is
-// never taken from memory and asks at every run.
+// A code file that cannot be checked (larger than the read limit, unreadable): its act is never
+// taken from memory and asks at every run.
 constexpr const char* kRefused = "refused";
-// What a folder's digest reads at most: its entries (in a folder the user cannot change, the
-// entries examined) and the bytes of its files.
-constexpr std::size_t kMaxFolderEntries = 1024;
-constexpr std::size_t kMaxSystemFolderVisits = 16384;
-constexpr std::uint64_t kMaxFolderBytes = 64u << 20;
-constexpr std::size_t kMaxFolderDepth = 32;
-
-// ---- what a started program reads beside itself --------------------------------------------
 
 // A file seen unchanged since its bytes were hashed: same inode, size and both times, the times
 // older than the file system's clock tick was when it was read (a change within that tick would
@@ -107,178 +102,111 @@ std::string ContentDigest(const std::string& utf8Path, std::uint64_t limit) {
   return hex;
 }
 
-// The user can change it: his own (he may change its mode too), or writable for him.
-bool Changeable(const struct stat& st, const std::string& utf8Path) {
-  return st.st_uid == ::geteuid() || ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && ::access(utf8Path.c_str(), W_OK) == 0);
-}
-
-// Root's and writable by nobody else: what lies there changes with its owner, not with what a
-// project writes, and the system's own tree (its programs, their interpreters) is not read
-// whole before every start even by root.
-bool Root(const struct stat& st) { return st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0; }
-bool SystemFolder(const struct stat& st, const std::string& folder) {
-  if (!Root(st)) return false;
-  if (folder == "/") return true;
-  for (const char* tree : {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32", "/etc"})
-    if (folder == tree || Below(folder, tree)) return true;
+// Root's and writable by nobody else, and for root himself one of the system's own trees: it
+// changes with the system, not with what a project writes, so it is no tree a start starts (a
+// system program's folder).
+bool SystemFolder(const std::string& utf8) {
+  struct stat st {};
+  if (::stat(utf8.c_str(), &st) != 0 || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return false;
+  if (::geteuid() != 0) return true;
+  for (const char* tree : {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32", "/etc", "/opt"})
+    if (utf8 == tree || Below(utf8, tree)) return true;
   return false;
 }
 
-// What a program started from a folder may read below it (a script it sources from a sub-folder
-// or from a folder a link leads to, a module it imports): the whole tree, every level, each
-// entry by its path there, kind and mode, a link's text and, for what reaches a file, its size
-// and bytes. Left out are the files the project lists to write (its own doing, which the user
-// allowed it) and the project's own file and values file, which the program writes when the
-// user saves or a run stops. Another account's files count like the
-// user's (that account can change them); only in the system's own folders do the root's files
-// not count (they change with the system, not with a project). kRefused beyond the bounds, and
-// in `why` which bound: "entries N", "bytes N", "depth N" or "unreadable".
-std::string FolderDigest(const std::string& root, std::string& why, std::vector<std::string>* entries = nullptr) {
-  if (!gProgramTree.empty() && (root == gProgramTree || Below(root, gProgramTree))) return "program";
-  struct stat rst {};
-  if (::stat(root.c_str(), &rst) != 0 || !S_ISDIR(rst.st_mode)) return "-";
-  // The tree is walked whole before any file is read: one beyond the bounds reads nothing.
-  std::vector<std::string> lines;
-  std::vector<std::pair<std::size_t, std::string>> toRead;  // the line a file's bytes end, the file
-  std::size_t counted = 0, visits = 0;
-  std::uint64_t bytes = 0;
-  std::set<std::pair<dev_t, ino_t>> walked{{rst.st_dev, rst.st_ino}};
-  // What the program itself writes for the project being checked - its project file when the
-  // user saves, its values file when a run stops - is its doing, not the started program's.
-  // Every other project, macro or values file counts: a script may read any of them as code.
-  const std::string ownProject = gProjectFile.empty() ? std::string() : Canonical(gProjectFile);
-  std::string ownValues;
-  if (!ownProject.empty()) {
-    std::string stem = ownProject.substr(ownProject.find_last_of('/') + 1);
-    if (const auto dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
-    ownValues = Lower(ownProject.substr(0, ownProject.find_last_of('/') + 1) + stem + "_default.set");
-  }
-  // Folders still to read: their path and their path below the root (as the digest names them).
-  std::vector<std::pair<std::string, std::string>> todo{{root, std::string()}};
-  while (!todo.empty()) {
-    const auto [folder, below] = todo.back();
-    todo.pop_back();
-    struct stat fst {};
-    if (::stat(folder.c_str(), &fst) != 0 || !S_ISDIR(fst.st_mode)) continue;
-    const bool system = SystemFolder(fst, folder);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) {
-      why = "unreadable";
-      return kRefused;
-    }
-    std::vector<std::string> names;
-    bool over = false;
-    while (const dirent* e = ::readdir(dir)) {
-      const std::string name = e->d_name;
-      if (name == "." || name == "..") continue;
-      if (++visits > kMaxSystemFolderVisits || (!system && names.size() >= kMaxFolderEntries)) {
-        over = true;
-        break;
-      }
-      names.push_back(name);
-    }
-    ::closedir(dir);
-    if (over) {
-      why = "entries " + std::to_string(system ? kMaxSystemFolderVisits : kMaxFolderEntries);
-      return kRefused;
-    }
-    std::sort(names.begin(), names.end());
-    const std::string base = folder == "/" ? folder : folder + "/";
-    std::vector<std::pair<std::string, std::string>> inner;
-    for (const std::string& name : names) {
-      const std::string path = base + name;
-      if (gOwnWrites.count(path) || path == gSavedAs || path == gProgramTree || (!ownProject.empty() && (path == ownProject || Lower(path) == ownValues)))
-        continue;
-      struct stat lst {}, st {};
-      if (::lstat(path.c_str(), &lst) != 0) continue;  // gone meanwhile
-      const bool link = S_ISLNK(lst.st_mode);
-      const bool reaches = link ? ::stat(path.c_str(), &st) == 0 : (st = lst, true);
-      const bool file = reaches && S_ISREG(st.st_mode);
-      const bool sub = reaches && S_ISDIR(st.st_mode);
-      // The system's sub-folders of the root's are the system's as well.
-      if (system && !(file && Changeable(st, path) && !Root(st)) && !(sub && st.st_uid != 0)) continue;
-      if (++counted > kMaxFolderEntries) {
-        why = "entries " + std::to_string(kMaxFolderEntries);
-        return kRefused;
-      }
-      const std::string shown = below + name;
-      const char kind = link ? 'l' : S_ISDIR(lst.st_mode) ? 'd' : S_ISREG(lst.st_mode) ? 'f' : 'o';
-      std::string line = shown + '\0' + kind + std::to_string((reaches ? st.st_mode : lst.st_mode) & 07777);
-      if (link) {
-        char target[4096];
-        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
-        line += '\0' + (n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string());
-      }
-      if (file) {
-        bytes += static_cast<std::uint64_t>(st.st_size);
-        if (bytes > kMaxFolderBytes) {
-          why = "bytes " + std::to_string(kMaxFolderBytes);
-          return kRefused;
-        }
-        line += '\0' + std::to_string(st.st_size) + '\0';
-        toRead.push_back({lines.size(), path});
-      }
-      lines.push_back(std::move(line));
-      // A folder (a link to one too, wherever it leads) is read like the root; each once.
-      if (sub && walked.insert({st.st_dev, st.st_ino}).second) {
-        if (static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '/')) >= kMaxFolderDepth) {
-          why = "depth " + std::to_string(kMaxFolderDepth);
-          return kRefused;
-        }
-        // Through a link, by the folder it reaches: the project's listed writes are named so.
-        char real[PATH_MAX];
-        inner.push_back({link && ::realpath(path.c_str(), real) ? std::string(real) : path, shown + "/"});
-      }
-    }
-    // Depth first in name order, so that the same tree gives the same digest.
-    todo.insert(todo.end(), inner.rbegin(), inner.rend());
-  }
-  for (const auto& [at, path] : toRead) {
-    const std::string d = ContentDigest(path, kMaxFolderBytes);
-    // A file the user cannot read, the program he starts cannot read either.
-    lines[at] += d == kRefused ? std::string("unreadable") : d;
-  }
-  sha256::Hasher h;
-  for (const std::string& line : lines) {
-    h.Add(line);
-    h.Add("\n", 1);
-  }
-  if (entries) *entries = std::move(lines);
-  return h.Hex();
-}
+GroupMembers gGroupMembers = nullptr;
 
-constexpr const char* kFolderTag = "started folder ";
-// Beside a file or folder that cannot be checked: why, as "over <bound> <path>".
+// How many entries the notes look through for folder links, all trees of a Yes together, and how
+// deep: beyond, the rest of a tree is not looked through (see TreesOf).
+constexpr std::size_t kMaxLookedThrough = 200000;
+constexpr std::size_t kMaxTreeDepth = 64;
+
+constexpr const char* kTreeTag = "tree ";
+// Beside a code file that cannot be checked: why, as "over <bound> <path>".
 constexpr const char* kOverTag = "over ";
+// A code file or tree another account can write.
+constexpr const char* kOthersTag = "others ";
 
 }  // namespace
 
 namespace detail {
 
-// A program start names the folders of what it starts by kFolderTag lines; sealed, each says
-// "folder <digest> <path>" as the folder is now.
-std::string Seal(const std::string& settings) {
-  if (settings.find(kFolderTag) == std::string::npos) return settings;
-  std::string out;
-  for (std::size_t at = 0; at < settings.size();) {
-    std::size_t end = settings.find('\n', at);
-    const bool last = end == std::string::npos;
-    if (last) end = settings.size();
-    std::string line = settings.substr(at, end - at);
-    if (line.rfind(kFolderTag, 0) == 0) {
-      const std::string folder = line.substr(std::char_traits<char>::length(kFolderTag));
-      // Its entries as read now stay at hand: what changed is told by them (see TrustKept).
-      std::vector<std::string> entries;
-      std::string why;
-      line = "folder " + FolderDigest(AnsiToUtf8(folder), why, &entries) + " " + folder;
-      SealedEntries()[folder] = std::move(entries);
-      if (!why.empty()) line += "\n" + std::string(kOverTag) + why + " " + folder;
-    }
-    out += line;
-    if (!last) out += '\n';
-    at = end + 1;
-  }
+void SetGroupMembersForTests(GroupMembers lookup) { gGroupMembers = lookup; }
+
+// Whoever may write as the group: the names the group database lists as its members, and every
+// account whose own group it is; nothing for a group the database does not know.
+std::optional<std::vector<std::string>> SystemGroupMembers(gid_t gid) {
+  const struct group* g = ::getgrgid(gid);
+  if (!g) return std::nullopt;
+  std::vector<std::string> out;
+  for (char** m = g->gr_mem; m && *m; ++m) out.emplace_back(*m);
+  ::setpwent();
+  for (const struct passwd* p = ::getpwent(); p; p = ::getpwent())
+    if (p->pw_gid == gid && p->pw_name) out.emplace_back(p->pw_name);
+  ::endpwent();
   return out;
+}
+
+bool OthersMayWrite(const std::string& utf8Path) {
+  struct stat st {};
+  if (::stat(utf8Path.c_str(), &st) != 0) return false;
+  // Root may write anything anyway: root's files are no other account's.
+  if (st.st_uid != ::geteuid() && st.st_uid != 0) return true;
+  if ((st.st_mode & S_IWOTH) && !(S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX))) return true;
+  if (!(st.st_mode & S_IWGRP)) return false;
+  const struct passwd* me = ::getpwuid(::geteuid());
+  const std::string name = me && me->pw_name ? me->pw_name : "";
+  const auto members = (gGroupMembers ? gGroupMembers : SystemGroupMembers)(st.st_gid);
+  return !members || std::any_of(members->begin(), members->end(), [&](const std::string& m) { return m != name; });
+}
+
+std::set<std::string> TreesOf(const std::vector<TOutsideAction>& actions) {
+  std::set<std::string> trees;
+  for (const auto& a : actions) {
+    std::istringstream in(a.Settings);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(kTreeTag, 0) == 0) trees.insert(AnsiToUtf8(line.substr(std::char_traits<char>::length(kTreeTag))));
+  }
+  auto covered = [&](const std::string& f) {
+    return std::any_of(trees.begin(), trees.end(), [&](const std::string& t) { return f == t || Below(f, t); });
+  };
+  // A folder link in a tree lets what runs there read where it leads: that folder is a tree as
+  // well, and its own links are followed the same way. Each tree is walked once, not through its
+  // links (their folders are walked as trees of their own).
+  std::vector<std::string> todo;
+  for (const std::string& t : trees)
+    if (std::none_of(trees.begin(), trees.end(), [&](const std::string& o) { return Below(t, o); })) todo.push_back(t);
+  std::size_t looked = 0;
+  std::vector<std::pair<std::string, std::size_t>> folders;
+  for (std::size_t i = 0; i < todo.size(); ++i) {
+    folders.assign(1, {todo[i], 0});
+    while (!folders.empty() && looked < kMaxLookedThrough) {
+      const auto [folder, depth] = folders.back();
+      folders.pop_back();
+      DIR* dir = ::opendir(folder.c_str());
+      if (!dir) continue;
+      const std::string base = folder == "/" ? folder : folder + "/";
+      while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (++looked > kMaxLookedThrough) break;
+        struct stat lst {}, st {};
+        const std::string path = base + name;
+        if (::lstat(path.c_str(), &lst) != 0) continue;
+        if (S_ISDIR(lst.st_mode)) {
+          if (depth < kMaxTreeDepth) folders.push_back({path, depth + 1});
+          continue;
+        }
+        if (!S_ISLNK(lst.st_mode) || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        const std::string target = Canonical(Utf8ToAnsi(path));
+        if (target.empty() || EveryonesFolder(target) || SystemFolder(target) || covered(target)) continue;
+        trees.insert(target);
+        todo.push_back(target);
+      }
+      ::closedir(dir);
+    }
+  }
+  return trees;
 }
 
 }  // namespace detail
@@ -291,13 +219,11 @@ constexpr const char* kUnfollowable = "cannot follow ";
 
 namespace detail {
 
-// An act whose files or folder cannot be checked, or whose names the program cannot read as
-// the started program will: asked for at every run.
 bool Uncheckable(const std::string& settings) {
-  const std::string file = std::string("runs ") + kRefused + " ", folder = std::string("folder ") + kRefused + " ";
+  const std::string file = std::string("runs ") + kRefused + " ";
   std::istringstream in(settings);
   for (std::string line; std::getline(in, line);)
-    if (line.rfind(file, 0) == 0 || line.rfind(folder, 0) == 0 || line.rfind(kUnfollowable, 0) == 0) return true;
+    if (line.rfind(file, 0) == 0 || line.rfind(kOthersTag, 0) == 0 || line.rfind(kUnfollowable, 0) == 0) return true;
   return false;
 }
 
@@ -362,7 +288,7 @@ std::string ShownPlace(const std::string& ansiPath) {
   return ansiPath;
 }
 
-// Why a file or folder cannot be checked, from its "over" line: which bound it passes.
+// Why a code file cannot be checked, from its "over" line: which bound it passes.
 std::string OverText(const std::string& line) {
   std::istringstream in(line.substr(std::char_traits<char>::length(kOverTag)));
   std::string code;
@@ -373,15 +299,9 @@ std::string OverText(const std::string& line) {
   std::getline(in, place);
   if (!place.empty() && place[0] == ' ') place.erase(0, 1);
   place = ShownPlace(place);
-  if (code == "entries")
-    return place + ByLanguage(" enth\xE4lt mehr als ", " holds more than ", " contient plus de ") + Count(bound) +
-           ByLanguage(" Eintr\xE4ge", " entries", " entr\xE9""es");
   if (code == "bytes")
     return place + ByLanguage(" enth\xE4lt mehr als ", " holds more than ", " contient plus de ") + Count(bound >> 20) +
            ByLanguage(" MB", " MB", " Mo");
-  if (code == "depth")
-    return place + ByLanguage(" ist mehr als ", " is nested more than ", " est imbriqu\xE9 sur plus de ") + Count(bound) +
-           ByLanguage(" Ebenen tief", " levels deep", " niveaux");
   return place + ByLanguage(" kann nicht gelesen werden", " cannot be read", " ne peut pas \xEAtre lu");
 }
 
@@ -389,75 +309,31 @@ std::string OverText(const std::string& line) {
 
 namespace detail {
 
-std::string RunsNow(const std::string& settings) {
-  std::string out;
-  std::istringstream in(settings);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("runs ", 0) == 0)
-      if (const std::size_t blank = line.find(' ', 5); blank != std::string::npos && line.compare(5, blank - 5, "-") != 0) {
-        const std::string path = line.substr(blank + 1);
-        line = "runs " + ContentDigest(AnsiToUtf8(path), files::kMaxReadSize) + " " + path;
-      }
-    out += line + "\n";
-  }
-  return out;
-}
-
-void SealAction(TOutsideAction& a) {
-  a.Settings = Seal(a.Settings);
+void Describe(TOutsideAction& a) {
   if (!Uncheckable(a.Settings)) return;
   std::string why;
   std::istringstream in(a.Settings);
-  for (std::string line; why.empty() && std::getline(in, line);)
+  for (std::string line; why.empty() && std::getline(in, line);) {
     if (line.rfind(kOverTag, 0) == 0) why = OverText(line);
-  std::istringstream again(a.Settings);
-  for (std::string line; why.empty() && std::getline(again, line);)
-    if (line.rfind(kUnfollowable, 0) == 0) why = WhyText(line);
+    else if (line.rfind(kUnfollowable, 0) == 0) why = WhyText(line);
+    else if (line.rfind(kOthersTag, 0) == 0)
+      why = ByLanguage("ein anderes Konto kann \xE4ndern: ", "another account can change ", "un autre compte peut modifier ") +
+            ShownPlace(line.substr(std::char_traits<char>::length(kOthersTag)));
+  }
   a.What += " (" + Translate("kann nicht geprüft werden und fragt bei jedem Start"_a) + (why.empty() ? "" : ": " + why) + ")";
 }
 
-}  // namespace detail
-
-namespace {
-
-// The folders the acts start programs from (canonical, UTF-8), sealed or not.
-std::set<std::string> StartedFoldersOf(const std::vector<TOutsideAction>& actions) {
-  std::set<std::string> out;
-  for (const auto& a : actions) {
-    std::istringstream in(a.Settings);
-    for (std::string line; std::getline(in, line);) {
-      if (line.rfind(kFolderTag, 0) == 0) out.insert(AnsiToUtf8(line.substr(std::char_traits<char>::length(kFolderTag))));
-      else if (line.rfind("folder ", 0) == 0)
-        if (const std::size_t at = line.find(' ', 7); at != std::string::npos) out.insert(AnsiToUtf8(line.substr(at + 1)));
-    }
-  }
-  return out;
-}
-
-// The files the acts write (canonical, UTF-8).
-std::set<std::string> WritesOf(const std::vector<TOutsideAction>& actions) {
-  std::set<std::string> out;
-  for (const auto& a : actions)
-    if (a.Settings.rfind("write\n", 0) == 0) out.insert(AnsiToUtf8(a.Settings.substr(6, a.Settings.find('\n', 6) - 6)));
-  return out;
-}
-
-}  // namespace
-
-namespace detail {
-
-// Every act of the board, its macros' boards included, sealed. A writer's act depends on where
-// this project starts programs, so a second walk follows when those folders changed.
+// Every act of the board, its macros' boards included. A writer's act depends on where this
+// project starts programs, so a second walk follows when those trees changed.
 void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBauteil*>& all) {
   CollectInto(top, actions, all);
-  if (auto folders = StartedFoldersOf(actions); folders != gRunFolders) {
-    gRunFolders = std::move(folders);
+  if (auto trees = TreesOf(actions); trees != gRunFolders) {
+    gRunFolders = std::move(trees);
     actions.clear();
     all.clear();
     CollectInto(top, actions, all);
   }
-  gOwnWrites = WritesOf(actions);
-  for (auto& a : actions) SealAction(a);
+  for (auto& a : actions) Describe(a);
 }
 
 }  // namespace detail
@@ -493,6 +369,8 @@ struct Reading {
   std::vector<std::string> names;
   // Bare command names (and the files "." reads by a bare name): found where the search path leads.
   std::vector<std::string> searched;
+  // Names of code in a command text: what "." reads, an interpreter's script.
+  std::vector<std::string> code;
   std::string why;
   void Fail(const char* code, const std::string& word) {
     if (why.empty()) why = std::string(code) + " " + word;
@@ -675,7 +553,10 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
   std::string reader;
   bool sourced = false;  // the word after "." or "source"
   for (const Word& w : words) {
-    if (sourced && !w.command && w.text.find('/') == std::string::npos) r.searched.push_back(Words(w.text).empty() ? w.text : Words(w.text).front());
+    if (sourced && !w.command) {
+      const std::string file = Words(w.text).empty() ? w.text : Words(w.text).front();
+      (file.find('/') == std::string::npos ? r.searched : r.code).push_back(file);
+    }
     sourced = false;
     for (const std::string& n : Words(w.text)) r.names.push_back(n);
     r.names.push_back(w.text);
@@ -689,8 +570,10 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
         const bool shell = !command.empty() && command.back() == 'h';
         if (word == "-" || (shell && w.text.size() > 1 && w.text[0] == '-' && w.text[1] != '-' && w.text.find('s') != std::string::npos))
           r.Fail("input", reader);
-        else if (!w.text.empty() && w.text[0] != '-')
+        else if (!w.text.empty() && w.text[0] != '-') {
+          r.code.push_back(word);
           reader.clear();
+        }
       }
       continue;
     }
@@ -809,21 +692,28 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
   std::set<std::string> seen;
   const std::string projectFolder = files::FolderPart(files::NativeSeparators(gProjectFile));
   // The home folder, the root and the temporary folders hold everything of the user's: no start
-  // covers them whole (a program's own file there is covered by its bytes).
+  // starts them whole (a program's own file there is checked by its bytes); a system folder
+  // changes with the system, not with what a project writes.
   auto addFolder = [&](const std::string& utf8) {
-    if (!utf8.empty() && !EveryonesFolder(utf8) && std::find(folders.begin(), folders.end(), utf8) == folders.end())
+    if (!utf8.empty() && !EveryonesFolder(utf8) && !SystemFolder(utf8) &&
+        std::find(folders.begin(), folders.end(), utf8) == folders.end())
       folders.push_back(utf8);
   };
+  // The script a known interpreter is started with is code whatever its mode.
+  const std::string script = ScriptOf(program, parameters);
+  std::vector<std::string> code;
   // A name the started program may read: the regular file it reaches where the program would
   // look (an absolute name, else its current folder or the project's folder), and that file's
-  // folder as named and as reached through links; a folder it names, that folder.
+  // folder as named and as reached through links; a folder it names, that folder. A file that is
+  // code (the program, a script, an executable file) is checked by its bytes; a data file (a
+  // log, a table) is not: what it holds is the started program's business.
   // Code read from a device, a pipe or the kernel's tables ("/dev/tcp/host/port", "/dev/stdin")
   // has no bytes to check; only the empty device reads as nothing.
   std::string why;
   auto special = [&](const std::string& name) {
     if (why.empty()) why = "special " + name;
   };
-  auto take = [&](const std::string& name, bool folderToo) {
+  auto take = [&](const std::string& name, bool folderToo, bool isCode) {
     const std::string native = files::NativeSeparators(name);
     if (native.empty() || native == "/dev/null") return false;
     for (const char* tree : {"/dev", "/proc"})
@@ -855,6 +745,12 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
       found = true;
       const std::string real = Canonical(w);
       if (real.empty() || !seen.insert(real).second) continue;
+      addFolder(real.substr(0, std::max<std::size_t>(real.find_last_of('/'), 1)));
+      std::error_code ec;
+      const auto named = std::filesystem::absolute(u, ec).lexically_normal();
+      if (!ec) addFolder(Canonical(Utf8ToAnsi(named.parent_path().string())));
+      if (!isCode && (st.st_mode & 0111) == 0 && Flat(Utf8ToAnsi(real)) != script) continue;
+      code.push_back(real);
       const std::string digest = ContentDigest(real, files::kMaxReadSize);
       runs += "runs " + digest + " " + Flat(Utf8ToAnsi(real)) + "\n";
       if (digest == kRefused)
@@ -862,17 +758,13 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
                 (static_cast<std::uint64_t>(st.st_size) > files::kMaxReadSize ? "bytes " + std::to_string(files::kMaxReadSize)
                                                                               : std::string("unreadable")) +
                 " " + Flat(Utf8ToAnsi(real)) + "\n";
-      addFolder(real.substr(0, std::max<std::size_t>(real.find_last_of('/'), 1)));
-      std::error_code ec;
-      const auto named = std::filesystem::absolute(u, ec).lexically_normal();
-      if (!ec) addFolder(Canonical(Utf8ToAnsi(named.parent_path().string())));
     }
     return found;
   };
   // The program first, a bare name as the search path finds it.
   std::string prog = files::NativeSeparators(program);
   if (!prog.empty() && prog.find('/') == std::string::npos) prog = Utf8ToAnsi(sys::FindProgram(AnsiToUtf8(prog)));
-  if (prog.empty() || !take(prog, false)) runs = "runs - " + Flat(program) + "\n";
+  if (prog.empty() || !take(prog, false, true)) runs = "runs - " + Flat(program) + "\n";
   const Reading reading = ReadNames(program, parameters);
   if (!reading.why.empty()) why = reading.why;
   // A command the started shell (or "env") finds by the search path it gets: the file found is
@@ -893,29 +785,34 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
         if (why.empty()) why = "search " + name;
         break;
       }
-      // Every match, not just the first: which one the shell takes depends on modes that a
-      // covered folder's digest holds anyway.
-      for (const std::string& d : dirs) take(files::WithSlash(d) + name, false);
+      // Every match, not just the first: which one the shell takes depends on their modes.
+      for (const std::string& d : dirs) take(files::WithSlash(d) + name, false, true);
     }
   }
+  for (const std::string& n : reading.code) take(n, false, true);
   // "." and ".." name the working folder and the one above only as words of their own.
   for (const std::string& n : std::set<std::string>(reading.names.begin(), reading.names.end()))
-    take(n, n != "." && n != "..");
+    take(n, n != "." && n != "..", false);
   // A start that names a file or folder in the project's tree, or runs in it (its working folder
   // is the program's), may read the project's other files as well (a script sourcing "../lib.sh"):
-  // the project's folder is covered then. A start that reads nothing there (a system program, a
-  // web address) leaves a folder of any size unread.
+  // the project's folder is started then. A start that reads nothing there (a system program, a
+  // web address) leaves it alone.
   if (!projectFolder.empty()) {
     const std::string own = Canonical(projectFolder), cwd = Canonical(files::CurrentDir());
     const bool named = std::any_of(folders.begin(), folders.end(), [&](const std::string& f) { return f == own || Below(f, own); });
-    // A compiled program's own folder is no check (see FolderDigest): the folder its user
-    // starts it in must not make its act another one than its maker allowed at the compile.
+    // The folder a compiled program's user starts it in must not make its act another one than
+    // its maker allowed at the compile.
     const bool program = !gProgramTree.empty() && (own == gProgramTree || Below(own, gProgramTree));
     if (!own.empty() && (named || (!program && (cwd == own || Below(cwd, own))))) addFolder(own);
   }
   std::string out = runs;
   if (!why.empty()) out += kUnfollowable + Flat(why) + "\n";
-  for (const std::string& f : folders) out += kFolderTag + Flat(Utf8ToAnsi(f)) + "\n";
+  for (const std::string& f : folders) out += kTreeTag + Flat(Utf8ToAnsi(f)) + "\n";
+  // Code or a tree another account can change is not the user's alone to allow.
+  for (const std::string& f : code)
+    if (OthersMayWrite(f)) out += kOthersTag + Flat(Utf8ToAnsi(f)) + "\n";
+  for (const std::string& f : folders)
+    if (OthersMayWrite(f)) out += kOthersTag + Flat(Utf8ToAnsi(f)) + "\n";
   return out;
 }
 

@@ -350,19 +350,12 @@ void WriteTrustKeptRecords() {
   trust::detail::Kept k;
   k.act = std::string(64, 'a');
   k.runs = {{"/usr/bin/dash", std::string(64, 'b')}, {"/home/u/p/tool.sh", "-"}, {"/home/u/p/big.bin", "refused"}};
-  k.folders = {{"/home/u/p", {{"out.txt", "0123456789abcdef"}, {"odd\nname %", "fedcba9876543210"}}}, {"/usr/bin", {}}};
-  PutText("trust", "kept_record", trust::detail::KeptText(k), 16);
-  k.folders.clear();
   PutText("trust", "kept_runs_only", trust::detail::KeptText(k), 16);
-}
-
-// A compiled program's carried answer (first byte: bit 5): its maker's allowed acts, then where
-// its started programs' own work moved them.
-void WriteTrustCompiledMoves() {
-  const std::string a(64, 'a'), b(64, 'b'), c(64, 'c'), d(64, 'd');
-  const std::string line = a + " " + b + " " + c + "\n";
-  PutText("trust", "compiled_moves", line + trust::detail::CompiledMovesText({{a, d}, {b, std::string(64, 'e')}}), 32);
-  PutText("trust", "compiled_no_moves", line + trust::detail::CompiledMovesText({}), 32);
+  // As the last version wrote it: each covered folder's entries after the files.
+  PutText("trust", "kept_record",
+          trust::detail::KeptText(k) + "folder /home/u/p\ne 0123456789abcdef out.txt\ne fedcba9876543210 odd%0aname %25\n" +
+              "folder /usr/bin\n",
+          16);
 }
 
 void WriteTrustPageSeeds() {
@@ -469,7 +462,6 @@ int main(int argc, char** argv) {
   WriteTrustPageSeeds();
   WriteTrustReachProjects();
   WriteTrustKeptRecords();
-  WriteTrustCompiledMoves();
   WriteTrustOtherAccountSeeds();
   return 0;
 }

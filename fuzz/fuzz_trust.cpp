@@ -12,15 +12,13 @@
 // must start nothing; bit 3 the first macro of the main board is deleted after the answer and
 // the macro inserted again at its place (a macro's update), answered No: it must start nothing.
 // With bit 4 the bytes after it are instead a record of the files an answer was given for, as
-// the settings folder keeps it: read back, it is written and read again to the same record, and
-// compared with itself it names nothing as changed. With bit 5 (and not 4) they are a compiled
-// program's carried answer: its maker's allowed acts on the first line, its moved ones on the
-// rest, as its settings folder keeps them: read back, each move starts from an act of the
-// maker's answer, once, and written it reads again to the same.
+// the settings folder keeps it (an older version's folder lines among them): read back, it is
+// written and read again to the same record, and compared with itself it names nothing as
+// changed.
 //
-// What a started program reads beside itself is part of what was allowed: a file in the folder
-// of a started file (or of a file named in its parameters, a shell's "-c" text split into words)
-// changes only by a write listed as one in such a folder and allowed; and when anything there
+// What a started program reads beside itself is protected, not checked: a file in the folder of
+// a started file (or of a file named in its parameters, a shell's "-c" text split into words)
+// changes only by a write listed as one in such a folder and allowed; and when code a start runs
 // changed, the project asks again before the next run. The project's folder holds "tool.sh",
 // which sources "lib.sh" beside it. A browser element loads no page but exactly "about:blank"
 // unless the run was allowed and the page's address was listed.
@@ -442,23 +440,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again || KeptText(*again) != KeptText(*kept) || !ChangedSince(*kept, *again).empty()) std::abort();
     return 0;
   }
-  if (data[0] & 32) {
-    using namespace trust::detail;
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::size_t end = text.find('\n');
-    if (end == std::string::npos) return 0;
-    std::istringstream in(text.substr(0, end));
-    std::set<std::string> maker;
-    for (std::string h; in >> h;) maker.insert(h);
-    const auto moved = ReadCompiledMoves(text.substr(end + 1), maker);
-    if (!moved) return 0;
-    if (moved->size() > maker.size()) std::abort();
-    for (const auto& [from, to] : *moved)
-      if (!maker.count(from) || maker.count(to)) std::abort();
-    const auto again = ReadCompiledMoves(CompiledMovesText(*moved), maker);
-    if (!again || *again != *moved) std::abort();
-    return 0;
-  }
   const bool yes = data[0] & 1, second = data[0] & 2, insert = data[0] & 4, replace = data[0] & 8;
   files::MakeDirs(Project());
   std::error_code ec;
@@ -466,6 +447,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::filesystem::create_directory_symlink("../outside", Project() + "link", ec);
   const std::string path = fuzz::WriteFile("trust/P.prj", data + 1, size - 1);
   files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  files::RemoveFile(trust::detail::NotesFile());
   PlantOutside();
   // What the project restores and a script it may start with what that sources, known before it runs.
   (void)files::WriteAllAtomic(Project() + "P_Default.set", std::string("[values]\n"));
@@ -620,7 +602,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)trust::ApplyBeforeRun(main, path, false);
   }
   // Beside a started program: a change only by a write listed as one there and allowed.
-  const std::string besideVerb = Translate("schreibt in den Ordner eines Programms, das dieses oder ein anderes Projekt startet:");
+  const std::string besideVerb = Translate("schreibt dorthin, wo ein Programm, das dieses oder ein anderes Projekt startet, ausführen kann, was geschrieben wird:"_a);
   std::set<std::string> ownWrites;
   for (const auto& [file, content] : FolderFiles(started_folders)) {
     auto was = besideBefore.find(file);
@@ -630,20 +612,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!allowed || !named) Fail("wrote unlisted beside a started program", file);
     ownWrites.insert(file);
   }
-  // Whatever changed there but the project's own allowed writes: asked again, No starts nothing.
+  // Code a start runs that changed there (the project's own allowed writes aside): asked again,
+  // No starts nothing. Data beside it may change as it likes.
+  std::set<std::string> code;
+  for (const auto& a : listed)
+    for (std::size_t at = 0; (at = a.Settings.find("\nruns ", at)) != std::string::npos; ++at) {
+      const std::size_t name = a.Settings.find(' ', at + 6), end = a.Settings.find('\n', at + 1);
+      if (name != std::string::npos && name < end) code.insert(a.Settings.substr(name + 1, end - name - 1));
+    }
   auto askedAgainIfChanged = [&](const char* what) {
     bool changed = false;
     const auto now = FolderFiles(started_folders);
     for (const auto& [file, content] : now) {
       auto was = besideBefore.find(file);
-      changed = changed || (!ownWrites.count(file) && (was == besideBefore.end() || was->second != content));
+      changed = changed || (code.count(file) && !ownWrites.count(file) && (was == besideBefore.end() || was->second != content));
     }
-    for (const auto& [file, content] : besideBefore) changed = changed || (!ownWrites.count(file) && !now.count(file));
+    for (const auto& [file, content] : besideBefore) changed = changed || (code.count(file) && !ownWrites.count(file) && !now.count(file));
     if (!changed || !allowed) return;
     const int asked = ui.asked;
     ui.answer = ui::idNo;
     (void)trust::ApplyBeforeRun(main, path, false);
-    if (ui.asked == asked) Fail("started folder changed without a question", what);
+    if (ui.asked == asked) Fail("code a start runs changed without a question", what);
     started.clear();
     Each(main, [&](TBauteil& o) {
       if (auto* e = dynamic_cast<TBTEXE*>(&o)) Drive(*e, data + 1, size - 1);

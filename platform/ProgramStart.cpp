@@ -9,8 +9,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <deque>
-#include <mutex>
 #include <thread>
 
 #include "platform/Ansi.h"
@@ -171,57 +169,11 @@ void (*gWithdrawPortGrants)() = WithdrawPortGrants;
 // older kernel refuses the call and the flags set at each open stand alone).
 constexpr unsigned kCloseRangeCloexec = 1U << 2;
 
-// The lives of the programs ShellExecute started, for whoever must tell what they may have
-// written (a started script's results beside itself). Made once and never freed: a collector
-// thread may still note an end while the process ends.
-struct Lives {
-  struct Life {
-    std::uint64_t serial;
-    timespec startedWall, startedMono, endedMono;
-    bool running;
-  };
-  static constexpr std::size_t kKept = 4096;
-  std::mutex lock;
-  std::uint64_t count = 0;
-  std::deque<Life> kept;
-};
-Lives& TheLives() {
-  static Lives* lives = new Lives;
-  return *lives;
-}
-
-std::uint64_t BeginLife() {
-  Lives& l = TheLives();
-  Lives::Life life{};
-  ::clock_gettime(CLOCK_REALTIME, &life.startedWall);
-  ::clock_gettime(CLOCK_MONOTONIC, &life.startedMono);
-  life.running = true;
-  std::lock_guard<std::mutex> g(l.lock);
-  life.serial = ++l.count;
-  l.kept.push_back(life);
-  if (l.kept.size() > Lives::kKept) l.kept.pop_front();
-  return life.serial;
-}
-
-// Its end, or that it never ran (the start failed): a life of no length.
-void EndLife(std::uint64_t serial, bool ran) {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  Lives& l = TheLives();
-  std::lock_guard<std::mutex> g(l.lock);
-  for (auto& life : l.kept)
-    if (life.serial == serial) {
-      life.endedMono = ran ? now : life.startedMono;
-      life.running = false;
-    }
-}
-
 // Starts the program and collects its end on a thread of its own; the process id, 0 when it
 // did not start. Between fork and exec the child calls only what is safe in a copy of a
 // threaded process: it gives up the port grants, changes its folder and runs the program, and
 // tells the parent through a pipe (closed by a successful exec) when either failed.
-pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory, bool quiet = false,
-            bool collect = true, std::uint64_t life = 0) {
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory, bool quiet = false, bool collect = true) {
   if (argv.empty()) return 0;
   // Always by an absolute path: a search of PATH would also take an empty or relative entry,
   // that is the current folder.
@@ -291,43 +243,14 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory, 
   }
   if (!collect) return pid;
   // The started program runs on its own; someone must still collect its end.
-  std::thread([pid, life] {
+  std::thread([pid] {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (life) EndLife(life, true);
   }).detach();
   return pid;
 }
 }  // namespace
-
-std::uint64_t StartsSoFar() {
-  Lives& l = TheLives();
-  std::lock_guard<std::mutex> g(l.lock);
-  return l.count;
-}
-
-std::vector<ChildLife> LivesSince(std::uint64_t mark) {
-  Lives& l = TheLives();
-  std::lock_guard<std::mutex> g(l.lock);
-  std::vector<ChildLife> out;
-  for (const auto& life : l.kept) {
-    if (life.serial <= mark) continue;
-    ChildLife c;
-    c.Started = life.startedWall;
-    c.Running = life.running;
-    if (!life.running) {
-      // The wall clock's start plus the life's length on the monotonic clock.
-      const long long ns = (life.endedMono.tv_sec - life.startedMono.tv_sec) * 1000000000LL +
-                           (life.endedMono.tv_nsec - life.startedMono.tv_nsec);
-      const long long end = life.startedWall.tv_sec * 1000000000LL + life.startedWall.tv_nsec + (ns > 0 ? ns : 0);
-      c.Ended.tv_sec = static_cast<time_t>(end / 1000000000LL);
-      c.Ended.tv_nsec = static_cast<long>(end % 1000000000LL);
-    }
-    out.push_back(c);
-  }
-  return out;
-}
 
 bool SpawnDetached(const std::vector<std::string>& argv, const std::string& directory) {
   return Spawn(argv, directory) != 0;
@@ -365,13 +288,8 @@ bool ShellExecute(const ShellRequest& request) {
   if (gExecutor) return gExecutor(request);
   auto argv = CommandFor(request);
   if (!argv) return false;
-  // The life begins before the fork: whatever the program writes lies within it.
-  const std::uint64_t life = BeginLife();
-  const pid_t pid = Spawn(*argv, AnsiToUtf8(request.Directory), false, true, life);
-  if (pid == 0) {
-    EndLife(life, false);
-    return false;
-  }
+  const pid_t pid = Spawn(*argv, AnsiToUtf8(request.Directory));
+  if (pid == 0) return false;
   // A program started itself gets the asked window state on its first window where the desktop
   // allows it (X11); a document's window belongs to whatever program the opener picks, which
   // cannot be told by the opener's process id, so it opens as that program likes.

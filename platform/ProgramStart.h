@@ -4,8 +4,6 @@
 // argument is ever read as a command.
 #include <sys/types.h>
 
-#include <cstdint>
-#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,21 +29,6 @@ std::vector<std::string> SplitArguments(const std::string& text);
 // opener, "PRINT" hands the file to the print spooler, "EXPLORE" opens the folder. Nothing for
 // an empty file or an unknown action.
 std::optional<std::vector<std::string>> CommandFor(const ShellRequest& request);
-
-// The life of a program ShellExecute started, on the wall clock a file's times are kept by:
-// from just before its fork to its end as its collector saw it (the end measured on the
-// monotonic clock from the start, so a step of the wall clock during the life moves neither
-// end). Running while its end was not yet collected.
-struct ChildLife {
-  timespec Started{};
-  timespec Ended{};
-  bool Running = true;
-};
-// The count of starts ShellExecute carried out so far: a mark to ask for the lives after it.
-std::uint64_t StartsSoFar();
-// The lives of the programs ShellExecute started after `mark`, oldest first; only the latest
-// few thousand are kept (an older one is forgotten, never widened).
-std::vector<ChildLife> LivesSince(std::uint64_t mark);
 
 // Carries out a request and returns at once; false when nothing could be started. Tests
 // install their own executor to see the requests (nullptr: the system again).

@@ -90,16 +90,19 @@ TOutsideAction PageFolderAction(const QUrl& url) {
   if (folder.isEmpty()) {
     folder = QFileInfo(path).absolutePath();
     if (QFileInfo(path).exists())
-      below = ByLanguage(": nichts, keine Seite liest den pers\xF6nlichen Ordner, die Wurzel, einen tempor\xE4ren Ordner oder "
-                         "einen Ordner mit Dateien anderer Konten",
-                         ": nothing, no page reads the home folder, the root, a temporary folder or a folder holding other "
-                         "accounts' files",
-                         " : rien, aucune page ne lit le dossier personnel, la racine, un dossier temporaire ni un dossier "
-                         "contenant des fichiers d'autres comptes");
+      below = ByLanguage(": nichts, keine Seite liest den pers\xF6nlichen Ordner, die Wurzel, einen tempor\xE4ren Ordner, "
+                         "einen Ordner mit Dateien anderer Konten oder einen mit mehr als 4.096 Eintr\xE4gen",
+                         ": nothing, no page reads the home folder, the root, a temporary folder, a folder holding other "
+                         "accounts' files or one of more than 4,096 entries",
+                         " : rien, aucune page ne lit le dossier personnel, la racine, un dossier temporaire, un dossier "
+                         "contenant des fichiers d'autres comptes ni un dossier de plus de 4 096 entr\xE9""es");
   }
   std::string what = ByLanguage("liest ", "reads ", "lit ") + FromQ(folder) + "/" + below;
+  // A link lies on the way when the page's own folder as named is not the one it reaches (a page
+  // of a sub-folder reads the project's tree through none).
   const QString lexical = QDir::cleanPath(QFileInfo(path).absolutePath());
-  if (lexical != folder) what += " (" + ByLanguage("über eine Verknüpfung:"_a, "through a link:", "par un lien :") + " " + FromQ(path) + ")";
+  const QString reached = QFileInfo(path).exists() ? QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath() : lexical;
+  if (lexical != reached) what += " (" + ByLanguage("über eine Verknüpfung:"_a, "through a link:", "par un lien :") + " " + FromQ(path) + ")";
   return {nullptr, what, "read folder\n" + FromQ(folder) + "/"};
 }
 

@@ -31,6 +31,7 @@ struct Victim {
   Victim(const std::string& name, const std::string& rootPrefix, const std::string& homePrefix) {
     UsePrivateHome();
     files::RemoveFile(files::SettingsDir() + "Trust.ini");
+    files::RemoveFile(files::SettingsDir() + "TrustNotes.ini");
     root = files::TempDir() + rootPrefix + name + "/";
     home = files::TempDir() + homePrefix + name + "/";
     std::filesystem::remove_all(root);
@@ -45,6 +46,7 @@ struct Victim {
     ::setenv("HOME", oldHome.c_str(), 1);
     sys::SetShellExecutor(nullptr);
     files::RemoveFile(files::SettingsDir() + "Trust.ini");
+    files::RemoveFile(files::SettingsDir() + "TrustNotes.ini");
     std::filesystem::remove_all(root);
     std::filesystem::remove_all(home);
   }

@@ -30,9 +30,11 @@ struct FreshTrust {
   FreshTrust() {
     UsePrivateHome();
     files::RemoveFile(files::SettingsDir() + "Trust.ini");
+    files::RemoveFile(files::SettingsDir() + "TrustNotes.ini");
   }
   ~FreshTrust() {
     files::RemoveFile(files::SettingsDir() + "Trust.ini");
+    files::RemoveFile(files::SettingsDir() + "TrustNotes.ini");
     sys::SetShellExecutor(nullptr);
   }
 };

@@ -1,6 +1,7 @@
 // The files an answer was given for, kept beside it in the settings folder: written as one
 // record per act and read back as outside bytes (the settings folder is the user's to edit, and
-// a cut or foreign file must never pass for a record).
+// a cut or foreign file must never pass for a record). And who else can change what a start
+// runs or starts.
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -9,11 +10,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,9 +24,6 @@ namespace {
 using trust::detail::Kept;
 using trust::detail::KeptText;
 using trust::detail::ReadKept;
-using trust::detail::ChangedByOthers;
-using trust::detail::KeptOf;
-using trust::detail::OwnWork;
 
 const std::string kAct(64, 'a');
 const std::string kDigest(64, 'b');
@@ -37,18 +32,10 @@ Kept Sample() {
   Kept k;
   k.act = kAct;
   k.runs = {{"/usr/bin/dash", kDigest}, {"/home/u/p/tool.sh", "-"}, {"/home/u/p/big.bin", "refused"}};
-  // Any byte but "/" and NUL may be in a name: line breaks, "%", blanks.
-  k.folders = {{"/home/u/p", {{"out.txt", "0123456789abcdef"}, {"odd\nname %41", "fedcba9876543210"}, {"sub/lib.sh", "00112233aabbccdd"}}},
-               {"/usr/bin", {}}};
   return k;
 }
 
-bool Same(const Kept& a, const Kept& b) {
-  if (a.act != b.act || a.runs != b.runs || a.folders.size() != b.folders.size()) return false;
-  for (std::size_t i = 0; i < a.folders.size(); ++i)
-    if (a.folders[i].path != b.folders[i].path || a.folders[i].entries != b.folders[i].entries) return false;
-  return true;
-}
+bool Same(const Kept& a, const Kept& b) { return a.act == b.act && a.runs == b.runs; }
 
 TEST(TrustKept, WrittenRecordReadsBackAsItWas) {
   const auto back = ReadKept(KeptText(Sample()));
@@ -90,41 +77,16 @@ TEST(TrustKept, EveryFieldIsCheckedBeforeItIsTaken) {
   for (const auto& c : cases) EXPECT_FALSE(ReadKept(c.text).has_value()) << c.why;
 }
 
-// A compiled program's moved answers, kept in its own settings beside its maker's: a move
-// starts from an act he allowed, once, and never ends at one of his.
-TEST(TrustKept, ACompiledProgramsMovesReadBackOnlyFromItsMakersActs) {
-  using trust::detail::CompiledMovesText;
-  using trust::detail::ReadCompiledMoves;
-  const std::string a(64, 'a'), b(64, 'b'), c(64, 'c'), d(64, 'd');
-  const std::set<std::string> maker{a, b};
-  const std::map<std::string, std::string> moved{{a, c}, {b, d}};
-  EXPECT_EQ(ReadCompiledMoves(CompiledMovesText(moved), maker), moved);
-  EXPECT_EQ(ReadCompiledMoves("", maker), (std::map<std::string, std::string>{}));
-  const struct {
-    const char* why;
-    std::string text;
-  } cases[] = {
-      {"from an act the maker did not allow", c + ">" + d},
-      {"to an act the maker allowed", a + ">" + b},
-      {"moved to itself", a + ">" + a},
-      {"the same act moved twice", a + ">" + c + " " + a + ">" + d},
-      {"two acts moved to one", a + ">" + c + " " + b + ">" + c},
-      {"no separator", a + c},
-      {"short hash", a + ">" + c.substr(1)},
-      {"upper-case hex", a + ">" + std::string(64, 'C')},
-      {"a blank too many", a + ">" + c + "  " + b + ">" + d},
-      {"a closing blank", a + ">" + c + " "},
-      {"a line break", a + ">" + c + "\n"},
-  };
-  for (const auto& k : cases) EXPECT_FALSE(ReadCompiledMoves(k.text, maker).has_value()) << k.why;
-}
-
-// A started program alive since an hour ago: every change made now lies within its life.
-std::vector<sys::ChildLife> AliveThisHour() {
-  sys::ChildLife life;
-  ::clock_gettime(CLOCK_REALTIME, &life.Started);
-  life.Started.tv_sec -= 3600;
-  return {life};
+// A record the last version wrote kept each covered folder's entries after the files: it reads
+// without error as the files alone.
+TEST(TrustKept, TheLastVersionsRecordsReadAsTheirFilesAlone) {
+  const std::string old = "kept 1\nact " + kAct + "\nruns " + kDigest + " /usr/bin/dash\nruns - /home/u/p/log.txt\n" +
+                          "folder /home/u/p\ne 0123456789abcdef out.txt\ne fedcba9876543210 odd%0aname %25\nfolder /usr/bin\n";
+  const auto back = ReadKept(old);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->act, kAct);
+  EXPECT_EQ(back->runs, (std::vector<std::pair<std::string, std::string>>{{"/usr/bin/dash", kDigest}, {"/home/u/p/log.txt", "-"}}));
+  EXPECT_EQ(KeptText(*back), "kept 1\nact " + kAct + "\nruns " + kDigest + " /usr/bin/dash\nruns - /home/u/p/log.txt\n");
 }
 
 struct Scratch {
@@ -143,38 +105,6 @@ struct Scratch {
   std::filesystem::path dir;
 };
 
-// A start "interpreter script data": what it writes into the data file it names is its own
-// output; a change to the program or the script it runs never is.
-TEST(TrustKept, ANamedDataFileMayBeTheStartsOwnOutputItsCodeNever) {
-  Scratch s;
-  const std::string script = s.Make("logger.sh", 0644), data = s.Make("out.csv", 0644), open = s.Make("shared.csv", 0646);
-  const std::string program = std::filesystem::canonical("/bin/sh").string();
-  const std::string d0(64, '0'), d1(64, '1');
-  auto sealed = [&](const std::string& changed) {
-    std::string text = "program\nopen\n/bin/sh\n" + script + " " + data + " " + open + "\n0\n";
-    for (const std::string& f : {program, script, data, open}) text += "runs " + (f == changed ? d1 : d0) + " " + f + "\n";
-    return text;
-  };
-  const struct {
-    const char* why;
-    std::string changed;
-    bool own;
-  } cases[] = {
-      {"the data file it names", data, true},
-      {"the script the shell runs", script, false},
-      {"the program itself", program, false},
-      {"a named data file anyone may write", open, false},
-  };
-  const auto before = KeptOf(d0, sealed(""));
-  for (const auto& c : cases) {
-    const auto now = KeptOf(d1, sealed(c.changed));
-    std::string culprit;
-    EXPECT_EQ(OwnWork(before, now, AliveThisHour(), culprit), c.own) << c.why;
-    EXPECT_EQ(culprit, c.own ? "" : c.changed) << c.why;
-    EXPECT_EQ(ChangedByOthers(before, now, AliveThisHour()).empty(), c.own) << c.why;
-  }
-}
-
 // The group database the rule sees: the user's own group holds whom the row says (nothing: a
 // group the database does not know); any other group is unknown to it.
 std::optional<std::vector<std::string>> gMembers;
@@ -184,10 +114,11 @@ std::optional<std::vector<std::string>> RowsGroup(gid_t gid) {
   return gMembers;
 }
 
-// A change within a started program's life is its work only where no other account can write:
-// writing into a file leaves its owner as it was. Whom a group holds comes from a group
-// database of the test's own, so the rows hold on any machine.
-TEST(TrustKept, AChangeOthersCouldWriteIsNeverOwnWork) {
+// What another account can change is not the user's alone to allow: a file or folder writable
+// by all (a folder with the sticky bit lets nobody replace another's file), by a group with
+// another member in it, or by a group the database does not know. Whom a group holds comes from
+// a group database of the test's own, so the rows hold on any machine.
+TEST(TrustKept, WhatAnotherAccountCanChangeIsTold) {
   const struct passwd* me = ::getpwuid(::geteuid());
   ASSERT_NE(me, nullptr);
   const std::string myName = me->pw_name;
@@ -196,18 +127,22 @@ TEST(TrustKept, AChangeOthersCouldWriteIsNeverOwnWork) {
   const Members none = std::vector<std::string>{};
   const struct {
     const char* why;
+    bool folder;
     mode_t mode;
     Members members;
-    bool own;
+    bool others;
   } cases[] = {
-      {"the user's alone", 0644, none, true},
-      {"group-writable, the user's own group", 0664, none, true},
-      {"group-writable, the user's own group naming only the user", 0664, Members(std::vector<std::string>{myName}), true},
-      {"writable by anyone", 0646, none, false},
-      {"writable by anyone and the group", 0666, none, false},
-      {"group-writable, a group with another member", 0664, Members(std::vector<std::string>{myName, "kel-other"}), false},
-      {"group-writable, a group the database does not know", 0664, std::nullopt, false},
-      {"readable only by a group with another member", 0644, Members(std::vector<std::string>{"kel-other"}), true},
+      {"a file of the user's alone", false, 0644, none, false},
+      {"group-writable, the user's own group", false, 0664, none, false},
+      {"group-writable, the user's own group naming only the user", false, 0664, Members(std::vector<std::string>{myName}), false},
+      {"a file writable by anyone", false, 0646, none, true},
+      {"group-writable, a group with another member", false, 0664, Members(std::vector<std::string>{myName, "kel-other"}), true},
+      {"group-writable, a group the database does not know", false, 0664, std::nullopt, true},
+      {"readable only by a group with another member", false, 0644, Members(std::vector<std::string>{"kel-other"}), false},
+      {"a folder writable by anyone", true, 0777, none, true},
+      {"a folder writable by anyone, sticky", true, 01777, none, false},
+      {"a folder of the user's alone", true, 0755, none, false},
+      {"a group-writable folder, a group with another member", true, 0775, Members(std::vector<std::string>{"kel-other"}), true},
   };
   trust::detail::SetGroupMembersForTests(RowsGroup);
   struct Restore {
@@ -216,58 +151,12 @@ TEST(TrustKept, AChangeOthersCouldWriteIsNeverOwnWork) {
   for (const auto& c : cases) {
     gMembers = c.members;
     Scratch s;
-    const std::string file = s.Make("data.txt", c.mode);
-    // The folder may hand its own group down: the file is in the user's group as the row needs.
-    ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), myGroup), 0) << c.why;
-    ::chmod(file.c_str(), c.mode);
-    Kept before, now;
-    before.act = now.act = kAct;
-    before.folders = {{s.dir.string(), {{"data.txt", "0000000000000000"}}}};
-    now.folders = {{s.dir.string(), {{"data.txt", "1111111111111111"}}}};
-    std::string culprit;
-    EXPECT_EQ(OwnWork(before, now, AliveThisHour(), culprit), c.own) << c.why;
-    EXPECT_EQ(ChangedByOthers(before, now, AliveThisHour()).empty(), c.own) << c.why;
-  }
-  // A removed entry: its folder's mode says who could have removed it.
-  for (const mode_t folderMode : {mode_t(0755), mode_t(0757)}) {
-    Scratch s;
-    ::chmod(s.dir.c_str(), folderMode);
-    Kept before, now;
-    before.act = now.act = kAct;
-    before.folders = {{s.dir.string(), {{"gone.txt", "0000000000000000"}}}};
-    now.folders = {{s.dir.string(), {}}};
-    std::string culprit;
-    EXPECT_EQ(OwnWork(before, now, AliveThisHour(), culprit), folderMode == 0755) << std::oct << folderMode;
-  }
-}
-
-// The script an interpreter runs is code in every form a start gives it: through "env", after
-// an option that takes a value. Written into during a life it is never the start's own output.
-TEST(TrustKept, TheScriptIsCodeHoweverTheStartNamesItsInterpreter) {
-  Scratch s;
-  const std::string script = s.Make("logger.sh", 0644), data = s.Make("out.csv", 0644);
-  const std::string d0(64, '0'), d1(64, '1');
-  const struct {
-    const char* program;
-    std::string parameters;
-  } starts[] = {
-      {"/bin/sh", script + " " + data},
-      {"/usr/bin/env", "sh " + script + " " + data},
-      {"/bin/sh", "-o errexit " + script + " " + data},
-      {"/usr/bin/env", "bash -O extglob " + script + " " + data},
-  };
-  for (const auto& start : starts) {
-    SCOPED_TRACE(std::string(start.program) + " " + start.parameters);
-    auto sealed = [&](bool changed) {
-      std::string text = std::string("program\nopen\n") + start.program + "\n" + start.parameters + "\n0\n";
-      for (const std::string& f : {std::string(start.program), script, data})
-        text += "runs " + (changed && f == script ? d1 : d0) + " " + f + "\n";
-      return text;
-    };
-    const auto before = KeptOf(d0, sealed(false)), now = KeptOf(d1, sealed(true));
-    std::string culprit;
-    EXPECT_FALSE(OwnWork(before, now, AliveThisHour(), culprit));
-    EXPECT_EQ(culprit, script);
+    const std::string path = c.folder ? (s.dir / "tree").string() : s.Make("tool.sh", c.mode);
+    if (c.folder) std::filesystem::create_directory(path);
+    // The folder may hand its own group down: the entry is in the user's group as the row needs.
+    ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), myGroup), 0) << c.why;
+    ::chmod(path.c_str(), c.mode);
+    EXPECT_EQ(trust::detail::OthersMayWrite(path), c.others) << c.why;
   }
 }
 

@@ -157,57 +157,64 @@ TEST(TrustRoadsReach, AProjectInTheHomeFoldersRootLeavesTheOtherProjectsTheirFol
   LanguageIndex = 0;
 }
 
-// What cannot be checked says why: a script started from a folder beyond the bounds names the
-// folder and the bound it passes. The program runs there (its working folder), so the folder is
-// what the script may read.
-TEST(TrustRoadsReach, AFolderBeyondTheBoundsSaysWhichBound) {
+// A folder's size is no bound: a script started from a Downloads folder of 1,100 entries or a
+// Videos folder of 100 MB asks once in two runs. What cannot be checked says why in the user's
+// language: a script beyond the read limit.
+TEST(TrustRoadsReach, AFullFolderAsksOnceAndCodeBeyondTheReadLimitSaysWhy) {
   UsersHome u("bounds");
-  const std::string many = u.home + "Downloads/", large = u.home + "Videos/";
+  const std::string many = u.home + "Downloads/", large = u.home + "Videos/", huge = u.home + "Tools/";
   files::MakeDirs(many);
   files::MakeDirs(large);
+  files::MakeDirs(huge);
   for (int i = 0; i < 1100; ++i) {
     const int fd = ::open((many + "f" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
     ::close(fd);
   }
-  {
-    const int fd = ::open((large + "film.mkv").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const auto sized = [](const std::string& path, off_t bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, 100 << 20), 0);
+    ASSERT_EQ(::ftruncate(fd, bytes), 0);
     ::close(fd);
-  }
+  };
+  sized(large + "film.mkv", 100 << 20);
   const struct {
     std::string folder;
     int language;
-    std::string why;
+    std::string why;  // "" for a start that asks once
   } cases[] = {
-      {many, 1, "~/Downloads holds more than 1,024 entries"},
-      {many, 0, "~/Downloads enth\xE4lt mehr als 1.024 Eintr\xE4ge"},
-      {large, 1, "~/Videos holds more than 64 MB"},
-      {large, 2, "~/Videos contient plus de 64 Mo"},
+      {many, 1, ""},
+      {large, 1, ""},
+      {huge, 1, "~/Tools/tool.sh holds more than 256 MB"},
+      {huge, 0, "~/Tools/tool.sh enth\xE4lt mehr als 256 MB"},
+      {huge, 2, "~/Tools/tool.sh contient plus de 256 Mo"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.why);
+    SCOPED_TRACE(c.folder + " " + c.why);
     LanguageIndex = static_cast<std::uint8_t>(c.language);
     files::RemoveFile(files::SettingsDir() + "Trust.ini");
-    ASSERT_TRUE(files::WriteAllAtomic(c.folder + "tool.sh", std::string("echo tool\n")));
+    if (c.folder == huge) sized(c.folder + "tool.sh", off_t(300) << 20);
+    else ASSERT_TRUE(files::WriteAllAtomic(c.folder + "tool.sh", std::string("echo tool\n")));
     u.Save(c.folder + "Tool.prj", "/bin/sh", "tool.sh");
     fs::current_path(c.folder);
-    u.started.clear();
     for (int run = 0; run < 2; ++run) {
+      u.started.clear();
       const auto texts = RunInMainWindow(c.folder + "Tool.prj", ui::idYes, [&] { return !u.started.empty(); });
+      EXPECT_FALSE(u.started.empty());
+      if (c.why.empty()) {
+        EXPECT_EQ(texts.size(), run == 0 ? 1u : 0u) << Joined(texts);
+        continue;
+      }
       ASSERT_EQ(texts.size(), 1u) << "asks at every start";
       EXPECT_NE(texts[0].find(": " + c.why + ")"), std::string::npos) << texts[0];
     }
-    EXPECT_FALSE(u.started.empty());
   }
   LanguageIndex = 0;
 }
 
-// A project kept in a Documents folder beyond the bounds, whose clock starts a script of a
-// sub-folder that appends to the log its parameter names: the start cannot be checked, so the
-// run asks, and Yes holds for the whole run. The script's own log lines never refuse its next
-// start.
+// A project kept in a full Documents folder, whose clock starts a script of a sub-folder that
+// appends to the log its parameter names: one question, and the script's own log lines never
+// refuse its next start.
 TEST(TrustRoadsReach, AScriptLoggingInAFullFolderStartsAtEveryTickOfTheRunItWasAllowedFor) {
   LanguageIndex = 1;
   UsersHome u("fulllog");
