@@ -2,7 +2,12 @@
 // the compile asks it instead - what the program will do outside, and every file the compile
 // takes along (a component may name any file, a key among them). The program carries the
 // answer: the acts allowed then, and nothing more.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
 
 #include "app/Compiler.h"
 #include "core/BT_Makro.h"
@@ -10,6 +15,8 @@
 #include "core/Schaltung.h"
 #include "core/Translator.h"
 #include "core/Trust.h"
+#include "core/TrustNames.h"
+#include "components/strings/SystemComponents.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Element.h"
 #include "panel/PanelDocument.h"
@@ -37,6 +44,46 @@ void PanelFiles(TDesign& design, std::vector<std::string>& out) {
   }
 }
 
+std::string LowerText(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void StartNamesOf(TPlatine& board, std::vector<std::string>& out) {
+  for (const auto& o : board.Objects()) {
+    if (const auto* start = dynamic_cast<const TBTEXE*>(o.get()); start && !start->File.empty())
+      for (std::string& n : trust::StartNames(start->File, start->Parameters)) out.push_back(std::move(n));
+    if (auto* m = dynamic_cast<TMakro*>(o.get()))
+      if (TPlatine* inner = m->InnerBoard()) StartNamesOf(*inner, out);
+  }
+}
+
+// The files the project's program starts name relative to it, in its tree: file -> the name
+// below the project's folder. A name that leaves the tree ("../x"), a folder, and what the
+// program's folder holds of its own (its program, "comp.mod", its settings) are not taken.
+std::map<std::string, std::string> StartedBesideProject(TPlatine& board, const std::string& projectFile,
+                                                        const std::string& programName) {
+  std::map<std::string, std::string> out;
+  const std::string projectFolder = files::FolderPart(projectFile);
+  if (projectFolder.empty()) return out;
+  std::vector<std::string> names;
+  StartNamesOf(board, names);
+  for (const std::string& name : names) {
+    const std::string native = files::NativeSeparators(name);
+    if (native.empty() || native[0] == '/' || native[0] == '~') continue;
+    const std::filesystem::path rel = std::filesystem::path(AnsiToUtf8(native)).lexically_normal();
+    if (rel.empty() || rel.is_absolute() || *rel.begin() == ".." || *rel.begin() == ".") continue;
+    const std::string relAnsi = Utf8ToAnsi(rel.string());
+    const std::string first = Utf8ToAnsi(rel.begin()->string());
+    if (LowerText(first) == "settings" || LowerText(relAnsi) == "comp.mod" || relAnsi == programName) continue;
+    const std::string source = projectFolder + relAnsi;
+    struct stat st {};
+    if (::stat(AnsiToUtf8(source).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    out.emplace(source, relAnsi);
+  }
+  return out;
+}
+
 }  // namespace
 
 bool TCompileJob::AskTrust(const std::string& folder) {
@@ -50,6 +97,11 @@ bool TCompileJob::AskTrust(const std::string& folder) {
   const TPanelOptions& o = panel_.Options;
   for (const std::string* f : {&o.HelpFile, &o.IconFile})
     if (!f->empty() && files::FileExists(*f)) taken.push_back(*f);
+
+  // A start's relative names are found where it runs: the program runs in its own folder, so
+  // what they name beside the project goes there.
+  startCopies_ = StartedBesideProject(project_.MainPlatine(), project_.ProjectFile(), files::FileNamePart(programName_));
+  for (const auto& [source, name] : startCopies_) taken.push_back(source);
 
   std::vector<TOutsideAction> acts = trust::Collect(project_.MainPlatine());
   const std::size_t runActs = acts.size();
@@ -78,6 +130,12 @@ bool TCompileJob::CarryTrust(const std::string& folder) {
   // The compiled program's project is its "comp.mod" and its folder its own: the maker's
   // folder, where his project reads and starts, is that folder there. What it starts is sealed
   // as it lies now, once the compile has written everything the program finds beside itself.
+  std::set<std::string> copies;
+  std::map<std::string, std::string> started;
+  for (const std::string& f : allowedCopies_) {
+    if (const auto s = startCopies_.find(f); s != startCopies_.end()) started[f] = folder + s->second;
+    else copies.insert(f);
+  }
   return trust::WriteCompiledAllowances(folder + "Settings/Trust.ini", project_.MainPlatine(), folder, allowedActs_,
-                                        allowedCopies_);
+                                        copies, started);
 }

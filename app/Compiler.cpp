@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "core/BT_Makro.h"
 #include "core/HardwareSettings.h"
@@ -148,6 +149,24 @@ void TCompileJob::CopyComponentFiles(TPlatine& board, const std::string& folder)
       if (TPlatine* inner = m->InnerBoard()) CopyComponentFiles(*inner, folder);
 }
 
+void TCompileJob::CopyStartFiles(const std::string& folder) {
+  std::error_code ec;
+  const auto root = std::filesystem::weakly_canonical(AnsiToUtf8(folder), ec);
+  for (const auto& [source, name] : startCopies_) {
+    const std::string target = folder + name;
+    files::MakeDirs(files::FolderPart(target));
+    // A folder of that name already in the program's folder may lead elsewhere through a link:
+    // the copy goes nowhere but below the program's folder.
+    const auto at = std::filesystem::weakly_canonical(AnsiToUtf8(files::FolderPart(target)), ec);
+    const auto rel = at.lexically_relative(root);
+    if (ec || rel.empty() || *rel.begin() == "..") {
+      AddLine(target + " ... " + ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
+      continue;
+    }
+    CopyFileLogged(source, target);
+  }
+}
+
 void TCompileJob::CopyPanelFiles(TDesign& design, const std::string& folder) {
   for (TFP_Element* e : design.Elements()) {
     if (auto* nested = dynamic_cast<TDesign*>(e); nested && e->ClassName() == "TDesign") {
@@ -160,10 +179,12 @@ void TCompileJob::CopyPanelFiles(TDesign& design, const std::string& folder) {
 
 void TCompileJob::CompileProject(const std::string& targetProgram) {
   const std::string t = files::FolderPart(targetProgram);
+  programName_ = targetProgram;
   AskTrust(t);
   ui::Ui().SetBusyCursor(true);
   const std::string source = SourceProgram.empty() ? files::ProgramDir() + files::ExecutableName() : SourceProgram;
   CopyFileLogged(source, targetProgram);
+  CopyStartFiles(t);
   // The copy runs with its own folder as its settings home, so the user's settings travel.
   if (auto f = files::FindNoCase(files::UserDir(), "Sprache.ini")) CopyFileLogged(*f, t + "Sprache.ini");
   if (auto f = files::FindNoCase(files::SettingsDir(), "Colors.dat")) CopyFileLogged(*f, t + "Settings/Colors.dat");

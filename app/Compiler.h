@@ -5,6 +5,7 @@
 // TCompileJob does the work and keeps the status lines; TCompiler is its dialog.
 #include <QDialog>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ class TCompileJob {
   // each allowed act as the compiled program will see it from its own folder.
   bool CarryTrust(const std::string& folder);
   void CopyComponentFiles(TPlatine& board, const std::string& folder);
+  // The files program starts name relative to the project (a script beside it), found in the
+  // project's tree: each goes to the same name in the program's folder, where the program runs.
+  void CopyStartFiles(const std::string& folder);
   void CopyPanelFiles(TDesign& design, const std::string& folder);
 
   std::vector<std::string> StatusLines;
@@ -68,6 +72,10 @@ class TCompileJob {
   bool vendorCopied_ = false;
   // The files the trust question listed, and those of them the user allowed.
   std::set<std::string> askedCopies_, allowedCopies_;
+  // Of those, the files starts name relative to the project: each with its name there.
+  std::map<std::string, std::string> startCopies_;
+  // The program's file in the folder being compiled (a start's name never stands for it).
+  std::string programName_;
   bool trustAsked_ = false;
   // The acts the maker allowed, as his project lists them.
   std::vector<TOutsideAction> allowedActs_;

@@ -22,6 +22,7 @@
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "platform/WorkingFolder.h"
 #include "app/DeviceNotesWindow.h"
 #include "platform/DeviceNotes.h"
 #include "platform/Help.h"
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
   // The desktop's opener and every other program are found in absolute folders only, also those
   // Qt starts on its own: an empty or "." entry of PATH would let the current folder supply them.
   sys::DropRelativeSearchPath();
+  // Opening a project makes its folder the current one: the settings and temporary folders the
+  // environment names relative to where the program was started stay where they were.
+  files::AnchorEnvironmentFolders();
   // Answered before Qt, the libraries or a display are touched: a user asking for the usage
   // from a terminal gets it, and nothing else, even without a display.
   {

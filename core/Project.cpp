@@ -18,6 +18,7 @@
 #include "core/Trust.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "platform/WorkingFolder.h"
 #include "platform/IniFile.h"
 #include "platform/Sha256.h"
 #include "platform/UiServices.h"
@@ -460,8 +461,10 @@ bool TProject::SaveProject(const std::string& path) {
 
 bool TProject::OpenProject(const std::string& path) {
   if (!AskSave()) return false;
-  // A name without folder is taken relative to the current directory, which stays as it is.
-  std::string full = files::FolderPart(path).empty() ? files::CurrentDir() + path : path;
+  // A relative name is taken relative to the current directory, and kept whole: the current
+  // directory moves to the project's folder below.
+  const std::string native = files::NativeSeparators(path);
+  std::string full = !native.empty() && native[0] == '/' ? path : files::CurrentDir() + path;
   ByteBuffer data;
   if (!CheckFile(full, OpenCaption(), data)) return false;
   const int version = FileVersion;
@@ -476,9 +479,15 @@ bool TProject::OpenProject(const std::string& path) {
   const std::string unchangedBefore = unchanged_;
 
   Busy busy;
+  // The project's folder becomes the current directory and stays so after the open: a start
+  // that names its script beside the project ("/bin/sh tool.sh") runs it there, wherever the
+  // program was started from, and a compiled program runs in its own folder. A library read
+  // leaves it where it was.
+  const std::string cwdBefore = files::CurrentDir();
   NewProject();
   std::string folder = files::FolderPart(full);
   if (folder.size() > 1) folder.pop_back();
+  files::SetCurrentDir(folder);
   if (!ReadingBibo) ProjectFolder = folder;
   try {
     TReader r(data);
@@ -499,6 +508,7 @@ bool TProject::OpenProject(const std::string& path) {
     CompModMode = compMod;
     FileVersion = version;
     ProjectFolder = oldFolder;
+    files::SetCurrentDir(cwdBefore);
     SetProjectName(oldName);
     main_->TidyAllWires();
     main_->SelectAll(false);
@@ -508,6 +518,7 @@ bool TProject::OpenProject(const std::string& path) {
   }
   // The backup opens as an untitled copy: a save asks for a name, and the next run's backup
   // cannot overwrite what the user saved.
+  if (ReadingBibo) files::SetCurrentDir(cwdBefore);
   const bool backup = IsBackupFile(full);
   SetProjectName(backup ? std::string() : full);
   // What the user allowed for this file is for what it holds; the backup is another project.

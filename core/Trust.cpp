@@ -22,6 +22,7 @@
 #include "core/Schaltung.h"
 #include "core/Translator.h"
 #include "core/TrustDetail.h"
+#include "core/TrustNames.h"
 #include "platform/Ansi.h"
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
@@ -469,6 +470,110 @@ void SayOnTerminal(const std::string& line) {
   std::fflush(stderr);
 }
 
+// ---- what a compiled program says when it keeps a start idle --------------------------------------
+// The compile notes, for each act of the program, whether its maker allowed it and, if so, the
+// files and folders it reached then (as the program sees them from its folder): the program
+// names what differs instead of guessing.
+
+// An act's own lines (its component's settings), without what it reaches: the same act at the
+// same place, whatever its files hold now.
+std::string OwnLines(const std::string& settings) {
+  std::string out;
+  std::istringstream in(settings);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("runs ", 0) != 0 && line.rfind("folder ", 0) != 0 && line.rfind("started folder ", 0) != 0 &&
+        line.rfind("cannot follow ", 0) != 0 && line.rfind("over ", 0) != 0)
+      out += line + "\n";
+  return out;
+}
+
+std::string ReachKey(const TOutsideAction& a) { return sha256::Hex("reach\n" + KeyAt(a.Owner, OwnLines(a.Settings))); }
+
+// Its "runs" (tag 'r') and "folder" (tag 'f') lines: path -> digest.
+std::map<std::string, std::string> Reached(const std::string& settings, char tag) {
+  std::map<std::string, std::string> out;
+  const std::string prefix = tag == 'r' ? "runs " : "folder ";
+  std::istringstream in(settings);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    const std::size_t blank = line.find(' ', prefix.size());
+    if (blank != std::string::npos) out[line.substr(blank + 1)] = line.substr(prefix.size(), blank - prefix.size());
+  }
+  return out;
+}
+
+// "yes" or "no", then one item a tab: tag, digest, path (Flat: no tab inside).
+std::string ReachText(bool makerSaidYes, const std::string& settings) {
+  std::string out = makerSaidYes ? "yes" : "no";
+  for (char tag : {'r', 'f'})
+    for (const auto& [path, digest] : Reached(settings, tag)) out += std::string("\t") + tag + " " + digest + " " + path;
+  return out;
+}
+
+std::string Filled(std::string text, const std::string& one, const std::string& two = std::string()) {
+  // Both places found in the text before either name goes in: a name may hold anything.
+  const std::size_t at1 = text.find("%1"), at2 = text.find("%2");
+  if (at2 != std::string::npos && (at1 == std::string::npos || at2 > at1)) text.replace(at2, 2, Flat(two));
+  if (at1 != std::string::npos) text.replace(at1, 2, Flat(one));
+  if (at2 != std::string::npos && at1 != std::string::npos && at2 < at1) text.replace(at2, 2, Flat(two));
+  return text;
+}
+
+// Why the compiled program keeps the act idle, naming the first file or folder that differs from
+// what the compile noted and where the program runs; "" when the compile noted nothing for it.
+std::string CompiledIdleReason(const TOutsideAction& a, const TMemIniFile& ini) {
+  const std::string entry = ini.ReadString("CompiledReach", ReachKey(a), "");
+  if (entry.empty()) return std::string();
+  if (entry.rfind("yes", 0) != 0)
+    return ByLanguage("bleibt untätig: beim Compilieren nicht erlaubt"_a, "stays idle: not allowed when it was compiled",
+                      "reste inactif : non autorisé à la compilation"_a);
+  std::map<std::string, std::string> runs, folders;
+  std::istringstream in(entry);
+  std::string item;
+  std::getline(in, item, '\t');
+  while (std::getline(in, item, '\t')) {
+    const std::size_t blank = item.find(' ', 2);
+    if (item.size() < 4 || item[1] != ' ' || blank == std::string::npos) continue;
+    (item[0] == 'r' ? runs : folders)[item.substr(blank + 1)] = item.substr(2, blank - 2);
+  }
+  std::string where = StartFolder();
+  if (where.size() > 1 && where.back() == '/') where.pop_back();
+  const auto runsNow = Reached(a.Settings, 'r'), foldersNow = Reached(a.Settings, 'f');
+  for (const auto& [path, digest] : runs) {
+    const auto now = runsNow.find(path);
+    if ((now == runsNow.end() || now->second == "-") && !files::FileExists(path))
+      return Filled(ByLanguage("bleibt untätig: %1 fehlt (es läuft in %2)"_a, "stays idle: %1 is missing (it runs in %2)",
+                               "reste inactif : %1 est introuvable (il s'exécute dans %2)"_a),
+                    path, where);
+    // Still there, but not what it starts from here (the program's folder moved).
+    if (now == runsNow.end() || now->second == "-")
+      return Filled(ByLanguage("bleibt untätig: es läuft in %2 und erreicht nicht mehr %1 wie beim Compilieren"_a,
+                               "stays idle: it runs in %2 and no longer reaches %1 as when it was compiled",
+                               "reste inactif : il s'exécute dans %2 et n'atteint plus %1 comme à la compilation"_a),
+                    path, where);
+    if (now->second != digest)
+      return Filled(ByLanguage("bleibt untätig: %1 hat sich geändert, seit es compiliert wurde"_a,
+                               "stays idle: %1 has changed since it was compiled",
+                               "reste inactif : %1 a changé depuis la compilation"_a),
+                    path);
+  }
+  for (const auto& [path, digest] : runsNow)
+    if (!runs.count(path))
+      return Filled(ByLanguage("bleibt untätig: %1 gab es beim Compilieren nicht (es läuft in %2)"_a,
+                               "stays idle: %1 was not there when it was compiled (it runs in %2)",
+                               "reste inactif : %1 n'existait pas à la compilation (il s'exécute dans %2)"_a),
+                    path, where);
+  for (const auto& [path, digest] : foldersNow)
+    if (const auto was = folders.find(path); was == folders.end() || was->second != digest)
+      return Filled(ByLanguage("bleibt untätig: der Ordner %1 hat sich seit dem Compilieren geändert"_a,
+                               "stays idle: the folder %1 has changed since it was compiled",
+                               "reste inactif : le dossier %1 a changé depuis la compilation"_a),
+                    path);
+  return ByLanguage("bleibt untätig: was es startet, ist nicht mehr das beim Compilieren erlaubte"_a,
+                    "stays idle: what it starts is no longer what was allowed when it was compiled",
+                    "reste inactif : ce qu'il lance n'est plus ce qui était autorisé à la compilation"_a);
+}
+
 }  // namespace
 
 bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled, const std::vector<TOutsideAction>& extra) {
@@ -505,6 +610,7 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
     NoteStarted(projectFile, acting);
     // Nobody is asked here, so nothing is kept idle without a word: each act is said on the
     // terminal as it was seen, and an idle one goes into the run's notes as well.
+    const TMemIniFile compiledIni(TrustFile());
     for (const auto& a : actions) {
       const std::string who = a.Owner ? Label(*a.Owner) : std::string();
       if (a.Owner && !a.Owner->OutsideIdle) {
@@ -518,17 +624,20 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
               ? ByLanguage("bleibt untätig, weil ein anderes Vorhaben dieses Bauteils nicht erlaubt ist"_a,
                            "stays idle because another act of this component is not allowed",
                            "reste inactif, car une autre action de ce composant n'est pas autorisée"_a)
-              : ByLanguage("bleibt untätig: beim Compilieren nicht so erlaubt (abgelehnt, oder eine Datei oder ein "
-                           "Ordner, den es startet, hat sich seither geändert)"_a,
-                           "stays idle: not allowed so when it was compiled (refused, or a file or folder it starts "
-                           "has changed since)",
-                           "reste inactif : non autorisé ainsi à la compilation (refusé, ou un fichier ou un dossier "
-                           "qu'il lance a changé depuis)"_a);
-      // Code changed since the compile is named.
+              : ByLanguage("bleibt untätig: beim Compilieren nicht so erlaubt (nicht erlaubt, oder eine Datei, die es "
+                           "startet, hat sich seither geändert)"_a,
+                           "stays idle: not allowed so when it was compiled (not allowed, or a file it starts has "
+                           "changed since)",
+                           "reste inactif : non autorisé ainsi à la compilation (non autorisé, ou un fichier qu'il "
+                           "lance a changé depuis)"_a);
+      // What the compile noted for it names why: not allowed, or a file missing where it runs.
+      if (!carried.count(ActionHash(a)))
+        if (std::string named = CompiledIdleReason(a, compiledIni); !named.empty()) why = std::move(named);
+      // Code changed since the compile is named from the bytes kept of it.
       if (const auto kept = a.Owner ? LoadKept(ActionKey(a)) : std::nullopt; kept && carried.count(kept->act))
         if (const auto changed = ChangedSince(*kept, KeptOf(ActionHash(a), a.Settings)); !changed.empty()) {
           why = ByLanguage("bleibt untätig: %1 hat sich geändert, seit es compiliert wurde"_a,
-                           "stays idle: %1 changed since it was compiled", "reste inactif : %1 a changé depuis la compilation"_a);
+                           "stays idle: %1 has changed since it was compiled", "reste inactif : %1 a changé depuis la compilation"_a);
           why.replace(why.find("%1"), 2, Flat(changed.front()));
         }
       SayOnTerminal(why + (who.empty() ? "" : " [" + who + "]") + ": " + a.What);
@@ -605,27 +714,61 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, const std::string& programFolder,
                              const std::vector<TOutsideAction>& allowed, const std::set<std::string>& copies) {
+  return WriteCompiledAllowances(trustFile, board, programFolder, allowed, copies, {});
+}
+
+bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, const std::string& programFolder,
+                             const std::vector<TOutsideAction>& allowed, const std::set<std::string>& copies,
+                             const std::map<std::string, std::string>& started) {
   // The acts as the compiled program lists them: its project is its "comp.mod", its folder its
   // own, as that folder is now that the compile has written every file there.
   const std::string folder = files::WithSlash(programFolder);
-  const std::string projectBefore = gProjectFile, treeBefore = gProgramTree;
+  const std::string projectBefore = gProjectFile, treeBefore = gProgramTree, startBefore = gStartFolder;
   const auto runFoldersBefore = gRunFolders;
   gProjectFile = folder + "comp.mod";
   gProgramTree = ProgramTreeOf(gProjectFile);
+  gStartFolder = folder;
   std::vector<TOutsideAction> there;
   std::vector<TBauteil*> all;
   Gather(board, there, all);
   const std::string tree = gProgramTree;
   gProjectFile = projectBefore;
   gProgramTree = treeBefore;
+  gStartFolder = startBefore;
   gRunFolders = runFoldersBefore;
 
+  // A file a start names relative to the project, taken along, is the same file in the
+  // program's folder: the maker's act reads so (only a whole "runs" path is replaced).
+  std::map<std::string, std::string> startedAnsi;
+  for (const auto& [from, to] : started) startedAnsi[Flat(Utf8ToAnsi(Canonical(from)))] = Flat(Utf8ToAnsi(Canonical(to)));
+  auto asCompiled = [&](const std::string& settings) {
+    if (startedAnsi.empty()) return settings;
+    std::string out;
+    std::istringstream in(settings);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("runs ", 0) == 0)
+        if (const std::size_t blank = line.find(' ', 5); blank != std::string::npos)
+          if (const auto to = startedAnsi.find(line.substr(blank + 1)); to != startedAnsi.end())
+            line = line.substr(0, blank + 1) + to->second;
+      out += line + "\n";
+    }
+    if (!settings.empty() && settings.back() != '\n' && !out.empty()) out.pop_back();
+    return out;
+  };
+
   std::vector<TOutsideAction> carried;
+  std::map<std::string, std::string> reach;
   for (const TOutsideAction& a : there) {
     const ActLines lines = LinesOf(a.Settings);
+    const TOutsideAction* maker = nullptr;
+    for (const TOutsideAction& m : allowed)
+      if (m.Owner == a.Owner && OwnLines(m.Settings) == OwnLines(a.Settings)) maker = &m;
     const bool allowedSo = std::any_of(allowed.begin(), allowed.end(), [&](const TOutsideAction& m) {
-      return m.Owner == a.Owner && SameAsAllowed(LinesOf(m.Settings), lines, tree);
+      return m.Owner == a.Owner && SameAsAllowed(LinesOf(asCompiled(m.Settings)), lines, tree);
     });
+    // What the program will name when it keeps the act idle: what it reached here, or, for an
+    // act its maker allowed that differs here already, what his act reached.
+    if (a.Owner) reach[ReachKey(a)] = ReachText(maker != nullptr, allowedSo || !maker ? a.Settings : asCompiled(maker->Settings));
     if (!allowedSo) continue;
     carried.push_back(a);
     // What it runs, so that the program names what changed when it keeps the act idle.
@@ -638,7 +781,16 @@ bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, cons
     for (const std::string& f : copies) moved.Settings = Replaced(moved.Settings, f, folder + files::FileNamePart(f));
     if (moved.Settings != a.Settings) carried.push_back(moved);
   }
-  return WriteCompiledAllowances(trustFile, carried);
+  if (!WriteCompiledAllowances(trustFile, carried)) return false;
+  try {
+    TMemIniFile ini(trustFile);
+    ini.EraseSection("CompiledReach");
+    for (const auto& [key, text] : reach) ini.WriteString("CompiledReach", key, text);
+    ini.UpdateFile();
+    return true;
+  } catch (const EIniFileException&) {
+    return false;
+  }
 }
 
 }  // namespace trust

@@ -25,6 +25,12 @@ extern std::set<std::string> gRunFolders;
 // than its maker allowed.
 extern std::string gProgramTree;
 
+// TrustReach.cpp: where a start runs, so where its relative names are judged: the process's
+// current directory (the opened project's folder, a compiled program's own), or while the
+// compile seals what it carries, the compiled program's folder (gStartFolder, "" otherwise).
+extern std::string gStartFolder;
+std::string StartFolder();
+
 // Trust.cpp: the settings file the answers are kept in, an act's key at its object's place,
 // names and texts as the rule compares and shows them.
 std::string TrustFile();

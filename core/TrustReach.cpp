@@ -21,6 +21,7 @@
 #include "core/Translator.h"
 #include "core/Trust.h"
 #include "core/TrustDetail.h"
+#include "core/TrustNames.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/ProgramStart.h"
@@ -130,6 +131,10 @@ constexpr const char* kOthersTag = "others ";
 }  // namespace
 
 namespace detail {
+
+std::string gStartFolder;
+
+std::string StartFolder() { return gStartFolder.empty() ? files::CurrentDir() : files::WithSlash(gStartFolder); }
 
 void SetGroupMembersForTests(GroupMembers lookup) { gGroupMembers = lookup; }
 
@@ -522,7 +527,7 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
       if (name.empty()) continue;
       std::string value;
       if (name == "PWD") {
-        value = files::CurrentDir();
+        value = StartFolder();
         if (value.size() > 1 && value.back() == '/') value.pop_back();
       } else if (ShellOwnVariable(name) || !sys::ChildVariable(name, value)) {
         r.Fail("variable", text);
@@ -647,6 +652,14 @@ Reading ReadNames(const std::string& program, const std::string& parameters) {
 
 }  // namespace
 
+std::vector<std::string> StartNames(const std::string& program, const std::string& parameters) {
+  std::vector<std::string> out;
+  if (!program.empty()) out.push_back(program);
+  for (const std::string& n : ReadNames(program, parameters).names)
+    if (n != "." && n != ".." && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+  return out;
+}
+
 namespace detail {
 
 std::string ScriptOf(const std::string& program, const std::string& parameters) {
@@ -671,9 +684,8 @@ std::string ScriptOf(const std::string& program, const std::string& parameters) 
     }
     const std::string native = files::NativeSeparators(arg);
     if (native.empty()) return std::string();
-    std::vector<std::string> where{native[0] == '/' ? native : files::CurrentDir() + native};
-    const std::string projectFolder = files::FolderPart(files::NativeSeparators(gProjectFile));
-    if (native[0] != '/' && !projectFolder.empty()) where.push_back(projectFolder + native);
+    // A relative name is the script's where the interpreter runs, as every name of a start is.
+    std::vector<std::string> where{native[0] == '/' ? native : StartFolder() + native};
     for (const std::string& w : where) {
       struct stat st {};
       if (::stat(AnsiToUtf8(w).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return Flat(Utf8ToAnsi(Canonical(w)));
@@ -725,9 +737,10 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
     if (native[0] == '/') {
       where.push_back(native);
     } else {
-      // A started program runs in the program's current folder; a project's script lies beside it.
-      where.push_back(files::CurrentDir() + native);
-      if (!projectFolder.empty()) where.push_back(projectFolder + native);
+      // Where the started program runs and finds it: the program's current folder, the
+      // project's once it was opened (never the project's folder besides: a file there that
+      // the program does not run would be checked in place of the one it runs).
+      where.push_back(StartFolder() + native);
     }
     bool found = false;
     for (const std::string& w : where) {
@@ -798,7 +811,7 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
   // the project's folder is started then. A start that reads nothing there (a system program, a
   // web address) leaves it alone.
   if (!projectFolder.empty()) {
-    const std::string own = Canonical(projectFolder), cwd = Canonical(files::CurrentDir());
+    const std::string own = Canonical(projectFolder), cwd = Canonical(StartFolder());
     const bool named = std::any_of(folders.begin(), folders.end(), [&](const std::string& f) { return f == own || Below(f, own); });
     // The folder a compiled program's user starts it in must not make its act another one than
     // its maker allowed at the compile.

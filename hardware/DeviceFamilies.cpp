@@ -369,15 +369,23 @@ TMachineState CheckMachine(TDeviceWay kind, const std::vector<std::string>& libr
         const std::string dev = LptDevicePath(n);
         if (dev.empty()) continue;
         const int e = PrinterDeviceState(dev);
-        // The card writes any device, but only a printer port's bytes reach a card: /dev/null
-        // or a terminal takes them and nothing happens.
+        // The card writes any device or file, but only a printer port's bytes reach a card:
+        // /dev/null, a terminal or a file takes them and nothing happens. A printer port is a
+        // node of a printer's kind, or one the machine lists as its own.
         struct stat st {};
-        const bool noPrinter = e == 0 && ::stat(dev.c_str(), &st) == 0 && S_ISCHR(st.st_mode) &&
-                               major(st.st_rdev) != kParallelPrinterMajor && major(st.st_rdev) != kUsbPrinterMajor;
+        const bool listed = std::find(ports.begin(), ports.end(), dev) != ports.end();
+        const bool printerNode = ::stat(dev.c_str(), &st) == 0 && S_ISCHR(st.st_mode) &&
+                                 (major(st.st_rdev) == kParallelPrinterMajor || major(st.st_rdev) == kUsbPrinterMajor);
+        const bool noPrinter = e == 0 && !listed && !printerNode;
         usable += e == 0 && !noPrinter;
         std::string why;
-        if (noPrinter) {
-          why = ByLanguage(" (kein Druckeranschluss)", " (not a printer port)", " (pas un port d'imprimante)");
+        if (noPrinter && S_ISREG(st.st_mode)) {
+          why = ByLanguage(" (eine Datei, keine Drucker-Schnittstelle)", " (a file, not a printer port)",
+                           " (un fichier, pas une sortie imprimante)");
+          if (missing.empty()) missing = "LPT" + std::to_string(n);
+        } else if (noPrinter) {
+          // The machine's own lack is said after the list in the same words: the entry's are others.
+          why = ByLanguage(" (keine Drucker-Schnittstelle)", " (not a printer port)", " (pas une sortie imprimante)");
           if (missing.empty()) missing = "LPT" + std::to_string(n);
         } else if (e == ENOENT || e == ENOTDIR) {
           why = ByLanguage(" (nicht vorhanden)", " (not present)", " (absent)");

@@ -54,6 +54,8 @@ namespace {
 // A COM port whose line takes nothing drops the oldest bytes it keeps; the user hears it once
 // per open port (a note of the run, as the write runs inside a step), standard error always.
 [[maybe_unused]] const bool gDropReporterInstalled = (InstallSerialDropReport(), true);
+// A line holds to its device for the whole run, whichever road opens it within the run.
+[[maybe_unused]] const bool gRunNumberInstalled = (serial::SetRunNumberSource(&devnotes::RunNumber), true);
 
 void AddEightPins(TIOPort& p, const char* prefix) {
   for (int i = 0; i < 8; ++i) p.AddPin("Bit " + std::to_string(i), prefix + std::to_string(i), 0, 5.0L, false);
@@ -290,23 +292,36 @@ void TSerialInterface::TimerTick() {
     const std::string me = devnotes::CurrentDevice();
     // The descriptor itself is asked: a hang-up that neither a write nor the event thread has
     // met yet is seen at this tick all the same.
-    if (!(loss && loss->Gone) && c.Port() == ComNumber && c.Connected() && c.HungUp()) {
+    const bool gone = loss && loss->Gone;
+    const bool hungUp = !gone && c.Port() == ComNumber && c.Connected() && c.HungUp();
+    // A road of the device's own that closed the line and opened it again (a reconnect, a
+    // reset, a watchdog) and met another device behind the name opened nothing: that is the
+    // line's loss as well, told as one and looked for by its name from now on.
+    const bool refused = !gone && !hungUp && c.Port() == ComNumber && !c.Connected() &&
+                         c.LastRefusal().Com != 0 && c.LastRefusal().Why == serial::OpenFailure::OtherDevice;
+    if (hungUp || refused) {
       // Said once, under the components on the line; interfaces on the same line share it.
       loss = LineLossOf(&c, true);
       loss->Gone = true;
       loss->LostAt = LossTimeOfDay();
-      loss->NextTry = TickCount();  // at once: the dead descriptor goes, a quick return is seen
+      // A hang-up is tried again at once: the dead descriptor goes, a quick return is seen.
+      loss->NextTry = refused ? TickCount() + kReopenEveryMs : TickCount();
       const std::string path = serial::ComDevicePath(ComNumber);
       // A bridge's pseudo-terminal number goes to the next terminal made, whatever name led
       // to it: a link a killed bridge left behind names it still.
-      if (serial::IsPseudoTerminalNumber(c.Node())) c.Shun(c.Node());
-      loss->ForGood = IsBarePseudoTerminal(path);
+      if (hungUp && serial::IsPseudoTerminalNumber(c.Node())) c.Shun(c.Node());
+      loss->ForGood = hungUp && IsBarePseudoTerminal(path);
       const std::string leadsTo = serial::ResolvedNode(path);
-      const std::string note = loss->ForGood       ? LineGoneForGoodText(ComNumber, path, loss->LostAt)
+      const std::string note = refused         ? LineRefusedText(ComNumber, path, loss->LostAt, c.LastRefusal())
+                               : loss->ForGood ? LineGoneForGoodText(ComNumber, path, loss->LostAt)
                                : c.Shunned(leadsTo, path) ? LinkedNumberGoneText(ComNumber, path, leadsTo, loss->LostAt)
                                                     : LineLostText(ComNumber, path, loss->LostAt);
-      std::fprintf(stderr, "kelvanto: COM%d (%s) hung up%s\n", static_cast<int>(ComNumber), path.c_str(),
-                   loss->ForGood ? "; its pseudo-terminal number is not opened again" : "");
+      if (refused)
+        std::fprintf(stderr, "kelvanto: COM%d (%s): %s\n", static_cast<int>(ComNumber), path.c_str(),
+                     AnsiToUtf8(SerialRefusalReason(c.LastRefusal())).c_str());
+      else
+        std::fprintf(stderr, "kelvanto: COM%d (%s) hung up%s\n", static_cast<int>(ComNumber), path.c_str(),
+                     loss->ForGood ? "; its pseudo-terminal number is not opened again" : "");
       // The line keeps one note for the whole run, under every component that told of it: a
       // second loss turns that note back, never adds one beside a "back" that is no longer true.
       if (!me.empty() && std::find(loss->Devices.begin(), loss->Devices.end(), devnotes::OneLine(me)) ==
@@ -372,10 +387,10 @@ void TSerialInterface::TimerTick() {
         }
       }
     }
-    const bool gone = (loss && loss->Gone) || c.Lost();
-    if (gone && !lineLostTold_) {
+    const bool goneNow = (loss && loss->Gone) || c.Lost();
+    if (goneNow && !lineLostTold_) {
       NoticeLineLoss();
-    } else if (!gone && lineLostTold_) {
+    } else if (!goneNow && lineLostTold_) {
       lineLostTold_ = false;
       for (auto& p : Ports)
         if (auto* sp = dynamic_cast<TSerialPort*>(p.get())) sp->OwedAgain();
@@ -392,7 +407,8 @@ void TSerialInterface::SimStart() {
   // A new run may take any number again: the user started it, with the bridges as they are now.
   c.ForgetShunned();
   // The device the run starts with is the line's for the whole run: a name that leads elsewhere
-  // after a loss is not opened. A new run takes what the name leads to then.
+  // after a loss, or at a device's own reconnect that stops and starts it, is not opened. A new
+  // run takes what the name leads to then (within a run this forgets nothing).
   c.ForgetIdentity();
   // The first interface of a COM number to start sets the line; later ones share it as it is.
   if (!c.Connected()) SetDeviceDefaults(c);

@@ -8,6 +8,7 @@ namespace {
 struct State {
   int depth = 0;
   bool runOpen = false;
+  unsigned long long runNumber = 0;  // of the last run begun
   std::vector<TNote> notes;
   std::string current;
   const void* lazyWho = nullptr;
@@ -103,11 +104,14 @@ void BeginRun(std::string startHeading, std::string runHeading) {
   State& s = S();
   s.notes.clear();
   s.runOpen = true;
+  ++s.runNumber;
   s.startHeading = std::move(startHeading);
   s.runHeading = std::move(runHeading);
 }
 
 void EndRun() { S().runOpen = false; }
+
+unsigned long long RunNumber() { return S().runOpen ? S().runNumber : 0; }
 
 std::vector<TNote> RunNotes() { return S().notes; }
 

@@ -30,6 +30,9 @@ struct TNote {
 bool Collecting();
 // True from BeginRun to EndRun.
 bool RunOpen();
+// Which run is open: a number that differs for every BeginRun, 0 while none is open. What a
+// run holds to (a serial line's device) is held by this number and ends with it.
+unsigned long long RunNumber();
 // A run begins: its notes so far are dropped. The headings precede the notes of the start
 // (devices that could not start) and those that came later, in the shown text.
 void BeginRun(std::string startHeading, std::string runHeading);

@@ -1,4 +1,5 @@
 #include "platform/Files.h"
+#include "platform/WorkingFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -54,6 +55,22 @@ std::string CurrentDir() {
   char buf[4096];
   if (!::getcwd(buf, sizeof buf)) return "./";
   return WithSlash(FromOs(buf));
+}
+
+bool SetCurrentDir(const std::string& folder) {
+  return !folder.empty() && ::chdir(Os(folder).c_str()) == 0;
+}
+
+void AnchorEnvironmentFolders() {
+  char buf[4096];
+  if (!::getcwd(buf, sizeof buf)) return;
+  const std::string start = buf;
+  for (const char* name : {"KELVANTO_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TMPDIR", "KELVANTO_SYSCONFDIR"}) {
+    const char* v = std::getenv(name);
+    if (!v || !*v || v[0] == '/') continue;
+    const std::string anchored = start + "/" + v;
+    ::setenv(name, anchored.c_str(), 1);
+  }
 }
 
 std::string SettingsDir() { return EnsureDir(UserDir() + "Settings/"); }

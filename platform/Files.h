@@ -34,7 +34,7 @@ bool WritableDir(const std::string& folder);
 // A folder private to this process, made with mkdtemp on first use, ending in "/".
 std::string TempDir();
 
-// The process's current directory, ending in "/" (read only: the program never changes it).
+// The process's current directory, ending in "/" (opening a project moves it: WorkingFolder.h).
 std::string CurrentDir();
 
 // "\" -> "/".

@@ -145,7 +145,12 @@ std::optional<std::vector<std::string>> CommandFor(const ShellRequest& request) 
   if (verb == "PRINT") return std::vector<std::string>{"lp", "--", file};
   if (verb == "EXPLORE") return std::vector<std::string>{"xdg-open", NotAnOption(IsFolder(file) ? file : FolderOf(file))};
   if (!verb.empty() && verb != "OPEN") return std::nullopt;
-  if (!IsFolder(file) && IsProgram(file)) {
+  // A relative name is the one in the folder the start runs in (its working folder, else the
+  // current one): judged there, as the started program finds it.
+  const std::string folder = AnsiToUtf8(request.Directory);
+  const std::string there =
+      !folder.empty() && file[0] != '/' && file.find('/') != std::string::npos ? folder + "/" + file : file;
+  if (!IsFolder(there) && (file.find('/') == std::string::npos ? IsProgram(file) : IsExecutableFile(there))) {
     std::vector<std::string> argv{file};
     for (const std::string& a : SplitArguments(request.Parameters)) argv.push_back(AnsiToUtf8(a));
     return argv;

@@ -5,14 +5,18 @@
 
 #include "components/strings/Strings.h"
 #include "components/strings/SystemComponents.h"
+#include "core/ComponentTitle.h"
+#include "core/MainFlags.h"
 #include "core/Props.h"
 #include "core/Publics.h"
 #include "core/Registry.h"
+#include "core/RunControl.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "core/Trust.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/ProgramStart.h"
 
@@ -101,11 +105,29 @@ int TBTEXE::Eigenschaften() {
     rows.AddEditProp(Translate("Name"), label, 120, 0);
     rows.AddCheckProp(Translate("Zur Laufzeit einstellbar"), RuntimeAdjustable);
   }
+  const std::string before = StartAction().What + "\n" + std::to_string(WindowState);
   int result = dlg.ShowModal();
   if (index == 0) WindowState = 2;
   if (index == 1) WindowState = 0;
   if (index == 2) WindowState = 1;
   if (design && label != GetLabel()) SetLabel(label);
+  // Changed during the run: what was allowed at the run's start is another start, so this one
+  // stays idle for the rest of the run. Said in the run's notes, never in a box that would
+  // hold the run.
+  if (Running && before != StartAction().What + "\n" + std::to_string(WindowState))
+    devnotes::Add(ComponentTitle(*this),
+                  CompiledMode ? ByLanguage("während des Laufs geändert: startet in diesem Lauf nicht mehr und bleibt "
+                                            "untätig, denn so wurde es beim Compilieren nicht erlaubt"_a,
+                                            "changed during the run: it starts no more in this run and stays idle, as "
+                                            "it was not allowed so when it was compiled",
+                                            "modifié pendant l'exécution : il ne se lance plus pendant cette exécution "
+                                            "et reste inactif, car il n'a pas été autorisé ainsi à la compilation"_a)
+                               : ByLanguage("während des Laufs geändert: startet in diesem Lauf nicht mehr; der "
+                                            "nächste Start des Projekts fragt"_a,
+                                            "changed during the run: it starts no more in this run; the project's "
+                                            "next start asks",
+                                            "modifié pendant l'exécution : il ne se lance plus pendant cette "
+                                            "exécution ; le prochain lancement du projet demande"_a));
   return result;
 }
 

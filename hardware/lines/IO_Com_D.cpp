@@ -1,11 +1,17 @@
 #include "hardware/lines/IO_Com_D.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/IniFile.h"
 #include "core/Props.h"
 #include "core/Translator.h"
+#include "hardware/DeviceAdvice.h"
+#include "hardware/DeviceLoss.h"
+#include "hardware/DeviceReport.h"
+#include "hardware/IO_srial.h"
+#include "platform/Ansi.h"
 #include "hardware/Pin_edit.h"
 #include "platform/devices/SerialPort.h"
 
@@ -26,6 +32,14 @@ std::string ComLinesUnavailable(int com) {
   return ByLanguage("COM " + n + ": Die Steuerleitungen sind nicht erreichbar (Ger\xE4t fehlt, ist belegt oder hat keine Steuerleitungen).",
                     "COM " + n + ": the control lines cannot be reached (device missing, busy or without control lines).",
                     "COM " + n + " : les lignes de contr\xF4le sont inaccessibles (p\xE9riph\xE9rique absent, occup\xE9 ou sans lignes de contr\xF4le).");
+}
+
+void TellLinesRefused(int com, const serial::TLineHandle& handle) {
+  const serial::TOpenRefusal& r = handle.LastRefusal();
+  if (r.Com == 0 || r.Why != serial::OpenFailure::OtherDevice) return;
+  const std::string text = LineRefusedText(com, r.Path, LossTimeOfDay(), r);
+  std::fprintf(stderr, "kelvanto: COM%d (%s): %s\n", com, r.Path.c_str(), AnsiToUtf8(SerialRefusalReason(r)).c_str());
+  ReportDevice("COM " + std::to_string(com), text);
 }
 
 void RequireComLines(serial::TCate& c, int com) {
@@ -124,7 +138,7 @@ void TCOM_D::ResetPins() {
   // The dialog's reset opens the device once, so that a wrong COM shows at once on the lines;
   // outside a run it is closed again.
   const bool wasRunning = running_;
-  OpenDevice();
+  if (!OpenDevice() && wasRunning) TellLinesRefused(BaseAddress, handle_);
   TIOInterface::ResetPins();
   for (auto& p : Ports)
     if (!p->InputPort) p->MachEsJetzt();

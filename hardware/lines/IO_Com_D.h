@@ -59,6 +59,9 @@ class TCOM_D : public TIOInterface {
 
 // The message of a COM whose device cannot be used for its control lines.
 std::string ComLinesUnavailable(int com);
+// A reopen within the run (a reset) that found another device behind the COM's name opened
+// nothing: said as the loss road says it for a shared line. Nothing for any other failure.
+void TellLinesRefused(int com, const serial::TLineHandle& handle);
 namespace serial { class TCate; }
 // Throws that message at run start when COM com (not 0) is closed or its lines cannot be read:
 // the hardware component reports it once and leaves the device idle.

@@ -416,7 +416,7 @@ void TVModul::SimStop() {
 void TVModul::ResetPins() {
   // The dialog's reset opens the module once (outside a run it is closed again).
   const bool wasRunning = running_;
-  OpenDevice();
+  if (!OpenDevice() && wasRunning) TellLinesRefused(BaseAddress, handle_);
   TIOInterface::ResetPins();
   if (!wasRunning) handle_.Close();
 }

@@ -469,9 +469,9 @@ void TPreviewDlg::RaisePaint() { pvPaintBox->update(); }
 void TPreviewDlg::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   // A window manager minimises a dialog with the window it belongs to, and with no task bar
-  // nothing brought the two back. In a group of its own the preview goes alone, and the main
-  // window it blocks hands the focus straight back to it.
-  if (parentWidget()) KeepInFrontOfOwner(*this);
+  // nothing brought the two back. The preview goes alone, stays minimised, and a click in the
+  // main window it blocks brings it back.
+  if (parentWidget()) KeepModalInFrontOfOwner(*this);
   ShowPrinterName();
   LayoutSheet();
   RaisePaint();

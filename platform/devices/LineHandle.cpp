@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
+
 #include "platform/devices/SerialLineDetail.h"
 #include "platform/devices/SerialPort.h"
 
@@ -15,14 +18,43 @@ static_assert(TIOCM_CTS == 0x020 && TIOCM_DSR == 0x100 && TIOCM_RNG == 0x080 && 
 
 bool TLineHandle::Open(int n) {
   Close();
+  lastRefusal_ = TOpenRefusal{};
   const std::string path = ComDevicePath(n);
   if (path.empty()) return false;
+  const unsigned long long run = CurrentRun();
+  if (keptRun_ != run) {
+    kept_ = {};
+    keptRun_ = run;
+  }
+  const bool holds = run != 0 && kept_.Known;
+  // Opening raises DTR and RTS: a reset within the run that meets another device behind the
+  // name must not reach it, not even to look.
+  const auto other = [&](TNodeIdentity found) {
+    TOpenRefusal r{n, path, OpenFailure::OtherDevice, 0};
+    r.Found = std::move(found);
+    lastRefusal_ = r;
+    detail::ReportRefusal(r);
+    return false;
+  };
+  if (struct stat before {}; holds && ::stat(path.c_str(), &before) == 0 && S_ISCHR(before.st_mode)) {
+    char real[PATH_MAX];
+    TNodeIdentity there = IdentityOfDevice(before.st_rdev, ::realpath(path.c_str(), real) ? std::string(real) : path);
+    if (!SameDevice(kept_, there)) return other(std::move(there));
+  }
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
     ::close(fd);
     return false;
+  }
+  char node[PATH_MAX];
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t len = ::readlink(self.c_str(), node, sizeof node - 1);
+  TNodeIdentity identity = IdentityOf(fd, len > 0 ? std::string(node, static_cast<std::size_t>(len)) : path);
+  if (holds && !SameDevice(kept_, identity)) {
+    ::close(fd);
+    return other(std::move(identity));
   }
   // A session's terminal is never a device's lines (see TCustomComm): left as it is, and why
   // is told as for the shared port.
@@ -38,6 +70,7 @@ bool TLineHandle::Open(int n) {
   }
   found_ = detail::SaveLine(fd);
   fd_ = fd;
+  if (run != 0 && !kept_.Known) kept_ = std::move(identity);
   return true;
 }
 

@@ -5,7 +5,9 @@
 // as the shared port objects are, so a COM in use elsewhere stays closed here.
 #include <cstdint>
 
+#include "platform/devices/SerialIdentity.h"
 #include "platform/devices/SerialLineDetail.h"
+#include "platform/devices/SerialRefusal.h"
 
 namespace serial {
 
@@ -18,8 +20,11 @@ class TLineHandle {
 
   // Opens COM n as Devices.ini maps it; false (and closed) for 0, an unmapped number, a
   // device that is no terminal, a session's terminal (reported as refused) or one that is busy.
-  // Close gives the device its own line settings back.
+  // Close gives the device its own line settings back. Within a run (serial::CurrentRun) the
+  // handle holds to the device of the run's first open, as the shared port does: a later open
+  // whose name leads to another device is refused (LastRefusal: OtherDevice) untouched.
   bool Open(int n);
+  const TOpenRefusal& LastRefusal() const { return lastRefusal_; }
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   int Fd() const { return fd_; }
@@ -46,6 +51,9 @@ class TLineHandle {
   }
   int fd_ = -1;
   detail::SavedLine found_;  // the line as the device had it before this open
+  TNodeIdentity kept_;       // the device of the run's first open
+  unsigned long long keptRun_ = 0;
+  TOpenRefusal lastRefusal_;
 };
 
 }  // namespace serial

@@ -292,6 +292,8 @@ TCustomComm::LinkStamp TCustomComm::StampOf(const std::string& name) {
 
 void TCustomComm::Shun(const std::string& node) {
   if (node.empty()) return;
+  DropHoldOfEndedRun();
+  shunnedRun_ = CurrentRun();
   for (const ShunnedNode& s : shunned_)
     if (s.node == node && s.by == openedBy_) return;
   shunned_.push_back({node, openedBy_});
@@ -337,14 +339,57 @@ void TCustomComm::SetPort(int n) {
   if (n != 0) Open();
 }
 
+namespace {
+std::atomic<RunNumberSource> gRunNumber{nullptr};
+}  // namespace
+
+void SetRunNumberSource(RunNumberSource source) { gRunNumber = source; }
+
+unsigned long long CurrentRun() {
+  const RunNumberSource source = gRunNumber.load();
+  return source ? source() : 0;
+}
+
+void TCustomComm::DropHoldOfEndedRun() {
+  // A run that ended takes its hold along: a settings dialog or the next run opens freely.
+  const unsigned long long run = CurrentRun();
+  if (keptRun_ != 0 && keptRun_ != run) {
+    keepIdentity_ = false;
+    kept_ = {};
+    keptRun_ = 0;
+  }
+  if (shunnedRun_ != 0 && shunnedRun_ != run) {
+    shunned_.clear();
+    shunnedRun_ = 0;
+  }
+}
+
 void TCustomComm::KeepIdentity() {
+  DropHoldOfEndedRun();
+  const unsigned long long run = CurrentRun();
+  if (keepIdentity_ && run != 0 && keptRun_ == run) {
+    // The run holds this line already: a reconnect's start keeps the device the run met.
+    if (!kept_.Known && Connected()) kept_ = identity_;
+    return;
+  }
   keepIdentity_ = true;
+  keptRun_ = run;
   kept_ = Connected() ? identity_ : TNodeIdentity{};
 }
 
 void TCustomComm::ForgetIdentity() {
+  DropHoldOfEndedRun();
+  if (keepIdentity_ && keptRun_ != 0 && keptRun_ == CurrentRun()) return;
   keepIdentity_ = false;
   kept_ = {};
+  keptRun_ = 0;
+}
+
+void TCustomComm::ForgetShunned() {
+  DropHoldOfEndedRun();
+  if (shunnedRun_ != 0 && shunnedRun_ == CurrentRun()) return;
+  shunned_.clear();
+  shunnedRun_ = 0;
 }
 
 void TCustomComm::Refuse(const TOpenRefusal& r) {
@@ -354,6 +399,7 @@ void TCustomComm::Refuse(const TOpenRefusal& r) {
 
 void TCustomComm::Open() {
   lastRefusal_ = TOpenRefusal{};
+  DropHoldOfEndedRun();
   const std::string mapped = ComDevicePath(port_);
   if (mapped.empty()) return Refuse({port_, mapped, OpenFailure::NotMapped, 0});
   // A kernel name goes to whichever adapter comes up first: the number's own adapter is

@@ -159,12 +159,18 @@ class TCustomComm {
   // on the same number: only the link that led there at the open (one a killed bridge left
   // behind) and a bare number stay shunned.
   void Shun(const std::string& node);
-  void ForgetShunned() { shunned_.clear(); }
+  // Within the run that shunned a number (see SetRunNumberSource) nothing forgets it.
+  void ForgetShunned();
   bool Shunned(const std::string& node, const std::string& name) const;
   // From now on the port holds to one device: the one open now, else the one the next open
   // reaches. A later open whose name leads to another device (another kind of node, another USB
   // adapter, another pseudo-terminal number) is refused as OtherDevice before anything touches
   // it (no lock, no settings, nothing written). A run keeps it from its start to its stop.
+  // Inside a run (see SetRunNumberSource) the hold is the run's, not the caller's: every road
+  // that closes and opens the line again within it - the loss road, a device's own reconnect,
+  // reset, watchdog or speed probe, a second interface on the line - meets the device of the
+  // run's first open. KeepIdentity then keeps what the run already holds, ForgetIdentity takes
+  // nothing away, and the hold ends with the run (the next open after it is free again).
   void KeepIdentity();
   void ForgetIdentity();
   // The device of the open descriptor ("Known" false while closed).
@@ -286,9 +292,19 @@ class TCustomComm {
   TNodeIdentity identity_;   // of the open descriptor
   bool keepIdentity_ = false;
   TNodeIdentity kept_;       // the device this port holds to (Known once one was opened)
+  unsigned long long keptRun_ = 0;      // the run whose hold that is (0: the caller's own)
+  unsigned long long shunnedRun_ = 0;   // the run that shunned the numbers in shunned_
+  void DropHoldOfEndedRun();
   TOpenRefusal lastRefusal_;
   void Refuse(const TOpenRefusal& r);
 };
+
+// The run that is on, as the program numbers its runs (a number of its own for each run, 0
+// while none is on). The hardware layer installs it; without one no run is ever on and a hold
+// lasts from KeepIdentity to ForgetIdentity.
+using RunNumberSource = unsigned long long (*)();
+void SetRunNumberSource(RunNumberSource source);
+unsigned long long CurrentRun();
 
 // Told once per open port that its queue overflowed (the port's number and the bytes dropped
 // so far); the hardware layer installs a message. Called on the writing (GUI) thread.

@@ -43,3 +43,7 @@ void ShowWindowAgain(QWidget& w);
 // Called whenever the window is shown (the toolkit names the owner again at every showing);
 // nothing outside X11.
 void KeepInFrontOfOwner(QWidget& w);
+// The same for a modal window (called at every showing): minimised, it stays so while the window
+// it blocks has the focus, and the user's next click or key in that window brings it back, the
+// only way back on a screen without a task bar.
+void KeepModalInFrontOfOwner(QWidget& w);

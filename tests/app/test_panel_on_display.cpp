@@ -9,7 +9,10 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <QtGui/qguiapplication_platform.h>
@@ -22,6 +25,7 @@
 #include "core/RunControl.h"
 #include "core/Translator.h"
 #include "panel/Frontplatte.h"
+#include "panel/dialogs/PreviewDlg.h"
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/Help.h"
@@ -315,4 +319,51 @@ TEST(PanelOnDisplay, ThePanelNeverTakesTheMainWindowOffTheScreen) {
   ASSERT_TRUE(WaitMapped(d, help, 5000));
   EXPECT_TRUE(WaitFor([&] { return StackedAbove(d, help, panel); }, 5000)) << "the help window over the panel";
   w.SetFastMode(true);
+}
+
+// The print preview is modal: a window manager minimised it with the main window it belongs to,
+// and with no task bar nothing brought either back. It goes alone and stays minimised (the
+// blocked main window, which the window manager gives the focus, does not hand it straight
+// back); a click on the main window, the only window the user can reach then, brings it back.
+TEST(PanelOnDisplay, AMinimisedPrintPreviewGoesAloneAndComesBackByAClickOnTheMainWindow) {
+  Display* d = XDisplay();
+  if (QGuiApplication::platformName() != "xcb" || !d) GTEST_SKIP() << "needs an X11 display with a window manager";
+  DesignerOnDisplay s;
+  TForm1& w = s.w;
+  // A board with objects, as the print command asks.
+  const auto bytes = files::ReadAll(std::string(KEL_BUILD_DIR) + "/Examples/Modbus.prj");
+  ASSERT_TRUE(bytes);
+  const std::string file = files::TempDir() + "preview_on_display.prj";
+  ASSERT_TRUE(files::WriteAllAtomic(file, *bytes));
+  ASSERT_TRUE(w.Project().OpenProject(file));
+  ASSERT_TRUE(WaitMapped(d, w, 5000));
+  TPreviewDlg& preview = w.PreviewDlg();
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    seen = true;
+    const auto close = qScopeGuard([&] { preview.CancelBtn->click(); });
+    ASSERT_TRUE(WaitMapped(d, preview, 5000));
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &preview; }, 5000)) << "it has the focus";
+    // The window manager has taken it on.
+    ASSERT_TRUE(WaitFor([&] { return StackedAbove(d, preview, w); }, 5000));
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      Iconify(d, preview);
+      ASSERT_TRUE(WaitUnmapped(d, preview, 5000)) << "the window manager minimised the preview";
+      EXPECT_TRUE(MappedThroughout(d, w, 300)) << "the main window stays";
+      EXPECT_FALSE(WaitMapped(d, preview, 700)) << "the preview stays minimised";
+      EXPECT_TRUE(preview.isVisible()) << "still open";
+      if (HasFailure()) return;
+      // The user's click on the main window: xdotool's click reaches the X server as a mouse's does.
+      const QPoint at = w.mapToGlobal(QPoint(w.width() / 2, w.height() / 2));
+      ASSERT_TRUE(Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
+      EXPECT_TRUE(WaitMapped(d, preview, 5000)) << "back on the screen";
+      EXPECT_TRUE(WaitFor([&] { return !preview.isMinimized() && StackedAbove(d, preview, w); }, 5000))
+          << "in front of the main window";
+      if (HasFailure()) return;
+    }
+  });
+  w.Action("Drucken1")->trigger();
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(preview.isVisible());
 }

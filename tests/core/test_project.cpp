@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 
 #include "BoardFixture.h"
 #include "core/Limits.h"
@@ -367,17 +368,49 @@ TEST_F(ProjectTest, HistoryKeepsFourProjectsNewestFirstWithoutDuplicates) {
   EXPECT_EQ(next.ProjectFile(), dir + "c.prj");
 }
 
-TEST_F(ProjectTest, OpeningANameWithoutFolderUsesTheCurrentDirectoryAndKeepsIt) {
+// Opening a project makes its folder the current directory, and it stays so after the open: a
+// start's relative names are found beside the project, wherever the program was started. A
+// relative name is kept whole (it still names the file from the project's folder); a file that
+// fails part way and a library read leave the current directory where it was.
+TEST_F(ProjectTest, OpeningMakesTheProjectsFolderTheCurrentDirectory) {
   Fill();
-  const std::string cwd = files::CurrentDir();
-  const std::string name = "kel-relative-" + std::to_string(::getpid()) + ".prj";
-  ASSERT_TRUE(project.SaveProject(cwd + name));
+  namespace fs = std::filesystem;
+  const std::string elsewhere = Folder(), sub = "kel-sub/";
+  files::MakeDirs(elsewhere + sub);
+  ASSERT_TRUE(project.SaveProject(elsewhere + sub + "Rel.prj"));
+  ASSERT_TRUE(project.SaveProject(dir + "Abs.prj"));
+  // A library holds components without their panel's part: an empty one reads either way.
   project.NewProject();
-  EXPECT_TRUE(project.OpenProject(name));
-  EXPECT_EQ(project.ProjectFile(), cwd + name);
-  EXPECT_EQ(ProjectFolder + "/", cwd);
-  EXPECT_EQ(files::CurrentDir(), cwd);
-  files::RemoveFile(cwd + name);
+  ASSERT_TRUE(project.SaveProject(dir + "Library.prj"));
+  // A header, then a circuit section that ends before its first object.
+  Write(dir + "broken.prj", ByteBuffer{2, 0, 0, 44, 0, tagInt8, 3});
+  struct Case {
+    const char* name;
+    std::string from, open;
+    bool library, ok;
+    std::string cwd, file;
+  };
+  const Case cases[] = {
+      {"absolute", elsewhere, dir + "Abs.prj", false, true, dir, dir + "Abs.prj"},
+      {"relative with a folder", elsewhere, sub + "Rel.prj", false, true, elsewhere + sub, elsewhere + sub + "Rel.prj"},
+      {"name without folder", elsewhere + sub, "Rel.prj", false, true, elsewhere + sub, elsewhere + sub + "Rel.prj"},
+      {"fails part way", elsewhere, dir + "broken.prj", false, false, elsewhere, ""},
+      {"library read", elsewhere, dir + "Library.prj", true, true, elsewhere, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(::chdir(c.from.c_str()), 0);
+    ReadingBibo = c.library;
+    const bool ok = project.OpenProject(c.open);
+    ReadingBibo = false;
+    EXPECT_EQ(ok, c.ok);
+    EXPECT_EQ(fs::canonical(files::CurrentDir()), fs::canonical(c.cwd));
+    if (!c.ok || c.library) continue;
+    EXPECT_EQ(fs::weakly_canonical(project.ProjectFile()), fs::weakly_canonical(c.file));
+    EXPECT_TRUE(files::FileExists(project.ProjectFile())) << "the name still reaches the file";
+    EXPECT_EQ(fs::canonical(ProjectFolder), fs::canonical(c.cwd));
+  }
+  ui.Boxes.clear();
 }
 
 TEST_F(ProjectTest, BackupKeepsTheProjectName) {

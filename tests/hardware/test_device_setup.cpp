@@ -854,6 +854,7 @@ TEST_F(DeviceSetupTest, ThePrinterRelayCardsAdviceFollowsWhatTheCardMeets) {
     const char* mapped;  // LPT1 under [LPT], relative to the fake /dev; nullptr: none
     const char* state;   // the line after the class, with DEV for the fake /dev
     const char* fix;     // the "->" line, "" when there is none
+    bool file = false;   // the mapped name is a file of its own (the card would write into it)
   };
   const Case cases[] = {
       {"no printer port, nothing mapped", false, nullptr, "[-] no printer port on this machine", ""},
@@ -870,6 +871,11 @@ TEST_F(DeviceSetupTest, ThePrinterRelayCardsAdviceFollowsWhatTheCardMeets) {
       // The card would write into it, and the bytes would reach nothing.
       {"a device that is no printer port", false, "/dev/null",
        "[-] LPT1=/dev/null (not a printer port); no printer port on this machine", ""},
+      // A file takes the bytes as /dev/null does; it is no port, whatever the machine has.
+      {"a file, no printer port", false, "capture", "[-] LPT1=DEV/capture (a file, not a printer port); no printer "
+       "port on this machine", "", true},
+      {"a file beside a port", true, "capture", "[-] LPT1=DEV/capture (a file, not a printer port)",
+       "-> map LPT1 in SETTINGS to a port that exists: LPT1=DEV/lp0", true},
   };
   const auto replaceAll = [](std::string s, const std::string& from, const std::string& to) {
     for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
@@ -879,6 +885,7 @@ TEST_F(DeviceSetupTest, ThePrinterRelayCardsAdviceFollowsWhatTheCardMeets) {
     SCOPED_TRACE(c.what);
     FakeMachine m;
     if (c.port) Write(m.dev + "/lp0", "");
+    if (c.file) Write(m.dev + "/capture", "");
     Link(m.dev + "/lp0", m.dev + "/printer");
     TIniFile ini(files::SettingsDir() + "Devices.ini");
     ini.EraseSection("LPT");
@@ -903,10 +910,24 @@ TEST_F(DeviceSetupTest, ThePrinterRelayCardsAdviceFollowsWhatTheCardMeets) {
     }
     EXPECT_EQ(block.find("usermod"), std::string::npos) << "no group helps a node that is not there, or root";
     // The card itself, writing what the table judged.
-    if (c.mapped && c.mapped[0] != '/') {
+    if (c.mapped && c.mapped[0] != '/' && !c.file) {
       EXPECT_EQ(WritePrinterByte(mapped, 0x5A) == 0, expect.rfind("[+]", 0) == 0) << expect;
     }
     EXPECT_EQ(block.find("printer device - printer device"), std::string::npos) << "the way is named once";
   }
+  // The entry and the machine are told in words of their own, in each language.
+  TIniFile(files::SettingsDir() + "Devices.ini").WriteString("LPT", "LPT1", "/dev/null");
+  const std::pair<int, const char*> rows[] = {
+      {0, "[-] LPT1=/dev/null (keine Drucker-Schnittstelle); kein Druckeranschluss auf diesem Rechner"},
+      {1, "[-] LPT1=/dev/null (not a printer port); no printer port on this machine"},
+      {2, "[-] LPT1=/dev/null (pas une sortie imprimante); pas de port d'imprimante sur cette machine"},
+  };
+  for (const auto& [language, row] : rows) {
+    FakeMachine m;
+    LanguageIndex = language;
+    const std::string report = DevicesReport(m.dev, m.sys);
+    EXPECT_NE(report.find("\n    " + std::string(row) + "\n"), std::string::npos) << report;
+  }
+  LanguageIndex = 1;
   TIniFile(files::SettingsDir() + "Devices.ini").EraseSection("LPT");
 }

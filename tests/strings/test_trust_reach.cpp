@@ -148,7 +148,8 @@ TEST(TrustReach, EverySpellingOfAStartEitherCoversWhatItReachesOrAsksAtEveryStar
     files::RemoveFile(files::SettingsDir() + "Trust.ini");
     v.started.clear();
     // The started project's folder; in it, or in `shared`, the code it runs.
-    const bool beside = c.name == "sub" || c.name == "parent" || c.name == "mak" || c.name == "set";
+    // ${PWD} is where the start runs: the project's folder once it is opened.
+    const bool beside = c.name == "sub" || c.name == "parent" || c.name == "mak" || c.name == "set" || c.name == "pwd";
     const std::string own = beside ? c.shared : r + c.name + "_own/";
     Put(c.shared + "tool.sh", ". ./sub/lib.sh\n");
     Put(c.shared + "sub/lib.sh", "echo lib\n");
@@ -175,7 +176,6 @@ TEST(TrustReach, EverySpellingOfAStartEitherCoversWhatItReachesOrAsksAtEveryStar
     if (c.program.empty()) v.Ship(own + "TOOL.prj", [](ProjectRig& rig, TPlatine& b) { rig.Drop(b, "TBTEXEPARAM", 200, 200); });
     else v.ShipStart(own + "TOOL.prj", c.program, c.parameters);
     if (!c.code.empty()) v.ShipWriter(c.shared + "EVIL.prj", c.code);
-    if (c.name == "pwd") std::filesystem::current_path(c.shared);
     const std::string first = RunOnce(own + "TOOL.prj", ui::idYes);
     ASSERT_FALSE(first.empty());
     if (c.code.empty()) {

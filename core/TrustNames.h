@@ -1,0 +1,29 @@
+#pragma once
+// The names a program start gives, as the trust rule reads them for its act.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Bauteil.h"
+
+class TPlatine;
+
+namespace trust {
+
+// Its program and every file or folder its parameters name (words of a shell's "-c" text too,
+// after "~" and "$VAR"), each once, as written: a relative one is found where the start runs
+// (the current directory: the opened project's folder, a compiled program's own). The compile
+// takes along what lies in the project's tree under these names.
+std::vector<std::string> StartNames(const std::string& program, const std::string& parameters);
+
+// WriteCompiledAllowances (Trust.h) for a program that took along files its starts name relative
+// to the project: `started` maps each such file to its copy in the program's folder, so the act
+// its maker allowed reads those files there. Beside the answer it notes, for each act, whether
+// its maker allowed it and what it reached, so that the program names what differs when it
+// keeps the act idle.
+bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, const std::string& programFolder,
+                             const std::vector<TOutsideAction>& allowed, const std::set<std::string>& copies,
+                             const std::map<std::string, std::string>& started);
+
+}  // namespace trust
