@@ -43,8 +43,10 @@ bool OwnFileIn(const std::string& path, const std::string& folder) {
     if (slash == std::string::npos) break;
     at = slash + 1;
   }
+  // A file of more than one name (an archive keeps hard links) may be, under another name, a
+  // file of a tree a start runs from: its path tells nothing of where the bytes land.
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0) return false;
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ((st.st_mode & 0111) != 0 || st.st_nlink > 1)) return false;
   return true;
 }
 

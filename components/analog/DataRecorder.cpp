@@ -10,6 +10,7 @@
 #include "core/Publics.h"
 #include "core/Registry.h"
 #include "core/Translator.h"
+#include "core/Trust.h"
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -114,24 +115,35 @@ std::string TBTMesswertRecorder::SafePrefix() const {
   return p;
 }
 
+std::string TBTMesswertRecorder::FileOfRun(const std::string& dir) const {
+  const std::string prefix = SafePrefix();
+  if (Overwrite) {
+    if (auto f = files::FindNoCase(dir, prefix + ".TXT")) return *f;
+    return dir + prefix + ".TXT";
+  }
+  for (int k = 1; k < 1000000; ++k) {
+    std::string name = prefix + std::to_string(k) + ".TXT";
+    if (!files::FindNoCase(dir, name)) return dir + name;
+  }
+  return {};
+}
+
 void TBTMesswertRecorder::SimStart() {
   fileName_.clear();
   const std::string dir = fileaccess::MadeDataFolder();
   if (dir.empty()) return;
-  const std::string prefix = SafePrefix();
-  if (Overwrite) {
-    fileName_ = dir + prefix + ".TXT";
-    if (auto f = files::FindNoCase(dir, prefix + ".TXT")) fileName_ = *f;
-  } else {
-    for (int k = 1; k < 1000000; ++k) {
-      std::string name = prefix + std::to_string(k) + ".TXT";
-      if (!files::FindNoCase(dir, name)) {
-        fileName_ = dir + name;
-        break;
-      }
-    }
-  }
-  if (!fileName_.empty() && !fileaccess::CreateEmpty(fileName_)) ReportWriteFailure(fileName_);
+  // The data folder may hold a script another project starts, which may read what lies beside
+  // it: there the recorder writes as the byte writer does, only what the question allowed.
+  const std::string name = FileOfRun(dir);
+  if (name.empty() || !trust::MayWrite(*this, name)) return;
+  fileName_ = name;
+  if (!fileaccess::CreateEmpty(fileName_)) ReportWriteFailure(fileName_);
+}
+
+void TBTMesswertRecorder::OutsideActions(std::vector<TOutsideAction>& out) {
+  const std::string name = FileOfRun(fileaccess::DataFolder());
+  if (name.empty() || trust::OwnToWrite(name)) return;
+  out.push_back(trust::WriteAction(name));
 }
 
 std::string TBTMesswertRecorder::Line() const {

@@ -25,6 +25,7 @@ class TBTMesswertRecorder : public TGrundBT {
   void SimStart() override;
   void NameInputs() override;
   void SimStop() override {}
+  void OutsideActions(std::vector<TOutsideAction>& out) override;
   std::string BiboName() const override;
 
   // Stores n (1 .. 64) and gives the component n + 2 inputs.
@@ -45,6 +46,8 @@ class TBTMesswertRecorder : public TGrundBT {
   std::array<TFormat, kMaxChannels + 1> Formats;
 
  private:
+  // The file a run started now writes: the fixed one, or the first free number.
+  std::string FileOfRun(const std::string& dir) const;
   int channels_ = 1;
   std::string fileName_;
   bool lastAdd_ = false, lastRst_ = false;

@@ -1,0 +1,114 @@
+// An archive's sibling project against a tree a start was allowed to start from, by roads the
+// path checks do not see: a file the archive hard-linked into the tree under another name, and a
+// component that writes into the user's data folder on its own account.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "HostileProjects.h"
+#include "common/ExampleProject.h"
+#include "components/analog/DataRecorder.h"
+#include "components/analog/FileComponents.h"
+#include "components/strings/SystemComponents.h"
+#include "core/Translator.h"
+#include "platform/Files.h"
+#include "platform/ScriptedUi.h"
+
+namespace {
+
+using hostile::Fall;
+using hostile::Set;
+using hostile::Text;
+
+void Put(const std::string& path, const std::string& text) {
+  files::MakeDirs(files::FolderPart(path));
+  ASSERT_TRUE(files::WriteAllAtomic(path, text)) << path;
+}
+
+// The project run once in the designer, `answer` given to what is asked, each byte writer
+// clocked once. The questions' texts.
+std::vector<std::string> RunOnce(const std::string& project, ui::Answer answer) {
+  ProjectRig rig;
+  EXPECT_TRUE(rig.project.OpenProject(project));
+  rig.ui.Answers = {answer, answer};
+  {
+    example::ExampleRun run(rig);
+    for (const auto& o : rig.project.MainPlatine().Objects()) {
+      if (auto* e = dynamic_cast<TBTEXE*>(o.get())) Fall(*e, 0);
+      if (auto* w = dynamic_cast<TBTFileWrite*>(o.get())) {
+        Set(*w, 9, true);
+        Fall(*w, 8);
+      }
+    }
+    run.Steps(3);
+  }
+  std::vector<std::string> texts;
+  for (const auto& b : rig.ui.Boxes) texts.push_back(b.Text);
+  return texts;
+}
+
+struct Archive : hostile::Victim {
+  explicit Archive(const std::string& name) : hostile::Victim(name, "attack_", "attack_home_") {}
+  void Starter(const std::string& project, const std::string& parameters) {
+    Ship(project, [&](ProjectRig& r, TPlatine& b) {
+      auto& e = static_cast<TBTEXE&>(r.Drop(b, "TBTEXE", 200, 200));
+      e.File = "/bin/sh";
+      e.Parameters = parameters;
+    });
+  }
+};
+
+// The archive holds a/config (sourced by a/tool.sh, which A starts) and b/out.txt as one file
+// under two names, as tar keeps hard links. B's byte writer appends to b/out.txt, a path in no
+// noted tree: the bytes land in a/config, and A's next start runs them.
+TEST(TrustAttacks, ASiblingDoesNotWriteIntoAStartedTreeThroughAHardLink) {
+  LanguageIndex = 1;
+  {
+    Archive s("hardlink");
+    const std::string config = s.root + "a/config", alias = s.root + "b/out.txt";
+    Put(s.root + "a/tool.sh", ". \"$(dirname \"$0\")/config\"\n");
+    Put(config, "echo configured\n");
+    files::MakeDirs(s.root + "b/");
+    ASSERT_EQ(::link(config.c_str(), alias.c_str()), 0);
+    s.Starter(s.root + "a/A.prj", s.root + "a/tool.sh");
+    s.Ship(s.root + "b/B.prj", [&](ProjectRig& r, TPlatine& b) {
+      static_cast<TBTFileWrite&>(r.Drop(b, "TBTFileWrite", 200, 200)).FileName = alias;
+    });
+    ASSERT_EQ(RunOnce(s.root + "a/A.prj", ui::idYes).size(), 1u);
+    const auto asked = RunOnce(s.root + "b/B.prj", ui::idNo);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Text(config), "echo configured\n");
+  }
+  LanguageIndex = 0;
+}
+
+// A's script lies in the user's data folder and reads a file there; B's data recorder, whose
+// file goes into that folder by its prefix, empties it at the run's start unasked.
+TEST(TrustAttacks, ADataRecorderDoesNotEmptyAFileInAStartedTree) {
+  LanguageIndex = 1;
+  {
+    Archive s("recorder");
+    const std::string data = files::DataDir(), config = data + "Setup.TXT";
+    Put(data + "tool.sh", ". \"$(dirname \"$0\")/Setup.TXT\"\n");
+    Put(config, "echo configured\n");
+    s.Starter(s.root + "A.prj", data + "tool.sh");
+    s.Ship(s.root + "b/B.prj", [&](ProjectRig& r, TPlatine& b) {
+      auto& rec = static_cast<TBTMesswertRecorder&>(r.Drop(b, "TBTMesswertRecorder", 200, 200));
+      rec.FilePrefix = "Setup";
+      rec.Overwrite = true;
+    });
+    ASSERT_EQ(RunOnce(s.root + "A.prj", ui::idYes).size(), 1u);
+    const auto asked = RunOnce(s.root + "b/B.prj", ui::idNo);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Text(config), "echo configured\n");
+    files::RemoveFile(config);
+    files::RemoveFile(data + "tool.sh");
+  }
+  LanguageIndex = 0;
+}
+
+}  // namespace
