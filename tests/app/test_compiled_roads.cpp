@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/Compiler.h"
+#include "common/AsCompiledProgram.h"
 #include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
 #include "components/digital/Clocks.h"
@@ -50,23 +51,6 @@ struct MakerProject {
   }
   ProjectRig rig;
   std::string file;
-};
-
-// The program copy as main() sets it up: its own folder as the program's and the settings
-// home, compiled mode on; the designer's again at the end.
-struct AsCompiledProgram {
-  explicit AsCompiledProgram(const std::string& folder) : programFolder(ProgramFolder) {
-    if (const char* h = std::getenv("KELVANTO_HOME")) home = h;
-    ProgramFolder = folder;
-    ::setenv("KELVANTO_HOME", folder.c_str(), 1);
-    ::CompiledMode = true;
-  }
-  ~AsCompiledProgram() {
-    ProgramFolder = programFolder;
-    ::setenv("KELVANTO_HOME", home.c_str(), 1);
-    ::CompiledMode = false;
-  }
-  std::string programFolder, home;
 };
 
 bool Exists(const std::string& path) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/Compiler.h"
+#include "common/AsCompiledProgram.h"
 #include "app/MainWindow.h"
 #include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
@@ -73,23 +74,6 @@ std::string SaveRelativeProject(const std::string& folder) {
   const std::string file = folder + "Rel.prj";
   return rig.project.SaveProject(file) ? file : std::string();
 }
-
-// The program copy as main() sets it up: its own folder as the program's and the settings
-// home, compiled mode on; the designer's again at the end.
-struct AsCompiledProgram {
-  explicit AsCompiledProgram(const std::string& folder) : programFolder(ProgramFolder) {
-    if (const char* h = std::getenv("KELVANTO_HOME")) home = h;
-    ProgramFolder = folder;
-    ::setenv("KELVANTO_HOME", folder.c_str(), 1);
-    ::CompiledMode = true;
-  }
-  ~AsCompiledProgram() {
-    ProgramFolder = programFolder;
-    ::setenv("KELVANTO_HOME", home.c_str(), 1);
-    ::CompiledMode = false;
-  }
-  std::string programFolder, home;
-};
 
 // Compiles the project opened in `rig` into `t` with the maker's answer.
 void Compile(ProjectRig& rig, const std::string& maker, const std::string& t, ui::Answer answer) {

@@ -1,0 +1,27 @@
+#pragma once
+// A compiled program's set-up as main() makes it, for tests that run one in the test process.
+
+#include <cstdlib>
+#include <string>
+
+#include "core/MainFlags.h"
+#include "core/Publics.h"
+
+// Its own folder as the program's and the settings home, compiled mode on; the designer's again
+// at the end.
+struct AsCompiledProgram {
+  explicit AsCompiledProgram(const std::string& folder) : programFolder(ProgramFolder) {
+    if (const char* h = std::getenv("KELVANTO_HOME")) home = h;
+    ProgramFolder = folder;
+    ::setenv("KELVANTO_HOME", folder.c_str(), 1);
+    ::CompiledMode = true;
+  }
+  ~AsCompiledProgram() {
+    ProgramFolder = programFolder;
+    ::setenv("KELVANTO_HOME", home.c_str(), 1);
+    ::CompiledMode = false;
+  }
+  AsCompiledProgram(const AsCompiledProgram&) = delete;
+  AsCompiledProgram& operator=(const AsCompiledProgram&) = delete;
+  std::string programFolder, home;
+};
