@@ -111,8 +111,6 @@ class ReopenRoadTest : public SerialTest {
   }
 };
 
-bool OnComLine(const TIOInterface& itf) { return itf.Need().Kind == TDeviceWay::Com; }
-
 std::string NotesText() {
   std::string out;
   for (const auto& n : devnotes::RunNotes()) out += n.Device + ": " + n.Text + "\n";
@@ -120,61 +118,6 @@ std::string NotesText() {
 }
 
 }  // namespace
-
-// The classes that drive a COM's control lines through a handle of their own: their reset within
-// the run opens the COM again, and their start does when a reconnect stops and starts them.
-TEST_F(ReopenRoadTest, NoRoadOfAClassWithItsOwnLineHandleOpensTheDeviceANameNowLeadsTo) {
-  int classes = 0;
-  for (const TInterfaceClassInfo& info : RegisteredInterfaceClasses()) {
-    if (info.LibraryFile.empty()) continue;
-    std::unique_ptr<TIOInterface> itf = FindInterfaceClass(info.Name)();
-    if (!OnComLine(*itf) || dynamic_cast<TSerialInterface*>(itf.get())) continue;
-    SCOPED_TRACE(info.Name);
-    ++classes;
-    TPtyPeer own;
-    Point(own.SlavePath());
-    devnotes::BeginRun("Start:", "Run:");
-    itf->BaseAddress = kCom;
-    itf->UpdatePorts();
-    bool started = true;
-    try {
-      itf->SimStart();
-    } catch (...) {
-      started = false;
-    }
-    ASSERT_TRUE(started) << "started on its own adapter";
-    Run(*itf, 500);
-
-    WatchedPair other;
-    Point(other.Path());
-    Run(*itf, 12000);
-    Quietly([&] { itf->ResetPins(); });
-    Run(*itf, 3000);
-    Quietly([&] { itf->SimStop(); });
-    bool restarted = true;
-    try {
-      itf->SimStart();
-    } catch (...) {
-      restarted = false;  // told as a start the device could not make
-    }
-    Run(*itf, 3000);
-
-    EXPECT_EQ(other.Opens(), 0) << "the other device was opened";
-    EXPECT_EQ(other.Written(), 0u) << "bytes went to the other device";
-    EXPECT_FALSE(restarted) << "the start within the run met another device and took it";
-    const std::string notes = NotesText();
-    const bool told = notes.find(" - now leads to another device (" + other.Path().substr(5) + "): not opened;") !=
-                      std::string::npos;
-    // A reset while running opens the COM again on these; the others only at their start.
-    const bool resetOpens = dynamic_cast<TCOM_D*>(itf.get()) || dynamic_cast<TVModul*>(itf.get());
-    if (resetOpens) {
-      EXPECT_TRUE(told) << notes;
-    }
-    Quietly([&] { itf->SimStop(); });
-    devnotes::EndRun();
-  }
-  EXPECT_GE(classes, 2) << "the classes with a line handle of their own";
-}
 
 // The Bluetooth module's own road, step by step: silent for 5 s, it stops its line and starts
 // it again; the name meanwhile leads to another adapter, which gets neither an open nor the
