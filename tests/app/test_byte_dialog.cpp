@@ -9,17 +9,8 @@
 
 #include "app/dialogs/DLG_Byte.h"
 #include "core/Translator.h"
+#include "common/English.h"
 #include "platform/ScriptedUi.h"
-
-namespace {
-struct English {
-  English() {
-    InitTranslator();
-    LanguageIndex = 1;
-  }
-  ~English() { LanguageIndex = 0; }
-};
-}  // namespace
 
 TEST(ByteDialog, RowsPreviewAndRoundTrip) {
   English lang;

@@ -18,6 +18,7 @@
 
 #include "app/Compiler.h"
 #include "common/AsCompiledProgram.h"
+#include "common/English.h"
 #include "app/MainWindow.h"
 #include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
@@ -97,14 +98,6 @@ std::string CompiledRunNotes(const std::string& t, const std::string& elsewhere,
   if (boxes) *boxes = compiled.ui.Boxes.size();
   return devnotes::RunText();
 }
-
-struct English {
-  English() {
-    InitTranslator();
-    LanguageIndex = 1;
-  }
-  ~English() { LanguageIndex = 0; }
-};
 
 }  // namespace
 
