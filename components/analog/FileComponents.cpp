@@ -143,8 +143,9 @@ void TBTFileWrite::SimStart() {
   enabled_ = true;
 }
 
-// The process never changes its current folder, so a relative folder is no folder the user
-// chose: such a name is a data file like one whose folder is gone.
+// The current folder follows the project opened last (or is wherever the program was started),
+// so a relative folder is no folder the user chose: such a name is a data file like one whose
+// folder is gone.
 std::string TBTFileWrite::Target() {
   FileName = TargetOf(FileName);
   const std::string target = DataPath(FileName);
