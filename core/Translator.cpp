@@ -47,7 +47,7 @@ constexpr Triple kEntries[] = {
     {"Eingang", "Input", "Entrée"},
     {"Analog", "Analogue", "Analogique"},
     {"Digital", "Digital", "Digitale"},
-    {"Datei", "File", "Ficher"},
+    {"Datei", "File", "Fichier"},
     {"Parameter", "Parameter", "Paramètres"},
     {"Fenster", "Window", "Fenêtre"},
     {"Aktion", "Action", "Action"},
