@@ -39,7 +39,10 @@ constexpr int kCom = 5;
 class WatchedPair {
  public:
   WatchedPair() : watch_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (watch_ >= 0) ::inotify_add_watch(watch_, peer_.SlavePath().c_str(), IN_OPEN);
+    // Closes are watched as well: the kernel folds an event into an identical one before it that
+    // was not read yet, so two opens in a row would count as one; the close between keeps them
+    // apart.
+    if (watch_ >= 0) ::inotify_add_watch(watch_, peer_.SlavePath().c_str(), IN_OPEN | IN_CLOSE);
   }
   ~WatchedPair() {
     if (watch_ >= 0) ::close(watch_);
