@@ -166,12 +166,10 @@ constexpr std::uint32_t kReopenEveryMs = 1000;
 TLineLoss* LineLossOf(const serial::TCate* c, bool make) {
   auto& table = LossTable();
   const unsigned long long run = serial::CurrentRun();
+  // What an ended run knew of its lines is no loss of this one (and its port objects may be
+  // gone: their entries go with it).
+  std::erase_if(table, [&](const auto& e) { return e.second.Run != run; });
   auto it = table.find(c);
-  // What an ended run knew of the line is no loss of this one.
-  if (it != table.end() && it->second.Run != run) {
-    table.erase(it);
-    it = table.end();
-  }
   if (it != table.end()) return &it->second;
   if (!make) return nullptr;
   TLineLoss& loss = table[c];
