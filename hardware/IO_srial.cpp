@@ -165,12 +165,27 @@ constexpr std::uint32_t kReopenEveryMs = 1000;
 
 TLineLoss* LineLossOf(const serial::TCate* c, bool make) {
   auto& table = LossTable();
-  if (make) return &table[c];
+  const unsigned long long run = serial::CurrentRun();
+  // What an ended run knew of its lines is no loss of this one (and its port objects may be
+  // gone: their entries go with it).
+  std::erase_if(table, [&](const auto& e) { return e.second.Run != run; });
   auto it = table.find(c);
-  return it == table.end() ? nullptr : &it->second;
+  if (it != table.end()) return &it->second;
+  if (!make) return nullptr;
+  TLineLoss& loss = table[c];
+  loss.Run = run;
+  return &loss;
 }
 
-void ForgetLineLoss(const serial::TCate* c) { LossTable().erase(c); }
+void ForgetLineLoss(const serial::TCate* c) {
+  auto& table = LossTable();
+  auto it = table.find(c);
+  if (it == table.end()) return;
+  // A device class's own stop and start within the run (a reconnect) keeps the loss: its one
+  // note goes on following the latest reason, and a refusal is not forgotten to be said anew.
+  if (it->second.Run != 0 && it->second.Run == serial::CurrentRun()) return;
+  table.erase(it);
+}
 
 std::string LineLostText(int com, const std::string& path, const std::string& at) {
   const std::string line = LineName(com, path);
@@ -344,7 +359,20 @@ void TSerialInterface::TimerTick() {
         loss->Device = device;
       }
     }
-    if (loss && loss->Gone && !loss->ForGood && static_cast<std::int32_t>(TickCount() - loss->NextTry) >= 0) {
+    // A line a device class's own start opened again (through the same gate) is back as it is:
+    // opening it once more would pulse DTR and RTS on its device for nothing.
+    const bool openAgain = loss && loss->Gone && !loss->ForGood && c.Port() == ComNumber && c.Connected() &&
+                           !c.HungUp();
+    const auto takeBack = [&](const std::string& path) {
+      loss->Gone = false;
+      const std::string note = LineBackText(ComNumber, path, loss->LostAt, LossTimeOfDay(), c.Identity());
+      std::fprintf(stderr, "kelvanto: COM%d is back on %s\n", static_cast<int>(ComNumber), c.Node().c_str());
+      devnotes::Replace(loss->Device, loss->Note, note);
+      loss->Note = note;
+    };
+    if (openAgain) {
+      takeBack(serial::ComDevicePath(ComNumber));
+    } else if (loss && loss->Gone && !loss->ForGood && static_cast<std::int32_t>(TickCount() - loss->NextTry) >= 0) {
       loss->NextTry = TickCount() + kReopenEveryMs;
       const std::string path = serial::ComDevicePath(ComNumber);
       const std::string leadsTo = serial::ResolvedNode(path);
@@ -367,11 +395,7 @@ void TSerialInterface::TimerTick() {
           if (c.Port() != 0) c.SetPort(0);
         }
         if (c.Port() == ComNumber && c.Connected() && !c.Lost()) {
-          loss->Gone = false;
-          const std::string note = LineBackText(ComNumber, path, loss->LostAt, LossTimeOfDay(), c.Identity());
-          std::fprintf(stderr, "kelvanto: COM%d is back on %s\n", static_cast<int>(ComNumber), c.Node().c_str());
-          devnotes::Replace(loss->Device, loss->Note, note);
-          loss->Note = note;
+          takeBack(path);
         } else if (!c.Connected()) {
           const serial::TOpenRefusal& r = c.LastRefusal();
           // Nothing behind the name (a link that is gone, a node unplugged): it is waited for.

@@ -121,10 +121,14 @@ struct TLineLoss {
   std::string Device;         // the components the note is under, as the list shows them
   std::vector<std::string> Devices;  // each component on the line, once, in the order they told
   std::string LostAt;         // time of day of the loss
+  unsigned long long Run = 0; // the run that lost the line (serial::CurrentRun); 0 outside one
 };
-// The loss state of a port object (made on first use); nullptr for none.
+// The loss state of a port object in the current run (made on first use); nullptr for none.
+// A state an ended run left is dropped at the first look of the next.
 TLineLoss* LineLossOf(const serial::TCate* c, bool make = false);
-// Forgets the loss state of a port object (the run's stop).
+// Forgets the loss state of a port object (a start or stop). Within the run that lost the line
+// nothing forgets it: a device class's own reconnect that stops and starts its line keeps the
+// one note of the line and its look by name, as it keeps the line's device.
 void ForgetLineLoss(const serial::TCate* c);
 // The note texts: "COM 3 (/dev/ttyUSB0) lost at 12:00:15 - waiting for it to return", and the
 // same when it is back at a later time.
