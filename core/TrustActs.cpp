@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "core/BT_Makro.h"
@@ -246,7 +248,14 @@ bool MayWriteSaid(const TBauteil* owner, const std::string& target) {
   const std::string text = WriteRefusal(target);
   const auto* io = dynamic_cast<const TIOBauteil*>(owner);
   const std::string who = io ? ComponentTitle(*io) : owner ? Label(*owner) : std::string("Kelvanto");
-  std::fprintf(stderr, "kelvanto: %s: %s\n", AnsiToUtf8(Flat(who)).c_str(), AnsiToUtf8(Flat(text)).c_str());
+  // On the terminal once per component and text: a recorder reset at every step refuses each time.
+  // The run's step and the panel's hotkeys refuse from different threads.
+  static std::mutex saidLock;
+  static std::set<std::string> said;
+  std::unique_lock<std::mutex> hold(saidLock);
+  if (said.size() < 256 && said.insert(who + '\n' + text).second)
+    std::fprintf(stderr, "kelvanto: %s: %s\n", AnsiToUtf8(Flat(who)).c_str(), AnsiToUtf8(Flat(text)).c_str());
+  hold.unlock();
   if (!devnotes::Add(who, text)) ui::Ui().MessageBox(who, text, ui::Buttons::OK, ui::Icon::Warning);
   return false;
 }
