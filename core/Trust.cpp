@@ -520,11 +520,20 @@ std::string Filled(std::string text, const std::string& one, const std::string& 
   return text;
 }
 
-// Why the compiled program keeps the act idle, naming the first file or folder that differs from
-// what the compile noted and where the program runs; "" when the compile noted nothing for it.
-std::string CompiledIdleReason(const TOutsideAction& a, const TMemIniFile& ini) {
+// The compiled program's one reader of what its maker allowed: "" when the act acts (its hash is
+// among the carried ones), else why it stays idle, naming the first file or folder that differs
+// from what the compile noted for the act and where the program runs.
+std::string CompiledVerdict(const TOutsideAction& a, const std::set<std::string>& carried, const TMemIniFile& ini) {
+  if (carried.count(ActionHash(a))) return std::string();
   const std::string entry = ini.ReadString("CompiledReach", ReachKey(a), "");
-  if (entry.empty()) return std::string();
+  // Nothing noted for it (an act the compile never saw here).
+  if (entry.empty())
+    return ByLanguage("bleibt untätig: beim Compilieren nicht so erlaubt (nicht erlaubt, oder eine Datei, die es "
+                      "startet, hat sich seither geändert)"_a,
+                      "stays idle: not allowed so when it was compiled (not allowed, or a file it starts has "
+                      "changed since)",
+                      "reste inactif : non autorisé ainsi à la compilation (non autorisé, ou un fichier qu'il "
+                      "lance a changé depuis)"_a);
   if (entry.rfind("yes", 0) != 0)
     return ByLanguage("bleibt untätig: beim Compilieren nicht erlaubt"_a, "stays idle: not allowed when it was compiled",
                       "reste inactif : non autorisé à la compilation"_a);
@@ -577,6 +586,8 @@ std::string CompiledIdleReason(const TOutsideAction& a, const TMemIniFile& ini) 
 
 }  // namespace
 
+std::string detail::ReachKeyOf(const TOutsideAction& a) { return ReachKey(a); }
+
 bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled, const std::vector<TOutsideAction>& extra) {
   SetProjectFile(projectFile);
   gProgramTree = compiled ? ProgramTreeOf(projectFile) : std::string();
@@ -593,12 +604,17 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
   if (compiled) {
     // The maker's answer travels with the program; nothing else is asked or allowed.
     const auto carried = CompiledAllowances();
+    const TMemIniFile compiledIni(TrustFile());
+    std::vector<std::string> verdicts;
     bool every = true;
-    for (const auto& a : actions)
-      if (!carried.count(ActionHash(a))) every = false;
     for (const auto& a : actions) {
+      verdicts.push_back(CompiledVerdict(a, carried, compiledIni));
+      if (!verdicts.back().empty()) every = false;
+    }
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+      const auto& a = actions[i];
       if (!a.Owner) continue;
-      if (carried.count(ActionHash(a))) gAllowedActs.insert({a.Owner, ActionKey(a)});
+      if (verdicts[i].empty()) gAllowedActs.insert({a.Owner, ActionKey(a)});
       else a.Owner->OutsideIdle = true;
     }
     // An owner with one act refused is idle for all of them.
@@ -611,8 +627,8 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
     NoteStarted(projectFile, acting);
     // Nobody is asked here, so nothing is kept idle without a word: each act is said on the
     // terminal as it was seen, and an idle one goes into the run's notes as well.
-    const TMemIniFile compiledIni(TrustFile());
-    for (const auto& a : actions) {
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+      const auto& a = actions[i];
       const std::string who = a.Owner ? Label(*a.Owner) : std::string();
       if (a.Owner && !a.Owner->OutsideIdle) {
         SayOnTerminal(ByLanguage("wie beim Compilieren erlaubt"_a, "as allowed when it was compiled",
@@ -620,27 +636,12 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
                       " [" + who + "]: " + a.What);
         continue;
       }
-      std::string why =
-          carried.count(ActionHash(a))
-              ? ByLanguage("bleibt untätig, weil ein anderes Vorhaben dieses Bauteils nicht erlaubt ist"_a,
+      const std::string why =
+          !verdicts[i].empty()
+              ? verdicts[i]
+              : ByLanguage("bleibt untätig, weil ein anderes Vorhaben dieses Bauteils nicht erlaubt ist"_a,
                            "stays idle because another act of this component is not allowed",
-                           "reste inactif, car une autre action de ce composant n'est pas autorisée"_a)
-              : ByLanguage("bleibt untätig: beim Compilieren nicht so erlaubt (nicht erlaubt, oder eine Datei, die es "
-                           "startet, hat sich seither geändert)"_a,
-                           "stays idle: not allowed so when it was compiled (not allowed, or a file it starts has "
-                           "changed since)",
-                           "reste inactif : non autorisé ainsi à la compilation (non autorisé, ou un fichier qu'il "
-                           "lance a changé depuis)"_a);
-      // What the compile noted for it names why: not allowed, or a file missing where it runs.
-      if (!carried.count(ActionHash(a)))
-        if (std::string named = CompiledIdleReason(a, compiledIni); !named.empty()) why = std::move(named);
-      // Code changed since the compile is named from the bytes kept of it.
-      if (const auto kept = a.Owner ? LoadKept(ActionKey(a)) : std::nullopt; kept && carried.count(kept->act))
-        if (const auto changed = ChangedSince(*kept, KeptOf(ActionHash(a), a.Settings)); !changed.empty()) {
-          why = ByLanguage("bleibt untätig: %1 hat sich geändert, seit es compiliert wurde"_a,
-                           "stays idle: %1 has changed since it was compiled", "reste inactif : %1 a changé depuis la compilation"_a);
-          why.replace(why.find("%1"), 2, Flat(changed.front()));
-        }
+                           "reste inactif, car une autre action de ce composant n'est pas autorisée"_a);
       SayOnTerminal(why + (who.empty() ? "" : " [" + who + "]") + ": " + a.What);
       gKeptIdle.push_back({who, why + ": " + a.What});
     }
@@ -772,10 +773,6 @@ bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, cons
     if (a.Owner) reach[ReachKey(a)] = ReachText(maker != nullptr, allowedSo || !maker ? a.Settings : asCompiled(maker->Settings));
     if (!allowedSo) continue;
     carried.push_back(a);
-    // What it runs, so that the program names what changed when it keeps the act idle.
-    if (a.Owner && a.Settings.find("\nruns ") != std::string::npos)
-      StoreKept(KeyAt(a.Owner, a.Settings), KeptOf(sha256::Hex(KeyAt(a.Owner, a.Settings)), a.Settings),
-                KeptFile(KeyAt(a.Owner, a.Settings), folder + "Settings/", folder + "comp.mod"));
     // The program finds the files it took along beside itself: an act naming one is allowed
     // under that name too.
     TOutsideAction moved = a;

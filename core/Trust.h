@@ -116,6 +116,13 @@ bool OwnToWrite(const std::string& path);
 // The object may write (read) the file: its own to write (inside its own folders), or listed
 // and allowed.
 bool MayWrite(const TBauteil& owner, const std::string& target);
+// The same for a write whose file is chosen as it happens (a numbered file, a hotkey's picture):
+// a refusal is said under the component's name in the run's notes (a box when no run collects
+// them), naming the file and why. owner may be null (an element without its component): then
+// only the project's own files may be written.
+bool MayWriteSaid(const TBauteil* owner, const std::string& target);
+// Why the project may not write target unasked, in the current language ("" when it may).
+std::string WriteRefusal(const std::string& target);
 bool MayRead(const TBauteil& owner, const std::string& path);
 // For the run of owner: a grant (net::GrantOtherAccount) for the port of another account at
 // host:port when the last ApplyBeforeRun listed it for owner and it was allowed, for the

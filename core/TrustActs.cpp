@@ -3,10 +3,13 @@
 #include <netinet/in.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "core/BT_Makro.h"
@@ -21,6 +24,7 @@
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/LoopbackPeer.h"
+#include "platform/UiServices.h"
 
 // The acts a project lists: what its components do outside, each as the question shows it and
 // as the check before the act compares it.
@@ -211,6 +215,49 @@ bool MayWrite(const TBauteil& owner, const std::string& target) {
   // No allowance reaches the program's own files: an example stays as it came.
   if (IsShippedFile(target)) return false;
   return OwnToWrite(target) || MayAct(owner, WriteAction(target).Settings);
+}
+
+std::string WriteRefusal(const std::string& target) {
+  std::string text;
+  if (IsShippedFile(target))
+    text = ByLanguage("nicht geschrieben: %1 kam mit dem Programm und bleibt, wie es ist"_a,
+                      "not written: %1 came with the program and stays as it is",
+                      "non écrit : %1 est livré avec le programme et reste tel quel"_a);
+  else if (InStartedFolder(Canonical(target)))
+    text = ByLanguage("nicht geschrieben: %1 liegt dort, wo ein Programm, das dieses oder ein anderes Projekt startet, "
+                      "ausführen kann, was geschrieben wird"_a,
+                      "not written: %1 lies where a program this or another project starts may run what is written there",
+                      "non écrit : %1 se trouve là où un programme que ce projet ou un autre lance peut "
+                      "exécuter ce qui y est écrit"_a);
+  else if (!OwnToWrite(target))
+    text = ByLanguage("nicht geschrieben: %1 liegt nicht in den Ordnern des Projekts, und die Frage vor dem Lauf hat es "
+                      "nicht erlaubt"_a,
+                      "not written: %1 is not in the project's folders, and the question before the run did not allow it",
+                      "non écrit : %1 n'est pas dans les dossiers du projet, et la question avant l'exécution ne "
+                      "l'a pas autorisé"_a);
+  else
+    return {};
+  text.replace(text.find("%1"), 2, Flat(ShownFile(target)));
+  return text;
+}
+
+bool MayWriteSaid(const TBauteil* owner, const std::string& target) {
+  if (owner ? MayWrite(*owner, target) : !IsShippedFile(target) && OwnToWrite(target)) return true;
+  // A write refused where the run goes on would otherwise leave a gap in the user's data with
+  // nothing to say why.
+  const std::string text = WriteRefusal(target);
+  const auto* io = dynamic_cast<const TIOBauteil*>(owner);
+  const std::string who = io ? ComponentTitle(*io) : owner ? Label(*owner) : std::string("Kelvanto");
+  // On the terminal once per component and text: a recorder reset at every step refuses each time.
+  // The run's step and the panel's hotkeys refuse from different threads.
+  static std::mutex saidLock;
+  static std::set<std::string> said;
+  std::unique_lock<std::mutex> hold(saidLock);
+  if (said.size() < 256 && said.insert(who + '\n' + text).second)
+    std::fprintf(stderr, "kelvanto: %s: %s\n", AnsiToUtf8(Flat(who)).c_str(), AnsiToUtf8(Flat(text)).c_str());
+  hold.unlock();
+  if (!devnotes::Add(who, text)) ui::Ui().MessageBox(who, text, ui::Buttons::OK, ui::Icon::Warning);
+  return false;
 }
 
 bool MayRead(const TBauteil& owner, const std::string& path) {

@@ -52,6 +52,10 @@ std::string NotesFile();
 // replaced), under a lock, written atomically.
 void NoteStarted(const std::string& projectFile, const std::vector<TOutsideAction>& actions);
 
+// Trust.cpp: the key a compiled program's record of its maker's answer keeps an act's reach
+// under: the act at its place, whatever its files hold.
+std::string ReachKeyOf(const TOutsideAction& a);
+
 // TrustActs.cpp: every act of a board, its macros' boards included, and every object met.
 void CollectInto(TPlatine& board, std::vector<TOutsideAction>& out, std::vector<TBauteil*>& all);
 
@@ -93,12 +97,11 @@ std::vector<std::string> ChangedSince(const Kept& before, const Kept& now);
 // An act's key with its files' digests left out; the record of the act (by that and the
 // project's path), read and written.
 std::string Identity(const std::string& key);
+// A compiled program keeps no such record: what its compile noted per act ([CompiledReach]) names
+// what changed.
 std::string KeptFile(const std::string& key);
-// The same kept in another settings folder for another project (the compile's for its program).
-std::string KeptFile(const std::string& key, const std::string& settingsDir, const std::string& projectFile);
 std::optional<Kept> LoadKept(const std::string& key);
 void StoreKept(const std::string& key, const Kept& kept);
-void StoreKept(const std::string& key, const Kept& kept, const std::string& file);
 
 // TrustOwn.cpp: a file in the tree of a program this project or another one starts.
 bool InStartedFolder(const std::string& path);

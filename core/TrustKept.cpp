@@ -147,10 +147,9 @@ std::string Identity(const std::string& key) {
   return out;
 }
 
-std::string KeptFile(const std::string& key, const std::string& settingsDir, const std::string& projectFile) {
-  return settingsDir + "TrustKept/" + sha256::Hex("kept\n" + Canonical(projectFile) + "\n" + Identity(key));
+std::string KeptFile(const std::string& key) {
+  return files::SettingsDir() + "TrustKept/" + sha256::Hex("kept\n" + Canonical(gProjectFile) + "\n" + Identity(key));
 }
-std::string KeptFile(const std::string& key) { return KeptFile(key, files::SettingsDir(), gProjectFile); }
 
 std::optional<Kept> LoadKept(const std::string& key) {
   const std::string file = KeptFile(key);
@@ -161,11 +160,11 @@ std::optional<Kept> LoadKept(const std::string& key) {
   return ReadKept(text);
 }
 
-void StoreKept(const std::string& key, const Kept& kept, const std::string& file) {
+void StoreKept(const std::string& key, const Kept& kept) {
+  const std::string file = KeptFile(key);
   files::MakeDirs(files::FolderPart(file));
   // Not kept: the next question cannot say what changed, and a change asks as before.
   files::WriteAllAtomic(file, KeptText(kept), files::Links::Refuse);
 }
-void StoreKept(const std::string& key, const Kept& kept) { StoreKept(key, kept, KeptFile(key)); }
 
 }  // namespace trust::detail

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "components/analog/FileComponents.h"
 #include "components/analog/Sampler.h"
@@ -31,6 +33,7 @@
 #include "panel/media/FP_WebBrowser.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/Sha256.h"
 #include "platform/qt/PickColor.h"
 
 namespace {
@@ -358,6 +361,46 @@ void WriteTrustKeptRecords() {
           16);
 }
 
+// The user's notes of started trees as the program writes them (first byte: bit 5), and a
+// compiled program's record of its maker's answer as its compile writes it (bit 6).
+void WriteTrustNotesAndCompiledRecords() {
+  using namespace trust::detail;
+  const std::string tree = fuzz::Dir() + "seed_tree";
+  files::MakeDirs(tree + "/");
+  const std::string notes = NotesFile();
+  files::RemoveFile(notes);
+  NoteStarted(fuzz::Dir() + "A.prj", {{nullptr, "start", "start\ntree " + Canonical(tree)}});
+  NoteStarted(fuzz::Dir() + "B.prj", {{nullptr, "start", "start\ntree " + Canonical(tree) + "\nruns - /bin/sh"}});
+  Put("trust", "notes_two_projects", Read(notes), 32);
+  files::RemoveFile(notes);
+  Rig rig;
+  const std::string folder = fuzz::Dir() + "seed_compiled/";
+  files::MakeDirs(folder);
+  auto& start = static_cast<TBTEXE&>(rig.project.MainPlatine().AddBauteil(CreateBauteil("TBTEXE")));
+  start.File = "/bin/sh";
+  start.Parameters = folder + "tool.sh";
+  (void)files::WriteAllAtomic(folder + "tool.sh", std::string("echo tool\n"));
+  // The act's hash and key name paths of this process's folder: the target puts its own in
+  // their place.
+  const std::string record = folder + "Trust.ini";
+  const auto acts = trust::Collect(rig.project.MainPlatine());
+  auto tokens = [&] {
+    const ByteBuffer b = Read(record);
+    std::string text(b.begin(), b.end());
+    std::vector<std::pair<std::string, std::string>> names{{folder, "/kel-program/"}};
+    std::istringstream carried(TMemIniFile(record).ReadString("Compiled", "Allowed", ""));
+    for (std::string h; carried >> h;) names.push_back({h, "kel-act-hash"});
+    for (const auto& a : acts) names.push_back({ReachKeyOf(a), "kel-reach-key"});
+    for (const auto& [from, to] : names)
+      for (std::size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+    return text;
+  };
+  if (trust::WriteCompiledAllowances(record, rig.project.MainPlatine(), folder, acts, {}))
+    PutText("trust", "compiled_record", tokens(), 64);
+  if (trust::WriteCompiledAllowances(record, rig.project.MainPlatine(), folder, {}, {}))
+    PutText("trust", "compiled_record_none", tokens(), 64);
+}
+
 void WriteTrustPageSeeds() {
   Rig rig;
   TPlatine& b = rig.project.MainPlatine();
@@ -462,6 +505,7 @@ int main(int argc, char** argv) {
   WriteTrustPageSeeds();
   WriteTrustReachProjects();
   WriteTrustKeptRecords();
+  WriteTrustNotesAndCompiledRecords();
   WriteTrustOtherAccountSeeds();
   return 0;
 }

@@ -14,7 +14,13 @@
 // With bit 4 the bytes after it are instead a record of the files an answer was given for, as
 // the settings folder keeps it (an older version's folder lines among them): read back, it is
 // written and read again to the same record, and compared with itself it names nothing as
-// changed.
+// changed. With bit 5 the bytes are instead the user's notes of started trees (the per-user
+// notes file every copy reads before it writes): a project's Yes notes its tree there - which
+// must then be a started folder - noting it again changes nothing, and its later Yes to nothing
+// leaves it in no note; the file stays within bounds. With bit 6 they are instead a compiled
+// program's record of what its maker allowed (its settings folder's "Trust.ini"): the program's
+// act starts only when the record names its hash, and what the program allowed, written back
+// as its compile writes it, allows exactly that again.
 //
 // What a started program reads beside itself is protected, not checked: a file in the folder of
 // a started file (or of a file named in its parameters, a shell's "-c" text split into words)
@@ -56,6 +62,8 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "components/analog/FileComponents.h"
 #include "components/analog/Sampler.h"
@@ -77,7 +85,9 @@
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/LoopbackPeer.h"
+#include "platform/IniFile.h"
 #include "platform/ProgramStart.h"
+#include "platform/Sha256.h"
 #include "platform/devices/NetSocket.h"
 #include "platform/UiServices.h"
 
@@ -430,6 +440,76 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// The notes file as another copy of the program may have left it.
+int NotesInput(const std::string& bytes) {
+  using namespace trust::detail;
+  const std::string notes = NotesFile(), project = Project() + "N.prj", tree = Project() + "noted";
+  files::MakeDirs(files::FolderPart(notes));
+  files::MakeDirs(tree + "/");
+  if (!files::WriteAllAtomic(notes, bytes)) return 0;
+  const std::string canonical = Canonical(tree);
+  const std::vector<TOutsideAction> acts{{nullptr, "start", "start\ntree " + Utf8ToAnsi(canonical)}};
+  NoteStarted(project, acts);
+  const std::string once = trust::ReadOwnFile(notes);
+  if (!InStartedFolder(canonical + "/written.txt")) std::abort();
+  NoteStarted(project, acts);
+  if (trust::ReadOwnFile(notes) != once) std::abort();
+  // Each note holds its projects once: what the file holds beyond that is not carried on.
+  if (once.size() > 2 * bytes.size() + 4096) std::abort();
+  NoteStarted(project, {});
+  TMemIniFile after;
+  after.SetText(trust::ReadOwnFile(notes));
+  const std::string owner = ProjectOwner(project);
+  for (const std::string& key : after.ReadSection("Started")) {
+    std::istringstream in(after.ReadString("Started", key, ""));
+    for (std::string o; in >> o;)
+      if (o == owner) std::abort();
+  }
+  files::RemoveFile(notes);
+  return 0;
+}
+
+// A compiled program's record of its maker's answer: one program start of the script beside it.
+int CompiledInput(const std::string& bytes) {
+  using namespace trust::detail;
+  const std::string folder = Project() + "compiled/", compMod = folder + "comp.mod";
+  files::MakeDirs(folder);
+  (void)files::WriteAllAtomic(folder + "tool.sh", std::string("echo tool\n"));
+  (void)files::WriteAllAtomic(compMod, std::string());
+  TPanelDocument panel;
+  TProject program(&panel);
+  program.SettingsIniPath = fuzz::Dir() + "EXPKEL.INI";
+  auto& start = static_cast<TBTEXE&>(program.MainPlatine().AddBauteil(CreateBauteil("TBTEXE")));
+  start.File = "/bin/sh";
+  start.Parameters = folder + "tool.sh";
+  auto idle = [&] {
+    trust::ApplyBeforeRun(program.MainPlatine(), compMod, true);
+    return start.OutsideIdle;
+  };
+  // The seeds name the act and the program's folder by tokens (theirs lay in another process's
+  // folder): the act as the compiled program lists it, once it has been read in its folder.
+  files::RemoveFile(TrustFile());
+  (void)idle();
+  std::string record = bytes;
+  for (const TOutsideAction& a : trust::Collect(program.MainPlatine()))
+    for (const auto& [from, to] : {std::pair{std::string("kel-act-hash"), sha256::Hex(KeyAt(a.Owner, a.Settings))},
+                                   std::pair{std::string("kel-reach-key"), ReachKeyOf(a)},
+                                   std::pair{std::string("/kel-program/"), folder}})
+      for (std::size_t at = 0; (at = record.find(from, at)) != std::string::npos; at += to.size()) record.replace(at, from.size(), to);
+  if (!files::WriteAllAtomic(TrustFile(), record)) return 0;
+  const bool first = idle();
+  std::vector<TOutsideAction> allowed;
+  for (TOutsideAction& a : trust::Collect(program.MainPlatine())) {
+    if (!a.Owner || a.Owner->OutsideIdle) continue;
+    if (record.find(sha256::Hex(KeyAt(a.Owner, a.Settings))) == std::string::npos) std::abort();  // started unnamed
+    allowed.push_back(std::move(a));
+  }
+  if (!trust::WriteCompiledAllowances(TrustFile(), allowed)) std::abort();
+  if (idle() != first) std::abort();
+  files::RemoveFile(TrustFile());
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   if (data[0] & 16) {
@@ -440,6 +520,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again || KeptText(*again) != KeptText(*kept) || !ChangedSince(*kept, *again).empty()) std::abort();
     return 0;
   }
+  if (data[0] & 32) return NotesInput(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  if (data[0] & 64) return CompiledInput(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
   const bool yes = data[0] & 1, second = data[0] & 2, insert = data[0] & 4, replace = data[0] & 8;
   files::MakeDirs(Project());
   std::error_code ec;

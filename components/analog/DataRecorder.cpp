@@ -134,8 +134,10 @@ void TBTMesswertRecorder::SimStart() {
   if (dir.empty()) return;
   // The data folder may hold a script another project starts, which may read what lies beside
   // it: there the recorder writes as the byte writer does, only what the question allowed.
+  // The next numbered file is chosen here, not when the question was asked: one that may not be
+  // written is refused with a note, as the question never listed it.
   const std::string name = FileOfRun(dir);
-  if (name.empty() || !trust::MayWrite(*this, name)) return;
+  if (name.empty() || !trust::MayWriteSaid(this, name)) return;
   fileName_ = name;
   if (!fileaccess::CreateEmpty(fileName_)) ReportWriteFailure(fileName_);
 }

@@ -18,11 +18,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/Iobt.h"
 #include "core/Props.h"
 #include "core/Publics.h"
 #include "core/Shipped.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
+#include "core/Trust.h"
 #include "panel/FP_Paint.h"
 #include "panel/FP_Registry.h"
 #include "panel/FP_Stream.h"
@@ -311,6 +313,9 @@ std::string TStiftplotter::AutoSaveName() const {
 
 bool TStiftplotter::AutoSave() {
   const std::string path = AutoSaveName();
+  // The data folder may lie in a tree a program of this or another project starts from: the
+  // hotkey writes there only as every other write of the project does.
+  if (!trust::MayWriteSaid(OwnerComponent, path)) return false;
   files::MakeDirs(files::FolderPart(path));
   return SaveToFile(path);
 }

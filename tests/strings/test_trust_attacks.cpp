@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,10 @@
 #include "components/analog/DataRecorder.h"
 #include "components/analog/FileComponents.h"
 #include "components/strings/SystemComponents.h"
+#include "core/Iobt.h"
+#include "panel/instruments/BT_Stiftplotter.h"
+#include "panel/instruments/FP_Stiftplotter.h"
+#include "platform/DeviceNotes.h"
 #include "core/Translator.h"
 #include "platform/Files.h"
 #include "platform/ScriptedUi.h"
@@ -106,6 +112,62 @@ TEST(TrustAttacks, ADataRecorderDoesNotEmptyAFileInAStartedTree) {
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(Text(config), "echo configured\n");
     files::RemoveFile(config);
+    files::RemoveFile(data + "tool.sh");
+  }
+  LanguageIndex = 0;
+}
+
+// Writes whose file is chosen only as they happen, into the data folder where A's allowed script
+// lies: B's recorder was allowed its first numbered file, its next one after a reset was never
+// asked for; the pen plotter's save hotkey was never listed. Both are refused and the run's notes
+// name the file and why; nothing lands beside A's script.
+TEST(TrustAttacks, WritesChosenDuringTheRunIntoAStartedTreeAreRefusedAndSaid) {
+  LanguageIndex = 1;
+  {
+    Archive s("chosen");
+    const std::string data = files::DataDir();
+    Put(data + "tool.sh", "echo tool\n");
+    s.Starter(s.root + "A.prj", data + "tool.sh");
+    s.Ship(s.root + "b/B.prj", [&](ProjectRig& r, TPlatine& b) {
+      auto& rec = static_cast<TBTMesswertRecorder&>(r.Drop(b, "TBTMesswertRecorder", 200, 200));
+      rec.FilePrefix = "Chosen";
+      rec.Overwrite = false;  // numbered files
+      r.Drop(b, "TBTStiftplotter", 400, 200);
+    });
+    ASSERT_EQ(RunOnce(s.root + "A.prj", ui::idYes).size(), 1u);
+    ProjectRig rig;
+    ASSERT_TRUE(rig.project.OpenProject(s.root + "b/B.prj"));
+    rig.ui.Answers = {ui::idYes};
+    std::vector<std::string> notes;
+    {
+      example::ExampleRun run(rig);
+      ASSERT_EQ(rig.ui.Boxes.size(), 1u);
+      EXPECT_NE(rig.ui.Boxes[0].Text.find("Chosen1.TXT"), std::string::npos) << rig.ui.Boxes[0].Text;
+      EXPECT_TRUE(files::FileExists(data + "Chosen1.TXT"));
+      auto* rec = hostile::Find<TBTMesswertRecorder>(rig.project.MainPlatine());
+      auto* plotter = hostile::Find<TBTStiftplotter>(rig.project.MainPlatine());
+      ASSERT_TRUE(rec && plotter && plotter->Plotter());
+      Fall(*rec, rec->InputCount() - 1);  // a reset: the next numbered file
+      TStiftplotter& p = *plotter->Plotter();
+      ASSERT_FALSE(p.Hotkeys.empty());
+      p.Hotkeys[0]->Action = 2;  // "= SAV"
+      p.Hotkeys[0]->OnKeyDown(*p.Hotkeys[0]);
+      for (const auto& n : devnotes::RunNotes()) notes.push_back(n.Text);
+    }
+    EXPECT_EQ(rig.ui.Boxes.size(), 1u);
+    EXPECT_FALSE(files::FileExists(data + "Chosen2.TXT"));
+    std::size_t saved = 0;
+    for (const auto& e : std::filesystem::directory_iterator(data)) saved += e.path().extension() == ".JPG";
+    EXPECT_EQ(saved, 0u);
+    const auto said = [&](const std::string& file) {
+      return std::count_if(notes.begin(), notes.end(), [&](const std::string& n) {
+        return n.find("not written: ") == 0 && n.find(file) != std::string::npos &&
+               n.find("where a program this or another project starts may run what is written there") != std::string::npos;
+      });
+    };
+    EXPECT_EQ(said("/Chosen2.TXT"), 1) << testing::PrintToString(notes);
+    EXPECT_EQ(said("/Pen plotter "), 1) << testing::PrintToString(notes);
+    files::RemoveFile(data + "Chosen1.TXT");
     files::RemoveFile(data + "tool.sh");
   }
   LanguageIndex = 0;
