@@ -13,6 +13,7 @@
 #include "core/Registry.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
+#include "core/Trust.h"
 #include "panel/instruments/FP_Graf.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
@@ -223,8 +224,15 @@ void TBTGraf::Stop() {
       const std::string folder = DataFolder();
       files::MakeDirs(folder);
       const std::string path = folder + ExportFileName();
-      if (graf_->SaveGraphFile(path, files::Links::Refuse)) LastSavedFile = path;
-      else ReportWriteFailure(path);
+      // The data folder may lie in a tree a program of this or another project starts from:
+      // a finished recording lands there only as every other write of the project does.
+      if (!trust::MayWriteSaid(this, path)) {
+        // said in the run's notes
+      } else if (graf_->SaveGraphFile(path, files::Links::Refuse)) {
+        LastSavedFile = path;
+      } else {
+        ReportWriteFailure(path);
+      }
     }
   }
   Recording = false;

@@ -18,6 +18,8 @@
 #include "components/strings/SystemComponents.h"
 #include "core/Iobt.h"
 #include "panel/instruments/BT_Stiftplotter.h"
+#include "panel/instruments/Bt_graf.h"
+#include "panel/instruments/FP_Graf.h"
 #include "panel/instruments/FP_Stiftplotter.h"
 #include "platform/DeviceNotes.h"
 #include "core/Translator.h"
@@ -119,8 +121,9 @@ TEST(TrustAttacks, ADataRecorderDoesNotEmptyAFileInAStartedTree) {
 
 // Writes whose file is chosen only as they happen, into the data folder where A's allowed script
 // lies: B's recorder was allowed its first numbered file, its next one after a reset was never
-// asked for; the pen plotter's save hotkey was never listed. Both are refused and the run's notes
-// name the file and why; nothing lands beside A's script.
+// asked for; the pen plotter's save hotkey and the graph element's finished recording were never
+// listed. All are refused and the run's notes name the file and why; nothing lands beside A's
+// script.
 TEST(TrustAttacks, WritesChosenDuringTheRunIntoAStartedTreeAreRefusedAndSaid) {
   LanguageIndex = 1;
   {
@@ -133,6 +136,7 @@ TEST(TrustAttacks, WritesChosenDuringTheRunIntoAStartedTreeAreRefusedAndSaid) {
       rec.FilePrefix = "Chosen";
       rec.Overwrite = false;  // numbered files
       r.Drop(b, "TBTStiftplotter", 400, 200);
+      r.Drop(b, "TBTGraf", 600, 200);
     });
     ASSERT_EQ(RunOnce(s.root + "A.prj", ui::idYes).size(), 1u);
     ProjectRig rig;
@@ -152,6 +156,13 @@ TEST(TrustAttacks, WritesChosenDuringTheRunIntoAStartedTreeAreRefusedAndSaid) {
       ASSERT_FALSE(p.Hotkeys.empty());
       p.Hotkeys[0]->Action = 2;  // "= SAV"
       p.Hotkeys[0]->OnKeyDown(*p.Hotkeys[0]);
+      // A finished recording of the graph element is saved into the data folder too.
+      auto* graph = hostile::Find<TBTGraf>(rig.project.MainPlatine());
+      ASSERT_TRUE(graph && graph->Element());
+      graph->Element()->ExportPrefix = "Graph";
+      graph->Element()->OverwriteFile = true;
+      graph->Record();
+      graph->Stop();
       for (const auto& n : devnotes::RunNotes()) notes.push_back(n.Text);
     }
     EXPECT_EQ(rig.ui.Boxes.size(), 1u);
@@ -159,6 +170,7 @@ TEST(TrustAttacks, WritesChosenDuringTheRunIntoAStartedTreeAreRefusedAndSaid) {
     std::size_t saved = 0;
     for (const auto& e : std::filesystem::directory_iterator(data)) saved += e.path().extension() == ".JPG";
     EXPECT_EQ(saved, 0u);
+    EXPECT_FALSE(files::FileExists(data + "Graph.GRF"));
     const auto said = [&](const std::string& file) {
       return std::count_if(notes.begin(), notes.end(), [&](const std::string& n) {
         return n.find("not written: ") == 0 && n.find(file) != std::string::npos &&
@@ -167,6 +179,7 @@ TEST(TrustAttacks, WritesChosenDuringTheRunIntoAStartedTreeAreRefusedAndSaid) {
     };
     EXPECT_EQ(said("/Chosen2.TXT"), 1) << testing::PrintToString(notes);
     EXPECT_EQ(said("/Pen plotter "), 1) << testing::PrintToString(notes);
+    EXPECT_EQ(said("/Graph.GRF"), 1) << testing::PrintToString(notes);
     files::RemoveFile(data + "Chosen1.TXT");
     files::RemoveFile(data + "tool.sh");
   }
