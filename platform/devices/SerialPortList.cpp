@@ -270,7 +270,11 @@ std::map<int, std::string> ComMap() {
   std::map<int, std::string> out;
   TIniFile ini(files::SettingsDir() + "Devices.ini");
   for (const auto& key : ini.ReadSection("COM")) {
-    if (key.size() < 4 || (key[0] != 'C' && key[0] != 'c') || key.size() > 6) continue;
+    // "COM" in any case, then the number: the file may be edited by hand, and a key such as
+    // "CXY9" is no COM 9.
+    if (key.size() < 4 || key.size() > 6 || std::toupper(static_cast<unsigned char>(key[0])) != 'C' ||
+        std::toupper(static_cast<unsigned char>(key[1])) != 'O' || std::toupper(static_cast<unsigned char>(key[2])) != 'M')
+      continue;
     int n = 0;
     bool ok = true;
     for (std::size_t i = 3; i < key.size(); ++i) {
