@@ -330,6 +330,37 @@ TEST_F(ComAdapterTest, ACompiledProgramKeepsItsOwnAdapterAndSaysWhatItsUserCanDo
   EXPECT_EQ(TIniFile(settings).ReadString("COM identity", "COM9.UsbPort", ""), "1-1.5");
 }
 
+// A compiled program started here once (Compile + Run) and then copied to another machine keeps
+// the adapters met here in its settings: there, none of them is the number's. Its first start
+// takes what it meets and keeps that instead of keeping every line closed.
+TEST_F(ComAdapterTest, AnAdapterMetOnAnotherMachineIsNoneOfThisOnes) {
+  LanguageIndex = 1;
+  const std::string usb0 = Name("ttyUSB0");
+  MapAsBefore(9, usb0);
+  {
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    ini.WriteString("COM identity", "COM9", usb0);
+    ini.WriteString("COM identity", "COM9.Major", "188");
+    ini.WriteString("COM identity", "COM9.Device", "1a86:7523");
+    ini.WriteString("COM identity", "COM9.Interface", "1.0");
+    ini.WriteString("COM identity", "COM9.Serial", "");
+    ini.WriteString("COM identity", "COM9.UsbPort", "1-1.3");
+    ini.WriteString("COM identity", "COM9.Machine", "0123456789abcdef");
+  }
+  TPtyPeer here;
+  tree.Plug(here.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "2-1"});
+  PointName(usb0, here.SlavePath());
+  std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+  Start(run, {9});
+  ASSERT_TRUE(run[0]->Comm().Connected()) << devnotes::Format(devnotes::RunNotes());
+  EXPECT_EQ(Read(*run[0], &here, "71\r"), 71);
+  EXPECT_TRUE(NoteTexts().empty()) << devnotes::Format(devnotes::RunNotes());
+  Stop(run);
+  TIniFile ini(files::SettingsDir() + "Devices.ini");
+  EXPECT_EQ(ini.ReadString("COM identity", "COM9.UsbPort", ""), "2-1") << "this machine's adapter is kept now";
+  EXPECT_NE(ini.ReadString("COM identity", "COM9.Machine", "0123456789abcdef"), "0123456789abcdef");
+}
+
 // The map as a hand may have edited it: only "COM" and a number from 1 to 255 name a number.
 TEST_F(ComAdapterTest, TheMapTakesOnlyKeysThatNameACom) {
   TIniFile ini(files::SettingsDir() + "Devices.ini");
