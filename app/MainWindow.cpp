@@ -50,6 +50,7 @@
 #include "app/QtRunLoop.h"
 #include "app/QtTranslations.h"
 #include "hardware/midi/Io_midi.h"
+#include "hardware/DeviceAdvice.h"
 #include "hardware/IO_srial.h"
 #include "hardware/vendor/VendorFamilies.h"
 #include "hardware/net/NetPools.h"
@@ -1146,6 +1147,10 @@ void TForm1::StartUp(const TCommandLine& cmd) {
     move(-4000, y());
     show();
     if (project_->LoadCompMod(ProgramFolder + "comp.mod")) {
+      // The device notes tell this program's user only what can be done here: the hardware
+      // dialog is reached only by the panel's button, where its designer left it on.
+      const TPanelDocument* doc = panelView_->Document();
+      SetCompiledHardwareButton(doc && doc->Options.ShowHWBtn);
       ShowFrontPanel();
       FPStart();
     } else {

@@ -34,6 +34,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Sha256.h"
+#include "platform/devices/SerialPortList.h"
 #include "platform/qt/PickColor.h"
 
 namespace {
@@ -487,6 +488,25 @@ void WriteTrustOtherAccountSeeds() {
   Put("trust", "other_account_no", Read(prj), 0);
 }
 
+// The serial target's device settings file (first byte 5), as a start and the Hardware...
+// dialog write it: the COM map and the adapter each number met, one with a serial number, one
+// known by its USB port only.
+void WriteSerialSeeds() {
+  const std::string file = files::SettingsDir() + "Devices.ini";
+  files::RemoveFile(file);
+  serial::SetComDevicePath(9, "/dev/ttyUSB0");
+  serial::SetComDevicePath(10, "/dev/serial/by-id/usb-FTDI_FT232R_A10K3-if00-port0");
+  serial::TNodeIdentity byPort;
+  byPort.Known = true, byPort.Major = 188, byPort.Vendor = "1a86", byPort.Product = "7523", byPort.Interface = "1.0",
+  byPort.UsbPort = "1-1.3";
+  serial::RememberAdapter(9, "/dev/ttyUSB0", byPort);
+  serial::TNodeIdentity bySerial = byPort;
+  bySerial.Vendor = "0403", bySerial.Product = "6001", bySerial.Serial = "A10K3", bySerial.UsbPort = "1-2";
+  serial::RememberAdapter(10, "/dev/serial/by-id/usb-FTDI_FT232R_A10K3-if00-port0", bySerial);
+  Put("hw_serial", "com_identity", Read(file), 5);
+  files::RemoveFile(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -507,5 +527,6 @@ int main(int argc, char** argv) {
   WriteTrustKeptRecords();
   WriteTrustNotesAndCompiledRecords();
   WriteTrustOtherAccountSeeds();
+  WriteSerialSeeds();
   return 0;
 }

@@ -3,6 +3,8 @@
 //   1  a user-defined interface record   4  the hardware connections hand-over file
 //   2  bytes arriving on a line: the second byte picks the receiver (number, string, byte,
 //      user-defined lines) and its sync text length, the rest comes over a pseudo-terminal
+//   5  the device settings file with its COM map and the adapter each number met, read as a
+//      run's start reads them
 // Nothing may crash, hang, or grow beyond its cap.
 #include <fcntl.h>
 #include <poll.h>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -28,6 +31,8 @@
 #include "hardware/serial/io_User.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/devices/SerialIdentity.h"
+#include "platform/devices/SerialPortList.h"
 
 namespace {
 
@@ -98,6 +103,53 @@ void Connections(const std::uint8_t* data, std::size_t size) {
   c.SaveToIni(ini);
 }
 
+// What the reader gives back is what a device tree could have given: anything longer or of
+// another shape would be shown in notes and compared as an adapter.
+void CheckAdapter(const serial::TNodeIdentity& id) {
+  if (!id.Known) return;
+  if (id.Vendor.size() != 4 || id.Product.size() != 4 || id.Serial.size() > 64 || id.UsbPort.size() > 64 ||
+      id.Interface.size() > 64 || id.Major > 9999 || (id.Serial.empty() && id.UsbPort.empty()))
+    __builtin_trap();
+}
+
+void ComIdentity(const std::uint8_t* data, std::size_t size) {
+  // An empty tree: what a start finds depends on the file alone, not on this machine's adapters.
+  static const std::string tree = [] {
+    const std::string t = fuzz::Dir() + "tree";
+    files::MakeDirs(t);
+    serial::SetDeviceTreeRoot(t);
+    return t;
+  }();
+  const std::string file = files::SettingsDir() + "Devices.ini";
+  if (!files::WriteAllAtomic(file, std::string(reinterpret_cast<const char*>(data), size))) return;
+  const std::map<int, std::string> map = serial::ComMap();
+  if (map.size() > 255) __builtin_trap();
+  for (const auto& [number, path] : map) {
+    if (number < 1 || number > 255 || path.empty()) __builtin_trap();
+    CheckAdapter(serial::RememberedAdapter(number, path));
+    const serial::TAdapterRoute route = serial::RouteToAdapter(number, path, nullptr);
+    CheckAdapter(route.Own);
+    if (route.Followed) __builtin_trap();  // nothing is plugged in the empty tree to follow
+  }
+  // Entries kept for a path the map no longer names, and numbers out of range.
+  TIniFile ini(file);
+  for (int number : {0, 1, 9, 255, 256}) {
+    const std::string kept = ini.ReadString("COM identity", "COM" + std::to_string(number), "");
+    const serial::TNodeIdentity id = serial::RememberedAdapter(number, kept);
+    if (id.Known && (number < 1 || number > 255)) __builtin_trap();
+    CheckAdapter(id);
+  }
+  // Written back as a start keeps it, the entry reads as it was written.
+  const serial::TNodeIdentity first = serial::RememberedAdapter(9, ini.ReadString("COM identity", "COM9", ""));
+  if (first.Known) {
+    serial::RememberAdapter(9, "/dev/kel-fuzz", first);
+    const serial::TNodeIdentity again = serial::RememberedAdapter(9, "/dev/kel-fuzz");
+    if (!again.Known || again.Vendor != first.Vendor || again.Product != first.Product || again.Serial != first.Serial ||
+        again.UsbPort != first.UsbPort || again.Interface != first.Interface || again.Major != first.Major)
+      __builtin_trap();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -107,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t which = data[0];
   ++data;
   --size;
-  switch (which % 5) {
+  switch (which % 6) {
     case 0: ReadRecord<TComInterface>(data, size); break;
     case 1: ReadRecord<TUserInterface>(data, size); break;
     case 2: Receive(data, std::min<std::size_t>(size, 8192)); break;
@@ -120,7 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)ByteSequenceLength(text);
       break;
     }
-    default: Connections(data, size); break;
+    case 4: Connections(data, size); break;
+    default: ComIdentity(data, size); break;
   }
   FreeComPortTable();
   return 0;

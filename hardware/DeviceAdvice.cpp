@@ -7,10 +7,13 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "core/MainFlags.h"
 #include "core/Publics.h"
 #include "core/Translator.h"
 #include "hardware/IO_srial.h"
@@ -156,10 +159,7 @@ std::string SerialRefusalReason(const serial::TOpenRefusal& r) {
                          ByLanguage(") - nicht ge\xF6""ffnet.", ") - not opened.", ") - non ouvert.");
       // The number's own adapter, met in an earlier run or chosen under Hardware...: where it
       // is now, and the one way to take the device that is there instead.
-      if (r.Own.Usb()) text += " " + OwnAdapterText(r.Com, r.Own, r.OwnNow) + ByLanguage(
-          ". Ist das Ger\xE4t dort das richtige, w\xE4hlen Sie es unter Hardware... (COM " + std::to_string(r.Com) + ", \xC4ndern..., OK).",
-          ". If the device there is the right one, choose it under Hardware... (COM " + std::to_string(r.Com) + ", Modify..., OK).",
-          ". Si l'appareil qui s'y trouve est le bon, choisissez-le sous Mat\xE9riel... (COM " + std::to_string(r.Com) + ", Modifier..., OK).");
+      if (r.Own.Usb()) text += " " + OwnAdapterText(r.Com, r.Own, r.OwnNow) + TakeDeviceThereText(r.Com, false);
       return text;
     }
     case serial::OpenFailure::Permission: {
@@ -329,6 +329,59 @@ std::string OwnAdapterText(int com, const serial::TNodeIdentity& own, const seri
   return ByLanguage("Der Adapter von " + number + " (" + adapter + ") ist jetzt " + now.Name,
                     number + "'s adapter (" + adapter + ") is now " + now.Name,
                     "L'adaptateur de " + number + " (" + adapter + ") est maintenant " + now.Name);
+}
+
+namespace {
+std::atomic<bool> g_compiledHardwareButton{false};
+}  // namespace
+
+void SetCompiledHardwareButton(bool shown) { g_compiledHardwareButton = shown; }
+
+std::string TakeDeviceThereText(int com, bool loss) {
+  const std::string number = std::to_string(com);
+  if (!::CompiledMode) {
+    if (loss)
+      return ByLanguage("ist es das richtige, w\xE4hlen Sie es unter Hardware... und starten den Lauf neu",
+                        "if it is the right one, choose it under Hardware... and start the run again",
+                        "si c'est le bon, choisissez-le sous Mat\xE9riel... et relancez l'ex\xE9" "cution");
+    return ByLanguage(". Ist das Ger\xE4t dort das richtige, w\xE4hlen Sie es unter Hardware... (COM " + number + ", \xC4ndern..., OK).",
+                      ". If the device there is the right one, choose it under Hardware... (COM " + number + ", Modify..., OK).",
+                      ". Si l'appareil qui s'y trouve est le bon, choisissez-le sous Mat\xE9riel... (COM " + number +
+                          ", Modifier..., OK).");
+  }
+  // A compiled program is stopped with Esc and started with F9; its dialog, where its panel
+  // offers one, is behind F6.
+  if (g_compiledHardwareButton) {
+    if (loss)
+      return ByLanguage("ist es das richtige, w\xE4hlen Sie es unter Hardware... (F6 auf der Frontplatte) und starten den "
+                        "Lauf neu (Esc, F9)",
+                        "if it is the right one, choose it under Hardware... (F6 on the front panel) and start the run "
+                        "again (Esc, F9)",
+                        "si c'est le bon, choisissez-le sous Mat\xE9riel... (F6 sur le panneau de contr\xF4le) et relancez "
+                        "l'ex\xE9" "cution (\xC9" "chap, F9)");
+    return ByLanguage(". Ist das Ger\xE4t dort das richtige, w\xE4hlen Sie es unter Hardware... (F6 auf der Frontplatte; COM " +
+                          number + ", \xC4ndern..., OK).",
+                      ". If the device there is the right one, choose it under Hardware... (F6 on the front panel; COM " +
+                          number + ", Modify..., OK).",
+                      ". Si l'appareil qui s'y trouve est le bon, choisissez-le sous Mat\xE9riel... (F6 sur le panneau de "
+                          "contr\xF4le ; COM " + number + ", Modifier..., OK).");
+  }
+  // No dialog: the adapter the number keeps is in the program's own settings, a text file the
+  // user may edit; without the number's line there the next run takes what it meets.
+  const std::string line = "\"COM" + number + "=...\"";
+  const std::string file = files::SettingsDir() + "Devices.ini";
+  const std::string text = ByLanguage(
+      "dieses Programm zeigt keinen Hardware-Dialog: starten Sie den Lauf neu (Esc, F9), sobald der Adapter von COM " +
+          number + " eingesteckt ist; ist das Ger\xE4t dort das richtige, l\xF6schen Sie vorher die Zeile " + line +
+          " unter [COM identity] in " + file,
+      "this program shows no Hardware dialog: start the run again (Esc, F9) once COM " + number +
+          "'s adapter is plugged in; if the device there is the right one, first delete the line " + line +
+          " under [COM identity] in " + file,
+      "ce programme n'affiche pas de dialogue Mat\xE9riel : relancez l'ex\xE9" "cution (\xC9" "chap, F9) d\xE8s que "
+      "l'adaptateur de COM " + number + " est branch\xE9 ; si l'appareil qui s'y trouve est le bon, supprimez d'abord "
+      "la ligne " + line + " sous [COM identity] dans " + file);
+  if (loss) return text;
+  return ". " + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])))) + text.substr(1) + ".";
 }
 
 std::string AdapterFollowedText(int com, const std::string& path, const serial::TNodeIdentity& now) {

@@ -15,6 +15,15 @@ std::string SerialRefusalText(const serial::TOpenRefusal& r);
 std::string SerialRefusalReason(const serial::TOpenRefusal& r);
 // "COM 9's adapter (1a86:7523 at 1-1.3) is now ttyUSB1" (now Known) or "... is not found".
 std::string OwnAdapterText(int com, const serial::TNodeIdentity& own, const serial::TNodeIdentity& now);
+// A compiled program says at its start whether its user reaches the Hardware... dialog (the
+// designer always does): it has no menu, only its panel's hardware button (F6), which its
+// designer may have left off.
+void SetCompiledHardwareButton(bool shown);
+// "If the device there is the right one" ... what this program's user does to take it: the
+// Hardware... dialog where it can be reached; in a compiled program without it, the line of
+// the number kept in the program's own settings file, then a new run. loss: said after a loss
+// within a run, as "not opened; ..." ends.
+std::string TakeDeviceThereText(int com, bool loss);
 // The note of a start that opened a COM number's adapter under its new node, not its map's path.
 std::string AdapterFollowedText(int com, const std::string& path, const serial::TNodeIdentity& now);
 // The library file looked for, the folder, found or not, and the entry it lacks (missingEntry

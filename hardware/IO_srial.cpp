@@ -223,13 +223,11 @@ std::string LineRefusedText(int com, const std::string& path, const std::string&
   if (r.Why == serial::OpenFailure::OtherDevice) {
     const std::string found = DeviceIdentityText(r.Found);
     return ByLanguage(line + " um " + at + " verloren - f\xFChrt jetzt zu einem anderen Ger\xE4t (" + found +
-                          "): nicht ge\xF6""ffnet; ist es das richtige, w\xE4hlen Sie es unter Hardware... und "
-                          "starten den Lauf neu",
-                      line + " lost at " + at + " - now leads to another device (" + found +
-                          "): not opened; if it is the right one, choose it under Hardware... and start the run again",
+                          "): nicht ge\xF6""ffnet; ",
+                      line + " lost at " + at + " - now leads to another device (" + found + "): not opened; ",
                       line + " perdu \xE0 " + at + " - m\xE8ne maintenant \xE0 un autre appareil (" + found +
-                          ") : non ouvert ; si c'est le bon, choisissez-le sous Mat\xE9riel... et relancez "
-                          "l'ex\xE9" "cution");
+                          ") : non ouvert ; ") +
+           TakeDeviceThereText(com, true);
   }
   return ByLanguage(line + " um " + at + " verloren; erneut versucht: ", line + " lost at " + at + "; tried again: ",
                     line + " perdu \xE0 " + at + " ; nouvel essai : ") +

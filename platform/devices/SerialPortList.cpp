@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <mutex>
 
 #include "platform/Ansi.h"
@@ -270,7 +272,11 @@ std::map<int, std::string> ComMap() {
   std::map<int, std::string> out;
   TIniFile ini(files::SettingsDir() + "Devices.ini");
   for (const auto& key : ini.ReadSection("COM")) {
-    if (key.size() < 4 || (key[0] != 'C' && key[0] != 'c') || key.size() > 6) continue;
+    // "COM" in any case, then the number: the file may be edited by hand, and a key such as
+    // "CXY9" is no COM 9.
+    if (key.size() < 4 || key.size() > 6 || std::toupper(static_cast<unsigned char>(key[0])) != 'C' ||
+        std::toupper(static_cast<unsigned char>(key[1])) != 'O' || std::toupper(static_cast<unsigned char>(key[2])) != 'M')
+      continue;
     int n = 0;
     bool ok = true;
     for (std::size_t i = 3; i < key.size(); ++i) {
@@ -310,6 +316,26 @@ bool HexId(const std::string& s) {
 bool TreeField(const std::string& s) {
   return s.size() <= 64 && std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
+// The machine an entry was met on, as a digest of its machine id (the id itself is nobody's
+// business in a file that travels): a compiled program started here once and then copied to
+// another machine carries the adapters met here, none of which that machine has. "" when the
+// machine has no id.
+std::string ThisMachine() {
+  static const std::string digest = [] {
+    for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+      std::ifstream in(file);
+      std::string id;
+      if (!std::getline(in, id) || id.empty() || id.size() > 128) continue;
+      std::uint64_t h = 0xcbf29ce484222325ULL;
+      for (unsigned char c : "kelvanto-com-identity:" + id) h = (h ^ c) * 0x100000001b3ULL;
+      char out[17];
+      std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+      return std::string(out);
+    }
+    return std::string();
+  }();
+  return digest;
+}
 }  // namespace
 
 TNodeIdentity RememberedAdapter(int number, const std::string& path) {
@@ -318,6 +344,10 @@ TNodeIdentity RememberedAdapter(int number, const std::string& path) {
     TIniFile ini(files::SettingsDir() + "Devices.ini");
     const std::string key = "COM" + std::to_string(number);
     if (ini.ReadString(kIdentitySection, key, "") != path) return {};
+    // Met on another machine: nothing this one has. An entry without the mark is this machine's,
+    // as the last version wrote it.
+    const std::string machine = ini.ReadString(kIdentitySection, key + ".Machine", "");
+    if (!machine.empty() && machine != ThisMachine()) return {};
     const std::string device = ini.ReadString(kIdentitySection, key + ".Device", "");
     TNodeIdentity id;
     id.Vendor = device.substr(0, device.find(':'));
@@ -349,7 +379,8 @@ void RememberAdapter(int number, const std::string& path, const TNodeIdentity& i
     TIniFile ini(files::SettingsDir() + "Devices.ini");
     if (path.empty() || !id.Known || !HexId(id.Vendor) || !HexId(id.Product)) {
       if (ini.ValueExists(kIdentitySection, key))
-        for (const char* k : {"", ".Major", ".Device", ".Interface", ".Serial", ".UsbPort"}) ini.DeleteKey(kIdentitySection, key + k);
+        for (const char* k : {"", ".Major", ".Device", ".Interface", ".Serial", ".UsbPort", ".Machine"})
+          ini.DeleteKey(kIdentitySection, key + k);
       return;
     }
     ini.WriteString(kIdentitySection, key, path);
@@ -358,6 +389,7 @@ void RememberAdapter(int number, const std::string& path, const TNodeIdentity& i
     ini.WriteString(kIdentitySection, key + ".Interface", id.Interface);
     ini.WriteString(kIdentitySection, key + ".Serial", id.Serial);
     ini.WriteString(kIdentitySection, key + ".UsbPort", id.UsbPort);
+    ini.WriteString(kIdentitySection, key + ".Machine", ThisMachine());
   } catch (const std::exception&) {
     // A settings folder that cannot be written: the number simply has no adapter kept.
   }

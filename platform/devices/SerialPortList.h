@@ -44,8 +44,9 @@ void SetComDevicePath(int number, const std::string& path);
 
 // The USB adapter each COM number met, kept beside the map (section [COM identity]) so that a
 // later run tells it from another that took its kernel name: the map's path it met it under,
-// the kind of node (its major number), vendor, product, interface, serial number and USB port. Known is false when none is kept for
-// that path (a map written before, or changed by hand since).
+// the kind of node (its major number), vendor, product, interface, serial number and USB port,
+// and the machine it was met on. Known is false when none is kept for that path (a map written
+// before, or changed by hand since) or it was met on another machine.
 TNodeIdentity RememberedAdapter(int number, const std::string& path);
 // Keeps id for the number's path; an id that is no USB adapter forgets what was kept. Never throws.
 void RememberAdapter(int number, const std::string& path, const TNodeIdentity& id);

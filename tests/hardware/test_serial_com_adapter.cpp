@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "SerialFixture.h"
+#include "common/AsCompiledProgram.h"
 #include "hardware/DeviceAdvice.h"
 #include "hardware/HardwareConnections.h"
 #include "hardware/serial/Io_com.h"
@@ -241,6 +242,132 @@ TEST_F(ComAdapterTest, AnotherAdapterUnderTheNameStaysClosedUntilTheUserChoosesI
   EXPECT_EQ(Read(*run[0], &other, "556\r"), 556);
   EXPECT_TRUE(NoteTexts().empty()) << devnotes::Format(devnotes::RunNotes());
   Stop(run);
+}
+
+// A compiled program from its own folder. The compile carries the map but not the adapters the
+// designer's runs met: its first run takes what it meets and keeps it in the program's own
+// settings. A later run that finds another adapter under the name says only what this
+// program's user can do: the Hardware... dialog when the panel offers its button (F6), else the
+// line of the number in the program's settings file - and that word, followed, holds.
+TEST_F(ComAdapterTest, ACompiledProgramKeepsItsOwnAdapterAndSaysWhatItsUserCanDoThere) {
+  const std::string usb0 = Name("ttyUSB0");
+  MapAsBefore(9, usb0);
+  const std::string designerSettings = files::SettingsDir() + "Devices.ini";
+  const auto designerBefore = files::ReadAll(designerSettings);
+  const std::string folder = files::TempDir() + "compiled" + std::to_string(::getpid()) + "/";
+  std::filesystem::remove_all(folder);
+  files::MakeDirs(folder + "Settings");
+  const std::string settings = folder + "Settings/Devices.ini";
+  {
+    AsCompiledProgram program(folder);
+    MapAsBefore(9, usb0);  // what the compile carried
+    TPtyPeer own;
+    tree.Plug(own.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "1-1.3"});
+    PointName(usb0, own.SlavePath());
+    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+    Start(run, {9});
+    ASSERT_TRUE(run[0]->Comm().Connected());
+    EXPECT_EQ(Read(*run[0], &own, "11\r"), 11);
+    Stop(run);
+    tree.Unplug(own.SlavePath());
+  }
+  EXPECT_EQ(TIniFile(settings).ReadString("COM identity", "COM9.UsbPort", ""), "1-1.3") << "kept by the program";
+  EXPECT_EQ(files::ReadAll(designerSettings), designerBefore) << "the designer's settings are not the program's";
+
+  TPtyPeer other;
+  tree.Plug(other.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "1-1.5"});
+  PointName(usb0, other.SlavePath());
+  AsCompiledProgram program(folder);
+  struct ButtonOff {
+    ~ButtonOff() { SetCompiledHardwareButton(false); }
+  } buttonOff;
+  const std::string there = "COM9 (" + usb0 + "): ";
+  struct Case {
+    bool button;
+    int lang;
+    std::string note;
+  };
+  const Case cases[] = {
+      {false, 0,
+       there + "f\xFChrt zu einem anderen Ger\xE4t (ttyUSB0, 1a86:7523 an 1-1.5) - nicht ge\xF6""ffnet. Der Adapter von "
+               "COM 9 (1a86:7523 an 1-1.3) ist nicht zu finden. Dieses Programm zeigt keinen Hardware-Dialog: starten "
+               "Sie den Lauf neu (Esc, F9), sobald der Adapter von COM 9 eingesteckt ist; ist das Ger\xE4t dort das "
+               "richtige, l\xF6schen Sie vorher die Zeile \"COM9=...\" unter [COM identity] in " + settings + "."},
+      {false, 1,
+       there + "leads to another device (ttyUSB0, 1a86:7523 at 1-1.5) - not opened. COM 9's adapter (1a86:7523 at "
+               "1-1.3) is not found. This program shows no Hardware dialog: start the run again (Esc, F9) once COM 9's "
+               "adapter is plugged in; if the device there is the right one, first delete the line \"COM9=...\" under "
+               "[COM identity] in " + settings + "."},
+      {false, 2,
+       there + "m\xE8ne \xE0 un autre appareil (ttyUSB0, 1a86:7523 sur 1-1.5) - non ouvert. L'adaptateur de COM 9 "
+               "(1a86:7523 sur 1-1.3) est introuvable. Ce programme n'affiche pas de dialogue Mat\xE9riel : relancez "
+               "l'ex\xE9" "cution (\xC9" "chap, F9) d\xE8s que l'adaptateur de COM 9 est branch\xE9 ; si l'appareil qui s'y "
+               "trouve est le bon, supprimez d'abord la ligne \"COM9=...\" sous [COM identity] dans " + settings + "."},
+      {true, 1,
+       there + "leads to another device (ttyUSB0, 1a86:7523 at 1-1.5) - not opened. COM 9's adapter (1a86:7523 at "
+               "1-1.3) is not found. If the device there is the right one, choose it under Hardware... (F6 on the "
+               "front panel; COM 9, Modify..., OK)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lang) + (c.button ? " with the panel's hardware button" : ""));
+    LanguageIndex = c.lang;
+    SetCompiledHardwareButton(c.button);
+    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+    Start(run, {9});
+    EXPECT_FALSE(run[0]->Comm().Connected());
+    EXPECT_EQ(Read(*run[0], &other, "555\r"), 0) << "none of the other instrument's values";
+    EXPECT_EQ(NoteTexts(), std::vector<std::string>{c.note});
+    Stop(run);
+  }
+  // The note's word followed in a program without the dialog: the line deleted by hand, the
+  // next run takes the device there and keeps it as the number's.
+  TIniFile(settings).DeleteKey("COM identity", "COM9");
+  std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+  Start(run, {9});
+  ASSERT_TRUE(run[0]->Comm().Connected());
+  EXPECT_EQ(Read(*run[0], &other, "556\r"), 556);
+  Stop(run);
+  EXPECT_EQ(TIniFile(settings).ReadString("COM identity", "COM9.UsbPort", ""), "1-1.5");
+}
+
+// A compiled program started here once (Compile + Run) and then copied to another machine keeps
+// the adapters met here in its settings: there, none of them is the number's. Its first start
+// takes what it meets and keeps that instead of keeping every line closed.
+TEST_F(ComAdapterTest, AnAdapterMetOnAnotherMachineIsNoneOfThisOnes) {
+  LanguageIndex = 1;
+  const std::string usb0 = Name("ttyUSB0");
+  MapAsBefore(9, usb0);
+  {
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    ini.WriteString("COM identity", "COM9", usb0);
+    ini.WriteString("COM identity", "COM9.Major", "188");
+    ini.WriteString("COM identity", "COM9.Device", "1a86:7523");
+    ini.WriteString("COM identity", "COM9.Interface", "1.0");
+    ini.WriteString("COM identity", "COM9.Serial", "");
+    ini.WriteString("COM identity", "COM9.UsbPort", "1-1.3");
+    ini.WriteString("COM identity", "COM9.Machine", "0123456789abcdef");
+  }
+  TPtyPeer here;
+  tree.Plug(here.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "2-1"});
+  PointName(usb0, here.SlavePath());
+  std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+  Start(run, {9});
+  ASSERT_TRUE(run[0]->Comm().Connected()) << devnotes::Format(devnotes::RunNotes());
+  EXPECT_EQ(Read(*run[0], &here, "71\r"), 71);
+  EXPECT_TRUE(NoteTexts().empty()) << devnotes::Format(devnotes::RunNotes());
+  Stop(run);
+  TIniFile ini(files::SettingsDir() + "Devices.ini");
+  EXPECT_EQ(ini.ReadString("COM identity", "COM9.UsbPort", ""), "2-1") << "this machine's adapter is kept now";
+  EXPECT_NE(ini.ReadString("COM identity", "COM9.Machine", "0123456789abcdef"), "0123456789abcdef");
+}
+
+// The map as a hand may have edited it: only "COM" and a number from 1 to 255 name a number.
+TEST_F(ComAdapterTest, TheMapTakesOnlyKeysThatNameACom) {
+  TIniFile ini(files::SettingsDir() + "Devices.ini");
+  ini.EraseSection("COM");
+  for (const char* key : {"COM9", "com10", "Com255", "CXY7", "COM0", "COM256", "COM12a", "COM0012", "CO3"})
+    ini.WriteString("COM", key, std::string("/dev/") + key);
+  EXPECT_EQ(serial::ComMap(), (std::map<int, std::string>{{9, "/dev/COM9"}, {10, "/dev/com10"}, {255, "/dev/Com255"}}));
 }
 
 // An adapter with a serial number replugged into another port: under its by-id name it comes
