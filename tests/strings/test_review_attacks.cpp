@@ -101,7 +101,9 @@ TEST(ReviewAttacks, ASiblingAsksBeforeWritingWhatAnAllowedStartRunsWhateverItsNa
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Each case on its own: a link of one case's tree (the loop's "..") notes the whole archive.
     files::RemoveFile(files::SettingsDir() + "Trust.ini");
+    files::RemoveFile(files::SettingsDir() + "TrustNotes.ini");
     const std::string target = c.target.empty() ? c.shared + "lib.sh" : c.target;
     Put(c.shared + "lib.sh", "echo lib\n");
     if (c.name == "loop") {
