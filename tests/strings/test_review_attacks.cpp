@@ -185,6 +185,35 @@ TEST(ReviewAttacks, NotesThatCannotBeWrittenLeaveNoAllowedTreeOpenToASibling) {
   LanguageIndex = 0;
 }
 
+// The byte writer and reader of a saved project name their file as examples do, by its name
+// alone ("Bytes.txt", found in the project's or the data folder). A run that clocks them sets
+// nothing in a dialog: the names stay as the file keeps them, and the project is unchanged.
+TEST(ReviewAttacks, ARunOfFileComponentsKeepsTheirNamesAndAsksNothingAtTheClose) {
+  LanguageIndex = 1;
+  ProjectRig maker;
+  auto& w = static_cast<TBTFileWrite&>(maker.Drop(maker.project.MainPlatine(), "TBTFileWrite", 200, 200));
+  auto& rd = static_cast<TBTFileRead&>(maker.Drop(maker.project.MainPlatine(), "TBTFileRead", 600, 200));
+  w.FileName = rd.FileName = "Bytes.txt";
+  ASSERT_TRUE(maker.project.SaveProject(maker.dir + "F.prj"));
+  ProjectRig rig;
+  ASSERT_TRUE(rig.project.OpenProject(maker.dir + "F.prj"));
+  ASSERT_FALSE(rig.project.Modified());
+  {
+    example::ExampleRun run(rig);
+    if (auto* writer = Find<TBTFileWrite>(rig.project.MainPlatine())) {
+      Set(*writer, 9, true);
+      Fall(*writer, 8);
+    }
+    if (auto* reader = Find<TBTFileRead>(rig.project.MainPlatine())) Fall(*reader, 0);
+    run.Steps(2);
+    run.Stop();
+  }
+  EXPECT_EQ(Find<TBTFileWrite>(rig.project.MainPlatine())->FileName, "Bytes.txt");
+  EXPECT_EQ(Find<TBTFileRead>(rig.project.MainPlatine())->FileName, "Bytes.txt");
+  EXPECT_FALSE(rig.project.Modified()) << "Save changes? after a run nobody changed anything in";
+  LanguageIndex = 0;
+}
+
 // Every shipped example, opened as it came: nothing is changed (the question compares the
 // project as it would be written with the bytes kept at the open, so a writer that wrote
 // something else each time - a time, an unordered table, a value that is not a number, memory
