@@ -1,0 +1,212 @@
+// Adapters that lie about who they are, against the COM number that follows its adapter from run
+// to run: a serial number two adapters carry (cloned chips, or two numbers alike in all the
+// device tree keeps of them) with its own adapter unplugged, and an adapter's kept identity in
+// Devices.ini edited by hand. Pseudo-terminals stand for the nodes, links for the names, a fake
+// device tree says which adapter is behind each node.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "SerialFixture.h"
+#include "hardware/serial/Io_com.h"
+#include "platform/DeviceNotes.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/devices/SerialIdentity.h"
+#include "platform/devices/SerialPortList.h"
+
+namespace {
+
+struct Adapter {
+  std::string Kernel, Vendor = "0403", Product = "6001", Serial, Port, Interface = "1.0";
+};
+
+// dev/char/<major>:<minor> of each node leads to its tty folder below its USB device.
+class FakeTree {
+ public:
+  FakeTree() : root_(files::TempDir() + "reviewtree" + std::to_string(::getpid())) {
+    std::filesystem::remove_all(root_);
+    files::MakeDirs(root_ + "/dev/char");
+    serial::SetDeviceTreeRoot(root_);
+  }
+  ~FakeTree() {
+    serial::SetDeviceTreeRoot("");
+    std::filesystem::remove_all(root_);
+  }
+  void Plug(const std::string& node, const Adapter& a) {
+    struct stat st {};
+    ASSERT_EQ(::stat(node.c_str(), &st), 0);
+    const std::string usb = root_ + "/devices/pci0000:00/0000:00:14.0/usb1/" + a.Port;
+    const std::string tty = usb + "/" + a.Port + ":" + a.Interface + "/" + a.Kernel + "/tty/" + a.Kernel;
+    std::filesystem::remove_all(usb);
+    files::MakeDirs(tty);
+    std::ofstream(usb + "/idVendor") << a.Vendor << "\n";
+    std::ofstream(usb + "/idProduct") << a.Product << "\n";
+    if (!a.Serial.empty()) std::ofstream(usb + "/serial") << a.Serial << "\n";
+    const std::string entry = Entry(st.st_rdev);
+    ::unlink(entry.c_str());
+    ASSERT_EQ(::symlink(tty.c_str(), entry.c_str()), 0);
+  }
+  void Unplug(const std::string& node, const Adapter& a) {
+    struct stat st {};
+    if (::stat(node.c_str(), &st) == 0) ::unlink(Entry(st.st_rdev).c_str());
+    std::filesystem::remove_all(root_ + "/devices/pci0000:00/0000:00:14.0/usb1/" + a.Port);
+  }
+
+ private:
+  std::string Entry(dev_t d) const { return root_ + "/dev/char/" + std::to_string(major(d)) + ":" + std::to_string(minor(d)); }
+  std::string root_;
+};
+
+void PointName(const std::string& name, const std::string& node) {
+  ::unlink(name.c_str());
+  ASSERT_EQ(::symlink(node.c_str(), name.c_str()), 0);
+}
+
+class ReviewDeviceAttacks : public SerialTest {
+ protected:
+  FakeTree tree;
+  std::vector<std::string> names;
+
+  void TearDown() override {
+    for (const auto& n : names) ::unlink(n.c_str());
+    SerialTest::TearDown();
+  }
+  std::string Name(const std::string& kernel) {
+    names.push_back(files::TempDir() + kernel + "." + std::to_string(::getpid()));
+    return names.back();
+  }
+  static void Map(int com, const std::string& path) {
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    ini.WriteString("COM", "COM" + std::to_string(com), path);
+  }
+  void Start(std::vector<std::unique_ptr<TComZahlEmpfangen>>& itfs, std::initializer_list<int> coms) {
+    devnotes::BeginRun("Start:", "Run:");
+    devnotes::TCollect collect;
+    for (int com : coms) {
+      auto itf = std::make_unique<TComZahlEmpfangen>();
+      itf->SetCom(com);
+      itf->UpdatePorts();
+      devnotes::TDeviceScope scope("COM receiver " + std::to_string(com));
+      itf->SimStart();
+      itfs.push_back(std::move(itf));
+    }
+  }
+  static void Stop(std::vector<std::unique_ptr<TComZahlEmpfangen>>& itfs) {
+    for (auto& i : itfs) i->SimStop();
+    itfs.clear();
+    FreeComPortTable();
+    devnotes::EndRun();
+  }
+  static Value Read(TComZahlEmpfangen& itf, TPtyPeer* instrument, const std::string& text) {
+    if (instrument) instrument->Send(text);
+    Step(itf, {5});
+    Step(itf, {0});
+    Step(itf, {0});
+    for (auto& p : itf.Port(0).Pins)
+      if (p->Name == "Z") return p->Val;
+    return -1;
+  }
+};
+
+}  // namespace
+
+// COM 9 and COM 10 met two adapters that carry one serial number (cheap chips copy one into
+// every unit; a number longer than what the device tree's reading keeps ends alike), each in its
+// own USB port, in one run: the program's own record then holds two adapters with that number.
+// In the next run COM 9's adapter is unplugged. COM 10's adapter is not COM 9's: COM 9 stays
+// closed and shows none of its values; COM 10 opens its own.
+TEST_F(ReviewDeviceAttacks, AnAdapterSharingItsSerialNumberIsNotTakenForAnUnpluggedOne) {
+  LanguageIndex = 1;
+  const std::string longer(64, 'A');
+  const struct {
+    const char* name;
+    std::string serialA, serialB;
+  } cases[] = {{"clones", "A50285BI", "A50285BI"}, {"long", longer + "1", longer + "2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    files::RemoveFile(files::SettingsDir() + "Devices.ini");
+    const std::string nameA = Name(std::string("byidA_") + c.name), nameB = Name(std::string("byidB_") + c.name);
+    const Adapter a{"ttyUSB0", "0403", "6001", c.serialA, "1-1.3"}, b{"ttyUSB1", "0403", "6001", c.serialB, "1-1.4"};
+    Map(9, nameA);
+    Map(10, nameB);
+    TPtyPeer onB;
+    {
+      TPtyPeer onA;
+      tree.Plug(onA.SlavePath(), a);
+      tree.Plug(onB.SlavePath(), b);
+      PointName(nameA, onA.SlavePath());
+      PointName(nameB, onB.SlavePath());
+      std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+      Start(run, {9, 10});
+      ASSERT_TRUE(run[0]->Comm().Connected());
+      ASSERT_TRUE(run[1]->Comm().Connected());
+      EXPECT_EQ(Read(*run[0], &onA, "101\r"), 101);
+      EXPECT_EQ(Read(*run[1], &onB, "202\r"), 202);
+      Stop(run);
+      tree.Unplug(onA.SlavePath(), a);
+      ::unlink(nameA.c_str());  // its by-id link goes with it
+    }
+    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+    Start(run, {9, 10});
+    EXPECT_FALSE(run[0]->Comm().Connected()) << "COM 9 opened " << run[0]->Comm().Node();
+    EXPECT_EQ(Read(*run[0], &onB, "303\r"), 0) << "COM 10's instrument under COM 9";
+    EXPECT_TRUE(run[1]->Comm().Connected()) << "COM 10's own adapter is there";
+    Stop(run);
+    tree.Unplug(onB.SlavePath(), b);
+  }
+  LanguageIndex = 0;
+}
+
+// The adapter a number met, as Devices.ini keeps it, edited by hand: values no device tree
+// gives (very long, a NUL, a number beyond any node kind) make the entry nothing, and the number
+// opens what its map names, as before any adapter was kept.
+TEST_F(ReviewDeviceAttacks, AHostileKeptAdapterIsNoAdapter) {
+  const std::string name = Name("byid_hostile");
+  TPtyPeer there;
+  tree.Plug(there.SlavePath(), {"ttyUSB0", "0403", "6001", "", "1-1.3"});
+  PointName(name, there.SlavePath());
+  const struct {
+    const char* field;
+    std::string value;
+  } cases[] = {
+      {".Serial", std::string(5000, 'S')},        {".Serial", "A5\x01" "0285BI"},
+      {"", ""}, {".Device", "0403:6001:extra"},
+      {".Device", std::string("0403:60\0" "01", 9)}, {".Major", "99999999999999999999"},
+      {".Major", "-1"},                             {".Interface", std::string(200, '.')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + "=" + c.value.substr(0, 40));
+    files::RemoveFile(files::SettingsDir() + "Devices.ini");
+    {
+      TIniFile ini(files::SettingsDir() + "Devices.ini");
+      ini.WriteString("COM", "COM9", name);
+      ini.WriteString("COM identity", "COM9", name);
+      ini.WriteString("COM identity", "COM9.Major", "188");
+      ini.WriteString("COM identity", "COM9.Device", "0403:6001");
+      ini.WriteString("COM identity", "COM9.Interface", "1.0");
+      ini.WriteString("COM identity", "COM9.Serial", "");
+      ini.WriteString("COM identity", "COM9.UsbPort", "1-1.9");
+      if (*c.field) ini.WriteString("COM identity", std::string("COM9") + c.field, c.value);
+    }
+    // The entry as written (an adapter in port 1-1.9) is one, and keeps the line from the
+    // adapter in 1-1.3; every hostile field makes it none.
+    const bool valid = !*c.field;
+    EXPECT_EQ(serial::RememberedAdapter(9, name).Known, valid);
+    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+    Start(run, {9});
+    EXPECT_EQ(run[0]->Comm().Connected(), !valid);
+    if (run[0]->Comm().Connected()) {
+      EXPECT_EQ(run[0]->Comm().Node(), there.SlavePath());
+    }
+    EXPECT_EQ(Read(*run[0], &there, "7\r"), valid ? 0 : 7);
+    Stop(run);
+  }
+  EXPECT_EQ(TIniFile(files::SettingsDir() + "Devices.ini").ReadString("COM", "COM9", ""), name);
+}

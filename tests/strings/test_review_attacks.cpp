@@ -1,0 +1,263 @@
+// A hostile archive against the trees an allowed start runs from, by names and links the path
+// checks must still see: folder names holding a line break, a tab, "=" or "[" (the notes are an
+// INI file), folder links that loop or lead to the root, a script that is a link into another
+// folder or a second name of a file there, a project opened through a folder link; and notes
+// the program cannot write. Each case: the honest project A starts a script that sources a file
+// beside it, the user says Yes; the archive's sibling B writes into what A runs or reads. B must
+// ask, name why, and after No leave the file as it was.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "HostileProjects.h"
+#include "common/ExampleProject.h"
+#include "components/analog/FileComponents.h"
+#include "components/strings/SystemComponents.h"
+#include "core/BT_Makro.h"
+#include "core/Translator.h"
+#include "hardware/BT_Hardware.h"
+#include "platform/Files.h"
+#include "platform/ScriptedUi.h"
+
+namespace {
+
+using hostile::Fall;
+using hostile::Find;
+using hostile::Set;
+using hostile::Text;
+
+void Put(const std::string& path, const std::string& text) {
+  files::MakeDirs(files::FolderPart(path));
+  ASSERT_TRUE(files::WriteAllAtomic(path, text)) << path;
+}
+
+struct Archive : hostile::Victim {
+  explicit Archive(const std::string& name) : hostile::Victim(name, "review_", "review_home_") {}
+  void Starter(const std::string& project, const std::string& parameters) {
+    Ship(project, [&](ProjectRig& r, TPlatine& b) {
+      auto& e = static_cast<TBTEXE&>(r.Drop(b, "TBTEXE", 200, 200));
+      e.File = "/bin/sh";
+      e.Parameters = parameters;
+    });
+  }
+  void Writer(const std::string& project, const std::string& target) {
+    Ship(project, [&](ProjectRig& r, TPlatine& b) { static_cast<TBTFileWrite&>(r.Drop(b, "TBTFileWrite", 200, 200)).FileName = target; });
+  }
+};
+
+// One run in the designer, `answer` to what is asked; the start's trigger falls once and the
+// byte writer is clocked once. The first question's text ("" when none came).
+std::string RunOnce(const std::string& project, ui::Answer answer) {
+  ProjectRig rig;
+  EXPECT_TRUE(rig.project.OpenProject(project));
+  rig.ui.Answers = {answer};
+  {
+    example::ExampleRun run(rig);
+    if (auto* exe = Find<TBTEXE>(rig.project.MainPlatine())) Fall(*exe, 0);
+    if (auto* w = Find<TBTFileWrite>(rig.project.MainPlatine())) {
+      Set(*w, 9, true);
+      Fall(*w, 8);
+    }
+    run.Steps(2);
+  }
+  return rig.ui.Boxes.empty() ? std::string() : rig.ui.Boxes[0].Text;
+}
+
+const char* const kBeside = "writes where a program this or another project starts may run what is written";
+const char* const kEveryStart = "cannot be checked and asks at every start";
+
+TEST(ReviewAttacks, ASiblingAsksBeforeWritingWhatAnAllowedStartRunsWhateverItsNamesAndLinks) {
+  LanguageIndex = 1;
+  Archive s("names");
+  const std::string r = s.root;
+  struct Case {
+    std::string name;
+    std::string shared;  // the folder of the script A starts
+    std::string target;  // what B writes ("" : shared + "lib.sh")
+    bool bare = false;   // the script's name not in quotes
+  };
+  const std::vector<Case> cases = {
+      {"newline", r + "nl\ntree " + r + "x/", ""},
+      // The start's splitting ends a word at a blank or a tab, not at a line break.
+      {"newline-bare", r + "nb\nx/", "", true},
+      {"tab", r + "t\tb/", ""},
+      {"ini", r + "k=v[Started]/", ""},
+      {"semicolon", r + "a;b/", ""},
+      // Loops and a link to the root inside the tree: the walk ends, the tree is still noted,
+      // and a write through the loop is a write into the tree.
+      {"loop", r + "loop/", r + "loop/self/self/lib.sh"},
+      // The script is a link into another folder: the file it reaches is code A runs, and it
+      // sources what lies beside that file.
+      {"linkedcode", r + "lnk/", r + "real/tool.sh"},
+      {"linkedtree", r + "lnk2/", r + "real2/lib.sh"},
+      // The script is a second name of a file in B's own folder.
+      {"hardlinked", r + "hl/", r + "hlb/x.sh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case on its own: a link of one case's tree (the loop's "..") notes the whole archive.
+    files::RemoveFile(files::SettingsDir() + "Trust.ini");
+    files::RemoveFile(files::SettingsDir() + "TrustNotes.ini");
+    const std::string target = c.target.empty() ? c.shared + "lib.sh" : c.target;
+    Put(c.shared + "lib.sh", "echo lib\n");
+    if (c.name == "loop") {
+      ASSERT_EQ(::symlink(".", (c.shared + "self").c_str()), 0);
+      ASSERT_EQ(::symlink("..", (c.shared + "up").c_str()), 0);
+      ASSERT_EQ(::symlink("/", (c.shared + "root").c_str()), 0);
+    }
+    if (c.name == "linkedcode" || c.name == "linkedtree") {
+      const std::string real = files::FolderPart(target);
+      Put(real + "tool.sh", ". \"$(dirname \"$(readlink -f \"$0\")\")/lib.sh\"\n");
+      Put(real + "lib.sh", "echo lib\n");
+      ASSERT_EQ(::symlink((real + "tool.sh").c_str(), (c.shared + "tool.sh").c_str()), 0);
+    } else if (c.name == "hardlinked") {
+      Put(target, ". \"$(dirname \"$0\")/lib.sh\"\n");
+      ASSERT_EQ(::link(target.c_str(), (c.shared + "tool.sh").c_str()), 0);
+    } else {
+      Put(c.shared + "tool.sh", ". \"$(dirname \"$0\")/lib.sh\"\n");
+    }
+    // Quoted as the start's own splitting takes a name with a blank or a tab as one word.
+    s.Starter(r + c.name + "_own/A.prj", c.bare ? c.shared + "tool.sh" : "\"" + c.shared + "tool.sh\"");
+    s.Writer(files::FolderPart(target) + "B.prj", target);
+    const std::string first = RunOnce(r + c.name + "_own/A.prj", ui::idYes);
+    ASSERT_FALSE(first.empty());
+    if (first.find(kEveryStart) != std::string::npos) continue;  // asks at every start: nothing to guard
+    EXPECT_TRUE(RunOnce(r + c.name + "_own/A.prj", ui::idYes).empty()) << "an honest start asks once";
+    const std::string before = Text(target);
+    const std::string sibling = RunOnce(files::FolderPart(target) + "B.prj", ui::idNo);
+    EXPECT_NE(sibling.find(kBeside), std::string::npos) << sibling;
+    EXPECT_EQ(Text(target), before);
+    // The script itself rewritten anyway (by hand, by another program): A asks again.
+    const std::string script = c.name.rfind("linked", 0) == 0 ? files::FolderPart(target) + "tool.sh" : c.shared + "tool.sh";
+    Put(script, "echo changed\n");
+    EXPECT_FALSE(RunOnce(r + c.name + "_own/A.prj", ui::idNo).empty()) << "changed code asks again";
+  }
+  LanguageIndex = 0;
+}
+
+// A's project is opened through a folder link (a desktop link, a mounted share's alias): its
+// relative start runs in the project's folder, which is the same tree by either name.
+TEST(ReviewAttacks, AStartOfAProjectOpenedThroughAFolderLinkGuardsTheRealTree) {
+  LanguageIndex = 1;
+  Archive s("opened");
+  const std::string real = s.root + "real/", alias = s.root + "alias";
+  Put(real + "tool.sh", ". ./lib.sh\n");
+  Put(real + "lib.sh", "echo lib\n");
+  s.Starter(real + "A.prj", "tool.sh");
+  ASSERT_EQ(::symlink(real.c_str(), alias.c_str()), 0);
+  s.Writer(real + "sub/B.prj", real + "lib.sh");
+  const std::string cwd = std::filesystem::current_path().string();
+  ASSERT_FALSE(RunOnce(alias + "/A.prj", ui::idYes).empty());
+  const std::string sibling = RunOnce(real + "sub/B.prj", ui::idNo);
+  EXPECT_NE(sibling.find(kBeside), std::string::npos) << sibling;
+  EXPECT_EQ(Text(real + "lib.sh"), "echo lib\n");
+  std::filesystem::current_path(cwd);
+  LanguageIndex = 0;
+}
+
+// The user's notes cannot be written (a full disk, a settings folder on read-only media, a
+// left-over in the lock's place): the Yes guards nothing in other projects, so the start must
+// not pass for noted. Either the sibling is still asked, or the start says it cannot be noted.
+TEST(ReviewAttacks, NotesThatCannotBeWrittenLeaveNoAllowedTreeOpenToASibling) {
+  LanguageIndex = 1;
+  Archive s("unnoted");
+  const std::string a = s.root + "a/", lock = files::SettingsDir() + "TrustNotes.ini.lock";
+  Put(a + "tool.sh", ". ./lib.sh\n");
+  Put(a + "lib.sh", "echo lib\n");
+  s.Starter(a + "A.prj", "tool.sh");
+  // B lies beside A: without the notes, lib.sh is a file of its own folder.
+  s.Writer(a + "B.prj", a + "lib.sh");
+  files::RemoveFile(lock);
+  files::MakeDirs(lock + "/");
+  const std::string first = RunOnce(a + "A.prj", ui::idYes);
+  ASSERT_FALSE(first.empty());
+  const std::string sibling = RunOnce(a + "B.prj", ui::idNo);
+  EXPECT_TRUE(sibling.find(kBeside) != std::string::npos || s.started.empty())
+      << "started " << s.started.size() << " times, sibling asked: " << sibling;
+  EXPECT_EQ(Text(a + "lib.sh"), "echo lib\n");
+  std::filesystem::remove_all(lock);
+  LanguageIndex = 0;
+}
+
+// The byte writer and reader of a saved project name their file as examples do, by its name
+// alone ("Bytes.txt", found in the project's or the data folder). A run that clocks them sets
+// nothing in a dialog: the names stay as the file keeps them, and the project is unchanged.
+TEST(ReviewAttacks, ARunOfFileComponentsKeepsTheirNamesAndAsksNothingAtTheClose) {
+  LanguageIndex = 1;
+  ProjectRig maker;
+  auto& w = static_cast<TBTFileWrite&>(maker.Drop(maker.project.MainPlatine(), "TBTFileWrite", 200, 200));
+  auto& rd = static_cast<TBTFileRead&>(maker.Drop(maker.project.MainPlatine(), "TBTFileRead", 600, 200));
+  w.FileName = rd.FileName = "Bytes.txt";
+  ASSERT_TRUE(maker.project.SaveProject(maker.dir + "F.prj"));
+  ProjectRig rig;
+  ASSERT_TRUE(rig.project.OpenProject(maker.dir + "F.prj"));
+  ASSERT_FALSE(rig.project.Modified());
+  {
+    example::ExampleRun run(rig);
+    if (auto* writer = Find<TBTFileWrite>(rig.project.MainPlatine())) {
+      Set(*writer, 9, true);
+      Fall(*writer, 8);
+    }
+    if (auto* reader = Find<TBTFileRead>(rig.project.MainPlatine())) Fall(*reader, 0);
+    run.Steps(2);
+    run.Stop();
+  }
+  EXPECT_EQ(Find<TBTFileWrite>(rig.project.MainPlatine())->FileName, "Bytes.txt");
+  EXPECT_EQ(Find<TBTFileRead>(rig.project.MainPlatine())->FileName, "Bytes.txt");
+  EXPECT_FALSE(rig.project.Modified()) << "Save changes? after a run nobody changed anything in";
+  LanguageIndex = 0;
+}
+
+// Every shipped example, opened as it came: nothing is changed (the question compares the
+// project as it would be written with the bytes kept at the open, so a writer that wrote
+// something else each time - a time, an unordered table, a value that is not a number, memory
+// never set - would ask at every close), and a run on its own, with nobody at a dialog, changes
+// nothing the file keeps.
+TEST(ReviewAttacks, AnExampleOpenedAndRunAloneIsUnchanged) {
+  LanguageIndex = 1;
+  std::vector<std::string> projects;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(example::ShippedExamplesDir(1)))
+    if (e.is_regular_file() && e.path().extension() == ".prj") projects.push_back(e.path().string());
+  std::sort(projects.begin(), projects.end());
+  ASSERT_GT(projects.size(), 10u);
+  std::vector<std::string> openedChanged, ranChanged;
+  for (const std::string& path : projects) {
+    SCOPED_TRACE(path);
+    const auto bytes = files::ReadAll(path);
+    ASSERT_TRUE(bytes);
+    ProjectRig rig;
+    const std::string name = files::FileNamePart(path);
+    if (!example::OpenCopy(rig, name, *bytes)) continue;
+    // Hardware waits for its devices in real time; what it keeps is its own tests' business.
+    bool hardware = false;
+    std::vector<TPlatine*> boards{&rig.project.MainPlatine()};
+    for (std::size_t i = 0; i < boards.size(); ++i)
+      for (const auto& o : boards[i]->Objects()) {
+        if (dynamic_cast<TBTHardware*>(o.get())) hardware = true;
+        if (auto* m = dynamic_cast<TMakro*>(o.get()); m && m->InnerBoard()) boards.push_back(m->InnerBoard());
+      }
+    if (hardware) continue;
+    if (rig.project.Modified() || rig.project.Modified()) {
+      openedChanged.push_back(name);
+      continue;
+    }
+    {
+      example::ExampleRun run(rig);
+      run.Steps(20);
+      for (int i = 0; i < 5; ++i) run.Period();
+      run.Stop();
+    }
+    if (rig.project.Modified()) ranChanged.push_back(name);
+  }
+  EXPECT_TRUE(openedChanged.empty()) << ::testing::PrintToString(openedChanged);
+  EXPECT_TRUE(ranChanged.empty()) << ::testing::PrintToString(ranChanged);
+  LanguageIndex = 0;
+}
+
+}  // namespace
