@@ -61,14 +61,12 @@ bool Holds(const std::optional<ByteBuffer>& bytes, const std::string& text) {
   return bytes && std::search(bytes->begin(), bytes->end(), text.begin(), text.end()) != bytes->end();
 }
 
-// Runs `inside` in the next modal dialog of type T once it shows (a menu chosen from may come
-// first); a dialog the body left open is cancelled, so that a failed assertion cannot hang the
-// run.
+// Runs `inside` in the next modal dialog of type T once it shows; a dialog the body left open
+// is cancelled, so that a failed assertion cannot hang the run.
 template <class T>
-void WhenModal(std::function<void(T&)> inside, int rounds = 500) {
-  QTimer::singleShot(rounds == 500 ? 0 : 10, [inside, rounds] {
+void WhenModal(std::function<void(T&)> inside) {
+  QTimer::singleShot(0, [inside] {
     auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!d && rounds > 0) return WhenModal<T>(inside, rounds - 1);
     ASSERT_NE(d, nullptr) << "no " << T::staticMetaObject.className();
     inside(*d);
     if (d->isVisible()) d->reject();
@@ -76,13 +74,14 @@ void WhenModal(std::function<void(T&)> inside, int rounds = 500) {
 }
 
 // A right click on the widget and the entry of its context menu that starts with `entry`
-// clicked.
-void FromContextMenu(QWidget& w, const std::string& entry) {
-  QTimer::singleShot(0, [entry] {
+// clicked; `before` runs just before the click (what the entry opens runs inside it).
+void FromContextMenu(QWidget& w, const std::string& entry, const std::function<void()>& before) {
+  QTimer::singleShot(0, [entry, before] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr) << "no context menu";
     for (QAction* a : menu->actions())
       if (a->text().startsWith(QString::fromStdString(entry))) {
+        before();
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
         return;
       }
@@ -349,25 +348,39 @@ TEST(SaveQuestionRoads, LookingRunningAndPreviewingAskNothingAndKeepTheStoredPri
   // The recorder's print button, the plotter's context menu, the scope's print button, each
   // during a run.
   // The instruments take commands on the running panel (in edit mode a click selects them).
-  auto running = [&](std::function<void()> command) {
-    return [this_ = &m, command] {
+  // `watch` arms the look at the preview; it shows inside the command.
+  using Watch = std::function<void()>;
+  auto running = [&](std::function<void(const Watch&)> command) {
+    return [this_ = &m, command](const Watch& watch) {
       this_->Start();
-      command();
+      command(watch);
       this_->Stop();
     };
   };
-  auto recorder = running([&] { graf()->Control()->SB_Print->click(); });
-  auto penPlotter = running([&] { FromContextMenu(*plotter(), Translate("Drucken")); });
-  auto oscilloscope = running([&] { scope()->PrintBtn->click(); });
+  auto recorder = running([&](const Watch& watch) {
+    watch();
+    graf()->Control()->SB_Print->click();
+  });
+  auto penPlotter = running([&](const Watch& watch) { FromContextMenu(*plotter(), Translate("Drucken"), watch); });
+  auto oscilloscope = running([&](const Watch& watch) {
+    watch();
+    scope()->PrintBtn->click();
+  });
+  auto command = [&](const char* action) {
+    return [&m, action](const Watch& watch) {
+      watch();
+      m.w.Action(action)->trigger();
+    };
+  };
   const struct {
     const char* what;
-    std::function<void()> open;
+    std::function<void(const Watch&)> open;
     int result;
   } previews[] = {
-      {"board", [&] { m.w.Action("Drucken1")->trigger(); }, TPreviewDlg::kOK},
-      {"board", [&] { m.w.Action("Drucken1")->trigger(); }, TPreviewDlg::kCancel},
-      {"panel", [&] { m.w.Action("Drucken2")->trigger(); }, TPreviewDlg::kOK},
-      {"panel", [&] { m.w.Action("Drucken2")->trigger(); }, TPreviewDlg::kCancel},
+      {"board", command("Drucken1"), TPreviewDlg::kOK},
+      {"board", command("Drucken1"), TPreviewDlg::kCancel},
+      {"panel", command("Drucken2"), TPreviewDlg::kOK},
+      {"panel", command("Drucken2"), TPreviewDlg::kCancel},
       {"recorder", recorder, TPreviewDlg::kCancel},
       {"plotter", penPlotter, TPreviewDlg::kCancel},
       {"scope", oscilloscope, TPreviewDlg::kCancel},
@@ -382,13 +395,14 @@ TEST(SaveQuestionRoads, LookingRunningAndPreviewingAskNothingAndKeepTheStoredPri
   for (const auto& p : previews) {
     bool shown = false;
     const int result = p.result;
-    WhenModal<TPreviewDlg>([&shown, result](TPreviewDlg& d) {
-      shown = true;
-      (void)QTest::qWaitForWindowExposed(&d);
-      d.PaintBox()->repaint();
-      d.done(result);
+    p.open([&shown, result] {
+      WhenModal<TPreviewDlg>([&shown, result](TPreviewDlg& d) {
+        shown = true;
+        (void)QTest::qWaitForWindowExposed(&d);
+        d.PaintBox()->repaint();
+        d.done(result);
+      });
     });
-    p.open();
     EXPECT_TRUE(shown) << p.what;
     EXPECT_FALSE(m.w.Project().Modified()) << p.what << " " << p.result;
     EXPECT_EQ(StoredPrinters(m), std::vector<int>(5, kAbsentPrinter)) << p.what << " " << p.result;
