@@ -378,7 +378,7 @@ TPreviewDlg::TPreviewDlg(QWidget* parent) : QDialog(parent) {
     done(kPrint);
   });
   connect(BitBtn1, &QPushButton::clicked, this, [this] {
-    RunPrintDialog(SystemPrinter(), this);
+    if (RunPrintDialog(SystemPrinter(), this)) touched_ = true;
     ShowPrinterName();
     LayoutSheet();
   });
@@ -490,6 +490,7 @@ bool TPreviewDlg::eventFilter(QObject* o, QEvent* e) {
       last_ = static_cast<QMouseEvent*>(e)->position().toPoint();
     } else if (e->type() == QEvent::MouseMove && dragging_) {
       QPoint pt = static_cast<QMouseEvent*>(e)->position().toPoint();
+      if (pt != last_) touched_ = true;
       PreviewOffset += pt - last_;
       last_ = pt;
       RaisePaint();

@@ -143,6 +143,11 @@ class TPreviewDlg : public QDialog {
 
   // Raises OnPaint (repaints the paint box).
   void RaisePaint();
+  // The user moved the picture or chose a printer or page in the setup. With the check boxes,
+  // the size bar and the texts compared with what the owner stored, this tells an OK that
+  // changed nothing, after which the owner keeps what it stored: the preview's paints set
+  // the offsets for this screen's sheet, which are no change of the user's.
+  bool Touched() const { return touched_; }
   // The texts in the current language (a change of language applies at once).
   void Localize();
 
@@ -156,5 +161,6 @@ class TPreviewDlg : public QDialog {
   void ShowPrinterName();
   Canvas* paintCanvas_ = nullptr;
   bool dragging_ = false;
+  bool touched_ = false;
   QPoint last_;
 };

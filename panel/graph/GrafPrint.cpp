@@ -234,14 +234,19 @@ void TGraf::Print() {
     d->ZoomScroller->setValue(ZoomPosition);
   }
   d->PreviewOffset = QPoint(PreviewOffset.X, PreviewOffset.Y);
-  PreviewZoomChanged(*d);
+  // Taken before the scale is made anew from the size bar: the stored one need not be the
+  // bar's to the last bit.
   const double scaleBefore = PrintScale;
   const int positionBefore = ZoomPosition;
   const TPoint originBefore = PrintOrigin, offsetBefore = PreviewOffset;
   const std::string headlineBefore = Headline;
   const std::vector<std::string> commentsBefore = Comments;
+  const int printerBefore = PrinterIndex, orientationBefore = PrintOrientation;
+  const bool centredBefore = PrintCentred, blackWhiteBefore = PrintBlackWhite, backgroundBefore = PrintBackground;
+  PreviewZoomChanged(*d);
   int result = PreviewExec ? PreviewExec(*d) : d->exec();
   if (result == QDialog::Rejected) result = TPreviewDlg::kCancel;
+  bool changed = false;
   if (result != TPreviewDlg::kCancel) {
     printerChoice.TakeInto(PrinterIndex, PrintOrientation);
     PrintCentred = d->CB_Mitte->isChecked();
@@ -251,9 +256,22 @@ void TGraf::Print() {
     PrintScale = PrintScaleOfPosition(ZoomPosition);
     PreviewTextChanged(*d);
     PreviewOffset = {d->PreviewOffset.x(), d->PreviewOffset.y()};
-  } else {
-    // The preview's paints and handlers moved the print origin, scale and texts; a cancel
-    // keeps the old ones.
+    changed = d->Touched() || PrinterIndex != printerBefore || PrintOrientation != orientationBefore ||
+              PrintCentred != centredBefore || PrintBlackWhite != blackWhiteBefore ||
+              PrintBackground != backgroundBefore || ZoomPosition != positionBefore || Headline != headlineBefore ||
+              Comments != commentsBefore;
+  }
+  // A print goes out as the preview showed it. After a cancel, or where the user changed
+  // nothing, the origin, offset, scale and texts the preview's paints and handlers moved are
+  // the old ones again: the offsets fit this screen's sheet, the scale is recomputed from the
+  // size bar, and neither is a change of the user's.
+  if (result == TPreviewDlg::kPrint) PrintDirect();
+  if (!changed) {
+    PrinterIndex = printerBefore;
+    PrintOrientation = orientationBefore;
+    PrintCentred = centredBefore;
+    PrintBlackWhite = blackWhiteBefore;
+    PrintBackground = backgroundBefore;
     PrintScale = scaleBefore;
     ZoomPosition = positionBefore;
     Headline = headlineBefore;
@@ -261,7 +279,6 @@ void TGraf::Print() {
     PrintOrigin = originBefore;
     PreviewOffset = offsetBefore;
   }
-  if (result == TPreviewDlg::kPrint) PrintDirect();
   d->OnBeschriftungChange = nullptr;
   d->OnPaint = nullptr;
   d->OnZoomChange = nullptr;

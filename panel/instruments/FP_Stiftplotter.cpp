@@ -106,6 +106,7 @@ TStiftplotter::TStiftplotter(QWidget* owner) : TFP_Element(owner) {
   cursor_->hide();
   resize(192, 192);
   AlignToClient(area_);
+  UpdateLabels();
   SizeChanged();
 }
 
@@ -145,10 +146,7 @@ void TStiftplotter::PenMove() {
       HasPrevPoint = true;
     }
   }
-  XMinLabel = ShortFloatText(static_cast<double>(XMin)) + XUnit;
-  YMinLabel = ShortFloatText(static_cast<double>(YMin)) + YUnit;
-  XMaxLabel = ShortFloatText(static_cast<double>(XMax)) + XUnit;
-  YMaxLabel = ShortFloatText(static_cast<double>(YMax)) + YUnit;
+  UpdateLabels();
   if (XMinLabel != lastXMin_ || YMinLabel != lastYMin_ || XMaxLabel != lastXMax_ || YMaxLabel != lastYMax_) {
     lastXMin_ = XMinLabel;
     lastYMin_ = YMinLabel;
@@ -160,6 +158,16 @@ void TStiftplotter::PenMove() {
     cursor_->Fill = PenColor();
     cursor_->update();
   }
+}
+
+// The range captions are kept in the record, so the sheet at rest shows the last run's range.
+// They are made from the range and the units at once, not first by a run: a run in the range
+// the sheet was made for then leaves them, and the file, as they were.
+void TStiftplotter::UpdateLabels() {
+  XMinLabel = ShortFloatText(static_cast<double>(XMin)) + XUnit;
+  YMinLabel = ShortFloatText(static_cast<double>(YMin)) + YUnit;
+  XMaxLabel = ShortFloatText(static_cast<double>(XMax)) + XUnit;
+  YMaxLabel = ShortFloatText(static_cast<double>(YMax)) + YUnit;
 }
 
 void TStiftplotter::Clear() {
@@ -381,6 +389,16 @@ void TStiftplotter::DrawPrintout(Canvas& c, int pageW, int pageH, bool onPrinter
 
 void TStiftplotter::PrintPreview() {
   const TPreviewPrinter printerChoice(PrinterIndex, PrintOrientation);
+  // What the record holds before: the paints, the size bar and the text dialog write into the
+  // members while the preview is open. A cancel, and an OK or a print in which the user
+  // changed nothing, leave them as they were: the offsets the paints set fit this screen's
+  // sheet and are no change of the user's.
+  const int printerBefore = PrinterIndex, orientationBefore = PrintOrientation, positionBefore = ZoomPosition;
+  const bool centredBefore = PrintCentred, blackWhiteBefore = PrintBlackWhite, backgroundBefore = PrintBackground;
+  const double zoomBefore = ZoomFactor;
+  const TPoint printBefore = PrintOffset, previewBefore = PreviewOffset;
+  const std::string headlineBefore = Headline;
+  const std::vector<std::string> commentsBefore = Comments;
   TPreviewDlg dlg(this);
   dlg.CB_SW->setEnabled(false);
   dlg.cb_Hintergrund->setEnabled(false);
@@ -412,7 +430,8 @@ void TStiftplotter::PrintPreview() {
     d.PreviewOffset = QPoint(PreviewOffset.X, PreviewOffset.Y);
   };
   ZoomFactor = std::pow(10.0, (200 - dlg.ZoomScroller->value()) / 100.0) / 10.0;
-  const int result = dlg.exec();
+  const int result = instrument_print::RunPreview(dlg);
+  bool changed = false;
   if (result != TPreviewDlg::kCancel) {
     printerChoice.TakeInto(PrinterIndex, PrintOrientation);
     PrintCentred = dlg.CB_Mitte->isChecked();
@@ -421,7 +440,24 @@ void TStiftplotter::PrintPreview() {
     ZoomPosition = dlg.ZoomScroller->value();
     instrument_print::TakeTexts(dlg, Headline, Comments);
     PreviewOffset = {dlg.PreviewOffset.x(), dlg.PreviewOffset.y()};
+    changed = dlg.Touched() || PrinterIndex != printerBefore || PrintOrientation != orientationBefore ||
+              PrintCentred != centredBefore || PrintBlackWhite != blackWhiteBefore ||
+              PrintBackground != backgroundBefore || ZoomPosition != positionBefore || Headline != headlineBefore ||
+              Comments != commentsBefore;
     if (result == TPreviewDlg::kPrint) PrintDirect();
+  }
+  if (!changed) {
+    PrinterIndex = printerBefore;
+    PrintOrientation = orientationBefore;
+    PrintCentred = centredBefore;
+    PrintBlackWhite = blackWhiteBefore;
+    PrintBackground = backgroundBefore;
+    ZoomPosition = positionBefore;
+    ZoomFactor = zoomBefore;
+    PrintOffset = printBefore;
+    PreviewOffset = previewBefore;
+    Headline = headlineBefore;
+    Comments = commentsBefore;
   }
   dlg.OnPaint = nullptr;
   dlg.OnBeschriftungChange = nullptr;
@@ -573,6 +609,8 @@ void TStiftplotter::readFromStream(TReader& r, int version) {
   PrinterIndex = printer;
   PrintOrientation = orientation == 1 ? 1 : 0;
   Comments = std::move(comments);
+  // Saved before the plotter ever ran: the captions its first run would draw.
+  if (XMinLabel.empty() && XMaxLabel.empty() && YMinLabel.empty() && YMaxLabel.empty()) UpdateLabels();
   resize(ClampRecordSize(cw), ClampRecordSize(ch));
   LayoutClientChildren();
   if (back != HintergrundFarbe()) SetHintergrundFarbe(back);
@@ -614,8 +652,11 @@ int TStiftplotter::Eigenschaften() {
   if (userEdit) rows.AddCheckProp(Translate("Zur Laufzeit einstellbar"), Einstellbar);
   const int result = dlg.ShowModal();
   if (result == mrOK) {
-    XUnit = xu;
-    YUnit = yu;
+    if (xu != XUnit || yu != YUnit) {
+      XUnit = xu;
+      YUnit = yu;
+      UpdateLabels();
+    }
     LabelTop = top;
     LabelBottom = bottom;
     LabelLeft = left;

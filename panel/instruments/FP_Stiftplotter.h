@@ -88,6 +88,8 @@ class TStiftplotter : public TFP_Element {
   void DrawBackground();
   void DrawGrid();
   void DrawLabels();
+  // The range captions from the pen's range and the units.
+  void UpdateLabels();
   // One fading step toward the background colour.
   void FadeStep();
   // Clears the drawing when the drawing area changed its size.

@@ -37,6 +37,34 @@ int RunInstrumentPreview(QWidget* parent, const PreviewState& s, TPreviewDlg*& c
                          const std::function<void(TPreviewDlg&)>& paint,
                          const std::function<void(TPreviewDlg&)>& zoom, const std::function<void()>& print) {
   const TPreviewPrinter printerChoice(s.PrinterIndex, s.Orientation);
+  // What the record holds before: the paints, the size bar and the text dialog write into the
+  // fields while the preview is open.
+  struct Kept {
+    int printer, orientation;
+    bool centre, blackWhite, background;
+    int zoomPosition, offsetX, offsetY, printX, printY;
+    double zoom;
+    std::string headline;
+    std::vector<std::string> comments;
+  };
+  const Kept before{s.PrinterIndex, s.Orientation,  s.Centre,  s.BlackWhite,  s.Background,
+                    s.ZoomPosition, s.OffsetX,      s.OffsetY, s.PrintOffsetX, s.PrintOffsetY,
+                    s.ZoomFactor,   s.Headline,     s.Comments};
+  auto restore = [&s, &before] {
+    s.PrinterIndex = before.printer;
+    s.Orientation = before.orientation;
+    s.Centre = before.centre;
+    s.BlackWhite = before.blackWhite;
+    s.Background = before.background;
+    s.ZoomPosition = before.zoomPosition;
+    s.OffsetX = before.offsetX;
+    s.OffsetY = before.offsetY;
+    s.PrintOffsetX = before.printX;
+    s.PrintOffsetY = before.printY;
+    s.ZoomFactor = before.zoom;
+    s.Headline = before.headline;
+    s.Comments = before.comments;
+  };
   auto* d = new TPreviewDlg(parent);
   d->TextDlg->HeadlineEdit->setText(ToQ(s.Headline));
   QStringList lines;
@@ -56,6 +84,7 @@ int RunInstrumentPreview(QWidget* parent, const PreviewState& s, TPreviewDlg*& c
   zoom(*d);
   current = d;
   const int result = RunPreview(*d);
+  bool changed = false;
   if (result != TPreviewDlg::kCancel) {
     printerChoice.TakeInto(s.PrinterIndex, s.Orientation);
     s.Centre = d->CB_Mitte->isChecked();
@@ -65,9 +94,14 @@ int RunInstrumentPreview(QWidget* parent, const PreviewState& s, TPreviewDlg*& c
     TakeTexts(*d, s.Headline, s.Comments);
     s.OffsetX = d->PreviewOffset.x();
     s.OffsetY = d->PreviewOffset.y();
+    changed = d->Touched() || s.PrinterIndex != before.printer || s.Orientation != before.orientation ||
+              s.Centre != before.centre || s.BlackWhite != before.blackWhite || s.Background != before.background ||
+              s.ZoomPosition != before.zoomPosition || s.Headline != before.headline || s.Comments != before.comments;
   }
   current = nullptr;
+  // A print goes out as the preview showed it; only then is what the user left alone put back.
   if (result == TPreviewDlg::kPrint) print();
+  if (!changed) restore();
   d->OnPaint = nullptr;
   d->OnBeschriftungChange = nullptr;
   d->OnZoomChange = nullptr;

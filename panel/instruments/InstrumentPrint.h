@@ -37,12 +37,17 @@ struct PreviewState {
   int& OffsetY;
   std::string& Headline;
   std::vector<std::string>& Comments;
+  // Set by the preview's paints and size bar, and kept in the record with the rest.
+  double& ZoomFactor;
+  int& PrintOffsetX;
+  int& PrintOffsetY;
 };
 // Headline and comment lines from the preview's text dialog; an empty memo gives no comments.
 void TakeTexts(TPreviewDlg& d, std::string& headline, std::vector<std::string>& comments);
 // Shows the preview for the instrument `parent`. current points at the open dialog while it
 // runs; paint and zoom are its paint and zoom-change handlers; print runs after a print
-// choice, while the dialog still exists. Answers the dialog's result.
+// choice, while the dialog still exists. Answers the dialog's result. A cancel leaves every
+// field of `s` as it was, and so does an OK or a print in which the user changed nothing.
 int RunInstrumentPreview(QWidget* parent, const PreviewState& s, TPreviewDlg*& current,
                          const std::function<void(TPreviewDlg&)>& paint,
                          const std::function<void(TPreviewDlg&)>& zoom, const std::function<void()>& print);

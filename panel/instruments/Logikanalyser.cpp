@@ -674,7 +674,7 @@ void TMyAnalyser::PrintBtnClick() {
   instrument_print::RunInstrumentPreview(
       this,
       {PrinterIndex, Orientation, Centre, BlackWhite, PrintBackground, ZoomPosition, PreviewOffsetX, PreviewOffsetY, Headline,
-       Comments},
+       Comments, ZoomFactor, PrintOffsetX, PrintOffsetY},
       preview_, [this](TPreviewDlg& p) { PaintPreview(p); }, [this](TPreviewDlg& p) { UpdateZoom(p); }, [this] { PrintNow(); });
 }
 

@@ -569,7 +569,7 @@ void TOscillograph::PrintBtnClick() {
   instrument_print::RunInstrumentPreview(
       this,
       {PrinterIndex, Orientation, Centre, BlackWhite, Background, ZoomPosition, PreviewOffsetX, PreviewOffsetY, Headline,
-       Comments},
+       Comments, ZoomFactor, PrintOffsetX, PrintOffsetY},
       preview_, [this](TPreviewDlg& p) { PreviewPaint(p); }, [this](TPreviewDlg& p) { PreviewZoomChanged(p); }, [this] { PrintDirect(); });
 }
 

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -69,6 +71,26 @@ void WhenModal(std::function<void(T&)> inside) {
     inside(*d);
     if (d->isVisible()) d->reject();
   });
+}
+
+// A right click on the widget and the entry of its context menu that starts with `entry`
+// clicked; `before` runs just before the click (what the entry opens runs inside it).
+void FromContextMenu(QWidget& w, const std::string& entry, const std::function<void()>& before) {
+  QTimer::singleShot(0, [entry, before] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "no context menu";
+    for (QAction* a : menu->actions())
+      if (a->text().startsWith(QString::fromStdString(entry))) {
+        before();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        return;
+      }
+    menu->close();
+    FAIL() << "no " << entry << " in the context menu";
+  });
+  const QPoint at = w.rect().center();
+  QContextMenuEvent e(QContextMenuEvent::Mouse, at, w.mapToGlobal(at));
+  QApplication::sendEvent(&w, &e);
 }
 
 struct Window {
@@ -203,8 +225,8 @@ std::string MakeProject(const std::string& name) {
   m.w.ShowFrontPanel();
   (void)QTest::qWaitForWindowExposed(&m.w.PanelView());
   QApplication::processEvents();
-  // Tried once before it was saved: the pen plotter keeps the axis captions its first run
-  // writes in, so the first run of a plotter never run before is a change the file would keep.
+  // Tried once before it was saved: the recorder takes its component's sampling interval at
+  // its first run, a change the file keeps.
   QTest::keyClick(&m.w, Qt::Key_F9);
   QTest::qWait(50);
   QTest::keyClick(&m.w, Qt::Key_Escape);
@@ -305,9 +327,11 @@ TEST(SaveQuestionRoads, LookingRunningAndPreviewingAskNothingAndKeepTheStoredPri
   m.Stop();
   EXPECT_FALSE(m.w.Project().Modified()) << "after a plain run";
 
-  // Every print preview, shown and drawn as the user sees it, closed with OK and with Cancel:
-  // none gives up the stored printer. The board's and the panel's with either change nothing.
-  // Looked up at each use: the project is opened again on the way.
+  // Every print preview, opened by its command, shown and drawn as the user sees it, closed
+  // with OK and with Cancel: none changes the project (the offsets a preview's paints set for
+  // this screen's sheet, and the zoom made anew from the size bar, are no change of the
+  // user's), and none gives up the stored printer. Looked up at each use: the project is
+  // opened again on the way.
   auto graf = [&]() -> TFPGraf* {
     TIOBauteil* c = Find(m.Board(), "TBTGraf");
     return c ? qobject_cast<TFPGraf*>(c->FPElement) : nullptr;
@@ -321,37 +345,66 @@ TEST(SaveQuestionRoads, LookingRunningAndPreviewingAskNothingAndKeepTheStoredPri
     return c ? c->Window() : nullptr;
   };
   ASSERT_TRUE(graf() && plotter() && scope());
+  // The recorder's print button, the plotter's context menu, the scope's print button, each
+  // during a run.
+  // The instruments take commands on the running panel (in edit mode a click selects them).
+  // `watch` arms the look at the preview; it shows inside the command.
+  using Watch = std::function<void()>;
+  auto running = [&](std::function<void(const Watch&)> command) {
+    return [this_ = &m, command](const Watch& watch) {
+      this_->Start();
+      command(watch);
+      this_->Stop();
+    };
+  };
+  auto recorder = running([&](const Watch& watch) {
+    watch();
+    graf()->Control()->SB_Print->click();
+  });
+  auto penPlotter = running([&](const Watch& watch) { FromContextMenu(*plotter(), Translate("Drucken"), watch); });
+  auto oscilloscope = running([&](const Watch& watch) {
+    watch();
+    scope()->PrintBtn->click();
+  });
+  auto command = [&](const char* action) {
+    return [&m, action](const Watch& watch) {
+      watch();
+      m.w.Action(action)->trigger();
+    };
+  };
   const struct {
     const char* what;
-    std::function<void()> open;
+    std::function<void(const Watch&)> open;
     int result;
-    bool unchanged;
   } previews[] = {
-      {"board", [&] { m.w.Action("Drucken1")->trigger(); }, TPreviewDlg::kOK, true},
-      {"board", [&] { m.w.Action("Drucken1")->trigger(); }, TPreviewDlg::kCancel, true},
-      {"panel", [&] { m.w.Action("Drucken2")->trigger(); }, TPreviewDlg::kOK, true},
-      {"panel", [&] { m.w.Action("Drucken2")->trigger(); }, TPreviewDlg::kCancel, true},
-      {"recorder", [&] { graf()->Graf()->Print(); }, TPreviewDlg::kCancel, false},
-      {"plotter", [&] { plotter()->PrintPreview(); }, TPreviewDlg::kCancel, false},
-      {"scope", [&] { scope()->PrintBtnClick(); }, TPreviewDlg::kCancel, false},
-      {"recorder", [&] { graf()->Graf()->Print(); }, TPreviewDlg::kOK, false},
-      {"plotter", [&] { plotter()->PrintPreview(); }, TPreviewDlg::kOK, false},
-      {"scope", [&] { scope()->PrintBtnClick(); }, TPreviewDlg::kOK, false},
+      {"board", command("Drucken1"), TPreviewDlg::kOK},
+      {"board", command("Drucken1"), TPreviewDlg::kCancel},
+      {"panel", command("Drucken2"), TPreviewDlg::kOK},
+      {"panel", command("Drucken2"), TPreviewDlg::kCancel},
+      {"recorder", recorder, TPreviewDlg::kCancel},
+      {"plotter", penPlotter, TPreviewDlg::kCancel},
+      {"scope", oscilloscope, TPreviewDlg::kCancel},
+      {"recorder", recorder, TPreviewDlg::kOK},
+      {"plotter", penPlotter, TPreviewDlg::kOK},
+      {"scope", oscilloscope, TPreviewDlg::kOK},
+      // once more, on the offsets the first OK might have kept
+      {"recorder", recorder, TPreviewDlg::kOK},
+      {"plotter", penPlotter, TPreviewDlg::kOK},
+      {"scope", oscilloscope, TPreviewDlg::kOK},
   };
   for (const auto& p : previews) {
     bool shown = false;
     const int result = p.result;
-    WhenModal<TPreviewDlg>([&shown, result](TPreviewDlg& d) {
-      shown = true;
-      (void)QTest::qWaitForWindowExposed(&d);
-      d.PaintBox()->repaint();
-      d.done(result);
+    p.open([&shown, result] {
+      WhenModal<TPreviewDlg>([&shown, result](TPreviewDlg& d) {
+        shown = true;
+        (void)QTest::qWaitForWindowExposed(&d);
+        d.PaintBox()->repaint();
+        d.done(result);
+      });
     });
-    p.open();
     EXPECT_TRUE(shown) << p.what;
-    if (p.unchanged) {
-      EXPECT_FALSE(m.w.Project().Modified()) << p.what << " " << p.result;
-    }
+    EXPECT_FALSE(m.w.Project().Modified()) << p.what << " " << p.result;
     EXPECT_EQ(StoredPrinters(m), std::vector<int>(5, kAbsentPrinter)) << p.what << " " << p.result;
     if (std::string(p.what) == "panel" && p.result == TPreviewDlg::kCancel) {
       m.ui.Boxes.clear();
@@ -362,5 +415,56 @@ TEST(SaveQuestionRoads, LookingRunningAndPreviewingAskNothingAndKeepTheStoredPri
       m.Open(file);
     }
   }
+  // Quit after all of it: no question.
+  m.ui.Boxes.clear();
+  m.ui.Answers = {ui::idCancel};
+  m.w.Action("Beenden1")->trigger();
+  EXPECT_EQ(m.Questions(), 0) << "Quit after the previews";
   EXPECT_EQ(files::ReadAll(file), bytes) << "the user's file was not written";
+}
+
+// A pen plotter saved before it ever ran: its first run draws the range captions in the units
+// the user set, and the project still equals its file.
+TEST(SaveQuestionRoads, APenPlotterFirstRunAsksNothingAndKeepsTheUnitsTheUserSet) {
+  const std::string file = testfolders::Folder("sq_plotter") + "Plotter.prj";
+  {
+    Window m("sq_plotter_make");
+    TIOBauteil* c = m.Place("TBTStiftplotter", 600, 500);
+    auto* p = c ? qobject_cast<TStiftplotter*>(c->FPElement) : nullptr;
+    ASSERT_NE(p, nullptr);
+    // The units, typed into the element's dialog.
+    const std::string unit = Translate("Einheit");
+    WhenModal<TDefault_Dlg>([unit](TDefault_Dlg& d) {
+      for (const auto& [axis, text] : {std::pair{" [X]", "mm"}, std::pair{" [Y]", "s"}}) {
+        TProp* row = d.Box->FindProp(unit + axis);
+        ASSERT_NE(row, nullptr) << unit << axis;
+        auto* edit = row->Editor->PropPanel->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+      }
+      d.OKBtn->click();
+    });
+    p->Eigenschaften();
+    m.w.ShowFrontPanel();
+    (void)QTest::qWaitForWindowExposed(&m.w.PanelView());
+    ASSERT_TRUE(m.w.Project().SaveProject(file));
+  }
+  const auto bytes = files::ReadAll(file);
+  Window m("sq_plotter");
+  m.Open(file);
+  m.Start();
+  QTest::qWait(100);
+  m.Stop();
+  EXPECT_FALSE(m.w.Project().Modified()) << "after the plotter's first run";
+  TIOBauteil* c = Find(m.Board(), "TBTStiftplotter");
+  auto* p = c ? qobject_cast<TStiftplotter*>(c->FPElement) : nullptr;
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->XMinLabel, "-10mm");
+  EXPECT_EQ(p->YMaxLabel, "10s");
+  m.ui.Boxes.clear();
+  m.ui.Answers = {ui::idCancel};  // should it ask, the project stays
+  m.w.Action("DateiNeuBtn")->trigger();
+  EXPECT_EQ(m.Questions(), 0);
+  EXPECT_EQ(files::ReadAll(file), bytes);
 }

@@ -471,7 +471,7 @@ TEST(Analyser, SettingsDialogAndPrintout) {
     d.show();
     d.RaisePaint();
     QApplication::processEvents();
-    return int(TPreviewDlg::kCancel);  // the texts stay all the same
+    return int(TPreviewDlg::kOK);  // the texts the user set are kept
   };
   rig.W().PrintBtnClick();
   EXPECT_EQ(shown, 1);

@@ -470,6 +470,7 @@ TEST(Graf, PreviewProtocolStoresSettingsUnlessCancelledAndPrintsOnRequest) {
   r.Curve({{0, 0}, {10, 5}}, clRed);
   r.g->ZoomPosition = 120;
   r.g->Headline = "old";
+  const double scale = r.g->PrintScale;  // not the size bar's: the preview makes it anew
   const std::string pdf = files::TempDir() + "graf_preview.pdf";
   std::remove(pdf.c_str());
   TGraf::PrintToFile = pdf;
@@ -484,7 +485,7 @@ TEST(Graf, PreviewProtocolStoresSettingsUnlessCancelledAndPrintsOnRequest) {
   r.g->Print();
   EXPECT_EQ(r.g->ZoomPosition, 120);
   EXPECT_EQ(r.g->Headline, "old");
-  EXPECT_NEAR(r.g->PrintScale, TGraf::PrintScaleOfPosition(120), 1e-12);
+  EXPECT_EQ(r.g->PrintScale, scale);
   EXPECT_FALSE(files::FileExists(pdf));
 
   // OK: settings kept, nothing printed.
