@@ -51,6 +51,9 @@ void Receivers(ProjectRig& rig) {
     const char *de, *en, *fr;
     const char* unit;  // nullptr: a voltage, shown as the display shows one
     int decimals;
+    // The output the display shows, by its pin name; nullptr: the first output. The HygroSens
+    // sensors list their temperature first, so it is not their first output.
+    const char* pin = nullptr;
   };
   const Row rows[] = {{"TWettersensor", 3, "Wetter: Temperatur", "Weather: temperature", "Météo : température", "°C", 1},
                       {"TWettersensor", 3, "Regen: Zählerstand", "Rain: count", "Pluie : compteur", "", 0},
@@ -62,9 +65,9 @@ void Receivers(ProjectRig& rig) {
                       {"THT_Temp16", 9, "Temperaturfühler ", "Temperature sensor ", "Capteur de température ", "°C", 1},
                       // The humidity sensor and the weather station give the temperature first.
                       {"THT_Feuchte", 10, "Feuchtesensor: Temperatur", "Humidity sensor: temperature",
-                       "Capteur d'humidité : température", "°C", 1},
+                       "Capteur d'humidité : température", "°C", 1, "T"},
                       {"THT_Wetter", 11, "Wetterstation: Lufttemperatur", "Weather station: air temperature",
-                       "Station météo : température de l'air", "°C", 1},
+                       "Station météo : température de l'air", "°C", 1, "TA"},
                       {"TIBP", 12, "IBP: Kanal ", "IBP: channel ", "IBP : canal ", nullptr, 0}};
   int y = 100, shown = 0;
   for (const Row& r : rows) {
@@ -89,7 +92,7 @@ void Receivers(ProjectRig& rig) {
       }
       display.SetLabel(label);
       if (display.FPElement) PanelLabel(rig, display, label, LabelSide::Above);
-      rig.Connect(b, placed->Output(0), display.Input(0), 900);
+      rig.Connect(b, placed->Output(r.pin ? OutputNamed(*placed, r.pin) : 0), display.Input(0), 900);
     }
     // Tall components (twenty channels) take the room they need.
     y = std::max(y + 500, placed->Bounds().Bottom + 200);
