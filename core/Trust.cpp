@@ -139,23 +139,36 @@ std::string NotesFile() {
 // are noted for the user, each with the projects whose starts start it: no project writes there
 // unasked (InStartedFolder, NobodysOwn). A project's last Yes replaces what its earlier ones
 // noted. Copies of the program note and read at once: the file is changed under a lock, read
-// fresh inside it and replaced whole.
-void NoteStarted(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
+// fresh inside it and replaced whole. False when what the acts start could not be noted: then
+// no other project would be asked before writing there, so the caller keeps them idle.
+bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
   const std::string owner = ProjectOwner(projectFile);
-  if (owner.empty()) return;
+  if (owner.empty()) return true;
   std::set<std::string> now;
   for (const auto& a : actions) {
     std::istringstream in(a.Settings);
     for (std::string line; std::getline(in, line);)
       if (line.rfind("runs ", 0) == 0)
-        if (const std::size_t at = line.find(' ', 5); at != std::string::npos) now.insert(sha256::Hex(Canonical(line.substr(at + 1))));
+        if (const std::size_t at = line.find(' ', 5); at != std::string::npos) {
+          const std::string path = Canonical(line.substr(at + 1));
+          now.insert(sha256::Hex(path));
+          // By its bytes' place as well: a second name of the file (a hard link an archive kept)
+          // is the same code wherever it lies.
+          if (const std::string node = FileNodeKey(path); !node.empty()) now.insert(node);
+        }
   }
   for (const std::string& tree : TreesOf(actions)) now.insert(FolderKey(tree));
   const std::string file = NotesFile();
   files::MakeDirs(files::FolderPart(file));
   const int lock = ::open(AnsiToUtf8(file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (lock < 0) return;  // not noted: other projects are then not asked before writing there
-  while (::flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+  // Nothing to guard, nothing lost: stale notes of this project only ask more.
+  if (lock < 0) return now.empty();
+  int locked = 0;
+  while ((locked = ::flock(lock, LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  if (locked != 0) {
+    ::close(lock);
+    return now.empty();
   }
   TMemIniFile ini;
   ini.SetText(ReadOwnFile(file));
@@ -179,8 +192,22 @@ void NoteStarted(const std::string& projectFile, const std::vector<TOutsideActio
     ini.WriteString("Started", key, was.empty() ? owner : was + " " + owner);
     changed = true;
   }
-  if (changed) WriteOwnFile(file, ini.GetText());
+  const bool written = !changed || WriteOwnFile(file, ini.GetText());
   ::close(lock);
+  return written || now.empty();
+}
+
+std::string NotesUnwrittenText() {
+  std::string text = ByLanguage(
+      "Die Notizen zu den Ordnern, aus denen Programme gestartet werden, lassen sich nicht schreiben (%1). Andere "
+      "Projekte w\xFCrden dort dann ungefragt schreiben: Diese Bauteile bleiben bei diesem Lauf unt\xE4tig.",
+      "The notes of the folders programs are started from cannot be written (%1). Other projects would then write "
+      "there unasked: these components stay idle in this run.",
+      "Les notes des dossiers d'o\xF9 des programmes sont lanc\xE9s ne peuvent pas \xEAtre \xE9""crites (%1). "
+      "D'autres projets y \xE9""criraient alors sans demander : ces composants restent inactifs pendant cette "
+      "ex\xE9""cution.");
+  text.replace(text.find("%1"), 2, Flat(NotesFile()));
+  return text;
 }
 
 }  // namespace detail
@@ -438,17 +465,21 @@ bool AllowUserAct(const std::string& scope, const std::vector<TOutsideAction>& a
 
 bool Allow(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
   const std::string caption = ByLanguage("Projekt vertrauen?", "Trust this project?", "Faire confiance au projet ?");
-  if (IsAllowed(projectFile, actions)) {
-    NoteStarted(projectFile, actions);
-    return true;
-  }
+  auto noted = [&] {
+    if (NoteStarted(projectFile, actions)) return true;
+    ui::Ui().MessageBox(caption, NotesUnwrittenText(), ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  };
+  if (IsAllowed(projectFile, actions)) return noted();
   if (ui::Ui().MessageBox(caption, QuestionText(actions), ui::Buttons::YesNo, ui::Icon::Warning) != ui::idYes) return false;
+  // A Yes whose trees could not be noted is not kept: until it is, another project may write
+  // there unasked, and the next start asks again.
+  if (!noted()) return false;
   Remember(projectFile, actions);
   // What each act runs as the user allowed it, so that a question asked again names what changed.
   for (const auto& a : actions)
     if (a.Owner && !Uncheckable(a.Settings) && a.Settings.find("\nruns ") != std::string::npos)
       StoreKept(ActionKey(a), KeptOf(ActionHash(a), a.Settings));
-  NoteStarted(projectFile, actions);
   return true;
 }
 
@@ -490,10 +521,10 @@ std::string OwnLines(const std::string& settings) {
 
 std::string ReachKey(const TOutsideAction& a) { return sha256::Hex("reach\n" + KeyAt(a.Owner, OwnLines(a.Settings))); }
 
-// Its "runs" (tag 'r') and "folder" (tag 'f') lines: path -> digest.
-std::map<std::string, std::string> Reached(const std::string& settings, char tag) {
+// Its "runs" lines: path -> digest.
+std::map<std::string, std::string> Reached(const std::string& settings) {
   std::map<std::string, std::string> out;
-  const std::string prefix = tag == 'r' ? "runs " : "folder ";
+  const std::string prefix = "runs ";
   std::istringstream in(settings);
   for (std::string line; std::getline(in, line);) {
     if (line.rfind(prefix, 0) != 0) continue;
@@ -503,11 +534,11 @@ std::map<std::string, std::string> Reached(const std::string& settings, char tag
   return out;
 }
 
-// "yes" or "no", then one item a tab: tag, digest, path (Flat: no tab inside).
+// "yes" or "no", then one item a tab: tag 'r', digest, path (Flat: no tab inside). The last
+// version wrote folders too (tag 'f'); they are read and ignored.
 std::string ReachText(bool makerSaidYes, const std::string& settings) {
   std::string out = makerSaidYes ? "yes" : "no";
-  for (char tag : {'r', 'f'})
-    for (const auto& [path, digest] : Reached(settings, tag)) out += std::string("\t") + tag + " " + digest + " " + path;
+  for (const auto& [path, digest] : Reached(settings)) out += "\tr " + digest + " " + path;
   return out;
 }
 
@@ -537,18 +568,18 @@ std::string CompiledVerdict(const TOutsideAction& a, const std::set<std::string>
   if (entry.rfind("yes", 0) != 0)
     return ByLanguage("bleibt untätig: beim Compilieren nicht erlaubt"_a, "stays idle: not allowed when it was compiled",
                       "reste inactif : non autorisé à la compilation"_a);
-  std::map<std::string, std::string> runs, folders;
+  std::map<std::string, std::string> runs;
   std::istringstream in(entry);
   std::string item;
   std::getline(in, item, '\t');
   while (std::getline(in, item, '\t')) {
     const std::size_t blank = item.find(' ', 2);
-    if (item.size() < 4 || item[1] != ' ' || blank == std::string::npos) continue;
-    (item[0] == 'r' ? runs : folders)[item.substr(blank + 1)] = item.substr(2, blank - 2);
+    if (item.size() < 4 || item[0] != 'r' || item[1] != ' ' || blank == std::string::npos) continue;
+    runs[item.substr(blank + 1)] = item.substr(2, blank - 2);
   }
   std::string where = StartFolder();
   if (where.size() > 1 && where.back() == '/') where.pop_back();
-  const auto runsNow = Reached(a.Settings, 'r'), foldersNow = Reached(a.Settings, 'f');
+  const auto runsNow = Reached(a.Settings);
   for (const auto& [path, digest] : runs) {
     const auto now = runsNow.find(path);
     if ((now == runsNow.end() || now->second == "-") && !files::FileExists(path))
@@ -573,12 +604,6 @@ std::string CompiledVerdict(const TOutsideAction& a, const std::set<std::string>
                                "stays idle: %1 was not there when it was compiled (it runs in %2)",
                                "reste inactif : %1 n'existait pas à la compilation (il s'exécute dans %2)"_a),
                     path, where);
-  for (const auto& [path, digest] : foldersNow)
-    if (const auto was = folders.find(path); was == folders.end() || was->second != digest)
-      return Filled(ByLanguage("bleibt untätig: der Ordner %1 hat sich seit dem Compilieren geändert"_a,
-                               "stays idle: the folder %1 has changed since it was compiled",
-                               "reste inactif : le dossier %1 a changé depuis la compilation"_a),
-                    path);
   return ByLanguage("bleibt untätig: was es startet, ist nicht mehr das beim Compilieren erlaubte"_a,
                     "stays idle: what it starts is no longer what was allowed when it was compiled",
                     "reste inactif : ce qu'il lance n'est plus ce qui était autorisé à la compilation"_a);
@@ -624,7 +649,16 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
     std::vector<TOutsideAction> acting;
     for (const auto& a : actions)
       if (a.Owner && !a.Owner->OutsideIdle) acting.push_back(a);
-    NoteStarted(projectFile, acting);
+    if (!acting.empty() && !NoteStarted(projectFile, acting)) {
+      const std::string why = NotesUnwrittenText();
+      for (auto& a : acting) {
+        a.Owner->OutsideIdle = true;
+        gAllowedActs.erase({a.Owner, ActionKey(a)});
+      }
+      SayOnTerminal(why);
+      gKeptIdle.push_back({std::string(), why});
+      every = false;
+    }
     // Nobody is asked here, so nothing is kept idle without a word: each act is said on the
     // terminal as it was seen, and an idle one goes into the run's notes as well.
     for (std::size_t i = 0; i < actions.size(); ++i) {

@@ -50,7 +50,8 @@ std::string Lower(std::string text);
 std::string NotesFile();
 // Notes the trees and files these allowed acts start for the project (its earlier notes
 // replaced), under a lock, written atomically.
-void NoteStarted(const std::string& projectFile, const std::vector<TOutsideAction>& actions);
+bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideAction>& actions);
+std::string NotesUnwrittenText();
 
 // Trust.cpp: the key a compiled program's record of its maker's answer keeps an act's reach
 // under: the act at its place, whatever its files hold.
@@ -105,6 +106,8 @@ void StoreKept(const std::string& key, const Kept& kept);
 
 // TrustOwn.cpp: a file in the tree of a program this project or another one starts.
 bool InStartedFolder(const std::string& path);
+// The notes' key of a regular file's device and inode (canonical UTF-8 path), "" for none.
+std::string FileNodeKey(const std::string& path);
 // A folder no program start and no page owns as its tree (canonical, UTF-8): the user's home
 // folder, the root and the temporary folders hold everything else of his.
 bool EveryonesFolder(const std::string& folder);

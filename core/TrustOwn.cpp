@@ -142,7 +142,16 @@ bool OneOf(const std::string& folder, const std::vector<std::string>& folders) {
 
 bool EveryonesFolder(const std::string& folder) { return folder.empty() || OneOf(folder, EveryonesFolders()); }
 
+std::string FileNodeKey(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return sha256::Hex("node\n" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino));
+}
+
 bool InStartedFolder(const std::string& path) {
+  // A file a start runs, by any of its names.
+  if (const std::string node = FileNodeKey(path); !node.empty() && !Cached(gNotesIni, NotesFile()).ReadString("Started", node, "").empty())
+    return true;
   const std::vector<std::string> everyones = EveryonesFolders();
   std::string folder = path;
   for (;;) {

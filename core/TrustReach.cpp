@@ -262,6 +262,8 @@ std::string WhyText(const std::string& line) {
   else if (code == "special")
     why = ByLanguage("eine Datei, die keine gewöhnliche Datei ist"_a, "a file that is not a regular file",
                      "un fichier qui n'est pas un fichier ordinaire");
+  else if (code == "control")
+    why = ByLanguage("ein Steuerzeichen in einem Namen", "a control character in a name", "un caractère de contrôle dans un nom"_a);
   else if (code == "input")
     why = ByLanguage("Code, den ein Interpreter von seiner Eingabe liest", "code an interpreter reads from its input",
                      "du code qu'un interpréteur lit sur son entrée"_a);
@@ -817,6 +819,17 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
     // its maker allowed at the compile.
     const bool program = !gProgramTree.empty() && (own == gProgramTree || Below(own, gProgramTree));
     if (!own.empty() && (named || (!program && (cwd == own || Below(cwd, own))))) addFolder(own);
+  }
+  // The notes and the kept records are lines: a name holding a line break or a tab could not be
+  // written as it is, and a name written otherwise would guard another folder than the one that
+  // runs. Such a start cannot be checked.
+  if (why.empty()) {
+    auto control = [](const std::string& name) {
+      return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+    };
+    for (const auto* list : {&code, &folders})
+      for (const std::string& name : *list)
+        if (why.empty() && control(name)) why = "control " + name;
   }
   std::string out = runs;
   if (!why.empty()) out += kUnfollowable + Flat(why) + "\n";

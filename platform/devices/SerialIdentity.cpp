@@ -8,6 +8,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -20,6 +21,14 @@ std::string& RootOverride() {
   return root;
 }
 
+constexpr std::size_t kValueCut = 64;
+
+std::mutex sharedMutex;
+std::vector<std::string>& Shared() {
+  static std::vector<std::string> keys;
+  return keys;
+}
+
 // One short value of the tree: its first line, printable ASCII only and at most 64 characters,
 // since a device chooses its own serial number and the text ends up in a note.
 std::string ReadValue(const std::string& path) {
@@ -29,7 +38,7 @@ std::string ReadValue(const std::string& path) {
   const ssize_t n = ::read(fd, buf, sizeof buf - 1);
   ::close(fd);
   std::string out;
-  for (ssize_t i = 0; i < n && buf[i] != '\n' && out.size() < 64; ++i)
+  for (ssize_t i = 0; i < n && buf[i] != '\n' && out.size() < kValueCut; ++i)
     if (buf[i] >= 0x20 && buf[i] < 0x7F) out += buf[i];
   return out;
 }
@@ -95,6 +104,22 @@ TNodeIdentity IdentityOfDevice(dev_t device, const std::string& node) {
   return id;
 }
 
+std::string SharedSerialKey(const TNodeIdentity& id) {
+  return id.Vendor + ":" + id.Product + ":" + id.Interface + ":" + id.Serial;
+}
+
+void SetSharedSerials(std::vector<std::string> keys) {
+  std::lock_guard<std::mutex> lk(sharedMutex);
+  Shared() = std::move(keys);
+}
+
+bool SerialNamesOne(const TNodeIdentity& id) {
+  if (id.Serial.empty() || id.Serial.size() >= kValueCut) return false;
+  const std::string key = SharedSerialKey(id);
+  std::lock_guard<std::mutex> lk(sharedMutex);
+  return std::find(Shared().begin(), Shared().end(), key) == Shared().end();
+}
+
 bool SameDevice(const TNodeIdentity& first, const TNodeIdentity& now) {
   if (!first.Known || !now.Known) return first.Known == now.Known;
   if (first.Major != now.Major || first.Usb() != now.Usb()) return false;
@@ -105,6 +130,7 @@ bool SameDevice(const TNodeIdentity& first, const TNodeIdentity& now) {
   if (!first.Serial.empty()) {
     if (first.Serial != now.Serial) return false;
     if (first.UsbPort == now.UsbPort) return true;
+    if (!SerialNamesOne(first)) return false;
     // Cheap chips copy one serial number into every unit: with two of them present, the number
     // no longer names one adapter.
     int alike = 0;
@@ -180,7 +206,7 @@ TNodeIdentity FindAdapter(const TNodeIdentity& own, std::string* node) {
     if (a.Vendor == own.Vendor && a.Product == own.Product && a.Interface == own.Interface && a.Serial == own.Serial)
       alike.push_back(std::move(a));
   const TNodeIdentity* hit = nullptr;
-  if (!own.Serial.empty() && alike.size() == 1) {
+  if (SerialNamesOne(own) && alike.size() == 1) {
     hit = &alike[0];
   } else {
     // No serial number, or one that several adapters carry: the port it was in is all that is left.

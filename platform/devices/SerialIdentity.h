@@ -36,6 +36,14 @@ TNodeIdentity IdentityOfDevice(dev_t device, const std::string& node);
 // number: while two adapters present have the serial number, the USB port tells them apart too.
 bool SameDevice(const TNodeIdentity& first, const TNodeIdentity& now);
 
+// A serial number names one adapter only when no other adapter is known to carry it: the device
+// tree's reading keeps 64 characters of it (a longer one may end alike in two adapters), and the
+// numbers the program kept met others with it in another USB port (cloned chips). Such a number
+// needs the port to match as well. SetSharedSerials replaces the known ones (SharedSerialKey each).
+bool SerialNamesOne(const TNodeIdentity& id);
+std::string SharedSerialKey(const TNodeIdentity& id);
+void SetSharedSerials(std::vector<std::string> keys);
+
 // The serial nodes of USB adapters the device tree holds now and /dev has a node for (at most
 // 512), each with its device number.
 std::vector<TNodeIdentity> PresentAdapters();

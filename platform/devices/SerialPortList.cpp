@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
 #include <mutex>
 
 #include "platform/Ansi.h"
@@ -338,11 +340,37 @@ std::string ThisMachine() {
 }
 }  // namespace
 
+namespace {
+// The serial numbers this machine's kept adapters share across USB ports: two numbers met two
+// adapters with one serial number, so that number alone names neither of them.
+void NoteSharedSerials(TIniFile& ini) {
+  std::map<std::string, std::set<std::string>> ports;
+  for (const std::string& key : ini.ReadSection(kIdentitySection)) {
+    if (key.size() > 6 || key.find('.') != std::string::npos) continue;
+    const std::string machine = ini.ReadString(kIdentitySection, key + ".Machine", "");
+    if (!machine.empty() && machine != ThisMachine()) continue;
+    const std::string device = ini.ReadString(kIdentitySection, key + ".Device", "");
+    TNodeIdentity id;
+    id.Vendor = device.substr(0, device.find(':'));
+    id.Product = device.find(':') == std::string::npos ? std::string() : device.substr(device.find(':') + 1);
+    id.Interface = ini.ReadString(kIdentitySection, key + ".Interface", "");
+    id.Serial = ini.ReadString(kIdentitySection, key + ".Serial", "");
+    if (id.Serial.empty()) continue;
+    ports[SharedSerialKey(id)].insert(ini.ReadString(kIdentitySection, key + ".UsbPort", ""));
+  }
+  std::vector<std::string> shared;
+  for (const auto& [k, p] : ports)
+    if (p.size() > 1) shared.push_back(k);
+  SetSharedSerials(std::move(shared));
+}
+}  // namespace
+
 TNodeIdentity RememberedAdapter(int number, const std::string& path) {
   if (number < 1 || number > 255 || path.empty()) return {};
   try {
     TIniFile ini(files::SettingsDir() + "Devices.ini");
     const std::string key = "COM" + std::to_string(number);
+    NoteSharedSerials(ini);
     if (ini.ReadString(kIdentitySection, key, "") != path) return {};
     // Met on another machine: nothing this one has. An entry without the mark is this machine's,
     // as the last version wrote it.

@@ -225,13 +225,16 @@ std::string MakeProject(const std::string& name) {
   m.w.ShowFrontPanel();
   (void)QTest::qWaitForWindowExposed(&m.w.PanelView());
   QApplication::processEvents();
-  // Tried once before it was saved: the recorder takes its component's sampling interval at
-  // its first run, a change the file keeps.
+  // Tried once before it is saved for the roads: the recorder takes its component's sampling
+  // interval at its first run, a change the file keeps. Saved first all the same: a run of an
+  // unnamed project takes the panel's options from the values an earlier unnamed run left in
+  // the user's folder, which any other test may have written.
+  const std::string file = testfolders::Folder(name) + "Own.prj";
+  if (!m.w.Project().SaveProject(file)) return {};
   QTest::keyClick(&m.w, Qt::Key_F9);
   QTest::qWait(50);
   QTest::keyClick(&m.w, Qt::Key_Escape);
-  if (Running) return {};
-  const std::string file = testfolders::Folder(name) + "Own.prj";
+  if (Running || !m.Doc().Options.ShowInternalBtn) return {};
   return m.w.Project().SaveProject(file) ? file : std::string();
 }
 

@@ -163,7 +163,8 @@ TEST(ReviewAttacks, AStartOfAProjectOpenedThroughAFolderLinkGuardsTheRealTree) {
 
 // The user's notes cannot be written (a full disk, a settings folder on read-only media, a
 // left-over in the lock's place): the Yes guards nothing in other projects, so the start must
-// not pass for noted. Either the sibling is still asked, or the start says it cannot be noted.
+// not pass for noted. It stays idle, says why, and its Yes is not kept: once the notes can be
+// written, it asks again.
 TEST(ReviewAttacks, NotesThatCannotBeWrittenLeaveNoAllowedTreeOpenToASibling) {
   LanguageIndex = 1;
   Archive s("unnoted");
@@ -171,17 +172,22 @@ TEST(ReviewAttacks, NotesThatCannotBeWrittenLeaveNoAllowedTreeOpenToASibling) {
   Put(a + "tool.sh", ". ./lib.sh\n");
   Put(a + "lib.sh", "echo lib\n");
   s.Starter(a + "A.prj", "tool.sh");
-  // B lies beside A: without the notes, lib.sh is a file of its own folder.
-  s.Writer(a + "B.prj", a + "lib.sh");
   files::RemoveFile(lock);
   files::MakeDirs(lock + "/");
-  const std::string first = RunOnce(a + "A.prj", ui::idYes);
-  ASSERT_FALSE(first.empty());
-  const std::string sibling = RunOnce(a + "B.prj", ui::idNo);
-  EXPECT_TRUE(sibling.find(kBeside) != std::string::npos || s.started.empty())
-      << "started " << s.started.size() << " times, sibling asked: " << sibling;
-  EXPECT_EQ(Text(a + "lib.sh"), "echo lib\n");
+  {
+    ProjectRig rig;
+    ASSERT_TRUE(rig.project.OpenProject(a + "A.prj"));
+    rig.ui.Answers = {ui::idYes, ui::idOK};
+    example::ExampleRun run(rig);
+    if (auto* exe = Find<TBTEXE>(rig.project.MainPlatine())) Fall(*exe, 0);
+    run.Steps(2);
+    ASSERT_EQ(rig.ui.Boxes.size(), 2u);
+    EXPECT_NE(rig.ui.Boxes[1].Text.find("cannot be written"), std::string::npos) << rig.ui.Boxes[1].Text;
+    EXPECT_NE(rig.ui.Boxes[1].Text.find("TrustNotes.ini"), std::string::npos) << rig.ui.Boxes[1].Text;
+  }
+  EXPECT_TRUE(s.started.empty()) << "started " << s.started.size() << " times with nothing noted";
   std::filesystem::remove_all(lock);
+  EXPECT_FALSE(RunOnce(a + "A.prj", ui::idNo).empty()) << "a Yes that noted nothing is not kept";
   LanguageIndex = 0;
 }
 

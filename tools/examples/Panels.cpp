@@ -517,6 +517,10 @@ void Plotters(ProjectRig& rig) {
   pe->setGeometry(16, 36, 220, 220);
   pe->XUnit = "";
   pe->YUnit = "";
+  // The sheet's captions as the run's scales (0.6) make them: a run leaves the file as it is.
+  pe->XMin = pe->YMin = -6;
+  pe->XMax = pe->YMax = 6;
+  pe->UpdateLabels();
   xe->setGeometry(252, 36, 340, 220);
   xe->SetRanges(0, 5, -1.2, 1.2);
   xe->XUnit = "V";
