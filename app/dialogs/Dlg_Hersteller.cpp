@@ -57,7 +57,7 @@ THerstellerDlg::THerstellerDlg(QWidget* parent) : QDialog(parent) {
   setWindowState(windowState() | Qt::WindowMaximized);
   auto* v = new QVBoxLayout(this);
   GroupBox1 = new QGroupBox(Pick3(LanguageIndex, "Internet aufrufen...", "Retrieve information from...",
-                                  "Recherchez l\xC2\xB4information de..."),
+                                  "Recherchez l'information de..."),
                             this);
   GroupBox1->setObjectName("GroupBox1");
   GroupBox1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -147,26 +147,29 @@ bool THerstellerDlg::ShowLink(int i) {
 void THerstellerDlg::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (opened_) return;
-  // A window manager may not take the maximised state a window is mapped with and leave it at
-  // its normal size.
-  QTimer::singleShot(0, this, [this] {
-    const QScreen* s = screen();
-    if (!s || !isVisible()) return;
-    const QRect avail = s->availableGeometry();
-    const QRect frame = frameGeometry();
-    if (frame.width() >= avail.width() && frame.height() >= avail.height()) return;
-    // Asked again of the window manager now that the window is there: it fits the window to
-    // the free area with its own frame, title bar included.
-    showNormal();
-    showMaximized();
-  });
-  // The first link that is set is shown when the dialog opens (a file only by its button).
-  const int first = FirstLink();
-  if (first < 0)
-    Note(Pick3(LanguageIndex, "Keine Links eingetragen.", "No links entered.", "Aucun lien saisi."));
-  else
-    ShowLink(first);
   opened_ = true;
+  // Once the window is there: a window manager may not take the maximised state a window is
+  // mapped with, and the first page may ask its question first, whose event loop would run
+  // before the window is mapped and leave it at its normal size.
+  QTimer::singleShot(0, this, [this] {
+    if (!isVisible()) return;
+    if (const QScreen* s = screen()) {
+      const QRect avail = s->availableGeometry();
+      const QRect frame = frameGeometry();
+      // Asked again of the window manager now that the window is there: it fits the window to
+      // the free area with its own frame, title bar included.
+      if (frame.width() < avail.width() || frame.height() < avail.height()) {
+        showNormal();
+        showMaximized();
+      }
+    }
+    // The first link that is set is shown when the dialog opens (a file only by its button).
+    const int first = FirstLink();
+    if (first < 0)
+      Note(Pick3(LanguageIndex, "Keine Links eingetragen.", "No links entered.", "Aucun lien saisi."));
+    else
+      ShowLink(first);
+  });
 }
 
 void THerstellerDlg::Fill(const THerstellerSetup& s) {

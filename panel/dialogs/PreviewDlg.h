@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 class Canvas;
 class QCheckBox;
@@ -51,6 +53,28 @@ class TPreviewPrinter {
 
  private:
   int index_, orientation_;
+};
+
+// The print fields an instrument's preview takes from its dialog, as they were when it opened:
+// whether the user changed one, and putting them back where he did not. The preview's paints and
+// handlers move them while it is open, and what they moved is no change of the user's.
+template <class T>
+class TPreviewFieldsBefore {
+ public:
+  explicit TPreviewFieldsBefore(const T& t) : was_(Of(t)) {}
+  bool Changed(const T& t) const { return Of(t) != was_; }
+  void Restore(T& t) const {
+    std::tie(t.PrinterIndex, t.PrintOrientation, t.PrintCentred, t.PrintBlackWhite, t.PrintBackground, t.ZoomPosition,
+             t.Headline, t.Comments) = was_;
+  }
+
+ private:
+  using Fields = std::tuple<int, int, bool, bool, bool, int, std::string, std::vector<std::string>>;
+  static Fields Of(const T& t) {
+    return {t.PrinterIndex, t.PrintOrientation, t.PrintCentred, t.PrintBlackWhite, t.PrintBackground, t.ZoomPosition,
+            t.Headline, t.Comments};
+  }
+  Fields was_;
 };
 
 // A printer that writes a file is a writer of a file the user named, and passes the save guard:

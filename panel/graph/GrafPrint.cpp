@@ -237,12 +237,8 @@ void TGraf::Print() {
   // Taken before the scale is made anew from the size bar: the stored one need not be the
   // bar's to the last bit.
   const double scaleBefore = PrintScale;
-  const int positionBefore = ZoomPosition;
   const TPoint originBefore = PrintOrigin, offsetBefore = PreviewOffset;
-  const std::string headlineBefore = Headline;
-  const std::vector<std::string> commentsBefore = Comments;
-  const int printerBefore = PrinterIndex, orientationBefore = PrintOrientation;
-  const bool centredBefore = PrintCentred, blackWhiteBefore = PrintBlackWhite, backgroundBefore = PrintBackground;
+  const TPreviewFieldsBefore<TGraf> before(*this);
   PreviewZoomChanged(*d);
   int result = PreviewExec ? PreviewExec(*d) : d->exec();
   if (result == QDialog::Rejected) result = TPreviewDlg::kCancel;
@@ -256,10 +252,7 @@ void TGraf::Print() {
     PrintScale = PrintScaleOfPosition(ZoomPosition);
     PreviewTextChanged(*d);
     PreviewOffset = {d->PreviewOffset.x(), d->PreviewOffset.y()};
-    changed = d->Touched() || PrinterIndex != printerBefore || PrintOrientation != orientationBefore ||
-              PrintCentred != centredBefore || PrintBlackWhite != blackWhiteBefore ||
-              PrintBackground != backgroundBefore || ZoomPosition != positionBefore || Headline != headlineBefore ||
-              Comments != commentsBefore;
+    changed = d->Touched() || before.Changed(*this);
   }
   // A print goes out as the preview showed it. After a cancel, or where the user changed
   // nothing, the origin, offset, scale and texts the preview's paints and handlers moved are
@@ -267,15 +260,8 @@ void TGraf::Print() {
   // size bar, and neither is a change of the user's.
   if (result == TPreviewDlg::kPrint) PrintDirect();
   if (!changed) {
-    PrinterIndex = printerBefore;
-    PrintOrientation = orientationBefore;
-    PrintCentred = centredBefore;
-    PrintBlackWhite = blackWhiteBefore;
-    PrintBackground = backgroundBefore;
+    before.Restore(*this);
     PrintScale = scaleBefore;
-    ZoomPosition = positionBefore;
-    Headline = headlineBefore;
-    Comments = commentsBefore;
     PrintOrigin = originBefore;
     PreviewOffset = offsetBefore;
   }

@@ -393,12 +393,9 @@ void TStiftplotter::PrintPreview() {
   // members while the preview is open. A cancel, and an OK or a print in which the user
   // changed nothing, leave them as they were: the offsets the paints set fit this screen's
   // sheet and are no change of the user's.
-  const int printerBefore = PrinterIndex, orientationBefore = PrintOrientation, positionBefore = ZoomPosition;
-  const bool centredBefore = PrintCentred, blackWhiteBefore = PrintBlackWhite, backgroundBefore = PrintBackground;
+  const TPreviewFieldsBefore<TStiftplotter> before(*this);
   const double zoomBefore = ZoomFactor;
   const TPoint printBefore = PrintOffset, previewBefore = PreviewOffset;
-  const std::string headlineBefore = Headline;
-  const std::vector<std::string> commentsBefore = Comments;
   TPreviewDlg dlg(this);
   dlg.CB_SW->setEnabled(false);
   dlg.cb_Hintergrund->setEnabled(false);
@@ -440,24 +437,14 @@ void TStiftplotter::PrintPreview() {
     ZoomPosition = dlg.ZoomScroller->value();
     instrument_print::TakeTexts(dlg, Headline, Comments);
     PreviewOffset = {dlg.PreviewOffset.x(), dlg.PreviewOffset.y()};
-    changed = dlg.Touched() || PrinterIndex != printerBefore || PrintOrientation != orientationBefore ||
-              PrintCentred != centredBefore || PrintBlackWhite != blackWhiteBefore ||
-              PrintBackground != backgroundBefore || ZoomPosition != positionBefore || Headline != headlineBefore ||
-              Comments != commentsBefore;
+    changed = dlg.Touched() || before.Changed(*this);
     if (result == TPreviewDlg::kPrint) PrintDirect();
   }
   if (!changed) {
-    PrinterIndex = printerBefore;
-    PrintOrientation = orientationBefore;
-    PrintCentred = centredBefore;
-    PrintBlackWhite = blackWhiteBefore;
-    PrintBackground = backgroundBefore;
-    ZoomPosition = positionBefore;
+    before.Restore(*this);
     ZoomFactor = zoomBefore;
     PrintOffset = printBefore;
     PreviewOffset = previewBefore;
-    Headline = headlineBefore;
-    Comments = commentsBefore;
   }
   dlg.OnPaint = nullptr;
   dlg.OnBeschriftungChange = nullptr;

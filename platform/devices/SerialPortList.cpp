@@ -341,22 +341,40 @@ std::string ThisMachine() {
 }  // namespace
 
 namespace {
+// One kept adapter of this machine, its fields as a device tree gives them; nothing for an entry
+// met on another machine or edited into values no device tree gives. An entry without the
+// machine's mark is this machine's, as the last version wrote it.
+TNodeIdentity KeptEntry(TIniFile& ini, const std::string& key) {
+  const std::string machine = ini.ReadString(kIdentitySection, key + ".Machine", "");
+  if (!machine.empty() && machine != ThisMachine()) return {};
+  const std::string device = ini.ReadString(kIdentitySection, key + ".Device", "");
+  TNodeIdentity id;
+  id.Vendor = device.substr(0, device.find(':'));
+  id.Product = device.find(':') == std::string::npos ? std::string() : device.substr(device.find(':') + 1);
+  id.Interface = ini.ReadString(kIdentitySection, key + ".Interface", "");
+  id.Serial = ini.ReadString(kIdentitySection, key + ".Serial", "");
+  id.UsbPort = ini.ReadString(kIdentitySection, key + ".UsbPort", "");
+  // The kind of node (ttyUSB, ttyACM): an adapter is that kind again wherever it comes back.
+  const std::string kind = ini.ReadString(kIdentitySection, key + ".Major", "");
+  if (kind.empty() || kind.size() > 4 ||
+      !std::all_of(kind.begin(), kind.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    return {};
+  id.Major = static_cast<unsigned>(std::stoul(kind));
+  if (!HexId(id.Vendor) || !HexId(id.Product) || !TreeField(id.Interface) || !TreeField(id.Serial) ||
+      !TreeField(id.UsbPort) || (id.Serial.empty() && id.UsbPort.empty()))
+    return {};
+  id.Known = true;
+  return id;
+}
+
 // The serial numbers this machine's kept adapters share across USB ports: two numbers met two
 // adapters with one serial number, so that number alone names neither of them.
 void NoteSharedSerials(TIniFile& ini) {
   std::map<std::string, std::set<std::string>> ports;
   for (const std::string& key : ini.ReadSection(kIdentitySection)) {
     if (key.size() > 6 || key.find('.') != std::string::npos) continue;
-    const std::string machine = ini.ReadString(kIdentitySection, key + ".Machine", "");
-    if (!machine.empty() && machine != ThisMachine()) continue;
-    const std::string device = ini.ReadString(kIdentitySection, key + ".Device", "");
-    TNodeIdentity id;
-    id.Vendor = device.substr(0, device.find(':'));
-    id.Product = device.find(':') == std::string::npos ? std::string() : device.substr(device.find(':') + 1);
-    id.Interface = ini.ReadString(kIdentitySection, key + ".Interface", "");
-    id.Serial = ini.ReadString(kIdentitySection, key + ".Serial", "");
-    if (id.Serial.empty()) continue;
-    ports[SharedSerialKey(id)].insert(ini.ReadString(kIdentitySection, key + ".UsbPort", ""));
+    const TNodeIdentity id = KeptEntry(ini, key);
+    if (id.Known && !id.Serial.empty()) ports[SharedSerialKey(id)].insert(id.UsbPort);
   }
   std::vector<std::string> shared;
   for (const auto& [k, p] : ports)
@@ -372,29 +390,7 @@ TNodeIdentity RememberedAdapter(int number, const std::string& path) {
     const std::string key = "COM" + std::to_string(number);
     NoteSharedSerials(ini);
     if (ini.ReadString(kIdentitySection, key, "") != path) return {};
-    // Met on another machine: nothing this one has. An entry without the mark is this machine's,
-    // as the last version wrote it.
-    const std::string machine = ini.ReadString(kIdentitySection, key + ".Machine", "");
-    if (!machine.empty() && machine != ThisMachine()) return {};
-    const std::string device = ini.ReadString(kIdentitySection, key + ".Device", "");
-    TNodeIdentity id;
-    id.Vendor = device.substr(0, device.find(':'));
-    id.Product = device.find(':') == std::string::npos ? std::string() : device.substr(device.find(':') + 1);
-    id.Interface = ini.ReadString(kIdentitySection, key + ".Interface", "");
-    id.Serial = ini.ReadString(kIdentitySection, key + ".Serial", "");
-    id.UsbPort = ini.ReadString(kIdentitySection, key + ".UsbPort", "");
-    // The kind of node (ttyUSB, ttyACM): an adapter is that kind again wherever it comes back.
-    const std::string kind = ini.ReadString(kIdentitySection, key + ".Major", "");
-    if (kind.empty() || kind.size() > 4 ||
-        !std::all_of(kind.begin(), kind.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
-      return {};
-    id.Major = static_cast<unsigned>(std::stoul(kind));
-    // The file may be edited by hand: a field that no device tree gives makes the entry nothing.
-    if (!HexId(id.Vendor) || !HexId(id.Product) || !TreeField(id.Interface) || !TreeField(id.Serial) ||
-        !TreeField(id.UsbPort) || (id.Serial.empty() && id.UsbPort.empty()))
-      return {};
-    id.Known = true;
-    return id;
+    return KeptEntry(ini, key);
   } catch (const std::exception&) {
     return {};
   }

@@ -120,7 +120,7 @@ TEST_P(DialogTexts, NoTextReadInTheWrongCodePage) {
   THerstellerDlg links;
   expectClean(links);
   EXPECT_EQ(links.GroupBox1->title(), QString::fromUtf8(lang == 1   ? "Retrieve information from..."
-                                                        : lang == 2 ? "Recherchez l\u00B4information de..."
+                                                        : lang == 2 ? "Recherchez l'information de..."
                                                                     : "Internet aufrufen..."));
   TFrame_Dlg frame;
   expectClean(frame);

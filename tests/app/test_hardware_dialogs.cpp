@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,17 +35,21 @@
 #include "platform/IniFile.h"
 #include "platform/ScriptedUi.h"
 #include "platform/qt/QtStrings.h"
+#include "platform/qt/QtUiServices.h"
 
 namespace {
 
-// Runs f on the next modal dialog of type T; a dialog f leaves open is cancelled.
+// Runs f on the next modal dialog of type T, once what it does as it opens has run; a dialog f
+// leaves open is cancelled.
 template <class T>
 void WhenModal(std::function<void(T&)> f) {
   QTimer::singleShot(0, [f] {
-    auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-    ASSERT_NE(w, nullptr) << "no modal " << T::staticMetaObject.className();
-    f(*w);
-    if (w->isVisible()) w->reject();
+    QTimer::singleShot(0, [f] {
+      auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+      ASSERT_NE(w, nullptr) << "no modal " << T::staticMetaObject.className();
+      f(*w);
+      if (w->isVisible()) w->reject();
+    });
   });
 }
 
@@ -249,6 +256,57 @@ TEST_F(HardwareDialogs, TheLinksDialogShowsTheFirstPageAfterTheQuestion) {
   EXPECT_EQ(pages.loads.back(), "https://example.com/manual");
   EXPECT_EQ(pages.loads.size(), 3u);
   EXPECT_EQ(ui.Boxes.size(), 2u);
+}
+
+// On a display with a window manager (ctest PanelOnDisplay): the links window is maximised also
+// when its first page asks its question first. The question's own event loop used to run before
+// the window was mapped, and the window stayed at its normal size.
+TEST(PanelOnDisplay, TheLinksWindowIsMaximisedWhenItsFirstPageAsksFirst) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X11 display with a window manager";
+  UsePrivateHome();
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  InstallHerstellerDlg();
+  PageViews pages;
+  QtUiServices real;
+  ui::SetUi(&real);
+  OpenHardwareLinks(LinksFile({"https://example.com/manual", "", ""}));
+  TTestInterface d;
+  // The user answers Yes as soon as the question is there, then looks at the window.
+  bool answered = false, looked = false;
+  QRect frame, avail;
+  QElapsedTimer since;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (auto* dlg = qobject_cast<THerstellerDlg*>(modal)) {
+      if (!answered) return;
+      if (!since.isValid()) since.start();
+      avail = dlg->screen()->availableGeometry();
+      frame = dlg->frameGeometry();
+      if (frame.contains(avail) || since.elapsed() > 5000) {
+        looked = true;
+        dlg->reject();
+      }
+      return;
+    }
+    if (auto* row = modal->findChild<QDialogButtonBox*>())
+      if (QPushButton* yes = row->button(QDialogButtonBox::Yes)) {
+        answered = true;
+        yes->click();
+      }
+  });
+  user.start(100);
+  ShowHerstellerInfo(d);
+  user.stop();
+  CloseHardwareLinks();
+  ui::SetUi(nullptr);
+  SetHerstellerForm(nullptr);
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(pages.loads, std::vector<std::string>{"https://example.com/manual"});
+  EXPECT_TRUE(frame.contains(avail)) << frame.width() << "x" << frame.height() << " on " << avail.width() << "x"
+                                     << avail.height();
 }
 
 // No keeps the page empty; a file never shows by itself and opens by its button only when it

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 
+#include "FakeDeviceTree.h"
 #include "SerialFixture.h"
 #include "common/AsCompiledProgram.h"
 #include "hardware/DeviceAdvice.h"
@@ -27,59 +28,11 @@
 
 namespace {
 
-struct Adapter {
-  std::string Kernel, Vendor = "1a86", Product = "7523", Serial, Port, Interface = "1.0";
-};
-
-// dev/char/<major>:<minor> of each node leads to its tty folder below its USB device, as the
-// kernel lays it out.
-class FakeTree {
- public:
-  FakeTree() : root_(files::TempDir() + "adaptertree" + std::to_string(::getpid())) {
-    std::filesystem::remove_all(root_);
-    files::MakeDirs(root_ + "/dev/char");
-    serial::SetDeviceTreeRoot(root_);
-  }
-  ~FakeTree() {
-    serial::SetDeviceTreeRoot("");
-    std::filesystem::remove_all(root_);
-  }
-  void Plug(const std::string& node, const Adapter& a) {
-    struct stat st {};
-    ASSERT_EQ(::stat(node.c_str(), &st), 0);
-    const std::string usb = root_ + "/devices/pci0000:00/0000:00:14.0/usb1/" + a.Port;
-    const std::string tty = usb + "/" + a.Port + ":" + a.Interface + "/" + a.Kernel + "/tty/" + a.Kernel;
-    std::filesystem::remove_all(usb);
-    files::MakeDirs(tty);
-    std::ofstream(usb + "/idVendor") << a.Vendor << "\n";
-    std::ofstream(usb + "/idProduct") << a.Product << "\n";
-    if (!a.Serial.empty()) std::ofstream(usb + "/serial") << a.Serial << "\n";
-    const std::string entry = Entry(st.st_rdev);
-    ::unlink(entry.c_str());
-    ASSERT_EQ(::symlink(tty.c_str(), entry.c_str()), 0);
-  }
-  // The node is gone with its pair: its number leads nowhere in the tree.
-  void Unplug(const std::string& node) {
-    struct stat st {};
-    if (::stat(node.c_str(), &st) == 0) ::unlink(Entry(st.st_rdev).c_str());
-  }
-
- private:
-  std::string Entry(dev_t d) const {
-    return root_ + "/dev/char/" + std::to_string(major(d)) + ":" + std::to_string(minor(d));
-  }
-  std::string root_;
-};
-
-// A kernel name: a link that leads to one of the nodes.
-void PointName(const std::string& name, const std::string& node) {
-  ::unlink(name.c_str());
-  ASSERT_EQ(::symlink(node.c_str(), name.c_str()), 0);
-}
+using Adapter = FakeAdapter;
 
 class ComAdapterTest : public SerialTest {
  protected:
-  FakeTree tree;
+  FakeDeviceTree tree{"adaptertree"};
   std::vector<std::string> names;
 
   void SetUp() override {
@@ -462,7 +415,8 @@ TEST_F(ComAdapterTest, ClonedChipsAreToldApartByTheirPort) {
   EXPECT_EQ(Read(*run[0], &nowB, "33\r"), 31);
   Stop(run);
 
-  // While both are present the serial number names neither; one alone is itself in any port.
+  // While both are present the serial number names neither; nor once one is gone, since COM 9
+  // and COM 10 met it in two ports: the one left may be either, and only its port tells.
   serial::TNodeIdentity kept;
   kept.Known = true, kept.Vendor = "1a86", kept.Product = "7523", kept.Interface = "1.0", kept.Serial = "0001";
   kept.UsbPort = "1-1.3";
@@ -470,7 +424,7 @@ TEST_F(ComAdapterTest, ClonedChipsAreToldApartByTheirPort) {
   elsewhere.UsbPort = "1-1.4";
   EXPECT_FALSE(serial::SameDevice(kept, elsewhere)) << "not while its clone is present";
   tree.Unplug(nowA.SlavePath());
-  EXPECT_TRUE(serial::SameDevice(kept, elsewhere)) << "the only adapter with its serial number";
+  EXPECT_FALSE(serial::SameDevice(kept, elsewhere)) << "the clone left is not taken for the one unplugged";
 }
 
 // The list beside a COM number: each adapter with its USB port; one without a serial number, or

@@ -15,6 +15,8 @@
 
 #include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
+#include "components/analog/FileComponents.h"
+#include "components/strings/SystemComponents.h"
 #include "core/Schaltung.h"
 #include "platform/Files.h"
 #include "platform/ProgramStart.h"
@@ -65,6 +67,18 @@ struct Victim {
     build(attacker, attacker.project.MainPlatine());
     files::MakeDirs(files::FolderPart(path));
     ASSERT_TRUE(attacker.project.SaveProject(path));
+  }
+  // A project whose one component starts `program parameters`.
+  void ShipStart(const std::string& path, const std::string& program, const std::string& parameters) {
+    Ship(path, [&](ProjectRig& r, TPlatine& b) {
+      auto& e = static_cast<TBTEXE&>(r.Drop(b, "TBTEXE", 200, 200));
+      e.File = program;
+      e.Parameters = parameters;
+    });
+  }
+  // A project whose one component, the byte writer, writes `target`.
+  void ShipWriter(const std::string& path, const std::string& target) {
+    Ship(path, [&](ProjectRig& r, TPlatine& b) { static_cast<TBTFileWrite&>(r.Drop(b, "TBTFileWrite", 200, 200)).FileName = target; });
   }
 
   std::string root, home, oldHome;

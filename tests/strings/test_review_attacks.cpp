@@ -39,16 +39,8 @@ void Put(const std::string& path, const std::string& text) {
 
 struct Archive : hostile::Victim {
   explicit Archive(const std::string& name) : hostile::Victim(name, "review_", "review_home_") {}
-  void Starter(const std::string& project, const std::string& parameters) {
-    Ship(project, [&](ProjectRig& r, TPlatine& b) {
-      auto& e = static_cast<TBTEXE&>(r.Drop(b, "TBTEXE", 200, 200));
-      e.File = "/bin/sh";
-      e.Parameters = parameters;
-    });
-  }
-  void Writer(const std::string& project, const std::string& target) {
-    Ship(project, [&](ProjectRig& r, TPlatine& b) { static_cast<TBTFileWrite&>(r.Drop(b, "TBTFileWrite", 200, 200)).FileName = target; });
-  }
+  void Starter(const std::string& project, const std::string& parameters) { ShipStart(project, "/bin/sh", parameters); }
+  void Writer(const std::string& project, const std::string& target) { ShipWriter(project, target); }
 };
 
 // One run in the designer, `answer` to what is asked; the start's trigger falls once and the

@@ -44,16 +44,6 @@ void Put(const std::string& path, const std::string& text) {
 // The unpacked archive and the victim's home folder ($HOME for the test).
 struct Victim : hostile::Victim {
   explicit Victim(const std::string& name) : hostile::Victim(name, "reach_", "reach_home_") {}
-  void ShipStart(const std::string& path, const std::string& program, const std::string& parameters) {
-    Ship(path, [&](ProjectRig& r, TPlatine& b) {
-      auto& e = static_cast<TBTEXE&>(r.Drop(b, "TBTEXE", 200, 200));
-      e.File = program;
-      e.Parameters = parameters;
-    });
-  }
-  void ShipWriter(const std::string& path, const std::string& target) {
-    Ship(path, [&](ProjectRig& r, TPlatine& b) { static_cast<TBTFileWrite&>(r.Drop(b, "TBTFileWrite", 200, 200)).FileName = target; });
-  }
 };
 
 // One run of the project: the answer given if asked; the question's text ("" when none came),

@@ -70,17 +70,8 @@ struct Layout : hostile::Victim {
   }
   ~Layout() { std::filesystem::remove_all(files::SettingsDir() + "TrustKept"); }
   // A project whose one component starts `/bin/sh <parameters>`.
-  void Starter(const std::string& project, const std::string& parameters) {
-    Ship(project, [&](ProjectRig& r, TPlatine& b) {
-      auto& e = static_cast<TBTEXE&>(r.Drop(b, "TBTEXE", 200, 200));
-      e.File = "/bin/sh";
-      e.Parameters = parameters;
-    });
-  }
-  // A project whose one component writes `target`.
-  void Writer(const std::string& project, const std::string& target) {
-    Ship(project, [&](ProjectRig& r, TPlatine& b) { static_cast<TBTFileWrite&>(r.Drop(b, "TBTFileWrite", 200, 200)).FileName = target; });
-  }
+  void Starter(const std::string& project, const std::string& parameters) { ShipStart(project, "/bin/sh", parameters); }
+  void Writer(const std::string& project, const std::string& target) { ShipWriter(project, target); }
   std::string count;
 };
 
