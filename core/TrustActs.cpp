@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -124,9 +126,16 @@ std::string ShownFile(const std::string& rawPath) {
 TOutsideAction WriteAction(const std::string& target) {
   TOutsideAction a = FileAction("schreibt in:"_a, "write", target);
   // Another act than a write elsewhere: one allowed before the folder was started covers it not.
-  if (const std::string real = a.Settings.substr(6); !real.empty() && real[0] == '/' && InStartedFolder(AnsiToUtf8(real))) {
+  const std::string real = a.Settings.substr(6);
+  if (!real.empty() && real[0] == '/' && InStartedFolder(AnsiToUtf8(real))) {
     a = FileAction("schreibt dorthin, wo ein Programm, das dieses oder ein anderes Projekt startet, ausführen kann, was geschrieben wird:"_a, "write", target);
     a.Settings += "\nin a started folder";
+  } else if (struct stat st {}; !real.empty() && real[0] == '/' && ::stat(AnsiToUtf8(real).c_str(), &st) == 0 &&
+             S_ISREG(st.st_mode) && st.st_nlink > 1) {
+    // A second name of a file (a hard link an archive kept): its path does not tell where the
+    // bytes also lie, perhaps beside a program another project starts, and nothing can find out.
+    a = FileAction("schreibt in eine Datei, die noch andere Namen hat; wo sie sonst liegt, lässt sich nicht sagen, und ein Programm, das ein Projekt startet, kann ausführen, was geschrieben wird:"_a, "write", target);
+    a.Settings += "\nwith other names";
   }
   return a;
 }

@@ -144,6 +144,8 @@ std::vector<std::string> ComClasses(bool ownHandle) {
     if ((dynamic_cast<TSerialInterface*>(made.get()) == nullptr) == ownHandle) names.push_back(info.Name);
   }
   FreeComPortTable();
+  // Made while the test program starts: the other tests find the dictionary as they left it.
+  FreeTranslator();
   return names;
 }
 

@@ -88,7 +88,9 @@ TEST(TrustAttacks, ASiblingDoesNotWriteIntoAStartedTreeThroughAHardLink) {
     });
     ASSERT_EQ(RunOnce(s.root + "a/A.prj", ui::idYes).size(), 1u);
     const auto asked = RunOnce(s.root + "b/B.prj", ui::idNo);
-    EXPECT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked.size(), 1u);
+    // Said as what it is: the path cannot tell where else the bytes lie.
+    EXPECT_NE(asked[0].find("writes to a file that has other names as well"), std::string::npos) << asked[0];
     EXPECT_EQ(Text(config), "echo configured\n");
   }
   LanguageIndex = 0;
