@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -170,8 +171,16 @@ bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideActio
     ::close(lock);
     return now.empty();
   }
+  // Notes that are there but cannot be read (grown past the read bound, left by a run under
+  // another account) are not "no notes": written over, every other project's notes would be gone.
+  const std::string text = ReadOwnFile(file);
+  struct stat st {};
+  if (::lstat(AnsiToUtf8(file).c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || (text.empty() && st.st_size != 0))) {
+    ::close(lock);
+    return now.empty();
+  }
   TMemIniFile ini;
-  ini.SetText(ReadOwnFile(file));
+  ini.SetText(text);
   bool changed = false;
   for (const std::string& key : ini.ReadSection("Started")) {
     std::istringstream in(ini.ReadString("Started", key, ""));

@@ -57,6 +57,7 @@ struct IniCache {
   struct timespec mtime {};
   off_t size = -1;
   ino_t inode = 0;
+  bool unreadable = false;  // there, but not read
   TMemIniFile ini;
 };
 
@@ -71,6 +72,7 @@ TMemIniFile& Cached(IniCache& c, const std::string& path) {
     c.inode = st.st_ino;
     c.mtime = st.st_mtim;
     const auto bytes = there ? files::ReadAll(path) : std::nullopt;
+    c.unreadable = there && !bytes;
     c.ini.SetText(bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
   }
   return c.ini;
@@ -149,6 +151,8 @@ std::string FileNodeKey(const std::string& path) {
 }
 
 bool InStartedFolder(const std::string& path) {
+  // Notes that cannot be read may guard any folder: none is taken for unguarded.
+  if (Cached(gNotesIni, NotesFile()); gNotesIni.unreadable) return true;
   // A file a start runs, by any of its names.
   if (const std::string node = FileNodeKey(path); !node.empty() && !Cached(gNotesIni, NotesFile()).ReadString("Started", node, "").empty())
     return true;

@@ -264,6 +264,9 @@ std::string WhyText(const std::string& line) {
                      "un fichier qui n'est pas un fichier ordinaire");
   else if (code == "control")
     why = ByLanguage("ein Steuerzeichen in einem Namen", "a control character in a name", "un caractère de contrôle dans un nom"_a);
+  else if (code == "letters")
+    why = ByLanguage("ein Name mit Zeichen, die dieses Programm nicht schreiben kann", "a name with characters this program cannot write",
+                     "un nom avec des caractères que ce programme ne peut pas écrire"_a);
   else if (code == "input")
     why = ByLanguage("Code, den ein Interpreter von seiner Eingabe liest", "code an interpreter reads from its input",
                      "du code qu'un interpréteur lit sur son entrée"_a);
@@ -830,6 +833,11 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
     for (const auto* list : {&code, &folders})
       for (const std::string& name : *list)
         if (why.empty() && control(name)) why = "control " + name;
+    // The lines keep a name as the program's own texts do (Windows-1252): a name holding other
+    // letters would be noted with "?" in their place, guarding a folder that does not exist.
+    for (const auto* list : {&code, &folders})
+      for (const std::string& name : *list)
+        if (why.empty() && AnsiToUtf8(Utf8ToAnsi(name)) != name) why = "letters " + Utf8ToAnsi(name);
   }
   std::string out = runs;
   if (!why.empty()) out += kUnfollowable + Flat(why) + "\n";

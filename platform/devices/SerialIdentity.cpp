@@ -29,17 +29,30 @@ std::vector<std::string>& Shared() {
   return keys;
 }
 
-// One short value of the tree: its first line, printable ASCII only and at most 64 characters,
-// since a device chooses its own serial number and the text ends up in a note.
+// One short value of the tree, as printable ASCII of at most 64 characters, since a device
+// chooses its own serial number and the text ends up in a note. Nothing is dropped: a byte
+// outside printable ASCII (and the backslash) is written "\xHH", so that two serial numbers
+// differing only there are not read alike; only the kernel's closing line break goes. A longer
+// value is cut at 64 characters, and such a reading names no single adapter (SerialNamesOne).
 std::string ReadValue(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
   char buf[129];
-  const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+  ssize_t n = ::read(fd, buf, sizeof buf - 1);
   ::close(fd);
+  if (n > 0 && buf[n - 1] == '\n') --n;
   std::string out;
-  for (ssize_t i = 0; i < n && buf[i] != '\n' && out.size() < kValueCut; ++i)
-    if (buf[i] >= 0x20 && buf[i] < 0x7F) out += buf[i];
+  for (ssize_t i = 0; i < n && out.size() < kValueCut; ++i) {
+    const unsigned char c = static_cast<unsigned char>(buf[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  if (out.size() > kValueCut) out.resize(kValueCut);
   return out;
 }
 
