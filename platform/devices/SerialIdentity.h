@@ -37,8 +37,8 @@ TNodeIdentity IdentityOfDevice(dev_t device, const std::string& node);
 bool SameDevice(const TNodeIdentity& first, const TNodeIdentity& now);
 
 // A serial number names one adapter only when no other adapter is known to carry it: the device
-// tree's reading keeps 64 characters of it (a longer one may end alike in two adapters), and the
-// numbers the program kept met others with it in another USB port (cloned chips). Such a number
+// tree's reading keeps 64 characters of it (a longer one may end alike in two adapters), and a
+// number the program kept met its adapter beside a present twin (cloned chips). Such a number
 // needs the port to match as well. SetSharedSerials replaces the known ones (SharedSerialKey each).
 bool SerialNamesOne(const TNodeIdentity& id);
 std::string SharedSerialKey(const TNodeIdentity& id);

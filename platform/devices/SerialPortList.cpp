@@ -367,19 +367,18 @@ TNodeIdentity KeptEntry(TIniFile& ini, const std::string& key) {
   return id;
 }
 
-// The serial numbers this machine's kept adapters share across USB ports: two numbers met two
-// adapters with one serial number, so that number alone names neither of them.
+// The serial numbers this machine's kept adapters were met with beside a twin: two adapters
+// present at once with one serial number (cloned chips), so that number alone names neither of
+// them. One adapter met by two COM numbers in two ports at other times is one adapter still.
 void NoteSharedSerials(TIniFile& ini) {
-  std::map<std::string, std::set<std::string>> ports;
+  std::set<std::string> shared;
   for (const std::string& key : ini.ReadSection(kIdentitySection)) {
     if (key.size() > 6 || key.find('.') != std::string::npos) continue;
     const TNodeIdentity id = KeptEntry(ini, key);
-    if (id.Known && !id.Serial.empty()) ports[SharedSerialKey(id)].insert(id.UsbPort);
+    if (id.Known && !id.Serial.empty() && ini.ReadString(kIdentitySection, key + ".Twin", "") == "1")
+      shared.insert(SharedSerialKey(id));
   }
-  std::vector<std::string> shared;
-  for (const auto& [k, p] : ports)
-    if (p.size() > 1) shared.push_back(k);
-  SetSharedSerials(std::move(shared));
+  SetSharedSerials(std::vector<std::string>(shared.begin(), shared.end()));
 }
 }  // namespace
 
@@ -403,10 +402,11 @@ void RememberAdapter(int number, const std::string& path, const TNodeIdentity& i
     TIniFile ini(files::SettingsDir() + "Devices.ini");
     if (path.empty() || !id.Known || !HexId(id.Vendor) || !HexId(id.Product)) {
       if (ini.ValueExists(kIdentitySection, key))
-        for (const char* k : {"", ".Major", ".Device", ".Interface", ".Serial", ".UsbPort", ".Machine"})
+        for (const char* k : {"", ".Major", ".Device", ".Interface", ".Serial", ".UsbPort", ".Machine", ".Twin"})
           ini.DeleteKey(kIdentitySection, key + k);
       return;
     }
+    const TNodeIdentity was = KeptEntry(ini, key);
     ini.WriteString(kIdentitySection, key, path);
     ini.WriteString(kIdentitySection, key + ".Major", std::to_string(id.Major));
     ini.WriteString(kIdentitySection, key + ".Device", id.Vendor + ":" + id.Product);
@@ -414,6 +414,14 @@ void RememberAdapter(int number, const std::string& path, const TNodeIdentity& i
     ini.WriteString(kIdentitySection, key + ".Serial", id.Serial);
     ini.WriteString(kIdentitySection, key + ".UsbPort", id.UsbPort);
     ini.WriteString(kIdentitySection, key + ".Machine", ThisMachine());
+    // Met beside a twin: another present adapter carries its serial number. Kept while the
+    // number keeps this adapter, since the twin may be unplugged at the next run.
+    int alike = 0;
+    if (!id.Serial.empty())
+      for (const auto& a : PresentAdapters())
+        if (a.Vendor == id.Vendor && a.Product == id.Product && a.Interface == id.Interface && a.Serial == id.Serial) ++alike;
+    if (alike >= 2) ini.WriteString(kIdentitySection, key + ".Twin", "1");
+    else if (was.Serial != id.Serial || was.Vendor != id.Vendor || was.Product != id.Product) ini.DeleteKey(kIdentitySection, key + ".Twin");
   } catch (const std::exception&) {
     // A settings folder that cannot be written: the number simply has no adapter kept.
   }

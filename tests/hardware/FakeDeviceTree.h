@@ -39,7 +39,7 @@ class FakeDeviceTree {
     files::MakeDirs(tty);
     std::ofstream(usb + "/idVendor") << a.Vendor << "\n";
     std::ofstream(usb + "/idProduct") << a.Product << "\n";
-    if (!a.Serial.empty()) std::ofstream(usb + "/serial") << a.Serial << "\n";
+    if (!a.Serial.empty()) std::ofstream(usb + "/serial", std::ios::binary) << a.Serial << "\n";
     const std::string entry = Entry(st.st_rdev);
     ::unlink(entry.c_str());
     ASSERT_EQ(::symlink(tty.c_str(), entry.c_str()), 0);

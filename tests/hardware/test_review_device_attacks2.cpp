@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 
+#include "FakeDeviceTree.h"
 #include "SerialFixture.h"
 #include "hardware/serial/Io_com.h"
 #include "platform/DeviceNotes.h"
@@ -22,57 +23,11 @@
 
 namespace {
 
-struct Adapter {
-  std::string Kernel, Vendor = "0403", Product = "6001", Serial, Port, Interface = "1.0";
-};
-
-// dev/char/<major>:<minor> of each node leads to its tty folder below its USB device; the
-// serial number is written as the kernel writes it: its bytes, then a line break.
-class FakeTree {
- public:
-  FakeTree() : root_(files::TempDir() + "reviewtree2_" + std::to_string(::getpid())) {
-    std::filesystem::remove_all(root_);
-    files::MakeDirs(root_ + "/dev/char");
-    serial::SetDeviceTreeRoot(root_);
-  }
-  ~FakeTree() {
-    serial::SetDeviceTreeRoot("");
-    std::filesystem::remove_all(root_);
-  }
-  void Plug(const std::string& node, const Adapter& a) {
-    struct stat st {};
-    ASSERT_EQ(::stat(node.c_str(), &st), 0);
-    const std::string usb = Usb(a);
-    const std::string tty = usb + "/" + a.Port + ":" + a.Interface + "/" + a.Kernel + "/tty/" + a.Kernel;
-    std::filesystem::remove_all(usb);
-    files::MakeDirs(tty);
-    std::ofstream(usb + "/idVendor") << a.Vendor << "\n";
-    std::ofstream(usb + "/idProduct") << a.Product << "\n";
-    if (!a.Serial.empty()) std::ofstream(usb + "/serial", std::ios::binary) << a.Serial << "\n";
-    const std::string entry = Entry(st.st_rdev);
-    ::unlink(entry.c_str());
-    ASSERT_EQ(::symlink(tty.c_str(), entry.c_str()), 0);
-  }
-  void Unplug(const std::string& node, const Adapter& a) {
-    struct stat st {};
-    if (::stat(node.c_str(), &st) == 0) ::unlink(Entry(st.st_rdev).c_str());
-    std::filesystem::remove_all(Usb(a));
-  }
-
- private:
-  std::string Usb(const Adapter& a) const { return root_ + "/devices/pci0000:00/0000:00:14.0/usb1/" + a.Port; }
-  std::string Entry(dev_t d) const { return root_ + "/dev/char/" + std::to_string(major(d)) + ":" + std::to_string(minor(d)); }
-  std::string root_;
-};
-
-void PointName(const std::string& name, const std::string& node) {
-  ::unlink(name.c_str());
-  ASSERT_EQ(::symlink(node.c_str(), name.c_str()), 0);
-}
+using Adapter = FakeAdapter;
 
 class ReviewDeviceAttacks2 : public SerialTest {
  protected:
-  FakeTree tree;
+  FakeDeviceTree tree{"reviewtree2_"};
   std::vector<std::string> names;
 
   void TearDown() override {
