@@ -330,7 +330,7 @@ void Describe(TOutsideAction& a) {
       why = ByLanguage("ein anderes Konto kann \xE4ndern: ", "another account can change ", "un autre compte peut modifier ") +
             ShownPlace(line.substr(std::char_traits<char>::length(kOthersTag)));
   }
-  a.What += " (" + Translate("kann nicht geprüft werden und fragt bei jedem Start"_a) + (why.empty() ? "" : ": " + why) + ")";
+  a.What += " (" + Translate("kann nicht geprüft werden und fragt bei jedem Start"_a) + (why.empty() ? "" : ByLanguage(": ", ": ", " : ") + why) + ")";
 }
 
 // Every act of the board, its macros' boards included. A writer's act depends on where this
