@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -472,11 +473,15 @@ bool AllowUserAct(const std::string& scope, const std::vector<TOutsideAction>& a
   return true;
 }
 
-bool Allow(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
+namespace {
+
+// The question, and the noting of what a Yes starts; unnoted says that it could not be noted.
+bool AllowActs(const std::string& projectFile, const std::vector<TOutsideAction>& actions,
+               const std::function<void(const std::string&)>& unnoted) {
   const std::string caption = ByLanguage("Projekt vertrauen?", "Trust this project?", "Faire confiance au projet ?");
   auto noted = [&] {
     if (NoteStarted(projectFile, actions)) return true;
-    ui::Ui().MessageBox(caption, NotesUnwrittenText(), ui::Buttons::OK, ui::Icon::Warning);
+    unnoted(NotesUnwrittenText());
     return false;
   };
   if (IsAllowed(projectFile, actions)) return noted();
@@ -490,6 +495,15 @@ bool Allow(const std::string& projectFile, const std::vector<TOutsideAction>& ac
     if (a.Owner && !Uncheckable(a.Settings) && a.Settings.find("\nruns ") != std::string::npos)
       StoreKept(ActionKey(a), KeptOf(ActionHash(a), a.Settings));
   return true;
+}
+
+}  // namespace
+
+bool Allow(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
+  return AllowActs(projectFile, actions, [](const std::string& text) {
+    ui::Ui().MessageBox(ByLanguage("Projekt vertrauen?", "Trust this project?", "Faire confiance au projet ?"), text,
+                        ui::Buttons::OK, ui::Icon::Warning);
+  });
 }
 
 namespace {
@@ -690,7 +704,11 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
     }
     return every;
   }
-  const bool allowed = Allow(projectFile, actions);
+  // A run's start says it among the run's notes: a box would hold the run until someone clicks.
+  const bool allowed = AllowActs(projectFile, actions, [](const std::string& text) {
+    SayOnTerminal(text);
+    gKeptIdle.push_back({std::string(), text});
+  });
   for (const auto& a : actions) {
     if (!a.Owner) continue;
     if (allowed) gAllowedActs.insert({a.Owner, ActionKey(a)});

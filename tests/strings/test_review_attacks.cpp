@@ -24,6 +24,7 @@
 #include "core/BT_Makro.h"
 #include "core/Translator.h"
 #include "hardware/BT_Hardware.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/ScriptedUi.h"
 
@@ -182,13 +183,15 @@ TEST(ReviewAttacks, NotesThatCannotBeWrittenLeaveNoAllowedTreeOpenToASibling) {
   {
     ProjectRig rig;
     ASSERT_TRUE(rig.project.OpenProject(a + "A.prj"));
-    rig.ui.Answers = {ui::idYes, ui::idOK};
+    rig.ui.Answers = {ui::idYes};
     example::ExampleRun run(rig);
     if (auto* exe = Find<TBTEXE>(rig.project.MainPlatine())) Fall(*exe, 0);
     run.Steps(2);
-    ASSERT_EQ(rig.ui.Boxes.size(), 2u);
-    EXPECT_NE(rig.ui.Boxes[1].Text.find("cannot be written"), std::string::npos) << rig.ui.Boxes[1].Text;
-    EXPECT_NE(rig.ui.Boxes[1].Text.find("TrustNotes.ini"), std::string::npos) << rig.ui.Boxes[1].Text;
+    // Said among the run's notes: no box holds the run.
+    EXPECT_EQ(rig.ui.Boxes.size(), 1u) << "the question only";
+    const std::string notes = devnotes::RunText();
+    EXPECT_NE(notes.find("cannot be written"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("TrustNotes.ini"), std::string::npos) << notes;
   }
   EXPECT_TRUE(s.started.empty()) << "started " << s.started.size() << " times with nothing noted";
   std::filesystem::remove_all(lock);
