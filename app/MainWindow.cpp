@@ -30,10 +30,10 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <cerrno>
 #include <cctype>
@@ -1181,35 +1181,97 @@ void TForm1::StartUp(const TCommandLine& cmd) {
   if (cmd.RunOnStart && opened && !cmd.Project.empty()) StartWhenPanelShown(0);
 }
 
-// Two copies of the designer read and write one settings folder: what the one closed last
-// leaves is what the next start finds. Said once, over the window the user sees, without holding
-// anything.
-void TForm1::NoteOtherCopy() {
-  // The lock is the process's, held until it ends: another window of this same process (a
-  // second main window, as tests make) is no other copy.
-  static std::set<std::string> held;
-  const std::string path = files::SettingsDir() + "Kelvanto.lock";
-  if (held.count(path)) return;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return;
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    held.insert(path);
-    return;
+namespace {
+
+// Every running copy holds one byte of the settings folder's lock file for as long as it runs:
+// the kernel lets go of it when the process ends, however it ends, so the bytes held are the
+// copies running now, whichever of them started first. Locks of the open file, not of the
+// process, so that the probe of a byte held by this process's own file counts as no other copy.
+constexpr int kCopySlots = 256;
+
+struct CopyCount {
+  int others = 0;
+  bool atBound = false;  // every byte was held: there may be more copies than counted
+};
+
+bool HoldByte(int fd, int slot) {
+  struct flock l {};
+  l.l_type = F_WRLCK;
+  l.l_whence = SEEK_SET;
+  l.l_start = slot;
+  l.l_len = 1;
+  return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
+}
+
+bool HeldByAnother(int fd, int slot) {
+  struct flock l {};
+  l.l_type = F_WRLCK;
+  l.l_whence = SEEK_SET;
+  l.l_start = slot;
+  l.l_len = 1;
+  return ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+}
+
+// Takes a byte for this copy (the descriptor stays open until the process ends) and counts the
+// bytes other copies hold. Nothing when the folder's file cannot be opened or locked.
+std::optional<CopyCount> JoinCopies(const std::string& lockPath) {
+  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return std::nullopt;
+  int mine = -1;
+  for (int slot = 0; slot < kCopySlots && mine < 0; ++slot)
+    if (HoldByte(fd, slot)) mine = slot;
+    else if (errno != EAGAIN && errno != EACCES) break;  // no such locks here: nothing to tell
+  CopyCount c;
+  if (mine < 0) {
+    if (errno != EAGAIN && errno != EACCES) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    c.atBound = true;
   }
-  const int e = errno;
-  ::close(fd);
-  if (e != EWOULDBLOCK) return;
+  for (int slot = 0; slot < kCopySlots; ++slot)
+    if (slot != mine && HeldByAnother(fd, slot)) ++c.others;
+  if (mine < 0) ::close(fd);
+  return c;
+}
+
+}  // namespace
+
+// Copies of the designer read and write one settings folder: what the one closed last leaves is
+// what the next start finds. Said once, over the window the user sees, without holding anything.
+void TForm1::NoteOtherCopy() {
+  // The byte is the process's, held until it ends: another window of this same process (a
+  // second main window, as tests make) is no other copy.
+  static std::set<std::string> joined;
+  const std::string path = files::SettingsDir() + "Kelvanto.lock";
+  if (!joined.insert(path).second) return;
+  const std::optional<CopyCount> copies = JoinCopies(path);
+  if (!copies || copies->others == 0) return;
+  std::string text;
+  if (copies->others == 1 && !copies->atBound) {
+    text = ByLanguage("Kelvanto l\xE4uft schon in einem anderen Fenster. Beide teilen sich die "
+                      "Einstellungen: was zuletzt geschlossen wird, bestimmt sie.",
+                      "Kelvanto is already running in another window. Both share the settings: "
+                      "the one closed last decides them.",
+                      "Kelvanto est d\xE9j\xE0 ouvert dans une autre fen\xEAtre. Les deux "
+                      "partagent les r\xE9glages : celle ferm\xE9" "e en dernier les fixe.");
+  } else {
+    const std::string n = std::to_string(copies->others);
+    text = copies->atBound
+               ? ByLanguage("Kelvanto l\xE4uft schon in mindestens " + n + " anderen Fenstern. ",
+                            "Kelvanto is already running in at least " + n + " other windows. ",
+                            "Kelvanto est d\xE9j\xE0 ouvert dans au moins " + n + " autres fen\xEAtres. ")
+               : ByLanguage("Kelvanto l\xE4uft schon in " + n + " anderen Fenstern. ",
+                            "Kelvanto is already running in " + n + " other windows. ",
+                            "Kelvanto est d\xE9j\xE0 ouvert dans " + n + " autres fen\xEAtres. ");
+    text += ByLanguage("Alle teilen sich die Einstellungen: was zuletzt geschlossen wird, bestimmt sie.",
+                       "All of them share the settings: the one closed last decides them.",
+                       "Toutes partagent les r\xE9glages : celle ferm\xE9" "e en dernier les fixe.");
+  }
   // Over the panel when it is shown: it stays in front of the main window and would hide a
   // note of that one.
   QWidget* over = panelView_->isVisible() ? static_cast<QWidget*>(panelView_.get()) : this;
-  auto* box = new QMessageBox(QMessageBox::Information, "Kelvanto",
-                              ToQ(ByLanguage("Kelvanto l\xE4uft schon in einem anderen Fenster. Beide teilen sich die "
-                                             "Einstellungen: was zuletzt geschlossen wird, bestimmt sie.",
-                                             "Kelvanto is already running in another window. Both share the settings: "
-                                             "the one closed last decides them.",
-                                             "Kelvanto est d\xE9j\xE0 ouvert dans une autre fen\xEAtre. Les deux "
-                                             "partagent les r\xE9glages : celle ferm\xE9" "e en dernier les fixe.")),
-                              QMessageBox::Ok, over);
+  auto* box = new QMessageBox(QMessageBox::Information, "Kelvanto", ToQ(text), QMessageBox::Ok, over);
   box->setObjectName("OtherCopyNote");
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setModal(false);

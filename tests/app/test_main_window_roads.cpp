@@ -2,6 +2,7 @@
 // the main panel; the save question comes only after a change, not after opening, running or
 // previewing; a text display shows its own text after a stop; Esc gives up the wire being drawn;
 // a second copy of the designer says that it shares the settings of the first.
+#include <spawn.h>
 #include <unistd.h>
 #include <signal.h>
 #include <fcntl.h>
@@ -294,64 +295,121 @@ TEST(MainWindowRoads, EscGivesUpTheWireBeingDrawn) {
   EXPECT_EQ(b.Mode, TPlatine::kModeSelect);
 }
 
-// A second copy started beside the first reads and writes the same settings; it says so in a
-// note that holds nothing up, in the user's language. The first copy says nothing, nor does a
-// copy started after the other one ended.
-TEST(MainWindowRoads, ASecondCopySaysThatItSharesTheSettings) {
+namespace {
+
+// Another copy of the designer: this test program started again for the one test below, with
+// `home` as its per-user folder and `language` as its language. What its start said of other
+// copies ("-" for nothing) comes back once it has started; it runs until it is killed.
+struct Copy {
+  pid_t pid = -1;
+  std::string said;
+  Copy(const std::string& home, int language) {
+    const std::string report = home + "said" + std::to_string(++started) + ".txt";
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return;
+    self[n] = '\0';
+    // Its environment is this one's with the copy's words.
+    std::vector<std::string> env = {"KEL_COPY_HOME=" + home, "KEL_COPY_LANGUAGE=" + std::to_string(language),
+                                    "KEL_COPY_REPORT=" + report};
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=MainWindowRoadsCopy.AnotherCopyOfTheDesigner";
+    char* argv[] = {self, filter.data(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    if (::posix_spawn(&pid, self, &quiet, nullptr, argv, envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&quiet);
+    QElapsedTimer t;
+    t.start();
+    while (pid > 0 && !files::FileExists(report) && t.elapsed() < 120000) {
+      if (::waitpid(pid, nullptr, WNOHANG) != 0) pid = -1;  // it ended before it said anything
+      ::usleep(20000);
+    }
+    if (auto bytes = files::ReadAll(report)) said.assign(bytes->begin(), bytes->end());
+  }
+  ~Copy() { Quit(); }
+  void Quit() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
+  static inline int started = 0;
+};
+
+}  // namespace
+
+// Not a road of its own: the copy Copy starts; without its word, nothing.
+TEST(MainWindowRoadsCopy, AnotherCopyOfTheDesigner) {
+  const char* home = std::getenv("KEL_COPY_HOME");
+  if (!home || !*home) GTEST_SKIP() << "another copy of the designer, started by the roads";
+  ::setenv("KELVANTO_HOME", home, 1);
+  InitTranslator();
+  LanguageIndex = static_cast<std::uint8_t>(std::atoi(std::getenv("KEL_COPY_LANGUAGE")));
+  ui::ScopedScriptedUi ui;
+  TForm1 w(false);
+  w.StartUp(TCommandLine{});
+  QMessageBox* note = Child<QMessageBox>(w, "OtherCopyNote");
+  const std::string said = note ? note->text().toStdString() : "-";
+  const std::string report = std::getenv("KEL_COPY_REPORT");
+  ASSERT_TRUE(files::WriteAllAtomic(report + ".part", said) && files::RenameFile(report + ".part", report));
+  for (;;) QTest::qWait(1000);
+}
+
+// Copies started beside each other read and write the same settings; each says so in a note that
+// holds nothing up, in the user's language, naming as many others as are running. Which copies
+// run is what counts: one started after the first ended still finds the second. A second window
+// of one process is no other copy.
+TEST(MainWindowRoads, ACopySaysHowManyOthersShareTheSettings) {
   UsePrivateHome();
   InitTranslator();
   ui::ScopedScriptedUi ui;
   const struct {
     int language;
-    const char* words;
-  } cases[] = {{0, "teilen sich die Einstellungen"}, {1, "share the settings"}, {2, "partagent les r"}};
+    const char* both;
+    const char* all;
+  } cases[] = {{0, "Beide teilen sich die Einstellungen", "in 2 anderen Fenstern. Alle teilen sich"},
+               {1, "Both share the settings", "in 2 other windows. All of them share the settings"},
+               {2, "Les deux partagent les r", "dans 2 autres fen\xC3\xAAtres. Toutes partagent les r"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
     LanguageIndex = static_cast<std::uint8_t>(c.language);
-    // A settings folder of its own: the lock a window of this process takes is held until the
+    // A settings folder of its own: the byte a window of this process takes is held until the
     // process ends.
     const std::string home = files::TempDir() + "copies" + std::to_string(c.language) + "/";
     files::MakeDirs(home);
     ::setenv("KELVANTO_HOME", home.c_str(), 1);
     files::MakeDirs(files::SettingsDir());
-    // The other copy: another process holding the settings folder's lock.
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const std::string lock = files::SettingsDir() + "Kelvanto.lock";
-    const pid_t other = ::fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-      const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-      const char ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
-      (void)!::write(ready[1], &ok, 1);
-      ::pause();
-      ::_exit(0);
-    }
-    char ok = 0;
-    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    ASSERT_EQ(ok, 1);
+    Copy first(home, c.language);
+    EXPECT_EQ(first.said, "-") << "the first copy has nobody to tell of";
+    Copy second(home, c.language);
+    EXPECT_NE(second.said.find(c.both), std::string::npos) << second.said;
+    Copy third(home, c.language);
+    EXPECT_NE(third.said.find(c.all), std::string::npos) << third.said;
+    // The first and the third end; one started now finds the second, which still runs.
+    first.Quit();
+    third.Quit();
     {
-      TForm1 second(false);
-      second.StartUp(TCommandLine{});
-      QMessageBox* note = Child<QMessageBox>(second, "OtherCopyNote");
-      ASSERT_NE(note, nullptr);
+      TForm1 next(false);
+      next.StartUp(TCommandLine{});
+      QMessageBox* note = Child<QMessageBox>(next, "OtherCopyNote");
+      ASSERT_NE(note, nullptr) << "the second copy still runs";
       EXPECT_TRUE(note->isVisible());
       EXPECT_FALSE(note->isModal());
       // A window of the panel's: the panel stays in front of the main window and hid a note of
       // that one.
-      ASSERT_TRUE(second.PanelView().isVisible());
-      EXPECT_EQ(note->parentWidget(), &second.PanelView()) << "seen over the panel";
-      EXPECT_NE(note->text().indexOf(QString::fromUtf8(c.words)), -1) << note->text().toStdString();
+      ASSERT_TRUE(next.PanelView().isVisible());
+      EXPECT_EQ(note->parentWidget(), &next.PanelView()) << "seen over the panel";
+      EXPECT_NE(note->text().indexOf(QString::fromUtf8(c.both)), -1) << note->text().toStdString();
       EXPECT_TRUE(ui.Boxes.empty());
     }
-    ::kill(other, SIGKILL);
-    ::waitpid(other, nullptr, 0);
-    // The other copy ended: this one is the only one, and a second window of it is no copy.
-    TForm1 alone(false);
-    alone.StartUp(TCommandLine{});
-    EXPECT_EQ(Child<QMessageBox>(alone, "OtherCopyNote"), nullptr);
+    second.Quit();
+    // A second window of this process is no copy, whoever else runs or ended.
     TForm1 again(false);
     again.StartUp(TCommandLine{});
     EXPECT_EQ(Child<QMessageBox>(again, "OtherCopyNote"), nullptr);
