@@ -11,10 +11,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -41,6 +44,7 @@
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
 #include "platform/qt/QtStrings.h"
+#include "platform/qt/QtUiServices.h"
 #include "common/PrivateHome.h"
 
 namespace {
@@ -201,6 +205,57 @@ TEST(MainWindowCommands, LanguagesOfTheWindowAndOfQtsOwnButtons) {
     w.Action("SpracheWahl1")->trigger();
     EXPECT_EQ(LanguageIndex, 1);
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    ui::ScopedScriptedUi ui;
+    w.close();
+  }
+  files::RemoveFile(files::UserDir() + "SPRACHE.INI");
+  InstallQtTranslations(-1);
+  LanguageIndex = 0;
+}
+
+// The program's file dialog, in the language chosen from the menu, names a folder's kind in
+// that language: Qt asks for it under a name its French catalogue does not hold.
+TEST(MainWindowCommands, TheFileDialogNamesAFoldersKindInTheLanguage) {
+  InitTranslator();
+  FreshSettings();
+  LanguageIndex = 1;
+  const std::string dir = files::TempDir() + "kinds/";
+  files::MakeDirs(dir + "sub");
+  const QString sub = ToQ(dir + "sub");
+  {
+    TForm1 w(false);
+    QtUiServices real(&w);  // the dialog the program shows, not a test's stand-in
+    const struct {
+      const char* action;
+      const char* kind;
+    } cases[] = {{"SpracheWahl2", "Dossier"}, {"SpracheWahl0", "Verzeichnis"}, {"SpracheWahl1", "Folder"}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.action);
+      w.Action(c.action)->trigger();
+      QString kind;
+      bool seen = false;
+      QTimer reader;
+      reader.setInterval(20);
+      QObject::connect(&reader, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        auto* model = dlg->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        kind = model->index(sub, 2).data().toString();
+        if (kind.isEmpty()) return;  // not listed yet
+        seen = true;
+        reader.stop();
+        dlg->reject();
+      });
+      reader.start();
+      ui::FileDialogSetup s;
+      s.InitialDir = dir;
+      s.Filter = "*.*|*.*";
+      EXPECT_FALSE(real.OpenFileDialog(s));
+      reader.stop();
+      EXPECT_TRUE(seen);
+      EXPECT_EQ(kind, QString::fromUtf8(c.kind));
+    }
     ui::ScopedScriptedUi ui;
     w.close();
   }
