@@ -94,7 +94,7 @@ TFormatDlg::TFormatDlg(QWidget* parent) : QDialog(parent) {
   fStellen = new QSpinBox(FormatGroup);
   fStellen->setRange(2, 12);
   fStellen->setValue(4);
-  cbPlus = new QCheckBox(Pick3(lang, "&Pluszeichen anzeigen", "Add ´+´ to positive values", "Ajouter '+' aux valeurs positives"), this);
+  cbPlus = new QCheckBox(Pick3(lang, "&Pluszeichen anzeigen", "Add '+' to positive values", "Ajouter '+' aux valeurs positives"), this);
 
   auto* g = new QGridLayout(FormatGroup);
   g->addWidget(FixedBtn, 0, 0);

@@ -47,7 +47,7 @@ TBTAnalogMux::TBTAnalogMux() {
   SetChannelCode(2);
 }
 std::string TBTAnalogMux::BiboName() const {
-  return digital::ByLanguage("Multiplexer\ranalog", "Analogue\rMultiplexer", "Multipléxeur\ranalogique");
+  return digital::ByLanguage("Multiplexer\ranalog", "Analogue\rMultiplexer", "Multiplexeur\ranalogique");
 }
 int TBTAnalogMux::ChannelCode() const {
   for (int k = 0; k < 4; ++k)

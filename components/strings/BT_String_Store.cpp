@@ -114,7 +114,7 @@ TBTStrMux::TBTStrMux() : TBTStrOp("$MUX", "MUX", -1, 1) {
   SetSize(2);
 }
 
-std::string TBTStrMux::BiboName() const { return strings::ByLanguage("$Multiplexer", "$Multiplexer", "$Multipléxeur"); }
+std::string TBTStrMux::BiboName() const { return strings::ByLanguage("$Multiplexer", "$Multiplexer", "$Multiplexeur"); }
 
 int TBTStrMux::SizeIndex() const {
   for (int i = 0; i < 4; ++i)

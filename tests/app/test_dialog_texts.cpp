@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -90,6 +91,10 @@ TEST_P(DialogTexts, NoMissingTexts) {
   TFormatDlg format;
   ExpectNoMissingTexts(format, lang);
   EXPECT_EQ(format.FixedBtn->text(), QString::fromUtf8(lang == 1 ? "&Fixed:" : lang == 2 ? "&Fixe:" : "Komma &fest:"));
+  // The plus sign between the apostrophes each language writes, not between acute accents.
+  EXPECT_EQ(format.cbPlus->text(), QString::fromUtf8(lang == 1   ? "Add '+' to positive values"
+                                                     : lang == 2 ? "Ajouter '+' aux valeurs positives"
+                                                                 : "&Pluszeichen anzeigen"));
   TPanelDlg panel;
   ExpectNoMissingTexts(panel, lang);
   EXPECT_EQ(panel.windowTitle(), QString::fromUtf8(lang == 1 ? "Frame & Background" : lang == 2 ? "Cadre & Fond" : "Rahmen & Hintergrund"));

@@ -265,6 +265,34 @@ TEST(HelpTexts, PagesOfTenFamiliesAreGeneratedFromTheTextFiles) {
   }
 }
 
+// The contents page lists the components by the names the library strip gives them, spelt as
+// each language spells them.
+TEST(HelpTexts, TheContentsPageNamesEachComponentAsItsLanguageSpellsIt) {
+  const auto classes = ClassesWithPages();
+  const std::string help = std::string(KEL_BUILD_DIR) + "/help";
+  const struct {
+    const char* cls;
+    const char* shown[3];
+  } cases[] = {
+      {"TBTStrMux", {"$Multiplexer", "$Multiplexer", "$Multiplexeur"}},
+      {"TBTAnalogMux", {"Multiplexer analog", "Analogue Multiplexer", "Multiplexeur analogique"}},
+      {"TBTMUX4", {"4-Kanal Multiplexer", "4-Channel Multiplexer", "Multiplexeur 4 canaux"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cls);
+    const auto it = classes.find(c.cls);
+    ASSERT_NE(it, classes.end());
+    for (int l = 0; l < 3; ++l) {
+      std::ifstream f(help + "/" + kLanguages[l] + "/0.html", std::ios::binary);
+      std::stringstream s;
+      s << f.rdbuf();
+      const std::string entry =
+          "<li><a href=\"" + std::to_string(it->second) + ".html#" + c.cls + "\">" + c.shown[l] + "</a></li>";
+      EXPECT_NE(s.str().find(entry), std::string::npos) << kLanguages[l] << ": " << entry;
+    }
+  }
+}
+
 // ---- the include directive ----------------------------------------------------------------
 
 TEST(HelpTexts, IncludesPutInTheFragmentAndAMissingOneNamesTheFile) {
