@@ -38,18 +38,25 @@ std::string TBTFileBase::GetHinweistext() const {
   return h;
 }
 
+std::string TBTFileBase::ShownFileName() const { return files::NativeSeparators(FileName); }
+
 int TBTFileBase::Eigenschaften() {
   TOptionsDialog& dlg = OptionsDialog();
   dlg.SetCaption(GetLabel());
   dlg.SetHelpContext(HelpContext);
   const std::string name = Translate("Datei") + " [*.*]", filter = Translate("Datei") + " (*.*)|*.*";
+  // The name stored stays as it is unless the user gives another: a project keeps the name it
+  // came with, on whichever system it runs.
+  const std::string shown = ShownFileName();
+  std::string chosen = shown;
   if (SaveDialog())
-    dlg.Rows().AddSaveFileProp(name, FileName, "", filter, 250, 0);
+    dlg.Rows().AddSaveFileProp(name, chosen, "", filter, 250, 0);
   else
-    dlg.Rows().AddFileProp(name, FileName, "", filter, 250, 0);
+    dlg.Rows().AddFileProp(name, chosen, "", filter, 250, 0);
   digital::TOptionenSection options;
   options.Add(dlg.Rows(), *this);
   int result = dlg.ShowModal();
+  if (chosen != shown) FileName = chosen;
   options.Apply(*this);
   return result;
 }
@@ -152,6 +159,12 @@ std::string TBTFileWrite::Target() {
   // Only the project's and the data folder, or the file the user allowed, may be written.
   if (!trust::MayWrite(*this, target)) return {};
   return target;
+}
+
+// The file a run writes: a name without a folder of its own (the default "DATA\\BYTES.TXT" is
+// one) is the data folder's file of that name.
+std::string TBTFileWrite::ShownFileName() const {
+  return FileName.empty() ? std::string() : files::NativeSeparators(DataPath(TargetOf(FileName)));
 }
 
 std::string TBTFileWrite::TargetOf(const std::string& name) {

@@ -26,6 +26,9 @@ class TBTFileBase : public TGrundBT {
   TBTFileBase() = default;
   virtual const char* SymbolText() const { return "RD"; }
   virtual bool SaveDialog() const { return false; }
+  // The file name as the dialog shows it: the way this system writes a path, with "/" where a
+  // project made on Windows has "\\".
+  virtual std::string ShownFileName() const;
   virtual int InputPins() const { return 0; }
   virtual int OutputPins() const { return 0; }
   // Lists the file read when it lies outside the project's and the data folder.
@@ -76,6 +79,7 @@ class TBTFileWrite : public TBTFileBase {
  protected:
   const char* SymbolText() const override { return "WR"; }
   bool SaveDialog() const override { return true; }
+  std::string ShownFileName() const override;
   int InputPins() const override { return 10; }
 
  private:

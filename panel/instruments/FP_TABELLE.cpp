@@ -276,14 +276,16 @@ void TTabelle::CopyToClipboard() { QApplication::clipboard()->setText(ToQ(JoinCr
 bool TTabelle::WriteTextFile(const std::string& path) const { return files::WriteAllAtomic(path, JoinCrLf(TableLines(';'))); }
 
 bool TTabelle::ExportText() {
-  static const std::string filters[3] = {"Textdateien (*.txt)|*.TXT", "Text files (*.txt)|*.TXT", "Fichier texte (*.txt)|*.TXT"};
+  // Names on Linux keep their case: a name typed without an extension gets the one text files
+  // have here, ".txt".
+  static const std::string filters[3] = {"Textdateien (*.txt)|*.txt", "Text files (*.txt)|*.txt", "Fichier texte (*.txt)|*.txt"};
   ui::FileDialogSetup s;
   s.Filter = ByLanguage(filters);
-  s.DefaultExt = "TXT";
+  s.DefaultExt = "txt";
   s.OverwritePrompt = true;
   auto f = AskSaveFile(s);
   if (!f) return false;
-  const std::string path = ui::WithDefaultExt(*f, "TXT");
+  const std::string path = ui::WithDefaultExt(*f, "txt");
   if (WriteTextFile(path)) return true;
   ui::Ui().MessageBox(Hint, CannotWriteFileMessage(path), ui::Buttons::OK, ui::Icon::Error);
   return false;

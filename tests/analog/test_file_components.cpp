@@ -215,4 +215,46 @@ TEST(FileComponents, DialogRecordAndHint) {
   }
 }
 
+// The dialog shows a name the way this system writes paths, never with the "\\" of a project
+// made on Windows; the writer's relative default is shown as the data folder's file its run
+// writes. A name the user leaves as it was stays stored as it came.
+TEST(FileComponents, TheDialogShowsTheFileTheWayThisSystemWritesPaths) {
+  InitTranslator();
+  Folder f;
+  // No project folder: a name of no folder is the data folder's.
+  const std::string keptProject = ProjectFolder;
+  ProjectFolder.clear();
+  const std::string row = Translate("Datei") + " [*.*]";
+  const struct {
+    const char* cls;
+    std::string stored;  // "" keeps the class's default
+    std::string shown;
+  } cases[] = {
+      {"TBTFileWrite", "", DataFolder() + "BYTES.TXT"},
+      {"TBTFileWrite", f.dir + "out.bin", f.dir + "out.bin"},
+      {"TBTFileRead", "", ProgramFolder + "Data/Bytes.txt"},
+      {"TBTFileReadLine", "", ProgramFolder + "Data/Lines.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.cls) + " " + c.stored);
+    auto comp = Make<TBTFileBase>(c.cls);
+    ASSERT_TRUE(comp);
+    if (!c.stored.empty()) comp->FileName = c.stored;
+    const std::string before = comp->FileName;
+    for (int answer : {mrOK, mrCancel}) {
+      ScopedScriptedOptionsDialog dlg;
+      std::string seen;
+      dlg.OnShow = [&](ScriptedOptionsDialog& d) {
+        seen = d.RowNamed(row).Text1;
+        return answer;
+      };
+      comp->Eigenschaften();
+      EXPECT_EQ(seen, c.shown);
+      EXPECT_EQ(seen.find('\\'), std::string::npos) << seen;
+      EXPECT_EQ(comp->FileName, before) << "left as it was";
+    }
+  }
+  ProjectFolder = keptProject;
+}
+
 }  // namespace

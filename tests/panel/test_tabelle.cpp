@@ -82,9 +82,11 @@ TEST(Tabelle, GermanExportWithHeadersSeparatorsTimeAndDate) {
   ui.Files.push_back(path);
   ASSERT_TRUE(t.tab.ExportText());
   ASSERT_EQ(ui.Dialogs.size(), 1u);
-  EXPECT_EQ(ui.Dialogs[0].Setup.Filter, "Textdateien (*.txt)|*.TXT");
+  EXPECT_EQ(ui.Dialogs[0].Setup.Filter, "Textdateien (*.txt)|*.txt");
   EXPECT_TRUE(ui.Dialogs[0].Setup.OverwritePrompt);
-  auto bytes = files::ReadAll(path + ".TXT");
+  // A name typed without an extension gets the one text files have on Linux.
+  EXPECT_FALSE(files::FileExists(path + ".TXT"));
+  auto bytes = files::ReadAll(path + ".txt");
   ASSERT_TRUE(bytes);
   EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "U;I;Zeit;Datum\r\n12,50;0,33;14:05:10;24.12.2026\r\n");
   // A formatted column writes the locale's decimal separator itself.
