@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -548,6 +549,45 @@ TEST_F(ExamplesShow, TheI2CMasterShowsItsProgramAtTheFastSpeedToo) {
   const examples::Expectation* x = examples::ExpectationOf("I2C_Master.prj");
   ASSERT_NE(x, nullptr);
   for (const std::string& difference : Differences(*x, nullptr, {}, 50)) ADD_FAILURE() << difference;
+}
+
+// French sets a space before its colon, semicolon, question and exclamation mark: in every text
+// of every French example, on its panel and on its board. A sign inside a word ("http://",
+// "14:05") is no such sign.
+TEST_F(ExamplesShow, FrenchTextsSetASpaceBeforeTheirColons) {
+  TForm1& w = *w_;
+  LanguageIndex = 2;
+  auto spaced = [](const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (!std::strchr(":;?!", text[i]) || (i + 1 < text.size() && text[i + 1] != ' ')) continue;
+      const bool space = i > 0 && text[i - 1] == ' ';
+      const bool noBreak = (i >= 2 && text.compare(i - 2, 2, "\xC2\xA0") == 0) ||
+                           (i >= 3 && text.compare(i - 3, 3, "\xE2\x80\xAF") == 0);
+      if (!space && !noBreak) return false;
+    }
+    return true;
+  };
+  int texts = 0;
+  for (const examples::Expectation& x : examples::Expectations()) {
+    const std::string file = FileIn(x, 2);
+    SCOPED_TRACE(file);
+    ui_->Answers = {ui::idNo};
+    w.Project().NewProject();
+    ASSERT_TRUE(w.Project().OpenProject(file));
+    std::vector<std::string> shown{w.Panel().Options.PanelTitle};
+    for (const TFP_Element* e : w.Panel().MainDesign()->Elements())
+      if (auto* l = qobject_cast<const TBeschriftung*>(e)) shown.push_back(l->Text());
+    for (const auto& o : w.Project().MainPlatine().Objects())
+      if (auto* t = dynamic_cast<const TText*>(o.get())) shown.push_back(t->Text());
+    for (const std::string& text : shown) {
+      ++texts;
+      EXPECT_TRUE(spaced(AnsiToUtf8(text))) << AnsiToUtf8(text);
+    }
+  }
+  EXPECT_GT(texts, 300);
+  ui_->Answers = {ui::idNo};
+  w.Project().NewProject();
+  LanguageIndex = 0;
 }
 
 class ExamplesRewired : public ExamplesShow {};

@@ -163,7 +163,7 @@ void FirstSteps(ProjectRig& rig) {
   b.Finish(Tx("Erste Schritte", "First steps", "Premiers pas"),
            Tx("Start mit F9, dann beide Schalter anklicken: die LED leuchtet.",
               "Start with F9, then click both switches: the LED lights.",
-              "Démarrez avec F9, cliquez les deux interrupteurs: la DEL s'allume."));
+              "Démarrez avec F9, cliquez les deux interrupteurs : la DEL s'allume."));
 }
 
 void ClockCounter(ProjectRig& rig) {
@@ -213,7 +213,7 @@ void ClockCounter(ProjectRig& rig) {
   b.Label(seg, Tx("Zählerstand", "Count", "Valeur du compteur"));
   b.Finish(Tx("Takt und Zähler", "Clock and counter", "Horloge et compteur"),
            Tx("Start mit F9: der Takt zählt von selbst.", "Start with F9: the clock counts by itself.",
-              "Démarrez avec F9: l'horloge compte toute seule."));
+              "Démarrez avec F9 : l'horloge compte toute seule."));
 }
 
 void Gates(ProjectRig& r) { Family(r, "TBTOr", Tx("ODER-Gatter", "OR gate", "Porte OU")); }

@@ -1,5 +1,7 @@
 #include "Book.h"
 
+#include <cstring>
+
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -64,8 +66,19 @@ void PanelText(ProjectRig& rig, const std::string& text, int x, int y, int w) {
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(at, end - at);
     std::string& line = lines.back();
-    if (!line.empty() && line.size() + 1 + word.size() > 60) lines.push_back(word);
-    else line += (line.empty() ? "" : " ") + word;
+    // French sets a space before its colon, semicolon and marks: the sign stays with its word,
+    // which goes down with it when the line is full.
+    const bool sign = word.size() == 1 && std::strchr(":;?!", word[0]) != nullptr;
+    if (!line.empty() && line.size() + 1 + word.size() > 60) {
+      std::string next = word;
+      if (const std::size_t last = line.rfind(' '); sign && last != std::string::npos) {
+        next = line.substr(last + 1) + " " + word;
+        line.erase(last);
+      }
+      lines.push_back(next);
+    } else {
+      line += (line.empty() ? "" : " ") + word;
+    }
     at = end + 1;
   }
   for (const std::string& line : lines) {

@@ -50,7 +50,7 @@ void AnalogBasics(ProjectRig& rig) {
   PanelTitle(rig, Tx("Analoge Grundlagen", "Analog basics", "Bases analogiques"));
   PanelText(rig, Tx("Start mit F9: die Zahl steigt bis 5 und steht als Byte auf den LEDs.",
                     "Start with F9: the value climbs to 5, shown as a byte on the LEDs.",
-                    "Démarrez avec F9: la valeur monte à 5, en octet sur les DEL."), 20, 110, 460);
+                    "Démarrez avec F9 : la valeur monte à 5, en octet sur les DEL."), 20, 110, 460);
 }
 
 void Control(ProjectRig& rig) {

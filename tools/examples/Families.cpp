@@ -55,7 +55,7 @@ Family Digital(std::vector<std::string> classes) {
 
 const char* kDigitalNote[3] = {"Start mit F9: der Takt läuft; Schalter und Taster oben bedienen.",
                                "Start with F9: the clock runs; use the switches and buttons on top.",
-                               "Démarrez avec F9: l'horloge tourne; utilisez les interrupteurs en haut."};
+                               "Démarrez avec F9 : l'horloge tourne ; utilisez les interrupteurs en haut."};
 std::string DigitalNote() { return Tx(kDigitalNote[0], kDigitalNote[1], kDigitalNote[2]); }
 std::string AnalogNote() {
   return Tx("Start mit F9, dann die Schieber bewegen und die Anzeigen beobachten.",
@@ -93,7 +93,7 @@ void RegisterFamily(ProjectRig& rig) {
            Tx("Register und Latches", "Registers and latches", "Registres et verrous"),
            Tx("Start mit F9: sie übernehmen den laufenden Zähler im Takt.",
               "Start with F9: they take the running counter at each clock.",
-              "Démarrez avec F9: ils prennent le compteur à chaque coup d'horloge."));
+              "Démarrez avec F9 : ils prennent le compteur à chaque coup d'horloge."));
 }
 
 void ShiftFamily(ProjectRig& rig) {
@@ -101,14 +101,14 @@ void ShiftFamily(ProjectRig& rig) {
            Tx("Schieberegister 4 bis 16 Bit", "Shift registers of 4 to 16 bits", "Registres à décalage 4 à 16 bits"),
            Tx("Start mit F9; Daten einschalten: die Bits wandern im Takt.",
               "Start with F9; switch Data on: the bits move with the clock.",
-              "Démarrez avec F9; allumez Données: les bits avancent."));
+              "Démarrez avec F9 ; allumez Données : les bits avancent."));
 }
 
 void MuxFamily(ProjectRig& rig) {
   Showcase(rig, Digital({"TBTMUX4", "TBTMUX8", "TBTMUX16", "TBTDMUX2", "TBTDMUX4", "TBTDMUX8", "TBTDMUX16"}),
            Tx("Multiplexer und Demultiplexer", "Multiplexers and demultiplexers", "Multiplexeurs et démultiplexeurs"),
            Tx("Start mit F9; mit EN und S0 bis S3 Kanäle wählen.", "Start with F9; pick channels with EN and S0 to S3.",
-              "Démarrez avec F9; choisissez les canaux avec EN et S0 à S3."));
+              "Démarrez avec F9 ; choisissez les canaux avec EN et S0 à S3."));
 }
 
 void ArithmeticFamily(ProjectRig& rig) {
@@ -117,7 +117,7 @@ void ArithmeticFamily(ProjectRig& rig) {
               "Additionneurs, comparateur, décodeur d'adresse"),
            Tx("Start mit F9: A zählt mit, B mit den Schaltern B0 bis B3.",
               "Start with F9: A counts by itself, B comes from switches B0 to B3.",
-              "Démarrez avec F9: A compte seul, B vient des interrupteurs B0 à B3."));
+              "Démarrez avec F9 : A compte seul, B vient des interrupteurs B0 à B3."));
 }
 
 void TimingFamily(ProjectRig& rig) {
@@ -136,7 +136,7 @@ void TimingFamily(ProjectRig& rig) {
   Showcase(rig, f, Tx("Zeitglieder", "Timing", "Temporisation"),
            Tx("Start mit F9; f, E, Flanke und der Taster Stop (beendet den Lauf).",
               "Start with F9; try f, E, Edge and the Stop button (ends the run).",
-              "Démarrez avec F9; essayez f, E, Front et le bouton Stop (fin du calcul)."));
+              "Démarrez avec F9 ; essayez f, E, Front et le bouton Stop (fin du calcul)."));
 }
 
 void MathFamily(ProjectRig& rig) {
@@ -174,7 +174,7 @@ void RelayFamily(ProjectRig& rig) {
   Showcase(rig, f, Tx("Analogrelais und Abtast-Halte-Glied", "Analog relays and sample and hold",
                       "Relais analogiques et échantillonneur"),
            Tx("Start mit F9; X, Y bewegen, SEL und Folgen schalten.", "Start with F9; move X, Y, switch SEL and Track.",
-              "Démarrez avec F9; bougez X, Y, basculez SEL et Suivre."));
+              "Démarrez avec F9 ; bougez X, Y, basculez SEL et Suivre."));
 }
 
 void AnalogMuxFamily(ProjectRig& rig) {
@@ -190,7 +190,7 @@ void AnalogMuxFamily(ProjectRig& rig) {
   };
   Showcase(rig, f, Tx("Analogmultiplexer", "Analog multiplexer", "Multiplexeur analogique"),
            Tx("Start mit F9; mit EN und S0 bis S2 den Kanal wählen.", "Start with F9; pick the channel with EN and S0 to S2.",
-              "Démarrez avec F9; choisissez le canal avec EN et S0 à S2."));
+              "Démarrez avec F9 ; choisissez le canal avec EN et S0 à S2."));
 }
 
 void ControlFamily(ProjectRig& rig) {
@@ -212,7 +212,7 @@ void ControlFamily(ProjectRig& rig) {
   Showcase(rig, f, Tx("Regelglieder", "Control elements", "Éléments de régulation"),
            Tx("Start mit F9, dann X bewegen: jedes Glied antwortet auf seine Art.",
               "Start with F9, then move X: each element answers in its own way.",
-              "Démarrez avec F9, puis bougez X: chaque élément répond à sa façon."));
+              "Démarrez avec F9, puis bougez X : chaque élément répond à sa façon."));
 }
 
 void StringFamily(ProjectRig& rig) {
@@ -247,7 +247,7 @@ void StringFamily(ProjectRig& rig) {
   Showcase(rig, f, Tx("Zeichenketten bearbeiten", "Working with strings", "Travailler les chaînes"),
            Tx("Start mit F9; ASCII schieben, W und R drücken, S0 bis S2 wählen.",
               "Start with F9; slide ASCII, press W and R, pick S0 to S2.",
-              "Démarrez avec F9; glissez ASCII, appuyez W et R, choisissez S0 à S2."));
+              "Démarrez avec F9 ; glissez ASCII, appuyez W et R, choisissez S0 à S2."));
 }
 
 void AnalogSwitchFamily(ProjectRig& rig) {
@@ -295,7 +295,7 @@ void DateTimeFamily(ProjectRig& rig) {
   };
   Showcase(rig, f, Tx("Datum und Uhrzeit", "Date and time", "Date et heure"),
            Tx("Start mit F9: Datum und Uhrzeit des Rechners.", "Start with F9: the computer's date and time.",
-              "Démarrez avec F9: date et heure de l'ordinateur."));
+              "Démarrez avec F9 : date et heure de l'ordinateur."));
   // Parts of a date and a time are whole numbers, not voltages.
   for (TFP_Element* e : rig.panel.MainDesign()->Elements())
     if (auto* n = qobject_cast<TNumDisplay*>(e); n && !n->TextMode()) WholeNumber(*n, 4);

@@ -33,6 +33,16 @@ TIOBauteil& ShowOn(ProjectRig& rig, TPlatine& b, TBTHardware& hw, const std::str
   return d;
 }
 
+// The devices' list as French writes it, a space before each colon.
+std::string FrenchColons(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ':' && i > 0 && text[i - 1] != ' ') out += ' ';
+    out += text[i];
+  }
+  return out;
+}
+
 void Note(ProjectRig& rig, const std::string& title, const std::string& coms) {
   PanelTitle(rig, title);
   rig.panel.Options.Bounds = {660, 160, 620, 440};
@@ -40,7 +50,7 @@ void Note(ProjectRig& rig, const std::string& title, const std::string& coms) {
             Tx("Unter Konfiguration - Hardware... die COM-Nummern den Geräten zuordnen; dann Start. ",
                "Map the COM numbers to the devices under Configuration - Hardware...; then start. ",
                "Associez les numéros COM aux appareils sous Configuration - Matériel... ; puis démarrez. ") +
-                coms,
+                Tx(coms.c_str(), coms.c_str(), FrenchColons(coms).c_str()),
             20, 10, 560);
 }
 

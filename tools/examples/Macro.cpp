@@ -56,7 +56,7 @@ void MacroExample(ProjectRig& rig) {
   PanelLabel(rig, lc, Tx("Übertrag", "Carry", "Retenue"), LabelSide::Below);
   // The macro's own panel (empty, so hidden once read) beside the LEDs, over nothing else.
   if (TMakroDesign* d = m->Design()) d->SetPlacement({320, 56, 380, 146});
-  PanelTitle(rig, Tx("Makro: Halbaddierer", "Macro: half adder", "Macro: demi-additionneur"));
+  PanelTitle(rig, Tx("Makro: Halbaddierer", "Macro: half adder", "Macro : demi-additionneur"));
   // The macro opens from its context menu; a double click opens its designation.
   PanelText(rig, Tx("Start mit F9, A und B schalten. Das Makro öffnet ein Rechtsklick darauf: \"Makro bearbeiten\".",
                     "Start with F9, switch A and B. A right click on the macro opens it: \"Edit macro\".",

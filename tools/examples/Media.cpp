@@ -39,7 +39,7 @@ void Media(ProjectRig& rig) {
   PanelLabel(rig, button, Tx("Ton abspielen", "Play the sound", "Jouer le son"));
   PanelTitle(rig, Tx("Medien", "Media", "Médias"));
   PanelText(rig, Tx("Start mit F9; der Taster spielt den Ton.", "Start with F9; the button plays the sound.",
-                    "Démarrez avec F9; le bouton joue le son."), 20, 360, 420);
+                    "Démarrez avec F9 ; le bouton joue le son."), 20, 360, 420);
 }
 
 void Email(ProjectRig& rig) {
@@ -63,7 +63,7 @@ void Email(ProjectRig& rig) {
   PanelLabel(rig, button, Tx("Nachricht senden", "Send the message", "Envoyer le message"));
   PanelTitle(rig, Tx("E-Mail", "E-mail", "Courriel"));
   PanelText(rig, Tx("Start mit F9; der Taster sendet die Nachricht.", "Start with F9; the button sends the message.",
-                    "Démarrez avec F9; le bouton envoie le message."), 20, 80, 420);
+                    "Démarrez avec F9 ; le bouton envoie le message."), 20, 80, 420);
   AsksBeforeRun(rig, 20, 104);
 }
 

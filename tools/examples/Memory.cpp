@@ -56,7 +56,7 @@ void Memory(ProjectRig& rig) {
   PanelTitle(rig, Tx("Speicher und Lauflicht", "Memory and running light", "Mémoire et chenillard"));
   PanelText(rig, Tx("Start mit F9: RAM (oben) und ROM (unten) laufen von selbst.",
                     "Start with F9: RAM (top) and ROM (below) run by themselves.",
-                    "Démarrez avec F9: RAM (en haut) et ROM (en bas) défilent seules."), 20, 100, 460);
+                    "Démarrez avec F9 : RAM (en haut) et ROM (en bas) défilent seules."), 20, 100, 460);
 }
 
 void I2C(ProjectRig& rig) {
@@ -98,8 +98,8 @@ void I2C(ProjectRig& rig) {
                     "Adresse, Quittung, das Zeichen \"K\", Quittung, Stopp.",
                     "Start with F9: ERR, BSY, /SCL, /SDA show the program, again every second: start, "
                     "address, acknowledge, the character \"K\", acknowledge, stop.",
-                    "Démarrez avec F9: ERR, BSY, /SCL, /SDA montrent le programme, à nouveau chaque "
-                    "seconde: départ, adresse, acquittement, le caractère \"K\", acquittement, arrêt."),
+                    "Démarrez avec F9 : ERR, BSY, /SCL, /SDA montrent le programme, à nouveau chaque "
+                    "seconde : départ, adresse, acquittement, le caractère \"K\", acquittement, arrêt."),
             20, 136, 420);
 }
 

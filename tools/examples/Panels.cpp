@@ -180,7 +180,7 @@ void Recorder(ProjectRig& rig) {
   PanelTitle(rig, Tx("Schreiber", "Recorder", "Enregistreur"));
   PanelText(rig, Tx("Start mit F9, dann Aufnahme: roter Knopf oder Taste R (Stopp: S).",
                     "Start with F9, then record: red button or key R (stop: S).",
-                    "Démarrez avec F9, puis enregistrez: bouton rouge ou touche R (arrêt: S)."), 16, 398, 560);
+                    "Démarrez avec F9, puis enregistrez : bouton rouge ou touche R (arrêt : S)."), 16, 398, 560);
 }
 
 void Clocks(ProjectRig& rig) {
@@ -234,7 +234,7 @@ void Clocks(ProjectRig& rig) {
   PanelTitle(rig, Tx("Uhren", "Clocks", "Horloges"));
   PanelText(rig, Tx("Start mit F9; Stoppuhr: rechte Maustaste, Start.",
                     "Start with F9; stop watch: right mouse button, Start.",
-                    "Démarrez avec F9; chronomètre: bouton droit, Démarrer."), 16, 304, 420);
+                    "Démarrez avec F9 ; chronomètre : bouton droit, Démarrer."), 16, 304, 420);
 }
 
 void Displays(ProjectRig& rig) {
@@ -312,7 +312,7 @@ void Displays(ProjectRig& rig) {
   Check(rig.ui.Boxes.empty(), "rig.ui.Boxes.empty()");
   PanelTitle(rig, Tx("Anzeigen", "Displays", "Afficheurs"));
   PanelText(rig, Tx("Start mit F9: der Takt zählt von selbst.", "Start with F9: the clock counts by itself.",
-                    "Démarrez avec F9: l'horloge compte toute seule."), 16, 268, 400);
+                    "Démarrez avec F9 : l'horloge compte toute seule."), 16, 268, 400);
 }
 
 void Scope(ProjectRig& rig) {
@@ -396,7 +396,7 @@ void Analyser(ProjectRig& rig) {
   Check(rig.ui.Boxes.empty(), "rig.ui.Boxes.empty()");
   PanelTitle(rig, Tx("Logikanalyser", "Logic analyser", "Analyseur logique"));
   PanelText(rig, Tx("Start mit F9: der Zähler läuft von selbst.", "Start with F9: the counter runs by itself.",
-                    "Démarrez avec F9: le compteur tourne tout seul."), 16, 324, 400);
+                    "Démarrez avec F9 : le compteur tourne tout seul."), 16, 324, 400);
 }
 
 void Sliders(ProjectRig& rig) {
@@ -538,7 +538,7 @@ void Plotters(ProjectRig& rig) {
   Check(rig.ui.Boxes.empty(), "rig.ui.Boxes.empty()");
   PanelTitle(rig, Tx("XY-Schreiber, Plotter und Tabelle", "XY recorder, plotter and table", "Traceur XY, traceur et tableau"));
   PanelText(rig, Tx("Start mit F9: der Takt zeichnet von selbst.", "Start with F9: the clock draws by itself.",
-                    "Démarrez avec F9: l'horloge dessine toute seule."), 16, 456, 400);
+                    "Démarrez avec F9 : l'horloge dessine toute seule."), 16, 456, 400);
 }
 
 void Meters(ProjectRig& rig) {

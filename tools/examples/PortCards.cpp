@@ -6,12 +6,23 @@
 #include "Catalog.h"
 #include "Devices.h"
 #include "hardware/BT_Hardware.h"
+#include "panel/displays/FP_NumDisplay.h"
+#include "panel/inputs/FP_Slider.h"
 
 namespace examples {
 
 void AnalogPortCards(ProjectRig& rig) {
   TPlatine& b = rig.project.MainPlatine();
   TIOBauteil& slider = rig.Drop(b, "TBTSlider", 100, 200);
+  // The slider spans what the card puts out on K1, -10 V to +10 V: a value beyond it would be
+  // shown as sent while the card clamps it.
+  auto* volts = qobject_cast<TSlider*>(slider.FPElement);
+  Check(volts != nullptr, "the slider's element");
+  volts->SetMinWert(-10);
+  volts->SetMaxWert(10);
+  volts->GanzWert = false;
+  volts->Vorgabe = 0;
+  volts->SetzeVorgabe();
   TBTHardware& dac = DropHardware(b, "TDAC4", 600, 100, [](TIOInterface& i) { i.BaseAddress = 0x300; });
   rig.Connect(b, slider.Output(0), dac.Input(InputNamed(dac, "K1")), 450);
   TIOBauteil& shown = rig.Drop(b, "TBTNumDisplay", 600, 700);
@@ -25,6 +36,13 @@ void AnalogPortCards(ProjectRig& rig) {
             20, 10, 520);
   PanelRows rows(rig);
   rows.Add(slider, Tx("DAC-4: Ausgang K1", "DAC-4: output K1", "DAC-4 : sortie K1"));
+  // In volts to the hundredth, as the card's 12 bits over 20 V can set it.
+  if (auto* n = dynamic_cast<TNumDisplay*>(shown.FPElement)) {
+    n->Format.Options = TFormatOptions{TFormatOption::Fixed, TFormatOption::NoZero};
+    n->Format.Digits = 2;
+    n->Format.Decimals = 2;
+    n->SetNDEinheit("V");
+  }
   rows.Add(shown, Tx("Wert an K1", "Value sent to K1", "Valeur envoyée à K1"));
 
   BoardText(b, Tx("Weitere Karten und Wandler (Basisadresse einstellen):", "More cards and converters (set the base address):",

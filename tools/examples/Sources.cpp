@@ -80,7 +80,7 @@ void Sources(ProjectRig& rig) {
   rig.Connect(b, vcc.Output(0), on.Input(0));
   PanelTitle(rig, Tx("Quellen", "Sources", "Sources"));
   PanelText(rig, Tx("Start mit F9: die Quellen laufen von selbst.", "Start with F9: the sources run by themselves.",
-                    "Démarrez avec F9: les sources tournent toutes seules."), 20, 150, 460);
+                    "Démarrez avec F9 : les sources tournent toutes seules."), 20, 150, 460);
 }
 
 void Files(ProjectRig& rig) {
@@ -173,7 +173,7 @@ void Files(ProjectRig& rig) {
                     "Start ein: Wiedergabe.",
                     "Start with F9; Record on, then Start on: it records. Start off, Record off, Start on: "
                     "playback.",
-                    "Démarrez avec F9; Enregistrer puis Start allumés : il enregistre. Start éteint, "
+                    "Démarrez avec F9 ; Enregistrer puis Start allumés : il enregistre. Start éteint, "
                     "Enregistrer éteint, Start allumé : lecture."),
             20, 220, 520);
 }

@@ -70,7 +70,7 @@ void Strings(ProjectRig& rig) {
   PanelTitle(rig, Tx("Zeichenketten", "Strings", "Chaînes"));
   PanelText(rig, Tx("Start mit F9: der Text wird zerlegt, umgeformt und wieder zusammengesetzt.",
                     "Start with F9: the text is split, changed and joined again.",
-                    "Démarrez avec F9: le texte est découpé, modifié et réassemblé."), 16, 12, 520);
+                    "Démarrez avec F9 : le texte est découpé, modifié et réassemblé."), 16, 12, 520);
 }
 
 void SystemComponents(ProjectRig& rig) {
@@ -149,7 +149,7 @@ void SystemComponents(ProjectRig& rig) {
   PanelTitle(rig, Tx("Systemkomponenten", "System components", "Composants système"));
   PanelText(rig, Tx("Start mit F9; Schalter, Schieber und Taster bedienen.",
                     "Start with F9; use the switch, the slider and the buttons.",
-                    "Démarrez avec F9; utilisez interrupteur, curseur et boutons."), 16, 12, 460);
+                    "Démarrez avec F9 ; utilisez interrupteur, curseur, boutons."), 16, 12, 460);
   AsksBeforeRun(rig, 16, 30);
 }
 
