@@ -381,7 +381,12 @@ TEST(FirstRoad, AWireEndedAFewPixelsBesideAPinConnectsAndAnOpenEndStaysOpen) {
   QTest::mouseMove(&v, end);
   EXPECT_EQ(b.CrosshairPoint(), (TPoint{in0.X, in0.Y}));  // the crosshair shows where it ends
   QTest::mouseClick(&v, Qt::LeftButton, {}, end);
+  // A click on the pin lays the piece to it and drawing goes on from there, as from any point;
+  // the right click ends the wire and the wire tool stays for the next one.
+  EXPECT_TRUE(in0.Connected);
+  EXPECT_TRUE(b.Dragging());
   QTest::mouseClick(&v, Qt::RightButton, {}, end);  // the right click ends the wire
+  EXPECT_FALSE(b.Dragging());
   EXPECT_EQ(b.Mode, TPlatine::kModeWire);
   EXPECT_TRUE(in0.Connected);
   // Clicks that keep more than a grid step away end the wire on the grid, open: input 1 stays
