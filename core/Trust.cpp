@@ -174,9 +174,8 @@ bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideActio
           now.insert(sha256::Hex(Canonical(line.substr(at + 1))));
           // By its bytes' place as well: a second name of the file (a hard link an archive kept)
           // is the same code wherever it lies.
-          struct stat st {};
           for (const std::string& p : OnDisk(line.substr(at + 1)))
-            if (::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) now.insert(NodeKeyOf(st));
+            if (mode_t mode = 0; !NodeKey(p, true, &mode).empty() && S_ISREG(mode)) now.insert(NodeKey(p));
         }
   }
   const Trees trees = TreesOf(actions);

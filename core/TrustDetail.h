@@ -71,7 +71,7 @@ void Describe(TOutsideAction& a);
 void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBauteil*>& all);
 // Every tree the acts start - their "tree" lines and the folders the folder links found in those
 // trees lead to - as the notes key them: each line's name (FolderKey) and every folder of the
-// trees by its device and inode (NodeKeyOf). `bound`: where a bound stopped the walk ("" for none).
+// trees by its device and inode (NodeKey). `bound`: where a bound stopped the walk ("" for none).
 struct Trees {
   std::set<std::string> keys;
   std::string bound;
@@ -117,9 +117,10 @@ void StoreKept(const std::string& key, const Kept& kept);
 
 // TrustOwn.cpp: a file in the tree of a program this project or another one starts.
 bool InStartedFolder(const std::string& path);
-// The notes' key of a file or folder: the device and inode the kernel knows it by, whatever
-// its name.
-std::string NodeKeyOf(const struct stat& st);
+// The notes' key of a file or folder: the device and inode the kernel knows it by, whatever its
+// name, and its birth time where the file system keeps one (the inode number of a deleted folder
+// goes to the next new one). "" for nothing there.
+std::string NodeKey(const std::string& utf8Path, bool followLink = true, mode_t* mode = nullptr);
 // A folder no program start and no page owns as its tree (canonical, UTF-8): the user's home
 // folder, the root and the temporary folders hold everything else of his. By its device and
 // inode: the same folder under any name.

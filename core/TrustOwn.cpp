@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -164,8 +165,13 @@ bool AmongNodes(const struct stat& st, const Nodes& nodes) {
   return std::find(nodes.begin(), nodes.end(), std::make_pair(st.st_dev, st.st_ino)) != nodes.end();
 }
 
-std::string NodeKeyOf(const struct stat& st) {
-  return sha256::Hex("node\n" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino));
+std::string NodeKey(const std::string& path, bool followLink, mode_t* mode) {
+  struct statx sx {};
+  if (::statx(AT_FDCWD, path.c_str(), followLink ? 0 : AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return {};
+  if (mode) *mode = sx.stx_mode;
+  std::string key = "node\n" + std::to_string(makedev(sx.stx_dev_major, sx.stx_dev_minor)) + ":" + std::to_string(sx.stx_ino);
+  if (sx.stx_mask & STATX_BTIME) key += ":" + std::to_string(sx.stx_btime.tv_sec) + "." + std::to_string(sx.stx_btime.tv_nsec);
+  return sha256::Hex(key);
 }
 
 bool InStartedFolder(const std::string& path) {
@@ -174,8 +180,9 @@ bool InStartedFolder(const std::string& path) {
   if (gNotesIni.unreadable) return true;
   auto noted = [&](const std::string& key) { return gRunFolders.count(key) || !notes.ReadString("Started", key, "").empty(); };
   // A file a start runs, by any of its names.
+  mode_t mode = 0;
+  if (const std::string node = NodeKey(path, true, &mode); !node.empty() && S_ISREG(mode) && noted(node)) return true;
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && noted(NodeKeyOf(st))) return true;
   // Every folder on the way up as the kernel knows it (another letter case, a second mount of it)
   // and by the name a start gave. A note an older answer left for the home folder, the root or a
   // temporary folder would make every project of the user a stranger in its own data folder.
@@ -186,7 +193,7 @@ bool InStartedFolder(const std::string& path) {
     if (folder.empty() || slash == std::string::npos) return false;
     folder = slash == 0 ? std::string("/") : folder.substr(0, slash);
     const bool there = ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    if (!(there ? AmongNodes(st, everyones) : EveryonesFolder(folder)) && (noted(FolderKey(folder)) || (there && noted(NodeKeyOf(st)))))
+    if (!(there ? AmongNodes(st, everyones) : EveryonesFolder(folder)) && (noted(FolderKey(folder)) || (there && noted(NodeKey(folder)))))
       return true;
     if (folder == "/") return false;
   }

@@ -230,7 +230,7 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
   for (std::size_t i = 0; i < todo.size() && out.bound.empty(); ++i) {
     struct stat rst {};
     if (::stat(todo[i].c_str(), &rst) != 0 || !S_ISDIR(rst.st_mode) || AmongNodes(rst, everyones)) continue;
-    out.keys.insert(NodeKeyOf(rst));
+    out.keys.insert(NodeKey(todo[i]));
     folders.assign(1, {todo[i], 0});
     while (!folders.empty() && out.bound.empty()) {
       const auto [folder, depth] = folders.back();
@@ -254,7 +254,7 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
             bound(path);
             break;
           }
-          out.keys.insert(NodeKeyOf(lst));
+          out.keys.insert(NodeKey(path, false));
           folders.push_back({path, depth + 1});
           continue;
         }
