@@ -211,7 +211,7 @@ TEST(TrustNames, AStartedFolderMountedUnderAnotherNameIsGuarded) {
            return;
          }
          files::MakeDirs(fat);
-         if (std::system(("mount -o loop,fmask=0133,dmask=0022 '" + image + "' '" + fat + "' 2>/dev/null").c_str()) != 0) {
+         if (std::system(("mount -o loop,quiet,fmask=0133,dmask=0022 '" + image + "' '" + fat + "' 2>/dev/null").c_str()) != 0) {
            skipped.push_back("this machine cannot mount a FAT file system");
            return;
          }
