@@ -236,6 +236,9 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
       const auto [folder, depth] = folders.back();
       folders.pop_back();
       DIR* dir = ::opendir(folder.c_str());
+      // A folder of the user's he cannot read now: what runs may open it (chmod) and follow what
+      // it holds, which is not looked through.
+      if (struct stat fst {}; !dir && ::stat(folder.c_str(), &fst) == 0 && fst.st_uid == ::geteuid()) bound(folder);
       if (!dir) continue;
       const std::string base = folder == "/" ? folder : folder + "/";
       while (const dirent* e = ::readdir(dir)) {
