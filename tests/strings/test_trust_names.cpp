@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "HostileProjects.h"
+#include "app/Compiler.h"
 #include "core/RunControl.h"
 #include "core/Translator.h"
 #include "core/TrustDetail.h"
@@ -61,9 +62,10 @@ std::vector<std::string> RunOnce(const std::string& project, ui::Answer answer) 
 }
 
 // Another copy of the program (this test program started again as the roads' other copy), with
-// the settings folder `home`: it opens `project`, answers No and fires every component. What it
-// was asked, one box a line after "boxes N".
-std::string OtherCopy(const std::string& project, const std::string& home) {
+// the settings folder `home`: it opens `project` (a compiled program's "comp.mod" from its own
+// folder when `compiled`), answers No and fires every component. What it was asked, one box a line
+// after "boxes N", and its run's notes.
+std::string OtherCopy(const std::string& project, const std::string& home, bool compiled = false) {
   const std::string report = files::TempDir() + "names_copy_report.txt";
   files::RemoveFile(report);
   char self[4096];
@@ -71,7 +73,7 @@ std::string OtherCopy(const std::string& project, const std::string& home) {
   EXPECT_GT(n, 0);
   self[n > 0 ? n : 0] = '\0';
   const std::string command = "KEL_COPY_PROJECT='" + project + "' KEL_COPY_REPORT='" + report + "' KEL_COPY_HOME='" + home +
-                              "' '" + self + "' --gtest_filter=TrustRoadsCopy.AnotherCopyOfTheProgram >/dev/null 2>&1";
+                              "'" + (compiled ? " KEL_COPY_COMPILED=1" : "") + " '" + self + "' --gtest_filter=TrustRoadsCopy.AnotherCopyOfTheProgram >/dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   return Text(report);
 }
@@ -186,6 +188,30 @@ TEST(TrustNames, EveryNameOfAStartedFolderIsGuardedOrTheStartCannotBeChecked) {
          EXPECT_EQ(report.rfind("boxes 1\n", 0), 0u) << report;
          EXPECT_NE(report.find(kInStarted), std::string::npos) << report;
          EXPECT_EQ(Text(a + "config"), "as it came\n");
+       }},
+      // A sibling compiled before A's Yes (its maker allowed its write then), started as a compiled
+      // program with its settings beside it: the notes are the account's, so the write, now one
+      // into a started folder, is not the one its maker allowed and stays idle.
+      {"a compiled sibling with a settings folder of its own",
+       [](Archive& s) {
+         const std::string a = s.root + "a/", b = s.root + "b/", out = s.root + "out/";
+         s.Starter(a);
+         s.Sibling(b, a + "config");
+         Put(b + "prog", "#!/bin/sh\nexit 0\n");
+         {
+           ProjectRig rig;
+           ASSERT_TRUE(rig.project.OpenProject(b + "B.prj"));
+           TCompileJob job(rig.project, rig.panel);
+           job.SourceProgram = b + "prog";
+           rig.ui.Answers = {ui::idYes, ui::idYes};
+           ASSERT_EQ(job.Compile(out, "tool"), out + "tool");
+           ASSERT_EQ(rig.ui.Boxes.size(), 1u);
+         }
+         ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
+         const std::string report = OtherCopy(out + "comp.mod", out, true);
+         EXPECT_EQ(report.rfind("boxes 0\n", 0), 0u) << report;
+         EXPECT_NE(report.find("stays idle"), std::string::npos) << report;
+         EXPECT_EQ(Text(a + "config"), "as it came\n") << report;
        }},
   });
 }
