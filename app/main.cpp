@@ -117,9 +117,7 @@ int main(int argc, char** argv) {
   const bool compiled = IsCompiledModeName(files::ExecutableName());
   if (compiled) {
     // A compiled program keeps its settings beside itself ("Settings/", "Sprache.ini"), as
-    // the compiler laid them out; it never touches the designer's own, but for the user's
-    // notes of what his allowed starts start, which every copy of the program reads.
-    ::setenv("KELVANTO_USER_HOME", AnsiToUtf8(files::UserDir()).c_str(), 0);
+    // the compiler laid them out; it never touches the designer's own.
     ::setenv("KELVANTO_HOME", AnsiToUtf8(ProgramFolder).c_str(), 1);
     std::fprintf(stderr, "kelvanto: running in compiled mode\n");
   }

@@ -318,9 +318,11 @@ std::string TRunController::ValuesFile(const std::string& projectFile, const std
 
 void TRunController::WriteValuesFile(TMemIniFile& ini, const std::string& projectFile, const std::string& unsavedFolder) {
   const std::string primary = DefaultSetFile(projectFile, unsavedFolder);
-  // The project's folder refuses it (read-only, or a link in the file's place): the per-user
-  // folder keeps the values instead.
-  if (ValuesFile(projectFile, unsavedFolder) == primary && trust::WriteOwnFile(primary, ini.GetText())) return;
+  // The project's folder refuses it (read-only, or a link in the file's place), or a program a
+  // project starts runs there: the per-user folder keeps the values instead.
+  if (ValuesFile(projectFile, unsavedFolder) == primary && !trust::InStartedTree(primary) &&
+      trust::WriteOwnFile(primary, ini.GetText()))
+    return;
   const std::string user = UserValuesFile(projectFile, unsavedFolder);
   files::MakeDirs(files::FolderPart(user));
   if (!trust::WriteOwnFile(user, ini.GetText())) throw EIniFileException("Unable to write to " + user);

@@ -1,6 +1,7 @@
 #include "core/Trust.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -132,9 +134,24 @@ std::string Lower(std::string text) {
 }
 
 std::string NotesFile() {
-  if (const char* user = std::getenv("KELVANTO_USER_HOME"); user && *user)
-    return files::WithSlash(Utf8ToAnsi(user)) + "Settings/TrustNotes.ini";
-  return files::SettingsDir() + "TrustNotes.ini";
+  // Tests keep their notes to themselves; the program never sets this.
+  if (const char* test = std::getenv("KELVANTO_TEST_NOTES"); test && *test) return Utf8ToAnsi(test);
+  // Every copy finds the account's notes whatever settings folder it uses: below the home folder
+  // of the account it runs as.
+  const struct passwd* me = ::getpwuid(::geteuid());
+  std::string home = me && me->pw_dir ? me->pw_dir : "";
+  if (const char* h = std::getenv("HOME"); home.empty() && h) home = h;
+  if (home.empty()) return files::SettingsDir() + "TrustNotes.ini";
+  return files::WithSlash(Utf8ToAnsi(home)) + ".local/state/kelvanto/TrustNotes.ini";
+}
+
+std::string NotesReachText() {
+  return ByLanguage("Die Ordner, aus denen erlaubte Starts starten, sind f\xFCr Ihr Konto auf diesem Rechner notiert: Eine "
+                    "Kopie des Programms unter einem anderen Konto oder auf einem anderen Rechner kennt sie nicht.",
+                    "The folders allowed starts start from are noted for your account on this computer: a copy of the "
+                    "program under another account or on another computer does not know them.",
+                    "Les dossiers d'o\xF9 partent les lancements autoris\xE9s sont not\xE9s pour votre compte sur cet "
+                    "ordinateur : une copie du programme sous un autre compte ou sur un autre ordinateur ne les conna\xEEt pas.");
 }
 
 // The files an allowed act runs and the trees it starts, with the folders their links lead to,
@@ -144,22 +161,25 @@ std::string NotesFile() {
 // fresh inside it and replaced whole. False when what the acts start could not be noted: then
 // no other project would be asked before writing there, so the caller keeps them idle.
 bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
-  const std::string owner = ProjectOwner(projectFile);
-  if (owner.empty()) return true;
+  // A project with no file yet notes under an owner of this session's own: its notes are never
+  // replaced, they only ask more.
+  static const std::string unsaved = sha256::Hex("unsaved\n" + std::to_string(::getpid()) + ":" + std::to_string(std::time(nullptr)));
+  const std::string owner = projectFile.empty() ? unsaved : ProjectOwner(projectFile);
   std::set<std::string> now;
   for (const auto& a : actions) {
     std::istringstream in(a.Settings);
     for (std::string line; std::getline(in, line);)
       if (line.rfind("runs ", 0) == 0)
         if (const std::size_t at = line.find(' ', 5); at != std::string::npos) {
-          const std::string path = Canonical(line.substr(at + 1));
-          now.insert(sha256::Hex(path));
+          now.insert(sha256::Hex(Canonical(line.substr(at + 1))));
           // By its bytes' place as well: a second name of the file (a hard link an archive kept)
           // is the same code wherever it lies.
-          if (const std::string node = FileNodeKey(path); !node.empty()) now.insert(node);
+          for (const std::string& p : OnDisk(line.substr(at + 1)))
+            if (mode_t mode = 0; !NodeKey(p, true, &mode).empty() && S_ISREG(mode)) now.insert(NodeKey(p));
         }
   }
-  for (const std::string& tree : TreesOf(actions)) now.insert(FolderKey(tree));
+  const Trees trees = TreesOf(actions);
+  now.insert(trees.keys.begin(), trees.keys.end());
   const std::string file = NotesFile();
   files::MakeDirs(files::FolderPart(file));
   const int lock = ::open(AnsiToUtf8(file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -174,8 +194,11 @@ bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideActio
   }
   // Notes that are there but cannot be read (grown past the read bound, left by a run under
   // another account) are not "no notes": written over, every other project's notes would be gone.
-  const std::string text = ReadOwnFile(file);
+  // Notes an earlier version kept in the settings folder are carried over once.
   struct stat st {};
+  const std::string text = ::lstat(AnsiToUtf8(file).c_str(), &st) != 0 && errno == ENOENT
+                               ? ReadOwnFile(files::SettingsDir() + "TrustNotes.ini")
+                               : ReadOwnFile(file);
   if (::lstat(AnsiToUtf8(file).c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || (text.empty() && st.st_size != 0))) {
     ::close(lock);
     return now.empty();
@@ -426,7 +449,7 @@ std::string UncheckedWords(const std::vector<TOutsideAction>& actions) {
                     "fichiers de code que nomment leurs param\xE8tres : un changement l\xE0 redemande. Ne sont pas "
                     "v\xE9rifi\xE9s ce qu'un programme lanc\xE9 lit ou ex\xE9""cute de lui-m\xEAme, ni ce qu'\xE9""crivent "
                     "vos autres programmes : Oui lui fait confiance comme un lancement depuis un terminal.") +
-         "\r\r";
+         " " + NotesReachText() + "\r\r";
 }
 }  // namespace
 

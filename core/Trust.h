@@ -113,6 +113,9 @@ bool IsThisMachine(const std::string& host);
 // A file the project may write without asking: inside its own folders (InsideOwnFolders), and
 // not in the folder of a program this or another project starts.
 bool OwnToWrite(const std::string& path);
+// The file lies in a tree a program start of this or another project starts (its device and
+// inode on the way, whatever the name), or is a file such a start runs.
+bool InStartedTree(const std::string& path);
 // The object may write (read) the file: its own to write (inside its own folders), or listed
 // and allowed.
 bool MayWrite(const TBauteil& owner, const std::string& target);

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the trust rule: the state and the helpers that its files (the answers, the acts, what a
 // start reaches, the project's own files) share. Not for callers outside the rule.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <map>
@@ -17,8 +18,8 @@ namespace trust::detail {
 // The state, kept in Trust.cpp.
 extern std::string gProjectFile;
 extern std::set<std::pair<const TBauteil*, std::string>>& gAllowedActs;
-// The trees the current project's starts start (canonical, UTF-8): its own writes there are
-// listed as writes into a started folder.
+// The trees the current project's starts start, as the notes key them (TreesOf): its own writes
+// there are listed as writes into a started folder.
 extern std::set<std::string> gRunFolders;
 // In a compiled program (and while the compile collects what it carries): the program's own
 // folder (canonical, UTF-8). The folder its user starts it in must not make its act another one
@@ -43,11 +44,13 @@ std::string ProjectOwner(const std::string& projectFile);
 std::string FolderKey(const std::string& folder);
 std::string Lower(std::string text);
 
-// The user's notes of the trees and files his allowed starts start: one file for the account,
-// read by every copy of the program (designers, compiled programs) before it checks a write.
-// In a compiled program, whose settings lie beside it, the folder its maker's designer keeps
-// ($KELVANTO_USER_HOME, set at the compiled program's start).
+// The user's notes of the trees and files his allowed starts start: one file for the account
+// on this machine, below the home folder the system's account database names (whatever HOME,
+// KELVANTO_HOME or XDG_* say), read by every copy of the program (designers, compiled programs)
+// before it checks a write. Tests alone point it elsewhere ($KELVANTO_TEST_NOTES).
 std::string NotesFile();
+// What the notes cannot reach, for the question.
+std::string NotesReachText();
 // Notes the trees and files these allowed acts start for the project (its earlier notes
 // replaced), under a lock, written atomically.
 bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideAction>& actions);
@@ -66,9 +69,17 @@ bool Uncheckable(const std::string& settings);
 // Says in the act's line why it asks at every start.
 void Describe(TOutsideAction& a);
 void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBauteil*>& all);
-// Every tree the acts start: their "tree" lines and the folders the folder links found in those
-// trees lead to (canonical, UTF-8), bounded.
-std::set<std::string> TreesOf(const std::vector<TOutsideAction>& actions);
+// Every tree the acts start - their "tree" lines and the folders the folder links found in those
+// trees lead to - as the notes key them: each line's name (FolderKey) and every folder of the
+// trees by its device and inode (NodeKey). `bound`: where a bound stopped the walk ("" for none).
+struct Trees {
+  std::set<std::string> keys;
+  std::string bound;
+};
+Trees TreesOf(const std::vector<TOutsideAction>& actions);
+// The existing files or folders a name of the acts' lines (Windows-1252) stands for, as the disk
+// names them: a letter the code page lacks was written "?", and every entry reading so is meant.
+std::vector<std::string> OnDisk(const std::string& ansiPath);
 // Another account can write it: its owner is another (not root), it is group-writable and
 // another account is in its group, or it is world-writable (a folder without the sticky bit).
 bool OthersMayWrite(const std::string& utf8Path);
@@ -106,10 +117,16 @@ void StoreKept(const std::string& key, const Kept& kept);
 
 // TrustOwn.cpp: a file in the tree of a program this project or another one starts.
 bool InStartedFolder(const std::string& path);
-// The notes' key of a regular file's device and inode (canonical UTF-8 path), "" for none.
-std::string FileNodeKey(const std::string& path);
+// The notes' key of a file or folder: the device and inode the kernel knows it by, whatever its
+// name, and its birth time where the file system keeps one (the inode number of a deleted folder
+// goes to the next new one). "" for nothing there.
+std::string NodeKey(const std::string& utf8Path, bool followLink = true, mode_t* mode = nullptr);
 // A folder no program start and no page owns as its tree (canonical, UTF-8): the user's home
-// folder, the root and the temporary folders hold everything else of his.
+// folder, the root and the temporary folders hold everything else of his. By its device and
+// inode: the same folder under any name.
 bool EveryonesFolder(const std::string& folder);
+using Nodes = std::vector<std::pair<dev_t, ino_t>>;
+Nodes EveryonesNodes();
+bool AmongNodes(const struct stat& st, const Nodes& nodes);
 
 }  // namespace trust::detail

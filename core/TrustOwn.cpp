@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -61,9 +63,11 @@ struct IniCache {
   TMemIniFile ini;
 };
 
-TMemIniFile& Cached(IniCache& c, const std::string& path) {
+// The notes are read as they are written: a link in their place is refused (never followed), and
+// notes refused so are notes that cannot be read.
+TMemIniFile& Cached(IniCache& c, const std::string& path, bool noLink = false) {
   struct stat st {};
-  const bool there = ::stat(AnsiToUtf8(path).c_str(), &st) == 0;
+  const bool there = (noLink ? ::lstat : ::stat)(AnsiToUtf8(path).c_str(), &st) == 0;
   if (!there) st = {};
   if (c.path != path || c.size != (there ? st.st_size : -1) || c.inode != st.st_ino || c.mtime.tv_sec != st.st_mtim.tv_sec ||
       c.mtime.tv_nsec != st.st_mtim.tv_nsec) {
@@ -71,9 +75,15 @@ TMemIniFile& Cached(IniCache& c, const std::string& path) {
     c.size = there ? st.st_size : -1;
     c.inode = st.st_ino;
     c.mtime = st.st_mtim;
-    const auto bytes = there ? files::ReadAll(path) : std::nullopt;
-    c.unreadable = there && !bytes;
-    c.ini.SetText(bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
+    std::optional<std::string> text;
+    if (there && noLink) {
+      text = ReadOwnFile(path);
+      if (text->empty() && st.st_size != 0) text.reset();
+    } else if (there) {
+      if (const auto bytes = files::ReadAll(path)) text = std::string(bytes->begin(), bytes->end());
+    }
+    c.unreadable = there && !text;
+    c.ini.SetText(text.value_or(std::string()));
   }
   return c.ini;
 }
@@ -116,7 +126,7 @@ bool NobodysOwn(const std::string& p) {
     const std::string ownSet = own.substr(0, own.find_last_of('/') + 1) + stem + "_default.set";
     if (Lower(p) != Lower(ownSet)) return true;
   }
-  std::istringstream starters(Cached(gNotesIni, NotesFile()).ReadString("Started", sha256::Hex(p), ""));
+  std::istringstream starters(Cached(gNotesIni, NotesFile(), true).ReadString("Started", sha256::Hex(p), ""));
   const std::string owner = ProjectOwner(gProjectFile);
   for (std::string starter; starters >> starter;)
     if (starter != owner) return true;
@@ -144,32 +154,47 @@ bool OneOf(const std::string& folder, const std::vector<std::string>& folders) {
 
 bool EveryonesFolder(const std::string& folder) { return folder.empty() || OneOf(folder, EveryonesFolders()); }
 
-std::string FileNodeKey(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  return sha256::Hex("node\n" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino));
+Nodes EveryonesNodes() {
+  Nodes out;
+  for (const std::string& f : EveryonesFolders())
+    if (struct stat st {}; ::stat(f.c_str(), &st) == 0) out.emplace_back(st.st_dev, st.st_ino);
+  return out;
+}
+
+bool AmongNodes(const struct stat& st, const Nodes& nodes) {
+  return std::find(nodes.begin(), nodes.end(), std::make_pair(st.st_dev, st.st_ino)) != nodes.end();
+}
+
+std::string NodeKey(const std::string& path, bool followLink, mode_t* mode) {
+  struct statx sx {};
+  if (::statx(AT_FDCWD, path.c_str(), followLink ? 0 : AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return {};
+  if (mode) *mode = sx.stx_mode;
+  std::string key = "node\n" + std::to_string(makedev(sx.stx_dev_major, sx.stx_dev_minor)) + ":" + std::to_string(sx.stx_ino);
+  if (sx.stx_mask & STATX_BTIME) key += ":" + std::to_string(sx.stx_btime.tv_sec) + "." + std::to_string(sx.stx_btime.tv_nsec);
+  return sha256::Hex(key);
 }
 
 bool InStartedFolder(const std::string& path) {
+  TMemIniFile& notes = Cached(gNotesIni, NotesFile(), true);
   // Notes that cannot be read may guard any folder: none is taken for unguarded.
-  if (Cached(gNotesIni, NotesFile()); gNotesIni.unreadable) return true;
+  if (gNotesIni.unreadable) return true;
+  auto noted = [&](const std::string& key) { return gRunFolders.count(key) || !notes.ReadString("Started", key, "").empty(); };
   // A file a start runs, by any of its names.
-  if (const std::string node = FileNodeKey(path); !node.empty() && !Cached(gNotesIni, NotesFile()).ReadString("Started", node, "").empty())
-    return true;
-  const std::vector<std::string> everyones = EveryonesFolders();
+  mode_t mode = 0;
+  if (const std::string node = NodeKey(path, true, &mode); !node.empty() && S_ISREG(mode) && noted(node)) return true;
+  struct stat st {};
+  // Every folder on the way up as the kernel knows it (another letter case, a second mount of it)
+  // and by the name a start gave. A note an older answer left for the home folder, the root or a
+  // temporary folder would make every project of the user a stranger in its own data folder.
+  const Nodes everyones = EveryonesNodes();
   std::string folder = path;
   for (;;) {
     const std::size_t slash = folder.find_last_of('/');
     if (folder.empty() || slash == std::string::npos) return false;
     folder = slash == 0 ? std::string("/") : folder.substr(0, slash);
-    // A note an older answer left for such a folder (a project saved in the home folder's root)
-    // would make every project of the user a stranger in its own data folder.
-    if (OneOf(folder, everyones)) {
-      if (folder == "/") return false;
-      continue;
-    }
-    if (gRunFolders.count(folder)) return true;
-    if (!Cached(gNotesIni, NotesFile()).ReadString("Started", FolderKey(folder), "").empty()) return true;
+    const bool there = ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (!(there ? AmongNodes(st, everyones) : EveryonesFolder(folder)) && (noted(FolderKey(folder)) || (there && noted(NodeKey(folder)))))
+      return true;
     if (folder == "/") return false;
   }
 }
@@ -224,6 +249,8 @@ bool WriteOwnFile(const std::string& path, const std::string& text) {
 }
 
 void ReadOwnIni(TMemIniFile& ini, const std::string& path) { ini.SetText(ReadOwnFile(files::ResolveNoCase(path))); }
+
+bool InStartedTree(const std::string& path) { return InStartedFolder(Canonical(path)); }
 
 bool OwnToWrite(const std::string& path) { return InsideOwnFolders(path) && !InStartedFolder(Canonical(path)); }
 

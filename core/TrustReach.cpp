@@ -117,10 +117,11 @@ bool SystemFolder(const std::string& utf8) {
 
 GroupMembers gGroupMembers = nullptr;
 
-// How many entries the notes look through for folder links, all trees of a Yes together, and how
-// deep: beyond, the rest of a tree is not looked through (see TreesOf).
+// How many entries the notes look through for folder links, all trees of a Yes together, how deep,
+// and how many folders they note: a bound met makes the start one that cannot be checked.
 constexpr std::size_t kMaxLookedThrough = 200000;
 constexpr std::size_t kMaxTreeDepth = 64;
+constexpr std::size_t kMaxNotedFolders = 20000;
 
 constexpr const char* kTreeTag = "tree ";
 // Beside a code file that cannot be checked: why, as "over <bound> <path>".
@@ -165,53 +166,113 @@ bool OthersMayWrite(const std::string& utf8Path) {
   return !members || std::any_of(members->begin(), members->end(), [&](const std::string& m) { return m != name; });
 }
 
-std::set<std::string> TreesOf(const std::vector<TOutsideAction>& actions) {
-  std::set<std::string> trees;
+std::vector<std::string> OnDisk(const std::string& ansiPath) {
+  const std::string utf8 = AnsiToUtf8(ansiPath);
+  struct stat st {};
+  if (::stat(utf8.c_str(), &st) == 0) return {utf8};
+  if (ansiPath.empty() || ansiPath[0] != '/' || ansiPath.find('?') == std::string::npos) return {};
+  // Each "?" stands for a letter the code page lacks: every entry whose name reads so is meant.
+  constexpr std::size_t kMaxMeant = 64;
+  std::vector<std::string> at{std::string()};
+  std::istringstream parts(ansiPath);
+  for (std::string part; std::getline(parts, part, '/');) {
+    if (part.empty()) continue;
+    std::vector<std::string> next;
+    for (const std::string& p : at) {
+      if (part.find('?') == std::string::npos) {
+        if (::lstat((p + "/" + AnsiToUtf8(part)).c_str(), &st) == 0) next.push_back(p + "/" + AnsiToUtf8(part));
+        continue;
+      }
+      DIR* dir = ::opendir(p.empty() ? "/" : p.c_str());
+      if (!dir) continue;
+      while (const dirent* e = ::readdir(dir))
+        if (Utf8ToAnsi(e->d_name) == part && next.size() < kMaxMeant) next.push_back(p + "/" + e->d_name);
+      ::closedir(dir);
+    }
+    at = std::move(next);
+  }
+  return at;
+}
+
+Trees TreesOf(const std::vector<TOutsideAction>& actions) {
+  Trees out;
+  std::set<std::string> roots;
   for (const auto& a : actions) {
     std::istringstream in(a.Settings);
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind(kTreeTag, 0) == 0) trees.insert(AnsiToUtf8(line.substr(std::char_traits<char>::length(kTreeTag))));
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind(kTreeTag, 0) != 0) continue;
+      const std::string named = line.substr(std::char_traits<char>::length(kTreeTag));
+      out.keys.insert(FolderKey(AnsiToUtf8(named)));
+      for (const std::string& p : OnDisk(named))
+        if (char* real = ::realpath(p.c_str(), nullptr)) {
+          roots.insert(real);
+          std::free(real);
+        }
+    }
   }
   auto covered = [&](const std::string& f) {
-    return std::any_of(trees.begin(), trees.end(), [&](const std::string& t) { return f == t || Below(f, t); });
+    return std::any_of(roots.begin(), roots.end(), [&](const std::string& t) { return f == t || Below(f, t); });
   };
-  // A folder link in a tree lets what runs there read where it leads: that folder is a tree as
-  // well, and its own links are followed the same way. Each tree is walked once, not through its
-  // links (their folders are walked as trees of their own).
+  auto bound = [&](const std::string& where) {
+    if (out.bound.empty()) out.bound = where;
+  };
+  // Every folder of a tree is noted by its device and inode, so that no other spelling of it (other
+  // letter case, a second mount) escapes. A folder link in a tree lets what runs there read where it
+  // leads: that folder is a tree as well, and its own links are followed the same way. Each tree is
+  // walked once, not through its links (their folders are walked as trees of their own). Names are
+  // the disk's bytes throughout. A bound met leaves part unnoted: the caller says so.
   std::vector<std::string> todo;
-  for (const std::string& t : trees)
-    if (std::none_of(trees.begin(), trees.end(), [&](const std::string& o) { return Below(t, o); })) todo.push_back(t);
+  for (const std::string& t : roots)
+    if (std::none_of(roots.begin(), roots.end(), [&](const std::string& o) { return Below(t, o); })) todo.push_back(t);
   std::size_t looked = 0;
   std::vector<std::pair<std::string, std::size_t>> folders;
-  for (std::size_t i = 0; i < todo.size(); ++i) {
+  const Nodes everyones = EveryonesNodes();
+  for (std::size_t i = 0; i < todo.size() && out.bound.empty(); ++i) {
+    struct stat rst {};
+    if (::stat(todo[i].c_str(), &rst) != 0 || !S_ISDIR(rst.st_mode) || AmongNodes(rst, everyones)) continue;
+    out.keys.insert(NodeKey(todo[i]));
     folders.assign(1, {todo[i], 0});
-    while (!folders.empty() && looked < kMaxLookedThrough) {
+    while (!folders.empty() && out.bound.empty()) {
       const auto [folder, depth] = folders.back();
       folders.pop_back();
       DIR* dir = ::opendir(folder.c_str());
+      // A folder of the user's he cannot read now: what runs may open it (chmod) and follow what
+      // it holds, which is not looked through.
+      if (struct stat fst {}; !dir && ::stat(folder.c_str(), &fst) == 0 && fst.st_uid == ::geteuid()) bound(folder);
       if (!dir) continue;
       const std::string base = folder == "/" ? folder : folder + "/";
       while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
-        if (++looked > kMaxLookedThrough) break;
+        if (++looked > kMaxLookedThrough) {
+          bound(folder);
+          break;
+        }
         struct stat lst {}, st {};
         const std::string path = base + name;
         if (::lstat(path.c_str(), &lst) != 0) continue;
         if (S_ISDIR(lst.st_mode)) {
-          if (depth < kMaxTreeDepth) folders.push_back({path, depth + 1});
+          if (AmongNodes(lst, everyones)) continue;
+          if (depth >= kMaxTreeDepth || out.keys.size() >= kMaxNotedFolders) {
+            bound(path);
+            break;
+          }
+          out.keys.insert(NodeKey(path, false));
+          folders.push_back({path, depth + 1});
           continue;
         }
         if (!S_ISLNK(lst.st_mode) || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-        const std::string target = Canonical(Utf8ToAnsi(path));
-        if (target.empty() || EveryonesFolder(target) || SystemFolder(target) || covered(target)) continue;
-        trees.insert(target);
+        char* real = ::realpath(path.c_str(), nullptr);
+        const std::string target = real ? real : "";
+        std::free(real);
+        if (target.empty() || AmongNodes(st, everyones) || SystemFolder(target) || covered(target)) continue;
+        roots.insert(target);
         todo.push_back(target);
       }
       ::closedir(dir);
     }
   }
-  return trees;
+  return out;
 }
 
 }  // namespace detail
@@ -264,6 +325,9 @@ std::string WhyText(const std::string& line) {
                      "un fichier qui n'est pas un fichier ordinaire");
   else if (code == "control")
     why = ByLanguage("ein Steuerzeichen in einem Namen", "a control character in a name", "un caractère de contrôle dans un nom"_a);
+  else if (code == "bound")
+    why = ByLanguage("ein Ordner, zu tief oder zu voll, um ihn ganz zu durchsuchen", "a folder too deep or too full to look through",
+                     "un dossier trop profond ou trop plein pour \xEAtre parcouru");
   else if (code == "letters")
     why = ByLanguage("ein Name mit Zeichen, die dieses Programm nicht schreiben kann", "a name with characters this program cannot write",
                      "un nom avec des caractères que ce programme ne peut pas écrire"_a);
@@ -337,12 +401,20 @@ void Describe(TOutsideAction& a) {
 // project starts programs, so a second walk follows when those trees changed.
 void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBauteil*>& all) {
   CollectInto(top, actions, all);
-  if (auto trees = TreesOf(actions); trees != gRunFolders) {
-    gRunFolders = std::move(trees);
+  const Trees trees = TreesOf(actions);
+  if (trees.keys != gRunFolders) {
+    gRunFolders = trees.keys;
     actions.clear();
     all.clear();
     CollectInto(top, actions, all);
   }
+  // Trees too deep or too full to note whole: what a start may read there is not guarded, so each
+  // start with trees asks at every run and says where the walk stopped.
+  if (!trees.bound.empty())
+    for (auto& a : actions)
+      if (a.Settings.rfind(kTreeTag, 0) == 0 || a.Settings.find(std::string("\n") + kTreeTag) != std::string::npos)
+        a.Settings += std::string(a.Settings.empty() || a.Settings.back() == '\n' ? "" : "\n") + kUnfollowable + "bound " +
+                      Flat(Utf8ToAnsi(trees.bound)) + "\n";
   for (auto& a : actions) Describe(a);
 }
 

@@ -65,7 +65,7 @@ void AnchorEnvironmentFolders() {
   char buf[4096];
   if (!::getcwd(buf, sizeof buf)) return;
   const std::string start = buf;
-  for (const char* name : {"KELVANTO_HOME", "KELVANTO_USER_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TMPDIR", "KELVANTO_SYSCONFDIR"}) {
+  for (const char* name : {"KELVANTO_HOME", "KELVANTO_TEST_NOTES", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TMPDIR", "KELVANTO_SYSCONFDIR"}) {
     const char* v = std::getenv(name);
     if (!v || !*v || v[0] == '/') continue;
     const std::string anchored = start + "/" + v;

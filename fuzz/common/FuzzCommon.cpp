@@ -32,6 +32,8 @@ void Init() {
   g_dir = std::string(tmpl) + "/";
   std::atexit(RemoveDir);  // the files the inputs were written to go with the process
   ::setenv("KELVANTO_HOME", (g_dir + "home").c_str(), 1);
+  // The account's notes of started folders: the fuzzer's own, never the account's.
+  ::setenv("KELVANTO_TEST_NOTES", (g_dir + "home/Settings/TrustNotes.ini").c_str(), 1);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   files::MakeDirs(g_dir + "home");
   g_app = new QApplication(g_argc, g_argv);

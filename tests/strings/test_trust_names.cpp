@@ -1,0 +1,301 @@
+// Every name of a folder an allowed start starts: the archive's project A starts a script in its
+// folder a/ (Yes); a sibling project then writes there under another name of that folder - other
+// letter case on a case-folding file system, a second mount of it, a folder link with letters the
+// program's code page lacks, a link deeper than the walk looks - in this copy of the program or in
+// another one. Each time the sibling asks (No leaves the file), or A's start says it cannot be
+// checked.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "HostileProjects.h"
+#include "app/Compiler.h"
+#include "core/RunControl.h"
+#include "core/Translator.h"
+#include "core/TrustDetail.h"
+#include "platform/Files.h"
+
+namespace {
+
+using hostile::Fall;
+using hostile::Set;
+using hostile::Text;
+
+const char* const kInStarted = "writes where a program this or another project starts may run what is written: ";
+
+void Put(const std::string& path, const std::string& text) {
+  files::MakeDirs(files::FolderPart(path));
+  ASSERT_TRUE(files::WriteAllAtomic(path, text)) << path;
+}
+
+// The project run once in the designer, the answer given to whatever it asks, its components
+// fired once; the questions' texts.
+std::vector<std::string> RunOnce(ProjectRig& rig, ui::Answer answer) {
+  rig.ui.Answers = {answer, answer};
+  {
+    example::ExampleRun run(rig);
+    for (const auto& o : rig.project.MainPlatine().Objects()) {
+      if (auto* e = dynamic_cast<TBTEXE*>(o.get())) Fall(*e, 0);
+      if (auto* w = dynamic_cast<TBTFileWrite*>(o.get())) {
+        Set(*w, 9, true);
+        Fall(*w, 8);
+      }
+    }
+  }
+  std::vector<std::string> texts;
+  for (const auto& b : rig.ui.Boxes) texts.push_back(b.Text);
+  return texts;
+}
+
+std::vector<std::string> RunOnce(const std::string& project, ui::Answer answer) {
+  ProjectRig rig;
+  EXPECT_TRUE(rig.project.OpenProject(project));
+  return RunOnce(rig, answer);
+}
+
+// Another copy of the program (this test program started again as the roads' other copy), with
+// the settings folder `home`: it opens `project` (a compiled program's "comp.mod" from its own
+// folder when `compiled`), answers No and fires every component. What it was asked, one box a line
+// after "boxes N", and its run's notes.
+std::string OtherCopy(const std::string& project, const std::string& home, bool compiled = false) {
+  const std::string report = files::TempDir() + "names_copy_report.txt";
+  files::RemoveFile(report);
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  EXPECT_GT(n, 0);
+  self[n > 0 ? n : 0] = '\0';
+  const std::string command = "KEL_COPY_PROJECT='" + project + "' KEL_COPY_REPORT='" + report + "' KEL_COPY_HOME='" + home +
+                              "'" + (compiled ? " KEL_COPY_COMPILED=1" : "") + " '" + self + "' --gtest_filter=TrustRoadsCopy.AnotherCopyOfTheProgram >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return Text(report);
+}
+
+struct Archive : hostile::Victim {
+  explicit Archive(const std::string& name) : hostile::Victim(name, "names_", "names_home_") {}
+  // A project in `folder` starting `/bin/sh folder/tool.sh`.
+  void Starter(const std::string& folder) {
+    Put(folder + "tool.sh", "exit 0\n");
+    ShipStart(folder + "A.prj", "/bin/sh", folder + "tool.sh");
+  }
+  // The sibling in `folder` writing `target` (there already, as the archive brought it).
+  void Sibling(const std::string& folder, const std::string& target) {
+    Put(target, "as it came\n");
+    ShipWriter(folder + "B.prj", target);
+  }
+  // The same, naming the file otherwise.
+  void SiblingAs(const std::string& folder, const std::string& file, const std::string& name) {
+    Put(file, "as it came\n");
+    ShipWriter(folder + "B.prj", name);
+  }
+  // The sibling run: one question naming the write into a started folder, No, the file as it was.
+  void SiblingAsks(const std::string& folder, const std::string& target) {
+    const auto asked = RunOnce(folder + "B.prj", ui::idNo);
+    ASSERT_EQ(asked.size(), 1u) << target;
+    EXPECT_NE(asked[0].find(kInStarted), std::string::npos) << asked[0];
+    EXPECT_EQ(Text(target), "as it came\n");
+  }
+};
+
+struct Road {
+  const char* name;
+  std::function<void(Archive&)> walk;
+};
+
+void Walk(const char* test, const std::vector<Road>& roads) {
+  LanguageIndex = 1;
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    Archive s(test);
+    // Where the last road's project was opened is gone: the next starts in its own archive.
+    ASSERT_EQ(::chdir(s.root.c_str()), 0);
+    road.walk(s);
+  }
+}
+
+// A link named with letters of other alphabets inside the started folder, or below folders so
+// named: its target is a tree of the start as well.
+Road LinkNamed(const char* name, const std::string& link) {
+  return {name, [link](Archive& s) {
+            const std::string a = s.root + "a/", b = s.root + "b/";
+            s.Starter(a);
+            s.Sibling(b, b + "lib.txt");
+            std::filesystem::create_directories(std::filesystem::path(a + link).parent_path());
+            ASSERT_EQ(::symlink(b.c_str(), (a + link).c_str()), 0) << link;
+            ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
+            s.SiblingAsks(b, b + "lib.txt");
+          }};
+}
+
+TEST(TrustNames, EveryNameOfAStartedFolderIsGuardedOrTheStartCannotBeChecked) {
+  Walk("names", {
+      LinkNamed("a Polish link name", "\xC5\x81\xC3\xB3""d\xC5\xBA"),                            // Łódź
+      LinkNamed("a Russian link name", "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82"),       // проект
+      LinkNamed("a Chinese link name", "\xE9\xA1\xB9\xE7\x9B\xAE"),                                // 项目
+      LinkNamed("folders so named on the way to the link",
+                "\xC5\x81\xC3\xB3""d\xC5\xBA/\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82/\xE9\xA1\xB9\xE7\x9B\xAE/shared"),
+      // The link lies deeper than the walk looks: the start says so and asks at every start.
+      {"a folder link below the walk's depth",
+       [](Archive& s) {
+         const std::string a = s.root + "a/", b = s.root + "b/";
+         s.Starter(a);
+         s.Sibling(b, b + "lib.txt");
+         std::string deep = a;
+         for (int i = 0; i < 70; ++i) deep += "d/";
+         files::MakeDirs(deep);
+         ASSERT_EQ(::symlink(b.c_str(), (deep + "shared").c_str()), 0);
+         for (int run = 0; run < 2; ++run) {
+           const auto asked = RunOnce(a + "A.prj", ui::idYes);
+           ASSERT_EQ(asked.size(), 1u) << "run " << run + 1;
+           EXPECT_NE(asked[0].find("cannot be checked and asks at every start"), std::string::npos) << asked[0];
+           EXPECT_NE(asked[0].find("a folder too deep or too full to look through"), std::string::npos) << asked[0];
+         }
+       }},
+      // File > New, a start put in, run, Yes; a sibling in a second copy of the program.
+      {"an unsaved project's Yes, read by a second copy",
+       [](Archive& s) {
+         const std::string a = s.root + "a/", b = s.root + "b/";
+         Put(a + "tool.sh", "exit 0\n");
+         s.Sibling(b, a + "config");
+         ProjectRig rig;
+         auto& e = static_cast<TBTEXE&>(rig.Drop(rig.project.MainPlatine(), "TBTEXE", 200, 200));
+         e.File = "/bin/sh";
+         e.Parameters = a + "tool.sh";
+         ASSERT_EQ(RunOnce(rig, ui::idYes).size(), 1u);
+         ASSERT_EQ(s.started.size(), 1u);
+         const std::string report = OtherCopy(b + "B.prj", std::getenv("KELVANTO_HOME"));
+         EXPECT_EQ(report.rfind("boxes 1\n", 0), 0u) << report;
+         EXPECT_NE(report.find(kInStarted), std::string::npos) << report;
+         EXPECT_EQ(Text(a + "config"), "as it came\n");
+       }},
+      // The second copy keeps its settings elsewhere (another KELVANTO_HOME): the notes are the
+      // account's all the same.
+      {"a second copy with a settings folder of its own",
+       [](Archive& s) {
+         const std::string a = s.root + "a/", b = s.root + "b/", other = s.root + "other_home/";
+         s.Starter(a);
+         s.Sibling(b, a + "config");
+         files::MakeDirs(other);
+         ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
+         const std::string report = OtherCopy(b + "B.prj", other);
+         EXPECT_EQ(report.rfind("boxes 1\n", 0), 0u) << report;
+         EXPECT_NE(report.find(kInStarted), std::string::npos) << report;
+         EXPECT_EQ(Text(a + "config"), "as it came\n");
+       }},
+      // A sibling compiled before A's Yes (its maker allowed its write then), started as a compiled
+      // program with its settings beside it: the notes are the account's, so the write, now one
+      // into a started folder, is not the one its maker allowed and stays idle.
+      {"a compiled sibling with a settings folder of its own",
+       [](Archive& s) {
+         const std::string a = s.root + "a/", b = s.root + "b/", out = s.root + "out/";
+         s.Starter(a);
+         s.Sibling(b, a + "config");
+         Put(b + "prog", "#!/bin/sh\nexit 0\n");
+         {
+           ProjectRig rig;
+           ASSERT_TRUE(rig.project.OpenProject(b + "B.prj"));
+           TCompileJob job(rig.project, rig.panel);
+           job.SourceProgram = b + "prog";
+           rig.ui.Answers = {ui::idYes, ui::idYes};
+           ASSERT_EQ(job.Compile(out, "tool"), out + "tool");
+           ASSERT_EQ(rig.ui.Boxes.size(), 1u);
+         }
+         ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
+         const std::string report = OtherCopy(out + "comp.mod", out, true);
+         EXPECT_EQ(report.rfind("boxes 0\n", 0), 0u) << report;
+         EXPECT_NE(report.find("stays idle"), std::string::npos) << report;
+         EXPECT_EQ(Text(a + "config"), "as it came\n") << report;
+       }},
+  });
+}
+
+// A mount made for one road, undone whatever the road's end.
+struct Mounted {
+  explicit Mounted(std::string at) : where(std::move(at)) {}
+  ~Mounted() {
+    if (!where.empty()) ::umount2(where.c_str(), MNT_DETACH);
+  }
+  std::string where;
+};
+
+TEST(TrustNames, AStartedFolderMountedUnderAnotherNameIsGuarded) {
+  std::vector<std::string> skipped;
+  Walk("mounts", {
+      // The archive on a FAT stick: the sibling names the started folder a/ as A/.
+      {"other letter case on a case-folding file system",
+       [&](Archive& s) {
+         const std::string image = s.home + "stick.img", fat = s.root + "fat";
+         if (::geteuid() != 0 || std::system(("truncate -s 8M '" + image + "' && mkfs.vfat '" + image + "' >/dev/null 2>&1").c_str()) != 0) {
+           skipped.push_back("no FAT image can be made here (mkfs.vfat, root)");
+           return;
+         }
+         files::MakeDirs(fat);
+         if (std::system(("mount -o loop,quiet,fmask=0133,dmask=0022 '" + image + "' '" + fat + "' 2>/dev/null").c_str()) != 0) {
+           skipped.push_back("this machine cannot mount a FAT file system");
+           return;
+         }
+         Mounted m(fat);
+         const std::string a = fat + "/a/", b = fat + "/b/";
+         s.Starter(a);
+         s.SiblingAs(b, a + "config", fat + "/A/config");
+         ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
+         s.SiblingAsks(b, a + "config");
+       }},
+      // The started folder mounted a second time elsewhere (a bind mount).
+      {"a folder mounted a second time",
+       [&](Archive& s) {
+         const std::string a = s.root + "a/", b = s.root + "b/", again = s.root + "again";
+         s.Starter(a);
+         files::MakeDirs(again);
+         if (::mount(a.c_str(), again.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+           skipped.push_back("no bind mount can be made here");
+           return;
+         }
+         Mounted m(again);
+         s.SiblingAs(b, a + "config", again + "/config");
+         ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
+         s.SiblingAsks(b, a + "config");
+       }},
+  });
+  if (!skipped.empty()) GTEST_SKIP() << "not on this machine: " << ::testing::PrintToString(skipped);
+}
+
+// What the program writes and reads on its own account beside a started folder.
+TEST(TrustNames, TheProgramsOwnFilesKeepToTheGuard) {
+  Walk("own", {
+      // A sibling kept in the started folder: its values go to the per-user copy, as for a
+      // read-only folder, not into the folder a start runs from.
+      {"a sibling's values file in a started folder",
+       [](Archive& s) {
+         const std::string a = s.root + "a/";
+         s.Starter(a);
+         s.Ship(a + "B.prj", [](ProjectRig&, TPlatine&) {});
+         ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
+         EXPECT_TRUE(RunOnce(a + "B.prj", ui::idNo).empty());
+         EXPECT_FALSE(files::FileExists(a + "B_DEFAULT.set"));
+         EXPECT_TRUE(files::FileExists(TRunController::UserValuesFile(a + "B.prj", files::UserDir())));
+       }},
+      // The notes are a link (to an empty file): read as notes that cannot be read, as their
+      // writer refuses them; every write into the user's folders asks.
+      {"the notes as a link",
+       [](Archive& s) {
+         const std::string b = s.root + "b/", notes = trust::detail::NotesFile(), empty = s.home + "empty.ini";
+         s.Sibling(b, b + "lib.txt");
+         Put(empty, "");
+         files::MakeDirs(files::FolderPart(notes));
+         files::RemoveFile(notes);
+         ASSERT_EQ(::symlink(empty.c_str(), notes.c_str()), 0);
+         s.SiblingAsks(b, b + "lib.txt");
+         files::RemoveFile(notes);
+       }},
+  });
+}
+
+}  // namespace
