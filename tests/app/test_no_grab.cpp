@@ -17,8 +17,10 @@
 #include <string>
 #include <QtGui/qguiapplication_platform.h>
 
+#include "app/Compiler.h"
 #include "app/MainWindow.h"
 #include "app/dialogs/Dlg_Default.h"
+#include "common/AsCompiledProgram.h"
 #include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
@@ -209,6 +211,66 @@ TEST(NoGrab, TheLampsSensorFollowsEnterAndLeave) {
   QTest::mouseRelease(m.PanelWindow(), Qt::LeftButton, {}, m.OnLamp());
   m.Esc();
   EXPECT_EQ(Holders(), "");
+}
+
+// The compiled program of the first example, loaded from its own folder and run: its lamp is the
+// same element, clicked and double-clicked (adjustable at run time) before the stop.
+TEST(NoGrab, TheLampOfTheCompiledFirstExampleHoldsNoMouse) {
+  UsePrivateHome();
+  InitTranslator();
+  LanguageIndex = 1;
+  TDefault_Dlg options;
+  InstallOptionsDialog(&options);
+  const std::string name = "01_First_steps.prj";
+  std::string t;
+  {
+    ProjectRig maker;
+    const auto bytes = files::ReadAll(example::ShippedExamplesDir(1) + name);
+    ASSERT_TRUE(bytes && example::OpenCopy(maker, name, *bytes));
+    const std::string source = maker.dir + "prog";
+    ASSERT_TRUE(files::WriteAllAtomic(source, std::string("#!/bin/sh\nexit 0\n")));
+    TCompileJob job(maker.project, maker.panel);
+    job.SourceProgram = source;
+    maker.ui.Answers = {ui::idYes};
+    t = TCompileJob::DefaultCompilePath(maker.dir, maker.dir + name);
+    ASSERT_EQ(job.Compile(t, "first"), t + "first");
+  }
+  {
+    AsCompiledProgram program(t);
+    ProjectRig compiled;
+    compiled.project.CompiledMode = true;
+    ASSERT_TRUE(compiled.project.LoadCompMod(t + "comp.mod"));
+    QWidget* shown = compiled.panel.MainDesign()->window();
+    shown->resize(600, 400);
+    shown->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    example::ExampleRun run(compiled);
+    ASSERT_TRUE(Running);
+    TPLED* led = nullptr;
+    for (TFP_Element* e : compiled.panel.MainDesign()->Elements())
+      if (!led) led = qobject_cast<TPLED*>(e);
+    ASSERT_NE(led, nullptr);
+    QWindow* window = led->window()->windowHandle();
+    const QPoint at = led->mapTo(led->window(), led->rect().center());
+    QTest::mouseMove(window, at);
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    EXPECT_EQ(Holders(), "") << "after a click";
+    led->Einstellbar = true;
+    bool opened = false;
+    WhenModal([&](QDialog&) {
+      opened = true;
+      EXPECT_EQ(Holders(), "") << "with the run-time dialog open";
+    });
+    QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(opened) << "the run-time dialog came";
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    run.Stop();
+    EXPECT_EQ(Holders(), "") << "after the stop";
+    EXPECT_FALSE(led->LeftDown());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+  }
+  InstallOptionsDialog(nullptr);
+  LanguageIndex = 0;
 }
 
 // ---- the selection frame in editing ---------------------------------------------------------
