@@ -3,7 +3,8 @@
 // run-time dialog, a press held through the stop or while the window loses the keys; then, in
 // editing, the drag of the selection frame ended on each of its roads. After each, no widget of
 // the program holds the mouse or the keyboard, and on a real X display (ctest PanelOnDisplay:
-// xvfb-run and openbox) another program can take the pointer.
+// xvfb-run and openbox) another program can take the pointer, also right after an Esc that ends
+// a drag of the frame with the button still held.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -430,4 +431,25 @@ TEST(PanelOnDisplay, AfterALampClickAndAStopAnotherProgramGetsThePointer) {
     EXPECT_TRUE(AnotherClientGetsThePointer()) << "after the stop";
   }
   led->Einstellbar = false;
+
+  // Back in editing: the lamp dragged by its frame, Esc with the button still held. The frame's
+  // hold of the pointer ends with the key, not only with the release.
+  ASSERT_TRUE(m.Design().IsEditing());
+  MouseTo(*led, centre);
+  Settle(200);
+  ASSERT_TRUE(Xdotool({"mousedown", "1"}));
+  Settle(200);
+  for (int dx : {8, 24, 40}) {
+    MouseTo(*led, centre + QPoint(dx, 0));
+    Settle(100);
+  }
+  EXPECT_NE(QWidget::mouseGrabber(), nullptr) << "the frame holds the mouse while it moves";
+  EXPECT_FALSE(AnotherClientGetsThePointer()) << "during the drag";
+  ASSERT_TRUE(Xdotool({"key", "Escape"}));
+  Settle(300);
+  EXPECT_EQ(Holders(), "") << "after Esc";
+  EXPECT_TRUE(AnotherClientGetsThePointer()) << "after Esc, the button still held";
+  ASSERT_TRUE(Xdotool({"mouseup", "1"}));
+  Settle(200);
+  EXPECT_TRUE(AnotherClientGetsThePointer()) << "after the release";
 }
