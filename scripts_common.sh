@@ -3,7 +3,7 @@
 # dosfstools makes the small FAT image a trust test mounts (as root) for a case-folding file system.
 KEL_PACKAGES="build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-base-dev-tools
  libgl-dev libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
- fonts-dejavu-core locales xvfb xauth
+ fonts-dejavu-core locales xvfb xauth libx11-dev
  clang-14 libclang-rt-14-dev llvm-14
  qt6-translations-l10n poppler-utils imagemagick xdotool
  libcurl4-openssl-dev python3-pyftpdlib python3-aiosmtpd qt6-multimedia-dev qtkeychain-qt6-dev

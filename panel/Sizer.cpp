@@ -1,5 +1,7 @@
 #include "panel/Sizer.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <cmath>
@@ -175,6 +177,49 @@ QPoint TSizer::Snapped(QPoint p, Qt::KeyboardModifiers mods) const {
 
 void TSizer::ReleaseGrab() {
   if (QWidget::mouseGrabber() == this) releaseMouse();
+  if (watching_) {
+    qApp->removeEventFilter(this);
+    watching_ = false;
+  }
+}
+
+void TSizer::WatchKeys() {
+  if (watching_) return;
+  qApp->installEventFilter(this);
+  watching_ = true;
+}
+
+void TSizer::AbandonDrag() {
+  const bool dragging = Moving || dragged_ != 0;
+  ReleaseGrab();
+  if (!dragging) return;
+  // The button is still down: its next moves must not take the selection up again.
+  abandoned_ = true;
+  HideOutline();
+  dragged_ = 0;
+  Moving = false;
+  if (OnResetMoving) OnResetMoving(*this);
+  unsetCursor();
+  update();
+}
+
+bool TSizer::eventFilter(QObject* watched, QEvent* e) {
+  // Esc anywhere in the program ends the drag where it is, and the hold of the mouse with it.
+  // The key is claimed before any shortcut can take it, so that it comes as a key.
+  const bool esc = (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) &&
+                   static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape;
+  if (esc && (Moving || dragged_ != 0)) {
+    e->accept();
+    if (e->type() == QEvent::KeyPress) AbandonDrag();
+    return true;
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+bool TSizer::event(QEvent* e) {
+  // Another window took the keys (a dialog, another program): the release goes there.
+  if (e->type() == QEvent::WindowDeactivate) AbandonDrag();
+  return QWidget::event(e);
 }
 
 void TSizer::EnterMoving() {
@@ -183,14 +228,19 @@ void TSizer::EnterMoving() {
   // widget stays shown where it was: the press that selects an element moves the element into
   // this frame, and a move that is not one grid step hides a transparent element while its
   // background is taken. Either would end the drag at once, so the frame holds the mouse
-  // itself until the release.
-  if (isVisible()) grabMouse();
+  // itself until the release, and gives it up on every other way the drag can end (Esc, the
+  // window deactivated, the frame hidden).
+  if (isVisible()) {
+    grabMouse();
+    WatchKeys();
+  }
   if (OnSetMoving) OnSetMoving(*this);
   update();
 }
 
 void TSizer::HandleMousePress(Qt::MouseButton b, QPoint p, Qt::KeyboardModifiers mods) {
   if (b == Qt::RightButton) return;
+  abandoned_ = false;
   if (dblGuard_) {
     dblGuard_ = false;
     return;
@@ -200,6 +250,7 @@ void TSizer::HandleMousePress(Qt::MouseButton b, QPoint p, Qt::KeyboardModifiers
   const int h = HandleAt(p);
   if (h != 0 && sizeable_) {
     dragged_ = h;
+    WatchKeys();
     update();
     resizeStart_ = Snapped(p, mods);
     ShowOutline(ComputeOutline(dragged_, 0, 0, false));
@@ -224,7 +275,7 @@ void TSizer::HandleMouseMove(QPoint p, Qt::MouseButtons buttons, Qt::KeyboardMod
   if (!overHandle_ && dragged_ == 0) {
     if (!Moving) {
       grab_ = p;
-      if (buttons & Qt::LeftButton) EnterMoving();
+      if ((buttons & Qt::LeftButton) && !abandoned_) EnterMoving();
       return;
     }
     int dx = p.x() - grab_.x(), dy = p.y() - grab_.y();
@@ -251,6 +302,10 @@ void TSizer::HandleMouseMove(QPoint p, Qt::MouseButtons buttons, Qt::KeyboardMod
 void TSizer::HandleMouseRelease(Qt::MouseButton b, QPoint, Qt::KeyboardModifiers) {
   if (b == Qt::RightButton) return;
   ReleaseGrab();
+  if (abandoned_) {
+    abandoned_ = false;
+    return;
+  }
   QRect o = outline_;
   if (sizeable_) HideOutline();
   Moving = false;

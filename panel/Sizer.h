@@ -64,8 +64,15 @@ class TSizer : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void hideEvent(QHideEvent* e) override;
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // Ends a move or resize before its release (Esc, the window deactivated): the selection stays
+  // where it was moved to, a resize is dropped, and the moves of the still held button change
+  // nothing until the next press.
+  void AbandonDrag();
+  void WatchKeys();
   TDesign* Design() const;
   void EnterMoving();
   void ReleaseGrab();
@@ -81,6 +88,8 @@ class TSizer : public QWidget {
   bool dblGuard_ = false;
   bool snap_ = false;
   bool overHandle_ = false;
+  bool watching_ = false;   // the application's keys are watched for Esc while the mouse is held
+  bool abandoned_ = false;  // the drag ended before its release
   int dragged_ = 0;
   QRubberBand* band_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "panel/displays/FP_PanelLED.h"
 
+#include <QEnterEvent>
 #include <QMouseEvent>
 
 #include "core/Limits.h"
@@ -200,20 +201,15 @@ int TPLED::Eigenschaften() {
 }
 
 // ---- sensor -----------------------------------------------------------------------------------
-
-void TPLED::Capture(bool on) {
-  if (on == captured_) return;
-  captured_ = on;
-  // Only a shown element can hold the mouse.
-  if (!isVisible()) return;
-  if (on)
-    grabMouse();
-  else
-    releaseMouse();
-}
+//
+// The sensor never takes the mouse for itself: the display says where the pointer is (enter and
+// leave, and the moves while it is over the LED), and a button pressed on the LED keeps its moves
+// and its release with the LED by the window system's own hold of the pressed button, which ends
+// with that button. A hold of the program's own would outlive everything that can come between
+// a press and its release (a stop by Esc, a dialog opened by a double click) and leave the
+// display without a mouse.
 
 void TPLED::MouseDown(Qt::MouseButton button) {
-  Capture(true);
   if (button == Qt::LeftButton) leftDown_ = true;
   if (button == Qt::RightButton) rightDown_ = true;
 }
@@ -223,18 +219,15 @@ void TPLED::MouseUp(Qt::MouseButton button) {
   if (button == Qt::RightButton) rightDown_ = false;
 }
 
-void TPLED::MouseMove(int x, int y) {
-  if (x < 0 || y < 0 || x > width() || y > height()) {
-    inside_ = false;
-    if (!leftDown_ && !rightDown_) Capture(false);
-  } else {
-    // Holding the mouse while inside is what delivers the move that reports leaving.
-    Capture(true);
-    inside_ = true;
-  }
-}
+void TPLED::MouseMove(int x, int y) { inside_ = !(x < 0 || y < 0 || x > width() || y > height()); }
+
+void TPLED::MouseLeave() { inside_ = false; }
+
+void TPLED::ForgetButtons() { leftDown_ = rightDown_ = false; }
 
 void TPLED::mousePressEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  MouseMove(p.x(), p.y());
   MouseDown(e->button());
   e->accept();
 }
@@ -247,5 +240,53 @@ void TPLED::mouseMoveEvent(QMouseEvent* e) {
 
 void TPLED::mouseReleaseEvent(QMouseEvent* e) {
   MouseUp(e->button());
+  const QPoint p = e->position().toPoint();
+  MouseMove(p.x(), p.y());
   TFP_Element::mouseReleaseEvent(e);
+}
+
+void TPLED::mouseDoubleClickEvent(QMouseEvent* e) {
+  // The second press of a double click; its release goes to the run-time dialog it may open.
+  MouseDown(e->button());
+  const bool opensDialog = userEdit || Einstellbar;
+  TFP_Element::mouseDoubleClickEvent(e);
+  if (opensDialog) ForgetButtons();
+}
+
+void TPLED::enterEvent(QEnterEvent* e) {
+  inside_ = true;
+  TFP_Element::enterEvent(e);
+}
+
+void TPLED::leaveEvent(QEvent* e) {
+  MouseLeave();
+  TFP_Element::leaveEvent(e);
+}
+
+void TPLED::hideEvent(QHideEvent* e) {
+  // A hidden LED gets neither the release nor the leave.
+  ForgetButtons();
+  MouseLeave();
+  TFP_Element::hideEvent(e);
+}
+
+bool TPLED::event(QEvent* e) {
+  // A release that goes to another window (this one deactivated: a dialog, another program)
+  // would leave a button held for good.
+  if (e->type() == QEvent::WindowDeactivate) ForgetButtons();
+  return TFP_Element::event(e);
+}
+
+void TPLED::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::EnabledChange) {
+    if (!isEnabled()) {
+      // The run stopped (the design back in editing): a disabled LED gets no release.
+      ForgetButtons();
+      MouseLeave();
+    } else {
+      // Enabled at a run's start under a pointer that has not moved since: no enter comes.
+      inside_ = underMouse();
+    }
+  }
+  TFP_Element::changeEvent(e);
 }

@@ -46,10 +46,13 @@ class TPLED : public TFP_Element {
   double GetAspectRatio() const override { return shape_ == lsRund ? 1.0 : 0.0; }
 
   // The sensor: mouse buttons held on the LED and the pointer over it. The event handlers
-  // feed these; x and y are element coordinates.
+  // feed these; x and y are element coordinates. The LED never holds the mouse itself (see the
+  // source); a button whose release cannot reach it any more (the LED hidden or disabled, its
+  // window deactivated, the run stopped, a dialog opened by the press) counts as released.
   void MouseDown(Qt::MouseButton button);
   void MouseMove(int x, int y);
   void MouseUp(Qt::MouseButton button);
+  void MouseLeave();
   bool LeftDown() const { return leftDown_; }
   bool RightDown() const { return rightDown_; }
   bool PointerInside() const { return inside_; }
@@ -68,9 +71,15 @@ class TPLED : public TFP_Element {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void enterEvent(QEnterEvent* e) override;
+  void leaveEvent(QEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  bool event(QEvent* e) override;
 
  private:
-  void Capture(bool on);
+  void ForgetButtons();
 
   bool on_ = false;
   int duoStatus_ = 1;
@@ -81,7 +90,6 @@ class TPLED : public TFP_Element {
   bool leftDown_ = false;
   bool rightDown_ = false;
   bool inside_ = false;
-  bool captured_ = false;
 };
 
 class TDuoLED : public TPLED {
