@@ -1,5 +1,6 @@
 #include "app/DeviceNotesWindow.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,3 +41,12 @@ void TDeviceNotesWindow::ShowText(const std::string& text) {
 }
 
 QString TDeviceNotesWindow::Text() const { return text_->toPlainText(); }
+
+void TDeviceNotesWindow::Outdated() {
+  // A run without notes shows none: what a previous run or project said would read as this one's.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* notes = dynamic_cast<TDeviceNotesWindow*>(w)) {
+      notes->text_->clear();
+      notes->hide();
+    }
+}

@@ -43,6 +43,7 @@
 #include "app/BiboView.h"
 #include "app/ActionCaptions.h"
 #include "app/BoardView.h"
+#include "app/DeviceNotesWindow.h"
 #include "app/SList.h"
 #include "app/InfoDlg.h"
 #include "panel/Frontplatte.h"
@@ -58,6 +59,10 @@
 #include "platform/devices/Hid.h"
 #include "core/BT_Makro.h"
 #include "core/Bibo.h"
+#include "core/ComponentTitle.h"
+#include "core/TrustNames.h"
+#include "components/strings/SystemComponents.h"
+#include "platform/ProgramStart.h"
 #include "core/Gradient.h"
 #include "core/HelpSection.h"
 #include "core/Iobt.h"
@@ -205,6 +210,7 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   project_->CompiledMode = compiledMode;
   BindFrontPanel();
   project_->OnCaptionChanged = [this] { setWindowTitle(ToQ(project_->Caption())); };
+  project_->OnProjectReplaced = [] { TDeviceNotesWindow::Outdated(); };
   project_->OnHistoryChanged = [this] { UpdateHistoryMenu(); };
   project_->OnBoardsChanged = [this] {
     UpdateTabs();
@@ -1097,8 +1103,74 @@ bool TForm1::FrontPanelVisible() const { return panelView_->isVisible(); }
 
 // ---- run --------------------------------------------------------------------------------------
 
+namespace {
+
+// A word of a start that names a file where the start runs: not absolute, no option, no web
+// address, and a path ("sub/x") or a file's name ("tool.sh", "log.txt"), not a plain word or a
+// number. A shell text's whole is left to its words.
+bool RelativeFileName(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name[0] == '-' || name[0] == '~') return false;
+  if (name.find_first_of(" \t\r\n") != std::string::npos || name.find("://") != std::string::npos ||
+      name.rfind("mailto:", 0) == 0)
+    return false;
+  if (name.find('/') != std::string::npos) return true;
+  return name.find('.') != std::string::npos && name.find_first_not_of("0123456789.,+-eE") != std::string::npos;
+}
+
+// Each program start of the board and of its macros' boards that names a file relative to where
+// it runs: its title and the first such name.
+void RelativeStarts(TPlatine& board, std::vector<std::pair<std::string, std::string>>& out) {
+  for (const auto& o : board.Objects()) {
+    if (auto* start = dynamic_cast<TBTEXE*>(o.get())) {
+      std::string named;
+      const std::string& prog = start->File;
+      // A bare program name is the search path's, unless nothing there has it (a document).
+      if (!prog.empty() && prog[0] != '/' && RelativeFileName(prog) &&
+          (prog.find('/') != std::string::npos || sys::FindProgram(AnsiToUtf8(prog)).empty()))
+        named = prog;
+      const std::vector<std::string> names = trust::StartNames(start->File, start->Parameters);
+      for (std::size_t i = 1; i < names.size() && named.empty(); ++i)
+        if (RelativeFileName(names[i])) named = names[i];
+      if (!named.empty()) out.push_back({ComponentTitle(*start), named});
+    } else if (auto* m = dynamic_cast<TMakro*>(o.get())) {
+      if (TPlatine* inner = m->InnerBoard()) RelativeStarts(*inner, out);
+    }
+  }
+}
+
+}  // namespace
+
+bool TForm1::RelativeStartsHaveAFolder() {
+  if (compiledMode_ || !project_->ProjectFile().empty()) return true;
+  std::vector<std::pair<std::string, std::string>> starts;
+  RelativeStarts(project_->MainPlatine(), starts);
+  if (starts.empty()) return true;
+  // Run, "tool.sh" would be looked for wherever the program was started (the home folder, from a
+  // desktop menu), failing at every trigger with nothing on the screen, or running another
+  // folder's file of that name.
+  std::string text = ByLanguage(
+      "Dieses Projekt ist noch nicht gespeichert und hat daher keinen Ordner. %1 nennt \"%2\" relativ zum Ordner "
+      "des Projekts: Es startet erst, wenn das Projekt gespeichert ist, in dem Ordner, in dem es gespeichert "
+      "ist.\r\rJetzt speichern?"_a,
+      "This project has not been saved yet, so it has no folder. %1 names \"%2\" relative to the project's folder: "
+      "it starts only once the project is saved, in the folder it is saved in.\r\rSave it now?",
+      "Ce projet n'est pas encore sauvegardé et n'a donc pas de dossier. %1 nomme « %2 » par rapport au dossier "
+      "du projet : il ne se lance qu'une fois le projet sauvegardé, dans le dossier où il est sauvegardé.\r\rLe "
+      "sauvegarder maintenant ?"_a);
+  const std::string who = starts.front().first + (starts.size() > 1 ? " (+" + std::to_string(starts.size() - 1) + ")" : "");
+  const std::size_t at1 = text.find("%1");
+  text.replace(at1, 2, who);
+  const std::size_t at2 = text.find("%2", at1 + who.size());
+  text.replace(at2, 2, starts.front().second);
+  if (ui::Ui().MessageBox("Kelvanto", text, ui::Buttons::YesNo, ui::Icon::Warning) != ui::idYes) return false;
+  return project_->SaveAs() && !project_->ProjectFile().empty();
+}
+
 void TForm1::FPStart() {
   if (Running || runLoop_->Controller().Preparing()) return;
+  if (!RelativeStartsHaveAFolder()) return;
+  // What the last run or the project before said is not about this run.
+  TDeviceNotesWindow::Outdated();
   Button("SB_Start")->setChecked(true);
   const QPointer<TForm1> alive(this);  // a fast run returns only when it ends, maybe with the window
   runLoop_->Controller().StartSimulation();

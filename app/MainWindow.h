@@ -127,6 +127,9 @@ class TForm1 : public QMainWindow {
   static std::string HardwareHandOverFile();
 
   // ---- run control ---------------------------------------------------------------------------
+  // F9, the start button, the panel's start, "/RUN". A project without a file has no folder: a
+  // program start naming a file relative to it does not run; the user is told why and may save
+  // the project first.
   void FPStart();
   void FPStop();
   void SetFastMode(bool fast);
@@ -180,6 +183,9 @@ class TForm1 : public QMainWindow {
   QMenu* createPopupMenu() override { return nullptr; }
 
  private:
+  // False when the project has no file and a start names a file relative to its folder, unless
+  // the user saves it now.
+  bool RelativeStartsHaveAFolder();
   friend class TMainRunHost;
   // The supported-hardware window while it is open (one at a time, reused).
   QPointer<TSupportedHardwareDlg> supportedHardware_;

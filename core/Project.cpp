@@ -133,7 +133,7 @@ std::string OutsideLimitsText(const TPlatine& b) {
 
 }  // namespace
 
-TProject::TProject(TProjectPanel* panel) : panel_(panel) {
+TProject::TProject(TProjectPanel* panel) : panel_(panel), startFolder_(files::CurrentDir()) {
   SettingsIniPath = files::SettingsDir() + "EXPKEL.INI";
   main_ = CreatePlatine();
   akt_ = main_.get();
@@ -297,8 +297,21 @@ void TProject::UpdateMakroDesigns(TPlatine& board) {
 
 void TProject::SetProjectName(const std::string& path) {
   projectFile_ = path;
+  EnterFolderOf(path);
   trust::SetProjectFile(path);
   if (OnCaptionChanged) OnCaptionChanged();
+}
+
+void TProject::EnterFolderOf(const std::string& projectFile) {
+  // Whenever the project has a file - opened, saved the first time, saved under another name,
+  // a compiled program's "comp.mod" - its folder is the current one: a start that names its
+  // script beside the project ("/bin/sh tool.sh") runs the script the user sees there, wherever
+  // the program was started from. A project without a file has no folder: its relative starts
+  // do not run (the main window says why), and the folder of the project before it (New after
+  // an open) must not be where a new project's starts run, so it is the start's folder again.
+  std::string folder = projectFile.empty() ? startFolder_ : files::FolderPart(projectFile);
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  files::SetCurrentDir(folder);
 }
 
 std::string TProject::Caption() const {
@@ -432,6 +445,9 @@ bool TProject::SaveProject(const std::string& path) {
   }
   // What the user allowed for the project he has open stays allowed for what he saves of it.
   const std::string allowedBefore = trust::ProjectKeyOf(projectFile_);
+  // A new project's first save: a start it had allowed and now asks for again says why.
+  const std::vector<TOutsideAction> actsBefore = trust::Collect(*main_);
+  const bool firstSave = projectFile_.empty() && !macroFile && !actsBefore.empty() && trust::IsAllowed(projectFile_, actsBefore);
   ByteBuffer data;
   {
     Busy busy;
@@ -447,9 +463,20 @@ bool TProject::SaveProject(const std::string& path) {
       return false;
     }
   }
+  // The saved project runs in the saved file's folder (SetProjectName): what was allowed is
+  // carried to its starts as they read there, so a start that now reaches other code (another
+  // folder's "tool.sh") asks, as any change of code does, naming that file.
   trust::CarryAllowances(allowedBefore, path, macroFile ? *akt_ : *main_);
   SetProjectName(path);
   trust::VouchFor(*main_);
+  if (firstSave && !trust::IsAllowed(path, trust::Collect(*main_)))
+    trust::SayWhyAskedAgain(ByLanguage(
+        "Erneut gefragt, weil das Projekt jetzt gespeichert ist: Seine Programmstarts laufen nun in seinem Ordner, "
+        "und ihre relativen Namen meinen Dateien dort."_a,
+        "Asked again because the project is saved now: its program starts now run in its folder, and their relative "
+        "names mean files there.",
+        "Redemandé parce que le projet est maintenant sauvegardé : ses lancements de programmes s'exécutent "
+        "désormais dans son dossier, et leurs noms relatifs désignent des fichiers de ce dossier."_a));
   AddHistory(path);
   if (!IsShippedFile(path)) NoteOwnProjectFolder(files::FolderPart(path));
   // A macro file of a macro's board holds only that board: the project stays as changed.
@@ -500,12 +527,11 @@ bool TProject::OpenProject(const std::string& path) {
   // The project's folder becomes the current directory and stays so after the open: a start
   // that names its script beside the project ("/bin/sh tool.sh") runs it there, wherever the
   // program was started from, and a compiled program runs in its own folder. A library read
-  // leaves it where it was.
-  const std::string cwdBefore = files::CurrentDir();
+  // leaves a project without a file, so the folder the program was started in.
   NewProject();
   std::string folder = files::FolderPart(full);
   if (folder.size() > 1) folder.pop_back();
-  files::SetCurrentDir(folder);
+  EnterFolderOf(full);
   if (!ReadingBibo) ProjectFolder = folder;
   try {
     TReader r(data);
@@ -526,7 +552,6 @@ bool TProject::OpenProject(const std::string& path) {
     CompModMode = compMod;
     FileVersion = version;
     ProjectFolder = oldFolder;
-    files::SetCurrentDir(cwdBefore);
     SetProjectName(oldName);
     main_->TidyAllWires();
     main_->SelectAll(false);
@@ -536,9 +561,9 @@ bool TProject::OpenProject(const std::string& path) {
   }
   // The backup opens as an untitled copy: a save asks for a name, and the next run's backup
   // cannot overwrite what the user saved.
-  if (ReadingBibo) files::SetCurrentDir(cwdBefore);
   const bool backup = IsBackupFile(full);
-  SetProjectName(backup ? std::string() : full);
+  // A library read is no project file either: the project it leaves has no file, and no folder.
+  SetProjectName(backup || ReadingBibo ? std::string() : full);
   // What the user allowed for this file is for what it holds; the backup is another project.
   if (!backup) trust::VouchFor(*main_);
   main_->TidyAllWires();
@@ -577,6 +602,7 @@ void TProject::NewProject() {
   SetProjectName("");
   if (OnBoardsChanged) OnBoardsChanged();
   MarkUnchanged();
+  if (OnProjectReplaced) OnProjectReplaced();
 }
 
 void TProject::New() {

@@ -107,7 +107,10 @@ class TProject {
 
   // ---- name and folders -------------------------------------------------------------------
   const std::string& ProjectFile() const { return projectFile_; }
+  // The project's file; its folder becomes the process's current directory (EnterFolderOf).
   void SetProjectName(const std::string& path);
+  // The folder the program was started in: the current one while the project has no file.
+  const std::string& StartFolder() const { return startFolder_; }
   // "Kelvanto 4.0", with " - [" + the path + "]" for a named project.
   std::string Caption() const;
   std::string MakroFolder;
@@ -169,6 +172,9 @@ class TProject {
 
   // ---- what the main window does around these -----------------------------------------------
   std::function<void()> OnCaptionChanged;
+  // The project was replaced by an empty one (New, and the start of every open): what was said
+  // about the previous project (the run's notes) is no longer about this one.
+  std::function<void()> OnProjectReplaced;
   std::function<void()> OnHistoryChanged;
   // The tabs or the shown board changed.
   std::function<void()> OnBoardsChanged;
@@ -184,6 +190,9 @@ class TProject {
   std::function<void(const std::string&)> OnShowHint;
 
  private:
+  // The one place the process's current directory moves: to the folder of the project's file,
+  // or, for a project without a file, back to the folder the program was started in.
+  void EnterFolderOf(const std::string& projectFile);
   void WireBoard(TPlatine& b);
   void ComponentCreated(TPlatine& board, TIOBauteil& c, int version, TReader& r);
   void ComponentRemoved(TPlatine& board, TIOBauteil& c);
@@ -205,6 +214,9 @@ class TProject {
   TPlatine* akt_ = nullptr;
   std::vector<TPlatine*> boards_;
   std::string projectFile_;
+  // The current directory when the project was made: a fresh start's, which a project without a
+  // file goes back to.
+  std::string startFolder_;
   std::array<std::string, 4> history_;
   // SHA-256 of the project as last opened, saved or made new, for the save question; empty
   // when it could not be written, which counts as changed.

@@ -267,6 +267,10 @@ std::string ProjectKey(const std::string& projectFile) {
 std::string ActionKey(const TOutsideAction& a) { return KeyAt(a.Owner, a.Settings); }
 std::string ActionHash(const TOutsideAction& a) { return sha256::Hex(ActionKey(a)); }
 
+// Allowances this version of the rule gave (or spoke of) carry its mark; an earlier version's
+// are read as before, and the question that asks again for them says once that the rule changed.
+constexpr const char* kRuleVersion = "2";
+
 std::set<std::string> RememberedUnder(const std::string& key);
 std::set<std::string> Remembered(const std::string& projectFile) { return RememberedUnder(ProjectKey(projectFile)); }
 
@@ -276,6 +280,7 @@ void RememberUnder(const std::string& key, const std::set<std::string>& known) {
   try {
     TMemIniFile ini(TrustFile());
     ini.WriteString("Allowed", key, line);
+    ini.WriteString("AllowedBy", key, kRuleVersion);
     ini.UpdateFile();
   } catch (const EIniFileException&) {
     // Allowed for now; a settings folder that cannot be written only means asking again.
@@ -305,6 +310,7 @@ void SetProjectFile(const std::string& path) {
   // Another project: what the last run allowed was not allowed for it, and its objects are not
   // those its allowances speak for.
   if (path != gProjectFile) {
+    SayWhyAskedAgain(std::string());
     gAllowedActs.clear();
     H().vouched.clear();
     gRunFolders.clear();
@@ -390,8 +396,10 @@ void CarryAllowances(const std::string& keyBefore, const std::string& savedFile,
   // changed); it is kept by the project's path.
   std::vector<std::optional<Kept>> records;
   for (const TOutsideAction& a : was) records.push_back(a.Owner ? LoadKept(ActionKey(a)) : std::nullopt);
-  const std::string projectBefore = gProjectFile;
+  const std::string projectBefore = gProjectFile, startBefore = gStartFolder;
   gProjectFile = savedFile;
+  // The saved project runs in its file's folder: a start naming "tool.sh" reaches that folder's.
+  if (const std::string folder = files::FolderPart(savedFile); !folder.empty()) gStartFolder = folder;
   const std::vector<TOutsideAction> now = Collect(saved);
   for (std::size_t i = 0; i < was.size() && i < now.size(); ++i) {
     if (Uncheckable(now[i].Settings) || was[i].Owner != now[i].Owner) continue;
@@ -404,6 +412,7 @@ void CarryAllowances(const std::string& keyBefore, const std::string& savedFile,
       StoreKept(ActionKey(now[i]), *records[i]);
   }
   gProjectFile = projectBefore;
+  gStartFolder = startBefore;
   RememberUnder(ProjectKey(savedFile), known);
 }
 
@@ -453,6 +462,37 @@ std::string UncheckedWords(const std::vector<TOutsideAction>& actions) {
 }
 }  // namespace
 
+namespace {
+
+std::string gAskedAgainWhy;
+
+// Why a question asks again, on its own lines after its first: what SayWhyAskedAgain left, and,
+// once per project file, that an earlier version allowed what this one asks for again.
+std::string AskedAgainLines() {
+  std::string why = std::exchange(gAskedAgainWhy, std::string());
+  if (gProjectFile.empty()) return why;
+  const std::string key = ProjectKey(gProjectFile);
+  try {
+    TMemIniFile ini(TrustFile());
+    if (ini.ReadString("Allowed", key, "").empty() || !ini.ReadString("AllowedBy", key, "").empty()) return why;
+    ini.WriteString("AllowedBy", key, kRuleVersion);
+    ini.UpdateFile();
+  } catch (const EIniFileException&) {
+    return why;
+  }
+  return why + (why.empty() ? "" : "\r") +
+         ByLanguage("Erneut gefragt, weil diese Version Programmstarts genauer pr\xFC""ft als die, mit der Sie es "
+                    "zugelassen haben (dieser Hinweis erscheint einmal).",
+                    "Asked again because this version checks program starts more closely than the one you allowed "
+                    "it with (said once).",
+                    "Redemand\xE9 parce que cette version v\xE9rifie les lancements de programmes de plus pr\xE8s que "
+                    "celle avec laquelle vous l'avez autoris\xE9 (dit une seule fois).");
+}
+
+}  // namespace
+
+void SayWhyAskedAgain(const std::string& text) { gAskedAgainWhy = text; }
+
 std::string QuestionText(const std::vector<TOutsideAction>& given) {
   // An act asked for again says what changed since the Yes it was allowed with; one that cannot
   // be checked asks at every start, and the closing words say so instead of "until ... change".
@@ -472,7 +512,10 @@ std::string QuestionText(const std::vector<TOutsideAction>& given) {
     if (changed.size() > kNamed) list += " " + Translate("und weitere:"_a) + " " + std::to_string(changed.size() - kNamed);
     a.What += " (" + Translate("geändert, seit Sie es zugelassen haben:"_a) + " " + list + ")";
   }
-  return ListedQuestion(Translate("Dieses Projekt will außerhalb des Programms handeln, wenn es läuft:"_a), actions,
+  const std::string again = AskedAgainLines();
+  return ListedQuestion(Translate("Dieses Projekt will außerhalb des Programms handeln, wenn es läuft:"_a) +
+                            (again.empty() ? "" : "\r" + again),
+                        actions,
                         UncheckedWords(actions) +
                         Translate(everyStart ? "Mit Ja geschieht das bei diesem Start; gefragt wird bei jedem Start, "
                                                "weil sich nicht alles prüfen lässt."_a

@@ -52,6 +52,9 @@ bool Allow(const std::string& projectFile, const std::vector<TOutsideAction>& ac
 
 // The question's text for these actions.
 std::string QuestionText(const std::vector<TOutsideAction>& actions);
+// Why the project's next question asks again for what was allowed before (its first save moved
+// where its starts run): said once, by that question; another project forgets it.
+void SayWhyAskedAgain(const std::string& text);
 
 // An act the user starts himself outside a run (a maker's page he opens in a dialog): the same
 // question listing the acts, under its own caption, first line and closing words. Yes is

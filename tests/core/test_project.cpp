@@ -371,7 +371,8 @@ TEST_F(ProjectTest, HistoryKeepsFourProjectsNewestFirstWithoutDuplicates) {
 // Opening a project makes its folder the current directory, and it stays so after the open: a
 // start's relative names are found beside the project, wherever the program was started. A
 // relative name is kept whole (it still names the file from the project's folder); a file that
-// fails part way and a library read leave the current directory where it was.
+// fails part way leaves the project before it and so its folder; a library read leaves a project
+// without a file, whose current directory is the one the program was started in.
 TEST_F(ProjectTest, OpeningMakesTheProjectsFolderTheCurrentDirectory) {
   Fill();
   namespace fs = std::filesystem;
@@ -394,8 +395,8 @@ TEST_F(ProjectTest, OpeningMakesTheProjectsFolderTheCurrentDirectory) {
       {"absolute", elsewhere, dir + "Abs.prj", false, true, dir, dir + "Abs.prj"},
       {"relative with a folder", elsewhere, sub + "Rel.prj", false, true, elsewhere + sub, elsewhere + sub + "Rel.prj"},
       {"name without folder", elsewhere + sub, "Rel.prj", false, true, elsewhere + sub, elsewhere + sub + "Rel.prj"},
-      {"fails part way", elsewhere, dir + "broken.prj", false, false, elsewhere, ""},
-      {"library read", elsewhere, dir + "Library.prj", true, true, elsewhere, ""},
+      {"fails part way", elsewhere, dir + "broken.prj", false, false, elsewhere + sub, ""},
+      {"library read", elsewhere, dir + "Library.prj", true, true, project.StartFolder(), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
