@@ -82,8 +82,9 @@ bool MayAct(const TBauteil& owner, const std::string& settings);
 // "-c \". ./tool.sh\"") and every executable file its parameters name - one line each with
 // their bytes' hash, so that changed code is another act; then the trees it may read, never
 // digested: each named file's folder, each folder a parameter names, and the project's folder
-// when one of them lies there or the program runs there (never the home folder, the root, a
-// temporary folder or a system folder). Names are read after "~", "$VAR" and "${VAR}" with the
+// when one of them lies there - never the folder it merely runs in (nor the home folder, the
+// root, a temporary folder or a system folder, nor the data folder but as the folder of code it
+// runs). Names are read after "~", "$VAR" and "${VAR}" with the
 // environment the started program gets; a parameter whose names cannot be followed so (a
 // wildcard, quotes or a backslash inside a word, a command's output, a change of folder,
 // variables set on the way, code chosen by name) adds a line saying why, as does code or a tree
@@ -121,6 +122,19 @@ bool MayWrite(const TBauteil& owner, const std::string& target);
 // them), naming the file and why. owner may be null (an element without its component): then
 // only the project's own files may be written.
 bool MayWriteSaid(const TBauteil* owner, const std::string& target);
+// The files a writer chooses as it writes, in one folder: `front`, then a number (numbered) or the
+// date and time of the write (no folder separator), then `back` - a numbered recorder's files, a
+// recording or picture named by its time. Listed as one act, so one Yes holds for every file the
+// writer chooses, in this run and the next; none where such a file is the project's own.
+struct ChosenFiles {
+  std::string folder, front, back;
+  bool numbered = false;
+};
+std::optional<TOutsideAction> ChosenWriteAction(const ChosenFiles& files);
+// MayWriteSaid for one of them: its act allowed covers a target that is one of these files as it
+// lies (not reached through a link, not a file of other names, not a file a start runs where the
+// folder is not started).
+bool MayWriteSaid(const TBauteil* owner, const std::string& target, const ChosenFiles& chosen);
 // Why the project may not write target unasked, in the current language ("" when it may).
 std::string WriteRefusal(const std::string& target);
 bool MayRead(const TBauteil& owner, const std::string& path);

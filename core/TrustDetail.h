@@ -17,12 +17,11 @@ namespace trust::detail {
 // The state, kept in Trust.cpp.
 extern std::string gProjectFile;
 extern std::set<std::pair<const TBauteil*, std::string>>& gAllowedActs;
-// The trees the current project's starts start (canonical, UTF-8): its own writes there are
-// listed as writes into a started folder.
+// The trees the current project's starts start (canonical, UTF-8), set by Gather: its own writes
+// there are listed as writes into a started folder.
 extern std::set<std::string> gRunFolders;
 // In a compiled program (and while the compile collects what it carries): the program's own
-// folder (canonical, UTF-8). The folder its user starts it in must not make its act another one
-// than its maker allowed.
+// folder (canonical, UTF-8); "" in the designer.
 extern std::string gProgramTree;
 
 // TrustReach.cpp: where a start runs, so where its relative names are judged: the process's
@@ -65,7 +64,10 @@ void CollectInto(TPlatine& board, std::vector<TOutsideAction>& out, std::vector<
 bool Uncheckable(const std::string& settings);
 // Says in the act's line why it asks at every start.
 void Describe(TOutsideAction& a);
-void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBauteil*>& all);
+// Every act of the board; the trees its starts start (and moreTrees) are this project's run
+// folders (gRunFolders) as its writers list their acts.
+void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBauteil*>& all,
+            const std::set<std::string>& moreTrees = {});
 // Every tree the acts start: their "tree" lines and the folders the folder links found in those
 // trees lead to (canonical, UTF-8), bounded.
 std::set<std::string> TreesOf(const std::vector<TOutsideAction>& actions);

@@ -21,9 +21,19 @@ std::vector<std::string> StartNames(const std::string& program, const std::strin
 // to the project: `started` maps each such file to its copy in the program's folder, so the act
 // its maker allowed reads those files there. Beside the answer it notes, for each act, whether
 // its maker allowed it and what it reached, so that the program names what differs when it
-// keeps the act idle.
+// keeps the act idle; `asked` are the acts its question listed (nullptr: those allowed), so that
+// an act nobody was asked for is never said to be refused.
 bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, const std::string& programFolder,
                              const std::vector<TOutsideAction>& allowed, const std::set<std::string>& copies,
-                             const std::map<std::string, std::string>& started);
+                             const std::map<std::string, std::string>& started,
+                             const std::vector<TOutsideAction>* asked = nullptr);
+
+// The acts the compile asks for, the program to lie in programFolder: the maker's starts as his
+// project lists them (what they name beside it is not in the program's folder yet), every other
+// act as the compiled program will list it - its writes into its own folder and data folder among
+// them. `started` maps each file the compile takes along for the starts to its copy there: those
+// copies' folders are trees of the program's starts.
+std::vector<TOutsideAction> CompileActs(TPlatine& board, const std::string& programFolder,
+                                        const std::map<std::string, std::string>& started);
 
 }  // namespace trust
