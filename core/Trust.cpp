@@ -778,11 +778,6 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 }  // namespace
 
-bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, const std::string& programFolder,
-                             const std::vector<TOutsideAction>& allowed, const std::set<std::string>& copies) {
-  return WriteCompiledAllowances(trustFile, board, programFolder, allowed, copies, {});
-}
-
 namespace {
 
 // The acts as the compiled program in folder lists them: its project its "comp.mod", its folder

@@ -148,14 +148,7 @@ bool MayContact(const TBauteil& owner, const std::string& host, int port);
 // The allowances a compiled program carries (its settings folder's "Trust.ini"): exactly these
 // acts, as they stand.
 bool WriteCompiledAllowances(const std::string& trustFile, const std::vector<TOutsideAction>& allowed);
-// The same, written by the compile once every file of the program in programFolder is there:
-// each act of the board as the compiled program will list it (its project its "comp.mod", the
-// maker's project folder so its own folder), carried when the maker allowed the act of the
-// same component as his project lists it - the same lines, every file it runs with the same
-// bytes, and no tree beyond his act's and the program's own. `copies` are the files the compile
-// took along: an act naming one is carried under its name in the program's folder too.
-bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, const std::string& programFolder,
-                             const std::vector<TOutsideAction>& allowed, const std::set<std::string>& copies);
+// The compile's own, for a board: core/TrustNames.h.
 
 // The files the program reads and writes on its own account beside a project (its values
 // file): regular files only, never through a link, in both directions. Reading gives "" for a
