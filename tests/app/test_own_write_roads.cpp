@@ -353,3 +353,45 @@ TEST(OwnWriteRoads, TheCompileQuestionShowsLinksAndTakesNothingOutOfTheTreeAlong
   const std::string startLine = q.substr(line, q.find('\n', line) - line);
   EXPECT_NE(startLine.find(maker + "tool.sh"), std::string::npos) << startLine;
 }
+
+// A compiled recorder whose data folder became a started tree after the compile (another project
+// runs a script there): its write is another act than the compile saw, kept idle, and the reason
+// says the compile never asked for it. It blamed an answer: "not allowed so when it was compiled".
+TEST(OwnWriteRoads, ACompiledProgramNeverBlamesAnAnswerNobodyWasAskedFor) {
+  Clean clean;
+  const std::string maker = Fresh("own_unasked"), other = Fresh("own_unasked_other");
+  const std::string file = Save(maker + "Rec.prj", "", "", [](ProjectRig& r, TPlatine& b, TBTTaktgeber& k) {
+    AddRecorder(r, b, k, "Rec", false);
+  });
+  ASSERT_FALSE(file.empty());
+  const std::string t = TCompileJob::DefaultCompilePath(maker, file);
+  {
+    ProjectRig rig;
+    ASSERT_TRUE(rig.project.OpenProject(file));
+    ASSERT_TRUE(files::WriteAllAtomic(maker + "prog", std::string("#!/bin/sh\nexit 0\n")));
+    TCompileJob job(rig.project, rig.panel);
+    job.SourceProgram = maker + "prog";
+    ASSERT_EQ(job.Compile(t, "rec"), t + "rec");
+    EXPECT_TRUE(rig.ui.Boxes.empty()) << "nothing to ask";
+  }
+  ASSERT_TRUE(files::WriteAllAtomic(t + "Data/tool.sh", std::string("#!/bin/sh\nexit 0\n")));
+  const std::string starter = Save(other + "Start.prj", "/bin/sh", t + "Data/tool.sh", [](ProjectRig&, TPlatine&, TBTTaktgeber&) {});
+  {
+    ProjectRig rig;
+    ASSERT_TRUE(rig.project.OpenProject(starter));
+    rig.ui.Answers = {ui::idYes};
+    example::ExampleRun run(rig);
+    run.Period();
+    ASSERT_EQ(rig.ui.Boxes.size(), 1u);
+  }
+  AsCompiledProgram program(t);
+  ProjectRig compiled;
+  compiled.project.CompiledMode = true;
+  ASSERT_TRUE(compiled.project.LoadCompMod(t + "comp.mod"));
+  example::ExampleRun run(compiled);
+  run.Period();
+  const std::string notes = devnotes::RunText();
+  EXPECT_NE(notes.find("stays idle: the compile did not ask for it"), std::string::npos) << notes;
+  EXPECT_EQ(notes.find("not allowed"), std::string::npos) << notes;
+  EXPECT_EQ(Lines(t + "Data/Rec.TXT"), 0u);
+}
