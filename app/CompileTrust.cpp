@@ -59,13 +59,17 @@ void StartNamesOf(TPlatine& board, std::vector<std::string>& out) {
 }
 
 // The files the project's program starts name relative to it, in its tree: file -> the name
-// below the project's folder. A name that leaves the tree ("../x"), a folder, and what the
-// program's folder holds of its own (its program, "comp.mod", its settings) are not taken.
+// below the project's folder. A name that leaves the tree ("../x") or reaches out of it through a
+// link ("keys/id_rsa" with "keys -> ~/.ssh"), a folder, and what the program's folder holds of
+// its own (its program, "comp.mod", its settings) are not taken.
 std::map<std::string, std::string> StartedBesideProject(TPlatine& board, const std::string& projectFile,
                                                         const std::string& programName) {
   std::map<std::string, std::string> out;
   const std::string projectFolder = files::FolderPart(projectFile);
   if (projectFolder.empty()) return out;
+  std::error_code ec;
+  const std::filesystem::path tree = std::filesystem::weakly_canonical(AnsiToUtf8(projectFolder), ec);
+  if (ec) return out;
   std::vector<std::string> names;
   StartNamesOf(board, names);
   for (const std::string& name : names) {
@@ -79,6 +83,8 @@ std::map<std::string, std::string> StartedBesideProject(TPlatine& board, const s
     const std::string source = projectFolder + relAnsi;
     struct stat st {};
     if (::stat(AnsiToUtf8(source).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const auto reached = std::filesystem::weakly_canonical(AnsiToUtf8(source), ec).lexically_relative(tree);
+    if (ec || reached.empty() || *reached.begin() == ".." || reached.is_absolute()) continue;
     out.emplace(source, relAnsi);
   }
   return out;
@@ -103,7 +109,9 @@ bool TCompileJob::AskTrust(const std::string& folder) {
   startCopies_ = StartedBesideProject(project_.MainPlatine(), project_.ProjectFile(), files::FileNamePart(programName_));
   for (const auto& [source, name] : startCopies_) taken.push_back(source);
 
-  std::vector<TOutsideAction> acts = trust::Collect(project_.MainPlatine());
+  std::map<std::string, std::string> copiesThere;
+  for (const auto& [source, name] : startCopies_) copiesThere[source] = folder + name;
+  std::vector<TOutsideAction> acts = trust::CompileActs(project_.MainPlatine(), folder, copiesThere);
   const std::size_t runActs = acts.size();
   for (const std::string& f : taken) {
     // A file named without its folder is never copied (nor read here): nothing to ask.
@@ -111,9 +119,11 @@ bool TCompileJob::AskTrust(const std::string& folder) {
     if (!askedCopies_.insert(f).second) continue;
     const auto bytes = files::ReadAll(f);
     const std::string hash = bytes ? sha256::Hex(bytes->data(), bytes->size()) : std::string("-");
-    acts.push_back({nullptr, Translate("kopiert in das Programm:"_a) + " " + f, "copy\n" + f + "\n" + hash});
+    // As every other act names a file: the file it reaches, with the link on the way.
+    acts.push_back({nullptr, Translate("kopiert in das Programm:"_a) + " " + trust::ShownFile(f), "copy\n" + f + "\n" + hash});
   }
   const bool yes = trust::Allow(project_.ProjectFile(), acts);
+  askedActs_.assign(acts.begin(), acts.begin() + static_cast<std::ptrdiff_t>(runActs));
   allowedActs_.clear();
   if (yes) {
     allowedCopies_ = askedCopies_;
@@ -137,5 +147,5 @@ bool TCompileJob::CarryTrust(const std::string& folder) {
     else copies.insert(f);
   }
   return trust::WriteCompiledAllowances(folder + "Settings/Trust.ini", project_.MainPlatine(), folder, allowedActs_,
-                                        copies, started);
+                                        copies, started, &askedActs_);
 }

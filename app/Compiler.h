@@ -77,8 +77,9 @@ class TCompileJob {
   // The program's file in the folder being compiled (a start's name never stands for it).
   std::string programName_;
   bool trustAsked_ = false;
-  // The acts the maker allowed, as his project lists them.
-  std::vector<TOutsideAction> allowedActs_;
+  // The acts the question listed (the starts as the maker's project lists them, the rest as the
+  // compiled program will), and those the maker allowed.
+  std::vector<TOutsideAction> askedActs_, allowedActs_;
   TProject& project_;
   TPanelDocument& panel_;
 };

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <unordered_set>
@@ -23,6 +24,7 @@
 #include "core/ComponentTitle.h"
 #include "core/Iobt.h"
 #include "core/Limits.h"
+#include "core/Publics.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
 #include "core/TrustDetail.h"
@@ -625,8 +627,8 @@ std::map<std::string, std::string> Reached(const std::string& settings) {
 
 // "yes" or "no", then one item a tab: tag 'r', digest, path (Flat: no tab inside). The last
 // version wrote folders too (tag 'f'); they are read and ignored.
-std::string ReachText(bool makerSaidYes, const std::string& settings) {
-  std::string out = makerSaidYes ? "yes" : "no";
+std::string ReachText(const char* answer, const std::string& settings) {
+  std::string out = answer;
   for (const auto& [path, digest] : Reached(settings)) out += "\tr " + digest + " " + path;
   return out;
 }
@@ -646,14 +648,15 @@ std::string Filled(std::string text, const std::string& one, const std::string& 
 std::string CompiledVerdict(const TOutsideAction& a, const std::set<std::string>& carried, const TMemIniFile& ini) {
   if (carried.count(ActionHash(a))) return std::string();
   const std::string entry = ini.ReadString("CompiledReach", ReachKey(a), "");
-  // Nothing noted for it (an act the compile never saw here).
-  if (entry.empty())
-    return ByLanguage("bleibt untätig: beim Compilieren nicht so erlaubt (nicht erlaubt, oder eine Datei, die es "
-                      "startet, hat sich seither geändert)"_a,
-                      "stays idle: not allowed so when it was compiled (not allowed, or a file it starts has "
-                      "changed since)",
-                      "reste inactif : non autorisé ainsi à la compilation (non autorisé, ou un fichier qu'il "
-                      "lance a changé depuis)"_a);
+  // Nothing noted for it (an act the compile never saw here), or an act its question never
+  // listed: nobody was asked, so no answer is blamed.
+  if (entry.empty() || entry.rfind("unasked", 0) == 0)
+    return ByLanguage("bleibt untätig: beim Compilieren wurde nicht danach gefragt, denn damals tat es das nicht; "
+                      "compilieren Sie das Projekt erneut, um gefragt zu werden"_a,
+                      "stays idle: the compile did not ask for it, as it did not do this then; compile the project "
+                      "again to be asked",
+                      "reste inactif : la compilation ne l'a pas demandé, car il ne le faisait pas alors ; compilez "
+                      "à nouveau le projet pour qu'elle le demande"_a);
   if (entry.rfind("yes", 0) != 0)
     return ByLanguage("bleibt untätig: beim Compilieren nicht erlaubt"_a, "stays idle: not allowed when it was compiled",
                       "reste inactif : non autorisé à la compilation"_a);
@@ -841,30 +844,86 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 }  // namespace
 
-bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, const std::string& programFolder,
-                             const std::vector<TOutsideAction>& allowed, const std::set<std::string>& copies) {
-  return WriteCompiledAllowances(trustFile, board, programFolder, allowed, copies, {});
-}
+namespace {
 
-bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, const std::string& programFolder,
-                             const std::vector<TOutsideAction>& allowed, const std::set<std::string>& copies,
-                             const std::map<std::string, std::string>& started) {
-  // The acts as the compiled program lists them: its project is its "comp.mod", its folder its
-  // own, as that folder is now that the compile has written every file there.
-  const std::string folder = files::WithSlash(programFolder);
-  const std::string projectBefore = gProjectFile, treeBefore = gProgramTree, startBefore = gStartFolder;
+// The acts as the compiled program in folder lists them: its project its "comp.mod", its folder
+// its own and its settings home (its data folder there), the user's notes the designer's. The
+// files the compile takes along for its starts lie in trees of its starts, there already or not.
+std::vector<TOutsideAction> ProgramRoad(TPlatine& board, const std::string& folder, const std::map<std::string, std::string>& started,
+                                        std::string& tree) {
+  struct Env {
+    const char* name;
+    std::optional<std::string> value;
+  };
+  std::vector<Env> env;
+  auto set = [&](const char* name, const std::string& value) {
+    const char* v = std::getenv(name);
+    env.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+    ::setenv(name, value.c_str(), 1);
+  };
+  const std::string projectBefore = gProjectFile, treeBefore = gProgramTree, startBefore = gStartFolder, programBefore = ProgramFolder;
   const auto runFoldersBefore = gRunFolders;
+  set("KELVANTO_HOME", AnsiToUtf8(folder));
+  ProgramFolder = folder;
   gProjectFile = folder + "comp.mod";
   gProgramTree = ProgramTreeOf(gProjectFile);
   gStartFolder = folder;
+  std::set<std::string> trees;
+  for (const auto& [from, to] : started) {
+    const std::string c = Canonical(to);
+    if (const std::size_t slash = c.find_last_of('/'); slash != std::string::npos && slash > 0) trees.insert(c.substr(0, slash));
+  }
   std::vector<TOutsideAction> there;
   std::vector<TBauteil*> all;
-  Gather(board, there, all);
-  const std::string tree = gProgramTree;
+  Gather(board, there, all, trees);
+  tree = gProgramTree;
   gProjectFile = projectBefore;
   gProgramTree = treeBefore;
   gStartFolder = startBefore;
   gRunFolders = runFoldersBefore;
+  ProgramFolder = programBefore;
+  for (auto e = env.rbegin(); e != env.rend(); ++e) {
+    if (e->value) ::setenv(e->name, e->value->c_str(), 1);
+    else ::unsetenv(e->name);
+  }
+  return there;
+}
+
+bool Runs(const TOutsideAction& a) { return !Reached(a.Settings).empty(); }
+
+}  // namespace
+
+std::vector<TOutsideAction> CompileActs(TPlatine& board, const std::string& programFolder,
+                                        const std::map<std::string, std::string>& started) {
+  const std::vector<TOutsideAction> maker = Collect(board);
+  std::string tree;
+  std::vector<TOutsideAction> out;
+  std::set<const TBauteil*> startsDone;
+  for (TOutsideAction& a : ProgramRoad(board, files::WithSlash(programFolder), started, tree)) {
+    if (!Runs(a)) {
+      out.push_back(std::move(a));
+    } else if (startsDone.insert(a.Owner).second) {
+      for (TOutsideAction m : maker) {
+        if (m.Owner != a.Owner || !Runs(m)) continue;
+        // A relative name runs a file of the maker's folder: the question says which.
+        std::string which;
+        for (const auto& [path, digest] : Reached(m.Settings))
+          if (digest != "-" && m.What.find(path) == std::string::npos) which += (which.empty() ? "" : ", ") + path;
+        if (!which.empty()) m.What += " (" + ByLanguage("führt aus: "_a, "runs ", "exécute "_a) + which + ")";
+        out.push_back(std::move(m));
+      }
+    }
+  }
+  return out;
+}
+
+bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, const std::string& programFolder,
+                             const std::vector<TOutsideAction>& allowed, const std::set<std::string>& copies,
+                             const std::map<std::string, std::string>& started, const std::vector<TOutsideAction>* asked) {
+  if (!asked) asked = &allowed;
+  const std::string folder = files::WithSlash(programFolder);
+  std::string tree;
+  const std::vector<TOutsideAction> there = ProgramRoad(board, folder, started, tree);
 
   // A file a start names relative to the project, taken along, is the same file in the
   // program's folder: the maker's act reads so (only a whole "runs" path is replaced).
@@ -892,12 +951,17 @@ bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, cons
     const TOutsideAction* maker = nullptr;
     for (const TOutsideAction& m : allowed)
       if (m.Owner == a.Owner && OwnLines(m.Settings) == OwnLines(a.Settings)) maker = &m;
+    const bool wasAsked = std::any_of(asked->begin(), asked->end(), [&](const TOutsideAction& m) {
+      return m.Owner == a.Owner && OwnLines(m.Settings) == OwnLines(a.Settings);
+    });
     const bool allowedSo = std::any_of(allowed.begin(), allowed.end(), [&](const TOutsideAction& m) {
       return m.Owner == a.Owner && SameAsAllowed(LinesOf(asCompiled(m.Settings)), lines, tree);
     });
     // What the program will name when it keeps the act idle: what it reached here, or, for an
     // act its maker allowed that differs here already, what his act reached.
-    if (a.Owner) reach[ReachKey(a)] = ReachText(maker != nullptr, allowedSo || !maker ? a.Settings : asCompiled(maker->Settings));
+    if (a.Owner)
+      reach[ReachKey(a)] = ReachText(maker ? "yes" : wasAsked ? "no" : "unasked",
+                                     allowedSo || !maker ? a.Settings : asCompiled(maker->Settings));
     if (!allowedSo) continue;
     carried.push_back(a);
     // The program finds the files it took along beside itself: an act naming one is allowed

@@ -85,8 +85,9 @@ bool MayAct(const TBauteil& owner, const std::string& settings);
 // "-c \". ./tool.sh\"") and every executable file its parameters name - one line each with
 // their bytes' hash, so that changed code is another act; then the trees it may read, never
 // digested: each named file's folder, each folder a parameter names, and the project's folder
-// when one of them lies there or the program runs there (never the home folder, the root, a
-// temporary folder or a system folder). Names are read after "~", "$VAR" and "${VAR}" with the
+// when one of them lies there - never the folder it merely runs in (nor the home folder, the
+// root, a temporary folder or a system folder, nor the data folder but as the folder of code it
+// runs). Names are read after "~", "$VAR" and "${VAR}" with the
 // environment the started program gets; a parameter whose names cannot be followed so (a
 // wildcard, quotes or a backslash inside a word, a command's output, a change of folder,
 // variables set on the way, code chosen by name) adds a line saying why, as does code or a tree
@@ -127,6 +128,19 @@ bool MayWrite(const TBauteil& owner, const std::string& target);
 // them), naming the file and why. owner may be null (an element without its component): then
 // only the project's own files may be written.
 bool MayWriteSaid(const TBauteil* owner, const std::string& target);
+// The files a writer chooses as it writes, in one folder: `front`, then a number (numbered) or the
+// date and time of the write (no folder separator), then `back` - a numbered recorder's files, a
+// recording or picture named by its time. Listed as one act, so one Yes holds for every file the
+// writer chooses, in this run and the next; none where such a file is the project's own.
+struct ChosenFiles {
+  std::string folder, front, back;
+  bool numbered = false;
+};
+std::optional<TOutsideAction> ChosenWriteAction(const ChosenFiles& files);
+// MayWriteSaid for one of them: its act allowed covers a target that is one of these files as it
+// lies (not reached through a link, not a file of other names, not a file a start runs where the
+// folder is not started).
+bool MayWriteSaid(const TBauteil* owner, const std::string& target, const ChosenFiles& chosen);
 // Why the project may not write target unasked, in the current language ("" when it may).
 std::string WriteRefusal(const std::string& target);
 bool MayRead(const TBauteil& owner, const std::string& path);
@@ -140,14 +154,7 @@ bool MayContact(const TBauteil& owner, const std::string& host, int port);
 // The allowances a compiled program carries (its settings folder's "Trust.ini"): exactly these
 // acts, as they stand.
 bool WriteCompiledAllowances(const std::string& trustFile, const std::vector<TOutsideAction>& allowed);
-// The same, written by the compile once every file of the program in programFolder is there:
-// each act of the board as the compiled program will list it (its project its "comp.mod", the
-// maker's project folder so its own folder), carried when the maker allowed the act of the
-// same component as his project lists it - the same lines, every file it runs with the same
-// bytes, and no tree beyond his act's and the program's own. `copies` are the files the compile
-// took along: an act naming one is carried under its name in the program's folder too.
-bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, const std::string& programFolder,
-                             const std::vector<TOutsideAction>& allowed, const std::set<std::string>& copies);
+// The compile's own, for a board: core/TrustNames.h.
 
 // The files the program reads and writes on its own account beside a project (its values
 // file): regular files only, never through a link, in both directions. Reading gives "" for a

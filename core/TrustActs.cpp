@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -267,6 +268,56 @@ bool MayWriteSaid(const TBauteil* owner, const std::string& target) {
   hold.unlock();
   if (!devnotes::Add(who, text)) ui::Ui().MessageBox(who, text, ui::Buttons::OK, ui::Icon::Warning);
   return false;
+}
+
+namespace {
+// What an act of a file says of its place, after its kind and its file ("in a started folder").
+std::string PlaceLines(const std::string& settings) {
+  const std::size_t first = settings.find('\n');
+  const std::size_t second = first == std::string::npos ? first : settings.find('\n', first + 1);
+  return second == std::string::npos ? std::string() : settings.substr(second);
+}
+
+bool ChosenName(const ChosenFiles& c, const std::string& name) {
+  const std::size_t fixed = c.front.size() + c.back.size();
+  if (name.size() <= fixed || name.compare(0, c.front.size(), c.front) != 0 ||
+      name.compare(name.size() - c.back.size(), c.back.size(), c.back) != 0)
+    return false;
+  const std::string part = name.substr(c.front.size(), name.size() - fixed);
+  if (c.numbered) return std::all_of(part.begin(), part.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+  return part.find_first_of(std::string("/\0", 2)) == std::string::npos;
+}
+}  // namespace
+
+std::optional<TOutsideAction> ChosenWriteAction(const ChosenFiles& c) {
+  const std::string folder = files::WithSlash(files::NativeSeparators(c.folder));
+  // The folder's checks are the same for each of them; a file's own ones are made as it is written.
+  if (OwnToWrite(folder + c.front + "0" + c.back)) return std::nullopt;
+  TOutsideAction a = WriteAction(folder + c.front + "*" + c.back);
+  a.Settings.replace(0, 5, c.numbered ? "write numbered" : "write dated");
+  a.What += " (" +
+            (c.numbered ? ByLanguage("* für jede Nummer"_a, "* for each number", "* pour chaque numéro"_a)
+                        : ByLanguage("* für Datum und Uhrzeit beim Schreiben"_a, "* for the date and time it is written",
+                                     "* pour la date et l'heure de l'écriture"_a)) +
+            ")";
+  return a;
+}
+
+bool MayWriteSaid(const TBauteil* owner, const std::string& target, const ChosenFiles& c) {
+  std::string folder = files::WithSlash(files::NativeSeparators(c.folder));
+  const std::string t = files::NativeSeparators(target);
+  if (owner && !IsShippedFile(t) && t.size() > folder.size() && t.compare(0, folder.size(), folder) == 0 &&
+      ChosenName(c, t.substr(folder.size()))) {
+    const std::string name = t.substr(folder.size());
+    folder.pop_back();
+    // The file as it lies in that folder, no link in its place: what the act named.
+    const std::string real = Canonical(t), dir = Canonical(folder);
+    if (const auto all = ChosenWriteAction(c); all && !real.empty() && !dir.empty() && real == dir + "/" + AnsiToUtf8(name) &&
+                                               PlaceLines(WriteAction(t).Settings) == PlaceLines(all->Settings) &&
+                                               MayAct(*owner, all->Settings))
+      return true;
+  }
+  return MayWriteSaid(owner, target);
 }
 
 bool MayRead(const TBauteil& owner, const std::string& path) {

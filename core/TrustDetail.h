@@ -22,8 +22,7 @@ extern std::set<std::pair<const TBauteil*, std::string>>& gAllowedActs;
 // there are listed as writes into a started folder.
 extern std::set<std::string> gRunFolders;
 // In a compiled program (and while the compile collects what it carries): the program's own
-// folder (canonical, UTF-8). The folder its user starts it in must not make its act another one
-// than its maker allowed.
+// folder (canonical, UTF-8); "" in the designer.
 extern std::string gProgramTree;
 
 // TrustReach.cpp: where a start runs, so where its relative names are judged: the process's
@@ -68,7 +67,10 @@ void CollectInto(TPlatine& board, std::vector<TOutsideAction>& out, std::vector<
 bool Uncheckable(const std::string& settings);
 // Says in the act's line why it asks at every start.
 void Describe(TOutsideAction& a);
-void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBauteil*>& all);
+// Every act of the board; the trees its starts start (and moreTrees, canonical UTF-8 paths) are
+// this project's run folders (gRunFolders) as its writers list their acts.
+void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBauteil*>& all,
+            const std::set<std::string>& moreTrees = {});
 // Every tree the acts start - their "tree" lines and the folders the folder links found in those
 // trees lead to - as the notes key them: each line's name (FolderKey) and every folder of the
 // trees by its device and inode (NodeKey). `bound`: where a bound stopped the walk ("" for none).

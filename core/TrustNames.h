@@ -17,13 +17,27 @@ namespace trust {
 // takes along what lies in the project's tree under these names.
 std::vector<std::string> StartNames(const std::string& program, const std::string& parameters);
 
-// WriteCompiledAllowances (Trust.h) for a program that took along files its starts name relative
-// to the project: `started` maps each such file to its copy in the program's folder, so the act
+// WriteCompiledAllowances (Trust.h), written by the compile once every file of the program in
+// programFolder is there: each act of the board as the compiled program will list it, carried
+// when the maker allowed the act of the same component - the same lines, every file it runs with
+// the same bytes, and no tree beyond his act's and the program's own. `copies` are the files the
+// compile took along: an act naming one is carried under its name in the program's folder too;
+// `started` maps each file the starts name relative to the project to its copy there, so the act
 // its maker allowed reads those files there. Beside the answer it notes, for each act, whether
 // its maker allowed it and what it reached, so that the program names what differs when it
-// keeps the act idle.
+// keeps the act idle; `asked` are the acts its question listed (nullptr: those allowed), so that
+// an act nobody was asked for is never said to be refused.
 bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, const std::string& programFolder,
                              const std::vector<TOutsideAction>& allowed, const std::set<std::string>& copies,
-                             const std::map<std::string, std::string>& started);
+                             const std::map<std::string, std::string>& started = {},
+                             const std::vector<TOutsideAction>* asked = nullptr);
+
+// The acts the compile asks for, the program to lie in programFolder: the maker's starts as his
+// project lists them (what they name beside it is not in the program's folder yet), every other
+// act as the compiled program will list it - its writes into its own folder and data folder among
+// them. `started` maps each file the compile takes along for the starts to its copy there: those
+// copies' folders are trees of the program's starts.
+std::vector<TOutsideAction> CompileActs(TPlatine& board, const std::string& programFolder,
+                                        const std::map<std::string, std::string>& started);
 
 }  // namespace trust

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <utility>
 
+#include "core/Publics.h"
 #include "core/Translator.h"
 #include "core/Trust.h"
 #include "core/TrustDetail.h"
@@ -399,9 +400,15 @@ void Describe(TOutsideAction& a) {
 
 // Every act of the board, its macros' boards included. A writer's act depends on where this
 // project starts programs, so a second walk follows when those trees changed.
-void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBauteil*>& all) {
+void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBauteil*>& all, const std::set<std::string>& moreTrees) {
   CollectInto(top, actions, all);
-  const Trees trees = TreesOf(actions);
+  Trees trees = TreesOf(actions);
+  // The compiled program's folders its copied start files land in: trees of its starts, there
+  // already or not, known by name until they exist.
+  for (const std::string& t : moreTrees) {
+    trees.keys.insert(FolderKey(t));
+    if (const std::string node = NodeKey(t); !node.empty()) trees.keys.insert(node);
+  }
   if (trees.keys != gRunFolders) {
     gRunFolders = trees.keys;
     actions.clear();
@@ -779,12 +786,17 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
   std::string runs;
   std::vector<std::string> folders;
   std::set<std::string> seen;
-  const std::string projectFolder = files::FolderPart(files::NativeSeparators(gProjectFile));
-  // The home folder, the root and the temporary folders hold everything of the user's: no start
-  // starts them whole (a program's own file there is checked by its bytes); a system folder
-  // changes with the system, not with what a project writes.
-  auto addFolder = [&](const std::string& utf8) {
-    if (!utf8.empty() && !EveryonesFolder(utf8) && !SystemFolder(utf8) &&
+  // A start guards the trees of what it runs and names, never the folder it merely runs in (a
+  // web page opened from the project's folder guards nothing there). The home folder, the root
+  // and the temporary folders hold everything of the user's: no start starts them whole (a
+  // program's own file there is checked by its bytes); a system folder changes with the system,
+  // not with what a project writes. The data folder holds every project's data: a data file or
+  // folder named there guards nothing more; code run from there guards it as any code's folder.
+  std::string data = DataFolder();
+  if (data.size() > 1 && data.back() == '/') data.pop_back();
+  data = Canonical(data);
+  auto addFolder = [&](const std::string& utf8, bool ofCode) {
+    if (!utf8.empty() && !EveryonesFolder(utf8) && !SystemFolder(utf8) && (ofCode || utf8 != data) &&
         std::find(folders.begin(), folders.end(), utf8) == folders.end())
       folders.push_back(utf8);
   };
@@ -825,7 +837,7 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
       const std::string u = AnsiToUtf8(w);
       if (::stat(u.c_str(), &st) != 0) continue;
       if (S_ISDIR(st.st_mode)) {
-        if (folderToo) addFolder(Canonical(w));
+        if (folderToo) addFolder(Canonical(w), false);
         continue;
       }
       if (!S_ISREG(st.st_mode)) {
@@ -835,11 +847,12 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
       found = true;
       const std::string real = Canonical(w);
       if (real.empty() || !seen.insert(real).second) continue;
-      addFolder(real.substr(0, std::max<std::size_t>(real.find_last_of('/'), 1)));
+      const bool runsIt = isCode || (st.st_mode & 0111) != 0 || Flat(Utf8ToAnsi(real)) == script;
+      addFolder(real.substr(0, std::max<std::size_t>(real.find_last_of('/'), 1)), runsIt);
       std::error_code ec;
       const auto named = std::filesystem::absolute(u, ec).lexically_normal();
-      if (!ec) addFolder(Canonical(Utf8ToAnsi(named.parent_path().string())));
-      if (!isCode && (st.st_mode & 0111) == 0 && Flat(Utf8ToAnsi(real)) != script) continue;
+      if (!ec) addFolder(Canonical(Utf8ToAnsi(named.parent_path().string())), runsIt);
+      if (!runsIt) continue;
       code.push_back(real);
       const std::string digest = ContentDigest(real, files::kMaxReadSize);
       runs += "runs " + digest + " " + Flat(Utf8ToAnsi(real)) + "\n";
@@ -883,18 +896,13 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
   // "." and ".." name the working folder and the one above only as words of their own.
   for (const std::string& n : std::set<std::string>(reading.names.begin(), reading.names.end()))
     take(n, n != "." && n != "..", false);
-  // A start that names a file or folder in the project's tree, or runs in it (its working folder
-  // is the program's), may read the project's other files as well (a script sourcing "../lib.sh"):
-  // the project's folder is started then. A start that reads nothing there (a system program, a
-  // web address) leaves it alone.
-  if (!projectFolder.empty()) {
-    const std::string own = Canonical(projectFolder), cwd = Canonical(StartFolder());
-    const bool named = std::any_of(folders.begin(), folders.end(), [&](const std::string& f) { return f == own || Below(f, own); });
-    // The folder a compiled program's user starts it in must not make its act another one than
-    // its maker allowed at the compile.
-    const bool program = !gProgramTree.empty() && (own == gProgramTree || Below(own, gProgramTree));
-    if (!own.empty() && (named || (!program && (cwd == own || Below(cwd, own))))) addFolder(own);
-  }
+  // A start that runs or names a file or folder in the project's tree may read the project's
+  // other files as well (a script sourcing "../lib.sh"): the project's folder is started then.
+  // One that only runs there (a web page opened from it, a system program) leaves it alone.
+  if (const std::string projectFolder = files::FolderPart(files::NativeSeparators(gProjectFile)); !projectFolder.empty())
+    if (const std::string own = Canonical(projectFolder);
+        !own.empty() && std::any_of(folders.begin(), folders.end(), [&](const std::string& f) { return f == own || Below(f, own); }))
+      addFolder(own, true);
   // The notes and the kept records are lines: a name holding a line break or a tab could not be
   // written as it is, and a name written otherwise would guard another folder than the one that
   // runs. Such a start cannot be checked.

@@ -20,6 +20,7 @@
 #include "core/Schaltung.h"
 #include "core/Segment.h"
 #include "core/TrustDetail.h"
+#include "core/TrustNames.h"
 #include "fuzz/common/FuzzCommon.h"
 #include "hardware/BT_Hardware.h"
 #include "hardware/net/PureTcp.h"

@@ -133,17 +133,23 @@ void TBTMesswertRecorder::SimStart() {
   const std::string dir = fileaccess::MadeDataFolder();
   if (dir.empty()) return;
   // The data folder may hold a script another project starts, which may read what lies beside
-  // it: there the recorder writes as the byte writer does, only what the question allowed.
-  // The next numbered file is chosen here, not when the question was asked: one that may not be
-  // written is refused with a note, as the question never listed it.
+  // it: there the recorder writes as the byte writer does, only what the question allowed. The
+  // question listed its numbered files, whichever number this start or a reset takes.
   const std::string name = FileOfRun(dir);
-  if (name.empty() || !trust::MayWriteSaid(this, name)) return;
+  if (name.empty() || !(Overwrite ? trust::MayWriteSaid(this, name) : trust::MayWriteSaid(this, name, Numbered(dir)))) return;
   fileName_ = name;
   if (!fileaccess::CreateEmpty(fileName_)) ReportWriteFailure(fileName_);
 }
 
+trust::ChosenFiles TBTMesswertRecorder::Numbered(const std::string& dir) const { return {dir, SafePrefix(), ".TXT", true}; }
+
 void TBTMesswertRecorder::OutsideActions(std::vector<TOutsideAction>& out) {
-  const std::string name = FileOfRun(fileaccess::DataFolder());
+  const std::string dir = fileaccess::DataFolder();
+  if (!Overwrite) {
+    if (auto a = trust::ChosenWriteAction(Numbered(dir))) out.push_back(*a);
+    return;
+  }
+  const std::string name = FileOfRun(dir);
   if (name.empty() || trust::OwnToWrite(name)) return;
   out.push_back(trust::WriteAction(name));
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/GrundBT.h"
+#include "core/Trust.h"
 #include "core/formats.h"
 
 class TBTMesswertRecorder : public TGrundBT {
@@ -48,6 +49,8 @@ class TBTMesswertRecorder : public TGrundBT {
  private:
   // The file a run started now writes: the fixed one, or the first free number.
   std::string FileOfRun(const std::string& dir) const;
+  // Its numbered files in dir, as the question lists them.
+  trust::ChosenFiles Numbered(const std::string& dir) const;
   int channels_ = 1;
   std::string fileName_;
   bool lastAdd_ = false, lastRst_ = false;

@@ -5,6 +5,7 @@
 
 #include "core/Registry.h"
 #include "core/Translator.h"
+#include "core/Trust.h"
 #include "panel/instruments/FP_Stiftplotter.h"
 #include "platform/Canvas.h"
 
@@ -38,6 +39,11 @@ std::string TBTStiftplotter::BiboName() const {
 void TBTStiftplotter::SetFPElement(TFP_Element* e) {
   TBTFront::SetFPElement(e);
   plotter_ = qobject_cast<TStiftplotter*>(e);
+}
+
+void TBTStiftplotter::OutsideActions(std::vector<TOutsideAction>& out) {
+  if (!plotter_ || !plotter_->SavesByHotkey()) return;
+  if (auto a = trust::ChosenWriteAction(plotter_->AutoSaveFiles())) out.push_back(*a);
 }
 
 void TBTStiftplotter::NameInputs() {

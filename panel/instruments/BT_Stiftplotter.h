@@ -19,6 +19,8 @@ class TBTStiftplotter : public TBTFront {
   void SimStart() override;
   void NameInputs() override;
   void NameOutputs() override {}
+  // The picture its element's save hotkey writes, as the question lists it.
+  void OutsideActions(std::vector<TOutsideAction>& out) override;
   TStiftplotter* Plotter() const { return plotter_; }
 
  private:

@@ -193,13 +193,29 @@ void TBTGraf::Play() {
   graf_->SetRunning(true);
 }
 
-std::string TBTGraf::ExportFileName() const {
-  if (!graf_) return {};
+std::string TBTGraf::ExportPrefixPart() const {
   // The prefix comes from the project file: it names a file in the data folder and nothing
   // else. Its colons become dots, as they always did.
   std::string prefix = graf_->ExportPrefix;
   std::replace(prefix.begin(), prefix.end(), ':', '.');
-  prefix = SafeNamePart(prefix);
+  return SafeNamePart(prefix);
+}
+
+trust::ChosenFiles TBTGraf::Dated(const std::string& folder) const { return {folder, ExportPrefixPart() + " ", ".GRF", false}; }
+
+void TBTGraf::OutsideActions(std::vector<TOutsideAction>& out) {
+  if (!graf_ || graf_->ExportPrefix.empty()) return;
+  const std::string folder = DataFolder();
+  if (!graf_->OverwriteFile) {
+    if (auto a = trust::ChosenWriteAction(Dated(folder))) out.push_back(*a);
+  } else if (const std::string path = folder + ExportFileName(); !trust::OwnToWrite(path)) {
+    out.push_back(trust::WriteAction(path));
+  }
+}
+
+std::string TBTGraf::ExportFileName() const {
+  if (!graf_) return {};
+  const std::string prefix = ExportPrefixPart();
   std::string name;
   if (graf_->OverwriteFile) {
     name = prefix + ".GRF";
@@ -226,7 +242,7 @@ void TBTGraf::Stop() {
       const std::string path = folder + ExportFileName();
       // The data folder may lie in a tree a program of this or another project starts from:
       // a finished recording lands there only as every other write of the project does.
-      if (!trust::MayWriteSaid(this, path)) {
+      if (!(graf_->OverwriteFile ? trust::MayWriteSaid(this, path) : trust::MayWriteSaid(this, path, Dated(folder)))) {
         // said in the run's notes
       } else if (graf_->SaveGraphFile(path, files::Links::Refuse)) {
         LastSavedFile = path;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/GrundBT.h"
+#include "core/Trust.h"
 
 class Canvas;
 class TFPGraf;
@@ -44,6 +45,8 @@ class TBTGraf : public TBTFront {
 
   // The name a finished recording is saved under (without folder).
   std::string ExportFileName() const;
+  // Its finished recording, as the question lists it: the one file, or each file its time names.
+  void OutsideActions(std::vector<TOutsideAction>& out) override;
   // Where the last recording was saved ("" when none was).
   std::string LastSavedFile;
 
@@ -63,4 +66,6 @@ class TBTGraf : public TBTFront {
   QPointer<TFPGraf> graf_;
   bool allowPlayback_ = false;
   bool lastRec_ = false, lastStp_ = false, lastPly_ = false;
+  std::string ExportPrefixPart() const;
+  trust::ChosenFiles Dated(const std::string& folder) const;
 };

@@ -297,6 +297,24 @@ bool TStiftplotter::SaveToFile(const std::string& name) {
   return ok;
 }
 
+namespace {
+// A part of the picture's name: no folder separators, and colons become dots.
+std::string NamePart(std::string text) {
+  std::replace(text.begin(), text.end(), ':', '.');
+  std::replace(text.begin(), text.end(), '/', '_');
+  std::replace(text.begin(), text.end(), '\\', '_');
+  return SafeNamePart(text);
+}
+}  // namespace
+
+trust::ChosenFiles TStiftplotter::AutoSaveFiles() const {
+  return {ProgramDataFolder(), NamePart(Hint) + " ", ExportFormat == 1 ? ".BMP" : ".JPG", false};
+}
+
+bool TStiftplotter::SavesByHotkey() const {
+  return std::any_of(Hotkeys.begin(), Hotkeys.end(), [](const auto& h) { return h && h->Key != 0 && h->Action == 2; });
+}
+
 std::string TStiftplotter::AutoSaveName() const {
   const WallTime w = WallNow();
   std::tm t{};
@@ -308,22 +326,18 @@ std::string TStiftplotter::AutoSaveName() const {
   t.tm_min = w.Minute;
   t.tm_sec = w.Second;
   const LocaleService& loc = Locale();
-  std::string name = Hint + " " + SafeFileName(loc.FormatTime(loc.ShortDateFormat(), t)) + " " +
-                     SafeFileName(loc.FormatTime(loc.LongTimeFormat(), t));
-  std::replace(name.begin(), name.end(), ':', '.');
-  // The hint becomes part of a file name: no folder separators may come from it.
-  std::replace(name.begin(), name.end(), '/', '_');
-  std::replace(name.begin(), name.end(), '\\', '_');
-  name = SafeNamePart(name);
-  name += ExportFormat == 1 ? ".BMP" : ".JPG";
-  return ProgramDataFolder() + name;
+  const trust::ChosenFiles files = AutoSaveFiles();
+  return files.folder + files.front +
+         NamePart(SafeFileName(loc.FormatTime(loc.ShortDateFormat(), t)) + " " + SafeFileName(loc.FormatTime(loc.LongTimeFormat(), t))) +
+         files.back;
 }
 
 bool TStiftplotter::AutoSave() {
   const std::string path = AutoSaveName();
   // The data folder may lie in a tree a program of this or another project starts from: the
-  // hotkey writes there only as every other write of the project does.
-  if (!trust::MayWriteSaid(OwnerComponent, path)) return false;
+  // hotkey writes there only as every other write of the project does; the question listed each
+  // picture its time names.
+  if (!trust::MayWriteSaid(OwnerComponent, path, AutoSaveFiles())) return false;
   files::MakeDirs(files::FolderPart(path));
   return SaveToFile(path);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Iobt.h"
+#include "core/Trust.h"
 #include "panel/FP_Element.h"
 #include "platform/Bitmap.h"
 
@@ -101,6 +102,9 @@ class TStiftplotter : public TFP_Element {
   bool SaveToFile(const std::string& name);
   // The file name AutoSave writes: "<hint> <date> <time>.JPG" in the program's data folder.
   std::string AutoSaveName() const;
+  // Every picture AutoSave may write, as the question lists them; whether a hotkey saves one.
+  trust::ChosenFiles AutoSaveFiles() const;
+  bool SavesByHotkey() const;
   bool AutoSave();
   void SaveAs();
   void PrintPreview();

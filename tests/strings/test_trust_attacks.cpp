@@ -122,11 +122,11 @@ TEST(TrustAttacks, ADataRecorderDoesNotEmptyAFileInAStartedTree) {
 }
 
 // Writes whose file is chosen only as they happen, into the data folder where A's allowed script
-// lies: B's recorder was allowed its first numbered file, its next one after a reset was never
-// asked for; the pen plotter's save hotkey and the graph element's finished recording were never
-// listed. All are refused and the run's notes name the file and why; nothing lands beside A's
-// script.
-TEST(TrustAttacks, WritesChosenDuringTheRunIntoAStartedTreeAreRefusedAndSaid) {
+// lies: B's recorder was allowed its numbered files, so the next one after a reset is written;
+// the pen plotter's save hotkey and the graph element's finished recording, set only after the
+// question, were never listed: they are refused and the run's notes name the file and why;
+// nothing of theirs lands beside A's script.
+TEST(TrustAttacks, WritesChosenDuringTheRunIntoAStartedTreeAreRefusedAndSaidUnlessListed) {
   LanguageIndex = 1;
   {
     Archive s("chosen");
@@ -148,7 +148,7 @@ TEST(TrustAttacks, WritesChosenDuringTheRunIntoAStartedTreeAreRefusedAndSaid) {
     {
       example::ExampleRun run(rig);
       ASSERT_EQ(rig.ui.Boxes.size(), 1u);
-      EXPECT_NE(rig.ui.Boxes[0].Text.find("Chosen1.TXT"), std::string::npos) << rig.ui.Boxes[0].Text;
+      EXPECT_NE(rig.ui.Boxes[0].Text.find("Chosen*.TXT (* for each number)"), std::string::npos) << rig.ui.Boxes[0].Text;
       EXPECT_TRUE(files::FileExists(data + "Chosen1.TXT"));
       auto* rec = hostile::Find<TBTMesswertRecorder>(rig.project.MainPlatine());
       auto* plotter = hostile::Find<TBTStiftplotter>(rig.project.MainPlatine());
@@ -168,7 +168,7 @@ TEST(TrustAttacks, WritesChosenDuringTheRunIntoAStartedTreeAreRefusedAndSaid) {
       for (const auto& n : devnotes::RunNotes()) notes.push_back(n.Text);
     }
     EXPECT_EQ(rig.ui.Boxes.size(), 1u);
-    EXPECT_FALSE(files::FileExists(data + "Chosen2.TXT"));
+    EXPECT_TRUE(files::FileExists(data + "Chosen2.TXT"));
     std::size_t saved = 0;
     for (const auto& e : std::filesystem::directory_iterator(data)) saved += e.path().extension() == ".JPG";
     EXPECT_EQ(saved, 0u);
@@ -179,10 +179,11 @@ TEST(TrustAttacks, WritesChosenDuringTheRunIntoAStartedTreeAreRefusedAndSaid) {
                n.find("where a program this or another project starts may run what is written there") != std::string::npos;
       });
     };
-    EXPECT_EQ(said("/Chosen2.TXT"), 1) << testing::PrintToString(notes);
+    EXPECT_EQ(said("/Chosen2.TXT"), 0) << testing::PrintToString(notes);
     EXPECT_EQ(said("/Pen plotter "), 1) << testing::PrintToString(notes);
     EXPECT_EQ(said("/Graph.GRF"), 1) << testing::PrintToString(notes);
     files::RemoveFile(data + "Chosen1.TXT");
+    files::RemoveFile(data + "Chosen2.TXT");
     files::RemoveFile(data + "tool.sh");
   }
   LanguageIndex = 0;

@@ -137,11 +137,8 @@ TEST(TrustRoadsCopy, AnotherCopyOfTheProgram) {
   if (!project || !*project) GTEST_SKIP() << "another copy of the program, started by the roads";
   const bool compiled = std::getenv("KEL_COPY_COMPILED") != nullptr;
   ::setenv("KELVANTO_HOME", std::getenv("KEL_COPY_HOME"), 1);
-  // A compiled program keeps its settings beside itself, the user's notes where his designer does.
-  if (compiled) {
-    ::setenv("KELVANTO_USER_HOME", std::getenv("KEL_COPY_HOME"), 1);
-    ::setenv("KELVANTO_HOME", files::FolderPart(project).c_str(), 1);
-  }
+  // A compiled program keeps its settings beside itself; the user's notes are the account's.
+  if (compiled) ::setenv("KELVANTO_HOME", files::FolderPart(project).c_str(), 1);
   LanguageIndex = 1;
   sys::SetShellExecutor(nullptr);
   std::string out;
