@@ -324,16 +324,18 @@ std::string ChooseVendorFolder(const std::string& folder) {
   return {};
 }
 
-std::string OwnAdapterText(int com, const serial::TNodeIdentity& own, const serial::TNodeIdentity& now) {
+std::string OwnAdapterText(int com, const serial::TNodeIdentity& own, const serial::TNodeIdentity& now, bool within) {
   const std::string adapter = serial::AdapterText(own, ByLanguage(" an ", " at ", " sur "));
   const std::string number = "COM " + std::to_string(com);
+  const std::string de = within ? "der Adapter von " : "Der Adapter von ";
+  const std::string fr = within ? "l'adaptateur de " : "L'adaptateur de ";
   if (!now.Known)
-    return ByLanguage("Der Adapter von " + number + " (" + adapter + ") ist nicht zu finden",
+    return ByLanguage(de + number + " (" + adapter + ") ist nicht zu finden",
                       number + "'s adapter (" + adapter + ") is not found",
-                      "L'adaptateur de " + number + " (" + adapter + ") est introuvable");
-  return ByLanguage("Der Adapter von " + number + " (" + adapter + ") ist jetzt " + now.Name,
+                      fr + number + " (" + adapter + ") est introuvable");
+  return ByLanguage(de + number + " (" + adapter + ") ist jetzt " + now.Name,
                     number + "'s adapter (" + adapter + ") is now " + now.Name,
-                    "L'adaptateur de " + number + " (" + adapter + ") est maintenant " + now.Name);
+                    fr + number + " (" + adapter + ") est maintenant " + now.Name);
 }
 
 std::string WhoseAdapterText(int com) {

@@ -14,7 +14,9 @@ std::string SerialRefusalText(const serial::TOpenRefusal& r);
 // The same without the "COM1 (/dev/ttyUSB0): " in front.
 std::string SerialRefusalReason(const serial::TOpenRefusal& r);
 // "COM 9's adapter (1a86:7523 at 1-1.3) is now ttyUSB1" (now Known) or "... is not found".
-std::string OwnAdapterText(int com, const serial::TNodeIdentity& own, const serial::TNodeIdentity& now);
+// within: said inside a sentence (German and French begin in lower case).
+std::string OwnAdapterText(int com, const serial::TNodeIdentity& own, const serial::TNodeIdentity& now,
+                           bool within = false);
 // "; COM 10's adapter": whose adapter a device under another number's name is ("" for 0).
 std::string WhoseAdapterText(int com);
 // A device this program's own COM line holds open: never "another program".

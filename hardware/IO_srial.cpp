@@ -224,7 +224,8 @@ std::string LineRefusedText(int com, const std::string& path, const std::string&
     const std::string found = DeviceIdentityText(r.Found) + WhoseAdapterText(r.FoundCom);
     // Where the line's own adapter is: a user who took the device there would give this number
     // another number's instrument.
-    const std::string own = r.Own.Usb() ? OwnAdapterText(com, r.Own, r.OwnNow) + "; " : std::string();
+    const std::string own =
+        r.Own.Usb() ? OwnAdapterText(com, r.Own, r.OwnNow, true) + ByLanguage("; ", "; ", " ; ") : std::string();
     return ByLanguage(line + " um " + at + " verloren - f\xFChrt jetzt zu einem anderen Ger\xE4t (" + found +
                           "): nicht ge\xF6""ffnet; ",
                       line + " lost at " + at + " - now leads to another device (" + found + "): not opened; ",

@@ -448,6 +448,9 @@ void TCustomComm::Open() {
     return Refuse(other);
   }
   const std::string& path = route.Path;
+  // A followed adapter's node is a node by its number: one this port shunned (a pseudo-terminal
+  // whose bridge is gone, its number given again) is not even opened.
+  if (route.Followed && Shunned(path, path)) return;
   // A line that must come back as the device it was is judged by the node the name leads to
   // before it is opened: the open alone raises DTR and RTS, which resets a board or pulses a
   // relay on another device.
