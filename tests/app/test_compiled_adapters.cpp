@@ -121,5 +121,6 @@ TEST(CompiledAdapters, AProgramFirstStartedAfterARenumberingFollowsItsMakersAdap
   }
   ::unlink(usb0.c_str());
   ::unlink(usb1.c_str());
+  files::RemoveFile(files::SettingsDir() + "Devices.ini");
   LanguageIndex = 0;
 }

@@ -438,4 +438,6 @@ TEST(HardwareDialog, CancelLeavesThePortChosenInTheInnerDialogUnchosen) {
   }
   SetOptionsDialog(nullptr);
   LanguageIndex = 0;
+  // The pseudo-terminal's number goes to the next test's: no COM number of this test names it.
+  files::RemoveFile(settings);
 }
