@@ -18,6 +18,7 @@
 #include "core/Schaltung.h"
 #include "core/Shipped.h"
 #include "core/Translator.h"
+#include "hardware/HardwareConnections.h"
 #include "hardware/vendor/VendorFamilies.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Element.h"
@@ -192,11 +193,9 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
   // This machine's device settings (serial ports, vendor folders ...) travel with the program.
   if (auto f = files::FindNoCase(files::SettingsDir(), "Devices.ini")) {
     CopyFileLogged(*f, t + "Settings/Devices.ini");
-    // But not the adapters this machine's COM numbers met: on another machine every number
-    // would meet another unit and stay closed, and the compiled program's user has no
-    // Hardware... to take it. The compiled program keeps the adapter its first start meets.
-    TIniFile devices(t + "Settings/Devices.ini");
-    if (devices.SectionExists("COM identity")) devices.EraseSection("COM identity");
+    // With the adapters this machine's COM numbers met, and only those: a first start after a
+    // renumbering follows its maker's adapters; on another machine their mark leaves them aside.
+    CarryKeptAdapters(t + "Settings/Devices.ini");
   }
 
   AddLine(t + "comp.mod ... ");

@@ -505,6 +505,12 @@ void WriteSerialSeeds() {
   bySerial.Vendor = "0403", bySerial.Product = "6001", bySerial.Serial = "A10K3", bySerial.UsbPort = "1-2";
   serial::RememberAdapter(10, "/dev/serial/by-id/usb-FTDI_FT232R_A10K3-if00-port0", bySerial);
   Put("hw_serial", "com_identity", Read(file), 5);
+  // What a compile carries into the compiled program's settings.
+  const std::string carried = files::SettingsDir() + "Carried.ini";
+  files::RemoveFile(carried);
+  serial::CopyKeptAdapters(file, carried);
+  Put("hw_serial", "com_identity_carried", Read(carried), 5);
+  files::RemoveFile(carried);
   files::RemoveFile(file);
 }
 

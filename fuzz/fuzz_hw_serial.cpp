@@ -130,7 +130,27 @@ void ComIdentity(const std::uint8_t* data, std::size_t size) {
     const serial::TAdapterRoute route = serial::RouteToAdapter(number, path, nullptr);
     CheckAdapter(route.Own);
     if (route.Followed) __builtin_trap();  // nothing is plugged in the empty tree to follow
+    // Within a run, the run's device leads; its own kept entry decides nothing beyond it.
+    const serial::TAdapterRoute held = serial::RouteToAdapter(number, path, &route.Own);
+    if (held.Followed || held.FoundCom < 0 || held.FoundCom > 255) __builtin_trap();
+    const int owner = serial::KeptAdapterOwner(route.Own, number);
+    if (owner < 0 || owner > 255 || owner == number) __builtin_trap();
   }
+  // The compile's copy takes only marked entries of this machine, each as it reads here.
+  const std::string carried = fuzz::Dir() + "Carried.ini";
+  files::RemoveFile(carried);
+  serial::CopyKeptAdapters(file, carried);
+  {
+    TIniFile to(carried);
+    TIniFile from(file);
+    for (const std::string& key : to.ReadSection("COM identity"))
+      if (to.ReadString("COM identity", key, "") != from.ReadString("COM identity", key, "")) __builtin_trap();
+  }
+  // The dialog's Cancel puts back what it took.
+  const serial::TComSettings before = serial::ComSettings();
+  serial::RestoreComSettings(before);
+  const serial::TComSettings after = serial::ComSettings();
+  if (after.Map.size() != before.Map.size() || after.Kept.size() != before.Kept.size()) __builtin_trap();
   // Entries kept for a path the map no longer names, and numbers out of range.
   TIniFile ini(file);
   for (int number : {0, 1, 9, 255, 256}) {

@@ -155,7 +155,7 @@ std::string SerialRefusalReason(const serial::TOpenRefusal& r) {
     case serial::OpenFailure::OtherDevice: {
       std::string text = ByLanguage("f\xFChrt zu einem anderen Ger\xE4t (", "leads to another device (",
                                     "m\xE8ne \xE0 un autre appareil (") +
-                         DeviceIdentityText(r.Found) +
+                         DeviceIdentityText(r.Found) + WhoseAdapterText(r.FoundCom) +
                          ByLanguage(") - nicht ge\xF6""ffnet.", ") - not opened.", ") - non ouvert.");
       // The number's own adapter, met in an earlier run or chosen under Hardware...: where it
       // is now, and the one way to take the device that is there instead.
@@ -169,6 +169,11 @@ std::string SerialRefusalReason(const serial::TOpenRefusal& r) {
              ". " + SerialAccessFix(NodeAccessOf(r.Path));
     }
     case serial::OpenFailure::Busy:
+      if (r.HeldBy != 0 && r.HeldBy == r.Com)
+        return ByLanguage("belegt - dieses Programm h\xE4lt COM " + std::to_string(r.Com) + " schon offen.",
+                          "busy - this program holds COM " + std::to_string(r.Com) + " open already.",
+                          "occup\xE9 - ce programme tient d\xE9j\xE0 COM " + std::to_string(r.Com) + " ouvert.");
+      if (r.HeldBy != 0) return BusyOwnLineText(r.HeldBy);
       return ByLanguage("belegt - ein anderes Programm verwendet den Anschluss; beenden Sie es.",
                                "busy - another program has the port open; close it.",
                                "occup\xE9 - un autre programme utilise le port ; fermez-le.");
@@ -319,16 +324,34 @@ std::string ChooseVendorFolder(const std::string& folder) {
   return {};
 }
 
-std::string OwnAdapterText(int com, const serial::TNodeIdentity& own, const serial::TNodeIdentity& now) {
+std::string OwnAdapterText(int com, const serial::TNodeIdentity& own, const serial::TNodeIdentity& now, bool within) {
   const std::string adapter = serial::AdapterText(own, ByLanguage(" an ", " at ", " sur "));
   const std::string number = "COM " + std::to_string(com);
+  const std::string de = within ? "der Adapter von " : "Der Adapter von ";
+  const std::string fr = within ? "l'adaptateur de " : "L'adaptateur de ";
   if (!now.Known)
-    return ByLanguage("Der Adapter von " + number + " (" + adapter + ") ist nicht zu finden",
+    return ByLanguage(de + number + " (" + adapter + ") ist nicht zu finden",
                       number + "'s adapter (" + adapter + ") is not found",
-                      "L'adaptateur de " + number + " (" + adapter + ") est introuvable");
-  return ByLanguage("Der Adapter von " + number + " (" + adapter + ") ist jetzt " + now.Name,
+                      fr + number + " (" + adapter + ") est introuvable");
+  return ByLanguage(de + number + " (" + adapter + ") ist jetzt " + now.Name,
                     number + "'s adapter (" + adapter + ") is now " + now.Name,
-                    "L'adaptateur de " + number + " (" + adapter + ") est maintenant " + now.Name);
+                    fr + number + " (" + adapter + ") est maintenant " + now.Name);
+}
+
+std::string WhoseAdapterText(int com) {
+  if (com <= 0) return {};
+  const std::string number = "COM " + std::to_string(com);
+  return ByLanguage("; der Adapter von " + number, "; " + number + "'s adapter", " ; l'adaptateur de " + number);
+}
+
+std::string BusyOwnLineText(int com) {
+  const std::string number = "COM " + std::to_string(com);
+  return ByLanguage("belegt - " + number + " dieses Programms h\xE4lt das Ger\xE4t offen: zwei COM-Nummern f\xFChren zum "
+                    "selben Ger\xE4t; w\xE4hlen Sie jeder ihr eigenes unter Hardware...",
+                    "busy - this program's " + number + " holds the device open: two COM numbers lead to the same "
+                    "device; choose each its own under Hardware...",
+                    "occup\xE9 - le " + number + " de ce programme tient l'appareil ouvert : deux num\xE9ros COM m\xE8nent "
+                    "au m\xEAme appareil ; choisissez pour chacun le sien sous Mat\xE9riel...");
 }
 
 namespace {
@@ -391,6 +414,12 @@ std::string AdapterFollowedText(int com, const std::string& path, const serial::
                     " : ouvert l\xE0, car " + path + " m\xE8ne maintenant \xE0 un autre appareil ou \xE0 aucun");
 }
 
+std::string AdapterFollowedHeading() {
+  return ByLanguage("Diese Ger\xE4te laufen an ihrem Adapter unter seinem neuen Namen:",
+                    "These devices run on their adapter under its new name:",
+                    "Ces appareils fonctionnent sur leur adaptateur sous son nouveau nom :");
+}
+
 void InstallSerialAdvice() {
   serial::SetOpenRefusedHandler([](const serial::TOpenRefusal& r) {
     // Event threads never open ports; a refusal outside a run start (a settings dialog) stays
@@ -398,7 +427,7 @@ void InstallSerialAdvice() {
     if (devnotes::Collecting()) devnotes::Add({}, SerialRefusalText(r));
   });
   serial::SetAdapterFollowedHandler([](int com, const std::string& path, const serial::TNodeIdentity& now) {
-    if (devnotes::Collecting()) devnotes::Add({}, AdapterFollowedText(com, path, now));
+    if (devnotes::Collecting()) devnotes::AddUnder(AdapterFollowedHeading(), {}, AdapterFollowedText(com, path, now));
   });
 }
 

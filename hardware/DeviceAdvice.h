@@ -14,7 +14,13 @@ std::string SerialRefusalText(const serial::TOpenRefusal& r);
 // The same without the "COM1 (/dev/ttyUSB0): " in front.
 std::string SerialRefusalReason(const serial::TOpenRefusal& r);
 // "COM 9's adapter (1a86:7523 at 1-1.3) is now ttyUSB1" (now Known) or "... is not found".
-std::string OwnAdapterText(int com, const serial::TNodeIdentity& own, const serial::TNodeIdentity& now);
+// within: said inside a sentence (German and French begin in lower case).
+std::string OwnAdapterText(int com, const serial::TNodeIdentity& own, const serial::TNodeIdentity& now,
+                           bool within = false);
+// "; COM 10's adapter": whose adapter a device under another number's name is ("" for 0).
+std::string WhoseAdapterText(int com);
+// A device this program's own COM line holds open: never "another program".
+std::string BusyOwnLineText(int com);
 // A compiled program says at its start whether its user reaches the Hardware... dialog (the
 // designer always does): it has no menu, only its panel's hardware button (F6), which its
 // designer may have left off.
@@ -26,6 +32,8 @@ void SetCompiledHardwareButton(bool shown);
 std::string TakeDeviceThereText(int com, bool loss);
 // The note of a start that opened a COM number's adapter under its new node, not its map's path.
 std::string AdapterFollowedText(int com, const std::string& path, const serial::TNodeIdentity& now);
+// The heading such notes stand under in the run's notes (they did start).
+std::string AdapterFollowedHeading();
 // The library file looked for, the folder, found or not, and the entry it lacks (missingEntry
 // non-empty: the file is there but incomplete).
 std::string VendorRefusalText(const std::string& windowsName, const vendor::TRefusal& r,

@@ -6,6 +6,7 @@
 #include "core/Props.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
 #include "platform/devices/SerialPort.h"
@@ -94,6 +95,8 @@ std::vector<std::string> THardwareConnections::Headers() {
 
 void THardwareConnections::LoadFromIni(const TCustomIniFile& ini) {
   rows_.clear();
+  portsBefore_ = serial::ComSettings();
+  portsChanged_ = false;
   const auto sections = ini.ReadSections();
   listEnabled_ = !sections.empty();
   if (sections.empty()) {
@@ -226,9 +229,26 @@ void THardwareConnections::ApplyEdit(const std::vector<int>& selected, int curre
   else
     value = HexWordText(result.Text);
   // A port chosen with "Kein" as its number takes a number rather than being dropped.
-  if (result.IsCom) value = std::to_string(result.Port.Apply(result.Index));
+  if (result.IsCom) {
+    portsChanged_ = portsChanged_ || result.Port.Index > 0;
+    value = std::to_string(result.Port.Apply(result.Index));
+  }
   for (int i : selected)
     if (i >= 0 && i < static_cast<int>(rows_.size())) rows_[static_cast<std::size_t>(i)].Value = value;
+}
+
+void THardwareConnections::Discard() {
+  if (!portsChanged_) return;
+  portsChanged_ = false;
+  try {
+    serial::RestoreComSettings(portsBefore_);
+  } catch (const EIniFileException& ex) {
+    ui::Ui().MessageBox("Hardware", ex.what(), ui::Buttons::OK, ui::Icon::Error);
+  }
+}
+
+void CarryKeptAdapters(const std::string& compiledSettingsFile) {
+  serial::CopyKeptAdapters(files::SettingsDir() + "Devices.ini", compiledSettingsFile);
 }
 
 void TComPortChoice::Fill(int com, bool allPseudoTerminals) {

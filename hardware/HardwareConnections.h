@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/devices/SerialPortList.h"
+
 class TCustomIniFile;
 
 struct THardwareConnection {
@@ -86,11 +88,20 @@ class THardwareConnections {
   // device number as four upper-case hexadecimal digits, a network address unchanged. A port
   // chosen for a COM number is mapped at once (a machine setting, not the project's).
   void ApplyEdit(const std::vector<int>& selected, int currentRow, const TConnectionEditor& result);
+  // The dialog's Cancel: the ports chosen since LoadFromIni are taken back, and what the
+  // settings kept of the numbers' adapters with them.
+  void Discard();
 
  private:
   std::vector<THardwareConnection> rows_;
   bool listEnabled_ = false;
+  serial::TComSettings portsBefore_;
+  bool portsChanged_ = false;
 };
+
+// The compile's hand-over of this machine's kept adapters into the compiled program's
+// settings file (its Settings/Devices.ini).
+void CarryKeptAdapters(const std::string& compiledSettingsFile);
 
 // "0378" for "378", "2345" for "12345": the last four characters read as hexadecimal digits
 // (others count 0), as four upper-case digits.

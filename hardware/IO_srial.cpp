@@ -221,13 +221,17 @@ std::string DeviceIdentityText(const serial::TNodeIdentity& id) {
 std::string LineRefusedText(int com, const std::string& path, const std::string& at, const serial::TOpenRefusal& r) {
   const std::string line = LineName(com, path);
   if (r.Why == serial::OpenFailure::OtherDevice) {
-    const std::string found = DeviceIdentityText(r.Found);
+    const std::string found = DeviceIdentityText(r.Found) + WhoseAdapterText(r.FoundCom);
+    // Where the line's own adapter is: a user who took the device there would give this number
+    // another number's instrument.
+    const std::string own =
+        r.Own.Usb() ? OwnAdapterText(com, r.Own, r.OwnNow, true) + ByLanguage("; ", "; ", " ; ") : std::string();
     return ByLanguage(line + " um " + at + " verloren - f\xFChrt jetzt zu einem anderen Ger\xE4t (" + found +
                           "): nicht ge\xF6""ffnet; ",
                       line + " lost at " + at + " - now leads to another device (" + found + "): not opened; ",
                       line + " perdu \xE0 " + at + " - m\xE8ne maintenant \xE0 un autre appareil (" + found +
                           ") : non ouvert ; ") +
-           TakeDeviceThereText(com, true);
+           own + TakeDeviceThereText(com, true);
   }
   return ByLanguage(line + " um " + at + " verloren; erneut versucht: ", line + " lost at " + at + "; tried again: ",
                     line + " perdu \xE0 " + at + " ; nouvel essai : ") +

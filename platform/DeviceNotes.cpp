@@ -61,7 +61,7 @@ const std::string& CurrentDevice() {
 bool Add(const std::string& device, const std::string& text) {
   State& s = S();
   if (s.depth == 0 && !s.runOpen) return false;
-  TNote n{OneLine(device.empty() ? CurrentDevice() : device), text, s.depth > 0};
+  TNote n{OneLine(device.empty() ? CurrentDevice() : device), text, s.depth > 0, {}};
   // Bounded: a board of thousands of refused components keeps each distinct note once, and
   // the list a user reads stays finite.
   constexpr std::size_t kMaxNotes = 500;
@@ -71,6 +71,15 @@ bool Add(const std::string& device, const std::string& text) {
   s.notes.push_back(std::move(n));
   // A note of a running run is shown at once; those of the start wait for its end.
   if (s.depth == 0) ShowRun();
+  return true;
+}
+
+bool AddUnder(const std::string& heading, const std::string& device, const std::string& text) {
+  State& s = S();
+  if (s.depth == 0 || !Add(device, text)) return false;
+  const std::string who = OneLine(device.empty() ? CurrentDevice() : device);
+  for (auto& n : s.notes)
+    if (n.Device == who && n.Text == text) n.Heading = heading;
   return true;
 }
 
@@ -118,9 +127,23 @@ std::vector<TNote> RunNotes() { return S().notes; }
 std::string RunText() {
   const State& s = S();
   std::vector<TNote> start, later;
-  for (const auto& n : s.notes) (n.AtStart ? start : later).push_back(n);
+  std::vector<std::string> headings;
+  for (const auto& n : s.notes) {
+    if (!n.Heading.empty()) {
+      if (std::find(headings.begin(), headings.end(), n.Heading) == headings.end()) headings.push_back(n.Heading);
+      continue;
+    }
+    (n.AtStart ? start : later).push_back(n);
+  }
   std::string out;
   if (!start.empty()) out = s.startHeading + "\n\n" + Format(start);
+  // Devices that started by a road of their own are no failures: each road under its heading.
+  for (const auto& h : headings) {
+    std::vector<TNote> these;
+    for (const auto& n : s.notes)
+      if (n.Heading == h) these.push_back(n);
+    out += (out.empty() ? "" : "\n") + h + "\n\n" + Format(these);
+  }
   if (!later.empty()) out += (out.empty() ? "" : "\n") + s.runHeading + "\n\n" + Format(later);
   return out;
 }

@@ -24,6 +24,7 @@ struct TNote {
   std::string Device;  // the component (class and name) that could not start or reported
   std::string Text;    // what went wrong and what to do, in the current language
   bool AtStart = true; // said while the run started (else while it stepped or stopped)
+  std::string Heading; // a start's note that is no failure, under a heading of its own ("" none)
 };
 
 // True while a run start collects.
@@ -49,6 +50,10 @@ void ShowRun();
 std::string OneLine(const std::string& name);
 // Adds a note to the open collection; false (nothing kept) when none is open.
 bool Add(const std::string& device, const std::string& text);
+// A note of the start that tells of a device that did start, by another road than asked (an
+// adapter followed to its new node): shown under its own heading, not among those that could not
+// start. Kept as Add keeps it.
+bool AddUnder(const std::string& heading, const std::string& device, const std::string& text);
 // A note whose state changes (a line lost, then back): the device's note that reads oldText
 // takes newText in its place and the list is shown again; without one, newText is added.
 bool Replace(const std::string& device, const std::string& oldText, const std::string& newText);

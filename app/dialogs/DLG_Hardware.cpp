@@ -79,6 +79,12 @@ bool THardware_Dlg::event(QEvent* e) {
   return QDialog::event(e);
 }
 
+void THardware_Dlg::reject() {
+  // Cancel, Esc or the title bar's close: a port chosen in the inner dialog is no choice either.
+  model_.Discard();
+  QDialog::reject();
+}
+
 void THardware_Dlg::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   UpdateChangeButton();

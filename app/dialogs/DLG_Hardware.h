@@ -29,6 +29,9 @@ class THardware_Dlg : public QDialog {
   void SetHelpButton(bool shown);
   // Title, buttons and column heads in the current language.
   void Localize();
+  // Cancel: the settings as they were when the dialog loaded (a port mapped by the inner
+  // dialog is taken back).
+  void reject() override;
 
   QTreeWidget* NewGrid;
   QPushButton *ChangeBtn, *OK_Btn, *CancelBtn;

@@ -34,6 +34,13 @@ std::string ComLinesUnavailable(int com) {
                     "COM " + n + " : les lignes de contr\xF4le sont inaccessibles (p\xE9riph\xE9rique absent, occup\xE9 ou sans lignes de contr\xF4le).");
 }
 
+std::string ComLinesUnavailable(int com, const serial::TLineHandle& handle) {
+  const serial::TOpenRefusal& r = handle.LastRefusal();
+  const bool told = r.Com != 0 && (r.Why == serial::OpenFailure::OtherDevice || r.Why == serial::OpenFailure::InUse ||
+                                   (r.Why == serial::OpenFailure::Busy && r.HeldBy != 0));
+  return told ? SerialRefusalText(r) : ComLinesUnavailable(com);
+}
+
 void TellLinesRefused(int com, const serial::TLineHandle& handle) {
   const serial::TOpenRefusal& r = handle.LastRefusal();
   if (r.Com == 0 || r.Why != serial::OpenFailure::OtherDevice) return;
@@ -125,7 +132,7 @@ void TCOM_D::CloseDevice() { handle_.Close(); }
 void TCOM_D::SimStart() {
   TIOInterface::SimStart();
   running_ = true;
-  if (!OpenDevice()) throw std::runtime_error(ComLinesUnavailable(BaseAddress));
+  if (!OpenDevice()) throw std::runtime_error(ComLinesUnavailable(BaseAddress, handle_));
 }
 
 void TCOM_D::SimStop() {

@@ -59,6 +59,9 @@ class TCOM_D : public TIOInterface {
 
 // The message of a COM whose device cannot be used for its control lines.
 std::string ComLinesUnavailable(int com);
+// The same for a line handle's open: where it met another device, a session's terminal or this
+// program's own line, the refusal's own words (the note the refusal made at the start).
+std::string ComLinesUnavailable(int com, const serial::TLineHandle& handle);
 // A reopen within the run (a reset) that found another device behind the COM's name opened
 // nothing: said as the loss road says it for a shared line. Nothing for any other failure.
 void TellLinesRefused(int com, const serial::TLineHandle& handle);

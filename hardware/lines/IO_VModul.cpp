@@ -174,7 +174,7 @@ void TVModulAD::SimStart() {
   handle_.Close();
   if (BaseAddress != 0 && (!handle_.Open(BaseAddress) || handle_.ModemStatus() < 0)) {
     handle_.Close();
-    throw std::runtime_error(ComLinesUnavailable(BaseAddress));
+    throw std::runtime_error(ComLinesUnavailable(BaseAddress, handle_));
   }
   for (auto& p : Ports)
     if (auto* a = dynamic_cast<TVModulADAInPort*>(p.get())) {
@@ -404,7 +404,7 @@ bool TVModul::OpenDevice() {
 void TVModul::SimStart() {
   TIOInterface::SimStart();
   running_ = true;
-  if (!OpenDevice()) throw std::runtime_error(ComLinesUnavailable(BaseAddress));
+  if (!OpenDevice()) throw std::runtime_error(ComLinesUnavailable(BaseAddress, handle_));
 }
 
 void TVModul::SimStop() {

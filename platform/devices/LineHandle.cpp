@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
 #include "platform/devices/SerialLineDetail.h"
 #include "platform/devices/SerialPort.h"
+#include "platform/devices/SerialPortList.h"
 
 namespace serial {
 
@@ -19,33 +21,52 @@ static_assert(TIOCM_CTS == 0x020 && TIOCM_DSR == 0x100 && TIOCM_RNG == 0x080 && 
 bool TLineHandle::Open(int n) {
   Close();
   lastRefusal_ = TOpenRefusal{};
-  const std::string path = ComDevicePath(n);
-  if (path.empty()) return false;
+  const std::string mapped = ComDevicePath(n);
+  if (mapped.empty()) return false;
   const unsigned long long run = CurrentRun();
   if (keptRun_ != run) {
     kept_ = {};
     keptRun_ = run;
   }
   const bool holds = run != 0 && kept_.Known;
-  // Opening raises DTR and RTS: a reset within the run that meets another device behind the
-  // name must not reach it, not even to look.
-  const auto other = [&](TNodeIdentity found) {
-    TOpenRefusal r{n, path, OpenFailure::OtherDevice, 0};
-    r.Found = std::move(found);
+  const auto refuse = [&](TOpenRefusal r) {
     lastRefusal_ = r;
     detail::ReportRefusal(r);
     return false;
   };
+  // The one route every COM open takes: the run's device, else the adapter the number keeps,
+  // followed to its node; another device under the name is not opened at all - opening raises
+  // DTR and RTS, and a board behind it resets.
+  const TAdapterRoute route = RouteToAdapter(n, mapped, holds ? &kept_ : nullptr);
+  const auto other = [&](TNodeIdentity found, const std::string& path) {
+    TOpenRefusal r{n, path, OpenFailure::OtherDevice, 0};
+    r.FoundCom = route.Refused ? route.FoundCom : KeptAdapterOwner(found, n);
+    r.Found = std::move(found);
+    r.Own = route.Own;
+    r.OwnNow = route.OwnNow;
+    return refuse(r);
+  };
+  if (route.Refused) return other(route.Found, mapped);
+  const std::string& path = route.Path;
   if (struct stat before {}; holds && ::stat(path.c_str(), &before) == 0 && S_ISCHR(before.st_mode)) {
     char real[PATH_MAX];
     TNodeIdentity there = IdentityOfDevice(before.st_rdev, ::realpath(path.c_str(), real) ? std::string(real) : path);
-    if (!SameDevice(kept_, there)) return other(std::move(there));
+    if (!SameDevice(kept_, there)) return other(std::move(there), path);
   }
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    const int e = errno;
+    TOpenRefusal failed{n, path, OpenFailureOf(e), e};
+    detail::NameHolder(failed);
+    lastRefusal_ = failed;
+    // Only a line of this program is told here; other causes are the start's own words.
+    if (failed.HeldBy != 0) detail::ReportRefusal(failed);
+    return false;
+  }
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
     ::close(fd);
+    lastRefusal_ = TOpenRefusal{n, path, OpenFailure::NotTerminal, 0};
     return false;
   }
   char node[PATH_MAX];
@@ -54,22 +75,31 @@ bool TLineHandle::Open(int n) {
   TNodeIdentity identity = IdentityOf(fd, len > 0 ? std::string(node, static_cast<std::size_t>(len)) : path);
   if (holds && !SameDevice(kept_, identity)) {
     ::close(fd);
-    return other(std::move(identity));
+    return other(std::move(identity), path);
   }
   // A session's terminal is never a device's lines (see TCustomComm): left as it is, and why
   // is told as for the shared port.
   TOpenRefusal inUse{n, path, OpenFailure::InUse, 0};
   if ((inUse.Session = detail::ControllingSession(fd, &inUse.Program)) != 0) {
     ::close(fd);
-    detail::ReportRefusal(inUse);
-    return false;
+    return refuse(inUse);
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+    const int e = errno;
+    TOpenRefusal busy{n, path, e == EWOULDBLOCK || e == EBUSY ? OpenFailure::Busy : OpenFailure::Other, e};
+    if (busy.Why == OpenFailure::Busy) busy.HeldBy = detail::DeviceHolder(static_cast<unsigned long long>(st.st_rdev));
     ::close(fd);
+    lastRefusal_ = busy;
+    if (busy.HeldBy != 0) detail::ReportRefusal(busy);
     return false;
   }
   found_ = detail::SaveLine(fd);
   fd_ = fd;
+  com_ = n;
+  device_ = static_cast<unsigned long long>(st.st_rdev);
+  detail::HoldDevice(device_, com_);
+  if (route.Followed) ReportAdapterFollowed(n, mapped, identity);
+  KeepWhatWasMet(n, mapped, route, identity);
   if (run != 0 && !kept_.Known) kept_ = std::move(identity);
   return true;
 }
@@ -83,6 +113,8 @@ void TLineHandle::Close() {
   flock(fd_, LOCK_UN);
   LineBackend().Released(fd_);
   ::close(fd_);
+  detail::ReleaseDevice(device_, com_);
+  device_ = 0;
   fd_ = -1;
 }
 

@@ -18,11 +18,15 @@ class TLineHandle {
   TLineHandle(const TLineHandle&) = delete;
   TLineHandle& operator=(const TLineHandle&) = delete;
 
-  // Opens COM n as Devices.ini maps it; false (and closed) for 0, an unmapped number, a
-  // device that is no terminal, a session's terminal (reported as refused) or one that is busy.
+  // Opens COM n where its adapter is (serial::RouteToAdapter, the route of the shared port
+  // object: the kept adapter followed to its node, another device under the name refused
+  // untouched and reported) and keeps what it met for the next run; false (and closed) for 0,
+  // an unmapped number, a device that is no terminal, a session's terminal (reported as
+  // refused) or one that is busy (reported when this program's own line holds it).
   // Close gives the device its own line settings back. Within a run (serial::CurrentRun) the
   // handle holds to the device of the run's first open, as the shared port does: a later open
-  // whose name leads to another device is refused (LastRefusal: OtherDevice) untouched.
+  // whose name leads to another device follows that device or is refused (LastRefusal:
+  // OtherDevice) untouched.
   bool Open(int n);
   const TOpenRefusal& LastRefusal() const { return lastRefusal_; }
   void Close();
@@ -54,6 +58,8 @@ class TLineHandle {
   TNodeIdentity kept_;       // the device of the run's first open
   unsigned long long keptRun_ = 0;
   TOpenRefusal lastRefusal_;
+  int com_ = 0;                    // the number of the open
+  unsigned long long device_ = 0;  // the device number it holds
 };
 
 }  // namespace serial

@@ -40,4 +40,12 @@ int ControllingSession(int fd, std::string* program);
 // Tells the installed refusal handler why COM com (at path) stays closed.
 void ReportRefusal(const TOpenRefusal& refusal);
 
+// Which COM number of this program holds a device open (by its device number): a second open
+// of it is refused as busy, and that is this program's own line, not another program.
+void HoldDevice(unsigned long long device, int com);
+void ReleaseDevice(unsigned long long device, int com);
+int DeviceHolder(unsigned long long device);
+// Busy: fills refusal.HeldBy from the node the path leads to.
+void NameHolder(TOpenRefusal& refusal);
+
 }  // namespace serial::detail

@@ -201,6 +201,40 @@ int detail::ControllingSession(int fd, std::string* program) {
   return session;
 }
 
+namespace {
+std::mutex holdersMutex;
+// Few lines are open at once: a short list.
+std::vector<std::pair<unsigned long long, int>>& Holders() {
+  static std::vector<std::pair<unsigned long long, int>> h;
+  return h;
+}
+}  // namespace
+
+void detail::HoldDevice(unsigned long long device, int com) {
+  std::lock_guard<std::mutex> lk(holdersMutex);
+  Holders().emplace_back(device, com);
+}
+
+void detail::ReleaseDevice(unsigned long long device, int com) {
+  std::lock_guard<std::mutex> lk(holdersMutex);
+  auto& h = Holders();
+  const auto it = std::find(h.begin(), h.end(), std::make_pair(device, com));
+  if (it != h.end()) h.erase(it);
+}
+
+int detail::DeviceHolder(unsigned long long device) {
+  std::lock_guard<std::mutex> lk(holdersMutex);
+  for (const auto& [d, com] : Holders())
+    if (d == device) return com;
+  return 0;
+}
+
+void detail::NameHolder(TOpenRefusal& r) {
+  struct stat st {};
+  if (r.Why == OpenFailure::Busy && ::stat(r.Path.c_str(), &st) == 0 && S_ISCHR(st.st_mode))
+    r.HeldBy = DeviceHolder(static_cast<unsigned long long>(st.st_rdev));
+}
+
 void SetOpenRefusedHandler(OpenRefusedHandler handler) {
   std::lock_guard<std::mutex> lk(refusedMutex);
   RefusedHandler() = std::move(handler);
@@ -410,9 +444,13 @@ void TCustomComm::Open() {
     other.Found = route.Found;
     other.Own = route.Own;
     other.OwnNow = route.OwnNow;
+    other.FoundCom = route.FoundCom;
     return Refuse(other);
   }
   const std::string& path = route.Path;
+  // A followed adapter's node is a node by its number: one this port shunned (a pseudo-terminal
+  // whose bridge is gone, its number given again) is not even opened.
+  if (route.Followed && Shunned(path, path)) return;
   // A line that must come back as the device it was is judged by the node the name leads to
   // before it is opened: the open alone raises DTR and RTS, which resets a board or pulses a
   // relay on another device.
@@ -423,14 +461,19 @@ void TCustomComm::Open() {
     TNodeIdentity there = IdentityOfDevice(before.st_rdev, ::realpath(path.c_str(), real) ? std::string(real) : path);
     if (!SameDevice(kept_, there)) {
       TOpenRefusal other{port_, path, OpenFailure::OtherDevice, 0};
+      other.FoundCom = KeptAdapterOwner(there, port_);
       other.Found = std::move(there);
+      other.Own = route.Own;
+      other.OwnNow = route.OwnNow;
       return Refuse(other);
     }
   }
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int e = errno;
-    return Refuse({port_, path, OpenFailureOf(e), e});
+    TOpenRefusal failed{port_, path, OpenFailureOf(e), e};
+    detail::NameHolder(failed);
+    return Refuse(failed);
   }
   struct stat st {};
   // Only a terminal device is a COM port; a file or a FIFO named by mistake stays closed.
@@ -454,7 +497,10 @@ void TCustomComm::Open() {
   if (keepIdentity_ && kept_.Known && !SameDevice(kept_, identity)) {
     ::close(fd);
     TOpenRefusal other{port_, path, OpenFailure::OtherDevice, 0};
+    other.FoundCom = KeptAdapterOwner(identity, port_);
     other.Found = std::move(identity);
+    other.Own = route.Own;
+    other.OwnNow = route.OwnNow;
     return Refuse(other);
   }
   // A terminal someone works in (a pseudo-terminal number a bridge had, now a terminal
@@ -467,8 +513,10 @@ void TCustomComm::Open() {
   // flock refuses a second open even to root, whom TIOCEXCL lets through.
   if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
     const int e = errno;
+    TOpenRefusal busy{port_, path, e == EWOULDBLOCK || e == EBUSY ? OpenFailure::Busy : OpenFailure::Other, e};
+    if (busy.Why == OpenFailure::Busy) busy.HeldBy = detail::DeviceHolder(static_cast<unsigned long long>(st.st_rdev));
     ::close(fd);
-    return Refuse({port_, path, e == EWOULDBLOCK || e == EBUSY ? OpenFailure::Busy : OpenFailure::Other, e});
+    return Refuse(busy);
   }
   const detail::SavedLine found = detail::SaveLine(fd);
   int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -485,8 +533,10 @@ void TCustomComm::Open() {
   node_ = node;
   identity_ = std::move(identity);
   if (keepIdentity_ && !kept_.Known) kept_ = identity_;
+  heldDevice_ = static_cast<unsigned long long>(st.st_rdev);
+  detail::HoldDevice(heldDevice_, port_);
   if (route.Followed) ReportAdapterFollowed(port_, mapped, identity_);
-  else if (!route.Remembered && identity_.Usb()) RememberAdapter(port_, mapped, identity_);
+  KeepWhatWasMet(port_, mapped, route, identity_);
   openedBy_ = StampOf(path);
   shared_ = std::make_shared<Shared>();
   shared_->owner = this;
@@ -526,6 +576,8 @@ void TCustomComm::Close() {
   });
   ::close(fd);
   ::close(wake);
+  detail::ReleaseDevice(heldDevice_, port_);
+  heldDevice_ = 0;
   fd_ = -1;
   wakeFd_ = -1;
   node_.clear();

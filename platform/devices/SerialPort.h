@@ -296,6 +296,7 @@ class TCustomComm {
   unsigned long long shunnedRun_ = 0;   // the run that shunned the numbers in shunned_
   void DropHoldOfEndedRun();
   TOpenRefusal lastRefusal_;
+  unsigned long long heldDevice_ = 0;  // the device number of the open descriptor
   void Refuse(const TOpenRefusal& r);
 };
 

@@ -343,10 +343,13 @@ std::string ThisMachine() {
 namespace {
 // One kept adapter of this machine, its fields as a device tree gives them; nothing for an entry
 // met on another machine or edited into values no device tree gives. An entry without the
-// machine's mark is this machine's, as the last version wrote it.
-TNodeIdentity KeptEntry(TIniFile& ini, const std::string& key) {
+// machine's mark (a hand edit, or as an older version wrote it) is taken for this machine's,
+// but marked says it is not this program's word: it never leads an open beyond the name.
+TNodeIdentity KeptEntry(TIniFile& ini, const std::string& key, bool* marked = nullptr) {
+  if (marked) *marked = false;
   const std::string machine = ini.ReadString(kIdentitySection, key + ".Machine", "");
   if (!machine.empty() && machine != ThisMachine()) return {};
+  if (marked) *marked = !machine.empty();
   const std::string device = ini.ReadString(kIdentitySection, key + ".Device", "");
   TNodeIdentity id;
   id.Vendor = device.substr(0, device.find(':'));
@@ -382,17 +385,93 @@ void NoteSharedSerials(TIniFile& ini) {
 }
 }  // namespace
 
-TNodeIdentity RememberedAdapter(int number, const std::string& path) {
+TNodeIdentity RememberedAdapter(int number, const std::string& path, bool* marked) {
+  if (marked) *marked = false;
   if (number < 1 || number > 255 || path.empty()) return {};
   try {
     TIniFile ini(files::SettingsDir() + "Devices.ini");
     const std::string key = "COM" + std::to_string(number);
     NoteSharedSerials(ini);
     if (ini.ReadString(kIdentitySection, key, "") != path) return {};
-    return KeptEntry(ini, key);
+    return KeptEntry(ini, key, marked);
   } catch (const std::exception&) {
     return {};
   }
+}
+
+namespace {
+// The number a key of the kept adapters names ("COM9" -> 9), 0 for any other key.
+int KeptNumber(const std::string& key) {
+  if (key.size() < 4 || key.size() > 6 || key.compare(0, 3, "COM") != 0) return 0;
+  int n = 0;
+  for (std::size_t i = 3; i < key.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(key[i]))) return 0;
+    n = n * 10 + (key[i] - '0');
+  }
+  return n >= 1 && n <= 255 ? n : 0;
+}
+
+// The device id is the kept adapter: as SameDevice judges, without asking what is present (a
+// serial number that names no single adapter needs the port as well).
+bool IsKeptAdapter(const TNodeIdentity& kept, const TNodeIdentity& id) {
+  if (!kept.Known || !id.Usb() || kept.Major != id.Major || kept.Vendor != id.Vendor || kept.Product != id.Product ||
+      kept.Interface != id.Interface || kept.Serial != id.Serial)
+    return false;
+  return (!kept.Serial.empty() && SerialNamesOne(kept)) || kept.UsbPort == id.UsbPort;
+}
+}  // namespace
+
+int KeptAdapterOwner(const TNodeIdentity& id, int except) {
+  if (!id.Usb()) return 0;
+  try {
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    NoteSharedSerials(ini);
+    for (const std::string& key : ini.ReadSection(kIdentitySection)) {
+      const int n = KeptNumber(key);
+      if (n == 0 || n == except) continue;
+      if (IsKeptAdapter(KeptEntry(ini, key), id)) return n;
+    }
+  } catch (const std::exception&) {
+  }
+  return 0;
+}
+
+void CopyKeptAdapters(const std::string& fromFile, const std::string& toFile) {
+  try {
+    TIniFile from(fromFile);
+    TIniFile to(toFile);
+    if (to.SectionExists(kIdentitySection)) to.EraseSection(kIdentitySection);
+    for (const std::string& key : from.ReadSection(kIdentitySection)) {
+      if (KeptNumber(key) == 0) continue;
+      bool marked = false;
+      if (!KeptEntry(from, key, &marked).Known || !marked) continue;
+      for (const char* k : {"", ".Major", ".Device", ".Interface", ".Serial", ".UsbPort", ".Machine", ".Twin"})
+        if (from.ValueExists(kIdentitySection, key + k))
+          to.WriteString(kIdentitySection, key + k, from.ReadString(kIdentitySection, key + k, ""));
+    }
+  } catch (const std::exception&) {
+    // A compiled program without them keeps what its first start meets, as before.
+  }
+}
+
+TComSettings ComSettings() {
+  TComSettings s;
+  try {
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    for (const std::string& k : ini.ReadSection("COM")) s.Map.emplace_back(k, ini.ReadString("COM", k, ""));
+    for (const std::string& k : ini.ReadSection(kIdentitySection))
+      s.Kept.emplace_back(k, ini.ReadString(kIdentitySection, k, ""));
+  } catch (const std::exception&) {
+  }
+  return s;
+}
+
+void RestoreComSettings(const TComSettings& s) {
+  TIniFile ini(files::SettingsDir() + "Devices.ini");
+  if (ini.SectionExists("COM")) ini.EraseSection("COM");
+  if (ini.SectionExists(kIdentitySection)) ini.EraseSection(kIdentitySection);
+  for (const auto& [k, v] : s.Map) ini.WriteString("COM", k, v);
+  for (const auto& [k, v] : s.Kept) ini.WriteString(kIdentitySection, k, v);
 }
 
 void RememberAdapter(int number, const std::string& path, const TNodeIdentity& id) {
@@ -430,13 +509,15 @@ void RememberAdapter(int number, const std::string& path, const TNodeIdentity& i
 TAdapterRoute RouteToAdapter(int number, const std::string& path, const TNodeIdentity* run) {
   TAdapterRoute r;
   r.Path = path;
-  r.Own = RememberedAdapter(number, path);
-  r.Remembered = r.Own.Known;
-  // Within a run the line holds to the device it started with, judged where it is opened; a
-  // run's start is where a number finds its adapter.
+  r.Kept = RememberedAdapter(number, path, &r.Marked);
+  r.Remembered = r.Kept.Known;
+  r.Own = r.Kept;
+  // Only what this program met may lead an open to another node: the run's device, or an
+  // adapter kept with this machine's mark.
+  bool mayFollow = r.Marked;
   if (run && run->Known) {
     r.Own = *run;
-    return r;
+    mayFollow = true;
   }
   if (!r.Own.Known || !r.Own.Usb()) return r;
   // As the open takes it: the map's bytes.
@@ -453,15 +534,27 @@ TAdapterRoute RouteToAdapter(int number, const std::string& path, const TNodeIde
   }
   std::string node;
   r.OwnNow = FindAdapter(r.Own, &node);
-  if (r.OwnNow.Known && !node.empty()) {
+  if (mayFollow && r.OwnNow.Known && !node.empty()) {
     r.Path = node;
     r.Followed = true;
     r.Found = {};
     return r;
   }
   // Nothing behind the name: the open says so (missing), as for any device that is unplugged.
-  if (there) r.Refused = true;
+  if (there) {
+    r.Refused = true;
+    r.FoundCom = KeptAdapterOwner(r.Found, number);
+  }
   return r;
+}
+
+void KeepWhatWasMet(int number, const std::string& path, const TAdapterRoute& route, const TNodeIdentity& id) {
+  if (!id.Usb()) return;
+  const TNodeIdentity& k = route.Kept;
+  if (route.Remembered && route.Marked && k.Major == id.Major && k.Vendor == id.Vendor && k.Product == id.Product &&
+      k.Interface == id.Interface && k.Serial == id.Serial && k.UsbPort == id.UsbPort)
+    return;
+  RememberAdapter(number, path, id);
 }
 
 namespace {

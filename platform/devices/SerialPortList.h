@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/devices/SerialIdentity.h"
@@ -46,16 +47,39 @@ void SetComDevicePath(int number, const std::string& path);
 // later run tells it from another that took its kernel name: the map's path it met it under,
 // the kind of node (its major number), vendor, product, interface, serial number and USB port,
 // and the machine it was met on. Known is false when none is kept for that path (a map written
-// before, or changed by hand since) or it was met on another machine.
-TNodeIdentity RememberedAdapter(int number, const std::string& path);
+// before, or changed by hand since) or it was met on another machine. marked: the entry carries
+// this machine's mark (this program wrote it here); one without (a hand edit, an older version's)
+// may judge what the name leads to but is never followed to another node.
+TNodeIdentity RememberedAdapter(int number, const std::string& path, bool* marked = nullptr);
 // Keeps id for the number's path; an id that is no USB adapter forgets what was kept. Never throws.
 void RememberAdapter(int number, const std::string& path, const TNodeIdentity& id);
 
-// Which node an open of a COM number takes. Outside a run's hold on its device (own nullptr or
-// not Known), the adapter the number met before is followed to its new node when the path leads
-// elsewhere or nowhere, and a path that leads to another device while the own one cannot be
-// found is refused (Refused). Within a run the path is taken as it is: the port judges it
-// against the run's device.
+// Which COM number of this program the adapter id is kept for (this machine's entries only),
+// other than except; 0 when none. A refusal says whose adapter the device under a name is.
+int KeptAdapterOwner(const TNodeIdentity& id, int except);
+
+// This machine's kept adapters, copied from one settings file into another (a compiled
+// program's): its first start then follows the adapters its maker's runs met. Entries of other
+// machines and entries without this machine's mark stay behind. Never throws.
+void CopyKeptAdapters(const std::string& fromFile, const std::string& toFile);
+
+// The [COM] map and the kept adapters as they are, to put back (a dialog's Cancel). Exactly
+// what the two sections held, hand edits included.
+struct TComSettings {
+  std::vector<std::pair<std::string, std::string>> Map, Kept;
+};
+TComSettings ComSettings();
+void RestoreComSettings(const TComSettings& s);
+
+// Where COM n's adapter is now: the one route every open of every class takes (the shared port
+// object, a line handle of its own, the first open, the loss road, a class's own reconnect).
+// run: the device the run holds the line to (Known once the run opened it), else the adapter the
+// settings keep for the number and the map's path. The name is taken when it leads to that
+// adapter; else the adapter is followed to its node - by serial number, among cloned chips and
+// without one by USB port - when the run met it or this machine's program kept it (an entry
+// without the machine's mark reaches no further than the name); else a name that leads to
+// another device is refused untouched, with where the own adapter is and whose adapter the other
+// one is. Without any adapter kept the name is taken as it is.
 struct TAdapterRoute {
   std::string Path;          // what to open: the map's path, or the own adapter's node
   bool Followed = false;     // Path is the own adapter's new node
@@ -63,9 +87,15 @@ struct TAdapterRoute {
   TNodeIdentity Own;         // the adapter the number belongs to (Known when there is one)
   TNodeIdentity OwnNow;      // where it is now (Known when present)
   TNodeIdentity Found;       // Refused: what the path leads to
+  int FoundCom = 0;          // Refused: the COM number whose kept adapter Found is, 0 when none
   bool Remembered = false;   // the settings keep an adapter for the number and this path
+  bool Marked = false;       // ... with this machine's mark
+  TNodeIdentity Kept;        // that kept adapter
 };
-TAdapterRoute RouteToAdapter(int number, const std::string& path, const TNodeIdentity* own);
+TAdapterRoute RouteToAdapter(int number, const std::string& path, const TNodeIdentity* run);
+// After an open that reached id through route: keeps what it met for the next run, when the
+// settings keep nothing for the number, an entry without the mark, or another port or number.
+void KeepWhatWasMet(int number, const std::string& path, const TAdapterRoute& route, const TNodeIdentity& id);
 
 // Told when an open followed a COM number's adapter to another node (the number, the map's path,
 // the adapter as it is now); the hardware layer turns it into a note.

@@ -29,6 +29,8 @@ struct TOpenRefusal {
   TNodeIdentity Found;   // OtherDevice: what the name leads to now
   TNodeIdentity Own;     // OtherDevice: the adapter the number belongs to, where known
   TNodeIdentity OwnNow;  // OtherDevice: where that adapter is now (Known when present)
+  int FoundCom = 0;      // OtherDevice: the COM number of this program whose adapter Found is
+  int HeldBy = 0;        // Busy: the COM number of this program that holds the device open
 };
 using OpenRefusedHandler = std::function<void(const TOpenRefusal&)>;
 void SetOpenRefusedHandler(OpenRefusedHandler handler);

@@ -28,6 +28,7 @@
 #include "panel/PanelDocument.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/devices/SerialPortList.h"
 #include "platform/ScriptedUi.h"
 #include "platform/devices/VendorLibrary.h"
 
@@ -250,23 +251,31 @@ TEST(Compiler, TakesTheBoardsLibraryOnceAndNoDriver) {
   EXPECT_EQ(devices.ReadString("Vendor", "Folder", ""), t);
 }
 
-// The device settings travel with the compiled program, but not the adapters this machine's COM
-// numbers met: copied to another machine, the program would meet another unit under every name,
-// keep each line closed and send its user to a Hardware... it does not show. Its first start
-// there meets the adapter it keeps.
-TEST(Compiler, TakesTheComMapAlongButNotThisMachinesAdapters) {
+// The device settings travel with the compiled program, and with them the adapters this
+// machine's COM numbers met: a first start after a renumbering follows its maker's adapters.
+// Entries met on another machine and entries without this machine's mark (a hand edit) stay
+// behind; on another machine the mark leaves the carried ones aside, and each number keeps what
+// its first start there meets.
+TEST(Compiler, TakesTheComMapAlongWithThisMachinesAdaptersOnly) {
   ui::ScopedScriptedUi ui;
   UsePrivateHome();
   {
     TIniFile own(files::SettingsDir() + "Devices.ini");
     own.WriteString("COM", "COM9", "/dev/ttyUSB0");
-    own.WriteString("COM identity", "COM9", "/dev/ttyUSB0");
-    own.WriteString("COM identity", "COM9.Major", "188");
-    own.WriteString("COM identity", "COM9.Device", "0403:6001");
-    own.WriteString("COM identity", "COM9.Serial", "A9XK21");
-    own.WriteString("COM identity", "COM9.UsbPort", "1-1.3");
     own.WriteString("LPT", "LPT1", "/dev/lp0");
+    for (const char* com : {"COM11", "COM12"}) {
+      own.WriteString("COM identity", com, "/dev/ttyUSB1");
+      own.WriteString("COM identity", std::string(com) + ".Major", "188");
+      own.WriteString("COM identity", std::string(com) + ".Device", "0403:6001");
+      own.WriteString("COM identity", std::string(com) + ".Serial", "A9XK21");
+      own.WriteString("COM identity", std::string(com) + ".UsbPort", "1-1.3");
+    }
+    own.WriteString("COM identity", "COM12.Machine", "0123456789abcdef");
   }
+  serial::TNodeIdentity met;
+  met.Known = true, met.Major = 188, met.Vendor = "0403", met.Product = "6001", met.Interface = "1.0";
+  met.Serial = "A9XK21", met.UsbPort = "1-1.3";
+  serial::RememberAdapter(9, "/dev/ttyUSB0", met);
   const std::string src = Scratch("compile_identity_src");
   ASSERT_TRUE(files::WriteAllAtomic(src + "prog", std::string("#!/bin/sh\nexit 0\n")));
   TPanelDocument panel;
@@ -279,9 +288,13 @@ TEST(Compiler, TakesTheComMapAlongButNotThisMachinesAdapters) {
   TIniFile carried(t + "Settings/Devices.ini");
   EXPECT_EQ(carried.ReadString("COM", "COM9", ""), "/dev/ttyUSB0");
   EXPECT_EQ(carried.ReadString("LPT", "LPT1", ""), "/dev/lp0");
-  EXPECT_FALSE(carried.SectionExists("COM identity"));
+  EXPECT_EQ(carried.ReadString("COM identity", "COM9.Serial", ""), "A9XK21");
+  EXPECT_EQ(carried.ReadString("COM identity", "COM9.Machine", ""),
+            TIniFile(files::SettingsDir() + "Devices.ini").ReadString("COM identity", "COM9.Machine", "-"));
+  EXPECT_FALSE(carried.ValueExists("COM identity", "COM11")) << "a hand edit stays behind";
+  EXPECT_FALSE(carried.ValueExists("COM identity", "COM12")) << "another machine's entry stays behind";
   // The designer's own settings keep what its runs met.
-  EXPECT_EQ(TIniFile(files::SettingsDir() + "Devices.ini").ReadString("COM identity", "COM9.Serial", ""), "A9XK21");
+  EXPECT_EQ(TIniFile(files::SettingsDir() + "Devices.ini").ReadString("COM identity", "COM11.Serial", ""), "A9XK21");
 }
 
 // One board of each of seven families with a maker's library: every library goes beside the

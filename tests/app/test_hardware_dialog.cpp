@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTest>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -21,6 +22,11 @@
 #include "app/dialogs/DLG_Hardware.h"
 #include "app/dialogs/Dlg_SupportedHardware.h"
 #include "common/PrivateHome.h"
+#include "core/Project.h"
+#include "core/Schaltung.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/IO_srial.h"
+#include "hardware/PtyPeer.h"
 #include "core/ScriptedOptionsDialog.h"
 #include "core/Translator.h"
 #include "platform/Files.h"
@@ -361,4 +367,77 @@ TEST(HardwareDialog, TheSupportedHardwareWindowKeepsEveryPathOnOneLine) {
     EXPECT_GE(paths, 3);  // the walk saw the rows with device paths
   }
   LanguageIndex = 0;
+}
+
+// Hardware..., a COM line, Modify...: a port chosen in the inner dialog and confirmed there is
+// still no choice while the outer dialog is cancelled. Cancel leaves the machine's settings as
+// they were - the map and the adapter each number keeps - and the project's line as it was.
+TEST(HardwareDialog, CancelLeavesThePortChosenInTheInnerDialogUnchosen) {
+  UsePrivateHome();
+  InitTranslator();
+  LanguageIndex = 1;
+  TPtyPeer device;
+  const std::string settings = files::SettingsDir() + "Devices.ini";
+  {
+    TIniFile ini(settings);
+    ini.WriteString("COM", "COM3", "/dev/ttyUSB7");
+    ini.WriteString("COM", "COM4", device.SlavePath());
+    ini.WriteString("COM identity", "COM3", "/dev/ttyUSB7");
+    ini.WriteString("COM identity", "COM3.Major", "188");
+    ini.WriteString("COM identity", "COM3.Device", "1a86:7523");
+    ini.WriteString("COM identity", "COM3.Interface", "1.0");
+    ini.WriteString("COM identity", "COM3.UsbPort", "1-1.3");
+  }
+  const auto sections = [&] {
+    TIniFile ini(settings);
+    std::vector<std::string> out;
+    for (const char* section : {"COM", "COM identity"})
+      for (const auto& key : ini.ReadSection(section)) out.push_back(key + "=" + ini.ReadString(section, key, ""));
+    return out;
+  };
+  const auto before = sections();
+  ScriptedOptionsDialog options;
+  SetOptionsDialog(&options);
+  {
+    TForm1 w(false);
+    InstallHardwareDialog(w);
+    auto hw = TBTHardware::CreateForInterface("TComZahlEmpfangen");
+    ASSERT_NE(hw, nullptr);
+    static_cast<TSerialInterface*>(hw->Interface())->SetCom(3);
+    TBTHardware* component = hw.get();
+    w.Project().MainPlatine().AddBauteil(std::move(hw));
+    for (const char* how : {"Cancel", "Esc"}) {
+      SCOPED_TRACE(how);
+      options.OnShow = [&](ScriptedOptionsDialog& d) {
+        d.RowNamed("COM").SetItemIndex(3);
+        auto& port = d.RowNamed("Port");
+        const auto& items = port.Items();
+        const auto it = std::find_if(items.begin(), items.end(),
+                                     [&](const std::string& i) { return i.rfind(device.SlavePath(), 0) == 0; });
+        EXPECT_NE(it, items.end());
+        port.SetItemIndex(static_cast<int>(it - items.begin()));
+        return static_cast<int>(mrOK);
+      };
+      QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<THardware_Dlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->NewGrid->topLevelItem(0)->setSelected(true);
+        d->UpdateChangeButton();
+        d->GridDblClick();
+        EXPECT_EQ(d->NewGrid->topLevelItem(0)->text(3).toStdString(), "COM3 = " + device.SlavePath())
+            << "the inner dialog's choice shows";
+        if (std::string(how) == "Esc")
+          QTest::keyClick(d, Qt::Key_Escape);
+        else
+          d->CancelBtn->click();
+      });
+      w.Action("Hardware2")->trigger();
+      EXPECT_EQ(sections(), before);
+      EXPECT_EQ(static_cast<TSerialInterface*>(component->Interface())->ComNumber, 3);
+    }
+  }
+  SetOptionsDialog(nullptr);
+  LanguageIndex = 0;
+  // The pseudo-terminal's number goes to the next test's: no COM number of this test names it.
+  files::RemoveFile(settings);
 }

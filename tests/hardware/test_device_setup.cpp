@@ -2,6 +2,8 @@
 // and mapped from there, every refused device said once per run with what to do (never a box
 // per component, never a terminal line), and the supported-hardware table.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -353,9 +355,12 @@ TEST_F(DeviceSetupTest, ASerialRefusalIsExplainedOnceWithItsFix) {
   ini.WriteString("COM", "COM2", dir + "/gone");
   ini.WriteString("COM", "COM4", dir + "/plain");
 
-  serial::TCate holder, busy, missing, unmapped, file;
-  holder.SetPort(1);
-  ASSERT_TRUE(holder.Connected());
+  // Another program holds the device: its lock on the node, not a COM line of this program
+  // (that one is named as this program's own, see test_serial_reopen_roads).
+  const int otherProgram = ::open(peer.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(otherProgram, 0);
+  ASSERT_EQ(::flock(otherProgram, LOCK_EX | LOCK_NB), 0);
+  serial::TCate busy, missing, unmapped, file;
   {
     devnotes::TCollect collect;
     {
@@ -382,6 +387,7 @@ TEST_F(DeviceSetupTest, ASerialRefusalIsExplainedOnceWithItsFix) {
   busy.SetPort(1);
   EXPECT_FALSE(busy.Connected());
   EXPECT_TRUE(ui.Boxes.empty());
+  ::close(otherProgram);
 
   // A node the user may not open (a test run as root is never refused, so the cause is given).
   EXPECT_EQ(serial::OpenFailureOf(EACCES), serial::OpenFailure::Permission);

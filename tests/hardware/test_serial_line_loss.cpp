@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -130,8 +131,11 @@ class LinkedDevice {
   std::function<void(TPtyPeer&)> OnPlug;
   void Pull() {
     ::unlink(link_.c_str());
+    if (OnPull && peer_) OnPull(*peer_);
     peer_.reset();
   }
+  // Each device pulled is gone from the device tree with its node, as the kernel takes it out.
+  std::function<void(TPtyPeer&)> OnPull;
   // The bridge is killed: its pair goes, its link stays behind naming the number.
   void Kill() { peer_.reset(); }
   TPtyPeer& Peer() { return *peer_; }
@@ -231,6 +235,7 @@ class LineLossTest : public SerialTest {
       a.Serial = "KEL1";
       tree.Plug(p.SlavePath(), a);
     };
+    dev.OnPull = [this](TPtyPeer& p) { tree.Forget(p.SlavePath()); };
   }
 
   void SetUp() override {
@@ -870,6 +875,7 @@ TEST_F(LineLossTest, ANameThatLeadsToAnotherDeviceAfterTheLossStaysClosedUntilTh
     if (plugs++ > 0) a.Kernel = "ttyUSB2", a.Port = "1-2";
     tree.Plug(p.SlavePath(), a);
   };
+  dev.OnPull = [&](TPtyPeer& p) { tree.Forget(p.SlavePath()); };
   dev.Plug();
   ReaderAndSender line(9);
   ASSERT_TRUE(line.reader.Comm().Connected());
@@ -920,8 +926,8 @@ TEST_F(LineLossTest, ANameThatLeadsToAnotherDeviceAfterTheLossStaysClosedUntilTh
   EXPECT_TRUE(SameSettings(before, after)) << "its settings are left as they were";
   ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
   EXPECT_EQ(Notes()[0].Text, "COM 9 (" + dev.Link() + ") lost at 10:00:00 - now leads to another device (ttyUSB1, "
-                             "1a86:7523 at 1-1.4): not opened; if it is the right one, choose it under Hardware... "
-                             "and start the run again");
+                             "1a86:7523 at 1-1.4): not opened; COM 9's adapter (0403:6001 S/N A10K3 at 1-1.3) is not "
+                             "found; if it is the right one, choose it under Hardware... and start the run again");
   EXPECT_EQ(shown.size(), shownBefore + 1) << "told once, not at every look";
 
   // The run's adapter, plugged into another USB port: its own again.
@@ -981,6 +987,7 @@ TEST_F(LineLossTest, ALineIsOpenedAgainOnlyOnTheDeviceItStartedWith) {
       else
         tree.Forget(p.SlavePath());
     };
+    dev.OnPull = [&](TPtyPeer& p) { tree.Forget(p.SlavePath()); };
     dev.Plug();
     TComByteSenden itf;
     itf.SetCom(4);
@@ -997,13 +1004,18 @@ TEST_F(LineLossTest, ALineIsOpenedAgainOnlyOnTheDeviceItStartedWith) {
       itf.TimerTick();
     }
     const std::string there = *k.shownAs ? std::string(k.shownAs) : dev.Number().substr(5);
+    // Where the line's own adapter is, when it started on one.
+    const std::string own = k.first ? "COM 4's adapter (" + k.first->Vendor + ":" + k.first->Product +
+                                          (k.first->Serial.empty() ? "" : " S/N " + k.first->Serial) + " at " +
+                                          k.first->Port + ") is not found; "
+                                    : std::string();
     EXPECT_EQ(itf.Comm().Connected(), k.same);
     EXPECT_EQ(Arrived(dev.Peer()).empty(), !k.same);
     ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
     EXPECT_EQ(Notes()[0].Text, "COM 4 (" + dev.Link() + ") lost at 10:00:00" +
                                    (k.same ? ", back at 10:00:00 (" + there + ")"
-                                           : " - now leads to another device (" + there +
-                                                 "): not opened; if it is the right one, choose it under Hardware... "
+                                           : " - now leads to another device (" + there + "): not opened; " +
+                                                 own + "if it is the right one, choose it under Hardware... "
                                                  "and start the run again"));
     itf.SimStop();
     devnotes::EndRun();
@@ -1019,6 +1031,7 @@ TEST_F(LineLossTest, AKernelNameWhoseNodeBecameAnotherKindIsNotOpened) {
   files::MakeDirs(dir);
   LinkedDevice dev(3, dir + "/ttyUSB0");
   dev.OnPlug = [&](TPtyPeer& p) { tree.Plug(p.SlavePath(), {}); };
+  dev.OnPull = [&](TPtyPeer& p) { tree.Forget(p.SlavePath()); };
   dev.Plug();
   TComByteSenden itf;
   itf.SetCom(3);
@@ -1035,8 +1048,8 @@ TEST_F(LineLossTest, AKernelNameWhoseNodeBecameAnotherKindIsNotOpened) {
   ASSERT_EQ(Notes().size(), 1u) << devnotes::Format(Notes());
   const std::string kind = std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev));
   EXPECT_EQ(Notes()[0].Text, "COM 3 (" + dir + "/ttyUSB0) lost at 10:00:00 - now leads to another device (ptmx, " +
-                                 kind + "): not opened; if it is the right one, choose it under Hardware... and start "
-                                 "the run again");
+                                 kind + "): not opened; COM 3's adapter (0403:6001 at 1-1.3) is not found; if it is the "
+                                 "right one, choose it under Hardware... and start the run again");
   itf.SimStop();
   ::unlink((dir + "/ttyUSB0").c_str());
   ::rmdir(dir.c_str());
@@ -1063,14 +1076,16 @@ TEST_F(LineLossTest, TheLossNoteFollowsWhatEachLookMeetsOncePerChange) {
   std::ofstream(file) << "x";
   TPtyPeer held, other;
   tree.Forget(other.SlavePath());
-  // The adapter itself, back, but taken by another program first.
+  // The adapter itself, back, but taken by another program first (its lock on the node; a COM
+  // line of this program would be named as such); present only while the name leads there.
   FakeDeviceTree::Adapter same;
   same.Serial = "KEL1";
-  tree.Plug(held.SlavePath(), same);
-  TIniFile(files::SettingsDir() + "Devices.ini").WriteString("COM", "COM12", held.SlavePath());
-  serial::TCate holder;  // another program's open of the node
-  holder.SetPort(12);
-  ASSERT_TRUE(holder.Connected());
+  tree.Forget(held.SlavePath());
+  const int holder = ::open(held.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  // Where the line's own adapter is while it is not plugged in.
+  const std::string own = "COM 2's adapter (0403:6001 S/N KEL1 at 1-1.3) is not found; ";
   struct Look {
     const char* what;
     std::function<void()> make;
@@ -1081,13 +1096,21 @@ TEST_F(LineLossTest, TheLossNoteFollowsWhatEachLookMeetsOncePerChange) {
       {"a regular file", [&] { dev.Point(file); }, head + "; tried again: is not a serial port."},
       // Judged by its node before anything opens it: no serial port of the run's.
       {"a device that is no terminal", [&] { dev.Point("/dev/null"); },
-       head + " - now leads to another device (null, 1:3): not opened; if it is the right one, choose it under "
-              "Hardware... and start the run again"},
-      {"a port another program holds", [&] { dev.Point(held.SlavePath()); },
+       head + " - now leads to another device (null, 1:3): not opened; " + own +
+           "if it is the right one, choose it under Hardware... and start the run again"},
+      {"a port another program holds",
+       [&] {
+         tree.Plug(held.SlavePath(), same);
+         dev.Point(held.SlavePath());
+       },
        head + "; tried again: busy - another program has the port open; close it."},
-      {"another device", [&] { dev.Point(other.SlavePath()); },
-       head + " - now leads to another device (" + other.SlavePath().substr(5) +
-           "): not opened; if it is the right one, choose it under Hardware... and start the run again"},
+      {"another device",
+       [&] {
+         tree.Forget(held.SlavePath());
+         dev.Point(other.SlavePath());
+       },
+       head + " - now leads to another device (" + other.SlavePath().substr(5) + "): not opened; " + own +
+           "if it is the right one, choose it under Hardware... and start the run again"},
       {"nothing again", [&] { dev.Point(files::TempDir() + "kelNnone"); }, head + " - waiting for it to return"},
   };
   std::string last = Notes()[0].Text;
@@ -1108,6 +1131,6 @@ TEST_F(LineLossTest, TheLossNoteFollowsWhatEachLookMeetsOncePerChange) {
   ASSERT_GE(TicksUntil(itf, 2000, [&] { return itf.Comm().Connected(); }), 0);
   EXPECT_EQ(Notes()[0].Text, "COM 2 (" + dev.Link() + ") lost at 10:00:00, back at 10:00:30 (" + kAdapter + ")");
   itf.SimStop();
-  holder.SetPort(0);
+  ::close(holder);
   ::unlink(file.c_str());
 }

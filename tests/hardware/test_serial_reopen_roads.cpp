@@ -16,9 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "FakeDeviceTree.h"
 #include "HwFixture.h"
 #include "SerialFixture.h"
 #include "core/Translator.h"
+#include "hardware/DeviceAdvice.h"
+#include "hardware/serial/Io_com.h"
 #include "hardware/FakeLineBackend.h"
 #include "hardware/TestInterface.h"
 #include "hardware/dmm/Multimeter.h"
@@ -355,3 +358,354 @@ TEST_P(EveryLineHandleClass, NoRoadOfItsOwnOpensTheDeviceANameNowLeadsTo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, EveryLineHandleClass, ::testing::ValuesIn(ComClasses(true)), ParamName);
+
+// Over the registry again, across two runs: the first run keeps the adapter its line met, and
+// the next one finds the kernel names given out the other way round (a reboot, a hub reset).
+// Whatever handle a class opens - the shared line or one of its own for the control lines - its
+// start takes the route to its own adapter: the other adapter, now under the line's name, gets
+// no open (an open alone raises DTR and RTS) and no byte, and the class reads its own.
+// The adapters a test's runs keep are that test's: the settings folder is the test program's.
+class KeptAdaptersTest : public ReopenRoadTest {
+ protected:
+  void SetUp() override {
+    files::RemoveFile(files::SettingsDir() + "Devices.ini");
+    ReopenRoadTest::SetUp();
+  }
+  void TearDown() override {
+    ReopenRoadTest::TearDown();
+    files::RemoveFile(files::SettingsDir() + "Devices.ini");
+  }
+};
+
+class EveryClassOverTwoRuns : public KeptAdaptersTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  FakeDeviceTree tree{"tworuns"};
+  // The line's start as the run makes it: the shared line's classes by their COM number, the
+  // others by their base address.
+  static bool Start(TIOInterface& itf) {
+    if (auto* s = dynamic_cast<TSerialInterface*>(&itf)) {
+      s->SetCom(kCom);
+    } else {
+      itf.BaseAddress = kCom;
+    }
+    itf.UpdatePorts();
+    for (int i = 0; i < itf.OutputCount; ++i) itf.SetOutputUsed(i, true);
+    devnotes::TCollect collect;
+    devnotes::TDeviceScope scope(itf.Name);
+    try {
+      itf.SimStart();
+    } catch (...) {
+      return false;
+    }
+    return true;
+  }
+};
+
+TEST_P(EveryClassOverTwoRuns, TheNextRunAfterARenumberingOpensOnlyItsOwnAdapter) {
+  WatchedPair own, other;
+  ASSERT_TRUE(own.Watching() && other.Watching());
+  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+  tree.Plug(own.Path(), a);
+  tree.Plug(other.Path(), b);
+  Point(own.Path());
+  {
+    std::unique_ptr<TIOInterface> itf = FindInterfaceClass(GetParam())();
+    devnotes::BeginRun("Start:", "Run:");
+    ASSERT_TRUE(Start(*itf)) << "started on its adapter\n" << NotesText();
+    Run(*itf, 500);
+    Quietly([&] { itf->SimStop(); });
+    devnotes::EndRun();
+    FreeComPortTable();
+  }
+  ASSERT_GT(own.Opens(), 0);
+  ASSERT_EQ(other.Opens(), 0);
+  EXPECT_EQ(TIniFile(files::SettingsDir() + "Devices.ini").ReadString("COM identity", "COM5.UsbPort", ""), "1-1.3")
+      << "the adapter the line met is kept for the next run";
+
+  // The next run: the kernel names the other way round, the map as it was.
+  a.Kernel = "ttyUSB1", b.Kernel = "ttyUSB0";
+  tree.Plug(own.Path(), a);
+  tree.Plug(other.Path(), b);
+  Point(other.Path());
+  const int ownBefore = own.Opens();
+  std::unique_ptr<TIOInterface> itf = FindInterfaceClass(GetParam())();
+  devnotes::BeginRun("Start:", "Run:");
+  EXPECT_TRUE(Start(*itf)) << NotesText();
+  EXPECT_EQ(other.Opens(), 0) << "the other adapter was opened at the first open";
+  if (auto* s = dynamic_cast<TSerialInterface*>(itf.get())) {
+    ASSERT_TRUE(s->Comm().Connected()) << NotesText();
+    EXPECT_EQ(s->Comm().Node(), own.Path());
+  }
+  Run(*itf, 3000);
+  Quietly([&] { itf->ResetPins(); });
+  Run(*itf, 1000);
+  EXPECT_EQ(other.Opens(), 0) << "the other adapter was opened";
+  EXPECT_EQ(other.Written(), 0u) << "bytes went to the other adapter";
+  EXPECT_GT(own.Opens(), ownBefore) << "its own adapter was not opened";
+  EXPECT_NE(NotesText().find("COM 5's adapter (1a86:7523 at 1-1.3) is now ttyUSB1: opened there"), std::string::npos)
+      << NotesText();
+  Quietly([&] { itf->SimStop(); });
+  devnotes::EndRun();
+  itf.reset();
+  FreeComPortTable();
+}
+
+std::vector<std::string> EveryComAndLineHandleClass() {
+  std::vector<std::string> all = ComClasses(false);
+  for (auto& n : ComClasses(true)) all.push_back(n);
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, EveryClassOverTwoRuns, ::testing::ValuesIn(EveryComAndLineHandleClass()), ParamName);
+
+namespace {
+
+// Two alike adapters without serial numbers behind COM 9 and COM 10, met in a first run; the
+// second finds their kernel names the other way round, so each line follows its adapter.
+class FollowedLineTest : public KeptAdaptersTest {
+ protected:
+  FakeDeviceTree tree{"followed"};
+  ScopedFakeWallClock wall{{2026, 12, 15, 2, 10, 0, 0, 0}};
+  std::string usb0 = files::TempDir() + "ttyUSB0." + std::to_string(::getpid());
+  std::string usb1 = files::TempDir() + "ttyUSB1." + std::to_string(::getpid());
+  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+
+  void SetUp() override {
+    KeptAdaptersTest::SetUp();
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    ini.WriteString("COM", "COM9", usb0);
+    ini.WriteString("COM", "COM10", usb1);
+  }
+  void TearDown() override {
+    ::unlink(usb0.c_str());
+    ::unlink(usb1.c_str());
+    KeptAdaptersTest::TearDown();
+  }
+  void StartAll(std::vector<std::unique_ptr<TComZahlEmpfangen>>& itfs, std::initializer_list<int> coms) {
+    devnotes::BeginRun("Start:", "Run:");
+    devnotes::TCollect collect;
+    for (int com : coms) {
+      auto itf = std::make_unique<TComZahlEmpfangen>();
+      itf->SetCom(com);
+      itf->UpdatePorts();
+      devnotes::TDeviceScope scope("COM receiver " + std::to_string(com));
+      itf->SimStart();
+      itfs.push_back(std::move(itf));
+    }
+  }
+  static void StopAll(std::vector<std::unique_ptr<TComZahlEmpfangen>>& itfs) {
+    for (auto& i : itfs) i->SimStop();
+    itfs.clear();
+    devnotes::EndRun();
+    FreeComPortTable();
+  }
+  static Value Read(TComZahlEmpfangen& itf, TPtyPeer* instrument, const std::string& text) {
+    if (instrument) instrument->Send(text);
+    Step(itf, {5});
+    Step(itf, {0});
+    Step(itf, {0});
+    for (auto& p : itf.Port(0).Pins)
+      if (p->Name == "Z") return p->Val;
+    return -1;
+  }
+  // The first run, on adapters that are gone after it (the machine is rebooted).
+  void FirstRun() {
+    TPtyPeer onA, onB;
+    tree.Plug(onA.SlavePath(), a);
+    tree.Plug(onB.SlavePath(), b);
+    PointName(usb0, onA.SlavePath());
+    PointName(usb1, onB.SlavePath());
+    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+    StartAll(run, {9, 10});
+    ASSERT_TRUE(run[0]->Comm().Connected());
+    ASSERT_TRUE(run[1]->Comm().Connected());
+    StopAll(run);
+    tree.Unplug(onA.SlavePath());
+    tree.Unplug(onB.SlavePath());
+    a.Kernel = "ttyUSB1", b.Kernel = "ttyUSB0";
+  }
+};
+
+}  // namespace
+
+// The second run's COM 9 followed its adapter to ttyUSB1, since ttyUSB0 is COM 10's now. Its
+// cable comes loose: the note names the device under its name as COM 10's adapter and says that
+// its own is not found; back in (under yet another name), the line takes it again within the
+// run, and COM 10's adapter is never opened a second time. The start's note of the follow stands
+// under a heading of its own: those lines did start.
+TEST_F(FollowedLineTest, AFollowedLinesLooseCableComesBackWithinTheRun) {
+  FirstRun();
+  auto nowA = std::make_unique<TPtyPeer>();
+  WatchedPair nowB;
+  tree.Plug(nowB.Path(), b);
+  tree.Plug(nowA->SlavePath(), a);
+  PointName(usb0, nowB.Path());
+  PointName(usb1, nowA->SlavePath());
+  std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+  StartAll(run, {9, 10});
+  ASSERT_TRUE(run[0]->Comm().Connected());
+  ASSERT_EQ(run[0]->Comm().Node(), nowA->SlavePath());
+  EXPECT_EQ(Read(*run[0], nowA.get(), "901\r"), 901);
+  const std::string started = devnotes::RunText();
+  EXPECT_EQ(started.find("Start:"), std::string::npos) << "a line that followed its adapter did start\n" << started;
+  EXPECT_EQ(started.rfind(AdapterFollowedHeading() + "\n\nCOM receiver 9:\n  COM 9's adapter", 0), 0u) << started;
+  const int opensOfB = nowB.Opens();
+
+  // The node it comes back on: made now, so that it does not get the number the pair that goes
+  // leaves behind (a bare pseudo-terminal number is never opened again; a USB node has none).
+  TPtyPeer back;
+  // The cable comes loose: the pair goes, and its node and link with it.
+  tree.Unplug(nowA->SlavePath(), a);
+  nowA.reset();
+  ::unlink(usb1.c_str());
+  Run(*run[0], 2000);
+  EXPECT_FALSE(run[0]->Comm().Connected());
+  // The start's two follows, and the loss.
+  ASSERT_EQ(devnotes::RunNotes().size(), 3u) << NotesText();
+  EXPECT_EQ(devnotes::RunNotes()[2].Text,
+            "COM 9 (" + usb0 + ") lost at 10:00:00 - now leads to another device (ttyUSB0, 1a86:7523 at 1-1.4; COM 10's "
+            "adapter): not opened; COM 9's adapter (1a86:7523 at 1-1.3) is not found; if it is the right one, choose it "
+            "under Hardware... and start the run again");
+
+  // Back in its port; the kernel gives it a name of its own this time.
+  a.Kernel = "ttyUSB2";
+  tree.Plug(back.SlavePath(), a);
+  Run(*run[0], 1500);
+  ASSERT_TRUE(run[0]->Comm().Connected()) << NotesText();
+  EXPECT_EQ(run[0]->Comm().Node(), back.SlavePath());
+  EXPECT_EQ(Read(*run[0], &back, "902\r"), 902);
+  EXPECT_NE(NotesText().find("lost at 10:00:00, back at 10:00:00 (ttyUSB2, 1a86:7523 at 1-1.3)"), std::string::npos)
+      << NotesText();
+  EXPECT_EQ(nowB.Opens(), opensOfB) << "COM 10's adapter was opened for COM 9";
+  StopAll(run);
+}
+
+// Both lines' names lead to one device (COM 10's choice made to COM 9's adapter, say): the
+// second open is refused as busy, and the note says that this program's own COM 9 holds it -
+// for the shared line and for a line handle of its own alike - never that another program does.
+TEST_F(FollowedLineTest, APortHeldByThisProgramsOtherComLineIsNeverAnotherPrograms) {
+  TPtyPeer device;
+  PointName(usb0, device.SlavePath());
+  PointName(usb1, device.SlavePath());
+  const std::string busy = "COM10 (" + usb1 + "): busy - this program's COM 9 holds the device open: two COM numbers "
+                           "lead to the same device; choose each its own under Hardware...";
+  std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
+  StartAll(run, {9, 10});
+  ASSERT_TRUE(run[0]->Comm().Connected());
+  EXPECT_FALSE(run[1]->Comm().Connected());
+  EXPECT_EQ(NotesText(), "COM receiver 10: " + busy + "\n");
+  {
+    devnotes::TCollect collect;
+    devnotes::TDeviceScope scope("COM direct");
+    TCOM_D direct;
+    direct.BaseAddress = 10;
+    direct.UpdatePorts();
+    std::string said;
+    try {
+      direct.SimStart();
+    } catch (const std::exception& e) {
+      said = e.what();
+    }
+    EXPECT_EQ(said, busy);
+    direct.SimStop();
+  }
+  EXPECT_EQ(NotesText(), "COM receiver 10: " + busy + "\nCOM direct: " + busy + "\n");
+  StopAll(run);
+}
+
+// A kept entry without this machine's mark - written by hand - names an adapter that is present
+// under a name no COM line has. It may keep the line from another device, but never leads the
+// open there: that adapter gets no open, the device under the line's name none either.
+TEST_F(FollowedLineTest, AKeptEntryWithoutTheMachinesMarkReachesNoFurtherThanTheName) {
+  WatchedPair unnamed, there;
+  tree.Plug(unnamed.Path(), {"ttyUSB1", "1a86", "7523", "", "1-1.3"});
+  tree.Plug(there.Path(), {"ttyUSB0", "1a86", "7523", "", "1-1.5"});
+  PointName(usb0, there.Path());
+  struct stat st {};
+  ASSERT_EQ(::stat(there.Path().c_str(), &st), 0);
+  {
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    ini.WriteString("COM identity", "COM9", usb0);
+    ini.WriteString("COM identity", "COM9.Major", std::to_string(major(st.st_rdev)));
+    ini.WriteString("COM identity", "COM9.Device", "1a86:7523");
+    ini.WriteString("COM identity", "COM9.Interface", "1.0");
+    ini.WriteString("COM identity", "COM9.UsbPort", "1-1.3");
+  }
+  for (bool lineHandle : {false, true}) {
+    SCOPED_TRACE(lineHandle ? "COM direct" : "COM receiver");
+    devnotes::BeginRun("Start:", "Run:");
+    devnotes::TCollect collect;
+    devnotes::TDeviceScope scope("COM 9");
+    if (lineHandle) {
+      TCOM_D direct;
+      direct.BaseAddress = 9;
+      direct.UpdatePorts();
+      EXPECT_THROW(direct.SimStart(), std::exception);
+      direct.SimStop();
+    } else {
+      TComZahlEmpfangen itf;
+      itf.SetCom(9);
+      itf.UpdatePorts();
+      itf.SimStart();
+      EXPECT_FALSE(itf.Comm().Connected());
+      itf.SimStop();
+    }
+    EXPECT_EQ(unnamed.Opens(), 0) << "an adapter no COM line names was opened";
+    EXPECT_EQ(there.Opens(), 0);
+    EXPECT_EQ(NotesText(), "COM 9: COM9 (" + usb0 + "): leads to another device (ttyUSB0, 1a86:7523 at 1-1.5) - not "
+                           "opened. COM 9's adapter (1a86:7523 at 1-1.3) is now ttyUSB1. If the device there is the right "
+                           "one, choose it under Hardware... (COM 9, Modify..., OK).\n");
+    devnotes::EndRun();
+    FreeComPortTable();
+  }
+}
+
+// What the notes say of another number's adapter, of this program's own line that holds a
+// device, and the heading of the lines that followed their adapter, in each language.
+TEST(AdapterNotes, SayWhoseAdapterAndWhichLineInEveryLanguage) {
+  InitTranslator();
+  serial::TOpenRefusal other{9, "/dev/ttyUSB0", serial::OpenFailure::OtherDevice, 0};
+  other.Found.Known = true, other.Found.Name = "ttyUSB0", other.Found.Vendor = "1a86", other.Found.Product = "7523";
+  other.Found.UsbPort = "1-1.4";
+  other.Own = other.Found;
+  other.Own.UsbPort = "1-1.3";
+  other.FoundCom = 10;
+  serial::TOpenRefusal busy{10, "/dev/ttyUSB1", serial::OpenFailure::Busy, EWOULDBLOCK};
+  busy.HeldBy = 9;
+  struct Case {
+    int lang;
+    std::string lost, held, heading;
+  };
+  const Case cases[] = {
+      {0,
+       "COM 9 (/dev/ttyUSB0) um 10:00:00 verloren - f\xFChrt jetzt zu einem anderen Ger\xE4t (ttyUSB0, 1a86:7523 an 1-1.4; "
+       "der Adapter von COM 10): nicht ge\xF6""ffnet; der Adapter von COM 9 (1a86:7523 an 1-1.3) ist nicht zu finden; ist "
+       "es das richtige, w\xE4hlen Sie es unter Hardware... und starten den Lauf neu",
+       "COM10 (/dev/ttyUSB1): belegt - COM 9 dieses Programms h\xE4lt das Ger\xE4t offen: zwei COM-Nummern f\xFChren zum "
+       "selben Ger\xE4t; w\xE4hlen Sie jeder ihr eigenes unter Hardware...",
+       "Diese Ger\xE4te laufen an ihrem Adapter unter seinem neuen Namen:"},
+      {1,
+       "COM 9 (/dev/ttyUSB0) lost at 10:00:00 - now leads to another device (ttyUSB0, 1a86:7523 at 1-1.4; COM 10's "
+       "adapter): not opened; COM 9's adapter (1a86:7523 at 1-1.3) is not found; if it is the right one, choose it under "
+       "Hardware... and start the run again",
+       "COM10 (/dev/ttyUSB1): busy - this program's COM 9 holds the device open: two COM numbers lead to the same "
+       "device; choose each its own under Hardware...",
+       "These devices run on their adapter under its new name:"},
+      {2,
+       "COM 9 (/dev/ttyUSB0) perdu \xE0 10:00:00 - m\xE8ne maintenant \xE0 un autre appareil (ttyUSB0, 1a86:7523 sur "
+       "1-1.4 ; l'adaptateur de COM 10) : non ouvert ; l'adaptateur de COM 9 (1a86:7523 sur 1-1.3) est introuvable ; si "
+       "c'est le bon, choisissez-le sous Mat\xE9riel... et relancez l'ex\xE9" "cution",
+       "COM10 (/dev/ttyUSB1): occup\xE9 - le COM 9 de ce programme tient l'appareil ouvert : deux num\xE9ros COM m\xE8nent "
+       "au m\xEAme appareil ; choisissez pour chacun le sien sous Mat\xE9riel...",
+       "Ces appareils fonctionnent sur leur adaptateur sous son nouveau nom :"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    LanguageIndex = c.lang;
+    EXPECT_EQ(LineRefusedText(9, "/dev/ttyUSB0", "10:00:00", other), c.lost);
+    EXPECT_EQ(SerialRefusalText(busy), c.held);
+    EXPECT_EQ(AdapterFollowedHeading(), c.heading);
+  }
+  LanguageIndex = 0;
+  FreeTranslator();
+}
