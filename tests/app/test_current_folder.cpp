@@ -227,8 +227,9 @@ TEST(CurrentFolder, NewAfterAnOpenedProjectLeavesItsFolderAndStartsNothingThere)
   ForgetAnswers();
 }
 
-// A start allowed in a new project and asked for again once it is saved (it now runs in the
-// project's folder) says why; so, once, does a start an earlier version allowed.
+// A start allowed in a new project that names nothing of a folder keeps its answer once the
+// project is saved (only where it runs changed); a start an earlier version allowed asks again
+// and says why, once.
 TEST(CurrentFolder, AQuestionAskedAgainSaysWhy) {
   UsePrivateHome();
   const std::string afterSave[3] = {"Erneut gefragt, weil das Projekt jetzt gespeichert ist",
@@ -257,13 +258,13 @@ TEST(CurrentFolder, AQuestionAskedAgainSaysWhy) {
       d.Command("Speichernals1");
       file = d.w.Project().ProjectFile();
       ASSERT_EQ(file, folder + "Again.prj");
+      // It names nothing of the folder it now runs in, so where it runs guards nothing and its
+      // answer holds: no question, and none that says it asks again.
       boxes = d.F9({ui::idNo});
-      ASSERT_EQ(boxes.size(), 1u) << "it runs in the project's folder now: asked again";
-      EXPECT_NE(boxes[0].Text.find(afterSave[lang]), std::string::npos) << boxes[0].Text;
+      EXPECT_TRUE(Running);
+      for (const auto& b : boxes) EXPECT_EQ(b.Text.find(afterSave[lang]), std::string::npos) << b.Text;
+      EXPECT_TRUE(boxes.empty()) << "asked again though only the folder it runs in changed";
       d.Esc();
-      boxes = d.F9({ui::idNo});
-      ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].Text.find(afterSave[lang]), std::string::npos) << "said once: " << boxes[0].Text;
     }
     // What an earlier version allowed for this file is remembered under its key without this
     // version's mark.

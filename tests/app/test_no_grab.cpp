@@ -61,6 +61,13 @@ std::string Holders() {
 // The designer in English with the real options dialog (the run-time dialogs are the user's), the
 // first example of File - Examples opened in place, its panel shown.
 struct FirstExample {
+  // The build's folder is the program's, as for the installed program: the examples there are
+  // shipped, so a run's values land in the user's folder, never in the shipped tree.
+  struct Shipped {
+    std::string saved = ProgramFolder;
+    Shipped() { ProgramFolder = std::string(KEL_BUILD_DIR) + "/"; }
+    ~Shipped() { ProgramFolder = saved; }
+  } shipped;
   ui::ScopedScriptedUi ui;
   TDefault_Dlg options;
   TForm1 w{false};
