@@ -467,8 +467,13 @@ bool TProject::SaveProject(const std::string& path) {
   // carried to its starts as they read there, so a start that now reaches other code (another
   // folder's "tool.sh") asks, as any change of code does, naming that file.
   trust::CarryAllowances(allowedBefore, path, macroFile ? *akt_ : *main_);
-  SetProjectName(path);
-  trust::VouchFor(*main_);
+  // A macro's board saved as a macro file is a part put into a library: the project keeps its
+  // file and its folder, and its next save writes the project, not that part.
+  const bool partOnly = macroFile && akt_ != main_.get();
+  if (!partOnly) {
+    SetProjectName(path);
+    trust::VouchFor(*main_);
+  }
   if (firstSave && !trust::IsAllowed(path, trust::Collect(*main_)))
     trust::SayWhyAskedAgain(ByLanguage(
         "Erneut gefragt, weil das Projekt jetzt gespeichert ist: Seine Programmstarts laufen nun in seinem Ordner, "

@@ -536,3 +536,10 @@ void TDesign::mouseDoubleClickEvent(QMouseEvent* e) {
   DesignMousePress(e->button(), e->position().toPoint(), e->modifiers());
   e->accept();
 }
+
+void TDesign::leaveEvent(QEvent* e) {
+  // The hint belongs to the element under the pointer: a pointer gone from the design straight
+  // out of the window brings no move that could take it away.
+  if (isEditing_) PanelService().ShowHint("");
+  TFP_Element::leaveEvent(e);
+}

@@ -509,6 +509,9 @@ void TFrontplatte::SetRunMode(bool run) {
 
 void TFrontplatte::OnDocRunMode(bool run) {
   if (!run) RepaintAfterEditing = true;
+  // An element's hint is the editing's: the run shows none, and the element may be elsewhere
+  // once the run is over.
+  HintBox->hide();
   runMode_ = run;
   ApplyWindowMode();
   if (TDesign* d = ActiveDesign()) d->RefreshTransparent();

@@ -31,6 +31,7 @@
 #include "panel/FP_Designer.h"
 #include "panel/Frontplatte.h"
 #include "panel/Sizer.h"
+#include "panel/dialogs/PanelDlg.h"
 #include "panel/displays/FP_PanelLED.h"
 #include "platform/ScriptedUi.h"
 // Last: its macros (None, Bool, Status) would clash with names of the headers above.
@@ -346,6 +347,33 @@ TEST(NoGrab, EveryRoadOutOfADragOfTheSelectionFrameGivesTheMouseBack) {
       ASSERT_FALSE(Running);
     }
   }
+}
+
+// A hint the editing shows (the element's hint text and name, over the element under the pointer)
+// was left on the screen when the pointer went from the element straight out of the panel's
+// window, and then stood over the running panel, where no hint is shown: it went only with a
+// move over the empty panel in editing.
+TEST(NoGrab, AHintOfTheEditingGoesWithThePointerAndAtTheRunsStart) {
+  FirstExample m;
+  ASSERT_TRUE(m.Design().IsEditing());
+  QWidget* hint = m.Panel().HintBox;
+  ASSERT_NE(hint, nullptr);
+  auto hover = [&] {
+    QApplication::setActiveWindow(&m.Panel());
+    QTest::mouseMove(m.PanelWindow(), QPoint(2, 2));
+    QTest::mouseMove(m.PanelWindow(), m.OnLamp());
+    return WaitFor([&] { return hint->isVisible(); }, 2000);
+  };
+  ASSERT_TRUE(hover()) << "editing shows the lamp's hint";
+  // Straight onto the main window's menu.
+  QTest::mouseMove(m.w.windowHandle(), QPoint(20, 10));
+  EXPECT_TRUE(WaitFor([&] { return !hint->isVisible(); }, 2000)) << "the pointer left the panel";
+  ASSERT_TRUE(hover());
+  m.F9();
+  ASSERT_TRUE(Running);
+  EXPECT_TRUE(WaitFor([&] { return !hint->isVisible(); }, 2000)) << "the run started";
+  m.Esc();
+  ASSERT_FALSE(Running);
 }
 
 // ---- on a real display -----------------------------------------------------------------------

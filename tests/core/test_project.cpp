@@ -449,6 +449,42 @@ TEST_F(ProjectTest, SaveAsMacroNeedsMacroPinsAndOnePanel) {
   EXPECT_EQ(project.MakroFolder, dir);
 }
 
+// A macro's board saved as a macro file into a library folder renamed the project to that file:
+// its folder became the current one (the project's starts ran in the library), the title named
+// the macro, and the next Save wrote the board shown into the macro file, never the project.
+TEST_F(ProjectTest, AMacrosBoardSavedAsAMacroLeavesTheProjectItsFileAndFolder) {
+  TPlatine& main = project.MainPlatine();
+  Place<TTestAnd>(main, 600, 400);
+  Place<TBTPin>(main, 200, 400).SetPinName("In");
+  Place<TBTPin>(main, 1200, 420).SetPinName("Out");
+  ASSERT_TRUE(project.SaveProject(dir + "Teil.mak"));
+  project.NewProject();
+  TMakro* m = project.ImportMakro(dir + "Teil.mak", false, main);
+  ASSERT_NE(m, nullptr);
+  const std::string work = dir + "werk/", lib = dir + "lib/";
+  files::MakeDirs(work);
+  files::MakeDirs(lib);
+  ASSERT_TRUE(project.SaveProject(work + "Anlage.prj"));
+  const std::string caption = project.Caption();
+  project.MakroOpen(*m);
+  ASSERT_EQ(project.AktPlatine(), m->InnerBoard());
+  ui.Files = {lib + "Innen"};
+  ASSERT_TRUE(project.SaveAsMacro());
+  EXPECT_FALSE(Read(lib + "Innen.mak").empty());
+  EXPECT_EQ(project.MakroFolder, lib);
+  EXPECT_EQ(project.ProjectFile(), work + "Anlage.prj");
+  EXPECT_EQ(project.Caption(), caption);
+  EXPECT_EQ(std::filesystem::canonical(files::CurrentDir()), std::filesystem::canonical(work)) << "the project's folder stays the current one";
+  // The project's Save writes the project.
+  const ByteBuffer macro = Read(lib + "Innen.mak"), saved = Read(work + "Anlage.prj");
+  project.SwitchBoard(0);
+  Place<TTestAnd>(main, 900, 900);
+  ASSERT_TRUE(project.Save());
+  EXPECT_EQ(Read(lib + "Innen.mak"), macro);
+  EXPECT_NE(Read(work + "Anlage.prj"), saved) << "the added gate went into the project's file";
+  for (auto& b : ui.Boxes) ADD_FAILURE() << b.Text;
+}
+
 TEST_F(ProjectTest, MacroImportMakesAMacroAndLeavesTheCopyBufferAlone) {
   // A macro file: the shown board with two macro pins around a gate.
   TPlatine& main = project.MainPlatine();
