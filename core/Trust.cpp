@@ -105,7 +105,20 @@ std::string Canonical(const std::string& rawPath) {
   const std::string ansiPath = SystemName(rawPath);
   std::error_code ec;
   auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(AnsiToUtf8(files::NativeSeparators(ansiPath)), ec), ec);
-  return ec ? std::string() : p.lexically_normal().string();
+  if (ec) return std::string();
+  // A link in the last place that leads to no file yet names the file a write through it creates
+  // (wherever that lies), not a file of the link's folder. A loop names nothing.
+  for (int hops = 0; hops < 40; ++hops) {
+    const std::string at = p.lexically_normal().string();
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::error_code rec;
+    const auto to = std::filesystem::read_symlink(at, rec);
+    if (rec || to.empty()) return std::string();
+    p = std::filesystem::weakly_canonical(to.is_absolute() ? to : std::filesystem::path(at).parent_path() / to, rec);
+    if (rec) return std::string();
+  }
+  return std::string();
 }
 
 bool Below(const std::string& path, const std::string& folder) {

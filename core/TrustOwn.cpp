@@ -78,7 +78,8 @@ TMemIniFile& Cached(IniCache& c, const std::string& path, bool noLink = false) {
     std::optional<std::string> text;
     if (there && noLink) {
       text = ReadOwnFile(path);
-      if (text->empty() && st.st_size != 0) text.reset();
+      // A pipe or a folder in their place reads as nothing: not as notes without a guard.
+      if ((text->empty() && st.st_size != 0) || !S_ISREG(st.st_mode)) text.reset();
     } else if (there) {
       if (const auto bytes = files::ReadAll(path)) text = std::string(bytes->begin(), bytes->end());
     }

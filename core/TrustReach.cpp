@@ -267,6 +267,9 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
         const std::string target = real ? real : "";
         std::free(real);
         if (target.empty() || AmongNodes(st, everyones) || SystemFolder(target) || covered(target)) continue;
+        // By the name the link gives as well: that folder deleted and made again (a checkout, an
+        // archive unpacked anew) is where the link leads all the same.
+        out.keys.insert(FolderKey(target));
         roots.insert(target);
         todo.push_back(target);
       }

@@ -26,6 +26,7 @@
 #include "panel/instruments/Bt_graf.h"
 #include "panel/instruments/FP_Graf.h"
 #include "panel/instruments/FP_Stiftplotter.h"
+#include "platform/Clock.h"
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/ProgramStart.h"
@@ -259,6 +260,43 @@ TEST(OwnWriteRoads, TheGraphsRecordingAndThePlottersHotkeyPictureAreWrittenAfter
   const std::string& question = rig.ui.Boxes[0].Text;
   EXPECT_NE(question.find(data + "Graph *.GRF (* for the date and time it is written)"), std::string::npos) << question;
   EXPECT_NE(question.find(data + p.Hint + " *.JPG"), std::string::npos) << question;
+}
+
+// A link planted in the data folder under the name the plotter's hotkey picture takes, leading to
+// a file not there yet in a folder another project's allowed start runs from: the picture is saved
+// through links, so it would land there. It is refused and said; the link leads nowhere still.
+TEST(OwnWriteRoads, APicturesLinkIntoAStartedFolderIsNotFollowed) {
+  Clean clean;
+  const std::string data = files::DataDir(), started = Fresh("own_pic_started"), maker = Fresh("own_pic");
+  ASSERT_TRUE(files::WriteAllAtomic(started + "tool.sh", std::string("exit 0\n")));
+  const std::string a = Save(maker + "A.prj", "/bin/sh", started + "tool.sh", [](ProjectRig&, TPlatine&, TBTTaktgeber&) {});
+  ASSERT_FALSE(a.empty());
+  {
+    ProjectRig rig;
+    ASSERT_TRUE(rig.project.OpenProject(a));
+    rig.ui.Answers = {ui::idYes};
+    example::ExampleRun run(rig);
+  }
+  ScopedFakeWallClock clock(WallTime{2026, 5, 4, 1, 10, 20, 30, 0});
+  ProjectRig rig;
+  TPlatine& b = rig.project.MainPlatine();
+  auto& plotter = static_cast<TBTStiftplotter&>(rig.Drop(b, "TBTStiftplotter", 400, 200));
+  ASSERT_TRUE(plotter.Plotter());
+  TStiftplotter& p = *plotter.Plotter();
+  ASSERT_FALSE(p.Hotkeys.empty());
+  p.Hotkeys[0]->Key = 'S';
+  p.Hotkeys[0]->Action = 2;  // "= SAV"
+  ASSERT_TRUE(rig.project.SaveProject(maker + "B.prj"));
+  const std::string picture = p.AutoSaveName();
+  ASSERT_EQ(picture.rfind(data, 0), 0u) << picture;
+  ASSERT_EQ(::symlink((started + "new.sh").c_str(), picture.c_str()), 0) << picture;
+  rig.ui.Answers = {ui::idNo};
+  {
+    example::ExampleRun run(rig);
+    p.Hotkeys[0]->OnKeyDown(*p.Hotkeys[0]);
+    EXPECT_NE(devnotes::RunText().find(started + "new.sh"), std::string::npos) << devnotes::RunText();
+  }
+  EXPECT_FALSE(Exists(started + "new.sh"));
 }
 
 // Two projects kept side by side in one folder: one opens a web page (allowed once) or names a

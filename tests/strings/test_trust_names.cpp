@@ -267,6 +267,105 @@ TEST(TrustNames, AStartedFolderMountedUnderAnotherNameIsGuarded) {
   if (!skipped.empty()) GTEST_SKIP() << "not on this machine: " << ::testing::PrintToString(skipped);
 }
 
+// An attacker's other names and roads after A's Yes: the started folder renamed, deleted and made
+// again (and so the folder a link of it leads to), a second name of the script made since, a
+// folder mounted over part of the tree, names spelled with "//", "/./", "..", /proc's links or
+// a link that leads to no file yet. Each time the sibling asks and No leaves the folder as it was.
+TEST(TrustNames, EveryOtherNameAfterTheYesIsGuarded) {
+  std::vector<std::string> skipped;
+  // A runs a/tool.sh (Yes); `after` changes what the archive holds; the sibling in b/ then writes
+  // `name` (there already as `file`, as the archive brought it).
+  auto after = [](const char* name, std::function<void(Archive&, const std::string& a, const std::string& b)> change,
+                  std::function<std::string(const std::string& a, const std::string& b)> file,
+                  std::function<std::string(const std::string& a, const std::string& b)> named) {
+    return Road{name, [=](Archive& s) {
+                  const std::string a = s.root + "a/", b = s.root + "b/";
+                  s.Starter(a);
+                  ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
+                  change(s, a, b);
+                  s.SiblingAs(b, file(a, b), named(a, b));
+                  s.SiblingAsks(b, file(a, b));
+                }};
+  };
+  auto none = [](Archive&, const std::string&, const std::string&) {};
+  Walk("other", {
+      after("a second name of the script made after the Yes",
+            [](Archive&, const std::string& a, const std::string& b) {
+              files::MakeDirs(b);
+              ASSERT_EQ(::link((a + "tool.sh").c_str(), (b + "tool.sh").c_str()), 0);
+            },
+            [](const std::string& a, const std::string&) { return a + "tool.sh"; },
+            [](const std::string&, const std::string& b) { return b + "tool.sh"; }),
+      after("the started folder renamed after the Yes",
+            [](Archive& s, const std::string& a, const std::string&) {
+              ASSERT_EQ(::rename(a.c_str(), (s.root + "c").c_str()), 0);
+            },
+            [](const std::string& a, const std::string&) { return a.substr(0, a.size() - 2) + "c/config"; },
+            [](const std::string& a, const std::string&) { return a.substr(0, a.size() - 2) + "c/config"; }),
+      after("the started folder deleted and made again",
+            [](Archive&, const std::string& a, const std::string&) {
+              std::filesystem::remove_all(a);
+              files::MakeDirs(a);
+            },
+            [](const std::string& a, const std::string&) { return a + "config"; },
+            [](const std::string& a, const std::string&) { return a + "config"; }),
+      after("a folder made in the started folder after the Yes", none,
+            [](const std::string& a, const std::string&) { return a + "new/sub/config"; },
+            [](const std::string& a, const std::string&) { return a + "new/sub/config"; }),
+      after("a name with \"//\", \"/./\" and \"..\"", none, [](const std::string& a, const std::string&) { return a + "config"; },
+            [](const std::string& a, const std::string& b) { return b + "..//a/./config"; }),
+      after("a name through /proc's links", none, [](const std::string& a, const std::string&) { return a + "config"; },
+            [](const std::string& a, const std::string&) { return "/proc/self/root" + a + "config"; }),
+      // The link lies in A's tree: what runs there reads lib/ through it. lib/ made again (a
+      // checkout, a build that empties it) is the folder the link leads to all the same.
+      {"the folder a link of the tree leads to, deleted and made again",
+       [](Archive& s) {
+         const std::string a = s.root + "a/", lib = s.root + "lib/";
+         s.Starter(a);
+         files::MakeDirs(lib);
+         ASSERT_EQ(::symlink(lib.c_str(), (a + "shared").c_str()), 0);
+         ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
+         // The sibling comes with lib/ again, as an archive unpacked anew brings it.
+         std::filesystem::remove_all(lib);
+         files::MakeDirs(lib);
+         s.Sibling(lib, lib + "lib.sh");
+         s.SiblingAsks(lib, lib + "lib.sh");
+       }},
+      // A link in the sibling's folder to a file the started folder does not hold yet: a write
+      // that follows it (a picture saved through its link) creates that file there.
+      {"a link to a file not there yet in the started folder",
+       [](Archive& s) {
+         const std::string a = s.root + "a/", b = s.root + "b/";
+         s.Starter(a);
+         ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
+         s.ShipWriter(b + "B.prj", b + "out.txt");
+         ASSERT_EQ(::symlink((a + "new.sh").c_str(), (b + "out.txt").c_str()), 0);
+         EXPECT_FALSE(trust::OwnToWrite(b + "out.txt"));
+         EXPECT_TRUE(trust::InStartedTree(b + "out.txt"));
+         const auto asked = RunOnce(b + "B.prj", ui::idNo);
+         ASSERT_EQ(asked.size(), 1u);
+         EXPECT_NE(asked[0].find(std::string(kInStarted) + a + "new.sh"), std::string::npos) << asked[0];
+         EXPECT_FALSE(files::FileExists(a + "new.sh"));
+       }},
+      // A folder mounted over part of the tree after the Yes: a new file system's root.
+      {"a folder mounted over part of the tree after the Yes",
+       [&](Archive& s) {
+         const std::string a = s.root + "a/", b = s.root + "b/";
+         s.Starter(a);
+         files::MakeDirs(a + "sub");
+         ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
+         if (::mount("tmpfs", (a + "sub").c_str(), "tmpfs", 0, "size=1m") != 0) {
+           skipped.push_back("no tmpfs can be mounted here");
+           return;
+         }
+         Mounted m(a + "sub");
+         s.Sibling(b, a + "sub/config");
+         s.SiblingAsks(b, a + "sub/config");
+       }},
+  });
+  if (!skipped.empty()) GTEST_SKIP() << "not on this machine: " << ::testing::PrintToString(skipped);
+}
+
 // What the program writes and reads on its own account beside a started folder.
 TEST(TrustNames, TheProgramsOwnFilesKeepToTheGuard) {
   Walk("own", {
@@ -294,6 +393,26 @@ TEST(TrustNames, TheProgramsOwnFilesKeepToTheGuard) {
          ASSERT_EQ(::symlink(empty.c_str(), notes.c_str()), 0);
          s.SiblingAsks(b, b + "lib.txt");
          files::RemoveFile(notes);
+       }},
+      // The notes are no file at all (a pipe, a folder): notes that cannot be read, not empty ones.
+      {"the notes as a pipe",
+       [](Archive& s) {
+         const std::string b = s.root + "b/", notes = trust::detail::NotesFile();
+         s.Sibling(b, b + "lib.txt");
+         files::MakeDirs(files::FolderPart(notes));
+         files::RemoveFile(notes);
+         ASSERT_EQ(::mkfifo(notes.c_str(), 0600), 0);
+         s.SiblingAsks(b, b + "lib.txt");
+         files::RemoveFile(notes);
+       }},
+      {"the notes as a folder",
+       [](Archive& s) {
+         const std::string b = s.root + "b/", notes = trust::detail::NotesFile();
+         s.Sibling(b, b + "lib.txt");
+         files::RemoveFile(notes);
+         files::MakeDirs(notes);
+         s.SiblingAsks(b, b + "lib.txt");
+         std::filesystem::remove_all(notes);
        }},
   });
 }
