@@ -67,6 +67,8 @@ class HostileNodeTest : public SerialTest {
     files::MakeDirs(dir);
   }
   void TearDown() override {
+    // The number and its kept adapter go with the test: the settings folder is the program's.
+    serial::SetComDevicePath(kCom, "");
     std::filesystem::remove_all(dir);
     SerialTest::TearDown();
   }
