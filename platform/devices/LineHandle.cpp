@@ -48,14 +48,26 @@ bool TLineHandle::Open(int n) {
   };
   if (route.Refused) return other(route.Found, mapped);
   const std::string& path = route.Path;
-  if (struct stat before {}; holds && ::stat(path.c_str(), &before) == 0 && S_ISCHR(before.st_mode)) {
+  // Judged before the open as the shared port judges it, and the open takes the node judged or
+  // nothing: a disk or a file named by mistake, and a device that appears under the name a
+  // moment later, are never opened.
+  const TNodeIdentity& own = route.Own;
+  struct stat before {};
+  const bool there = ::stat(path.c_str(), &before) == 0 && S_ISCHR(before.st_mode);
+  if (own.Known && there) {
     char real[PATH_MAX];
-    TNodeIdentity there = IdentityOfDevice(before.st_rdev, ::realpath(path.c_str(), real) ? std::string(real) : path);
-    if (!SameDevice(kept_, there)) return other(std::move(there), path);
+    TNodeIdentity found = IdentityOfDevice(before.st_rdev, ::realpath(path.c_str(), real) ? std::string(real) : path);
+    if (!SameDevice(own, found)) return other(std::move(found), path);
   }
-  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const unsigned long long expected =
+      own.Known ? (there ? static_cast<unsigned long long>(before.st_rdev) : ~0ULL) : 0;
+  int fd = detail::OpenLine(path, expected);
   if (fd < 0) {
     const int e = errno;
+    if (e == ENOTTY) {
+      lastRefusal_ = TOpenRefusal{n, path, OpenFailure::NotTerminal, 0};
+      return false;
+    }
     TOpenRefusal failed{n, path, OpenFailureOf(e), e};
     detail::NameHolder(failed);
     lastRefusal_ = failed;
@@ -73,7 +85,7 @@ bool TLineHandle::Open(int n) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   const ssize_t len = ::readlink(self.c_str(), node, sizeof node - 1);
   TNodeIdentity identity = IdentityOf(fd, len > 0 ? std::string(node, static_cast<std::size_t>(len)) : path);
-  if (holds && !SameDevice(kept_, identity)) {
+  if (own.Known && !SameDevice(own, identity)) {
     ::close(fd);
     return other(std::move(identity), path);
   }

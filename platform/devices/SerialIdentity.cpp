@@ -117,6 +117,23 @@ TNodeIdentity IdentityOfDevice(dev_t device, const std::string& node) {
   return id;
 }
 
+bool IsTerminalDevice(dev_t device) {
+  // /dev/tty, /dev/console and /dev/tty0 stand for whichever terminal is current - /dev/tty for
+  // the program's own, which no session check sees through, since the node's number is the
+  // alias's - and /dev/ptmx makes a new pseudo-terminal at every open: none is an adapter.
+  if ((major(device) == 5 && minor(device) <= 2) || (major(device) == 4 && minor(device) == 0)) return false;
+  // The kernel's pseudo-terminal slaves (major 136 to 143) have no entry in the tree.
+  if (major(device) >= 136 && major(device) <= 143) return true;
+  const std::string root = RealPath(DeviceTreeRoot());
+  struct stat st {};
+  if (root.empty() || ::stat((root + "/dev/char").c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return true;
+  // Every tty's folder sits in a "tty" folder of what carries it, within the tree.
+  const std::string dir = RealPath(root + "/dev/char/" + std::to_string(major(device)) + ":" + std::to_string(minor(device)));
+  if (dir.rfind(root + "/", 0) != 0) return false;
+  const std::string parent = dir.substr(0, dir.rfind('/'));
+  return parent.size() >= 4 && parent.compare(parent.size() - 4, 4, "/tty") == 0;
+}
+
 std::string SharedSerialKey(const TNodeIdentity& id) {
   return id.Vendor + ":" + id.Product + ":" + id.Interface + ":" + id.Serial;
 }

@@ -55,6 +55,13 @@ TNodeIdentity FindAdapter(const TNodeIdentity& own, std::string* node = nullptr)
 // (at: the word of the user's language).
 std::string AdapterText(const TNodeIdentity& id, const std::string& at = " at ");
 
+// A terminal device by its number, as the device tree files it (a tty folder), or a
+// pseudo-terminal's (which the tree does not list): what a COM number may open. A disk, a tape,
+// /dev/null or a watchdog is none, nor an alias of the current terminal (/dev/tty, /dev/console,
+// /dev/tty0) or /dev/ptmx. A machine without a device tree cannot tell: any character
+// device is taken, as the open's own check then decides.
+bool IsTerminalDevice(dev_t device);
+
 // The device tree's folder ("/sys"). Tests lay out a fake tree and name it here; "" restores
 // the system's. Not taken from the environment: a privileged start reads only the system's.
 void SetDeviceTreeRoot(const std::string& root);

@@ -48,4 +48,12 @@ int DeviceHolder(unsigned long long device);
 // Busy: fills refusal.HeldBy from the node the path leads to.
 void NameHolder(TOpenRefusal& refusal);
 
+// Opens what path leads to as a serial line, and only a terminal device: a node is judged
+// before the open (opening a disk, a tape or a watchdog does something by itself), and the node
+// judged is the node opened, whatever the name leads to meanwhile. expected: the device number
+// the caller judged the name by (0: none); the name leading elsewhere by now opens nothing.
+// Returns the descriptor, or -1 with errno (ENOTTY: no terminal device, nothing opened; ESTALE:
+// the name moved on from expected, nothing opened).
+int OpenLine(const std::string& path, unsigned long long expected = 0);
+
 }  // namespace serial::detail

@@ -235,6 +235,42 @@ void detail::NameHolder(TOpenRefusal& r) {
     r.HeldBy = DeviceHolder(static_cast<unsigned long long>(st.st_rdev));
 }
 
+int detail::OpenLine(const std::string& path, unsigned long long expected) {
+  // A handle on the node alone reaches no driver: nothing is opened yet.
+  const int probe = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (probe < 0) return -1;
+  struct stat st {};
+  if (::fstat(probe, &st) != 0 || !S_ISCHR(st.st_mode) || !IsTerminalDevice(st.st_rdev)) {
+    ::close(probe);
+    errno = ENOTTY;
+    return -1;
+  }
+  if (expected != 0 && static_cast<unsigned long long>(st.st_rdev) != expected) {
+    ::close(probe);
+    errno = ESTALE;
+    return -1;
+  }
+  // The node the handle holds is opened, not the name again: a link moved or a node replaced
+  // meanwhile leads this open nowhere else.
+  const std::string held = "/proc/self/fd/" + std::to_string(probe);
+  int fd = ::open(held.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  int e = errno;
+  if (fd < 0 && e == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
+    // Without /proc the name is opened, and what it reached must be the node judged.
+    fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    e = errno;
+  }
+  struct stat now {};
+  if (fd >= 0 && (::fstat(fd, &now) != 0 || now.st_rdev != st.st_rdev || !S_ISCHR(now.st_mode))) {
+    ::close(fd);
+    fd = -1;
+    e = ESTALE;
+  }
+  ::close(probe);
+  errno = e;
+  return fd;
+}
+
 void SetOpenRefusedHandler(OpenRefusedHandler handler) {
   std::lock_guard<std::mutex> lk(refusedMutex);
   RefusedHandler() = std::move(handler);
@@ -451,26 +487,36 @@ void TCustomComm::Open() {
   // A followed adapter's node is a node by its number: one this port shunned (a pseudo-terminal
   // whose bridge is gone, its number given again) is not even opened.
   if (route.Followed && Shunned(path, path)) return;
-  // A line that must come back as the device it was is judged by the node the name leads to
-  // before it is opened: the open alone raises DTR and RTS, which resets a board or pulses a
-  // relay on another device.
+  // A line that must come back as the device it was, and a number whose adapter is kept, is
+  // judged by the node the name leads to before it is opened: the open alone raises DTR and RTS,
+  // which resets a board or pulses a relay on another device. The open then takes that node or
+  // nothing, so a name that leads elsewhere a moment later opens nothing there.
+  const TNodeIdentity& own = route.Own;
   struct stat before {};
-  const bool judged = keepIdentity_ && kept_.Known && ::stat(path.c_str(), &before) == 0 && S_ISCHR(before.st_mode);
+  const bool there = ::stat(path.c_str(), &before) == 0 && S_ISCHR(before.st_mode);
+  const bool judged = own.Known && there;
   if (judged) {
     char real[PATH_MAX];
-    TNodeIdentity there = IdentityOfDevice(before.st_rdev, ::realpath(path.c_str(), real) ? std::string(real) : path);
-    if (!SameDevice(kept_, there)) {
+    TNodeIdentity found = IdentityOfDevice(before.st_rdev, ::realpath(path.c_str(), real) ? std::string(real) : path);
+    if (!SameDevice(own, found)) {
       TOpenRefusal other{port_, path, OpenFailure::OtherDevice, 0};
-      other.FoundCom = KeptAdapterOwner(there, port_);
-      other.Found = std::move(there);
+      other.FoundCom = KeptAdapterOwner(found, port_);
+      other.Found = std::move(found);
       other.Own = route.Own;
       other.OwnNow = route.OwnNow;
       return Refuse(other);
     }
   }
-  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  // Nothing judged for a number with its adapter: whatever appears under the name meanwhile is
+  // not it.
+  const unsigned long long expected =
+      judged ? static_cast<unsigned long long>(before.st_rdev) : own.Known && !there ? ~0ULL : 0;
+  int fd = detail::OpenLine(path, expected);
   if (fd < 0) {
     const int e = errno;
+    // Only a terminal device is a COM port; a disk, a file or a FIFO named by mistake is not
+    // even opened.
+    if (e == ENOTTY) return Refuse({port_, path, OpenFailure::NotTerminal, 0});
     TOpenRefusal failed{port_, path, OpenFailureOf(e), e};
     detail::NameHolder(failed);
     return Refuse(failed);
@@ -494,7 +540,7 @@ void TCustomComm::Open() {
   // Another device behind the same name (a hub reset that gave the names out in another order,
   // a link moved to another adapter): left as it is, whatever it would answer.
   TNodeIdentity identity = IdentityOf(fd, node);
-  if (keepIdentity_ && kept_.Known && !SameDevice(kept_, identity)) {
+  if (own.Known && !SameDevice(own, identity)) {
     ::close(fd);
     TOpenRefusal other{port_, path, OpenFailure::OtherDevice, 0};
     other.FoundCom = KeptAdapterOwner(identity, port_);

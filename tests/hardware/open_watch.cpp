@@ -14,11 +14,18 @@ namespace {
 std::atomic<bool> g_watching{false};
 std::mutex g_mutex;
 std::vector<std::string>* g_paths = nullptr;
+std::function<void(const std::string&)>* g_hook = nullptr;
 
 void Seen(const char* path) {
   if (!g_watching.load(std::memory_order_relaxed) || !path) return;
-  std::lock_guard<std::mutex> lock(g_mutex);
-  if (g_paths) g_paths->emplace_back(path);
+  std::function<void(const std::string&)> hook;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_paths) g_paths->emplace_back(path);
+    if (g_hook) hook = *g_hook;
+  }
+  // Outside the lock: the hook may open files itself.
+  if (hook) hook(path);
 }
 
 template <typename F>
@@ -40,6 +47,14 @@ TOpenWatch::~TOpenWatch() {
   std::lock_guard<std::mutex> lock(g_mutex);
   delete g_paths;
   g_paths = nullptr;
+  delete g_hook;
+  g_hook = nullptr;
+}
+
+void TOpenWatch::OnOpen(std::function<void(const std::string&)> hook) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  delete g_hook;
+  g_hook = new std::function<void(const std::string&)>(std::move(hook));
 }
 
 std::vector<std::string> TOpenWatch::Paths() const {

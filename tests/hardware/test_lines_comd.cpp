@@ -150,7 +150,10 @@ TEST_F(ComDTest, AComThatCannotBeUsedIsReportedOnceAndTheRunGoesOn) {
   TPlatine main;
   TBTHardware& h = Place<TBTHardware>(main, 1000, 1000, TBTHardware::CreateForInterface("TCOM_D"));
   THwProbe& probe = Place<THwProbe>(main, 3000, 1000);
-  h.Interface()->BaseAddress = 7;  // no device mapped
+  // No device mapped, whatever an earlier test of this program mapped COM 7 to: a
+  // pseudo-terminal that test freed may be another process's by now.
+  TIniFile(files::SettingsDir() + "Devices.ini").DeleteKey("COM", "COM7");
+  h.Interface()->BaseAddress = 7;
   h.Interface()->UpdatePorts();
   for (int run = 1; run <= 2; ++run) {
     main.SimStart();

@@ -173,6 +173,9 @@ TEST_F(SerialPortTest, PortsWithoutADeviceStayClosedAndQuiet) {
   files::WriteAllAtomic(file, std::string("x"));
   ini.WriteString("COM", "COM5", file);
   ini.WriteString("COM", "COM6", files::TempDir() + "missing");
+  // Unmapped here, whatever an earlier test of this program mapped it to: a pseudo-terminal that
+  // test freed may be another process's by now.
+  ini.DeleteKey("COM", "COM4");
   for (int n : {4, 5, 6}) {  // unmapped, a regular file, a missing device
     SCOPED_TRACE(n);
     TCate port;
