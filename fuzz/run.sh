@@ -9,7 +9,9 @@
 # run with a non-zero exit and leaves the input in <build folder>/fuzz-findings/.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-build="$1"
+# Absolute: opening a project makes its folder the current one, so a target may leave the
+# folder it was started in, and libFuzzer's names of corpus and findings must still hold.
+build="$(cd "$1" && pwd)"
 seconds="$2"
 shift 2
 targets=("$@")
@@ -33,7 +35,7 @@ fuzz_one() {
   local t="$1" log="$findings/$1.log" rc runs
   mkdir -p "$scratch/$t"
   "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -print_final_stats=1 \
-    -artifact_prefix="$findings/$t-" "$scratch/$t" "fuzz/corpus/$t" >"$log" 2>&1
+    -artifact_prefix="$findings/$t-" "$scratch/$t" "$PWD/fuzz/corpus/$t" >"$log" 2>&1
   rc=$?
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
   {
