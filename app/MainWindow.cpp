@@ -1266,21 +1266,22 @@ struct CopyCount {
   bool atBound = false;  // every byte was held: there may be more copies than counted
 };
 
-bool HoldByte(int fd, int slot) {
+struct flock ByteOf(int slot) {
   struct flock l {};
   l.l_type = F_WRLCK;
   l.l_whence = SEEK_SET;
   l.l_start = slot;
   l.l_len = 1;
+  return l;
+}
+
+bool HoldByte(int fd, int slot) {
+  struct flock l = ByteOf(slot);
   return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
 }
 
 bool HeldByAnother(int fd, int slot) {
-  struct flock l {};
-  l.l_type = F_WRLCK;
-  l.l_whence = SEEK_SET;
-  l.l_start = slot;
-  l.l_len = 1;
+  struct flock l = ByteOf(slot);
   return ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
 }
 

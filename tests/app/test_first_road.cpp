@@ -10,6 +10,7 @@
 #include "common/TestFolders.h"
 #include "common/ForeignWords.h"
 #include "common/PrivateHome.h"
+#include "common/WaitFor.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -67,18 +68,6 @@ namespace {
 
 using testfolders::Folder;
 const std::string& LibraryFolder() { return testfolders::LibraryFolder("road_bibo"); }
-
-template <class F>
-bool WaitFor(F cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-    QTest::qWait(5);
-  }
-  return true;
-}
 
 QPoint Dev(const TPlatine& b, int x, int y) {
   const TPoint d = b.ToDevice(TPoint{x, y});

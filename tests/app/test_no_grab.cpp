@@ -25,6 +25,7 @@
 #include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
+#include "common/WaitFor.h"
 #include "core/Project.h"
 #include "core/RunControl.h"
 #include "core/Translator.h"
@@ -38,18 +39,6 @@
 #include <X11/Xlib.h>
 
 namespace {
-
-template <class F>
-bool WaitFor(F cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-    QTest::qWait(5);
-  }
-  return true;
-}
 
 // What the program holds, as Qt says it.
 std::string Holders() {

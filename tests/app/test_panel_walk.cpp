@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "common/WaitFor.h"
 #include "platform/ScriptedUi.h"
 #include "app/BiboView.h"
 #include "app/BoardView.h"
@@ -119,18 +120,6 @@ T* Element(TPlatine& b, const char* name) {
 
 
 // ---- the whole road through the program's own widgets -------------------------------------
-
-template <class F>
-bool WaitFor(F cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-    QTest::qWait(5);
-  }
-  return true;
-}
 
 QPoint Dev(const TPlatine& b, int x, int y) {
   const TPoint d = b.ToDevice(TPoint{x, y});
