@@ -227,8 +227,8 @@ TEST(CurrentFolder, NewAfterAnOpenedProjectLeavesItsFolderAndStartsNothingThere)
   ForgetAnswers();
 }
 
-// A start allowed in a new project and asked for again once it is saved (it now runs in the
-// project's folder) says why; so, once, does a start an earlier version allowed.
+// A start allowed in a new project and naming nothing beside it is not asked for again once the
+// project is saved; a start an earlier version allowed asks again and says why, once.
 TEST(CurrentFolder, AQuestionAskedAgainSaysWhy) {
   UsePrivateHome();
   const std::string afterSave[3] = {"Erneut gefragt, weil das Projekt jetzt gespeichert ist",
@@ -257,13 +257,12 @@ TEST(CurrentFolder, AQuestionAskedAgainSaysWhy) {
       d.Command("Speichernals1");
       file = d.w.Project().ProjectFile();
       ASSERT_EQ(file, folder + "Again.prj");
+      // A start guards what it runs, not where it runs: "-c true" is the same act in the saved
+      // project's folder, so the unsaved project's Yes is carried and nothing asks again.
       boxes = d.F9({ui::idNo});
-      ASSERT_EQ(boxes.size(), 1u) << "it runs in the project's folder now: asked again";
-      EXPECT_NE(boxes[0].Text.find(afterSave[lang]), std::string::npos) << boxes[0].Text;
+      EXPECT_TRUE(boxes.empty()) << boxes.front().Text;
+      EXPECT_TRUE(Running);
       d.Esc();
-      boxes = d.F9({ui::idNo});
-      ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].Text.find(afterSave[lang]), std::string::npos) << "said once: " << boxes[0].Text;
     }
     // What an earlier version allowed for this file is remembered under its key without this
     // version's mark.
