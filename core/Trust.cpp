@@ -218,31 +218,63 @@ bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideActio
     ::close(lock);
     return now.empty();
   }
-  TMemIniFile ini;
-  ini.SetText(text);
+  std::map<std::string, std::string> notes = StartedNotes(text);
   bool changed = false;
-  for (const std::string& key : ini.ReadSection("Started")) {
-    std::istringstream in(ini.ReadString("Started", key, ""));
+  for (auto it = notes.begin(); it != notes.end();) {
+    std::istringstream in(it->second);
     std::set<std::string> owners;
     for (std::string o; in >> o;) owners.insert(o);
-    if (owners.count(owner) && !now.count(key)) {
+    if (owners.count(owner) && !now.count(it->first)) {
       owners.erase(owner);
       std::string line;
       for (const auto& o : owners) line += (line.empty() ? "" : " ") + o;
-      if (line.empty()) ini.DeleteKey("Started", key);
-      else ini.WriteString("Started", key, line);
       changed = true;
+      if (line.empty()) {
+        it = notes.erase(it);
+        continue;
+      }
+      it->second = line;
     }
+    ++it;
   }
   for (const std::string& key : now) {
-    const std::string was = ini.ReadString("Started", key, "");
+    std::string& was = notes[key];
     if ((" " + was + " ").find(" " + owner + " ") != std::string::npos) continue;
-    ini.WriteString("Started", key, was.empty() ? owner : was + " " + owner);
+    was = was.empty() ? owner : was + " " + owner;
     changed = true;
   }
-  const bool written = !changed || WriteOwnFile(file, ini.GetText());
+  std::string out = "[Started]\n";
+  for (const auto& [key, line] : notes) out += key + "=" + line + "\n";
+  const bool written = !changed || WriteOwnFile(file, out);
   ::close(lock);
   return written || now.empty();
+}
+
+std::map<std::string, std::string> StartedNotes(const std::string& text) {
+  // As the INI reader takes them: sections and keys ignoring case and blanks around, the first
+  // entry of a key holds.
+  std::map<std::string, std::string> out;
+  auto trim = [](std::string t) {
+    const std::size_t b = t.find_first_not_of(" \t\r"), e = t.find_last_not_of(" \t\r");
+    return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
+  };
+  bool started = false;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    line = trim(line);
+    if (line.empty() || line[0] == ';') continue;
+    if (line[0] == '[') {
+      const std::size_t close = line.find(']');
+      started = close != std::string::npos && Lower(trim(line.substr(1, close - 1))) == "started";
+      continue;
+    }
+    const std::size_t eq = line.find('=');
+    if (!started || eq == std::string::npos) continue;
+    std::string value = trim(line.substr(eq + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    out.emplace(Lower(trim(line.substr(0, eq))), value);
+  }
+  return out;
 }
 
 std::string NotesUnwrittenText() {

@@ -53,6 +53,10 @@ std::string NotesReachText();
 // Notes the trees and files these allowed acts start for the project (its earlier notes
 // replaced), under a lock, written atomically.
 bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideAction>& actions);
+// The notes' text as key -> the owners' line. A start on a big tree notes tens of thousands of
+// folders, and every write of every project looks up its folders: read into a map once, not
+// looked up line by line.
+std::map<std::string, std::string> StartedNotes(const std::string& text);
 std::string NotesUnwrittenText();
 
 // Trust.cpp: the key a compiled program's record of its maker's answer keeps an act's reach

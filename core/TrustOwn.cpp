@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -61,6 +62,7 @@ struct IniCache {
   ino_t inode = 0;
   bool unreadable = false;  // there, but not read
   TMemIniFile ini;
+  std::map<std::string, std::string> started;  // the notes' entries (StartedNotes)
 };
 
 // The notes are read as they are written: a link in their place is refused (never followed), and
@@ -85,6 +87,7 @@ TMemIniFile& Cached(IniCache& c, const std::string& path, bool noLink = false) {
     }
     c.unreadable = there && !text;
     c.ini.SetText(text.value_or(std::string()));
+    c.started = noLink ? StartedNotes(text.value_or(std::string())) : std::map<std::string, std::string>{};
   }
   return c.ini;
 }
@@ -127,7 +130,9 @@ bool NobodysOwn(const std::string& p) {
     const std::string ownSet = own.substr(0, own.find_last_of('/') + 1) + stem + "_default.set";
     if (Lower(p) != Lower(ownSet)) return true;
   }
-  std::istringstream starters(Cached(gNotesIni, NotesFile(), true).ReadString("Started", sha256::Hex(p), ""));
+  Cached(gNotesIni, NotesFile(), true);
+  const auto noted = gNotesIni.started.find(sha256::Hex(p));
+  std::istringstream starters(noted == gNotesIni.started.end() ? std::string() : noted->second);
   const std::string owner = ProjectOwner(gProjectFile);
   for (std::string starter; starters >> starter;)
     if (starter != owner) return true;
@@ -176,10 +181,14 @@ std::string NodeKey(const std::string& path, bool followLink, mode_t* mode) {
 }
 
 bool InStartedFolder(const std::string& path) {
-  TMemIniFile& notes = Cached(gNotesIni, NotesFile(), true);
+  Cached(gNotesIni, NotesFile(), true);
   // Notes that cannot be read may guard any folder: none is taken for unguarded.
   if (gNotesIni.unreadable) return true;
-  auto noted = [&](const std::string& key) { return gRunFolders.count(key) || !notes.ReadString("Started", key, "").empty(); };
+  const auto& notes = gNotesIni.started;
+  auto noted = [&](const std::string& key) {
+    const auto at = notes.find(key);
+    return gRunFolders.count(key) || (at != notes.end() && !at->second.empty());
+  };
   // A file a start runs, by any of its names.
   mode_t mode = 0;
   if (const std::string node = NodeKey(path, true, &mode); !node.empty() && S_ISREG(mode) && noted(node)) return true;
