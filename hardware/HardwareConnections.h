@@ -34,10 +34,16 @@ struct TComPortChoice {
   // 0 ("Kein") and a port was chosen, the number already mapped to that port or else the first
   // free one, so that a chosen port is never dropped. 0 when nothing was chosen. A settings
   // file that cannot be written is said in a box.
+  // A port row left as it opened chooses nothing: it shows the number the dialog opened with, and
+  // confirming a baud rate or another number is no word about the device under that name now.
+  // Except where PresetIsChoice: Hardware..., COM n, Modify..., OK is the way the notes name to
+  // take the device the number's name leads to now.
   int Apply(int com) const;
+  bool PresetIsChoice = false;
 
  private:
   int com_ = 0;
+  std::int32_t preset_ = 0;  // the entry Fill chose for com_
 };
 
 class TPropRows;
