@@ -289,9 +289,21 @@ void TComPortChoice::ListAllPseudoTerminals(bool all) {
   if (it != Paths.end()) Index = static_cast<std::int32_t>(it - Paths.begin());
 }
 
+void TComPortChoice::NumberChosen(int com) {
+  com_ = com;
+  preset_ = -1;
+  Index = 0;
+}
+
 void AddPortRows(TPropRows& rows, TComPortChoice& choice) {
+  const int numberRow = rows.RowCount() - 1;
   rows.AddComboProp(ByLanguage("Anschluss", "Port", "Port"), choice.Index, 330, choice.Items);
   const int portRow = rows.RowCount() - 1;
+  if (numberRow >= 0 && rows.Row(numberRow).Kind() == TPropKind::Combo && !rows.Row(numberRow).OnChange)
+    rows.Row(numberRow).OnChange = [&rows, &choice, portRow](TPropRow& number) {
+      choice.NumberChosen(number.ItemIndex());
+      rows.Row(portRow).SetItemIndex(0);
+    };
   TPropRow& box = rows.AddCheckProp(ByLanguage("Pseudo-Terminals zeigen", "Show pseudo-terminals", "Afficher les pseudo-terminaux"),
                                     choice.AllPseudoTerminals);
   box.OnChange = [&rows, &choice, portRow](TPropRow& b) {

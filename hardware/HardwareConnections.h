@@ -40,6 +40,9 @@ struct TComPortChoice {
   // take the device the number's name leads to now.
   int Apply(int com) const;
   bool PresetIsChoice = false;
+  // The dialog's number changed to com: the row shows "(unchanged)" - that number's own port -
+  // and any port the user picks now is a choice.
+  void NumberChosen(int com);
 
  private:
   int com_ = 0;
@@ -48,7 +51,9 @@ struct TComPortChoice {
 
 class TPropRows;
 // The port row beside a COM number and, below it, the check box that lists every
-// pseudo-terminal; the port row's entries follow the box while the dialog is open.
+// pseudo-terminal; the port row's entries follow the box while the dialog is open. The row just
+// above, when it is the number's drop-down (entry k: COM k), sets the port row to "(unchanged)"
+// when another number is chosen: the port it opened with is the first number's.
 void AddPortRows(TPropRows& rows, TComPortChoice& choice);
 
 // The editor a kind gets: a drop-down list (index = stored number) or a text edit.

@@ -699,7 +699,11 @@ TEST_F(FollowedLineTest, APortRowLeftAsItOpenedChoosesNoPort) {
     ScriptedOptionsDialog dlg;
     rx.KonfigDlg = &dlg;
     rx.getKonfigData();
+    ASSERT_GT(dlg.RowNamed("Port").ItemIndex(), 0) << "the row opens on COM 9's port";
     dlg.RowNamed("COM").SetItemIndex(moveTo);
+    if (moveTo != 9) {
+      EXPECT_EQ(dlg.RowNamed("Port").ItemIndex(), 0) << "beside COM 10, COM 9's port";
+    }
     dlg.RowNamed("Baud").SetItemIndex(serial::br19200);
     for (int i = 0; i < dlg.RowCount(); ++i) dlg.RowAt(i).WriteBack();
     rx.setKonfigData();
