@@ -183,6 +183,7 @@ bool THardwareConnections::EditorFor(int row, TConnectionEditor& e) const {
       e.Items = ComNumberItems(99);
       e.IsCom = true;
       e.Port.Fill(n);
+      e.Port.PresetIsChoice = true;
     } else if (r.Kind == "LPT") {
       e.Items.insert(e.Items.end(), {"LPT1", "LPT2", "LPT3"});
     } else if (r.Kind == "JOYST") {
@@ -277,6 +278,7 @@ void TComPortChoice::Fill(int com, bool allPseudoTerminals) {
     Items.push_back(mapped->second + ByLanguage(" [nicht vorhanden]", " [not present]", " [absent]"));
     Paths.push_back(mapped->second);
   }
+  preset_ = Index;
 }
 
 void TComPortChoice::ListAllPseudoTerminals(bool all) {
@@ -287,9 +289,21 @@ void TComPortChoice::ListAllPseudoTerminals(bool all) {
   if (it != Paths.end()) Index = static_cast<std::int32_t>(it - Paths.begin());
 }
 
+void TComPortChoice::NumberChosen(int com) {
+  com_ = com;
+  preset_ = -1;
+  Index = 0;
+}
+
 void AddPortRows(TPropRows& rows, TComPortChoice& choice) {
+  const int numberRow = rows.RowCount() - 1;
   rows.AddComboProp(ByLanguage("Anschluss", "Port", "Port"), choice.Index, 330, choice.Items);
   const int portRow = rows.RowCount() - 1;
+  if (numberRow >= 0 && rows.Row(numberRow).Kind() == TPropKind::Combo && !rows.Row(numberRow).OnChange)
+    rows.Row(numberRow).OnChange = [&rows, &choice, portRow](TPropRow& number) {
+      choice.NumberChosen(number.ItemIndex());
+      rows.Row(portRow).SetItemIndex(0);
+    };
   TPropRow& box = rows.AddCheckProp(ByLanguage("Pseudo-Terminals zeigen", "Show pseudo-terminals", "Afficher les pseudo-terminaux"),
                                     choice.AllPseudoTerminals);
   box.OnChange = [&rows, &choice, portRow](TPropRow& b) {
@@ -303,6 +317,7 @@ void AddPortRows(TPropRows& rows, TComPortChoice& choice) {
 
 int TComPortChoice::Apply(int com) const {
   if (Index <= 0 || Index >= static_cast<int>(Paths.size())) return com;
+  if (Index == preset_ && (com != com_ || !PresetIsChoice)) return com;
   const std::string& path = Paths[static_cast<std::size_t>(Index)];
   if (com <= 0) {
     const auto map = serial::ComMap();

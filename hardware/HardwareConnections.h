@@ -34,15 +34,26 @@ struct TComPortChoice {
   // 0 ("Kein") and a port was chosen, the number already mapped to that port or else the first
   // free one, so that a chosen port is never dropped. 0 when nothing was chosen. A settings
   // file that cannot be written is said in a box.
+  // A port row left as it opened chooses nothing: it shows the number the dialog opened with, and
+  // confirming a baud rate or another number is no word about the device under that name now.
+  // Except where PresetIsChoice: Hardware..., COM n, Modify..., OK is the way the notes name to
+  // take the device the number's name leads to now.
   int Apply(int com) const;
+  bool PresetIsChoice = false;
+  // The dialog's number changed to com: the row shows "(unchanged)" - that number's own port -
+  // and any port the user picks now is a choice.
+  void NumberChosen(int com);
 
  private:
   int com_ = 0;
+  std::int32_t preset_ = 0;  // the entry Fill chose for com_
 };
 
 class TPropRows;
 // The port row beside a COM number and, below it, the check box that lists every
-// pseudo-terminal; the port row's entries follow the box while the dialog is open.
+// pseudo-terminal; the port row's entries follow the box while the dialog is open. The row just
+// above, when it is the number's drop-down (entry k: COM k), sets the port row to "(unchanged)"
+// when another number is chosen: the port it opened with is the first number's.
 void AddPortRows(TPropRows& rows, TComPortChoice& choice);
 
 // The editor a kind gets: a drop-down list (index = stored number) or a text edit.

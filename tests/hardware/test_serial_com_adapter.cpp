@@ -187,6 +187,7 @@ TEST_F(ComAdapterTest, AnotherAdapterUnderTheNameStaysClosedUntilTheUserChoosesI
   LanguageIndex = 1;
   TComPortChoice choice;
   choice.Fill(9);
+  choice.PresetIsChoice = true;  // as the Hardware dialog's editor has it
   ASSERT_GT(choice.Index, 0);
   EXPECT_EQ(choice.Apply(9), 9);
   std::vector<std::unique_ptr<TComZahlEmpfangen>> run;

@@ -19,10 +19,13 @@
 #include "FakeDeviceTree.h"
 #include "HwFixture.h"
 #include "SerialFixture.h"
+#include "core/ScriptedOptionsDialog.h"
 #include "core/Translator.h"
 #include "hardware/DeviceAdvice.h"
 #include "hardware/serial/Io_com.h"
 #include "hardware/FakeLineBackend.h"
+#include "hardware/HardwareConnections.h"
+#include "hardware/Pin_edit.h"
 #include "hardware/TestInterface.h"
 #include "hardware/dmm/Multimeter.h"
 #include "hardware/lines/IO_Com_D.h"
@@ -32,6 +35,7 @@
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/devices/SerialPortList.h"
 
 namespace {
 
@@ -658,6 +662,76 @@ TEST_F(FollowedLineTest, AKeptEntryWithoutTheMachinesMarkReachesNoFurtherThanThe
     devnotes::EndRun();
     FreeComPortTable();
   }
+}
+
+// The user chose COM 9's and COM 10's adapters under Hardware...; after a reboot the kernel gives
+// the names out the other way round. A port row the user left as it opened chooses nothing: a
+// component's options confirmed for its baud rate, or a component moved from COM 9 to COM 10 (in
+// its options or under Hardware...), leave each number with its own adapter, where before the
+// row's preset - the old number's port - was written as the choice.
+TEST_F(FollowedLineTest, APortRowLeftAsItOpenedChoosesNoPort) {
+  TPtyPeer onA, onB;
+  tree.Plug(onA.SlavePath(), a);
+  tree.Plug(onB.SlavePath(), b);
+  PointName(usb0, onA.SlavePath());
+  PointName(usb1, onB.SlavePath());
+  serial::SetComDevicePath(9, usb0);
+  serial::SetComDevicePath(10, usb1);
+  // The reboot.
+  a.Kernel = "ttyUSB1", b.Kernel = "ttyUSB0";
+  tree.Plug(onA.SlavePath(), a);
+  tree.Plug(onB.SlavePath(), b);
+  PointName(usb0, onB.SlavePath());
+  PointName(usb1, onA.SlavePath());
+  const auto keptPort = [](int com, const std::string& path) { return serial::RememberedAdapter(com, path).UsbPort; };
+  const auto unchanged = [&] {
+    const auto map = serial::ComMap();
+    EXPECT_EQ(map.count(9) ? map.at(9) : "", usb0);
+    EXPECT_EQ(map.count(10) ? map.at(10) : "", usb1) << "COM 10 was mapped to COM 9's port";
+    EXPECT_EQ(keptPort(9, usb0), "1-1.3") << "COM 9 took the adapter its name leads to now";
+    EXPECT_EQ(keptPort(10, usb1), "1-1.4");
+  };
+  ASSERT_NO_FATAL_FAILURE(unchanged());
+  for (int moveTo : {9, 10}) {
+    SCOPED_TRACE(moveTo);
+    TComZahlEmpfangen rx;
+    rx.SetCom(9);
+    ScriptedOptionsDialog dlg;
+    rx.KonfigDlg = &dlg;
+    rx.getKonfigData();
+    ASSERT_GT(dlg.RowNamed("Port").ItemIndex(), 0) << "the row opens on COM 9's port";
+    dlg.RowNamed("COM").SetItemIndex(moveTo);
+    if (moveTo != 9) {
+      EXPECT_EQ(dlg.RowNamed("Port").ItemIndex(), 0) << "beside COM 10, COM 9's port";
+    }
+    dlg.RowNamed("Baud").SetItemIndex(serial::br19200);
+    for (int i = 0; i < dlg.RowCount(); ++i) dlg.RowAt(i).WriteBack();
+    rx.setKonfigData();
+    rx.KonfigDlg = nullptr;
+    PinEditor().Clear();
+    EXPECT_EQ(rx.ComNumber, moveTo);
+    unchanged();
+  }
+  // Under Hardware...: the component's row, Modify..., COM 10, OK.
+  TMemIniFile handOver;
+  handOver.WriteString("HW1", "Name", "Receiver");
+  handOver.WriteString("HW1", "COM", "9");
+  THardwareConnections model;
+  model.LoadFromIni(handOver);
+  TConnectionEditor e;
+  ASSERT_TRUE(model.EditorFor(0, e));
+  e.Index = 10;
+  model.ApplyEdit({0}, 0, e);
+  EXPECT_EQ(model.Rows()[0].Value, "10");
+  unchanged();
+  // The notes' advice for the device under COM 9's name: Hardware..., COM 9, Modify..., OK takes it.
+  TConnectionEditor take;
+  handOver.WriteString("HW1", "COM", "9");
+  model.LoadFromIni(handOver);
+  ASSERT_TRUE(model.EditorFor(0, take));
+  model.ApplyEdit({0}, 0, take);
+  EXPECT_EQ(keptPort(9, usb0), "1-1.4");
+  FreeComPortTable();
 }
 
 // What the notes say of another number's adapter, of this program's own line that holds a
