@@ -109,4 +109,24 @@ inline void Fall(TIOBauteil& c, int in) {
   c.Input(in).Source = nullptr;
 }
 
+// The run's first firing: each program starter's trigger falls, each byte writer is enabled and
+// clocked, once.
+inline void FireEach(TPlatine& board) {
+  for (const auto& o : board.Objects()) {
+    if (auto* e = dynamic_cast<TBTEXE*>(o.get())) Fall(*e, 0);
+    if (auto* w = dynamic_cast<TBTFileWrite*>(o.get())) {
+      Set(*w, 9, true);
+      Fall(*w, 8);
+    }
+  }
+}
+
+// The texts of the questions the run asked.
+template <class Rig>
+std::vector<std::string> BoxTexts(const Rig& rig) {
+  std::vector<std::string> texts;
+  for (const auto& b : rig.ui.Boxes) texts.push_back(b.Text);
+  return texts;
+}
+
 }  // namespace hostile

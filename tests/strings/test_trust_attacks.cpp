@@ -29,7 +29,6 @@
 namespace {
 
 using hostile::Fall;
-using hostile::Set;
 using hostile::Text;
 
 void Put(const std::string& path, const std::string& text) {
@@ -45,18 +44,10 @@ std::vector<std::string> RunOnce(const std::string& project, ui::Answer answer) 
   rig.ui.Answers = {answer, answer};
   {
     example::ExampleRun run(rig);
-    for (const auto& o : rig.project.MainPlatine().Objects()) {
-      if (auto* e = dynamic_cast<TBTEXE*>(o.get())) Fall(*e, 0);
-      if (auto* w = dynamic_cast<TBTFileWrite*>(o.get())) {
-        Set(*w, 9, true);
-        Fall(*w, 8);
-      }
-    }
+    hostile::FireEach(rig.project.MainPlatine());
     run.Steps(3);
   }
-  std::vector<std::string> texts;
-  for (const auto& b : rig.ui.Boxes) texts.push_back(b.Text);
-  return texts;
+  return hostile::BoxTexts(rig);
 }
 
 struct Archive : hostile::Victim {

@@ -25,8 +25,6 @@
 
 namespace {
 
-using hostile::Fall;
-using hostile::Set;
 using hostile::Text;
 
 const char* const kInStarted = "writes where a program this or another project starts may run what is written: ";
@@ -42,17 +40,9 @@ std::vector<std::string> RunOnce(ProjectRig& rig, ui::Answer answer) {
   rig.ui.Answers = {answer, answer};
   {
     example::ExampleRun run(rig);
-    for (const auto& o : rig.project.MainPlatine().Objects()) {
-      if (auto* e = dynamic_cast<TBTEXE*>(o.get())) Fall(*e, 0);
-      if (auto* w = dynamic_cast<TBTFileWrite*>(o.get())) {
-        Set(*w, 9, true);
-        Fall(*w, 8);
-      }
-    }
+    hostile::FireEach(rig.project.MainPlatine());
   }
-  std::vector<std::string> texts;
-  for (const auto& b : rig.ui.Boxes) texts.push_back(b.Text);
-  return texts;
+  return hostile::BoxTexts(rig);
 }
 
 std::vector<std::string> RunOnce(const std::string& project, ui::Answer answer) {

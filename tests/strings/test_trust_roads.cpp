@@ -38,7 +38,6 @@ namespace {
 
 using hostile::Fall;
 using hostile::Find;
-using hostile::Set;
 using hostile::Text;
 
 // Waits for a condition with a generous bound; true when it came.
@@ -84,17 +83,9 @@ std::vector<std::string> RunProject(const std::string& project, ui::Answer answe
   rig.ui.Answers = {answer, answer};
   example::ExampleRun run(rig);
   for (int i = 0; i < starts; ++i)
-    for (const auto& o : rig.project.MainPlatine().Objects()) {
-      if (auto* e = dynamic_cast<TBTEXE*>(o.get())) Fall(*e, 0);
-      if (auto* w = dynamic_cast<TBTFileWrite*>(o.get())) {
-        Set(*w, 9, true);
-        Fall(*w, 8);
-      }
-    }
+    hostile::FireEach(rig.project.MainPlatine());
   if (whileRunning) whileRunning();
-  std::vector<std::string> texts;
-  for (const auto& b : rig.ui.Boxes) texts.push_back(b.Text);
-  return texts;
+  return hostile::BoxTexts(rig);
 }
 
 // The project compiled into `folder` as the compile dialog compiles it, the answer given. The
@@ -108,9 +99,7 @@ std::vector<std::string> Compile(const std::string& project, const std::string& 
   job.SourceProgram = prog;
   rig.ui.Answers = {answer, answer};
   EXPECT_EQ(job.Compile(folder, "tool"), folder + "tool");
-  std::vector<std::string> texts;
-  for (const auto& b : rig.ui.Boxes) texts.push_back(b.Text);
-  return texts;
+  return hostile::BoxTexts(rig);
 }
 
 // Another copy of the program, a process of its own with the same per-user folder: this test
@@ -148,13 +137,7 @@ TEST(TrustRoadsCopy, AnotherCopyOfTheProgram) {
     ASSERT_TRUE(compiled ? rig.project.LoadCompMod(project) : rig.project.OpenProject(project));
     rig.ui.Answers = {ui::idNo};
     example::ExampleRun run(rig);
-    for (const auto& o : rig.project.MainPlatine().Objects()) {
-      if (auto* e = dynamic_cast<TBTEXE*>(o.get())) Fall(*e, 0);
-      if (auto* w = dynamic_cast<TBTFileWrite*>(o.get())) {
-        Set(*w, 9, true);
-        Fall(*w, 8);
-      }
-    }
+    hostile::FireEach(rig.project.MainPlatine());
     out = "boxes " + std::to_string(rig.ui.Boxes.size()) + "\n";
     for (const auto& b : rig.ui.Boxes) out += b.Text + "\n";
     for (const auto& n : devnotes::RunNotes()) out += "note " + n.Text + "\n";
