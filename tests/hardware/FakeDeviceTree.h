@@ -44,6 +44,8 @@ class FakeDeviceTree {
     ::unlink(entry.c_str());
     ASSERT_EQ(::symlink(tty.c_str(), entry.c_str()), 0);
   }
+  // And a name (a kernel name, a by-id link) leading to it, as the kernel's names would.
+  void PlugNamed(const std::string& node, const FakeAdapter& a, const std::string& name);
   // The node is gone with its pair: its number leads nowhere in the tree.
   void Unplug(const std::string& node) {
     struct stat st {};
@@ -65,4 +67,9 @@ class FakeDeviceTree {
 inline void PointName(const std::string& name, const std::string& node) {
   ::unlink(name.c_str());
   ASSERT_EQ(::symlink(node.c_str(), name.c_str()), 0);
+}
+
+inline void FakeDeviceTree::PlugNamed(const std::string& node, const FakeAdapter& a, const std::string& name) {
+  Plug(node, a);
+  PointName(name, node);
 }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 
+#include "ComReceiverRun.h"
 #include "FakeDeviceTree.h"
 #include "SerialFixture.h"
 #include "hardware/serial/Io_com.h"
@@ -40,46 +41,15 @@ class ReviewDeviceAttacks : public SerialTest {
     names.push_back(files::TempDir() + kernel + "." + std::to_string(::getpid()));
     return names.back();
   }
-  static void Map(int com, const std::string& path) {
-    TIniFile ini(files::SettingsDir() + "Devices.ini");
-    ini.WriteString("COM", "COM" + std::to_string(com), path);
-  }
-  static void Start(std::vector<std::unique_ptr<TComZahlEmpfangen>>& itfs, std::initializer_list<int> coms) {
-    devnotes::BeginRun("Start:", "Run:");
-    devnotes::TCollect collect;
-    for (int com : coms) {
-      auto itf = std::make_unique<TComZahlEmpfangen>();
-      itf->SetCom(com);
-      itf->UpdatePorts();
-      devnotes::TDeviceScope scope("COM receiver " + std::to_string(com));
-      itf->SimStart();
-      itfs.push_back(std::move(itf));
-    }
-  }
-  static void Stop(std::vector<std::unique_ptr<TComZahlEmpfangen>>& itfs) {
-    for (auto& i : itfs) i->SimStop();
-    itfs.clear();
-    FreeComPortTable();
-    devnotes::EndRun();
-  }
   static std::unique_ptr<TComZahlEmpfangen> StartOne(int com) {
-    std::vector<std::unique_ptr<TComZahlEmpfangen>> itfs;
-    Start(itfs, {com});
+    comrun::Receivers itfs;
+    comrun::Start(itfs, {com});
     return std::move(itfs[0]);
   }
   static void StopOne(std::unique_ptr<TComZahlEmpfangen>& itf) {
-    std::vector<std::unique_ptr<TComZahlEmpfangen>> itfs;
+    comrun::Receivers itfs;
     itfs.push_back(std::move(itf));
-    Stop(itfs);
-  }
-  static Value Read(TComZahlEmpfangen& itf, TPtyPeer* instrument, const std::string& text) {
-    if (instrument) instrument->Send(text);
-    Step(itf, {5});
-    Step(itf, {0});
-    Step(itf, {0});
-    for (auto& p : itf.Port(0).Pins)
-      if (p->Name == "Z") return p->Val;
-    return -1;
+    comrun::Stop(itfs, comrun::Notes::End);
   }
 };
 
@@ -102,31 +72,29 @@ TEST_F(ReviewDeviceAttacks, AnAdapterSharingItsSerialNumberIsNotTakenForAnUnplug
     files::RemoveFile(files::SettingsDir() + "Devices.ini");
     const std::string nameA = Name(std::string("byidA_") + c.name), nameB = Name(std::string("byidB_") + c.name);
     const Adapter a{"ttyUSB0", "0403", "6001", c.serialA, "1-1.3"}, b{"ttyUSB1", "0403", "6001", c.serialB, "1-1.4"};
-    Map(9, nameA);
-    Map(10, nameB);
+    comrun::Map(9, nameA);
+    comrun::Map(10, nameB);
     TPtyPeer onB;
     {
       TPtyPeer onA;
-      tree.Plug(onA.SlavePath(), a);
-      tree.Plug(onB.SlavePath(), b);
-      PointName(nameA, onA.SlavePath());
-      PointName(nameB, onB.SlavePath());
-      std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-      Start(run, {9, 10});
+      tree.PlugNamed(onA.SlavePath(), a, nameA);
+      tree.PlugNamed(onB.SlavePath(), b, nameB);
+      comrun::Receivers run;
+      comrun::Start(run, {9, 10});
       ASSERT_TRUE(run[0]->Comm().Connected());
       ASSERT_TRUE(run[1]->Comm().Connected());
-      EXPECT_EQ(Read(*run[0], &onA, "101\r"), 101);
-      EXPECT_EQ(Read(*run[1], &onB, "202\r"), 202);
-      Stop(run);
+      EXPECT_EQ(comrun::Read(*run[0], &onA, "101\r"), 101);
+      EXPECT_EQ(comrun::Read(*run[1], &onB, "202\r"), 202);
+      comrun::Stop(run, comrun::Notes::End);
       tree.Unplug(onA.SlavePath(), a);
       ::unlink(nameA.c_str());  // its by-id link goes with it
     }
-    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-    Start(run, {9, 10});
+    comrun::Receivers run;
+    comrun::Start(run, {9, 10});
     EXPECT_FALSE(run[0]->Comm().Connected()) << "COM 9 opened " << run[0]->Comm().Node();
-    EXPECT_EQ(Read(*run[0], &onB, "303\r"), 0) << "COM 10's instrument under COM 9";
+    EXPECT_EQ(comrun::Read(*run[0], &onB, "303\r"), 0) << "COM 10's instrument under COM 9";
     EXPECT_TRUE(run[1]->Comm().Connected()) << "COM 10's own adapter is there";
-    Stop(run);
+    comrun::Stop(run, comrun::Notes::End);
     tree.Unplug(onB.SlavePath(), b);
   }
   LanguageIndex = 0;
@@ -138,8 +106,7 @@ TEST_F(ReviewDeviceAttacks, AnAdapterSharingItsSerialNumberIsNotTakenForAnUnplug
 TEST_F(ReviewDeviceAttacks, AHostileKeptAdapterIsNoAdapter) {
   const std::string name = Name("byid_hostile");
   TPtyPeer there;
-  tree.Plug(there.SlavePath(), {"ttyUSB0", "0403", "6001", "", "1-1.3"});
-  PointName(name, there.SlavePath());
+  tree.PlugNamed(there.SlavePath(), {"ttyUSB0", "0403", "6001", "", "1-1.3"}, name);
   const struct {
     const char* field;
     std::string value;
@@ -167,14 +134,14 @@ TEST_F(ReviewDeviceAttacks, AHostileKeptAdapterIsNoAdapter) {
     // adapter in 1-1.3; every hostile field makes it none.
     const bool valid = !*c.field;
     EXPECT_EQ(serial::RememberedAdapter(9, name).Known, valid);
-    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-    Start(run, {9});
+    comrun::Receivers run;
+    comrun::Start(run, {9});
     EXPECT_EQ(run[0]->Comm().Connected(), !valid);
     if (run[0]->Comm().Connected()) {
       EXPECT_EQ(run[0]->Comm().Node(), there.SlavePath());
     }
-    EXPECT_EQ(Read(*run[0], &there, "7\r"), valid ? 0 : 7);
-    Stop(run);
+    EXPECT_EQ(comrun::Read(*run[0], &there, "7\r"), valid ? 0 : 7);
+    comrun::Stop(run, comrun::Notes::End);
   }
   EXPECT_EQ(TIniFile(files::SettingsDir() + "Devices.ini").ReadString("COM", "COM9", ""), name);
 }
@@ -202,14 +169,13 @@ TEST_F(ReviewDeviceAttacks, AnAdapterWhoseSerialNumberReadsAlikeIsNotTakenForThe
     files::RemoveFile(files::SettingsDir() + "Devices.ini");
     const std::string byId = Name("byid_read");
     const Adapter kept{"ttyUSB0", "0403", "6001", c.kept, "1-1.3"}, there{"ttyUSB1", "0403", "6001", c.there, "1-1.4"};
-    Map(9, byId);
+    comrun::Map(9, byId);
     {
       TPtyPeer own;
-      tree.Plug(own.SlavePath(), kept);
-      PointName(byId, own.SlavePath());
+      tree.PlugNamed(own.SlavePath(), kept, byId);
       auto run = StartOne(9);
       ASSERT_TRUE(run->Comm().Connected());
-      EXPECT_EQ(Read(*run, &own, "101\r"), 101);
+      EXPECT_EQ(comrun::Read(*run, &own, "101\r"), 101);
       StopOne(run);
       tree.Unplug(own.SlavePath(), kept);
       ::unlink(byId.c_str());  // its by-id link goes with it
@@ -218,7 +184,7 @@ TEST_F(ReviewDeviceAttacks, AnAdapterWhoseSerialNumberReadsAlikeIsNotTakenForThe
     tree.Plug(other.SlavePath(), there);
     auto run = StartOne(9);
     EXPECT_EQ(run->Comm().Connected(), c.same) << "COM 9 at " << run->Comm().Node();
-    EXPECT_EQ(Read(*run, &other, "303\r"), c.same ? 303 : 0);
+    EXPECT_EQ(comrun::Read(*run, &other, "303\r"), c.same ? 303 : 0);
     StopOne(run);
     tree.Unplug(other.SlavePath(), there);
   }
@@ -233,30 +199,28 @@ TEST_F(ReviewDeviceAttacks, AnAdapterWhoseSerialNumberReadsAlikeIsNotTakenForThe
 TEST_F(ReviewDeviceAttacks, OneAdapterMetByTwoComNumbersInTwoPortsIsStillFollowed) {
   LanguageIndex = 1;
   const std::string byId = Name("byid_one");
-  Map(3, byId);
-  Map(9, byId);
+  comrun::Map(3, byId);
+  comrun::Map(9, byId);
   const char* const ports[] = {"1-1.3", "1-1.4"};
   const int coms[] = {3, 9};
   for (int i = 0; i < 2; ++i) {
     TPtyPeer p;
     const Adapter a{"ttyUSB0", "0403", "6001", "A50285BI", ports[i]};
-    tree.Plug(p.SlavePath(), a);
-    PointName(byId, p.SlavePath());
+    tree.PlugNamed(p.SlavePath(), a, byId);
     auto run = StartOne(coms[i]);
     ASSERT_TRUE(run->Comm().Connected());
-    EXPECT_EQ(Read(*run, &p, "7\r"), 7);
+    EXPECT_EQ(comrun::Read(*run, &p, "7\r"), 7);
     StopOne(run);
     tree.Unplug(p.SlavePath(), a);
   }
   TPtyPeer p;
   const Adapter a{"ttyUSB0", "0403", "6001", "A50285BI", "1-1.5"};
-  tree.Plug(p.SlavePath(), a);
-  PointName(byId, p.SlavePath());
+  tree.PlugNamed(p.SlavePath(), a, byId);
   for (int com : coms) {
     SCOPED_TRACE(com);
     auto run = StartOne(com);
     EXPECT_TRUE(run->Comm().Connected()) << "its own adapter refused";
-    EXPECT_EQ(Read(*run, &p, "8\r"), 8);
+    EXPECT_EQ(comrun::Read(*run, &p, "8\r"), 8);
     StopOne(run);
   }
   LanguageIndex = 0;

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 
+#include "ComReceiverRun.h"
 #include "FakeDeviceTree.h"
 #include "SerialFixture.h"
 #include "common/AsCompiledProgram.h"
@@ -48,39 +49,6 @@ class ComAdapterTest : public SerialTest {
     names.push_back(files::TempDir() + kernel + "." + std::to_string(::getpid()));
     return names.back();
   }
-  // Devices.ini as the last version wrote it: the map only.
-  static void MapAsBefore(int com, const std::string& path) {
-    TIniFile ini(files::SettingsDir() + "Devices.ini");
-    ini.WriteString("COM", "COM" + std::to_string(com), path);
-  }
-  // The run's start of one receiver per number, as the board starts them.
-  void Start(std::vector<std::unique_ptr<TComZahlEmpfangen>>& itfs, std::initializer_list<int> coms) {
-    devnotes::BeginRun("Start:", "Run:");
-    devnotes::TCollect collect;
-    for (int com : coms) {
-      auto itf = std::make_unique<TComZahlEmpfangen>();
-      itf->SetCom(com);
-      itf->UpdatePorts();
-      devnotes::TDeviceScope scope("COM receiver " + std::to_string(com));
-      itf->SimStart();
-      itfs.push_back(std::move(itf));
-    }
-  }
-  static void Stop(std::vector<std::unique_ptr<TComZahlEmpfangen>>& itfs) {
-    for (auto& i : itfs) i->SimStop();
-    itfs.clear();
-    FreeComPortTable();
-  }
-  // What the receiver shows after its instrument sent text.
-  static Value Read(TComZahlEmpfangen& itf, TPtyPeer* instrument, const std::string& text) {
-    if (instrument) instrument->Send(text);
-    Step(itf, {5});
-    Step(itf, {0});
-    Step(itf, {0});
-    for (auto& p : itf.Port(0).Pins)
-      if (p->Name == "Z") return p->Val;
-    return -1;
-  }
   static std::vector<std::string> NoteTexts() {
     std::vector<std::string> out;
     for (const auto& n : devnotes::RunNotes()) out.push_back(n.Text);
@@ -97,22 +65,20 @@ TEST_F(ComAdapterTest, AlikeAdaptersSwappedBetweenRunsShowEachInstrumentUnderIts
   LanguageIndex = 1;
   const std::string usb0 = Name("ttyUSB0"), usb1 = Name("ttyUSB1");
   Adapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
-  MapAsBefore(9, usb0);
-  MapAsBefore(10, usb1);
+  comrun::Map(9, usb0);
+  comrun::Map(10, usb1);
   {
     TPtyPeer onA, onB;
-    tree.Plug(onA.SlavePath(), a);
-    tree.Plug(onB.SlavePath(), b);
-    PointName(usb0, onA.SlavePath());
-    PointName(usb1, onB.SlavePath());
-    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-    Start(run, {9, 10});
+    tree.PlugNamed(onA.SlavePath(), a, usb0);
+    tree.PlugNamed(onB.SlavePath(), b, usb1);
+    comrun::Receivers run;
+    comrun::Start(run, {9, 10});
     ASSERT_TRUE(run[0]->Comm().Connected());
     ASSERT_TRUE(run[1]->Comm().Connected());
-    EXPECT_EQ(Read(*run[0], &onA, "101\r"), 101);
-    EXPECT_EQ(Read(*run[1], &onB, "202\r"), 202);
+    EXPECT_EQ(comrun::Read(*run[0], &onA, "101\r"), 101);
+    EXPECT_EQ(comrun::Read(*run[1], &onB, "202\r"), 202);
     EXPECT_TRUE(NoteTexts().empty()) << devnotes::Format(devnotes::RunNotes());
-    Stop(run);
+    comrun::Stop(run, comrun::Notes::KeepOpen);
     tree.Unplug(onA.SlavePath());
     tree.Unplug(onB.SlavePath());
   }
@@ -125,24 +91,22 @@ TEST_F(ComAdapterTest, AlikeAdaptersSwappedBetweenRunsShowEachInstrumentUnderIts
   // The next run: B came up first and is ttyUSB0 now, A is ttyUSB1; each still in its port.
   a.Kernel = "ttyUSB1", b.Kernel = "ttyUSB0";
   TPtyPeer nowB, nowA;
-  tree.Plug(nowB.SlavePath(), b);
-  tree.Plug(nowA.SlavePath(), a);
-  PointName(usb0, nowB.SlavePath());
-  PointName(usb1, nowA.SlavePath());
-  std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-  Start(run, {9, 10});
+  tree.PlugNamed(nowB.SlavePath(), b, usb0);
+  tree.PlugNamed(nowA.SlavePath(), a, usb1);
+  comrun::Receivers run;
+  comrun::Start(run, {9, 10});
   ASSERT_TRUE(run[0]->Comm().Connected());
   ASSERT_TRUE(run[1]->Comm().Connected());
   EXPECT_EQ(run[0]->Comm().Node(), nowA.SlavePath());
-  EXPECT_EQ(Read(*run[0], &nowA, "901\r"), 901) << "COM 9 shows its own instrument";
-  EXPECT_EQ(Read(*run[1], &nowB, "902\r"), 902) << "COM 10 shows its own instrument";
-  EXPECT_EQ(Read(*run[0], &nowB, "903\r"), 901) << "never the other one's";
+  EXPECT_EQ(comrun::Read(*run[0], &nowA, "901\r"), 901) << "COM 9 shows its own instrument";
+  EXPECT_EQ(comrun::Read(*run[1], &nowB, "902\r"), 902) << "COM 10 shows its own instrument";
+  EXPECT_EQ(comrun::Read(*run[0], &nowB, "903\r"), 901) << "never the other one's";
   EXPECT_EQ(NoteTexts(), (std::vector<std::string>{
                              "COM 9's adapter (1a86:7523 at 1-1.3) is now ttyUSB1: opened there, since " + usb0 +
                                  " now leads to another device or to none",
                              "COM 10's adapter (1a86:7523 at 1-1.4) is now ttyUSB0: opened there, since " + usb1 +
                                  " now leads to another device or to none"}));
-  Stop(run);
+  comrun::Stop(run, comrun::Notes::KeepOpen);
 }
 
 // Its own adapter gone and another under the name: the line stays closed, the note says what is
@@ -150,20 +114,18 @@ TEST_F(ComAdapterTest, AlikeAdaptersSwappedBetweenRunsShowEachInstrumentUnderIts
 // is the user's word that the device there is the right one, and the next run takes it.
 TEST_F(ComAdapterTest, AnotherAdapterUnderTheNameStaysClosedUntilTheUserChoosesIt) {
   const std::string usb0 = Name("ttyUSB0");
-  MapAsBefore(9, usb0);
+  comrun::Map(9, usb0);
   {
     TPtyPeer own;
-    tree.Plug(own.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "1-1.3"});
-    PointName(usb0, own.SlavePath());
-    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-    Start(run, {9});
+    tree.PlugNamed(own.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "1-1.3"}, usb0);
+    comrun::Receivers run;
+    comrun::Start(run, {9});
     ASSERT_TRUE(run[0]->Comm().Connected());
-    Stop(run);
+    comrun::Stop(run, comrun::Notes::KeepOpen);
     tree.Unplug(own.SlavePath());
   }
   TPtyPeer other;
-  tree.Plug(other.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "1-1.5"});
-  PointName(usb0, other.SlavePath());
+  tree.PlugNamed(other.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "1-1.5"}, usb0);
   const std::vector<std::string> expected{
       "COM9 (" + usb0 + "): f\xFChrt zu einem anderen Ger\xE4t (ttyUSB0, 1a86:7523 an 1-1.5) - nicht ge\xF6""ffnet. "
       "Der Adapter von COM 9 (1a86:7523 an 1-1.3) ist nicht zu finden. Ist das Ger\xE4t dort das richtige, w\xE4hlen "
@@ -176,12 +138,12 @@ TEST_F(ComAdapterTest, AnotherAdapterUnderTheNameStaysClosedUntilTheUserChoosesI
       "Mat\xE9riel... (COM 9, Modifier..., OK)."};
   for (int lang = 0; lang < 3; ++lang) {
     LanguageIndex = lang;
-    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-    Start(run, {9});
+    comrun::Receivers run;
+    comrun::Start(run, {9});
     EXPECT_FALSE(run[0]->Comm().Connected());
-    EXPECT_EQ(Read(*run[0], &other, "555\r"), 0) << "none of the other instrument's values";
+    EXPECT_EQ(comrun::Read(*run[0], &other, "555\r"), 0) << "none of the other instrument's values";
     EXPECT_EQ(NoteTexts(), std::vector<std::string>{expected[static_cast<std::size_t>(lang)]});
-    Stop(run);
+    comrun::Stop(run, comrun::Notes::KeepOpen);
   }
   // Hardware..., COM 9, Modify..., OK: the port row offers the mapped name, chosen as it is.
   LanguageIndex = 1;
@@ -190,12 +152,12 @@ TEST_F(ComAdapterTest, AnotherAdapterUnderTheNameStaysClosedUntilTheUserChoosesI
   choice.PresetIsChoice = true;  // as the Hardware dialog's editor has it
   ASSERT_GT(choice.Index, 0);
   EXPECT_EQ(choice.Apply(9), 9);
-  std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-  Start(run, {9});
+  comrun::Receivers run;
+  comrun::Start(run, {9});
   ASSERT_TRUE(run[0]->Comm().Connected());
-  EXPECT_EQ(Read(*run[0], &other, "556\r"), 556);
+  EXPECT_EQ(comrun::Read(*run[0], &other, "556\r"), 556);
   EXPECT_TRUE(NoteTexts().empty()) << devnotes::Format(devnotes::RunNotes());
-  Stop(run);
+  comrun::Stop(run, comrun::Notes::KeepOpen);
 }
 
 // A compiled program from its own folder. The compile carries the map but not the adapters the
@@ -205,7 +167,7 @@ TEST_F(ComAdapterTest, AnotherAdapterUnderTheNameStaysClosedUntilTheUserChoosesI
 // line of the number in the program's settings file - and that word, followed, holds.
 TEST_F(ComAdapterTest, ACompiledProgramKeepsItsOwnAdapterAndSaysWhatItsUserCanDoThere) {
   const std::string usb0 = Name("ttyUSB0");
-  MapAsBefore(9, usb0);
+  comrun::Map(9, usb0);
   const std::string designerSettings = files::SettingsDir() + "Devices.ini";
   const auto designerBefore = files::ReadAll(designerSettings);
   const std::string folder = files::TempDir() + "compiled" + std::to_string(::getpid()) + "/";
@@ -214,23 +176,21 @@ TEST_F(ComAdapterTest, ACompiledProgramKeepsItsOwnAdapterAndSaysWhatItsUserCanDo
   const std::string settings = folder + "Settings/Devices.ini";
   {
     AsCompiledProgram program(folder);
-    MapAsBefore(9, usb0);  // what the compile carried
+    comrun::Map(9, usb0);  // what the compile carried
     TPtyPeer own;
-    tree.Plug(own.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "1-1.3"});
-    PointName(usb0, own.SlavePath());
-    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-    Start(run, {9});
+    tree.PlugNamed(own.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "1-1.3"}, usb0);
+    comrun::Receivers run;
+    comrun::Start(run, {9});
     ASSERT_TRUE(run[0]->Comm().Connected());
-    EXPECT_EQ(Read(*run[0], &own, "11\r"), 11);
-    Stop(run);
+    EXPECT_EQ(comrun::Read(*run[0], &own, "11\r"), 11);
+    comrun::Stop(run, comrun::Notes::KeepOpen);
     tree.Unplug(own.SlavePath());
   }
   EXPECT_EQ(TIniFile(settings).ReadString("COM identity", "COM9.UsbPort", ""), "1-1.3") << "kept by the program";
   EXPECT_EQ(files::ReadAll(designerSettings), designerBefore) << "the designer's settings are not the program's";
 
   TPtyPeer other;
-  tree.Plug(other.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "1-1.5"});
-  PointName(usb0, other.SlavePath());
+  tree.PlugNamed(other.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "1-1.5"}, usb0);
   AsCompiledProgram program(folder);
   struct ButtonOff {
     ~ButtonOff() { SetCompiledHardwareButton(false); }
@@ -266,21 +226,21 @@ TEST_F(ComAdapterTest, ACompiledProgramKeepsItsOwnAdapterAndSaysWhatItsUserCanDo
     SCOPED_TRACE(std::to_string(c.lang) + (c.button ? " with the panel's hardware button" : ""));
     LanguageIndex = c.lang;
     SetCompiledHardwareButton(c.button);
-    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-    Start(run, {9});
+    comrun::Receivers run;
+    comrun::Start(run, {9});
     EXPECT_FALSE(run[0]->Comm().Connected());
-    EXPECT_EQ(Read(*run[0], &other, "555\r"), 0) << "none of the other instrument's values";
+    EXPECT_EQ(comrun::Read(*run[0], &other, "555\r"), 0) << "none of the other instrument's values";
     EXPECT_EQ(NoteTexts(), std::vector<std::string>{c.note});
-    Stop(run);
+    comrun::Stop(run, comrun::Notes::KeepOpen);
   }
   // The note's word followed in a program without the dialog: the line deleted by hand, the
   // next run takes the device there and keeps it as the number's.
   TIniFile(settings).DeleteKey("COM identity", "COM9");
-  std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-  Start(run, {9});
+  comrun::Receivers run;
+  comrun::Start(run, {9});
   ASSERT_TRUE(run[0]->Comm().Connected());
-  EXPECT_EQ(Read(*run[0], &other, "556\r"), 556);
-  Stop(run);
+  EXPECT_EQ(comrun::Read(*run[0], &other, "556\r"), 556);
+  comrun::Stop(run, comrun::Notes::KeepOpen);
   EXPECT_EQ(TIniFile(settings).ReadString("COM identity", "COM9.UsbPort", ""), "1-1.5");
 }
 
@@ -290,7 +250,7 @@ TEST_F(ComAdapterTest, ACompiledProgramKeepsItsOwnAdapterAndSaysWhatItsUserCanDo
 TEST_F(ComAdapterTest, AnAdapterMetOnAnotherMachineIsNoneOfThisOnes) {
   LanguageIndex = 1;
   const std::string usb0 = Name("ttyUSB0");
-  MapAsBefore(9, usb0);
+  comrun::Map(9, usb0);
   {
     TIniFile ini(files::SettingsDir() + "Devices.ini");
     ini.WriteString("COM identity", "COM9", usb0);
@@ -302,14 +262,13 @@ TEST_F(ComAdapterTest, AnAdapterMetOnAnotherMachineIsNoneOfThisOnes) {
     ini.WriteString("COM identity", "COM9.Machine", "0123456789abcdef");
   }
   TPtyPeer here;
-  tree.Plug(here.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "2-1"});
-  PointName(usb0, here.SlavePath());
-  std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-  Start(run, {9});
+  tree.PlugNamed(here.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "2-1"}, usb0);
+  comrun::Receivers run;
+  comrun::Start(run, {9});
   ASSERT_TRUE(run[0]->Comm().Connected()) << devnotes::Format(devnotes::RunNotes());
-  EXPECT_EQ(Read(*run[0], &here, "71\r"), 71);
+  EXPECT_EQ(comrun::Read(*run[0], &here, "71\r"), 71);
   EXPECT_TRUE(NoteTexts().empty()) << devnotes::Format(devnotes::RunNotes());
-  Stop(run);
+  comrun::Stop(run, comrun::Notes::KeepOpen);
   TIniFile ini(files::SettingsDir() + "Devices.ini");
   EXPECT_EQ(ini.ReadString("COM identity", "COM9.UsbPort", ""), "2-1") << "this machine's adapter is kept now";
   EXPECT_NE(ini.ReadString("COM identity", "COM9.Machine", "0123456789abcdef"), "0123456789abcdef");
@@ -338,16 +297,15 @@ TEST_F(ComAdapterTest, AnAdapterWithASerialNumberRepluggedIntoAnotherPortComesBa
                         Case{"kernel name, now another adapter's", false, true}}) {
     SCOPED_TRACE(c.what);
     const std::string name = Name(c.byId ? "usb-FTDI_FT232R_A10K3-if00-port0" : "ttyUSB0");
-    MapAsBefore(9, name);
+    comrun::Map(9, name);
     Adapter own{"ttyUSB0", "0403", "6001", "A10K3", "1-1.3"};
     {
       TPtyPeer first;
-      tree.Plug(first.SlavePath(), own);
-      PointName(name, first.SlavePath());
-      std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-      Start(run, {9});
+      tree.PlugNamed(first.SlavePath(), own, name);
+      comrun::Receivers run;
+      comrun::Start(run, {9});
       ASSERT_TRUE(run[0]->Comm().Connected());
-      Stop(run);
+      comrun::Stop(run, comrun::Notes::KeepOpen);
       tree.Unplug(first.SlavePath());
     }
     own.Port = "1-2", own.Kernel = "ttyUSB1";
@@ -356,24 +314,23 @@ TEST_F(ComAdapterTest, AnAdapterWithASerialNumberRepluggedIntoAnotherPortComesBa
     if (c.byId) {
       PointName(name, moved.SlavePath());
     } else if (c.otherUnderTheName) {
-      tree.Plug(other.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "1-1.3"});
-      PointName(name, other.SlavePath());
+      tree.PlugNamed(other.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "1-1.3"}, name);
     } else {
       ::unlink(name.c_str());
     }
-    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-    Start(run, {9});
+    comrun::Receivers run;
+    comrun::Start(run, {9});
     ASSERT_TRUE(run[0]->Comm().Connected());
     EXPECT_EQ(run[0]->Comm().Node(), moved.SlavePath());
-    EXPECT_EQ(Read(*run[0], &moved, "17\r"), 17);
-    EXPECT_EQ(Read(*run[0], &other, "18\r"), 17);
+    EXPECT_EQ(comrun::Read(*run[0], &moved, "17\r"), 17);
+    EXPECT_EQ(comrun::Read(*run[0], &other, "18\r"), 17);
     if (c.byId)
       EXPECT_TRUE(NoteTexts().empty()) << devnotes::Format(devnotes::RunNotes());
     else
       EXPECT_EQ(NoteTexts(), std::vector<std::string>{"COM 9's adapter (0403:6001 S/N A10K3 at 1-2) is now ttyUSB1: "
                                                       "opened there, since " + name +
                                                       " now leads to another device or to none"});
-    Stop(run);
+    comrun::Stop(run, comrun::Notes::KeepOpen);
     tree.Unplug(moved.SlavePath());
     tree.Unplug(other.SlavePath());
   }
@@ -385,36 +342,32 @@ TEST_F(ComAdapterTest, ClonedChipsAreToldApartByTheirPort) {
   LanguageIndex = 1;
   const std::string byId0 = Name("clone0"), byId1 = Name("clone1");
   Adapter a{"ttyUSB0", "1a86", "7523", "0001", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "0001", "1-1.4"};
-  MapAsBefore(9, byId0);
-  MapAsBefore(10, byId1);
+  comrun::Map(9, byId0);
+  comrun::Map(10, byId1);
   {
     TPtyPeer onA, onB;
-    tree.Plug(onA.SlavePath(), a);
-    tree.Plug(onB.SlavePath(), b);
-    PointName(byId0, onA.SlavePath());
-    PointName(byId1, onB.SlavePath());
-    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-    Start(run, {9, 10});
+    tree.PlugNamed(onA.SlavePath(), a, byId0);
+    tree.PlugNamed(onB.SlavePath(), b, byId1);
+    comrun::Receivers run;
+    comrun::Start(run, {9, 10});
     ASSERT_TRUE(run[0]->Comm().Connected());
     ASSERT_TRUE(run[1]->Comm().Connected());
-    Stop(run);
+    comrun::Stop(run, comrun::Notes::KeepOpen);
     tree.Unplug(onA.SlavePath());
     tree.Unplug(onB.SlavePath());
   }
   a.Kernel = "ttyUSB1", b.Kernel = "ttyUSB0";
   TPtyPeer nowB, nowA;
-  tree.Plug(nowB.SlavePath(), b);
-  tree.Plug(nowA.SlavePath(), a);
-  PointName(byId0, nowB.SlavePath());
-  PointName(byId1, nowA.SlavePath());
-  std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-  Start(run, {9, 10});
+  tree.PlugNamed(nowB.SlavePath(), b, byId0);
+  tree.PlugNamed(nowA.SlavePath(), a, byId1);
+  comrun::Receivers run;
+  comrun::Start(run, {9, 10});
   ASSERT_TRUE(run[0]->Comm().Connected());
   ASSERT_TRUE(run[1]->Comm().Connected());
-  EXPECT_EQ(Read(*run[0], &nowA, "31\r"), 31);
-  EXPECT_EQ(Read(*run[1], &nowB, "32\r"), 32);
-  EXPECT_EQ(Read(*run[0], &nowB, "33\r"), 31);
-  Stop(run);
+  EXPECT_EQ(comrun::Read(*run[0], &nowA, "31\r"), 31);
+  EXPECT_EQ(comrun::Read(*run[1], &nowB, "32\r"), 32);
+  EXPECT_EQ(comrun::Read(*run[0], &nowB, "33\r"), 31);
+  comrun::Stop(run, comrun::Notes::KeepOpen);
 
   // While both are present the serial number names neither; nor once one is gone, since COM 9
   // and COM 10 met it in two ports: the one left may be either, and only its port tells.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ComReceiverRun.h"
 #include "FakeDeviceTree.h"
 #include "HwFixture.h"
 #include "SerialFixture.h"
@@ -100,8 +101,7 @@ class ReopenRoadTest : public SerialTest {
   void SetUp() override {
     SerialTest::SetUp();
     LanguageIndex = 1;
-    TIniFile ini(files::SettingsDir() + "Devices.ini");
-    ini.WriteString("COM", "COM" + std::to_string(kCom), link);
+    comrun::Map(kCom, link);
   }
   void TearDown() override {
     ::unlink(link.c_str());
@@ -476,54 +476,24 @@ class FollowedLineTest : public KeptAdaptersTest {
 
   void SetUp() override {
     KeptAdaptersTest::SetUp();
-    TIniFile ini(files::SettingsDir() + "Devices.ini");
-    ini.WriteString("COM", "COM9", usb0);
-    ini.WriteString("COM", "COM10", usb1);
+    comrun::Map(9, usb0);
+    comrun::Map(10, usb1);
   }
   void TearDown() override {
     ::unlink(usb0.c_str());
     ::unlink(usb1.c_str());
     KeptAdaptersTest::TearDown();
   }
-  void StartAll(std::vector<std::unique_ptr<TComZahlEmpfangen>>& itfs, std::initializer_list<int> coms) {
-    devnotes::BeginRun("Start:", "Run:");
-    devnotes::TCollect collect;
-    for (int com : coms) {
-      auto itf = std::make_unique<TComZahlEmpfangen>();
-      itf->SetCom(com);
-      itf->UpdatePorts();
-      devnotes::TDeviceScope scope("COM receiver " + std::to_string(com));
-      itf->SimStart();
-      itfs.push_back(std::move(itf));
-    }
-  }
-  static void StopAll(std::vector<std::unique_ptr<TComZahlEmpfangen>>& itfs) {
-    for (auto& i : itfs) i->SimStop();
-    itfs.clear();
-    devnotes::EndRun();
-    FreeComPortTable();
-  }
-  static Value Read(TComZahlEmpfangen& itf, TPtyPeer* instrument, const std::string& text) {
-    if (instrument) instrument->Send(text);
-    Step(itf, {5});
-    Step(itf, {0});
-    Step(itf, {0});
-    for (auto& p : itf.Port(0).Pins)
-      if (p->Name == "Z") return p->Val;
-    return -1;
-  }
   // The first run, on adapters that are gone after it (the machine is rebooted).
   void FirstRun() {
     TPtyPeer onA, onB;
-    tree.Plug(onA.SlavePath(), a);
-    tree.Plug(onB.SlavePath(), b);
-    PointName(usb0, onA.SlavePath());
-    PointName(usb1, onB.SlavePath());
-    std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-    StartAll(run, {9, 10});
+    tree.PlugNamed(onA.SlavePath(), a, usb0);
+    tree.PlugNamed(onB.SlavePath(), b, usb1);
+    comrun::Receivers run;
+    comrun::Start(run, {9, 10});
     ASSERT_TRUE(run[0]->Comm().Connected());
     ASSERT_TRUE(run[1]->Comm().Connected());
-    StopAll(run);
+    comrun::Stop(run, comrun::Notes::End);
     tree.Unplug(onA.SlavePath());
     tree.Unplug(onB.SlavePath());
     a.Kernel = "ttyUSB1", b.Kernel = "ttyUSB0";
@@ -545,11 +515,11 @@ TEST_F(FollowedLineTest, AFollowedLinesLooseCableComesBackWithinTheRun) {
   tree.Plug(nowA->SlavePath(), a);
   PointName(usb0, nowB.Path());
   PointName(usb1, nowA->SlavePath());
-  std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-  StartAll(run, {9, 10});
+  comrun::Receivers run;
+  comrun::Start(run, {9, 10});
   ASSERT_TRUE(run[0]->Comm().Connected());
   ASSERT_EQ(run[0]->Comm().Node(), nowA->SlavePath());
-  EXPECT_EQ(Read(*run[0], nowA.get(), "901\r"), 901);
+  EXPECT_EQ(comrun::Read(*run[0], nowA.get(), "901\r"), 901);
   const std::string started = devnotes::RunText();
   EXPECT_EQ(started.find("Start:"), std::string::npos) << "a line that followed its adapter did start\n" << started;
   EXPECT_EQ(started.rfind(AdapterFollowedHeading() + "\n\nCOM receiver 9:\n  COM 9's adapter", 0), 0u) << started;
@@ -577,11 +547,11 @@ TEST_F(FollowedLineTest, AFollowedLinesLooseCableComesBackWithinTheRun) {
   Run(*run[0], 1500);
   ASSERT_TRUE(run[0]->Comm().Connected()) << NotesText();
   EXPECT_EQ(run[0]->Comm().Node(), back.SlavePath());
-  EXPECT_EQ(Read(*run[0], &back, "902\r"), 902);
+  EXPECT_EQ(comrun::Read(*run[0], &back, "902\r"), 902);
   EXPECT_NE(NotesText().find("lost at 10:00:00, back at 10:00:00 (ttyUSB2, 1a86:7523 at 1-1.3)"), std::string::npos)
       << NotesText();
   EXPECT_EQ(nowB.Opens(), opensOfB) << "COM 10's adapter was opened for COM 9";
-  StopAll(run);
+  comrun::Stop(run, comrun::Notes::End);
 }
 
 // Both lines' names lead to one device (COM 10's choice made to COM 9's adapter, say): the
@@ -593,8 +563,8 @@ TEST_F(FollowedLineTest, APortHeldByThisProgramsOtherComLineIsNeverAnotherProgra
   PointName(usb1, device.SlavePath());
   const std::string busy = "COM10 (" + usb1 + "): busy - this program's COM 9 holds the device open: two COM numbers "
                            "lead to the same device; choose each its own under Hardware...";
-  std::vector<std::unique_ptr<TComZahlEmpfangen>> run;
-  StartAll(run, {9, 10});
+  comrun::Receivers run;
+  comrun::Start(run, {9, 10});
   ASSERT_TRUE(run[0]->Comm().Connected());
   EXPECT_FALSE(run[1]->Comm().Connected());
   EXPECT_EQ(NotesText(), "COM receiver 10: " + busy + "\n");
@@ -614,7 +584,7 @@ TEST_F(FollowedLineTest, APortHeldByThisProgramsOtherComLineIsNeverAnotherProgra
     direct.SimStop();
   }
   EXPECT_EQ(NotesText(), "COM receiver 10: " + busy + "\nCOM direct: " + busy + "\n");
-  StopAll(run);
+  comrun::Stop(run, comrun::Notes::End);
 }
 
 // A kept entry without this machine's mark - written by hand - names an adapter that is present
@@ -623,8 +593,7 @@ TEST_F(FollowedLineTest, APortHeldByThisProgramsOtherComLineIsNeverAnotherProgra
 TEST_F(FollowedLineTest, AKeptEntryWithoutTheMachinesMarkReachesNoFurtherThanTheName) {
   WatchedPair unnamed, there;
   tree.Plug(unnamed.Path(), {"ttyUSB1", "1a86", "7523", "", "1-1.3"});
-  tree.Plug(there.Path(), {"ttyUSB0", "1a86", "7523", "", "1-1.5"});
-  PointName(usb0, there.Path());
+  tree.PlugNamed(there.Path(), {"ttyUSB0", "1a86", "7523", "", "1-1.5"}, usb0);
   struct stat st {};
   ASSERT_EQ(::stat(there.Path().c_str(), &st), 0);
   {
@@ -671,18 +640,14 @@ TEST_F(FollowedLineTest, AKeptEntryWithoutTheMachinesMarkReachesNoFurtherThanThe
 // row's preset - the old number's port - was written as the choice.
 TEST_F(FollowedLineTest, APortRowLeftAsItOpenedChoosesNoPort) {
   TPtyPeer onA, onB;
-  tree.Plug(onA.SlavePath(), a);
-  tree.Plug(onB.SlavePath(), b);
-  PointName(usb0, onA.SlavePath());
-  PointName(usb1, onB.SlavePath());
+  tree.PlugNamed(onA.SlavePath(), a, usb0);
+  tree.PlugNamed(onB.SlavePath(), b, usb1);
   serial::SetComDevicePath(9, usb0);
   serial::SetComDevicePath(10, usb1);
   // The reboot.
   a.Kernel = "ttyUSB1", b.Kernel = "ttyUSB0";
-  tree.Plug(onA.SlavePath(), a);
-  tree.Plug(onB.SlavePath(), b);
-  PointName(usb0, onB.SlavePath());
-  PointName(usb1, onA.SlavePath());
+  tree.PlugNamed(onA.SlavePath(), a, usb1);
+  tree.PlugNamed(onB.SlavePath(), b, usb0);
   const auto keptPort = [](int com, const std::string& path) { return serial::RememberedAdapter(com, path).UsbPort; };
   const auto unchanged = [&] {
     const auto map = serial::ComMap();

@@ -1,0 +1,63 @@
+#pragma once
+// A run of COM receivers as the board makes one: a receiver per number, started under the run's
+// notes, stopped with the port table freed; the map Devices.ini holds for a number, and what a
+// receiver shows once its instrument has sent a line.
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SerialFixture.h"
+#include "hardware/serial/Io_com.h"
+#include "platform/DeviceNotes.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+
+namespace comrun {
+
+using Receivers = std::vector<std::unique_ptr<TComZahlEmpfangen>>;
+
+// Devices.ini as the last version wrote it: the map only.
+inline void Map(int com, const std::string& path) {
+  TIniFile ini(files::SettingsDir() + "Devices.ini");
+  ini.WriteString("COM", "COM" + std::to_string(com), path);
+}
+
+// The run's start of one receiver per number, as the board starts them: each start's notes
+// stand under its receiver's name.
+inline void Start(Receivers& itfs, std::initializer_list<int> coms) {
+  devnotes::BeginRun("Start:", "Run:");
+  devnotes::TCollect collect;
+  for (int com : coms) {
+    auto itf = std::make_unique<TComZahlEmpfangen>();
+    itf->SetCom(com);
+    itf->UpdatePorts();
+    devnotes::TDeviceScope scope("COM receiver " + std::to_string(com));
+    itf->SimStart();
+    itfs.push_back(std::move(itf));
+  }
+}
+
+// Whether the stop ends the run's notes too; a test that reads them after the stop keeps them
+// open.
+enum class Notes { KeepOpen, End };
+
+inline void Stop(Receivers& itfs, Notes notes) {
+  for (auto& i : itfs) i->SimStop();
+  itfs.clear();
+  FreeComPortTable();
+  if (notes == Notes::End) devnotes::EndRun();
+}
+
+// What the receiver shows after its instrument sent text.
+inline Value Read(TComZahlEmpfangen& itf, TPtyPeer* instrument, const std::string& text) {
+  if (instrument) instrument->Send(text);
+  Step(itf, {5});
+  Step(itf, {0});
+  Step(itf, {0});
+  for (auto& p : itf.Port(0).Pins)
+    if (p->Name == "Z") return p->Val;
+  return -1;
+}
+
+}  // namespace comrun
