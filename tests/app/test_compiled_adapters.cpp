@@ -14,10 +14,12 @@
 #include "common/AsCompiledProgram.h"
 #include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
+#include "common/TestFolders.h"
 #include "core/Publics.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
 #include "hardware/BT_Hardware.h"
+#include "hardware/ComReceiverRun.h"
 #include "hardware/FakeDeviceTree.h"
 #include "hardware/IO_srial.h"
 #include "hardware/PtyPeer.h"
@@ -29,12 +31,7 @@
 
 namespace {
 
-std::string Fresh(const std::string& name) {
-  const std::string d = files::TempDir() + name + "/";
-  std::filesystem::remove_all(d);
-  files::MakeDirs(d);
-  return d;
-}
+using testfolders::Fresh;
 
 // The line of the receiver on COM com in a loaded project.
 serial::TCate* LineOf(TProject& project, int com) {
@@ -54,11 +51,8 @@ TEST(CompiledAdapters, AProgramFirstStartedAfterARenumberingFollowsItsMakersAdap
   const std::string usb0 = files::TempDir() + "ttyUSB0.c" + std::to_string(::getpid());
   const std::string usb1 = files::TempDir() + "ttyUSB1.c" + std::to_string(::getpid());
   FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
-  {
-    TIniFile ini(files::SettingsDir() + "Devices.ini");
-    ini.WriteString("COM", "COM9", usb0);
-    ini.WriteString("COM", "COM10", usb1);
-  }
+  comrun::Map(9, usb0);
+  comrun::Map(10, usb1);
   const std::string maker = Fresh("adapters_maker");
   const std::string source = maker + "prog";
   ASSERT_TRUE(files::WriteAllAtomic(source, std::string("#!/bin/sh\nexit 0\n")));
@@ -73,10 +67,8 @@ TEST(CompiledAdapters, AProgramFirstStartedAfterARenumberingFollowsItsMakersAdap
       rig.project.MainPlatine().AddBauteil(std::move(hw));
     }
     TPtyPeer onA, onB;
-    tree.Plug(onA.SlavePath(), a);
-    tree.Plug(onB.SlavePath(), b);
-    PointName(usb0, onA.SlavePath());
-    PointName(usb1, onB.SlavePath());
+    tree.PlugNamed(onA.SlavePath(), a, usb0);
+    tree.PlugNamed(onB.SlavePath(), b, usb1);
     {
       example::ExampleRun run(rig);
       ASSERT_TRUE(Running);
@@ -99,10 +91,8 @@ TEST(CompiledAdapters, AProgramFirstStartedAfterARenumberingFollowsItsMakersAdap
   // program's first start ever takes each number to its own adapter.
   a.Kernel = "ttyUSB1", b.Kernel = "ttyUSB0";
   TPtyPeer nowB, nowA;
-  tree.Plug(nowB.SlavePath(), b);
-  tree.Plug(nowA.SlavePath(), a);
-  PointName(usb0, nowB.SlavePath());
-  PointName(usb1, nowA.SlavePath());
+  tree.PlugNamed(nowB.SlavePath(), b, usb0);
+  tree.PlugNamed(nowA.SlavePath(), a, usb1);
   {
     AsCompiledProgram program(t);
     ProjectRig compiled;

@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <string>
 
+#include "ClockedStart.h"
 #include "app/Compiler.h"
 #include "common/AsCompiledProgram.h"
 #include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
+#include "common/TestFolders.h"
 #include "components/digital/Clocks.h"
 #include "components/strings/SystemComponents.h"
 #include "core/MainFlags.h"
@@ -26,19 +28,15 @@
 
 namespace {
 
-std::string Fresh(const std::string& name) {
-  const std::string d = files::TempDir() + name + "/";
-  std::filesystem::remove_all(d);
-  files::MakeDirs(d);
-  return d;
-}
+using testfolders::Fresh;
+using testfolders::Lines;
+using testfolders::Exists;
 
 // The maker's project: one clock falling at every period, two program starts on it.
 struct MakerProject {
   explicit MakerProject(const std::string& folder, const std::string& markers) {
     TPlatine& b = rig.project.MainPlatine();
-    auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", 100, 200));
-    clock.N = 1;
+    auto& clock = clocked::PutClock(rig, b);
     auto& system = static_cast<TBTEXE&>(rig.Drop(b, "TBTEXE", 400, 100));
     system.File = "/bin/touch";
     system.Parameters = markers + "system.txt";
@@ -52,16 +50,6 @@ struct MakerProject {
   ProjectRig rig;
   std::string file;
 };
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-std::size_t Lines(const std::string& path) {
-  const auto bytes = files::ReadAll(path);
-  return bytes ? static_cast<std::size_t>(std::count(bytes->begin(), bytes->end(), '\n')) : 0;
-}
 
 }  // namespace
 

@@ -14,9 +14,11 @@
 #include <filesystem>
 #include <string>
 
+#include "ClockedStart.h"
 #include "app/MainWindow.h"
 #include "common/English.h"
 #include "common/PrivateHome.h"
+#include "common/TestFolders.h"
 #include "components/digital/Clocks.h"
 #include "components/strings/SystemComponents.h"
 #include "core/RunControl.h"
@@ -30,12 +32,9 @@
 
 namespace {
 
-std::string Fresh(const std::string& name) {
-  const std::string d = files::TempDir() + name + "/";
-  std::filesystem::remove_all(d);
-  files::MakeDirs(d);
-  return std::filesystem::weakly_canonical(d).string() + "/";
-}
+// Its folders as the program names them: every link on the way resolved.
+constexpr auto Fresh = testfolders::FreshResolved;
+using testfolders::Exists;
 
 std::string Log(const std::string& folder) {
   const auto bytes = files::ReadAll(folder + "log.txt");
@@ -43,19 +42,11 @@ std::string Log(const std::string& folder) {
 }
 
 std::size_t Lines(const std::string& folder) {
-  const std::string log = Log(folder);
-  return static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n'));
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
+  return testfolders::Lines(folder + "log.txt");
 }
 
 // A script that appends its folder's mark to the file its parameter names, where it runs.
-void WriteTool(const std::string& folder, const std::string& mark) {
-  ASSERT_TRUE(files::WriteAllAtomic(folder + "tool.sh", "#!/bin/sh\necho " + mark + " >> \"$1\"\n"));
-}
+using clocked::WriteTool;
 
 // The designer as a desktop menu starts it: in another folder, its main window shown.
 struct Designer {
@@ -84,12 +75,7 @@ struct Designer {
   void PutStart(const std::string& program, const std::string& parameters) {
     ProjectRig hands;
     TPlatine& b = w.Project().MainPlatine();
-    auto& clock = static_cast<TBTTaktgeber&>(hands.Drop(b, "TBTTaktgeber", 100, 200));
-    clock.N = 1;
-    auto& start = static_cast<TBTEXE&>(hands.Drop(b, "TBTEXE", 400, 200));
-    start.File = program;
-    start.Parameters = parameters;
-    hands.Connect(b, clock.Output(0), start.Input(0));
+    clocked::PutStart(hands, b, clocked::PutClock(hands, b), program, parameters);
   }
   // F9 with these answers ready; the boxes it asked.
   std::vector<ui::TScriptedUi::Box> F9(std::deque<ui::Answer> answers) {

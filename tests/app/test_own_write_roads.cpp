@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "ClockedStart.h"
 #include "app/Compiler.h"
 #include "common/AsCompiledProgram.h"
 #include "common/English.h"
 #include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
+#include "common/TestFolders.h"
 #include "components/analog/DataRecorder.h"
 #include "components/analog/FileComponents.h"
 #include "components/digital/Clocks.h"
@@ -34,17 +36,9 @@
 
 namespace {
 
-std::string Fresh(const std::string& name) {
-  const std::string d = files::TempDir() + name + "/";
-  std::filesystem::remove_all(d);
-  files::MakeDirs(d);
-  return std::filesystem::weakly_canonical(d).string() + "/";
-}
-
-std::size_t Lines(const std::string& path) {
-  const auto bytes = files::ReadAll(path);
-  return bytes ? static_cast<std::size_t>(std::count(bytes->begin(), bytes->end(), '\n')) : 0;
-}
+// Its folders as the program names them: every link on the way resolved.
+constexpr auto Fresh = testfolders::FreshResolved;
+using testfolders::Lines;
 
 bool Exists(const std::string& path) {
   struct stat st {};
@@ -85,14 +79,8 @@ template <class More>
 std::string Save(const std::string& file, const std::string& program, const std::string& parameters, More more) {
   ProjectRig rig;
   TPlatine& b = rig.project.MainPlatine();
-  auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", 100, 200));
-  clock.N = 1;
-  if (!program.empty()) {
-    auto& start = static_cast<TBTEXE&>(rig.Drop(b, "TBTEXE", 400, 100));
-    start.File = program;
-    start.Parameters = parameters;
-    rig.Connect(b, clock.Output(0), start.Input(0));
-  }
+  auto& clock = clocked::PutClock(rig, b);
+  if (!program.empty()) clocked::PutStart(rig, b, clock, program, parameters, 100);
   more(rig, b, clock);
   return rig.project.SaveProject(file) ? file : std::string();
 }
@@ -110,6 +98,16 @@ T* Find(TPlatine& b) {
   for (const auto& o : b.Objects())
     if (auto* t = dynamic_cast<T*>(o.get())) return t;
   return nullptr;
+}
+
+// The project run a period in the designer, its one question answered Yes.
+void AllowedInTheDesigner(const std::string& project) {
+  ProjectRig rig;
+  ASSERT_TRUE(rig.project.OpenProject(project));
+  rig.ui.Answers = {ui::idYes};
+  example::ExampleRun run(rig);
+  run.Period();
+  ASSERT_EQ(rig.ui.Boxes.size(), 1u);
 }
 
 }  // namespace
@@ -327,14 +325,7 @@ TEST(OwnWriteRoads, ASiblingOfAStartThatOpensAPageOrNamesADataFileWritesItsOwnFi
       r.Connect(b, k.Output(0), w.Input(8));
     });
     ASSERT_FALSE(a.empty() || bFile.empty());
-    {
-      ProjectRig rig;
-      ASSERT_TRUE(rig.project.OpenProject(a));
-      rig.ui.Answers = {ui::idYes};
-      example::ExampleRun run(rig);
-      run.Period();
-      ASSERT_EQ(rig.ui.Boxes.size(), 1u);
-    }
+    ASSERT_NO_FATAL_FAILURE(AllowedInTheDesigner(a));
     ProjectRig rig;
     ASSERT_TRUE(rig.project.OpenProject(bFile));
     rig.ui.Answers = {ui::idNo};
@@ -414,14 +405,7 @@ TEST(OwnWriteRoads, ACompiledProgramNeverBlamesAnAnswerNobodyWasAskedFor) {
   }
   ASSERT_TRUE(files::WriteAllAtomic(t + "Data/tool.sh", std::string("#!/bin/sh\nexit 0\n")));
   const std::string starter = Save(other + "Start.prj", "/bin/sh", t + "Data/tool.sh", [](ProjectRig&, TPlatine&, TBTTaktgeber&) {});
-  {
-    ProjectRig rig;
-    ASSERT_TRUE(rig.project.OpenProject(starter));
-    rig.ui.Answers = {ui::idYes};
-    example::ExampleRun run(rig);
-    run.Period();
-    ASSERT_EQ(rig.ui.Boxes.size(), 1u);
-  }
+  ASSERT_NO_FATAL_FAILURE(AllowedInTheDesigner(starter));
   AsCompiledProgram program(t);
   ProjectRig compiled;
   compiled.project.CompiledMode = true;

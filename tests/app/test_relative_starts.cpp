@@ -19,9 +19,11 @@
 #include "app/Compiler.h"
 #include "common/AsCompiledProgram.h"
 #include "common/English.h"
+#include "ClockedStart.h"
 #include "app/MainWindow.h"
 #include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
+#include "common/TestFolders.h"
 #include "components/digital/Clocks.h"
 #include "components/strings/SystemComponents.h"
 #include "core/MainFlags.h"
@@ -39,39 +41,19 @@
 
 namespace {
 
-std::string Fresh(const std::string& name) {
-  const std::string d = files::TempDir() + name + "/";
-  std::filesystem::remove_all(d);
-  files::MakeDirs(d);
-  // As the rule names it: every link on the way resolved.
-  return std::filesystem::weakly_canonical(d).string() + "/";
-}
-
-std::size_t Lines(const std::string& path) {
-  const auto bytes = files::ReadAll(path);
-  return bytes ? static_cast<std::size_t>(std::count(bytes->begin(), bytes->end(), '\n')) : 0;
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
+// Its folders as the program names them: every link on the way resolved.
+constexpr auto Fresh = testfolders::FreshResolved;
+using testfolders::Lines;
+using testfolders::Exists;
 
 // The script appends a line to the file its parameter names, where it runs.
-void WriteTool(const std::string& folder) {
-  ASSERT_TRUE(files::WriteAllAtomic(folder + "tool.sh", std::string("#!/bin/sh\necho started >> \"$1\"\n")));
-}
+void WriteTool(const std::string& folder) { clocked::WriteTool(folder, "started"); }
 
 // The maker's project in `folder`: a clock falling at every period and "/bin/sh tool.sh log.txt".
 std::string SaveRelativeProject(const std::string& folder) {
   ProjectRig rig;
   TPlatine& b = rig.project.MainPlatine();
-  auto& clock = static_cast<TBTTaktgeber&>(rig.Drop(b, "TBTTaktgeber", 100, 200));
-  clock.N = 1;
-  auto& start = static_cast<TBTEXE&>(rig.Drop(b, "TBTEXE", 400, 200));
-  start.File = "/bin/sh";
-  start.Parameters = "tool.sh log.txt";
-  rig.Connect(b, clock.Output(0), start.Input(0));
+  clocked::PutStart(rig, b, clocked::PutClock(rig, b), "/bin/sh", "tool.sh log.txt");
   const std::string file = folder + "Rel.prj";
   return rig.project.SaveProject(file) ? file : std::string();
 }
