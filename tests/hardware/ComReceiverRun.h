@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeDeviceTree.h"
 #include "SerialFixture.h"
 #include "hardware/serial/Io_com.h"
 #include "platform/DeviceNotes.h"
@@ -58,6 +59,22 @@ inline Value Read(TComZahlEmpfangen& itf, TPtyPeer* instrument, const std::strin
   for (auto& p : itf.Port(0).Pins)
     if (p->Name == "Z") return p->Val;
   return -1;
+}
+
+// A run of COM 9 and COM 10 on adapters a and b under their names, each line opened on its own
+// adapter; both unplugged after it, as at a reboot.
+inline void RunOnTwoThenUnplug(FakeDeviceTree& tree, const FakeAdapter& a, const std::string& nameA,
+                               const FakeAdapter& b, const std::string& nameB, Notes notes) {
+  TPtyPeer onA, onB;
+  tree.PlugNamed(onA.SlavePath(), a, nameA);
+  tree.PlugNamed(onB.SlavePath(), b, nameB);
+  Receivers run;
+  Start(run, {9, 10});
+  ASSERT_TRUE(run[0]->Comm().Connected());
+  ASSERT_TRUE(run[1]->Comm().Connected());
+  Stop(run, notes);
+  tree.Unplug(onA.SlavePath());
+  tree.Unplug(onB.SlavePath());
 }
 
 }  // namespace comrun

@@ -344,18 +344,7 @@ TEST_F(ComAdapterTest, ClonedChipsAreToldApartByTheirPort) {
   Adapter a{"ttyUSB0", "1a86", "7523", "0001", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "0001", "1-1.4"};
   comrun::Map(9, byId0);
   comrun::Map(10, byId1);
-  {
-    TPtyPeer onA, onB;
-    tree.PlugNamed(onA.SlavePath(), a, byId0);
-    tree.PlugNamed(onB.SlavePath(), b, byId1);
-    comrun::Receivers run;
-    comrun::Start(run, {9, 10});
-    ASSERT_TRUE(run[0]->Comm().Connected());
-    ASSERT_TRUE(run[1]->Comm().Connected());
-    comrun::Stop(run, comrun::Notes::KeepOpen);
-    tree.Unplug(onA.SlavePath());
-    tree.Unplug(onB.SlavePath());
-  }
+  ASSERT_NO_FATAL_FAILURE(comrun::RunOnTwoThenUnplug(tree, a, byId0, b, byId1, comrun::Notes::KeepOpen));
   a.Kernel = "ttyUSB1", b.Kernel = "ttyUSB0";
   TPtyPeer nowB, nowA;
   tree.PlugNamed(nowB.SlavePath(), b, byId0);

@@ -486,16 +486,7 @@ class FollowedLineTest : public KeptAdaptersTest {
   }
   // The first run, on adapters that are gone after it (the machine is rebooted).
   void FirstRun() {
-    TPtyPeer onA, onB;
-    tree.PlugNamed(onA.SlavePath(), a, usb0);
-    tree.PlugNamed(onB.SlavePath(), b, usb1);
-    comrun::Receivers run;
-    comrun::Start(run, {9, 10});
-    ASSERT_TRUE(run[0]->Comm().Connected());
-    ASSERT_TRUE(run[1]->Comm().Connected());
-    comrun::Stop(run, comrun::Notes::End);
-    tree.Unplug(onA.SlavePath());
-    tree.Unplug(onB.SlavePath());
+    ASSERT_NO_FATAL_FAILURE(comrun::RunOnTwoThenUnplug(tree, a, usb0, b, usb1, comrun::Notes::End));
     a.Kernel = "ttyUSB1", b.Kernel = "ttyUSB0";
   }
 };
