@@ -196,6 +196,9 @@ bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideActio
   const Trees trees = TreesOf(actions);
   now.insert(trees.keys.begin(), trees.keys.end());
   const std::string file = NotesFile();
+  // Nothing to note and no notes to take this project's out of: the account's folder stays as it
+  // was (a project saved by a tool or a test that starts nothing leaves no trace there).
+  if (struct stat st {}; now.empty() && ::lstat(AnsiToUtf8(file).c_str(), &st) != 0 && errno == ENOENT) return true;
   files::MakeDirs(files::FolderPart(file));
   const int lock = ::open(AnsiToUtf8(file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   // Nothing to guard, nothing lost: stale notes of this project only ask more.
