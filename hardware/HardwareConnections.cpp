@@ -6,6 +6,7 @@
 #include "core/Props.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
@@ -238,13 +239,25 @@ void THardwareConnections::ApplyEdit(const std::vector<int>& selected, int curre
     if (i >= 0 && i < static_cast<int>(rows_.size())) rows_[static_cast<std::size_t>(i)].Value = value;
 }
 
+namespace {
+// The COM map that could not be written: during a run among the run's notes, where a box would
+// hold the run; outside one in a box.
+void SayUnwritten(const EIniFileException& ex) {
+  if (devnotes::RunOpen() && devnotes::Add("Hardware", ex.what())) {
+    devnotes::ShowRun();
+    return;
+  }
+  ui::Ui().MessageBox("Hardware", ex.what(), ui::Buttons::OK, ui::Icon::Error);
+}
+}  // namespace
+
 void THardwareConnections::Discard() {
   if (!portsChanged_) return;
   portsChanged_ = false;
   try {
     serial::RestoreComSettings(portsBefore_);
   } catch (const EIniFileException& ex) {
-    ui::Ui().MessageBox("Hardware", ex.what(), ui::Buttons::OK, ui::Icon::Error);
+    SayUnwritten(ex);
   }
 }
 
@@ -330,7 +343,7 @@ int TComPortChoice::Apply(int com) const {
   try {
     serial::SetComDevicePath(com, path);
   } catch (const EIniFileException& ex) {
-    ui::Ui().MessageBox("Hardware", ex.what(), ui::Buttons::OK, ui::Icon::Error);
+    SayUnwritten(ex);
   }
   return com;
 }

@@ -33,7 +33,7 @@ struct TComPortChoice {
   // Maps com to the chosen port and answers the number the port now has: com, or, when com is
   // 0 ("Kein") and a port was chosen, the number already mapped to that port or else the first
   // free one, so that a chosen port is never dropped. 0 when nothing was chosen. A settings
-  // file that cannot be written is said in a box.
+  // file that cannot be written is said among the run's notes during a run, else in a box.
   // A port row left as it opened chooses nothing: it shows the number the dialog opened with, and
   // confirming a baud rate or another number is no word about the device under that name now.
   // Except where PresetIsChoice: Hardware..., COM n, Modify..., OK is the way the notes name to

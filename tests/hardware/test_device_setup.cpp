@@ -937,3 +937,29 @@ TEST_F(DeviceSetupTest, ThePrinterRelayCardsAdviceFollowsWhatTheCardMeets) {
   LanguageIndex = 1;
   TIniFile(files::SettingsDir() + "Devices.ini").EraseSection("LPT");
 }
+
+// The COM map that cannot be written is said where the user can read it without the run being
+// held: among the run's notes while a run is open, in a box outside one.
+TEST(ComMapUnwritten, SaidAmongTheRunsNotesDuringARunAndInABoxOutsideOne) {
+  UsePrivateHome();
+  const std::string ini = files::SettingsDir() + "Devices.ini";
+  const std::string saved = ini + ".kept";
+  ::rename(ini.c_str(), saved.c_str());
+  ASSERT_EQ(::mkdir(ini.c_str(), 0700), 0) << "a folder in the map's place cannot be written";
+  TComPortChoice choice;
+  choice.Paths = {"", "/dev/null"};
+  choice.Index = 1;
+  for (const bool running : {false, true}) {
+    SCOPED_TRACE(running);
+    ui::ScopedScriptedUi ui;
+    if (running) devnotes::BeginRun("Start:", "Run:");
+    choice.Apply(3);
+    EXPECT_EQ(ui.Boxes.size(), running ? 0u : 1u);
+    if (running) {
+      EXPECT_TRUE(devnotes::HasNote("Hardware"));
+      devnotes::EndRun();
+    }
+  }
+  ::rmdir(ini.c_str());
+  ::rename(saved.c_str(), ini.c_str());
+}
