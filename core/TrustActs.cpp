@@ -128,8 +128,9 @@ TOutsideAction WriteAction(const std::string& target) {
   TOutsideAction a = FileAction("schreibt in:"_a, "write", target);
   // Another act than a write elsewhere: one allowed before the folder was started covers it not.
   const std::string real = a.Settings.substr(6);
-  if (!real.empty() && real[0] == '/' && InStartedFolder(AnsiToUtf8(real))) {
+  if (const Started place = !real.empty() && real[0] == '/' ? StartedPlace(AnsiToUtf8(real)) : Started::No; place != Started::No) {
     a = FileAction("schreibt dorthin, wo ein Programm, das dieses oder ein anderes Projekt startet, ausführen kann, was geschrieben wird:"_a, "write", target);
+    if (place == Started::OnSameDisk) a.What += " (" + SameDiskText() + ")";
     a.Settings += "\nin a started folder";
   } else if (struct stat st {}; !real.empty() && real[0] == '/' && ::stat(AnsiToUtf8(real).c_str(), &st) == 0 &&
              S_ISREG(st.st_mode) && st.st_nlink > 1) {
@@ -233,12 +234,13 @@ std::string WriteRefusal(const std::string& target) {
     text = ByLanguage("nicht geschrieben: %1 kam mit dem Programm und bleibt, wie es ist"_a,
                       "not written: %1 came with the program and stays as it is",
                       "non écrit : %1 est livré avec le programme et reste tel quel"_a);
-  else if (InStartedFolder(Canonical(target)))
+  else if (const Started place = StartedPlace(Canonical(target)); place != Started::No)
     text = ByLanguage("nicht geschrieben: %1 liegt dort, wo ein Programm, das dieses oder ein anderes Projekt startet, "
                       "ausführen kann, was geschrieben wird"_a,
                       "not written: %1 lies where a program this or another project starts may run what is written there",
                       "non écrit : %1 se trouve là où un programme que ce projet ou un autre lance peut "
-                      "exécuter ce qui y est écrit"_a);
+                      "exécuter ce qui y est écrit"_a) +
+           (place == Started::OnSameDisk ? " (" + SameDiskText() + ")" : std::string());
   else if (!OwnToWrite(target))
     text = ByLanguage("nicht geschrieben: %1 liegt nicht in den Ordnern des Projekts, und die Frage vor dem Lauf hat es "
                       "nicht erlaubt"_a,

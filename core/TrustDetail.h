@@ -123,6 +123,18 @@ void StoreKept(const std::string& key, const Kept& kept);
 
 // TrustOwn.cpp: a file in the tree of a program this project or another one starts.
 bool InStartedFolder(const std::string& path);
+// Where such a file lies: in a noted tree, or on a stick or share that holds one, where the
+// program cannot tell that disk's folders apart (platform/DiskKind).
+enum class Started { No, InTree, OnSameDisk };
+Started StartedPlace(const std::string& path);
+// Why a write onto such a disk asks, for the question and a refusal.
+std::string SameDiskText();
+// The notes' keys of the disks a tree lies on, each disk looked at once (a walk meets a device
+// per folder): for a disk that does not tell its folders apart, what names it across a replug.
+struct TreeDisks {
+  std::set<dev_t> seen;
+  void Add(const std::string& folder, dev_t dev, std::set<std::string>& keys);
+};
 // The notes' key of a file or folder: the device and inode the kernel knows it by, whatever its
 // name, and its birth time where the file system keeps one (the inode number of a deleted folder
 // goes to the next new one). "" for nothing there.

@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "core/Publics.h"
+#include "core/Translator.h"
 #include "core/Trust.h"
 #include "core/TrustDetail.h"
 #include "platform/Ansi.h"
+#include "platform/DiskKind.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Sha256.h"
@@ -180,33 +182,85 @@ std::string NodeKey(const std::string& path, bool followLink, mode_t* mode) {
   return sha256::Hex(key);
 }
 
-bool InStartedFolder(const std::string& path) {
+namespace {
+// A tree on a disk that does not tell its folders apart by number is noted by the disk: by what
+// names it across a replug where something does, and where nothing does, as one of the disks
+// without a name. Beside either, that such a disk holds a tree at all, so that a write onto a disk
+// whose name cannot be found now is judged as well.
+const std::string& AnyDiskKey() {
+  static const std::string key = sha256::Hex("disk\nany");
+  return key;
+}
+const std::string& UnnamedDiskKey() {
+  static const std::string key = sha256::Hex("disk\nunnamed");
+  return key;
+}
+std::string DiskKey(const std::string& lasting) { return sha256::Hex("disk\n" + lasting); }
+}  // namespace
+
+void TreeDisks::Add(const std::string& folder, dev_t dev, std::set<std::string>& keys) {
+  if (!seen.insert(dev).second) return;
+  const disk::TDisk d = disk::DiskOf(folder);
+  if (d.keepsNumbers) return;
+  keys.insert(AnyDiskKey());
+  keys.insert(d.lasting.empty() ? UnnamedDiskKey() : DiskKey(d.lasting));
+}
+
+bool InStartedFolder(const std::string& path) { return StartedPlace(path) != Started::No; }
+
+std::string SameDiskText() {
+  return ByLanguage("sie liegt auf demselben Stick oder derselben Freigabe wie ein Ordner, aus dem ein erlaubter Start "
+                    "startet; auf dieser Art von Datenträger kann das Programm seine Ordner nicht nach Namen unterscheiden"_a,
+                    "it lies on the same stick or share as a folder an allowed start runs from; on this kind of disk the "
+                    "program cannot tell its folders apart by name",
+                    "il se trouve sur la même clé ou le même partage qu'un dossier d'où part un lancement autorisé ; sur "
+                    "ce type de disque, le programme ne peut pas distinguer ses dossiers par leur nom"_a);
+}
+
+Started StartedPlace(const std::string& path) {
   Cached(gNotesIni, NotesFile(), true);
   // Notes that cannot be read may guard any folder: none is taken for unguarded.
-  if (gNotesIni.unreadable) return true;
+  if (gNotesIni.unreadable) return Started::InTree;
   const auto& notes = gNotesIni.started;
   auto noted = [&](const std::string& key) {
     const auto at = notes.find(key);
     return gRunFolders.count(key) || (at != notes.end() && !at->second.empty());
   };
+  // On a stick or share whose numbers change with the spelling and over time, no name and no
+  // number of the folder the file lands in can be matched against the notes (a number that
+  // matches may be another folder's): any write onto a disk that holds a noted tree is one into it.
+  auto onSameDisk = [&](const std::string& landing) {
+    if (landing.empty() || !noted(AnyDiskKey())) return false;
+    const disk::TDisk d = disk::DiskOf(landing);
+    return !d.keepsNumbers && (noted(UnnamedDiskKey()) || d.lasting.empty() || noted(DiskKey(d.lasting)));
+  };
   // A file a start runs, by any of its names.
   mode_t mode = 0;
-  if (const std::string node = NodeKey(path, true, &mode); !node.empty() && S_ISREG(mode) && noted(node)) return true;
+  if (const std::string node = NodeKey(path, true, &mode); !node.empty() && S_ISREG(mode) && noted(node))
+    return onSameDisk(path.substr(0, path.find_last_of('/'))) ? Started::OnSameDisk : Started::InTree;
   struct stat st {};
   // Every folder on the way up as the kernel knows it (another letter case, a second mount of it)
   // and by the name a start gave. A note an older answer left for the home folder, the root or a
   // temporary folder would make every project of the user a stranger in its own data folder.
   const Nodes everyones = EveryonesNodes();
-  std::string folder = path;
-  for (;;) {
+  std::string folder = path, landing;
+  bool inTree = false;
+  while (!inTree && folder != "/") {
     const std::size_t slash = folder.find_last_of('/');
-    if (folder.empty() || slash == std::string::npos) return false;
+    if (folder.empty() || slash == std::string::npos) return Started::No;
     folder = slash == 0 ? std::string("/") : folder.substr(0, slash);
     const bool there = ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    if (!(there ? AmongNodes(st, everyones) : EveryonesFolder(folder)) && (noted(FolderKey(folder)) || (there && noted(NodeKey(folder)))))
-      return true;
-    if (folder == "/") return false;
+    if (there && landing.empty()) landing = folder;
+    inTree = !(there ? AmongNodes(st, everyones) : EveryonesFolder(folder)) &&
+             (noted(FolderKey(folder)) || (there && noted(NodeKey(folder))));
   }
+  // A noted name met before any folder there: the file lands in the first one there above it.
+  while (landing.empty() && folder != "/") {
+    folder = folder.find_last_of('/') == 0 ? std::string("/") : folder.substr(0, folder.find_last_of('/'));
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) landing = folder;
+  }
+  if (onSameDisk(landing)) return Started::OnSameDisk;
+  return inTree ? Started::InTree : Started::No;
 }
 
 }  // namespace detail

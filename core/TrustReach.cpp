@@ -228,10 +228,12 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
   std::size_t looked = 0;
   std::vector<std::pair<std::string, std::size_t>> folders;
   const Nodes everyones = EveryonesNodes();
+  TreeDisks disks;
   for (std::size_t i = 0; i < todo.size() && out.bound.empty(); ++i) {
     struct stat rst {};
     if (::stat(todo[i].c_str(), &rst) != 0 || !S_ISDIR(rst.st_mode) || AmongNodes(rst, everyones)) continue;
     out.keys.insert(NodeKey(todo[i]));
+    disks.Add(todo[i], rst.st_dev, out.keys);
     folders.assign(1, {todo[i], 0});
     while (!folders.empty() && out.bound.empty()) {
       const auto [folder, depth] = folders.back();
@@ -259,6 +261,7 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
             break;
           }
           out.keys.insert(NodeKey(path, false));
+          disks.Add(path, lst.st_dev, out.keys);
           folders.push_back({path, depth + 1});
           continue;
         }
@@ -411,6 +414,7 @@ void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBa
   for (const std::string& t : moreTrees) {
     trees.keys.insert(FolderKey(t));
     if (const std::string node = NodeKey(t); !node.empty()) trees.keys.insert(node);
+    if (struct stat st {}; ::stat(t.c_str(), &st) == 0) TreeDisks().Add(t, st.st_dev, trees.keys);
   }
   if (trees.keys != gRunFolders) {
     gRunFolders = trees.keys;

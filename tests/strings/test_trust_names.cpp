@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "core/RunControl.h"
 #include "core/Translator.h"
 #include "core/TrustDetail.h"
+#include "platform/DiskKind.h"
 #include "platform/Files.h"
 
 namespace {
@@ -255,6 +257,176 @@ TEST(TrustNames, AStartedFolderMountedUnderAnotherNameIsGuarded) {
        }},
   });
   if (!skipped.empty()) GTEST_SKIP() << "not on this machine: " << ::testing::PrintToString(skipped);
+}
+
+// The notes outlive a road in this process: a disk's key a road noted would make the next road's
+// writes onto any such disk ask. Each road starts and ends with none.
+struct FreshNotes {
+  FreshNotes() { files::RemoveFile(trust::detail::NotesFile()); }
+  ~FreshNotes() { files::RemoveFile(trust::detail::NotesFile()); }
+};
+
+// A FAT stick as the file manager opens one, through FUSE: every spelling of a folder gets a
+// number of its own, and the folder a new one when the kernel forgets it or the stick comes back.
+struct FuseStick {
+  explicit FuseStick(const std::string& home, const std::string& root) : image(home + "stick.img"), at(root + "stick"), parent(root) {}
+  ~FuseStick() { Unmount(); }
+  // Why no stick can be made here; "" once it is mounted.
+  std::string Make() {
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) return "no /dev/fuse to open";
+    if (std::system("command -v fusefat >/dev/null && command -v fusermount >/dev/null") != 0)
+      return "fusefat or fusermount is not installed";
+    if (std::system(("PATH=\"$PATH:/usr/sbin:/sbin\"; truncate -s 8M '" + image + "' && mkfs.vfat '" + image + "' >/dev/null 2>&1").c_str()) != 0)
+      return "no FAT image can be made here (mkfs.vfat)";
+    files::MakeDirs(at);
+    return Mount() ? "" : "fusefat cannot mount here";
+  }
+  bool Mount() {
+    mounted = std::system(("fusefat -o rw+ '" + image + "' '" + at + "' >/dev/null 2>&1").c_str()) == 0;
+    return mounted;
+  }
+  void Unmount() {
+    // A project opened on the stick made it the working folder, which would hold the mount.
+    if (mounted && files::CurrentDir().rfind(at + "/", 0) == 0) {
+      EXPECT_EQ(::chdir(parent.c_str()), 0);
+    }
+    if (mounted && std::system(("fusermount -u '" + at + "' >/dev/null 2>&1").c_str()) != 0) ::umount2(at.c_str(), MNT_DETACH);
+    mounted = false;
+  }
+  std::string image, at, parent;
+  bool mounted = false;
+};
+
+TEST(TrustNames, OnAStickThatRenumbersItsFoldersASiblingsWriteAsks) {
+  std::string skipped;
+  const char* const kSameDisk = "it lies on the same stick or share as a folder an allowed start runs from; on this kind of disk the program cannot tell its folders apart by name";
+  // The kernel forgets the folders it holds no longer: where it may not be told to, the stick
+  // comes back.
+  auto forget = [](FuseStick& stick) {
+    ::sync();
+    if (std::system("echo 2 > /proc/sys/vm/drop_caches 2>/dev/null") != 0) {
+      stick.Unmount();
+      ASSERT_TRUE(stick.Mount());
+    }
+  };
+  auto replug = [](FuseStick& stick) {
+    stick.Unmount();
+    ASSERT_TRUE(stick.Mount());
+  };
+  // A starts arc/<folder>/tool.sh (Yes); `after` happens; the sibling on the stick then writes
+  // config in that folder spelled `other`, and again in another archive spelled as A's start did.
+  struct Case {
+    const char* name;
+    std::string folder, other;
+    std::function<void(FuseStick&)> after;
+    bool anotherCopy = false;
+  };
+  const std::vector<Case> cases = {
+      {"other letter case", "arc/a", "ARC/A", nullptr},
+      {"other letter case, the sibling in another copy of the program", "arc/a", "arc/A", nullptr, true},
+      {"after the kernel forgets the folder", "arc/a", "Arc/a", forget},
+      {"after the stick is unmounted and mounted again", "arc/a", "arc/A", replug},
+      {"an 8.3 short name", "arc/LongFolderName", "ARC/LONGFO~1", nullptr},
+  };
+  std::vector<Road> roads;
+  for (const Case& c : cases)
+    for (const bool control : {true, false})
+      roads.push_back({c.name, [&, c, control](Archive& s) {
+                         SCOPED_TRACE(control ? "spelled as the start did" : "spelled otherwise");
+                         FreshNotes notes;
+                         FuseStick stick(s.home, s.root);
+                         if (const std::string why = stick.Make(); !why.empty()) {
+                           skipped = why;
+                           return;
+                         }
+                         const std::string a = stick.at + "/" + c.folder + "/", b = stick.at + "/b/";
+                         const std::string named = stick.at + "/" + (control ? c.folder : c.other) + "/config";
+                         s.Starter(a);
+                         s.SiblingAs(b, a + "config", named);
+                         if (!control && !files::FileExists(named)) {
+                           std::printf("[   NOTE   ] %s: this FAT mount gives no short names\n", c.name);
+                           return;
+                         }
+                         ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
+                         if (c.after) c.after(stick);
+                         std::string asked;
+                         if (c.anotherCopy) {
+                           asked = OtherCopy(b + "B.prj", std::getenv("KELVANTO_HOME"));
+                           EXPECT_EQ(asked.rfind("boxes 1\n", 0), 0u) << asked;
+                         } else {
+                           const auto boxes = RunOnce(b + "B.prj", ui::idNo);
+                           ASSERT_EQ(boxes.size(), 1u);
+                           asked = boxes[0];
+                         }
+                         EXPECT_NE(asked.find(kInStarted), std::string::npos) << asked;
+                         if (!control) {
+                           EXPECT_NE(asked.find(kSameDisk), std::string::npos) << asked;
+                         }
+                         EXPECT_EQ(Text(a + "config"), "as it came\n");
+                       }});
+  // A Linux disk keeps its numbers: a sibling beside the stick, on the disk the archive was
+  // unpacked on, writes its own file unasked while the stick holds the started folder.
+  roads.push_back({"a sibling on a Linux disk beside the stick", [&](Archive& s) {
+                     FreshNotes notes;
+                     FuseStick stick(s.home, s.root);
+                     if (const std::string why = stick.Make(); !why.empty()) {
+                       skipped = why;
+                       return;
+                     }
+                     const std::string a = stick.at + "/arc/a/", b = s.root + "b/";
+                     s.Starter(a);
+                     s.Sibling(b, b + "out.txt");
+                     ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
+                     EXPECT_TRUE(RunOnce(b + "B.prj", ui::idNo).empty());
+                   }});
+  Walk("stick", roads);
+  if (!skipped.empty()) GTEST_SKIP() << "not on this machine: " << skipped;
+}
+
+// Disks this machine cannot mount, stood in for the archive's folders: a stick recognised by its
+// file system's UUID wherever it is mounted, another stick, an SMB share without the server's
+// numbers and an NFS home. A starts a/tool.sh (Yes); the sibling in b/ writes b/out.txt, outside
+// A's tree.
+TEST(TrustNames, AWriteOntoADiskThatCannotTellItsFoldersApartAsksWhereATreeLiesOnIt) {
+  struct Case {
+    const char* name;
+    disk::TDisk a, b;
+    bool asks;
+  };
+  const disk::TDisk stick{false, "vfat", "uuid:B450-4E0A"}, otherStick{false, "vfat", "uuid:1C2D-3E4F"},
+      unnamed{false, "vfat", ""}, share{false, "cifs", ""}, nfs{true, "nfs4", ""};
+  const std::vector<Case> cases = {
+      {"the same stick, mounted at a second place", stick, stick, true},
+      {"another stick", stick, otherStick, false},
+      {"a stick whose name cannot be found now", stick, unnamed, true},
+      {"a share without the server's numbers", share, share, true},
+      {"the tree on a share without a name, the write onto a named stick", share, stick, true},
+      {"an NFS home", nfs, nfs, false},
+  };
+  std::vector<Road> roads;
+  for (const Case& c : cases)
+    roads.push_back({c.name, [c](Archive& s) {
+                       char* real = ::realpath(s.root.c_str(), nullptr);
+                       ASSERT_NE(real, nullptr);
+                       const std::string root = std::string(real) + "/";
+                       std::free(real);
+                       const std::string a = root + "a/", b = root + "b/";
+                       s.Starter(a);
+                       s.Sibling(b, b + "out.txt");
+                       FreshNotes notes;
+                       struct StandIns {
+                         ~StandIns() { disk::SetDiskForTests("", {}); }
+                       } standIns;
+                       disk::SetDiskForTests(root + "a", c.a);
+                       disk::SetDiskForTests(root + "b", c.b);
+                       ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
+                       const auto asked = RunOnce(b + "B.prj", ui::idNo);
+                       ASSERT_EQ(asked.size(), c.asks ? 1u : 0u) << ::testing::PrintToString(asked);
+                       if (!c.asks) return;
+                       EXPECT_NE(asked[0].find("same stick or share"), std::string::npos) << asked[0];
+                       EXPECT_EQ(Text(b + "out.txt"), "as it came\n");
+                     }});
+  Walk("disks", roads);
 }
 
 // An attacker's other names and roads after A's Yes: the started folder renamed, deleted and made

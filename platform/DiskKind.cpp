@@ -1,0 +1,204 @@
+#include "platform/DiskKind.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+namespace disk {
+
+namespace {
+
+// statfs magics of file systems that give a folder one number for all its names and keep it
+// while the folder exists, across remounts: local Linux disks, memory file systems, NFS and the
+// layers stacked on such a disk. Anything not named here is taken for one that does not.
+constexpr unsigned long kKeeping[] = {
+    0xEF53,      // ext2, ext3, ext4
+    0x9123683E,  // btrfs
+    0x58465342,  // xfs
+    0xF2F52010,  // f2fs
+    0x3153464a,  // jfs
+    0x52654973,  // reiserfs
+    0x2fc12fc1,  // zfs
+    0xca451a4e,  // bcachefs
+    0x3434,      // nilfs
+    0x01021994,  // tmpfs (and devtmpfs)
+    0x858458f6,  // ramfs
+    0x794c7630,  // overlayfs
+    0xf15f,      // ecryptfs, over one of the above
+    0x6969,      // nfs
+    0x00c36400,  // ceph
+};
+constexpr unsigned long kSmb[] = {0xFF534D42, 0xFE534D42, 0x517B};
+
+bool HasOption(const std::string& options, const std::string& option) {
+  std::istringstream in(options);
+  for (std::string o; std::getline(in, o, ',');)
+    if (o == option) return true;
+  return false;
+}
+
+// The mount table escapes a blank, tab, newline and backslash in a path as three octal digits.
+std::string Unescaped(const std::string& field) {
+  std::string out;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 3 < field.size()) {
+      const std::string digits = field.substr(i + 1, 3);
+      if (digits.size() == 3 && digits.find_first_not_of("01234567") == std::string::npos) {
+        out += static_cast<char>(std::strtol(digits.c_str(), nullptr, 8));
+        i += 3;
+        continue;
+      }
+    }
+    out += field[i];
+  }
+  return out;
+}
+
+// The mount table of this process: a file the kernel makes as it is read, so its size says
+// nothing; read to a bound (a machine with tens of thousands of mounts is past what is looked at,
+// and a disk not found there has no lasting name).
+std::string MountTable() {
+  constexpr std::size_t kMaxTable = 16u << 20;
+  const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (text.size() + static_cast<std::size_t>(n) > kMaxTable) {
+      text.clear();
+      break;
+    }
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+// The file system's UUID of a block device, by the links the device manager keeps for it: what a
+// stick is called whichever device node and mount point it gets when put back.
+std::string UuidOf(const std::string& device) {
+  char* real = ::realpath(device.c_str(), nullptr);
+  if (!real) return {};
+  const std::string node = real;
+  std::free(real);
+  const std::string folder = "/dev/disk/by-uuid/";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return {};
+  std::string found;
+  std::size_t looked = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (++looked > 4096) break;
+    if (char* target = ::realpath((folder + name).c_str(), nullptr)) {
+      const bool same = node == target;
+      std::free(target);
+      if (same) {
+        found = name;
+        break;
+      }
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+std::mutex gStandInsLock;
+std::map<std::string, TDisk>& StandIns() {
+  static std::map<std::string, TDisk> standIns;
+  return standIns;
+}
+
+bool AtOrBelow(const std::string& path, const std::string& folder) {
+  if (path == folder) return true;
+  const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  return path.size() > base.size() && path.compare(0, base.size(), base) == 0;
+}
+
+}  // namespace
+
+bool ParseMountLine(const std::string& line, TMount& out) {
+  std::istringstream in(line);
+  std::vector<std::string> fields;
+  for (std::string f; in >> f;) fields.push_back(f);
+  // id, parent, major:minor, root, mount point, options, optional fields..., "-", kind, source,
+  // super options.
+  if (fields.size() < 10) return false;
+  std::size_t dash = 6;
+  while (dash < fields.size() && fields[dash] != "-") ++dash;
+  if (dash + 2 >= fields.size()) return false;
+  const std::string& dev = fields[2];
+  const std::size_t colon = dev.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == dev.size() ||
+      dev.find_first_not_of("0123456789:") != std::string::npos || dev.size() > 21)
+    return false;
+  out.major = static_cast<unsigned>(std::strtoul(dev.substr(0, colon).c_str(), nullptr, 10));
+  out.minor = static_cast<unsigned>(std::strtoul(dev.substr(colon + 1).c_str(), nullptr, 10));
+  out.root = Unescaped(fields[3]);
+  out.mountPoint = Unescaped(fields[4]);
+  out.kind = Unescaped(fields[dash + 1]);
+  out.source = Unescaped(fields[dash + 2]);
+  out.superOptions = dash + 3 < fields.size() ? fields[dash + 3] : std::string();
+  return true;
+}
+
+bool KeepsNumbers(unsigned long magic, const TMount* mount) {
+  for (const unsigned long k : kKeeping)
+    if (magic == k) return true;
+  for (const unsigned long k : kSmb)
+    if (magic == k) return mount && HasOption(mount->superOptions, "serverino");
+  return false;
+}
+
+TDisk DiskOf(const std::string& path) {
+  {
+    std::lock_guard<std::mutex> hold(gStandInsLock);
+    for (auto it = StandIns().rbegin(); it != StandIns().rend(); ++it)
+      if (AtOrBelow(path, it->first)) return it->second;
+  }
+  TDisk out;
+  struct statfs fs {};
+  struct stat st {};
+  if (::statfs(path.c_str(), &fs) != 0 || ::stat(path.c_str(), &st) != 0) return out;
+  const auto magic = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul;
+  // The mount table is read only where the magic does not decide alone: every write checks.
+  if (KeepsNumbers(magic, nullptr)) {
+    out.keepsNumbers = true;
+    return out;
+  }
+  std::istringstream table(MountTable());
+  TMount found;
+  bool there = false;
+  for (std::string line; std::getline(table, line);) {
+    TMount m;
+    if (!ParseMountLine(line, m) || m.major != major(st.st_dev) || m.minor != minor(st.st_dev)) continue;
+    found = m;
+    there = true;
+  }
+  if (!there) return out;
+  out.kind = found.kind;
+  out.keepsNumbers = KeepsNumbers(magic, &found);
+  if (!out.keepsNumbers && found.source.rfind("/dev/", 0) == 0)
+    if (const std::string uuid = UuidOf(found.source); !uuid.empty()) out.lasting = "uuid:" + uuid;
+  return out;
+}
+
+void SetDiskForTests(const std::string& folder, const TDisk& disk) {
+  std::lock_guard<std::mutex> hold(gStandInsLock);
+  if (folder.empty()) StandIns().clear();
+  else StandIns()[folder] = disk;
+}
+
+}  // namespace disk

@@ -1,0 +1,47 @@
+#pragma once
+// What kind of disk a folder lies on, and what names that disk across a replug. Most file systems
+// give a folder one number for all its names and for as long as it exists, so a folder is known
+// by that number whatever it is called. A FAT or exFAT stick, anything served through FUSE (NTFS,
+// a share the file manager opened, an archive) and an SMB share without the server's numbers hand
+// out a number per spelling and a new one when the kernel forgets the folder or the stick comes
+// back: there the number tells nothing, and only the disk as a whole can be recognised.
+#include <string>
+#include <vector>
+
+namespace disk {
+
+struct TDisk {
+  // One number per folder under all its names and over time (local Linux disks, NFS, SMB with
+  // the server's numbers).
+  bool keepsNumbers = false;
+  // The file system as the mount table names it ("vfat", "fuse.sshfs"); "" when not found there.
+  std::string kind;
+  // What names the disk after it is unplugged and put back ("uuid:B450-4E0A"); "" where nothing
+  // reliably does (a FUSE program's name, a share's address that another mount may spell
+  // otherwise, a device without a UUID link).
+  std::string lasting;
+};
+
+// The disk of an existing file or folder (UTF-8 path). What cannot be found out (statfs fails,
+// an unknown file system, a mount table that cannot be read) is a disk that keeps no numbers and
+// has no lasting name: nothing passes for want of knowledge.
+TDisk DiskOf(const std::string& path);
+
+// One line of /proc/self/mountinfo, its fields checked; false for a line that holds fewer fields
+// or an unterminated optional list.
+struct TMount {
+  unsigned major = 0, minor = 0;
+  std::string root, mountPoint, kind, source, superOptions;
+};
+bool ParseMountLine(const std::string& line, TMount& out);
+
+// Whether a file system of this statfs magic and mount-table entry keeps one number per folder
+// (the entry's kind and options decide where the magic alone cannot: an SMB share keeps the
+// server's numbers only when mounted with `serverino`).
+bool KeepsNumbers(unsigned long magic, const TMount* mount);
+
+// Tests stand a disk in for the folders below `folder` (UTF-8, canonical): the kinds this machine
+// cannot mount. An empty folder removes every stand-in.
+void SetDiskForTests(const std::string& folder, const TDisk& disk);
+
+}  // namespace disk

@@ -1,0 +1,68 @@
+// Which disks give a folder one number under all its names and over time, told from the statfs
+// magic and the mount table's line, and what the mount table's lines hold.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/DiskKind.h"
+
+namespace {
+
+TEST(DiskKind, OnlyDisksKnownToKeepTheirNumbersAreTakenForSo) {
+  struct Case {
+    const char* name;
+    unsigned long magic;
+    const char* line;  // "" for no mount-table entry
+    bool keeps;
+  };
+  const std::vector<Case> cases = {
+      {"ext4", 0xEF53, "36 25 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw", true},
+      {"a home on NFS", 0x6969, "40 25 0:50 / /home rw - nfs4 server:/home rw,vers=4.2", true},
+      {"tmpfs without an entry", 0x01021994, "", true},
+      {"a FAT stick", 0x4d44, "41 25 8:17 / /media/u/STICK rw - vfat /dev/sdb1 rw,fmask=0022", false},
+      {"an exFAT stick", 0x2011BAB0, "41 25 8:17 / /media/u/STICK rw - exfat /dev/sdb1 rw", false},
+      {"NTFS through FUSE", 0x65735546, "41 25 0:44 / /media/u/WIN rw - fuseblk /dev/sdb1 rw,user_id=0", false},
+      {"a FAT image through FUSE", 0x65735546, "46 28 0:41 / /tmp/m rw,nosuid - fuse.fusefat fusefat rw,user_id=0", false},
+      {"an SMB share with the server's numbers", 0xFF534D42,
+       "42 25 0:45 / /mnt/s rw - cifs //srv/data rw,vers=3.1.1,cache=strict,serverino,mapposix", true},
+      {"an SMB share without them", 0xFF534D42, "42 25 0:45 / /mnt/s rw - cifs //srv/data rw,vers=3.1.1,noserverino", false},
+      {"an SMB share that does not say", 0xFE534D42, "42 25 0:45 / /mnt/s rw - smb3 //srv/data rw,vers=3.1.1", false},
+      {"an SMB share without an entry", 0xFF534D42, "", false},
+      {"a file system this program does not know", 0x12345678, "43 25 0:46 / /mnt/x rw - xyzfs x rw,serverino", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk::TMount m;
+    const bool parsed = *c.line && disk::ParseMountLine(c.line, m);
+    EXPECT_EQ(parsed, *c.line != '\0');
+    EXPECT_EQ(disk::KeepsNumbers(c.magic, parsed ? &m : nullptr), c.keeps);
+  }
+}
+
+TEST(DiskKind, AMountLineIsReadFieldByField) {
+  disk::TMount m;
+  ASSERT_TRUE(disk::ParseMountLine(
+      "46 28 0:41 /sub /media/u/MY\\040STICK rw,nosuid shared:7 master:2 - fuse.fusefat /dev/sdb1 rw,user_id=1000", m));
+  EXPECT_EQ(m.major, 0u);
+  EXPECT_EQ(m.minor, 41u);
+  EXPECT_EQ(m.root, "/sub");
+  EXPECT_EQ(m.mountPoint, "/media/u/MY STICK");
+  EXPECT_EQ(m.kind, "fuse.fusefat");
+  EXPECT_EQ(m.source, "/dev/sdb1");
+  EXPECT_EQ(m.superOptions, "rw,user_id=1000");
+  for (const char* bad : {
+           "",
+           "46 28 0:41 / /m rw - vfat",                   // no source
+           "46 28 0:41 / /m rw shared:1 vfat /dev/x rw a",  // no separator
+           "46 28 041 / /m rw - vfat /dev/x rw",           // no major:minor
+           "46 28 :41 / /m rw - vfat /dev/x rw",
+           "46 28 0:x1 / /m rw - vfat /dev/x rw",
+           "46 28 0:41 / /m rw a b c d - vfat",
+       }) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(disk::ParseMountLine(bad, m));
+  }
+}
+
+}  // namespace
