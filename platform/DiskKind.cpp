@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
@@ -65,24 +66,46 @@ std::string Unescaped(const std::string& field) {
 
 // The mount table of this process: a file the kernel makes as it is read, so its size says
 // nothing; read to a bound (a machine with tens of thousands of mounts is past what is looked at,
-// and a disk not found there has no lasting name).
+// and a disk not found there has no lasting name). Every write onto such a disk asks for it, so it
+// is read again only when the kernel says it changed (the table's descriptor polls as urgent
+// after a mount or an unmount).
 std::string MountTable() {
   constexpr std::size_t kMaxTable = 16u << 20;
-  const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  std::string text;
+  static std::mutex lock;
+  static int fd = -1;
+  static std::string text;
+  std::lock_guard<std::mutex> hold(lock);
+  if (fd < 0) {
+    fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+  } else {
+    pollfd p{fd, POLLPRI, 0};
+    if (::poll(&p, 1, 0) == 0) return text;
+  }
+  text.clear();
+  if (::lseek(fd, 0, SEEK_SET) != 0) {
+    ::close(fd);
+    fd = -1;
+    return {};
+  }
   char buf[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0) {
+      // Half a table names disks wrongly: none is read, and the next call opens it afresh.
+      ::close(fd);
+      fd = -1;
+      text.clear();
+      return {};
+    }
+    if (n == 0) break;
     if (text.size() + static_cast<std::size_t>(n) > kMaxTable) {
       text.clear();
       break;
     }
     text.append(buf, static_cast<std::size_t>(n));
   }
-  ::close(fd);
   return text;
 }
 
