@@ -298,9 +298,13 @@ std::string TRunController::DefaultSetFile(const std::string& projectFile, const
 
 std::string TRunController::UserValuesFile(const std::string& projectFile, const std::string& unsavedFolder) {
   const std::string primary = DefaultSetFile(projectFile, unsavedFolder);
-  // FNV-1a of the folder: stable between starts, so the file is found again.
+  // FNV-1a of the folder: stable between starts, so the file is found again. A folder inside the
+  // per-user folder counts by its place there: a compiled program's per-user folder is its own,
+  // and its values go with it when it is copied or moved.
+  std::string folder = files::FolderPart(primary);
+  if (const std::string user = files::UserDir(); folder.rfind(user, 0) == 0) folder.erase(0, user.size());
   std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : files::FolderPart(primary)) h = (h ^ c) * 1099511628211ull;
+  for (unsigned char c : folder) h = (h ^ c) * 1099511628211ull;
   char tag[20];
   std::snprintf(tag, sizeof tag, "%08X_", static_cast<unsigned>(h ^ (h >> 32)));
   return files::UserDir() + "Values/" + tag + files::FileNamePart(primary);

@@ -658,7 +658,47 @@ std::string OwnLines(const std::string& settings) {
   return out;
 }
 
-std::string ReachKey(const TOutsideAction& a) { return sha256::Hex("reach\n" + KeyAt(a.Owner, OwnLines(a.Settings))); }
+// A compiled program is copied, moved with the folder that holds it, renamed or run from a stick:
+// what it carries is named by its place in its own folder (tree, canonical), never by that
+// folder's path, so its maker's answer follows it. Every name at or below the folder in an act's
+// lines (a line's own or after a blank) reads as the token and the rest of the name; the code
+// bytes each "runs" line holds are compared as before.
+constexpr const char* kProgramToken = "<program>";
+
+std::string InProgram(const std::string& text, const std::string& tree) {
+  const std::string t = Flat(Utf8ToAnsi(tree));
+  if (t.empty() || t == "/") return text;
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = 0; (at = text.find(t, at)) != std::string::npos;) {
+    const std::size_t end = at + t.size();
+    const bool starts = at == 0 || text[at - 1] == ' ' || text[at - 1] == '\n';
+    const bool ends = end == text.size() || text[end] == '/' || text[end] == '\n';
+    if (starts && ends) {
+      out += text.substr(from, at - from) + kProgramToken;
+      from = end;
+    }
+    at = end;
+  }
+  return out + text.substr(from);
+}
+
+// A name as InProgram wrote it, at the folder the program runs in now.
+std::string AtProgram(const std::string& name, const std::string& tree) {
+  const std::string token = kProgramToken;
+  if (name.compare(0, token.size(), token) != 0 || tree.empty()) return name;
+  return Flat(Utf8ToAnsi(tree == "/" ? std::string() : tree)) + name.substr(token.size());
+}
+
+// The hash a compiled program carries an act under: the act at its place in the project, what it
+// names in the program's folder by its place there.
+std::string CarriedHash(const TOutsideAction& a, const std::string& tree) {
+  return sha256::Hex(KeyAt(a.Owner, InProgram(a.Settings, tree)));
+}
+
+std::string ReachKey(const TOutsideAction& a, const std::string& tree) {
+  return sha256::Hex("reach\n" + KeyAt(a.Owner, InProgram(OwnLines(a.Settings), tree)));
+}
 
 // Its "runs" lines: path -> digest.
 std::map<std::string, std::string> Reached(const std::string& settings) {
@@ -673,11 +713,12 @@ std::map<std::string, std::string> Reached(const std::string& settings) {
   return out;
 }
 
-// "yes" or "no", then one item a tab: tag 'r', digest, path (Flat: no tab inside). The last
-// version wrote folders too (tag 'f'); they are read and ignored.
-std::string ReachText(const char* answer, const std::string& settings) {
+// "yes" or "no", then one item a tab: tag 'r', digest, path (Flat: no tab inside; in the
+// program's folder by its place there). The last version wrote folders too (tag 'f'); they are
+// read and ignored.
+std::string ReachText(const char* answer, const std::string& settings, const std::string& tree) {
   std::string out = answer;
-  for (const auto& [path, digest] : Reached(settings)) out += "\tr " + digest + " " + path;
+  for (const auto& [path, digest] : Reached(settings)) out += "\tr " + digest + " " + InProgram(path, tree);
   return out;
 }
 
@@ -694,17 +735,19 @@ std::string Filled(std::string text, const std::string& one, const std::string& 
 // among the carried ones), else why it stays idle, naming the first file or folder that differs
 // from what the compile noted for the act and where the program runs.
 std::string CompiledVerdict(const TOutsideAction& a, const std::set<std::string>& carried, const TMemIniFile& ini) {
-  if (carried.count(ActionHash(a))) return std::string();
-  const std::string entry = ini.ReadString("CompiledReach", ReachKey(a), "");
+  // A program compiled by the last version carries the act by its paths where it was compiled.
+  if (carried.count(CarriedHash(a, gProgramTree)) || carried.count(ActionHash(a))) return std::string();
+  std::string entry = ini.ReadString("CompiledReach", ReachKey(a, gProgramTree), "");
+  if (entry.empty()) entry = ini.ReadString("CompiledReach", ReachKey(a, std::string()), "");
   // Nothing noted for it (an act the compile never saw here), or an act its question never
   // listed: nobody was asked, so no answer is blamed.
   if (entry.empty() || entry.rfind("unasked", 0) == 0)
     return ByLanguage("bleibt untätig: beim Compilieren wurde nicht danach gefragt, denn damals tat es das nicht; "
-                      "compilieren Sie das Projekt erneut, um gefragt zu werden"_a,
-                      "stays idle: the compile did not ask for it, as it did not do this then; compile the project "
-                      "again to be asked",
-                      "reste inactif : la compilation ne l'a pas demandé, car il ne le faisait pas alors ; compilez "
-                      "à nouveau le projet pour qu'elle le demande"_a);
+                      "erlauben kann es nur, wer das Programm erstellt hat"_a,
+                      "stays idle: the compile did not ask for it, as it did not do this then; only whoever made "
+                      "this program can allow it",
+                      "reste inactif : la compilation ne l'a pas demandé, car il ne le faisait pas alors ; seul "
+                      "l'auteur de ce programme peut l'autoriser"_a);
   if (entry.rfind("yes", 0) != 0)
     return ByLanguage("bleibt untätig: beim Compilieren nicht erlaubt"_a, "stays idle: not allowed when it was compiled",
                       "reste inactif : non autorisé à la compilation"_a);
@@ -715,7 +758,7 @@ std::string CompiledVerdict(const TOutsideAction& a, const std::set<std::string>
   while (std::getline(in, item, '\t')) {
     const std::size_t blank = item.find(' ', 2);
     if (item.size() < 4 || item[0] != 'r' || item[1] != ' ' || blank == std::string::npos) continue;
-    runs[item.substr(blank + 1)] = item.substr(2, blank - 2);
+    runs[AtProgram(item.substr(blank + 1), gProgramTree)] = item.substr(2, blank - 2);
   }
   std::string where = StartFolder();
   if (where.size() > 1 && where.back() == '/') where.pop_back();
@@ -751,7 +794,7 @@ std::string CompiledVerdict(const TOutsideAction& a, const std::set<std::string>
 
 }  // namespace
 
-std::string detail::ReachKeyOf(const TOutsideAction& a) { return ReachKey(a); }
+std::string detail::ReachKeyOf(const TOutsideAction& a) { return ReachKey(a, gProgramTree); }
 
 bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled, const std::vector<TOutsideAction>& extra) {
   SetProjectFile(projectFile);
@@ -838,9 +881,8 @@ void NoteKeptIdle() {
   for (const auto& [who, text] : gKeptIdle) devnotes::Add(who, text);
 }
 
-bool WriteCompiledAllowances(const std::string& trustFile, const std::vector<TOutsideAction>& allowed) {
-  std::set<std::string> hashes;
-  for (const auto& a : allowed) hashes.insert(ActionHash(a));
+namespace {
+bool WriteCarried(const std::string& trustFile, const std::set<std::string>& hashes) {
   std::string line;
   for (const auto& h : hashes) line += (line.empty() ? "" : " ") + h;
   try {
@@ -852,6 +894,13 @@ bool WriteCompiledAllowances(const std::string& trustFile, const std::vector<TOu
   } catch (const EIniFileException&) {
     return false;
   }
+}
+}  // namespace
+
+bool WriteCompiledAllowances(const std::string& trustFile, const std::vector<TOutsideAction>& allowed) {
+  std::set<std::string> hashes;
+  for (const auto& a : allowed) hashes.insert(ActionHash(a));
+  return WriteCarried(trustFile, hashes);
 }
 
 namespace {
@@ -1008,8 +1057,8 @@ bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, cons
     // What the program will name when it keeps the act idle: what it reached here, or, for an
     // act its maker allowed that differs here already, what his act reached.
     if (a.Owner)
-      reach[ReachKey(a)] = ReachText(maker ? "yes" : wasAsked ? "no" : "unasked",
-                                     allowedSo || !maker ? a.Settings : asCompiled(maker->Settings));
+      reach[ReachKey(a, tree)] = ReachText(maker ? "yes" : wasAsked ? "no" : "unasked",
+                                           allowedSo || !maker ? a.Settings : asCompiled(maker->Settings), tree);
     if (!allowedSo) continue;
     carried.push_back(a);
     // The program finds the files it took along beside itself: an act naming one is allowed
@@ -1018,7 +1067,9 @@ bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, cons
     for (const std::string& f : copies) moved.Settings = Replaced(moved.Settings, f, folder + files::FileNamePart(f));
     if (moved.Settings != a.Settings) carried.push_back(moved);
   }
-  if (!WriteCompiledAllowances(trustFile, carried)) return false;
+  std::set<std::string> hashes;
+  for (const auto& a : carried) hashes.insert(CarriedHash(a, tree));
+  if (!WriteCarried(trustFile, hashes)) return false;
   try {
     TMemIniFile ini(trustFile);
     ini.EraseSection("CompiledReach");

@@ -9,15 +9,19 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "ClockedStart.h"
 #include "app/Compiler.h"
 #include "common/AsCompiledProgram.h"
+#include "common/English.h"
 #include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
+#include "components/analog/DataRecorder.h"
 #include "components/digital/Clocks.h"
+#include "components/digital/Counters.h"
 #include "components/strings/SystemComponents.h"
 #include "core/MainFlags.h"
 #include "core/Publics.h"
@@ -25,12 +29,14 @@
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/ProgramStart.h"
+#include "platform/ScriptedUi.h"
 
 namespace {
 
 using testfolders::Fresh;
 using testfolders::Lines;
 using testfolders::Exists;
+using testfolders::FreshResolved;
 
 // The maker's project: one clock falling at every period, two program starts on it.
 struct MakerProject {
@@ -134,6 +140,155 @@ TEST(CompiledRoads, StartsWhatItsMakerAllowedFromItsOwnFolderAndSaysWhatItKeepsI
     EXPECT_TRUE(Exists(markers + "system.txt"));
     EXPECT_FALSE(Exists(markers + "changed.txt"));
     EXPECT_TRUE(compiled.ui.Boxes.empty());
+  }
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+}
+
+namespace {
+
+// The project a maker hands on as a compiled program: at every fall of its clock it starts
+// "/bin/sh tool.sh log.txt" (tool.sh beside the project), records into "Rec.TXT" of its data
+// folder and counts on a counter that keeps its count from run to run.
+std::string SaveHandedOnProject(const std::string& folder) {
+  ProjectRig rig;
+  TPlatine& b = rig.project.MainPlatine();
+  auto& clock = clocked::PutClock(rig, b);
+  clocked::PutStart(rig, b, clock, "/bin/sh", "tool.sh log.txt", 100);
+  auto& rec = static_cast<TBTMesswertRecorder&>(rig.Drop(b, "TBTMesswertRecorder", 300, 300));
+  rec.FilePrefix = "Rec";
+  rec.Overwrite = true;
+  rig.Connect(b, clock.Output(0), rec.Input(1));
+  auto& counter = static_cast<TBTCNT16&>(rig.Drop(b, "TBTCNT16", 300, 500));
+  rig.Connect(b, clock.Output(0), counter.Input(0));
+  clocked::WriteTool(folder, "started");
+  const std::string file = folder + "Carried.prj";
+  return rig.project.SaveProject(file) ? file : std::string();
+}
+
+// One run of the compiled program in t, started from elsewhere as the user starts it.
+struct HandedOnRun {
+  std::string notes;
+  std::size_t boxes = 0;
+  std::int32_t countAtStart = -1, countAtEnd = -1;
+};
+// Until its start has run twice, or a few periods when it should not run.
+HandedOnRun RunHandedOn(const std::string& t, const std::string& elsewhere, bool waitForStarts = true) {
+  HandedOnRun out;
+  EXPECT_EQ(::chdir(elsewhere.c_str()), 0);
+  AsCompiledProgram program(t);
+  ProjectRig compiled;
+  compiled.project.CompiledMode = true;
+  EXPECT_TRUE(compiled.project.LoadCompMod(t + "comp.mod"));
+  TBTCNT16* counter = nullptr;
+  for (const auto& o : compiled.project.MainPlatine().Objects())
+    if (auto* c = dynamic_cast<TBTCNT16*>(o.get())) counter = c;
+  if (!counter) {
+    ADD_FAILURE() << "no counter in " << t << "comp.mod";
+    return out;
+  }
+  const std::size_t logged = Lines(t + "log.txt");
+  example::ExampleRun run(compiled);
+  out.countAtStart = counter->Count;
+  for (int i = 0; i < (waitForStarts ? 3000 : 50) && (i < 5 || !waitForStarts || Lines(t + "log.txt") < logged + 2); ++i) {
+    run.Period();
+    ::poll(nullptr, 0, 2);
+  }
+  out.notes = devnotes::RunText();
+  // The count the stop keeps, before the stop sets the counter back.
+  out.countAtEnd = counter->Count;
+  run.Stop();
+  out.boxes = compiled.ui.Boxes.size();
+  return out;
+}
+
+// The notes of started folders for the run of one account, restored at the end.
+struct NotesOf {
+  explicit NotesOf(const std::string& file) {
+    if (const char* was = std::getenv("KELVANTO_TEST_NOTES")) before = was;
+    ::setenv("KELVANTO_TEST_NOTES", file.c_str(), 1);
+  }
+  ~NotesOf() { ::setenv("KELVANTO_TEST_NOTES", before.c_str(), 1); }
+  NotesOf(const NotesOf&) = delete;
+  NotesOf& operator=(const NotesOf&) = delete;
+  std::string before;
+};
+
+}  // namespace
+
+// A compiled program is handed on: its folder copied to a colleague's folder and run by his
+// account (which has notes of its own), or carried along as the maker moves the project folder
+// that holds it. There it starts the script it carries, records into its own data folder and
+// finds its counter's count again, asking nobody and keeping nothing idle. What it carried was
+// known by the compile folder's path: anywhere else its start stayed idle, its recorder wrote
+// nothing, its values were not found and the run's notes told its user to compile the project
+// again.
+TEST(CompiledRoads, AProgramCopiedOrMovedStartsRecordsAndKeepsItsValues) {
+  UsePrivateHome();
+  English english;
+  struct Case {
+    const char* name;
+    bool moveProject;  // else the compiled folder is copied elsewhere, for another account
+  };
+  const Case cases[] = {{"copied, another account", false}, {"project folder moved", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    files::RemoveFile(files::SettingsDir() + "Trust.ini");
+    const std::string base = FreshResolved(std::string("carried_") + (c.moveProject ? "moved" : "copied"));
+    const std::string project = base + "project/", elsewhere = base + "elsewhere/";
+    files::MakeDirs(project);
+    files::MakeDirs(elsewhere);
+    NotesOf maker(base + "maker-notes.ini");
+    const std::string file = SaveHandedOnProject(project);
+    ASSERT_FALSE(file.empty());
+    const std::string t = TCompileJob::DefaultCompilePath(project, file);
+    {
+      ProjectRig rig;
+      ASSERT_TRUE(rig.project.OpenProject(file));
+      ASSERT_TRUE(files::WriteAllAtomic(project + "prog", std::string("#!/bin/sh\nexit 0\n")));
+      TCompileJob job(rig.project, rig.panel);
+      job.SourceProgram = project + "prog";
+      rig.ui.Answers = {ui::idYes};
+      ASSERT_EQ(job.Compile(t, "carried"), t + "carried");
+      ASSERT_EQ(rig.ui.Boxes.size(), 1u);
+    }
+    // Its maker tries it where it was compiled: it starts, records and counts.
+    const HandedOnRun first = RunHandedOn(t, elsewhere);
+    ASSERT_TRUE(first.notes.empty()) << first.notes;
+    ASSERT_GE(Lines(t + "Data/Rec.TXT"), 2u);
+    ASSERT_GT(first.countAtEnd, 0);
+
+    std::string there;
+    std::optional<NotesOf> colleague;
+    if (c.moveProject) {
+      const std::string moved = base + "moved/";
+      std::filesystem::rename(base + "project", base + "moved");
+      there = moved + t.substr(project.size());
+    } else {
+      there = base + "colleague/prog/";
+      std::filesystem::create_directories(there);
+      std::filesystem::copy(t, there, std::filesystem::copy_options::recursive);
+      colleague.emplace(base + "colleague-notes.ini");
+    }
+    // What the first run recorded went along: only a new record shows that this run records.
+    files::RemoveFile(there + "Data/Rec.TXT");
+    const std::size_t loggedThere = Lines(there + "log.txt");
+    const HandedOnRun run = RunHandedOn(there, elsewhere);
+    EXPECT_TRUE(run.notes.empty()) << run.notes;
+    EXPECT_EQ(run.boxes, 0u);
+    EXPECT_GE(Lines(there + "log.txt"), loggedThere + 2) << "its start starts the script it carries";
+    EXPECT_GE(Lines(there + "Data/Rec.TXT"), 2u) << "it records into its own data folder";
+    EXPECT_EQ(run.countAtStart, first.countAtEnd) << "its values went with it";
+    if (!c.moveProject) {
+      EXPECT_TRUE(files::FileExists(base + "colleague-notes.ini")) << "the colleague's account notes what it starts";
+    }
+    // Its code is still checked by its bytes: the script changed where it lies now keeps the
+    // start idle, and the notes name that file.
+    ASSERT_TRUE(files::WriteAllAtomic(there + "tool.sh", std::string("#!/bin/sh\necho changed >> \"$1\"\n")));
+    const std::size_t loggedBefore = Lines(there + "log.txt");
+    const HandedOnRun changed = RunHandedOn(there, elsewhere, false);
+    EXPECT_NE(changed.notes.find("stays idle: " + there + "tool.sh has changed since it was compiled"), std::string::npos)
+        << changed.notes;
+    EXPECT_EQ(Lines(there + "log.txt"), loggedBefore);
   }
   files::RemoveFile(files::SettingsDir() + "Trust.ini");
 }

@@ -416,4 +416,18 @@ TEST(OwnWriteRoads, ACompiledProgramNeverBlamesAnAnswerNobodyWasAskedFor) {
   EXPECT_NE(notes.find("stays idle: the compile did not ask for it"), std::string::npos) << notes;
   EXPECT_EQ(notes.find("not allowed"), std::string::npos) << notes;
   EXPECT_EQ(Lines(t + "Data/Rec.TXT"), 0u);
+  run.Stop();
+  // The program's user cannot compile it: in no language does the reason tell him to.
+  const std::pair<int, const char*> languages[] = {{0, "compilieren Sie"}, {1, "compile the project"}, {2, "compilez"}};
+  for (const auto& [language, compile] : languages) {
+    SCOPED_TRACE(language);
+    LanguageIndex = language;
+    run.Start();
+    run.Period();
+    const std::string said = devnotes::RunText();
+    EXPECT_FALSE(said.empty());
+    EXPECT_EQ(said.find(compile), std::string::npos) << said;
+    run.Stop();
+  }
+  LanguageIndex = 1;
 }
