@@ -146,11 +146,15 @@ void ComIdentity(const std::uint8_t* data, std::size_t size) {
     for (const std::string& key : to.ReadSection("COM identity"))
       if (to.ReadString("COM identity", key, "") != from.ReadString("COM identity", key, "")) __builtin_trap();
   }
-  // The dialog's Cancel puts back what it took.
-  const serial::TComSettings before = serial::ComSettings();
-  serial::RestoreComSettings(before);
-  const serial::TComSettings after = serial::ComSettings();
-  if (after.Map.size() != before.Map.size() || after.Kept.size() != before.Kept.size()) __builtin_trap();
+  // The dialog's Cancel puts back what its change took, and only while the number holds what the
+  // change left.
+  {
+    const serial::TComChange change = serial::SetComDevicePath(9, "/dev/kel-fuzz-none");
+    if (change.After.Map != "/dev/kel-fuzz-none" || !change.After.Kept.empty()) __builtin_trap();
+    if (!serial::RestoreComNumber(change.Before, change.After)) __builtin_trap();
+    if (!(change.Before == change.After) && serial::RestoreComNumber(change.Before, change.After))
+      __builtin_trap();  // nothing of it left
+  }
   // Entries kept for a path the map no longer names, and numbers out of range.
   TIniFile ini(file);
   for (int number : {0, 1, 9, 255, 256}) {

@@ -391,7 +391,7 @@ std::string TakeDeviceThereText(int com, bool loss) {
   }
   // No dialog: the adapter the number keeps is in the program's own settings, a text file the
   // user may edit; without the number's line there the next run takes what it meets.
-  const std::string line = "\"COM" + number + "=...\"";
+  const std::string line = "\"" + serial::KeptAdapterKey(com) + "=...\"";
   const std::string file = files::SettingsDir() + "Devices.ini";
   const std::string text = ByLanguage(
       "dieses Programm zeigt keinen Hardware-Dialog: starten Sie den Lauf neu (Esc, F9), sobald der Adapter von COM " +

@@ -1,5 +1,7 @@
 #include "hardware/HardwareConnections.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -96,8 +98,7 @@ std::vector<std::string> THardwareConnections::Headers() {
 
 void THardwareConnections::LoadFromIni(const TCustomIniFile& ini) {
   rows_.clear();
-  portsBefore_ = serial::ComSettings();
-  portsChanged_ = false;
+  portChanges_.clear();
   const auto sections = ini.ReadSections();
   listEnabled_ = !sections.empty();
   if (sections.empty()) {
@@ -232,8 +233,17 @@ void THardwareConnections::ApplyEdit(const std::vector<int>& selected, int curre
     value = HexWordText(result.Text);
   // A port chosen with "Kein" as its number takes a number rather than being dropped.
   if (result.IsCom) {
-    portsChanged_ = portsChanged_ || result.Port.Index > 0;
-    value = std::to_string(result.Port.Apply(result.Index));
+    serial::TComChange change;
+    value = std::to_string(result.Port.Apply(result.Index, &change));
+    if (change.After.Number > 0) {
+      const auto same = std::find_if(portChanges_.begin(), portChanges_.end(), [&](const serial::TComChange& c) {
+        return c.After.Number == change.After.Number;
+      });
+      if (same == portChanges_.end())
+        portChanges_.push_back(change);
+      else
+        same->After = change.After;
+    }
   }
   for (int i : selected)
     if (i >= 0 && i < static_cast<int>(rows_.size())) rows_[static_cast<std::size_t>(i)].Value = value;
@@ -252,18 +262,37 @@ void SayUnwritten(const EIniFileException& ex) {
 }  // namespace
 
 void THardwareConnections::Discard() {
-  if (!portsChanged_) return;
-  portsChanged_ = false;
-  try {
-    serial::RestoreComSettings(portsBefore_);
-  } catch (const EIniFileException& ex) {
-    SayUnwritten(ex);
+  const auto changes = std::move(portChanges_);
+  portChanges_.clear();
+  // The latest first: a number changed twice is back at its first state.
+  for (auto c = changes.rbegin(); c != changes.rend(); ++c) {
+    try {
+      serial::RestoreComNumber(c->Before, c->After);
+    } catch (const EIniFileException& ex) {
+      SayUnwritten(ex);
+      return;
+    }
   }
 }
 
 void CarryKeptAdapters(const std::string& compiledSettingsFile) {
   serial::CopyKeptAdapters(files::SettingsDir() + "Devices.ini", compiledSettingsFile);
 }
+
+namespace {
+// Whose kept adapter the device a path leads to now is: a COM number, 0 for none.
+int KeptOwnerOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return 0;
+  return serial::KeptAdapterOwner(serial::IdentityOfDevice(st.st_rdev, serial::ResolvedNode(path)), 0);
+}
+
+std::string OwnerText(int com) {
+  if (com <= 0) return {};
+  const std::string n = std::to_string(com);
+  return ByLanguage(" - Adapter von COM " + n, " - COM " + n + "'s adapter", " - adaptateur de COM " + n);
+}
+}  // namespace
 
 void TComPortChoice::Fill(int com, bool allPseudoTerminals) {
   com_ = com;
@@ -277,21 +306,46 @@ void TComPortChoice::Fill(int com, bool allPseudoTerminals) {
   // of the node it leads to.
   const std::string leadsTo = mapped == map.end() ? std::string() : serial::ResolvedNode(mapped->second);
   int byNode = 0;
+  std::vector<std::string> nodes(1);  // per entry, the node its path leads to now
+  std::vector<int> owners(1, 0);      // per entry, whose kept adapter that node is
   for (const auto& p : serial::ListSerialPorts(allPseudoTerminals ? serial::PseudoTerminals::All : serial::PseudoTerminals::Chosen)) {
     if (mapped != map.end() && (mapped->second == p.Path || mapped->second == p.Node)) Index = static_cast<std::int32_t>(Items.size());
     if (!leadsTo.empty() && leadsTo == p.Node && !byNode) byNode = static_cast<int>(Items.size());
+    const int owner = KeptOwnerOf(p.Path);
     Items.push_back(p.Label + (p.Pseudo ? ByLanguage(" (Pseudo-Terminal)", " (pseudo-terminal)", " (pseudo-terminal)") : "") +
-                    (p.Accessible ? "" : ByLanguage(" [kein Zugriff]", " [no access]", " [pas d'acc\xE8s]")));
+                    (p.Accessible ? "" : ByLanguage(" [kein Zugriff]", " [no access]", " [pas d'acc\xE8s]")) +
+                    OwnerText(owner));
     Paths.push_back(p.Path);
+    nodes.push_back(serial::ResolvedNode(p.Path));
+    owners.push_back(owner);
   }
   if (Index == 0) Index = byNode;
+  // Where the number's own adapter is now, when a start would follow it there: the name's
+  // device is another one (often another number's adapter).
+  if (mapped != map.end()) {
+    const serial::TAdapterRoute route = serial::RouteToAdapter(com, mapped->second, nullptr);
+    if (route.Followed) {
+      const std::string node = serial::ResolvedNode(route.Path);
+      const auto at = std::find_if(nodes.begin() + 1, nodes.end(), [&](const std::string& n) { return n == node; });
+      if (at != nodes.end()) {
+        Index = static_cast<std::int32_t>(at - nodes.begin());
+      } else {
+        Index = static_cast<std::int32_t>(Items.size());
+        Items.push_back(route.Path + OwnerText(com));
+        Paths.push_back(route.Path);
+        owners.push_back(com);
+      }
+    }
+  }
   // The number's port shows even while it is unplugged: the row tells what the number means.
   if (mapped != map.end() && Index == 0) {
     Index = static_cast<std::int32_t>(Items.size());
     Items.push_back(mapped->second + ByLanguage(" [nicht vorhanden]", " [not present]", " [absent]"));
     Paths.push_back(mapped->second);
+    owners.push_back(0);
   }
   preset_ = Index;
+  presetOwner_ = Index < static_cast<std::int32_t>(owners.size()) ? owners[static_cast<std::size_t>(Index)] : 0;
 }
 
 void TComPortChoice::ListAllPseudoTerminals(bool all) {
@@ -328,9 +382,11 @@ void AddPortRows(TPropRows& rows, TComPortChoice& choice) {
   };
 }
 
-int TComPortChoice::Apply(int com) const {
+int TComPortChoice::Apply(int com, serial::TComChange* change) const {
   if (Index <= 0 || Index >= static_cast<int>(Paths.size())) return com;
   if (Index == preset_ && (com != com_ || !PresetIsChoice)) return com;
+  // Left as it opened on another number's adapter: no word that the number should take it.
+  if (Index == preset_ && presetOwner_ != 0 && presetOwner_ != com) return com;
   const std::string& path = Paths[static_cast<std::size_t>(Index)];
   if (com <= 0) {
     const auto map = serial::ComMap();
@@ -341,7 +397,8 @@ int TComPortChoice::Apply(int com) const {
     if (com > 99) return 0;
   }
   try {
-    serial::SetComDevicePath(com, path);
+    const serial::TComChange made = serial::SetComDevicePath(com, path);
+    if (change) *change = made;
   } catch (const EIniFileException& ex) {
     SayUnwritten(ex);
   }

@@ -24,8 +24,11 @@ struct TComPortChoice {
   std::int32_t Index = 0;
   // Every pseudo-terminal is listed, not only those a COM number names (the dialog's check box).
   bool AllPseudoTerminals = false;
-  // com: the number the dialog shows; the entry of its mapped port is chosen (a mapped port
-  // that is not there now is listed as such), else entry 0.
+  // com: the number the dialog shows; the entry where the number's own kept adapter is now is
+  // chosen (after a start that followed it to a new name, that node, not the one the map's name
+  // leads to now), else the entry of its mapped port (a mapped port that is not there now is
+  // listed as such), else entry 0. Every entry whose device is a COM number's kept adapter says
+  // whose ("COM 10's adapter").
   void Fill(int com = 0, bool allPseudoTerminals = false);
   // Lists again with or without every pseudo-terminal; the chosen entry stays chosen while it
   // is listed.
@@ -38,7 +41,9 @@ struct TComPortChoice {
   // confirming a baud rate or another number is no word about the device under that name now.
   // Except where PresetIsChoice: Hardware..., COM n, Modify..., OK is the way the notes name to
   // take the device the number's name leads to now.
-  int Apply(int com) const;
+  // An untouched row never hands the number another number's kept adapter. change: what the
+  // mapping changed, for a Cancel (untouched when nothing was mapped).
+  int Apply(int com, serial::TComChange* change = nullptr) const;
   bool PresetIsChoice = false;
   // The dialog's number changed to com: the row shows "(unchanged)" - that number's own port -
   // and any port the user picks now is a choice.
@@ -47,6 +52,7 @@ struct TComPortChoice {
  private:
   int com_ = 0;
   std::int32_t preset_ = 0;  // the entry Fill chose for com_
+  int presetOwner_ = 0;      // the COM number whose kept adapter that entry's device is
 };
 
 class TPropRows;
@@ -100,14 +106,16 @@ class THardwareConnections {
   // chosen for a COM number is mapped at once (a machine setting, not the project's).
   void ApplyEdit(const std::vector<int>& selected, int currentRow, const TConnectionEditor& result);
   // The dialog's Cancel: the ports chosen since LoadFromIni are taken back, and what the
-  // settings kept of the numbers' adapters with them.
+  // settings kept of the numbers' adapters with them - only the numbers this dialog changed, and
+  // each only while it holds what this dialog left: another copy's changes meanwhile stay.
   void Discard();
 
  private:
   std::vector<THardwareConnection> rows_;
   bool listEnabled_ = false;
-  serial::TComSettings portsBefore_;
-  bool portsChanged_ = false;
+  // Per number this dialog mapped: as it was before the dialog's first change of it, and as the
+  // dialog's last change left it.
+  std::vector<serial::TComChange> portChanges_;
 };
 
 // The compile's hand-over of this machine's kept adapters into the compiled program's

@@ -29,8 +29,8 @@ class THardware_Dlg : public QDialog {
   void SetHelpButton(bool shown);
   // Title, buttons and column heads in the current language.
   void Localize();
-  // Cancel: the settings as they were when the dialog loaded (a port mapped by the inner
-  // dialog is taken back).
+  // Cancel: a port mapped by the inner dialog is taken back, as the number was before; what
+  // another copy of the program changed meanwhile stays.
   void reject() override;
 
   QTreeWidget* NewGrid;

@@ -1,13 +1,16 @@
 #include "platform/devices/SerialPortList.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -292,24 +295,11 @@ std::map<int, std::string> ComMap() {
   return out;
 }
 
-void SetComDevicePath(int number, const std::string& path) {
-  if (number < 1 || number > 255) return;
-  TIniFile ini(files::SettingsDir() + "Devices.ini");
-  const std::string key = "COM" + std::to_string(number);
-  if (path.empty())
-    ini.DeleteKey("COM", key);
-  else
-    ini.WriteString("COM", key, path);
-  // Judged by the node the path leads to, without opening it.
-  TNodeIdentity there;
-  struct stat st {};
-  if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode))
-    there = IdentityOfDevice(st.st_rdev, RealPath(path));
-  RememberAdapter(number, path, there);
-}
-
 namespace {
 constexpr const char* kIdentitySection = "COM identity";
+constexpr const char* kFields[] = {".Major", ".Device", ".Interface", ".Serial", ".UsbPort", ".Machine", ".Twin"};
+
+std::string DevicesIni() { return files::SettingsDir() + "Devices.ini"; }
 
 bool HexId(const std::string& s) {
   return s.size() == 4 && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
@@ -318,38 +308,114 @@ bool HexId(const std::string& s) {
 bool TreeField(const std::string& s) {
   return s.size() <= 64 && std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
+
+std::mutex machineMutex;
+std::string& MachineIdFile() {
+  static std::string file;
+  return file;
+}
+
 // The machine an entry was met on, as a digest of its machine id (the id itself is nobody's
-// business in a file that travels): a compiled program started here once and then copied to
-// another machine carries the adapters met here, none of which that machine has. "" when the
-// machine has no id.
+// business in a file that travels): a settings folder on a network share, or a compiled program
+// on a stick, is used on machines none of which has the others' adapters. "" when the machine
+// has no id.
 std::string ThisMachine() {
-  static const std::string digest = [] {
-    for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-      std::ifstream in(file);
-      std::string id;
-      if (!std::getline(in, id) || id.empty() || id.size() > 128) continue;
-      std::uint64_t h = 0xcbf29ce484222325ULL;
-      for (unsigned char c : "kelvanto-com-identity:" + id) h = (h ^ c) * 0x100000001b3ULL;
-      char out[17];
-      std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
-      return std::string(out);
-    }
-    return std::string();
-  }();
+  std::lock_guard<std::mutex> lk(machineMutex);
+  static std::string digestOf, digest;
+  static bool known = false;
+  const std::string& chosen = MachineIdFile();
+  if (known && digestOf == chosen) return digest;
+  digest.clear();
+  const std::vector<std::string> files =
+      chosen.empty() ? std::vector<std::string>{"/etc/machine-id", "/var/lib/dbus/machine-id"} : std::vector<std::string>{chosen};
+  for (const std::string& file : files) {
+    std::ifstream in(file);
+    std::string id;
+    if (!std::getline(in, id) || id.empty() || id.size() > 128) continue;
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (unsigned char c : "kelvanto-com-identity:" + id) h = (h ^ c) * 0x100000001b3ULL;
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+    digest = out;
+    break;
+  }
+  digestOf = chosen;
+  known = true;
   return digest;
 }
-}  // namespace
 
-namespace {
+// An entry's key: "COM9", as every version wrote it, or "COM9@<machine>", the entry one machine
+// keeps beside another machine's "COM9". Number 0 for any other key (a field such as
+// "COM9.Major" included).
+struct TKeptKey {
+  int Number = 0;
+  std::string Machine;  // the key's machine, "" for a plain key
+};
+TKeptKey ParseKeptKey(const std::string& key) {
+  TKeptKey k;
+  const std::size_t at = key.find('@');
+  const std::string base = key.substr(0, at);
+  if (base.size() < 4 || base.size() > 6 || base.compare(0, 3, "COM") != 0) return {};
+  int n = 0;
+  for (std::size_t i = 3; i < base.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(base[i]))) return {};
+    n = n * 10 + (base[i] - '0');
+  }
+  if (n < 1 || n > 255) return {};
+  if (at != std::string::npos) {
+    k.Machine = key.substr(at + 1);
+    if (k.Machine.size() != 16 || !std::all_of(k.Machine.begin(), k.Machine.end(), [](char c) {
+          return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
+        }))
+      return {};
+  }
+  k.Number = n;
+  return k;
+}
+
+// Whose entry the key holds: this machine's (marked: with its mark; a plain key without one, a
+// hand edit or an older version's, is taken for this machine's too), or another machine's.
+enum class Whose { Other, Unmarked, Mine };
+Whose WhoseEntry(const TCustomIniFile& ini, const std::string& key) {
+  const TKeptKey k = ParseKeptKey(key);
+  if (k.Number == 0) return Whose::Other;
+  const std::string mine = ThisMachine();
+  if (!k.Machine.empty()) return !mine.empty() && k.Machine == mine ? Whose::Mine : Whose::Other;
+  const std::string machine = ini.ReadString(kIdentitySection, key + ".Machine", "");
+  if (machine.empty()) return Whose::Unmarked;
+  return machine == mine ? Whose::Mine : Whose::Other;
+}
+
+// The key of this machine's entry for the number, "" when it keeps none: its own key first, else
+// the plain one unless that is another machine's.
+std::string OwnKey(const TCustomIniFile& ini, int number) {
+  const std::string plain = "COM" + std::to_string(number);
+  const std::string mine = ThisMachine();
+  if (!mine.empty() && ini.ValueExists(kIdentitySection, plain + "@" + mine)) return plain + "@" + mine;
+  if (ini.ValueExists(kIdentitySection, plain) && WhoseEntry(ini, plain) != Whose::Other) return plain;
+  return {};
+}
+
+// Where this machine writes the number's entry: where it keeps one, else the plain key while no
+// other machine holds it, else a key of its own beside the other's. "" when neither can be (a
+// machine without an id beside another machine's entry).
+std::string KeyToWrite(const TCustomIniFile& ini, int number) {
+  if (std::string own = OwnKey(ini, number); !own.empty()) return own;
+  const std::string plain = "COM" + std::to_string(number);
+  if (!ini.ValueExists(kIdentitySection, plain) || WhoseEntry(ini, plain) != Whose::Other) return plain;
+  const std::string mine = ThisMachine();
+  return mine.empty() ? std::string() : plain + "@" + mine;
+}
+
 // One kept adapter of this machine, its fields as a device tree gives them; nothing for an entry
 // met on another machine or edited into values no device tree gives. An entry without the
 // machine's mark (a hand edit, or as an older version wrote it) is taken for this machine's,
 // but marked says it is not this program's word: it never leads an open beyond the name.
-TNodeIdentity KeptEntry(TIniFile& ini, const std::string& key, bool* marked = nullptr) {
+TNodeIdentity KeptEntry(const TCustomIniFile& ini, const std::string& key, bool* marked = nullptr) {
   if (marked) *marked = false;
-  const std::string machine = ini.ReadString(kIdentitySection, key + ".Machine", "");
-  if (!machine.empty() && machine != ThisMachine()) return {};
-  if (marked) *marked = !machine.empty();
+  const Whose whose = WhoseEntry(ini, key);
+  if (whose == Whose::Other) return {};
+  if (marked) *marked = whose == Whose::Mine;
   const std::string device = ini.ReadString(kIdentitySection, key + ".Device", "");
   TNodeIdentity id;
   id.Vendor = device.substr(0, device.find(':'));
@@ -370,47 +436,186 @@ TNodeIdentity KeptEntry(TIniFile& ini, const std::string& key, bool* marked = nu
   return id;
 }
 
+// This machine's entries, one key per number (its own key before a plain one of its own).
+std::vector<std::string> OwnKeys(const TCustomIniFile& ini) {
+  std::vector<std::string> out;
+  std::set<int> seen;
+  for (const std::string& key : ini.ReadSection(kIdentitySection)) {
+    const TKeptKey k = ParseKeptKey(key);
+    if (k.Number == 0 || seen.count(k.Number)) continue;
+    const std::string own = OwnKey(ini, k.Number);
+    if (own.empty()) continue;
+    seen.insert(k.Number);
+    out.push_back(own);
+  }
+  return out;
+}
+
 // The serial numbers this machine's kept adapters were met with beside a twin: two adapters
 // present at once with one serial number (cloned chips), so that number alone names neither of
 // them. One adapter met by two COM numbers in two ports at other times is one adapter still.
-void NoteSharedSerials(TIniFile& ini) {
+void NoteSharedSerials(const TCustomIniFile& ini) {
   std::set<std::string> shared;
-  for (const std::string& key : ini.ReadSection(kIdentitySection)) {
-    if (key.size() > 6 || key.find('.') != std::string::npos) continue;
+  for (const std::string& key : OwnKeys(ini)) {
     const TNodeIdentity id = KeptEntry(ini, key);
     if (id.Known && !id.Serial.empty() && ini.ReadString(kIdentitySection, key + ".Twin", "") == "1")
       shared.insert(SharedSerialKey(id));
   }
   SetSharedSerials(std::vector<std::string>(shared.begin(), shared.end()));
 }
+
+// Every change of the map and the kept adapters is one step under one lock between the
+// processes that share the settings folder (two copies of the designer, a compiled program, the
+// same home on two machines): the file read fresh, changed, and written whole through a
+// temporary file and a rename. A reader always meets a whole file. The lock file stays: taking
+// it away under another process's lock would let a third one lock a new file beside it.
+template <class Change>
+void ChangeDevicesIni(Change&& change) {
+  const std::string file = DevicesIni();
+  int lock = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lock >= 0)
+    while (::flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  struct Unlock {
+    int fd;
+    ~Unlock() {
+      if (fd >= 0) ::close(fd);  // the lock goes with the descriptor
+    }
+  } unlock{lock};
+  // A folder the lock file cannot be made in cannot take the settings either: the write says so.
+  TMemIniFile ini(file);
+  const std::string before = ini.GetText();
+  change(ini);
+  if (ini.GetText() != before) ini.UpdateFile();
+}
+
+// The lines this machine keeps for the number, in file order: what a change of the number may
+// touch. Another machine's entry is never among them.
+std::vector<std::pair<std::string, std::string>> OwnLines(const TCustomIniFile& ini, int number) {
+  std::vector<std::pair<std::string, std::string>> out;
+  const std::string plain = "COM" + std::to_string(number);
+  const std::string mine = ThisMachine();
+  for (const std::string& key : ini.ReadSection(kIdentitySection)) {
+    const std::string base = key.substr(0, key.find('.'));
+    if (base != plain && (mine.empty() || base != plain + "@" + mine)) continue;
+    if (WhoseEntry(ini, base) == Whose::Other) continue;
+    out.emplace_back(key, ini.ReadString(kIdentitySection, key, ""));
+  }
+  return out;
+}
+
+void DeleteOwnEntry(TCustomIniFile& ini, int number) {
+  for (const auto& [key, value] : OwnLines(ini, number)) ini.DeleteKey(kIdentitySection, key);
+}
+
+TComNumberSettings NumberSettings(const TCustomIniFile& ini, int number) {
+  TComNumberSettings s;
+  s.Number = number;
+  const std::string key = "COM" + std::to_string(number);
+  s.Mapped = ini.ValueExists("COM", key);
+  s.Map = ini.ReadString("COM", key, "");
+  s.Kept = OwnLines(ini, number);
+  return s;
+}
+
+// RememberAdapter's change, on a file already read under the lock.
+void Remember(TCustomIniFile& ini, int number, const std::string& path, const TNodeIdentity& id) {
+  if (path.empty() || !id.Known || !HexId(id.Vendor) || !HexId(id.Product)) {
+    DeleteOwnEntry(ini, number);
+    return;
+  }
+  const std::string key = KeyToWrite(ini, number);
+  if (key.empty()) return;
+  const std::string oldKey = OwnKey(ini, number);
+  const TNodeIdentity was = oldKey.empty() ? TNodeIdentity{} : KeptEntry(ini, oldKey);
+  const bool twin = !oldKey.empty() && ini.ReadString(kIdentitySection, oldKey + ".Twin", "") == "1";
+  DeleteOwnEntry(ini, number);
+  ini.WriteString(kIdentitySection, key, path);
+  ini.WriteString(kIdentitySection, key + ".Major", std::to_string(id.Major));
+  ini.WriteString(kIdentitySection, key + ".Device", id.Vendor + ":" + id.Product);
+  ini.WriteString(kIdentitySection, key + ".Interface", id.Interface);
+  ini.WriteString(kIdentitySection, key + ".Serial", id.Serial);
+  ini.WriteString(kIdentitySection, key + ".UsbPort", id.UsbPort);
+  if (!ThisMachine().empty()) ini.WriteString(kIdentitySection, key + ".Machine", ThisMachine());
+  // Met beside a twin: another present adapter carries its serial number. Kept while the
+  // number keeps this adapter, since the twin may be unplugged at the next run.
+  int alike = 0;
+  if (!id.Serial.empty())
+    for (const auto& a : PresentAdapters())
+      if (a.Vendor == id.Vendor && a.Product == id.Product && a.Interface == id.Interface && a.Serial == id.Serial) ++alike;
+  if (alike >= 2 || (twin && was.Serial == id.Serial && was.Vendor == id.Vendor && was.Product == id.Product))
+    ini.WriteString(kIdentitySection, key + ".Twin", "1");
+}
 }  // namespace
+
+void SetMachineIdFile(const std::string& file) {
+  std::lock_guard<std::mutex> lk(machineMutex);
+  MachineIdFile() = file;
+}
+
+TComChange SetComDevicePath(int number, const std::string& path) {
+  TComChange change;
+  if (number < 1 || number > 255) return change;
+  // Judged by the node the path leads to, without opening it.
+  TNodeIdentity there;
+  struct stat st {};
+  if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode))
+    there = IdentityOfDevice(st.st_rdev, RealPath(path));
+  ChangeDevicesIni([&](TCustomIniFile& ini) {
+    change.Before = NumberSettings(ini, number);
+    const std::string key = "COM" + std::to_string(number);
+    if (path.empty())
+      ini.DeleteKey("COM", key);
+    else
+      ini.WriteString("COM", key, path);
+    Remember(ini, number, path, there);
+    change.After = NumberSettings(ini, number);
+  });
+  return change;
+}
+
+bool RestoreComNumber(const TComNumberSettings& before, const TComNumberSettings& after) {
+  if (before.Number != after.Number || before.Number < 1 || before.Number > 255) return false;
+  bool restored = false;
+  ChangeDevicesIni([&](TCustomIniFile& ini) {
+    if (!(NumberSettings(ini, before.Number) == after)) return;  // changed since by another copy
+    const std::string key = "COM" + std::to_string(before.Number);
+    if (before.Mapped)
+      ini.WriteString("COM", key, before.Map);
+    else
+      ini.DeleteKey("COM", key);
+    DeleteOwnEntry(ini, before.Number);
+    for (const auto& [k, v] : before.Kept) ini.WriteString(kIdentitySection, k, v);
+    restored = true;
+  });
+  return restored;
+}
 
 TNodeIdentity RememberedAdapter(int number, const std::string& path, bool* marked) {
   if (marked) *marked = false;
   if (number < 1 || number > 255 || path.empty()) return {};
   try {
-    TIniFile ini(files::SettingsDir() + "Devices.ini");
-    const std::string key = "COM" + std::to_string(number);
+    TIniFile ini(DevicesIni());
     NoteSharedSerials(ini);
-    if (ini.ReadString(kIdentitySection, key, "") != path) return {};
+    const std::string key = OwnKey(ini, number);
+    if (key.empty() || ini.ReadString(kIdentitySection, key, "") != path) return {};
     return KeptEntry(ini, key, marked);
   } catch (const std::exception&) {
     return {};
   }
 }
 
-namespace {
-// The number a key of the kept adapters names ("COM9" -> 9), 0 for any other key.
-int KeptNumber(const std::string& key) {
-  if (key.size() < 4 || key.size() > 6 || key.compare(0, 3, "COM") != 0) return 0;
-  int n = 0;
-  for (std::size_t i = 3; i < key.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(key[i]))) return 0;
-    n = n * 10 + (key[i] - '0');
+std::string KeptAdapterKey(int number) {
+  const std::string plain = "COM" + std::to_string(number);
+  try {
+    const std::string own = OwnKey(TIniFile(DevicesIni()), number);
+    return own.empty() ? plain : own;
+  } catch (const std::exception&) {
+    return plain;
   }
-  return n >= 1 && n <= 255 ? n : 0;
 }
 
+namespace {
 // The device id is the kept adapter: as SameDevice judges, without asking what is present (a
 // serial number that names no single adapter needs the port as well).
 bool IsKeptAdapter(const TNodeIdentity& kept, const TNodeIdentity& id) {
@@ -424,11 +629,11 @@ bool IsKeptAdapter(const TNodeIdentity& kept, const TNodeIdentity& id) {
 int KeptAdapterOwner(const TNodeIdentity& id, int except) {
   if (!id.Usb()) return 0;
   try {
-    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    TIniFile ini(DevicesIni());
     NoteSharedSerials(ini);
-    for (const std::string& key : ini.ReadSection(kIdentitySection)) {
-      const int n = KeptNumber(key);
-      if (n == 0 || n == except) continue;
+    for (const std::string& key : OwnKeys(ini)) {
+      const int n = ParseKeptKey(key).Number;
+      if (n == except) continue;
       if (IsKeptAdapter(KeptEntry(ini, key), id)) return n;
     }
   } catch (const std::exception&) {
@@ -439,68 +644,29 @@ int KeptAdapterOwner(const TNodeIdentity& id, int except) {
 void CopyKeptAdapters(const std::string& fromFile, const std::string& toFile) {
   try {
     TIniFile from(fromFile);
-    TIniFile to(toFile);
+    TMemIniFile to(toFile);
+    const std::string before = to.GetText();
     if (to.SectionExists(kIdentitySection)) to.EraseSection(kIdentitySection);
-    for (const std::string& key : from.ReadSection(kIdentitySection)) {
-      if (KeptNumber(key) == 0) continue;
+    // Under the plain key: the program's own file starts with this machine's entries only.
+    for (const std::string& key : OwnKeys(from)) {
       bool marked = false;
       if (!KeptEntry(from, key, &marked).Known || !marked) continue;
-      for (const char* k : {"", ".Major", ".Device", ".Interface", ".Serial", ".UsbPort", ".Machine", ".Twin"})
+      const std::string plain = key.substr(0, key.find('@'));
+      to.WriteString(kIdentitySection, plain, from.ReadString(kIdentitySection, key, ""));
+      for (const char* k : kFields)
         if (from.ValueExists(kIdentitySection, key + k))
-          to.WriteString(kIdentitySection, key + k, from.ReadString(kIdentitySection, key + k, ""));
+          to.WriteString(kIdentitySection, plain + k, from.ReadString(kIdentitySection, key + k, ""));
     }
+    if (to.GetText() != before) to.UpdateFile();
   } catch (const std::exception&) {
     // A compiled program without them keeps what its first start meets, as before.
   }
 }
 
-TComSettings ComSettings() {
-  TComSettings s;
-  try {
-    TIniFile ini(files::SettingsDir() + "Devices.ini");
-    for (const std::string& k : ini.ReadSection("COM")) s.Map.emplace_back(k, ini.ReadString("COM", k, ""));
-    for (const std::string& k : ini.ReadSection(kIdentitySection))
-      s.Kept.emplace_back(k, ini.ReadString(kIdentitySection, k, ""));
-  } catch (const std::exception&) {
-  }
-  return s;
-}
-
-void RestoreComSettings(const TComSettings& s) {
-  TIniFile ini(files::SettingsDir() + "Devices.ini");
-  if (ini.SectionExists("COM")) ini.EraseSection("COM");
-  if (ini.SectionExists(kIdentitySection)) ini.EraseSection(kIdentitySection);
-  for (const auto& [k, v] : s.Map) ini.WriteString("COM", k, v);
-  for (const auto& [k, v] : s.Kept) ini.WriteString(kIdentitySection, k, v);
-}
-
 void RememberAdapter(int number, const std::string& path, const TNodeIdentity& id) {
   if (number < 1 || number > 255) return;
-  const std::string key = "COM" + std::to_string(number);
   try {
-    TIniFile ini(files::SettingsDir() + "Devices.ini");
-    if (path.empty() || !id.Known || !HexId(id.Vendor) || !HexId(id.Product)) {
-      if (ini.ValueExists(kIdentitySection, key))
-        for (const char* k : {"", ".Major", ".Device", ".Interface", ".Serial", ".UsbPort", ".Machine", ".Twin"})
-          ini.DeleteKey(kIdentitySection, key + k);
-      return;
-    }
-    const TNodeIdentity was = KeptEntry(ini, key);
-    ini.WriteString(kIdentitySection, key, path);
-    ini.WriteString(kIdentitySection, key + ".Major", std::to_string(id.Major));
-    ini.WriteString(kIdentitySection, key + ".Device", id.Vendor + ":" + id.Product);
-    ini.WriteString(kIdentitySection, key + ".Interface", id.Interface);
-    ini.WriteString(kIdentitySection, key + ".Serial", id.Serial);
-    ini.WriteString(kIdentitySection, key + ".UsbPort", id.UsbPort);
-    ini.WriteString(kIdentitySection, key + ".Machine", ThisMachine());
-    // Met beside a twin: another present adapter carries its serial number. Kept while the
-    // number keeps this adapter, since the twin may be unplugged at the next run.
-    int alike = 0;
-    if (!id.Serial.empty())
-      for (const auto& a : PresentAdapters())
-        if (a.Vendor == id.Vendor && a.Product == id.Product && a.Interface == id.Interface && a.Serial == id.Serial) ++alike;
-    if (alike >= 2) ini.WriteString(kIdentitySection, key + ".Twin", "1");
-    else if (was.Serial != id.Serial || was.Vendor != id.Vendor || was.Product != id.Product) ini.DeleteKey(kIdentitySection, key + ".Twin");
+    ChangeDevicesIni([&](TCustomIniFile& ini) { Remember(ini, number, path, id); });
   } catch (const std::exception&) {
     // A settings folder that cannot be written: the number simply has no adapter kept.
   }

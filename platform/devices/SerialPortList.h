@@ -38,19 +38,46 @@ inline std::vector<TPortEntry> ListSerialPorts(PseudoTerminals pts) { return Lis
 
 // The [COM] map: COM number -> device path, numbers 1..255 only.
 std::map<int, std::string> ComMap();
+
+// What the settings hold for one COM number and a change of it may touch: its line of the map
+// and this machine's kept adapter, line by line as they stand (hand edits included). Another
+// machine's entry for the number is none of it.
+struct TComNumberSettings {
+  int Number = 0;
+  bool Mapped = false;
+  std::string Map;
+  std::vector<std::pair<std::string, std::string>> Kept;
+  bool operator==(const TComNumberSettings&) const = default;
+};
+struct TComChange {
+  TComNumberSettings Before, After;
+};
 // Maps a COM number to a device (an empty path removes the mapping). Throws EIniFileException
 // when the settings file cannot be written. The user's choice is the word that the device there
-// now is the number's: the adapter it leads to replaces the one the number met before.
-void SetComDevicePath(int number, const std::string& path);
+// now is the number's: the adapter it leads to replaces the one this machine kept for the number.
+// One step under the settings' lock, as every change of the map and the kept adapters: the
+// file read fresh, changed and written whole, so two copies changing it at once lose nothing of
+// each other's. Answers the number's settings before and after, for a Cancel.
+TComChange SetComDevicePath(int number, const std::string& path);
+// A dialog's Cancel: the number put back as it was before, while it still holds what the
+// dialog's change left (false, and nothing changed, when another copy changed it since). Throws
+// EIniFileException when the settings file cannot be written.
+bool RestoreComNumber(const TComNumberSettings& before, const TComNumberSettings& after);
 
 // The USB adapter each COM number met, kept beside the map (section [COM identity]) so that a
 // later run tells it from another that took its kernel name: the map's path it met it under,
 // the kind of node (its major number), vendor, product, interface, serial number and USB port,
-// and the machine it was met on. Known is false when none is kept for that path (a map written
-// before, or changed by hand since) or it was met on another machine. marked: the entry carries
-// this machine's mark (this program wrote it here); one without (a hand edit, an older version's)
-// may judge what the name leads to but is never followed to another node.
+// and the machine it was met on. Each machine keeps its own entry for a number ("COM9", or
+// "COM9@<machine>" beside another machine's "COM9"): one settings folder used on two machines (a
+// home on a network share, a compiled program on a stick) never has one machine's adapter
+// replace or stand for the other's. Known is false when this machine keeps none for that path (a
+// map written before, or changed by hand since). marked: the entry carries this machine's mark
+// (this program wrote it here); one without (a hand edit, an older version's) may judge what the
+// name leads to but is never followed to another node.
 TNodeIdentity RememberedAdapter(int number, const std::string& path, bool* marked = nullptr);
+// The key of the line this machine keeps the number's adapter under ("COM9", or "COM9@<machine>"
+// beside another machine's): what a user deletes by hand to have the next start take what it meets.
+std::string KeptAdapterKey(int number);
 // Keeps id for the number's path; an id that is no USB adapter forgets what was kept. Never throws.
 void RememberAdapter(int number, const std::string& path, const TNodeIdentity& id);
 
@@ -63,13 +90,9 @@ int KeptAdapterOwner(const TNodeIdentity& id, int except);
 // machines and entries without this machine's mark stay behind. Never throws.
 void CopyKeptAdapters(const std::string& fromFile, const std::string& toFile);
 
-// The [COM] map and the kept adapters as they are, to put back (a dialog's Cancel). Exactly
-// what the two sections held, hand edits included.
-struct TComSettings {
-  std::vector<std::pair<std::string, std::string>> Map, Kept;
-};
-TComSettings ComSettings();
-void RestoreComSettings(const TComSettings& s);
+// The file the machine id is read from ("" for the system's, /etc/machine-id): tests play a
+// second machine with it. Not taken from the environment.
+void SetMachineIdFile(const std::string& file);
 
 // Where COM n's adapter is now: the one route every open of every class takes (the shared port
 // object, a line handle of its own, the first open, the loss road, a class's own reconnect).

@@ -25,6 +25,8 @@
 #include "core/Project.h"
 #include "core/Schaltung.h"
 #include "hardware/BT_Hardware.h"
+#include "hardware/ComReceiverRun.h"
+#include "hardware/FakeDeviceTree.h"
 #include "hardware/IO_srial.h"
 #include "hardware/PtyPeer.h"
 #include "core/ScriptedOptionsDialog.h"
@@ -32,6 +34,8 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedUi.h"
+#include "platform/devices/SerialPort.h"
+#include "platform/devices/SerialPortList.h"
 
 namespace {
 
@@ -440,4 +444,101 @@ TEST(HardwareDialog, CancelLeavesThePortChosenInTheInnerDialogUnchosen) {
   LanguageIndex = 0;
   // The pseudo-terminal's number goes to the next test's: no COM number of this test names it.
   files::RemoveFile(settings);
+}
+
+// A reboot gave two alike adapters' kernel names out the other way round, and the run's start
+// followed COM 9's adapter to its new name. Hardware..., COM 9's line, Modify...: the port row
+// opens where COM 9's own adapter is now, and every row names whose kept adapter its device is,
+// in each language. OK as it opened keeps COM 9 on its own adapter: the next start shows COM 9's
+// instrument under COM 9, COM 10's under COM 10.
+TEST(HardwareDialog, ModifyAfterAFollowedStartKeepsTheNumberOnItsOwnAdapter) {
+  UsePrivateHome();
+  InitTranslator();
+  ScopedMachineId machine("7a6b5c4d3e2f10293847566574839201");
+  FakeDeviceTree tree("modifyroad");
+  const std::string usb0 = files::TempDir() + "ttyUSB0.m" + std::to_string(::getpid());
+  const std::string usb1 = files::TempDir() + "ttyUSB1.m" + std::to_string(::getpid());
+  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+  comrun::Map(9, usb0);
+  comrun::Map(10, usb1);
+  ASSERT_NO_FATAL_FAILURE(comrun::RunOnTwoThenUnplug(tree, a, usb0, b, usb1, comrun::Notes::End));
+  a.Kernel = "ttyUSB1", b.Kernel = "ttyUSB0";
+  TPtyPeer nowB, nowA;
+  tree.PlugNamed(nowB.SlavePath(), b, usb0);
+  tree.PlugNamed(nowA.SlavePath(), a, usb1);
+  {
+    comrun::Receivers run;
+    comrun::Start(run, {9, 10});
+    ASSERT_EQ(run[0]->Comm().Node(), nowA.SlavePath()) << "the start followed COM 9's adapter";
+    comrun::Stop(run, comrun::Notes::End);
+  }
+
+  ScriptedOptionsDialog options;
+  SetOptionsDialog(&options);
+  {
+    TForm1 w(false);
+    InstallHardwareDialog(w);
+    auto hw = TBTHardware::CreateForInterface("TComZahlEmpfangen");
+    ASSERT_NE(hw, nullptr);
+    static_cast<TSerialInterface*>(hw->Interface())->SetCom(9);
+    w.Project().MainPlatine().AddBauteil(std::move(hw));
+    struct Language {
+      int index;
+      const char* portRow;
+      const char* own;
+      const char* other;
+      int answer;
+    };
+    const Language languages[] = {{0, "Anschluss", " - Adapter von COM 9", " - Adapter von COM 10", mrCancel},
+                                  {2, "Port", " - adaptateur de COM 9", " - adaptateur de COM 10", mrCancel},
+                                  {1, "Port", " - COM 9's adapter", " - COM 10's adapter", mrOK}};
+    for (const Language& l : languages) {
+      SCOPED_TRACE(l.index);
+      LanguageIndex = l.index;
+      options.OnShow = [&](ScriptedOptionsDialog& d) {
+        auto& port = d.RowNamed(l.portRow);
+        const auto& items = port.Items();
+        const auto rowOf = [&](const std::string& path) {
+          return std::find_if(items.begin(), items.end(), [&](const std::string& i) { return i.rfind(path + " ", 0) == 0; });
+        };
+        const auto own = rowOf(usb1), other = rowOf(usb0);
+        EXPECT_NE(own, items.end());
+        EXPECT_NE(other, items.end());
+        if (own == items.end() || other == items.end()) return static_cast<int>(mrCancel);
+        EXPECT_EQ(port.ItemIndex(), own - items.begin()) << "preselected: " << items.at(static_cast<std::size_t>(port.ItemIndex()));
+        EXPECT_NE(own->find(l.own), std::string::npos) << *own;
+        EXPECT_NE(other->find(l.other), std::string::npos) << *other;
+        return l.answer;
+      };
+      QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<THardware_Dlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->NewGrid->topLevelItem(0)->setSelected(true);
+        d->UpdateChangeButton();
+        d->GridDblClick();
+        d->OK_Btn->click();
+      });
+      w.Action("Hardware2")->trigger();
+    }
+  }
+  SetOptionsDialog(nullptr);
+  LanguageIndex = 1;
+  const auto map = serial::ComMap();
+  ASSERT_EQ(map.count(9), 1u);
+  EXPECT_EQ(serial::ResolvedNode(map.at(9)), nowA.SlavePath()) << "COM 9 is mapped to its own adapter's name";
+  EXPECT_EQ(serial::RememberedAdapter(9, map.at(9)).UsbPort, "1-1.3") << "COM 9 keeps its own adapter";
+
+  // The next start: each number on its own instrument, COM 10 not refused as held by COM 9.
+  comrun::Receivers run;
+  comrun::Start(run, {9, 10});
+  ASSERT_TRUE(run[0]->Comm().Connected());
+  ASSERT_TRUE(run[1]->Comm().Connected()) << devnotes::Format(devnotes::RunNotes());
+  EXPECT_EQ(comrun::Read(*run[0], &nowA, "901\r"), 901);
+  EXPECT_EQ(comrun::Read(*run[1], &nowB, "902\r"), 902);
+  EXPECT_EQ(comrun::Read(*run[0], &nowB, "903\r"), 901) << "never COM 10's instrument under COM 9";
+  comrun::Stop(run, comrun::Notes::End);
+  ::unlink(usb0.c_str());
+  ::unlink(usb1.c_str());
+  LanguageIndex = 0;
+  files::RemoveFile(files::SettingsDir() + "Devices.ini");
 }

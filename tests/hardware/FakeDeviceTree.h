@@ -14,6 +14,7 @@
 
 #include "platform/Files.h"
 #include "platform/devices/SerialIdentity.h"
+#include "platform/devices/SerialPortList.h"
 
 struct FakeAdapter {
   std::string Kernel, Vendor, Product, Serial, Port, Interface = "1.0";
@@ -73,3 +74,24 @@ inline void FakeDeviceTree::PlugNamed(const std::string& node, const FakeAdapter
   Plug(node, a);
   PointName(name, node);
 }
+
+// The machine the program runs on, by its machine id, for as long as this lives: one settings
+// folder used on two machines is one test's two ids.
+class ScopedMachineId {
+ public:
+  explicit ScopedMachineId(const std::string& id)
+      : file_(files::TempDir() + "machine-id." + std::to_string(::getpid()) + "." + std::to_string(++count_)) {
+    std::ofstream(file_) << id << "\n";
+    serial::SetMachineIdFile(file_);
+  }
+  ~ScopedMachineId() {
+    serial::SetMachineIdFile("");
+    ::unlink(file_.c_str());
+  }
+  ScopedMachineId(const ScopedMachineId&) = delete;
+  ScopedMachineId& operator=(const ScopedMachineId&) = delete;
+
+ private:
+  static inline int count_ = 0;
+  std::string file_;
+};

@@ -246,9 +246,11 @@ TEST_F(ComAdapterTest, ACompiledProgramKeepsItsOwnAdapterAndSaysWhatItsUserCanDo
 
 // A compiled program started here once (Compile + Run) and then copied to another machine keeps
 // the adapters met here in its settings: there, none of them is the number's. Its first start
-// takes what it meets and keeps that instead of keeping every line closed.
+// takes what it meets and keeps that beside the other machine's, instead of keeping every line
+// closed or taking the other machine's entry over.
 TEST_F(ComAdapterTest, AnAdapterMetOnAnotherMachineIsNoneOfThisOnes) {
   LanguageIndex = 1;
+  ScopedMachineId machine("9d1e0f2a3b4c5d6e7f8091a2b3c4d5e6");
   const std::string usb0 = Name("ttyUSB0");
   comrun::Map(9, usb0);
   {
@@ -269,9 +271,12 @@ TEST_F(ComAdapterTest, AnAdapterMetOnAnotherMachineIsNoneOfThisOnes) {
   EXPECT_EQ(comrun::Read(*run[0], &here, "71\r"), 71);
   EXPECT_TRUE(NoteTexts().empty()) << devnotes::Format(devnotes::RunNotes());
   comrun::Stop(run, comrun::Notes::KeepOpen);
+  bool marked = false;
+  EXPECT_EQ(serial::RememberedAdapter(9, usb0, &marked).UsbPort, "2-1") << "this machine's adapter is kept now";
+  EXPECT_TRUE(marked);
   TIniFile ini(files::SettingsDir() + "Devices.ini");
-  EXPECT_EQ(ini.ReadString("COM identity", "COM9.UsbPort", ""), "2-1") << "this machine's adapter is kept now";
-  EXPECT_NE(ini.ReadString("COM identity", "COM9.Machine", "0123456789abcdef"), "0123456789abcdef");
+  EXPECT_EQ(ini.ReadString("COM identity", "COM9.UsbPort", ""), "1-1.3") << "the other machine's entry stays";
+  EXPECT_EQ(ini.ReadString("COM identity", "COM9.Machine", ""), "0123456789abcdef");
 }
 
 // The map as a hand may have edited it: only "COM" and a number from 1 to 255 name a number.

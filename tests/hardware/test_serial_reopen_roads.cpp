@@ -462,6 +462,98 @@ std::vector<std::string> EveryComAndLineHandleClass() {
 
 INSTANTIATE_TEST_SUITE_P(Registry, EveryClassOverTwoRuns, ::testing::ValuesIn(EveryComAndLineHandleClass()), ParamName);
 
+// One settings folder on two machines (a home on a network share, a compiled program on a
+// stick): a run here, one on the other machine with adapters of its own under the same name, and
+// one here again after a reboot gave the kernel names out the other way round. The other
+// machine's start keeps its own adapter beside this machine's, never over it, so the third run
+// still follows this machine's own adapter: the one under the name gets no open and no byte.
+class EveryClassOnTwoMachines : public EveryClassOverTwoRuns {
+ protected:
+  // One run on the machine, as a start makes it, with its steps, ticks and a reset; seen:
+  // where the shared line is open meanwhile ("" for a class with a handle of its own).
+  bool RunOn(const char* machine, std::string& seen) {
+    ScopedMachineId id(machine);
+    std::unique_ptr<TIOInterface> itf = FindInterfaceClass(GetParam())();
+    devnotes::BeginRun("Start:", "Run:");
+    const bool started = Start(*itf);
+    Run(*itf, 1000);
+    Quietly([&] { itf->ResetPins(); });
+    Run(*itf, 500);
+    seen = Node(*itf);
+    notes_ = NotesText();
+    Quietly([&] { itf->SimStop(); });
+    devnotes::EndRun();
+    itf.reset();
+    FreeComPortTable();
+    return started;
+  }
+  std::string notes_;
+  // The line of a class on the shared serial line: where it is open.
+  static std::string Node(TIOInterface& itf) {
+    auto* s = dynamic_cast<TSerialInterface*>(&itf);
+    return s && s->Comm().Connected() ? s->Comm().Node() : std::string();
+  }
+};
+
+TEST_P(EveryClassOnTwoMachines, EachMachineKeepsItsOwnAdapterAndTheFirstOneFollowsItsOwnAgain) {
+  const char* here = "11111111111111111111111111111111";
+  const char* there = "22222222222222222222222222222222";
+  WatchedPair own, other;
+  ASSERT_TRUE(own.Watching() && other.Watching());
+  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+  tree.Plug(own.Path(), a);
+  tree.Plug(other.Path(), b);
+  Point(own.Path());
+  const bool shared = dynamic_cast<TSerialInterface*>(FindInterfaceClass(GetParam())().get()) != nullptr;
+  FreeComPortTable();
+  std::string node;
+  ASSERT_TRUE(RunOn(here, node)) << "run 1 started on its adapter\n" << notes_;
+  if (shared) {
+    EXPECT_EQ(node, own.Path()) << "run 1";
+  }
+  ASSERT_GT(own.Opens(), 0);
+  ASSERT_EQ(other.Opens(), 0);
+
+  // The other machine: none of this machine's adapters, two of its own, one under the name.
+  tree.Unplug(own.Path(), a);
+  tree.Unplug(other.Path(), b);
+  WatchedPair thereOwn, thereOther;
+  FakeAdapter c{"ttyUSB0", "0403", "6001", "B7QX1", "3-2"}, d{"ttyUSB1", "0403", "6001", "B7QX2", "3-4"};
+  tree.Plug(thereOwn.Path(), c);
+  tree.Plug(thereOther.Path(), d);
+  Point(thereOwn.Path());
+  const int ownOpens = own.Opens(), otherOpens = other.Opens();
+  ASSERT_TRUE(RunOn(there, node)) << "run 2 started on the other machine's adapter\n" << notes_;
+  if (shared) {
+    EXPECT_EQ(node, thereOwn.Path()) << "run 2";
+  }
+  EXPECT_GT(thereOwn.Opens(), 0);
+  EXPECT_EQ(thereOther.Opens(), 0);
+  EXPECT_EQ(thereOther.Written(), 0u);
+  EXPECT_EQ(own.Opens(), ownOpens);
+  EXPECT_EQ(other.Opens(), otherOpens);
+
+  // Here again, rebooted: this machine's adapters back, the kernel names the other way round.
+  tree.Unplug(thereOwn.Path(), c);
+  tree.Unplug(thereOther.Path(), d);
+  a.Kernel = "ttyUSB1", b.Kernel = "ttyUSB0";
+  tree.Plug(own.Path(), a);
+  tree.Plug(other.Path(), b);
+  Point(other.Path());
+  EXPECT_TRUE(RunOn(here, node)) << "run 3\n" << notes_;
+  if (shared) {
+    EXPECT_EQ(node, own.Path()) << "run 3 is on its own adapter\n" << notes_;
+  }
+  EXPECT_EQ(other.Opens(), otherOpens) << "the other adapter was opened";
+  EXPECT_EQ(other.Written(), 0u) << "bytes went to the other adapter";
+  EXPECT_GT(own.Opens(), ownOpens) << "its own adapter was not opened";
+  EXPECT_NE(notes_.find("COM 5's adapter (1a86:7523 at 1-1.3) is now ttyUSB1: opened there"), std::string::npos)
+      << notes_;
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, EveryClassOnTwoMachines, ::testing::ValuesIn(EveryComAndLineHandleClass()),
+                         ParamName);
+
 namespace {
 
 // Two alike adapters without serial numbers behind COM 9 and COM 10, met in a first run; the
@@ -680,11 +772,28 @@ TEST_F(FollowedLineTest, APortRowLeftAsItOpenedChoosesNoPort) {
   model.ApplyEdit({0}, 0, e);
   EXPECT_EQ(model.Rows()[0].Value, "10");
   unchanged();
-  // The notes' advice for the device under COM 9's name: Hardware..., COM 9, Modify..., OK takes it.
-  TConnectionEditor take;
+  // Hardware..., COM 9, Modify..., OK: the row opens where COM 9's own adapter is now, and OK
+  // keeps COM 9 on it. The device under COM 9's name is COM 10's adapter, and says so; taking it
+  // for COM 9 is a choice of its row.
+  TConnectionEditor keep;
   handOver.WriteString("HW1", "COM", "9");
   model.LoadFromIni(handOver);
+  ASSERT_TRUE(model.EditorFor(0, keep));
+  const auto row = [](const TComPortChoice& c, const std::string& path) {
+    const auto at = std::find(c.Paths.begin(), c.Paths.end(), path);
+    return at == c.Paths.end() ? -1 : static_cast<int>(at - c.Paths.begin());
+  };
+  ASSERT_GT(row(keep.Port, usb0), 0);
+  ASSERT_GT(row(keep.Port, usb1), 0);
+  EXPECT_EQ(keep.Port.Index, row(keep.Port, usb1));
+  const std::string underTheName = keep.Port.Items[static_cast<std::size_t>(row(keep.Port, usb0))];
+  EXPECT_NE(underTheName.find(" - COM 10's adapter"), std::string::npos) << underTheName;
+  model.ApplyEdit({0}, 0, keep);
+  EXPECT_EQ(keptPort(9, serial::ComMap().at(9)), "1-1.3");
+  TConnectionEditor take;
   ASSERT_TRUE(model.EditorFor(0, take));
+  take.Port.ListAllPseudoTerminals(true);
+  take.Port.Index = row(take.Port, usb0);
   model.ApplyEdit({0}, 0, take);
   EXPECT_EQ(keptPort(9, usb0), "1-1.4");
   FreeComPortTable();
