@@ -1,6 +1,7 @@
 #include "platform/devices/LineHandle.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -112,6 +113,7 @@ bool TLineHandle::Open(int n) {
   detail::HoldDevice(device_, com_);
   if (route.Followed) ReportAdapterFollowed(n, mapped, identity);
   KeepWhatWasMet(n, mapped, route, identity);
+  reached_ = identity;
   if (run != 0 && !kept_.Known) kept_ = std::move(identity);
   return true;
 }
@@ -128,6 +130,13 @@ void TLineHandle::Close() {
   detail::ReleaseDevice(device_, com_);
   device_ = 0;
   fd_ = -1;
+  reached_ = {};
+}
+
+bool TLineHandle::HungUp() const {
+  if (fd_ < 0) return false;
+  pollfd pf{fd_, 0, 0};
+  return ::poll(&pf, 1, 0) > 0 && (pf.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 bool TLineHandle::SetDtr(bool on) { return fd_ >= 0 && LineBackend().SetModemLine(fd_, TIOCM_DTR, on); }
