@@ -62,9 +62,13 @@ bool TLineHandle::Open(int n) {
   }
   const unsigned long long expected =
       own.Known ? (there ? static_cast<unsigned long long>(before.st_rdev) : ~0ULL) : 0;
-  int fd = detail::OpenLine(path, expected);
+  // A session's terminal is never a device's lines (see TCustomComm): judged before the open,
+  // left as it is, and why is told as for the shared port.
+  TOpenRefusal inUse{n, path, OpenFailure::InUse, 0};
+  int fd = detail::OpenLine(path, expected, &inUse.Session, &inUse.Program);
   if (fd < 0) {
     const int e = errno;
+    if (inUse.Session != 0) return refuse(inUse);
     if (e == ENOTTY) {
       lastRefusal_ = TOpenRefusal{n, path, OpenFailure::NotTerminal, 0};
       return false;
@@ -89,13 +93,6 @@ bool TLineHandle::Open(int n) {
   if (own.Known && !SameDevice(own, identity)) {
     ::close(fd);
     return other(std::move(identity), path);
-  }
-  // A session's terminal is never a device's lines (see TCustomComm): left as it is, and why
-  // is told as for the shared port.
-  TOpenRefusal inUse{n, path, OpenFailure::InUse, 0};
-  if ((inUse.Session = detail::ControllingSession(fd, &inUse.Program)) != 0) {
-    ::close(fd);
-    return refuse(inUse);
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
     const int e = errno;
