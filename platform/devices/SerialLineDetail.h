@@ -34,10 +34,8 @@ void RestoreLine(int fd, const SavedLine& saved);
 void KeepForSignals(int fd, const SavedLine& saved);
 void ForgetForSignals(int fd);
 
-// The session whose controlling terminal the device of fd (or the device number) is: its
-// leader's process id, 0 when no process has it as its controlling terminal. program gets the
-// leader's name.
-int ControllingSession(int fd, std::string* program);
+// The session whose controlling terminal the device (by its number) is: its leader's process
+// id, 0 when no process has it as its controlling terminal. program gets the leader's name.
 int ControllingSessionOfDevice(unsigned long long device, std::string* program);
 // Tells the installed refusal handler why COM com (at path) stays closed.
 void ReportRefusal(const TOpenRefusal& refusal);

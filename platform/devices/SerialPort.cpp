@@ -156,18 +156,6 @@ void detail::ReportRefusal(const TOpenRefusal& refusal) {
 // kernel offers no ioctl that tells it for a terminal that is not the caller's own, so the
 // table is read: a few hundred small reads, once per open, never in a step. Processes of
 // other users may be hidden (hidepid); their terminals are not this user's to open anyway.
-int detail::ControllingSession(int fd, std::string* program) {
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return 0;
-  return ControllingSessionOfDevice(static_cast<unsigned long long>(st.st_rdev), program);
-}
-
-int SessionOfTerminal(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return 0;
-  return detail::ControllingSessionOfDevice(static_cast<unsigned long long>(st.st_rdev), nullptr);
-}
-
 int detail::ControllingSessionOfDevice(unsigned long long device, std::string* program) {
   const unsigned wantMajor = major(device), wantMinor = minor(device);
   DIR* d = ::opendir("/proc");
@@ -209,6 +197,12 @@ int detail::ControllingSessionOfDevice(unsigned long long device, std::string* p
     }
   }
   return session;
+}
+
+int SessionOfTerminal(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return 0;
+  return detail::ControllingSessionOfDevice(static_cast<unsigned long long>(st.st_rdev), nullptr);
 }
 
 namespace {
