@@ -3,10 +3,17 @@
 #include <vector>
 
 #include "platform/Ansi.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 
 std::uint8_t LanguageIndex = 0;
+
+namespace {
+// The run's notes close each component's heading as the language writes a colon.
+[[maybe_unused]] const bool gHeadingEndInstalled =
+    (devnotes::SetHeadingEndSource([] { return LanguageIndex == 2 ? " :" : ":"; }), true);
+}  // namespace
 
 namespace {
 std::vector<TTranslation> g_dict;

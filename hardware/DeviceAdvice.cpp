@@ -218,6 +218,37 @@ std::string SerialRefusalReason(const serial::TOpenRefusal& r) {
     case serial::OpenFailure::Other:
       break;
   }
+  // What the system said, in words: a number tells the user nothing.
+  switch (r.Error) {
+    case ESTALE:
+      return ByLanguage("f\xFChrte w\xE4hrend des \xD6""ffnens zu einem anderen Knoten (ein Link wurde verschoben) - "
+                        "nichts ge\xF6""ffnet; starten Sie den Lauf erneut.",
+                        "led to another node while it was being opened (a link was moved) - nothing opened; start "
+                        "the run again.",
+                        "menait \xE0 un autre n\x9C""ud pendant l'ouverture (un lien a \xE9t\xE9 d\xE9plac\xE9) - rien "
+                        "n'est ouvert ; relancez l'ex\xE9""cution.");
+    case EIO:
+      return ByLanguage("antwortet nicht (Ein-/Ausgabefehler) - ziehen Sie das Ger\xE4t ab und stecken Sie es wieder ein.",
+                        "does not answer (input/output error) - unplug the device and plug it in again.",
+                        "ne r\xE9pond pas (erreur d'entr\xE9""e/sortie) - d\xE9""branchez l'appareil et rebranchez-le.");
+    case ELOOP:
+      return ByLanguage("f\xFChrt \xFC""ber zu viele Links (ein Link zeigt auf sich selbst) - w\xE4hlen Sie den Anschluss neu "
+                        "(Hardware...).",
+                        "leads through too many links (a link points to itself) - choose the port again (Hardware...).",
+                        "passe par trop de liens (un lien pointe sur lui-m\xEAme) - choisissez \xE0 nouveau le port "
+                        "(Mat\xE9riel...).");
+    case EMFILE:
+    case ENFILE:
+      return ByLanguage("zu viele offene Dateien - schlie\xDF""en Sie andere Programme oder Ger\xE4te.",
+                        "too many open files - close other programs or devices.",
+                        "trop de fichiers ouverts - fermez d'autres programmes ou appareils.");
+    case EINTR:
+    case EAGAIN:
+      return ByLanguage("war gerade nicht bereit - starten Sie den Lauf erneut.", "was not ready just then - start the run again.",
+                        "n'\xE9tait pas pr\xEAt \xE0 ce moment - relancez l'ex\xE9""cution.");
+    default:
+      break;
+  }
   return ByLanguage("kann nicht ge\xF6""ffnet werden (Fehler ", "cannot be opened (error ",
                            "ne peut pas \xEAtre ouvert (erreur ") +
          std::to_string(r.Error) + ").";

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -23,6 +25,7 @@
 #include "platform/devices/PortGrant.h"
 #include "platform/devices/PortIo.h"
 #include "platform/devices/PrinterDevice.h"
+#include "platform/devices/SerialPort.h"
 #include "platform/devices/SerialPortList.h"
 #include "platform/devices/VendorLibrary.h"
 #include "platform/devices/VendorRefusal.h"
@@ -89,6 +92,12 @@ std::string Count(std::size_t n, const char* de1, const char* deN, const char* e
                   const char* frN) {
   const bool one = LanguageIndex == 2 ? n <= 1 : n == 1;
   return N(n) + ByLanguage(one ? de1 : deN, one ? en1 : enN, one ? fr1 : frN);
+}
+
+// The node a path leads to through its links; the path itself when it leads nowhere.
+std::string RealPath(const std::string& path) {
+  char real[PATH_MAX];
+  return ::realpath(path.c_str(), real) ? std::string(real) : path;
 }
 
 std::string Lower(std::string s) {
@@ -217,11 +226,24 @@ TMachineState CheckMachine(TDeviceWay kind, const std::vector<std::string>& libr
         usable += p.Accessible;
         if (!p.Accessible && refused.empty()) refused = p.Node;
       }
+      // A number is mapped when its entry leads to one of those ports: an entry naming the current
+      // terminal (/dev/tty, /dev/console), /dev/ptmx, a FIFO, a file, a node that is gone or a
+      // session's terminal opens nothing, and is told apart.
+      std::set<std::string> reached;
+      for (const auto& p : ports) reached.insert(RealPath(p.Node));
+      std::size_t lines = 0;
+      for (const auto& [number, path] : map)
+        lines += reached.count(RealPath(path)) != 0 && serial::SessionOfTerminal(path) == 0;
+      const std::size_t none = map.size() - lines;
       s.Available = usable > 0;
       s.State = Count(nodes.size(), " Anschluss (", " Anschl\xFCsse (", " port (", " ports (", " port (", " ports (") +
                 Count(usable, " nutzbar), ", " nutzbar), ", " usable), ", " usable), ", " utilisable), ", " utilisables), ") +
-                Count(map.size(), " COM-Nummer zugeordnet", " COM-Nummern zugeordnet", " COM number mapped",
+                Count(lines, " COM-Nummer zugeordnet", " COM-Nummern zugeordnet", " COM number mapped",
                       " COM numbers mapped", " num\xE9ro COM attribu\xE9", " num\xE9ros COM attribu\xE9s");
+      if (none > 0)
+        s.State += " (" + Count(none, " weitere f\xFChrt zu keinem Anschluss", " weitere f\xFChren zu keinem Anschluss",
+                                " more leads to no port", " more lead to no port", " autre ne m\xE8ne \xE0 aucun port",
+                                " autres ne m\xE8nent \xE0 aucun port") + ")";
       if (pseudo > 0)
         s.State += ByLanguage("; davon ", "; of them ", " ; dont ") +
                    Count(pseudo, " Pseudo-Terminal, gew\xE4hlt", " Pseudo-Terminals, gew\xE4hlt", " pseudo-terminal, chosen",

@@ -150,8 +150,8 @@ void TSerialInterface::UpdatePorts() {
 }
 
 namespace {
-std::unordered_map<const serial::TCate*, TLineLoss>& LossTable() {
-  static std::unordered_map<const serial::TCate*, TLineLoss> table;
+std::unordered_map<const void*, TLineLoss>& LossTable() {
+  static std::unordered_map<const void*, TLineLoss> table;
   return table;
 }
 
@@ -159,11 +159,10 @@ std::string LineName(int com, const std::string& path) {
   return "COM " + std::to_string(com) + (path.empty() ? std::string() : " (" + path + ")");
 }
 
-// A line that is gone is tried again by its name this often.
-constexpr std::uint32_t kReopenEveryMs = 1000;
+constexpr std::uint32_t kReopenEveryMs = kLineReopenEveryMs;
 }  // namespace
 
-TLineLoss* LineLossOf(const serial::TCate* c, bool make) {
+TLineLoss* LineLossOf(const void* c, bool make) {
   auto& table = LossTable();
   const unsigned long long run = serial::CurrentRun();
   // What an ended run knew of its lines is no loss of this one (and its port objects may be
@@ -177,7 +176,7 @@ TLineLoss* LineLossOf(const serial::TCate* c, bool make) {
   return &loss;
 }
 
-void ForgetLineLoss(const serial::TCate* c) {
+void ForgetLineLoss(const void* c) {
   auto& table = LossTable();
   auto it = table.find(c);
   if (it == table.end()) return;
@@ -302,11 +301,28 @@ std::string Joined(const std::vector<std::string>& names) {
 }
 }  // namespace
 
+void JoinLineNote(TLineLoss& loss) {
+  const std::string& me = devnotes::CurrentDevice();
+  if (me.empty()) return;
+  const std::string name = devnotes::OneLine(me);
+  if (std::find(loss.Devices.begin(), loss.Devices.end(), name) != loss.Devices.end()) return;
+  loss.Devices.push_back(name);
+  const std::string device = Joined(loss.Devices);
+  if (!loss.Note.empty() && device != loss.Device) devnotes::Rename(loss.Device, loss.Note, device);
+  loss.Device = device;
+}
+
+bool SayLineNote(TLineLoss& loss, const std::string& text) {
+  if (text == loss.Note) return false;
+  devnotes::Replace(loss.Device, loss.Note, text);
+  loss.Note = text;
+  return true;
+}
+
 void TSerialInterface::TimerTick() {
   if (ComNumber > 0 && comm_ && PortRunning) {
     serial::TCate& c = *comm_;
     TLineLoss* loss = LineLossOf(&c);
-    const std::string me = devnotes::CurrentDevice();
     // The descriptor itself is asked: a hang-up that neither a write nor the event thread has
     // met yet is seen at this tick all the same.
     const bool gone = loss && loss->Gone;
@@ -339,27 +355,15 @@ void TSerialInterface::TimerTick() {
       else
         std::fprintf(stderr, "kelvanto: COM%d (%s) hung up%s\n", static_cast<int>(ComNumber), path.c_str(),
                      loss->ForGood ? "; its pseudo-terminal number is not opened again" : "");
-      // The line keeps one note for the whole run, under every component that told of it: a
-      // second loss turns that note back, never adds one beside a "back" that is no longer true.
-      if (!me.empty() && std::find(loss->Devices.begin(), loss->Devices.end(), devnotes::OneLine(me)) ==
-                             loss->Devices.end())
-        loss->Devices.push_back(devnotes::OneLine(me));
-      const std::string device = Joined(loss->Devices);
-      if (!loss->Note.empty() && device != loss->Device) devnotes::Rename(loss->Device, loss->Note, device);
-      loss->Device = device;
+      JoinLineNote(*loss);
+      // Said even when it reads so already: a loss after a return is a new loss.
       devnotes::Replace(loss->Device, loss->Note, note);
       loss->Note = note;
       // Numbers are given again: the dead descriptor goes now, and nothing opens it again.
       if (loss->ForGood) c.SetPort(0);
-    } else if (loss && loss->Gone && !me.empty()) {
+    } else if (loss && loss->Gone) {
       // Another component on the same line: the one note names it too.
-      const std::string name = devnotes::OneLine(me);
-      if (std::find(loss->Devices.begin(), loss->Devices.end(), name) == loss->Devices.end()) {
-        loss->Devices.push_back(name);
-        const std::string device = Joined(loss->Devices);
-        devnotes::Rename(loss->Device, loss->Note, device);
-        loss->Device = device;
-      }
+      JoinLineNote(*loss);
     }
     // A line a device class's own start opened again (through the same gate) is back as it is:
     // opening it once more would pulse DTR and RTS on its device for nothing.
@@ -382,11 +386,7 @@ void TSerialInterface::TimerTick() {
         // The link left behind still leads to the number that was lost: another terminal's by
         // now. A bridge started again makes its link anew and is opened.
         if (c.Port() != 0) c.SetPort(0);
-        const std::string note = LinkedNumberGoneText(ComNumber, path, leadsTo, loss->LostAt);
-        if (note != loss->Note) {
-          devnotes::Replace(loss->Device, loss->Note, note);
-          loss->Note = note;
-        }
+        SayLineNote(*loss, LinkedNumberGoneText(ComNumber, path, leadsTo, loss->LostAt));
       } else {
         // By its name again: a device plugged in anew gets a new node behind the same name or
         // link. Refusals meanwhile make no note of their own (no run start collects them): the
@@ -404,12 +404,9 @@ void TSerialInterface::TimerTick() {
           const bool waiting = r.Com == 0 || r.Why == serial::OpenFailure::Missing;
           const std::string note =
               waiting ? LineLostText(ComNumber, path, loss->LostAt) : LineRefusedText(ComNumber, path, loss->LostAt, r);
-          if (note != loss->Note) {
+          if (SayLineNote(*loss, note))
             std::fprintf(stderr, "kelvanto: COM%d (%s): %s\n", static_cast<int>(ComNumber), path.c_str(),
                          waiting ? "waiting for it to return" : AnsiToUtf8(SerialRefusalReason(r)).c_str());
-            devnotes::Replace(loss->Device, loss->Note, note);
-            loss->Note = note;
-          }
         }
       }
     }

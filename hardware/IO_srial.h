@@ -123,13 +123,21 @@ struct TLineLoss {
   std::string LostAt;         // time of day of the loss
   unsigned long long Run = 0; // the run that lost the line (serial::CurrentRun); 0 outside one
 };
-// The loss state of a port object in the current run (made on first use); nullptr for none.
+// The loss state of a line in the current run (made on first use); nullptr for none. A line is
+// the object that holds it open: a shared port object, or a class's own line handle.
 // A state an ended run left is dropped at the first look of the next.
-TLineLoss* LineLossOf(const serial::TCate* c, bool make = false);
-// Forgets the loss state of a port object (a start or stop). Within the run that lost the line
+TLineLoss* LineLossOf(const void* line, bool make = false);
+// Forgets the loss state of a line (a start or stop). Within the run that lost the line
 // nothing forgets it: a device class's own reconnect that stops and starts its line keeps the
 // one note of the line and its look by name, as it keeps the line's device.
-void ForgetLineLoss(const serial::TCate* c);
+void ForgetLineLoss(const void* line);
+// The component whose tick runs now is among those the line's one note stands under (once).
+void JoinLineNote(TLineLoss& loss);
+// The line's one note reads text from now on (a second loss turns that note back, never adds
+// one beside a "back" that is no longer true); false when it reads so already.
+bool SayLineNote(TLineLoss& loss, const std::string& text);
+// A line that is gone is opened again by its name this often (ms).
+constexpr std::uint32_t kLineReopenEveryMs = 1000;
 // The note texts: "COM 3 (/dev/ttyUSB0) lost at 12:00:15 - waiting for it to return", and the
 // same when it is back at a later time.
 std::string LineLostText(int com, const std::string& path, const std::string& at);

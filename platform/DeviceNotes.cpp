@@ -1,6 +1,7 @@
 #include "platform/DeviceNotes.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace devnotes {
 
@@ -193,7 +194,15 @@ TLazyScope::~TLazyScope() {
   S().lazyNamer = previousNamer_;
 }
 
+namespace {
+std::atomic<HeadingEndSource> gHeadingEnd{nullptr};
+}  // namespace
+
+void SetHeadingEndSource(HeadingEndSource source) { gHeadingEnd = source; }
+
 std::string Format(const std::vector<TNote>& notes) {
+  const HeadingEndSource end = gHeadingEnd.load();
+  const std::string colon = end ? end() : ":";
   std::string out;
   std::vector<std::string> devices;
   for (const auto& n : notes)
@@ -201,7 +210,7 @@ std::string Format(const std::vector<TNote>& notes) {
   for (const auto& d : devices) {
     if (!out.empty()) out += "\n";
     out += d.empty() ? "?" : d;
-    out += ":\n";
+    out += colon + "\n";
     for (const auto& n : notes)
       if (n.Device == d) out += "  " + n.Text + "\n";
   }

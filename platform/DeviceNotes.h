@@ -107,8 +107,12 @@ class TLazyScope {
   Namer previousNamer_;
 };
 
-// The notes as one text: per device its name, then its lines indented.
+// The notes as one text: per device its name and the heading's end, then its lines indented.
 std::string Format(const std::vector<TNote>& notes);
+// What closes a device's heading, asked at each formatting: ":" unless the installed source says
+// otherwise (French puts a space before the colon). nullptr restores ":".
+using HeadingEndSource = const char* (*)();
+void SetHeadingEndSource(HeadingEndSource source);
 
 // Shows a text through the installed shower (the program's is one window, reused, that does
 // not hold the run); nothing without one.

@@ -41,14 +41,6 @@ std::string ComLinesUnavailable(int com, const serial::TLineHandle& handle) {
   return told ? SerialRefusalText(r) : ComLinesUnavailable(com);
 }
 
-void TellLinesRefused(int com, const serial::TLineHandle& handle) {
-  const serial::TOpenRefusal& r = handle.LastRefusal();
-  if (r.Com == 0 || r.Why != serial::OpenFailure::OtherDevice) return;
-  const std::string text = LineRefusedText(com, r.Path, LossTimeOfDay(), r);
-  std::fprintf(stderr, "kelvanto: COM%d (%s): %s\n", com, r.Path.c_str(), AnsiToUtf8(SerialRefusalReason(r)).c_str());
-  ReportDevice("COM " + std::to_string(com), text);
-}
-
 void RequireComLines(serial::TCate& c, int com) {
   if (com == 0) return;
   if (!c.Connected() || serial::LineBackend().ModemStatus(c.Handle()) < 0) throw std::runtime_error(ComLinesUnavailable(com));
@@ -84,9 +76,12 @@ TCOM_DInPort::TCOM_DInPort() {
 void TCOM_DInPort::MachEsJetzt() {
   if (BaseAddress == 0) return;
   const int st = Handle ? Handle->ModemStatus() : -1;
+  // A status that could not be read is no reading: four low lines would pass for one. The pins
+  // keep what the line last said, and the loss is told on the run's tick.
+  if (st < 0) return;
   static constexpr std::pair<const char*, int> kLines[] = {{"CTS", 0x020}, {"DSR", 0x100}, {"RI", 0x080}, {"DCD", 0x040}};
   for (const auto& [name, bit] : kLines)
-    if (TPin* p = PinNamed(*this, name)) p->SetDigital(st >= 0 && (st & bit) != 0);
+    if (TPin* p = PinNamed(*this, name)) p->SetDigital((st & bit) != 0);
 }
 
 TCOM_D::TCOM_D() {
@@ -132,20 +127,32 @@ void TCOM_D::CloseDevice() { handle_.Close(); }
 void TCOM_D::SimStart() {
   TIOInterface::SimStart();
   running_ = true;
+  started_ = false;
+  life_.Begin();
   if (!OpenDevice()) throw std::runtime_error(ComLinesUnavailable(BaseAddress, handle_));
+  started_ = true;
 }
 
 void TCOM_D::SimStop() {
   TIOInterface::SimStop();
   CloseDevice();
+  life_.End();
   running_ = false;
+  started_ = false;
+}
+
+void TCOM_D::TimerTick() {
+  // The outputs are driven at every step, so a line that is back takes them at the next.
+  if (running_ && started_) life_.Tick(BaseAddress);
+  TIOInterface::TimerTick();
 }
 
 void TCOM_D::ResetPins() {
   // The dialog's reset opens the device once, so that a wrong COM shows at once on the lines;
-  // outside a run it is closed again.
+  // outside a run it is closed again. Within a run an open that met something else is the
+  // line's loss, told and looked for at the next tick.
   const bool wasRunning = running_;
-  if (!OpenDevice() && wasRunning) TellLinesRefused(BaseAddress, handle_);
+  OpenDevice();
   TIOInterface::ResetPins();
   for (auto& p : Ports)
     if (!p->InputPort) p->MachEsJetzt();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hardware/Io_ports.h"
+#include "hardware/lines/LineHandleLife.h"
 #include "platform/devices/LineHandle.h"
 
 class TCOM_DOutPort : public TDOutPort {
@@ -35,6 +36,8 @@ class TCOM_D : public TIOInterface {
   void readFromStream(TReader& r) override;
   void SimStart() override;
   void SimStop() override;
+  // The run's tick: a line that went away is said, looked for and taken back (TLineHandleLife).
+  void TimerTick() override;
   void SaveSettings(TCustomIniFile& ini, const std::string& section) override;
   void LoadSettings(TCustomIniFile& ini, const std::string& section) override;
   std::string Praefix() const override { return "COMD"; }
@@ -54,7 +57,9 @@ class TCOM_D : public TIOInterface {
   bool OpenDevice();
   void CloseDevice();
   serial::TLineHandle handle_;
+  TLineHandleLife life_{handle_};
   bool running_ = false;
+  bool started_ = false;  // the run's start opened the line (a start that failed has no life)
 };
 
 // The message of a COM whose device cannot be used for its control lines.
@@ -62,9 +67,6 @@ std::string ComLinesUnavailable(int com);
 // The same for a line handle's open: where it met another device, a session's terminal or this
 // program's own line, the refusal's own words (the note the refusal made at the start).
 std::string ComLinesUnavailable(int com, const serial::TLineHandle& handle);
-// A reopen within the run (a reset) that found another device behind the COM's name opened
-// nothing: said as the loss road says it for a shared line. Nothing for any other failure.
-void TellLinesRefused(int com, const serial::TLineHandle& handle);
 namespace serial { class TCate; }
 // Throws that message at run start when COM com (not 0) is closed or its lines cannot be read:
 // the hardware component reports it once and leaves the device idle.

@@ -30,7 +30,6 @@ void GivePortsToEditor(TIOInterface& itf) {
   PinEditor().SetPortliste(ports);
 }
 
-bool Cts(serial::TLineHandle* h) { return h && h->Cts(); }
 }  // namespace
 
 const TVModulRange& VModulRange(int index) { return kRanges[index >= 0 && index < 6 ? index : 0]; }
@@ -118,15 +117,21 @@ void TVModulADAInPort::Receive() {
   Wait(1.0);
   Handle->SetDtr(false);
   std::uint32_t word = 0;
+  bool read = true;
   for (int i = 0; i < 16; ++i) {
-    if (Handle->Cts() != InvertedData()) word |= 1u << i;
+    const int st = Handle->ModemStatus();
+    read = read && st >= 0;
+    if (((st & 0x020) != 0) != InvertedData()) word |= 1u << i;
     Clock();
   }
+  Pending = false;
+  // A word clocked over a line that went away is no reading: the channel keeps its last one,
+  // and the loss is told on the run's tick.
+  if (!read || Handle->HungUp()) return;
   // A record may have left fewer pins than channels: the channel always names a pin.
   if (Channel < PinCount()) Pin(Channel).SetRaw(static_cast<std::uint16_t>(word));
   ++Channel;
   if (Channel >= std::min(ChannelCount(), PinCount())) Channel = 0;
-  Pending = false;
 }
 
 void TVModulADAInPort::MachEsJetzt() {
@@ -167,28 +172,42 @@ void TVModulAD::ApplyRange() {
   BuildPinList();
 }
 
-void TVModulAD::ResetModule() { VModulResetSequence(handle_); }
+void TVModulAD::ResetModule() {
+  for (auto& p : Ports)
+    if (auto* a = dynamic_cast<TVModulADAInPort*>(p.get())) {
+      a->Pending = false;
+      a->Channel = 0;
+      a->LastAction = 0;
+    }
+  VModulResetSequence(handle_);
+}
 
 void TVModulAD::SimStart() {
   TIOInterface::SimStart();
+  started_ = false;
+  life_.Begin();
   handle_.Close();
   if (BaseAddress != 0 && (!handle_.Open(BaseAddress) || handle_.ModemStatus() < 0)) {
     handle_.Close();
     throw std::runtime_error(ComLinesUnavailable(BaseAddress, handle_));
   }
   for (auto& p : Ports)
-    if (auto* a = dynamic_cast<TVModulADAInPort*>(p.get())) {
-      a->Pending = false;
-      a->Channel = 0;
-      a->Handle = &handle_;
-      a->LastAction = 0;
-    }
-  ResetModule();
+    if (auto* a = dynamic_cast<TVModulADAInPort*>(p.get())) a->Handle = &handle_;
+  PrepareLine();
+  started_ = true;
 }
 
 void TVModulAD::SimStop() {
   TIOInterface::SimStop();
   handle_.Close();
+  life_.End();
+  started_ = false;
+}
+
+void TVModulAD::TimerTick() {
+  // A module plugged in anew knows nothing: it is reset and asked from the first channel.
+  if (started_ && life_.Tick(BaseAddress) == TLineHandleLife::TChange::Back) PrepareLine();
+  TIOInterface::TimerTick();
 }
 
 void TVModulAD::getKonfigData() {
@@ -250,9 +269,7 @@ TVModulADUSB::TVModulADUSB() {
   UpdatePorts();
 }
 
-void TVModulADUSB::SimStart() {
-  handle_.Close();
-  TVModulAD::SimStart();
+void TVModulADUSB::PrepareLine() {
   // The line plays no part in the protocol but its bytes are the clock: 256000 baud, 7N1.
   handle_.SetLine(256000, 7);
   ResetModule();
@@ -338,8 +355,13 @@ void TVModulInPort::ReadInputs(bool usb) {
   Wait(1.0);
   Handle->SetDtr(false);
   if (usb) Handle->SetRts(false);
-  for (int i = 0; i < 16 && i < PinCount(); ++i) {
-    Pin(i).SetDigital(Cts(Handle));
+  bool levels[16] = {};
+  bool read = true;
+  const int count = std::min(16, PinCount());
+  for (int i = 0; i < count; ++i) {
+    const int st = Handle->ModemStatus();
+    read = read && st >= 0;
+    levels[i] = st >= 0 && (st & 0x020) != 0;
     Handle->SetBreak(false);
     if (usb) {
       Handle->WriteByte(0);
@@ -351,6 +373,10 @@ void TVModulInPort::ReadInputs(bool usb) {
     }
   }
   LastPoll = TickCount();
+  // Inputs clocked over a line that went away are no reading: they keep their last levels, and
+  // the loss is told on the run's tick.
+  if (!read || Handle->HungUp()) return;
+  for (int i = 0; i < count; ++i) Pin(i).SetDigital(levels[i]);
 }
 
 void TVModulInPort::MachEsJetzt() {
@@ -396,27 +422,49 @@ bool TVModul::OpenDevice() {
     }
   }
   if (BaseAddress == 0) return true;
-  if (handle_.Open(BaseAddress) && handle_.ModemStatus() >= 0) return true;
+  if (handle_.Open(BaseAddress) && handle_.ModemStatus() >= 0) {
+    PrepareLine();
+    return true;
+  }
   handle_.Close();
   return false;
+}
+
+void TVModul::PrepareLine() {
+  for (auto& p : Ports) {
+    if (auto* o = dynamic_cast<TVModulOutPort*>(p.get())) o->LastMask = -1;
+    if (auto* i = dynamic_cast<TVModulInPort*>(p.get())) i->LastPoll = 0;
+  }
 }
 
 void TVModul::SimStart() {
   TIOInterface::SimStart();
   running_ = true;
+  started_ = false;
+  life_.Begin();
   if (!OpenDevice()) throw std::runtime_error(ComLinesUnavailable(BaseAddress, handle_));
+  started_ = true;
 }
 
 void TVModul::SimStop() {
   TIOInterface::SimStop();
   handle_.Close();
+  life_.End();
   running_ = false;
+  started_ = false;
+}
+
+void TVModul::TimerTick() {
+  // Relays plugged in anew know nothing of what they were set to: the mask goes out again.
+  if (running_ && started_ && life_.Tick(BaseAddress) == TLineHandleLife::TChange::Back) PrepareLine();
+  TIOInterface::TimerTick();
 }
 
 void TVModul::ResetPins() {
-  // The dialog's reset opens the module once (outside a run it is closed again).
+  // The dialog's reset opens the module once (outside a run it is closed again). Within a run
+  // an open that met something else is the line's loss, told and looked for at the next tick.
   const bool wasRunning = running_;
-  if (!OpenDevice() && wasRunning) TellLinesRefused(BaseAddress, handle_);
+  OpenDevice();
   TIOInterface::ResetPins();
   if (!wasRunning) handle_.Close();
 }
@@ -457,13 +505,10 @@ TVModulUSB::TVModulUSB() {
   UpdatePorts();
 }
 
-bool TVModulUSB::OpenDevice() {
-  if (!TVModul::OpenDevice()) return false;
-  if (handle_.IsOpen()) {
-    handle_.SetLine(256000, 7);
-    VModulResetSequence(handle_);
-  }
-  return true;
+void TVModulUSB::PrepareLine() {
+  TVModul::PrepareLine();
+  handle_.SetLine(256000, 7);
+  VModulResetSequence(handle_);
 }
 
 TxcomUSB::TxcomUSB() {

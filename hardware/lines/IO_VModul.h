@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hardware/Io_ports.h"
+#include "hardware/lines/LineHandleLife.h"
 #include "platform/devices/LineHandle.h"
 
 // ---- A/D ---------------------------------------------------------------------------------------
@@ -67,6 +68,8 @@ class TVModulAD : public TIOInterface {
   void getKonfigData() override;
   void SimStart() override;
   void SimStop() override;
+  // The run's tick: a line that went away is said, looked for and taken back (TLineHandleLife).
+  void TimerTick() override;
   void writeToStream(TWriter& w) override;
   void readFromStream(TReader& r) override;
   void SaveSettings(TCustomIniFile& ini, const std::string& section) override;
@@ -84,17 +87,23 @@ class TVModulAD : public TIOInterface {
   // The module's reset sequence (about 29 ms, the board does not step).
   void ResetModule();
   void ApplyRange();
+  // The line is open (at the start, or back after a loss): the module is made ready for it.
+  virtual void PrepareLine() { ResetModule(); }
   serial::TLineHandle handle_;
+  TLineHandleLife life_{handle_};
+  bool started_ = false;  // the run's start opened the line
 };
 
 class TVModulADUSB : public TVModulAD {
   KEL_IO_CLASS(TVModulADUSB, TVModulAD)
  public:
   TVModulADUSB();
-  void SimStart() override;
   std::string Praefix() const override { return "VM-AD"; }
   std::string BiboName() const override { return "Kolter\rVModul-A/D-USB"; }
   std::string Beschriftung() const override { return "Kolter VModul A/D-USB"; }
+
+ protected:
+  void PrepareLine() override;
 };
 
 class TMini_AD : public TVModulADUSB {
@@ -160,6 +169,8 @@ class TVModul : public TIOInterface {
   void getKonfigData() override;
   void SimStart() override;
   void SimStop() override;
+  // The run's tick: a line that went away is said, looked for and taken back (TLineHandleLife).
+  void TimerTick() override;
   void SaveSettings(TCustomIniFile& ini, const std::string& section) override;
   void LoadSettings(TCustomIniFile& ini, const std::string& section) override;
   std::string Praefix() const override { return "VModul"; }
@@ -171,9 +182,14 @@ class TVModul : public TIOInterface {
 
  protected:
   // Opens the COM on the own handle and arms the ports; false when it cannot be used.
-  virtual bool OpenDevice();
+  bool OpenDevice();
+  // The line is open (at an open, or back after a loss): the module is made ready for it and
+  // the ports send and read anew.
+  virtual void PrepareLine();
   serial::TLineHandle handle_;
+  TLineHandleLife life_{handle_};
   bool running_ = false;
+  bool started_ = false;  // the run's start opened the line
 };
 
 class TVModulUSB : public TVModul {
@@ -185,7 +201,7 @@ class TVModulUSB : public TVModul {
   std::string Beschriftung() const override { return "Kolter VModul-I/O-USB"; }
 
  protected:
-  bool OpenDevice() override;
+  void PrepareLine() override;
 };
 
 class TxcomUSB : public TVModulUSB {

@@ -1,6 +1,7 @@
 #include "platform/devices/LineHandle.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -61,9 +62,13 @@ bool TLineHandle::Open(int n) {
   }
   const unsigned long long expected =
       own.Known ? (there ? static_cast<unsigned long long>(before.st_rdev) : ~0ULL) : 0;
-  int fd = detail::OpenLine(path, expected);
+  // A session's terminal is never a device's lines (see TCustomComm): judged before the open,
+  // left as it is, and why is told as for the shared port.
+  TOpenRefusal inUse{n, path, OpenFailure::InUse, 0};
+  int fd = detail::OpenLine(path, expected, &inUse.Session, &inUse.Program);
   if (fd < 0) {
     const int e = errno;
+    if (inUse.Session != 0) return refuse(inUse);
     if (e == ENOTTY) {
       lastRefusal_ = TOpenRefusal{n, path, OpenFailure::NotTerminal, 0};
       return false;
@@ -89,13 +94,6 @@ bool TLineHandle::Open(int n) {
     ::close(fd);
     return other(std::move(identity), path);
   }
-  // A session's terminal is never a device's lines (see TCustomComm): left as it is, and why
-  // is told as for the shared port.
-  TOpenRefusal inUse{n, path, OpenFailure::InUse, 0};
-  if ((inUse.Session = detail::ControllingSession(fd, &inUse.Program)) != 0) {
-    ::close(fd);
-    return refuse(inUse);
-  }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
     const int e = errno;
     TOpenRefusal busy{n, path, e == EWOULDBLOCK || e == EBUSY ? OpenFailure::Busy : OpenFailure::Other, e};
@@ -112,6 +110,7 @@ bool TLineHandle::Open(int n) {
   detail::HoldDevice(device_, com_);
   if (route.Followed) ReportAdapterFollowed(n, mapped, identity);
   KeepWhatWasMet(n, mapped, route, identity);
+  reached_ = identity;
   if (run != 0 && !kept_.Known) kept_ = std::move(identity);
   return true;
 }
@@ -128,6 +127,13 @@ void TLineHandle::Close() {
   detail::ReleaseDevice(device_, com_);
   device_ = 0;
   fd_ = -1;
+  reached_ = {};
+}
+
+bool TLineHandle::HungUp() const {
+  if (fd_ < 0) return false;
+  pollfd pf{fd_, 0, 0};
+  return ::poll(&pf, 1, 0) > 0 && (pf.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 bool TLineHandle::SetDtr(bool on) { return fd_ >= 0 && LineBackend().SetModemLine(fd_, TIOCM_DTR, on); }

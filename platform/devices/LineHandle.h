@@ -32,6 +32,12 @@ class TLineHandle {
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   int Fd() const { return fd_; }
+  // The descriptor says the device went away (an adapter unplugged, a bridge ended): hung up or
+  // in error. False when closed.
+  bool HungUp() const;
+  // The device the open reached (its node and, for a USB adapter, who it is); unknown when
+  // closed.
+  const TNodeIdentity& Identity() const { return reached_; }
 
   // False when closed or refused.
   bool SetDtr(bool on);
@@ -58,6 +64,7 @@ class TLineHandle {
   TNodeIdentity kept_;       // the device of the run's first open
   unsigned long long keptRun_ = 0;
   TOpenRefusal lastRefusal_;
+  TNodeIdentity reached_;          // the device of the open
   int com_ = 0;                    // the number of the open
   unsigned long long device_ = 0;  // the device number it holds
 };

@@ -34,9 +34,9 @@ void RestoreLine(int fd, const SavedLine& saved);
 void KeepForSignals(int fd, const SavedLine& saved);
 void ForgetForSignals(int fd);
 
-// The session whose controlling terminal the device of fd is: its leader's process id, 0 when
-// no process has it as its controlling terminal. program gets the leader's name.
-int ControllingSession(int fd, std::string* program);
+// The session whose controlling terminal the device (by its number) is: its leader's process
+// id, 0 when no process has it as its controlling terminal. program gets the leader's name.
+int ControllingSessionOfDevice(unsigned long long device, std::string* program);
 // Tells the installed refusal handler why COM com (at path) stays closed.
 void ReportRefusal(const TOpenRefusal& refusal);
 
@@ -53,7 +53,9 @@ void NameHolder(TOpenRefusal& refusal);
 // judged is the node opened, whatever the name leads to meanwhile. expected: the device number
 // the caller judged the name by (0: none); the name leading elsewhere by now opens nothing.
 // Returns the descriptor, or -1 with errno (ENOTTY: no terminal device, nothing opened; ESTALE:
-// the name moved on from expected, nothing opened).
-int OpenLine(const std::string& path, unsigned long long expected = 0);
+// the name moved on from expected, nothing opened). A session's terminal is judged before the
+// open as well and never opened: -1 with errno EBUSY and *session (when asked) its session.
+int OpenLine(const std::string& path, unsigned long long expected = 0, int* session = nullptr,
+             std::string* program = nullptr);
 
 }  // namespace serial::detail

@@ -156,10 +156,8 @@ void detail::ReportRefusal(const TOpenRefusal& refusal) {
 // kernel offers no ioctl that tells it for a terminal that is not the caller's own, so the
 // table is read: a few hundred small reads, once per open, never in a step. Processes of
 // other users may be hidden (hidepid); their terminals are not this user's to open anyway.
-int detail::ControllingSession(int fd, std::string* program) {
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return 0;
-  const unsigned wantMajor = major(st.st_rdev), wantMinor = minor(st.st_rdev);
+int detail::ControllingSessionOfDevice(unsigned long long device, std::string* program) {
+  const unsigned wantMajor = major(device), wantMinor = minor(device);
   DIR* d = ::opendir("/proc");
   if (!d) return 0;
   int session = 0;
@@ -201,6 +199,12 @@ int detail::ControllingSession(int fd, std::string* program) {
   return session;
 }
 
+int SessionOfTerminal(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return 0;
+  return detail::ControllingSessionOfDevice(static_cast<unsigned long long>(st.st_rdev), nullptr);
+}
+
 namespace {
 std::mutex holdersMutex;
 // Few lines are open at once: a short list.
@@ -235,7 +239,8 @@ void detail::NameHolder(TOpenRefusal& r) {
     r.HeldBy = DeviceHolder(static_cast<unsigned long long>(st.st_rdev));
 }
 
-int detail::OpenLine(const std::string& path, unsigned long long expected) {
+int detail::OpenLine(const std::string& path, unsigned long long expected, int* session, std::string* program) {
+  if (session) *session = 0;
   // A handle on the node alone reaches no driver: nothing is opened yet.
   const int probe = ::open(path.c_str(), O_PATH | O_CLOEXEC);
   if (probe < 0) return -1;
@@ -248,6 +253,13 @@ int detail::OpenLine(const std::string& path, unsigned long long expected) {
   if (expected != 0 && static_cast<unsigned long long>(st.st_rdev) != expected) {
     ::close(probe);
     errno = ESTALE;
+    return -1;
+  }
+  // A terminal someone works in is judged by its number, never opened: an open alone would
+  // make it the program's for a moment.
+  if (session && (*session = ControllingSessionOfDevice(static_cast<unsigned long long>(st.st_rdev), program)) != 0) {
+    ::close(probe);
+    errno = EBUSY;
     return -1;
   }
   // The node the handle holds is opened, not the name again: a link moved or a node replaced
@@ -511,9 +523,13 @@ void TCustomComm::Open() {
   // not it.
   const unsigned long long expected =
       judged ? static_cast<unsigned long long>(before.st_rdev) : own.Known && !there ? ~0ULL : 0;
-  int fd = detail::OpenLine(path, expected);
+  // A terminal someone works in (a pseudo-terminal number a bridge had, now a terminal
+  // window's) is left exactly as it is: not opened, no lock, no settings, nothing written or read.
+  TOpenRefusal inUse{port_, path, OpenFailure::InUse, 0};
+  int fd = detail::OpenLine(path, expected, &inUse.Session, &inUse.Program);
   if (fd < 0) {
     const int e = errno;
+    if (inUse.Session != 0) return Refuse(inUse);
     // Only a terminal device is a COM port; a disk, a file or a FIFO named by mistake is not
     // even opened.
     if (e == ENOTTY) return Refuse({port_, path, OpenFailure::NotTerminal, 0});
@@ -548,13 +564,6 @@ void TCustomComm::Open() {
     other.Own = route.Own;
     other.OwnNow = route.OwnNow;
     return Refuse(other);
-  }
-  // A terminal someone works in (a pseudo-terminal number a bridge had, now a terminal
-  // window's) is left exactly as it is: no lock, no settings, nothing written or read.
-  TOpenRefusal inUse{port_, path, OpenFailure::InUse, 0};
-  if ((inUse.Session = detail::ControllingSession(fd, &inUse.Program)) != 0) {
-    ::close(fd);
-    return Refuse(inUse);
   }
   // flock refuses a second open even to root, whom TIOCEXCL lets through.
   if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {

@@ -103,6 +103,9 @@ std::string ResolvedNode(const std::string& path);
 // True for a pseudo-terminal's number itself ("/dev/pts/7"), the kind of node that is given to
 // another terminal once its owner is gone.
 bool IsPseudoTerminalNumber(const std::string& node);
+// The session whose controlling terminal the node path leads to is (its leader's process id),
+// 0 for none or no terminal: judged by the node's number, nothing is opened.
+int SessionOfTerminal(const std::string& path);
 
 // Line settings as a descriptor has them, for tests and diagnostics.
 struct TLineSettings {

@@ -311,6 +311,69 @@ TEST_F(DeviceSetupTest, ANameInTheNotesStaysOnOneLine) {
   EXPECT_EQ(devnotes::Format(collect.Notes()), "Meilhaus PMD-1008:\n  library missing\n\nCOM1 (Two lines):\n  busy\n");
 }
 
+// Each component's heading ends as its language writes a colon: French sets a space before it.
+TEST_F(DeviceSetupTest, ANotesHeadingEndsAsTheLanguageWritesAColon) {
+  const std::vector<devnotes::TNote> notes = {{"CRV1 (Interface s\xE9rie)", "perdu", false, ""}};
+  const std::pair<int, const char*> cases[] = {{0, ":"}, {1, ":"}, {2, " :"}};
+  for (const auto& [lang, colon] : cases) {
+    LanguageIndex = static_cast<std::uint8_t>(lang);
+    EXPECT_EQ(devnotes::Format(notes), std::string("CRV1 (Interface s\xE9rie)") + colon + "\n  perdu\n") << lang;
+  }
+}
+
+// An open that failed for a cause of the system's own is said in words in every language, never
+// as a bare error number; a link moved during the open says so.
+TEST_F(DeviceSetupTest, AnOpenThatFailedIsSaidInWordsNotByItsNumber) {
+  for (const int e : {ESTALE, EIO, ELOOP, EMFILE}) {
+    for (const int lang : {0, 1, 2}) {
+      LanguageIndex = static_cast<std::uint8_t>(lang);
+      const std::string text = SerialRefusalText({3, "/dev/ttyUSB0", serial::OpenFailure::Other, e});
+      const std::string number[] = {"(Fehler ", "(error ", "(erreur "};
+      EXPECT_EQ(text.find(number[lang] + std::to_string(e) + ")"), std::string::npos) << text;
+      EXPECT_GT(text.size(), std::string("COM3 (/dev/ttyUSB0): ").size() + 20) << text;
+    }
+  }
+  LanguageIndex = 1;
+  EXPECT_EQ(SerialRefusalText({3, "/dev/ttyUSB0", serial::OpenFailure::Other, ESTALE}),
+            "COM3 (/dev/ttyUSB0): led to another node while it was being opened (a link was moved) - nothing opened; "
+            "start the run again.");
+}
+
+// Only a map entry that leads to one of the listed ports counts as mapped: the current terminal's
+// alias, a FIFO, /dev/ptmx and a node that is gone open nothing, and are counted apart.
+TEST_F(DeviceSetupTest, OnlyAMapEntryThatLeadsToAPortCountsAsMapped) {
+  const std::string root = MakeTempDir(), dev = root + "/dev", sys = root + "/sys";
+  files::MakeDirs(dev + "/");
+  files::MakeDirs(sys + "/class/tty/ttyS0/");
+  Write(sys + "/class/tty/ttyS0/type", "4");
+  Link("/dev/null", dev + "/ttyS0");
+  const std::string fifo = root + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* path;
+    bool port;
+  } cases[] = {{"/dev/tty", false}, {"/dev/ptmx", false}, {"fifo", false}, {"gone", false}, {"ttyS0", true}};
+  for (const Case& c : cases) {
+    const std::string path = c.path[0] == '/' ? std::string(c.path) : c.port ? dev + "/" + c.path : root + "/" + c.path;
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    ini.EraseSection("COM");
+    ini.WriteString("COM", "COM1", path);
+    EXPECT_EQ(CheckMachine(TDeviceWay::Com, {}, dev, sys).State,
+              c.port ? "1 port (1 usable), 1 COM number mapped" : "1 port (1 usable), 0 COM numbers mapped (1 more leads to no port)")
+        << path;
+  }
+  TIniFile ini(files::SettingsDir() + "Devices.ini");
+  ini.WriteString("COM", "COM2", "/dev/tty");
+  ini.WriteString("COM", "COM3", fifo);
+  for (const int lang : {0, 1, 2}) {
+    LanguageIndex = static_cast<std::uint8_t>(lang);
+    const char* said[] = {"1 Anschluss (1 nutzbar), 1 COM-Nummer zugeordnet (2 weitere f\xFChren zu keinem Anschluss)",
+                          "1 port (1 usable), 1 COM number mapped (2 more lead to no port)",
+                          "1 port (1 utilisable), 1 num\xE9ro COM attribu\xE9 (2 autres ne m\xE8nent \xE0 aucun port)"};
+    EXPECT_EQ(CheckMachine(TDeviceWay::Com, {}, dev, sys).State, said[lang]);
+  }
+}
+
 TEST_F(DeviceSetupTest, AComNumberIsMappedFromTheDialogAndOpensWithoutRestart) {
   TPtyPeer peer;
   TMemIniFile handOver;

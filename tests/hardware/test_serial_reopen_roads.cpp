@@ -554,6 +554,79 @@ TEST_P(EveryClassOnTwoMachines, EachMachineKeepsItsOwnAdapterAndTheFirstOneFollo
 INSTANTIATE_TEST_SUITE_P(Registry, EveryClassOnTwoMachines, ::testing::ValuesIn(EveryComAndLineHandleClass()),
                          ParamName);
 
+// A loose cable within the run, for every class that holds its COM's control lines on a handle of
+// its own: the adapter goes, and the kernel gives its name to the other adapter meanwhile. The loss
+// is said in the line's note as the shared line says it, the other adapter gets no open, and the
+// own adapter plugged back in (under yet another kernel name) is taken back within the run: said,
+// and driven again on its new node.
+class EveryLineHandleClassLoose : public KeptAdaptersTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  FakeDeviceTree tree{"loose"};
+  ScopedFakeWallClock wall{{2026, 12, 15, 2, 10, 0, 0, 0}};
+
+  static const serial::TLineHandle* HandleOf(const TIOInterface& itf) {
+    if (auto* d = dynamic_cast<const TCOM_D*>(&itf)) return &d->Handle();
+    if (auto* m = dynamic_cast<const TVModul*>(&itf)) return &m->Handle();
+    if (auto* a = dynamic_cast<const TVModulAD*>(&itf)) return &a->Handle();
+    return nullptr;
+  }
+};
+
+TEST_P(EveryLineHandleClassLoose, ALooseCableIsSaidAndTheLineComesBackOnItsOwnAdapter) {
+  auto own = std::make_unique<TPtyPeer>();
+  WatchedPair other;
+  ASSERT_TRUE(other.Watching());
+  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+  tree.Plug(own->SlavePath(), a);
+  tree.Plug(other.Path(), b);
+  Point(own->SlavePath());
+  std::unique_ptr<TIOInterface> itf = FindInterfaceClass(GetParam())();
+  const serial::TLineHandle* handle = HandleOf(*itf);
+  ASSERT_NE(handle, nullptr) << "a class with a line handle of its own that this test does not know";
+  itf->BaseAddress = kCom;
+  itf->UpdatePorts();
+  for (int i = 0; i < itf->OutputCount; ++i) itf->SetOutputUsed(i, true);
+  devnotes::BeginRun("Start:", "Run:");
+  ASSERT_NO_THROW(itf->SimStart());
+  Run(*itf, 500);
+  ASSERT_TRUE(handle->IsOpen());
+
+  // Made now, so that it does not get the number the pair that goes leaves behind.
+  TPtyPeer back;
+  tree.Unplug(own->SlavePath(), a);
+  own.reset();
+  Point(other.Path());
+  Run(*itf, 2000);
+  EXPECT_FALSE(handle->IsOpen());
+  EXPECT_EQ(other.Opens(), 0) << "the other adapter was opened";
+  ASSERT_EQ(devnotes::RunNotes().size(), 1u) << NotesText();
+  EXPECT_EQ(devnotes::RunNotes()[0].Text,
+            "COM 5 (" + link + ") lost at 10:00:00 - now leads to another device (ttyUSB1, 1a86:7523 at 1-1.4): not "
+            "opened; COM 5's adapter (1a86:7523 at 1-1.3) is not found; if it is the right one, choose it under "
+            "Hardware... and start the run again");
+
+  wall.Set({2026, 12, 15, 2, 10, 0, 3, 0});
+  a.Kernel = "ttyUSB2";
+  tree.Plug(back.SlavePath(), a);
+  Run(*itf, 1500);
+  ASSERT_TRUE(handle->IsOpen()) << NotesText();
+  char node[256] = {};
+  ASSERT_GT(::readlink(("/proc/self/fd/" + std::to_string(handle->Fd())).c_str(), node, sizeof node - 1), 0);
+  EXPECT_EQ(std::string(node), back.SlavePath()) << "opened where its adapter is now";
+  ASSERT_EQ(devnotes::RunNotes().size(), 1u) << NotesText();
+  EXPECT_EQ(devnotes::RunNotes()[0].Text,
+            "COM 5 (" + link + ") lost at 10:00:00, back at 10:00:03 (ttyUSB2, 1a86:7523 at 1-1.3)");
+  // Driven again: the outputs, the module's reset or the next reading reach the adapter.
+  Run(*itf, 500);
+  EXPECT_FALSE(lines.Of(handle->Fd()).Log.empty()) << "nothing driven on the line since it is back";
+  EXPECT_EQ(other.Opens(), 0) << "the other adapter was opened";
+  EXPECT_EQ(other.Written(), 0u);
+  itf->SimStop();
+  devnotes::EndRun();
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, EveryLineHandleClassLoose, ::testing::ValuesIn(ComClasses(true)), ParamName);
+
 namespace {
 
 // Two alike adapters without serial numbers behind COM 9 and COM 10, met in a first run; the

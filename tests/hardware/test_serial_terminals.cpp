@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -137,6 +138,10 @@ TEST_F(SerialTerminalTest, ASessionsTerminalIsRefusedAndLeftAsItWas) {
   SessionOn session(pty.slave);
   ASSERT_TRUE(session.Ok());
   const termios before = pty.Now();
+  // "Not opened" is said, so not even an open to look at it: the kernel counts every open.
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, pty.path.c_str(), IN_OPEN), 0);
 
   TCate port;
   port.SetPort(1);
@@ -147,6 +152,9 @@ TEST_F(SerialTerminalTest, ASessionsTerminalIsRefusedAndLeftAsItWas) {
   EXPECT_FALSE(lines.Open(1));
   EXPECT_TRUE(SameSettings(pty.Now(), before)) << "the terminal stays as its session has it";
   EXPECT_FALSE(pty.MasterHasBytes());
+  alignas(inotify_event) char events[1024];
+  EXPECT_LE(::read(watch, events, sizeof events), 0) << "the session's terminal was opened";
+  ::close(watch);
 
   ASSERT_EQ(refusals.size(), 2u) << "the shared port and the line handle each say why";
   for (const auto& r : refusals) {

@@ -1,0 +1,75 @@
+#include "hardware/lines/LineHandleLife.h"
+
+#include <cstdio>
+
+#include "hardware/DeviceAdvice.h"
+#include "hardware/DeviceLoss.h"
+#include "hardware/IO_srial.h"
+#include "platform/Ansi.h"
+#include "platform/Clock.h"
+#include "platform/DeviceNotes.h"
+#include "platform/devices/SerialPort.h"
+
+void TLineHandleLife::Begin() { ForgetLineLoss(&h_); }
+
+void TLineHandleLife::End() { ForgetLineLoss(&h_); }
+
+bool TLineHandleLife::Gone() const {
+  const TLineLoss* loss = LineLossOf(&h_);
+  return loss && loss->Gone;
+}
+
+TLineHandleLife::TChange TLineHandleLife::Tick(int com) {
+  if (com <= 0) return TChange::None;
+  TLineLoss* loss = LineLossOf(&h_);
+  const std::string path = serial::ComDevicePath(com);
+  const auto back = [&] {
+    loss->Gone = false;
+    const serial::TNodeIdentity& reached = h_.Identity();
+    std::fprintf(stderr, "kelvanto: COM%d is back on %s\n", com, reached.Name.c_str());
+    SayLineNote(*loss, LineBackText(com, path, loss->LostAt, LossTimeOfDay(), reached));
+    return TChange::Back;
+  };
+  // What a look that opened nothing met: nothing behind the name is waited for, anything else
+  // (another device, busy, no access) is said.
+  const auto waiting = [&] {
+    const serial::TOpenRefusal& r = h_.LastRefusal();
+    return r.Com == 0 || r.Why == serial::OpenFailure::Missing;
+  };
+  const auto refusedText = [&] {
+    return waiting() ? LineLostText(com, path, loss->LostAt) : LineRefusedText(com, path, loss->LostAt, h_.LastRefusal());
+  };
+  const auto why = [&] {
+    return waiting() ? std::string("waiting for it to return") : AnsiToUtf8(SerialRefusalReason(h_.LastRefusal()));
+  };
+  if (!loss || !loss->Gone) {
+    const bool hungUp = h_.IsOpen() && h_.HungUp();
+    if (!hungUp && h_.IsOpen()) return TChange::None;
+    loss = LineLossOf(&h_, true);
+    loss->Gone = true;
+    loss->LostAt = LossTimeOfDay();
+    // A hang-up is looked for at once (a quick return is seen); a refused open in a second.
+    loss->NextTry = hungUp ? TickCount() : TickCount() + kLineReopenEveryMs;
+    // A bridge's bare pseudo-terminal number goes to the next terminal made: never again.
+    loss->ForGood = hungUp && IsBarePseudoTerminal(path);
+    // The dead descriptor goes now, its lock and hold with it; the run keeps its device.
+    h_.Close();
+    const std::string note = loss->ForGood ? LineGoneForGoodText(com, path, loss->LostAt)
+                             : hungUp      ? LineLostText(com, path, loss->LostAt)
+                                           : refusedText();
+    std::fprintf(stderr, "kelvanto: COM%d (%s): %s\n", com, path.c_str(), hungUp ? "hung up" : why().c_str());
+    JoinLineNote(*loss);
+    devnotes::Replace(loss->Device, loss->Note, note);
+    loss->Note = note;
+    return TChange::Lost;
+  }
+  JoinLineNote(*loss);
+  // A road of the class's own (a reset) opened it again through the same gate: back as it is.
+  if (h_.IsOpen() && !h_.HungUp() && h_.ModemStatus() >= 0) return back();
+  if (loss->ForGood || static_cast<std::int32_t>(TickCount() - loss->NextTry) < 0) return TChange::None;
+  loss->NextTry = TickCount() + kLineReopenEveryMs;
+  if (h_.Open(com) && h_.ModemStatus() >= 0) return back();
+  h_.Close();
+  if (SayLineNote(*loss, refusedText())) std::fprintf(stderr, "kelvanto: COM%d (%s): %s\n", com, path.c_str(), why().c_str());
+  return TChange::None;
+}
