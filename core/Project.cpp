@@ -1,5 +1,6 @@
 // Project and macro files: framing, open, save, new, history, backup, macro files.
 #include "core/Project.h"
+#include "core/SaveQuestion.h"
 
 #include "core/Shipped.h"
 
@@ -69,7 +70,7 @@ struct Busy {
 const std::string kProgramTitle = "Kelvanto 4.0";
 
 std::string OpenCaption() {
-  static const std::string t[3] = {"Schaltung öffnen"_a, "Open circuit", "Open circuit"};
+  static const std::string t[3] = {"Schaltung öffnen"_a, "Open circuit", "Ouvrir un circuit"};
   return ByLanguage(t);
 }
 
@@ -374,6 +375,8 @@ ByteBuffer TProject::WriteStream(bool macroFile, bool content) {
   return out;
 }
 
+bool WritingForSaveQuestion = false;
+
 ByteBuffer TProject::ContentState() {
   const bool compMod = CompModMode;
   CompModMode = false;
@@ -381,7 +384,8 @@ ByteBuffer TProject::ContentState() {
     bool& flag;
     bool value;
     ~Back() { flag = value; }
-  } back{CompModMode, compMod};
+  } back{CompModMode, compMod}, question{WritingForSaveQuestion, false};
+  WritingForSaveQuestion = true;
   return WriteStream(false, true);
 }
 

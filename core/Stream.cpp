@@ -5,15 +5,19 @@
 #include <cstring>
 
 #include "core/RecordError.h"
+#include "core/Translator.h"
 #include "platform/Ansi.h"
 
 static_assert(LDBL_MANT_DIG == 64, "Value must be the x87 80-bit extended type");
 
 namespace {
-// The reader's text, and the field being read when a record reader named it.
+// The reader's text in the program's language (a failed open shows it as it is), and the field
+// being read when a record reader named it.
 std::string StreamErrorText(StreamError::Kind k) {
-  std::string text = k == StreamError::InvalidValue ? "Ung\xFCltiger Eigenschaftswert" : "Stream-Lesefehler";
-  if (std::string field = RecordFieldPath(); !field.empty()) text += ": " + field;
+  std::string text = k == StreamError::InvalidValue
+                         ? ByLanguage("Ung\xFCltiger Eigenschaftswert", "Invalid property value", "Valeur de propri\xE9t\xE9 non valide")
+                         : ByLanguage("Stream-Lesefehler", "Stream read error", "Erreur de lecture du flux");
+  if (std::string field = RecordFieldPath(); !field.empty()) text += ByLanguage(": ", ": ", " : ") + field;
   return text;
 }
 }  // namespace

@@ -240,8 +240,40 @@ void TBTHardware::OutsideActions(std::vector<TOutsideAction>& out) {
   });
 }
 
+namespace {
+// Every pin the interface's record holds: its own list, then each port's.
+template <class F>
+void ForEachStoredPin(TIOInterface& itf, F f) {
+  for (auto& p : itf.Pins) f(*p);
+  for (auto& port : itf.Ports)
+    for (auto& p : port->Pins) f(*p);
+}
+}  // namespace
+
+void TBTHardware::KeepPinValues() {
+  kept_.clear();
+  ForEachStoredPin(*itf_, [&](TPin& p) { kept_.push_back({p.Val, p.History}); });
+}
+
+void TBTHardware::PutBackPinValues() {
+  if (!itf_) return;
+  std::size_t n = 0;
+  ForEachStoredPin(*itf_, [&](TPin&) { ++n; });
+  // Pins made anew during the run (another device chosen) hold no run's values.
+  if (n == kept_.size()) {
+    std::size_t i = 0;
+    ForEachStoredPin(*itf_, [&](TPin& p) {
+      p.Val = kept_[i].val;
+      p.History = std::move(kept_[i].history);
+      ++i;
+    });
+  }
+  kept_.clear();
+}
+
 void TBTHardware::SimStart() {
   if (!itf_) return;
+  KeepPinValues();
   // Not allowed to reach the other machine: the device stays untouched for the run.
   if (OutsideIdle) failed_ = true;
   const int n = OutputCount();
@@ -296,6 +328,7 @@ void TBTHardware::StopInterface() {
   stopPending_ = false;
   Guarded([&] { itf_->SimStop(); });
   grants_.Clear();
+  PutBackPinValues();
 }
 
 void TBTHardware::TimerTick() {

@@ -9,6 +9,7 @@
 //
 // A device that throws (in its preparation, start, step, stop or settings) is put into an
 // error state and reported once per run; the run goes on without its transfers.
+#include <deque>
 #include <memory>
 #include <functional>
 #include <optional>
@@ -99,6 +100,15 @@ class TBTHardware : public TGrundBT, public THardwareComponent {
   std::string lastError_;
   // The ports of other accounts on this machine the user allowed the device for the run.
   net::TGrants grants_;
+  // The pins' values as the project holds them, taken at the run's start and put back at its
+  // stop: what the device read or was sent while it ran is no change of the project.
+  struct KeptValue {
+    Value val;
+    std::deque<Value> history;
+  };
+  std::vector<KeptValue> kept_;
+  void KeepPinValues();
+  void PutBackPinValues();
 };
 
 // The interface class a stored component class name stands for (any case; the last matching

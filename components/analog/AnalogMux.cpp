@@ -73,6 +73,9 @@ void TBTAnalogMux::readFromStream(TReader& r, int fileVersion) {
   TGrundBT::readFromStream(r, fileVersion);
   if (ChannelCode() < 0 || OutputCount() != 1) throw StreamError(StreamError::InvalidValue);
   NameInputs();
+  // An older French library spelt the name "Multipléxeur", and a multiplexer nobody named kept
+  // that as its label: it takes the name the library has now, as one placed today has.
+  if (GetLabel() == "Multipléxeur analogique"_a) SetLabel(BiboName());
 }
 int TBTAnalogMux::Eigenschaften() {
   int k = ChannelCode();

@@ -154,8 +154,8 @@ void TBTFileWrite::SimStart() {
 // so a relative folder is no folder the user chose: such a name is a data file like one whose
 // folder is gone.
 std::string TBTFileWrite::Target() {
-  FileName = TargetOf(FileName);
-  const std::string target = DataPath(FileName);
+  // Resolved for this write only: the name stays as the project holds it, and a run is no change.
+  const std::string target = DataPath(TargetOf(FileName));
   // Only the project's and the data folder, or the file the user allowed, may be written.
   if (!trust::MayWrite(*this, target)) return {};
   return target;
@@ -243,15 +243,16 @@ void TBTFileRead::Calculate() {
   const bool c = GetInputBool(0);
   if (c == lastClk_) return;
   if (!c) {
-    FileName = FindDataFile(FileName);
-    const bool may = trust::MayRead(*this, FileName);
-    const auto size = may ? fileaccess::Size(FileName) : std::nullopt;
+    // Resolved for this read only: the name stays as the project holds it, and a run is no change.
+    const std::string path = FindDataFile(FileName);
+    const bool may = trust::MayRead(*this, path);
+    const auto size = may ? fileaccess::Size(path) : std::nullopt;
     const bool atEnd = !size || static_cast<std::uint64_t>(pos_) >= *size;
     SetOutputBool(0, !atEnd);
     if (enabled_) {
       std::uint8_t b = 0;
       if (!atEnd) {
-        auto got = fileaccess::ReadAt(FileName, static_cast<std::uint64_t>(pos_), 1);
+        auto got = fileaccess::ReadAt(path, static_cast<std::uint64_t>(pos_), 1);
         if (got && !got->empty()) {
           b = (*got)[0];
           ++pos_;

@@ -17,6 +17,8 @@
 #include "core/Props.h"
 #include "core/Publics.h"
 #include "core/Registry.h"
+#include "core/RunControl.h"
+#include "core/SaveQuestion.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "core/Trust.h"
@@ -210,7 +212,8 @@ std::string TBTDLL::GetHinweistext() const {
 void TBTDLL::writeToStream(TWriter& w) {
   TGrundBT::writeToStream(w);
   w.String(!foundPath_.empty() && Path == foundPath_ ? readPath_ : Path);
-  for (long double v : User) w.Float(v);
+  const bool runsOnly = WritingForSaveQuestion && ran_ && (Running || User == afterRun_);
+  for (long double v : runsOnly ? beforeRuns_ : User) w.Float(v);
 }
 
 void TBTDLL::readFromStream(TReader& r, int fileVersion) {
@@ -226,6 +229,7 @@ void TBTDLL::readFromStream(TReader& r, int fileVersion) {
   readPath_ = path;
   foundPath_ = Path;
   User = user;
+  ran_ = false;
   for (int i = 0; i < userlib::kCells; ++i) DUser[i] = static_cast<double>(User[i]);
   pending_ = !Path.empty();
   ClassDataVersion = 5;
@@ -381,6 +385,8 @@ void TBTDLL::OutsideActions(std::vector<TOutsideAction>& out) {
 }
 
 void TBTDLL::SimStart() {
+  if (!ran_ || User != afterRun_) beforeRuns_ = User;
+  ran_ = true;
   for (int i = 0; i < userlib::kCells; ++i) Texts[i] = TextBuffers.data() + static_cast<std::size_t>(i) * userlib::kTextSize;
   const userlib::Library* l = OutsideIdle ? nullptr : lib_.get();
   if (!l) return;
@@ -410,13 +416,15 @@ void TBTDLL::Calculate() {
 
 void TBTDLL::SimStop() {
   const userlib::Library* l = OutsideIdle ? nullptr : lib_.get();
-  if (!l) return;
-  FillInputs(false);
-  if (l->SimStop) {
-    l->SimStop(In.data(), Out.data(), User.data());
-    WriteOutputs(Out, false);
+  if (l) {
+    FillInputs(false);
+    if (l->SimStop) {
+      l->SimStop(In.data(), Out.data(), User.data());
+      WriteOutputs(Out, false);
+    }
+    if (l->CSimStop) CallDoubles(l->CSimStop);
   }
-  if (l->CSimStop) CallDoubles(l->CSimStop);
+  afterRun_ = User;
 }
 
 int TBTDLL::Eigenschaften() {
@@ -426,6 +434,7 @@ int TBTDLL::Eigenschaften() {
   TDLLDialogRequest request{this, Path};
   const int result = gDialog ? gDialog(request) : static_cast<int>(mrCancel);
   if (result == mrOK) {
+    ran_ = false;  // the memory the library's own dialog set is the project's
     LoadLibrary(request.Path);
     if (lib_ && lib_->CConfigure)
       for (int i = 0; i < userlib::kCells; ++i) User[i] = DUser[i];

@@ -171,4 +171,7 @@ void TBTStrMux::readFromStream(TReader& r, int fileVersion) {
   bool known = false;
   for (int n : kMuxInputs) known |= InputCount() == n;
   if (!known || OutputCount() != 1) throw StreamError(StreamError::InvalidValue);
+  // An older French library spelt the name "$Multipléxeur", and a multiplexer nobody named kept
+  // that as its label: it takes the name the library has now, as one placed today has.
+  if (GetLabel() == "$Multipléxeur"_a) SetLabel(BiboName());
 }

@@ -210,6 +210,11 @@ class TBTDLL : public TGrundBT {
   // The name as the record gave it and the file it was found as: a project read and written
   // back unchanged keeps the name (a library beside the project by its name alone).
   std::string readPath_, foundPath_;
+  // The library's memory before the runs and as the last run left it: the save question sees
+  // the first while nobody changed the memory since (the memory a run leaves is the library's,
+  // and a save still writes it).
+  std::array<long double, userlib::kCells> beforeRuns_{}, afterRun_{};
+  bool ran_ = false;
 };
 
 // The import form as the component sees it. The panel layer installs the real form; without

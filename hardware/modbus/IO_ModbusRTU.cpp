@@ -107,7 +107,7 @@ void TModbusRTU::EndTransaction() {
 void TModbusRTU::MachEsJetzt() {
   if (!PortRunning || Waiting || !PortsIntact()) return;
   TRTUOutPort& control = Control();
-  UnitId = ClampedUnit(control.Pin(0));
+  runUnit_ = ClampedUnit(control.Pin(0));
   try {
     if (AwaitingAnswer) {
       GatherAnswer();
@@ -133,7 +133,7 @@ void TModbusRTU::MachEsJetzt() {
 void TModbusRTU::SendRequest() {
   SendTime = TickCount();
   serial::TCate& c = Comm();
-  sentUnit_ = static_cast<std::uint8_t>(UnitId);
+  sentUnit_ = static_cast<std::uint8_t>(runUnit_);
   const std::string frame = modbus::RtuFrame(sentUnit_, modbus::RequestPdu(FunctionCode, StartAddress, Data()));
   if (c.Port() != 0) {
     // Late bytes of an earlier answer must not become the start of this one.
@@ -144,7 +144,7 @@ void TModbusRTU::SendRequest() {
     c.Write(frame.data(), static_cast<int>(frame.size()));
   }
   answer_.clear();
-  if (UnitId != 0) {
+  if (runUnit_ != 0) {
     Status().Pin(2).SetDigital(true);
     AwaitingAnswer = true;
     ModbusRTUBusOwner = this;

@@ -74,6 +74,8 @@ class TModbusRTU : public TSerialInterface {
   void EndTransaction();
   void Failed(const std::string& what);
   std::string answer_;
+  // The unit the run addresses, as the "UID" input gives it; the stored unit stays the project's.
+  std::int32_t runUnit_ = 0;
   std::uint8_t sentUnit_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QAbstractButton>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "platform/qt/QtStrings.h"
@@ -216,6 +218,15 @@ std::optional<std::string> QtUiServices::RunFileDialog(const ui::FileDialogSetup
   if (!setup.InitialDir.empty()) dlg.setDirectory(ToQ(setup.InitialDir));
   // A pattern as file name only selects the filter; the box starts empty.
   if (!setup.FileName.empty() && setup.FileName.find('*') == std::string::npos) dlg.selectFile(ToQ(setup.FileName));
+  // Qt sizes the detail columns for short sizes and dates ("128.88 GB", "10/29/81 02:02PM"):
+  // this locale's "630 bytes" and "16 Dec 2026 07:28:47" came cut. Size, type and date take what
+  // their texts need, the name the room that is left.
+  if (auto* view = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < header->count(); ++c) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  }
   bool busy = QApplication::overrideCursor() != nullptr;
   if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
   int r = dlg.exec();

@@ -1,4 +1,5 @@
-// The main window's file menu: new, save as, open through a history entry, and the caption.
+// The main window's file menu: new, save as, open through a history entry, and the caption; a
+// file that cannot be opened is said in the program's language.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -6,12 +7,14 @@
 #include <QMenuBar>
 
 #include "app/MainWindow.h"
+#include "common/PrivateHome.h"
 #include "panel/Frontplatte.h"
 #include "core/Project.h"
 #include "core/Registry.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
 #include "panel/PanelDocument.h"
+#include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/ScriptedUi.h"
 #include "platform/UiServices.h"
@@ -82,4 +85,60 @@ TEST(MainWindowFiles, CancellingTheSaveQuestionKeepsTheWindowOpen) {
   EXPECT_TRUE(w.isVisible());
   ui.Answers = {ui::idNo};
   EXPECT_TRUE(w.close());
+}
+
+// File - Open on a project cut short and on a text file named ".prj": the box that says why the
+// file did not open is in the language the program runs in, its title as well as its text, and
+// the open project stays.
+TEST(MainWindowFiles, AFailedOpenSaysWhyInTheProgramsLanguage) {
+  UsePrivateHome();
+  InitTranslator();
+  const std::string dir = files::TempDir() + "failed_open/";
+  files::MakeDirs(dir);
+  const std::string text = dir + "notes.prj";
+  const std::string cut = dir + "cut.prj";
+  const std::string good = dir + "good.prj";
+  {
+    const std::string notes = "Kelvanto notes\nnot a project\n";
+    ASSERT_TRUE(files::WriteAllAtomic(text, ByteBuffer(notes.begin(), notes.end())));
+    ui::ScopedScriptedUi ui;
+    TForm1 w(false);
+    Drop(w.Project().MainPlatine(), "TBTLed");
+    Drop(w.Project().MainPlatine(), "TBTSchalter");
+    ASSERT_TRUE(w.Project().SaveProject(good));
+    const auto bytes = files::ReadAll(good);
+    ASSERT_TRUE(bytes && bytes->size() > 40);
+    ASSERT_TRUE(files::WriteAllAtomic(cut, ByteBuffer(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(bytes->size() / 2))));
+  }
+  const struct {
+    std::uint8_t language;
+    const char* file;
+    const char* caption;
+    const char* text;  // UTF-8; the box's text begins with it
+  } cases[] = {
+      {0, "cut.prj", "Kelvanto 4.0", "Stream-Lesefehler"},
+      {1, "cut.prj", "Kelvanto 4.0", "Stream read error"},
+      {2, "cut.prj", "Kelvanto 4.0", "Erreur de lecture du flux"},
+      {0, "notes.prj", "Schaltung öffnen", "Falsches Dateiformat!"},
+      {1, "notes.prj", "Open circuit", "File format mismatch!"},
+      {2, "notes.prj", "Ouvrir un circuit", "Format de fichier différent !"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " in language " + std::to_string(c.language));
+    LanguageIndex = c.language;
+    ui::ScopedScriptedUi ui;
+    TForm1 w(false);
+    w.Project().SettingsIniPath = dir + "EXPKEL.INI";
+    ASSERT_TRUE(w.Project().OpenProject(good));
+    const int count = w.Project().MainPlatine().Count();
+    ui.Files = {dir + c.file};
+    Item(w, "ffnen2")->trigger();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(AnsiToUtf8(ui.Boxes[0].Caption), c.caption);
+    EXPECT_EQ(AnsiToUtf8(ui.Boxes[0].Text).rfind(c.text, 0), 0u) << AnsiToUtf8(ui.Boxes[0].Text);
+    EXPECT_EQ(ui.Boxes[0].IconKind, ui::Icon::Error);
+    EXPECT_EQ(w.Project().ProjectFile(), good);
+    EXPECT_EQ(w.Project().MainPlatine().Count(), count);
+  }
+  LanguageIndex = 0;
 }

@@ -250,3 +250,36 @@ TEST(ProjectPanel, AFileWithAnUnknownElementClassLeavesTheProjectAsItWas) {
   ASSERT_TRUE(rig.project.SaveProject(rig.dir + "again.prj"));
   EXPECT_EQ(rig.Read("again.prj"), good);
 }
+
+// An older French library spelt the multiplexers "Multipléxeur", and those nobody named kept the
+// name as their label. Opened in the French program they show the name the library has now,
+// and their hint names them once; a name the user gave stays, whatever it holds.
+TEST(ProjectPanel, MultiplexersOfAnOldFrenchProjectShowTheLibrarysNameNow) {
+  LanguageIndex = 2;
+  const struct {
+    const char* cls;
+    const char* stored;  // UTF-8
+    const char* shown;
+    const char* hint;
+  } cases[] = {
+      {"TBTAnalogMux", "Multipléxeur analogique", "Multiplexeur analogique", "AMUX 1\rMultiplexeur\ranalogique"},
+      {"TBTStrMux", "$Multipléxeur", "$Multiplexeur", "$MUX 1\r$Multiplexeur"},
+      {"TBTAnalogMux", "Multipléxeur du four", "Multipléxeur du four", "AMUX 1\rMultipléxeur du four\rMultiplexeur\ranalogique"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ProjectRig old;
+    old.Drop(old.project.MainPlatine(), c.cls, 400, 300).SetLabel(Utf8ToAnsi(c.stored));
+    ASSERT_TRUE(old.project.SaveProject(old.dir + "Ancien.prj"));
+    ProjectRig rig;
+    ASSERT_TRUE(rig.project.OpenProject(old.dir + "Ancien.prj"));
+    TIOBauteil* mux = nullptr;
+    for (const auto& o : rig.project.MainPlatine().Objects())
+      if (auto* m = dynamic_cast<TIOBauteil*>(o.get()); m && std::string(m->ClassName()) == c.cls) mux = m;
+    ASSERT_NE(mux, nullptr);
+    EXPECT_EQ(AnsiToUtf8(mux->GetLabel()), c.shown);
+    EXPECT_EQ(AnsiToUtf8(mux->GetHinweistext()), c.hint);
+    EXPECT_FALSE(rig.project.Modified()) << "opened, not changed";
+  }
+  LanguageIndex = 0;
+}

@@ -200,10 +200,10 @@ TEST(ReviewAttacks, NotesThatCannotBeWrittenLeaveNoAllowedTreeOpenToASibling) {
 }
 
 // The byte writer and reader of a saved project name their file as examples do, by its name
-// alone ("Bytes.txt"). A run resolves it (beside the project, else the data folder) and keeps the
-// resolved name, as these components always have: the file does not hold it yet, so the project
-// differs from its file and the question comes - it is never called unchanged.
-TEST(ReviewAttacks, ARunOfFileComponentsKeepsTheNamesItResolvedAndAsksAtTheClose) {
+// alone ("Bytes.txt"). A run resolves it (beside the project, else the data folder) for each
+// write and read and keeps the name as the project holds it: the project is as its file, so
+// the close asks nothing.
+TEST(ReviewAttacks, ARunOfFileComponentsKeepsTheirNamesAsStoredAndAsksNothingAtTheClose) {
   LanguageIndex = 1;
   ProjectRig maker;
   auto& w = static_cast<TBTFileWrite&>(maker.Drop(maker.project.MainPlatine(), "TBTFileWrite", 200, 200));
@@ -223,12 +223,9 @@ TEST(ReviewAttacks, ARunOfFileComponentsKeepsTheNamesItResolvedAndAsksAtTheClose
     run.Steps(2);
     run.Stop();
   }
-  for (const std::string& name :
-       {Find<TBTFileWrite>(rig.project.MainPlatine())->FileName, Find<TBTFileRead>(rig.project.MainPlatine())->FileName}) {
-    EXPECT_NE(name, "Bytes.txt");
-    EXPECT_EQ(files::FileNamePart(name), "Bytes.txt");
-  }
-  EXPECT_TRUE(rig.project.Modified()) << "the resolved names are not in the file: the question must come";
+  EXPECT_EQ(Find<TBTFileWrite>(rig.project.MainPlatine())->FileName, "Bytes.txt");
+  EXPECT_EQ(Find<TBTFileRead>(rig.project.MainPlatine())->FileName, "Bytes.txt");
+  EXPECT_FALSE(rig.project.Modified()) << "a run is no change of the project";
   LanguageIndex = 0;
 }
 
@@ -260,12 +257,7 @@ TEST(ReviewAttacks, AnExampleOpenedAndRunAloneIsUnchanged) {
         if (dynamic_cast<TBTHardware*>(o.get())) hardware = true;
         if (auto* m = dynamic_cast<TMakro*>(o.get()); m && m->InnerBoard()) boards.push_back(m->InnerBoard());
       }
-    // The byte writer and reader keep the name a run resolved (above): their run is a change.
-    bool keepsResolvedNames = false;
-    for (TPlatine* b : boards)
-      for (const auto& o : b->Objects())
-        if (dynamic_cast<TBTFileWrite*>(o.get()) || dynamic_cast<TBTFileRead*>(o.get())) keepsResolvedNames = true;
-    if (hardware || keepsResolvedNames) continue;
+    if (hardware) continue;
     if (rig.project.Modified() || rig.project.Modified()) {
       openedChanged.push_back(name);
       continue;
