@@ -219,10 +219,18 @@ TBiboPanel::TBiboPanel(TProject& project, bool compiledMode, QWidget* parent)
           [this, add] { add->setEnabled(SearchResultListbox->currentItem() != nullptr); });
   connect(SearchResultListbox, &QListWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { searchPopup_->popup(SearchResultListbox->viewport()->mapToGlobal(p)); });
-  // A double click adds the result once the button is up again, so that the new component
-  // does not start following a mouse that is still pressed.
-  connect(SearchResultListbox, &QListWidget::itemDoubleClicked, this,
-          [this] { QMetaObject::invokeMethod(this, [this] { SearchAddClick(); }, Qt::QueuedConnection); });
+  // A click arms the result as a click on the strip's entry does. It comes at the release and
+  // arms once the release is through, so that the new part never follows a pressed mouse; the
+  // clicks that follow while it still follows (a double click's) arm nothing more.
+  connect(SearchResultListbox, &QListWidget::itemClicked, this, [this] {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          const TPlatine* board = project_.AktPlatine();
+          if (board && board->Mode != TPlatine::kModePaste) SearchAddClick();
+        },
+        Qt::QueuedConnection);
+  });
   connect(SearchEdit, &QLineEdit::textChanged, this, [this] { RefillResults(); });
   connect(SearchBtn, &QToolButton::clicked, this, [this] { SearchBtnClick(); });
   connect(sb_BiboPlus, &QToolButton::clicked, this, [this] { SB_BiboPlusClick(); });

@@ -17,16 +17,19 @@ const std::vector<TMenuDef> kMenus = {
 const std::vector<TCommandDef> kMenuCommands = {
     {"DateiNeuBtn", "Datei1", "&Neu", "&New", "&Nouveau", "Ctrl+N", R::Edit, "NEU"},
     {"ffnen2", "Datei1", "Ö&ffnen...", "&Open...", "&Ouvrir...", "Ctrl+L", R::Edit, "OPEN"},
-    {"Speichern1", "Datei1", "&Speichern", "&Save", "&Sauvegarder", "Ctrl+S", R::MainTab, "SAVE"},
-    {"Speichernals1", "Datei1", "Speichern &unter..", "Save &as...", "Sauvegarder &comme...", "", R::MainTab, ""},
-    {"Beispiele1", "Datei1", "&Beispiele...", "&Examples...", "&Exemples...", "Ctrl+B", R::Edit, ""},
+    // They save the project whichever board is shown, a macro's too.
+    {"Speichern1", "Datei1", "&Speichern", "&Save", "&Sauvegarder", "Ctrl+S", R::Edit, "SAVE"},
+    {"Speichernals1", "Datei1", "Speichern &unter..", "Save &as...", "Sauvegarder &comme...", "", R::Edit, ""},
+    // "&Beenden" holds B.
+    {"Beispiele1", "Datei1", "B&eispiele...", "&Examples...", "&Exemples...", "Ctrl+B", R::Edit, ""},
     {"Makroimportieren1", "Datei1", "&Makro importieren...", "&Import macro...", "&Importer macro...", "Ctrl+J",
      R::Edit, ""},
     {"MakroSpeichern1", "Datei1", "Als Makro s&peichern...", "Save as &macro...", "Sauvegarder comme &macro...",
      "Ctrl+M", R::Edit, ""},
     {"-", "Datei1", "", "", "", "", R::Always, ""},
-    {"Drucken1", "Datei1", "&Drucken...", "&Print...", "&Imprimer...", "Ctrl+P", R::Objects, "PRINT"},
-    {"Compilieren", "Datei1", "&Compilieren...", "&Compile...", "&Compiler...", "", R::Edit, "COMPILE"},
+    // In French "&Importer macro" and "Sauvegarder &comme" hold I and C already.
+    {"Drucken1", "Datei1", "&Drucken...", "&Print...", "Im&primer...", "Ctrl+P", R::Objects, "PRINT"},
+    {"Compilieren", "Datei1", "&Compilieren...", "&Compile...", "Compi&ler...", "", R::Edit, "COMPILE"},
     {"-", "Datei1", "", "", "", "", R::Always, ""},
     {"Beenden1", "Datei1", "&Beenden", "&Quit", "&Quitter", "", R::Edit, ""},
 

@@ -5,6 +5,7 @@
 
 #include "core/Limits.h"
 #include "core/Publics.h"
+#include "core/Shipped.h"
 #include "core/RunControl.h"
 #include "core/Translator.h"
 #include "core/Trust.h"
@@ -241,6 +242,15 @@ void TPanelOptions::ReadWindowSettings(TCustomIniFile& ini, bool keepPlacement) 
 std::string DefaultSetFileName(const std::string& projectPath) {
   // The same file the run controller keeps the components' values in.
   return TRunController::ValuesFile(projectPath, files::UserDir());
+}
+
+ui::FileDialogSetup EstFileDialogSetup(const std::string& projectPath) {
+  ui::FileDialogSetup s;
+  s.Filter = ByLanguage("Einstellungen (*.EST)|*.EST", "Settings (*.EST)|*.EST", "R\xE9glages (*.EST)|*.EST");
+  s.DefaultExt = "EST";
+  const std::string folder = files::FolderPart(projectPath);
+  s.InitialDir = !projectPath.empty() && files::DirExists(folder) ? folder : ProjectSaveFolder();
+  return s;
 }
 
 void SaveEstFile(const std::string& path, const std::string& projectPath, TDesign& mainDesign,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Stream.h"
+#include "platform/UiServices.h"
 
 class TCustomIniFile;
 class TDesign;
@@ -99,6 +100,11 @@ class TSettingsPrompts {
 };
 
 enum class TEstLoadResult { NoSettings, Declined, Loaded, LoadedNotMatching };
+
+// The file dialog of the panel's load and save buttons for a settings file ("*.EST"): it starts
+// in the folder of `projectPath`, the project the panel belongs to ("" = unsaved: the folder
+// the user saves projects in), not wherever the last file dialog of the program was left.
+ui::FileDialogSetup EstFileDialogSetup(const std::string& projectPath);
 
 // The panel's run-time settings files. `projectPath` is the current project ("" = unsaved).
 // Saving writes through a temporary file; a failure throws EIniFileException.

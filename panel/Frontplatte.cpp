@@ -913,10 +913,7 @@ void TFrontplatte::SetupBtnClick() {
 
 void TFrontplatte::OpenBtnClick() {
   if (OpenBtn->isHidden() || !doc_) return;
-  ui::FileDialogSetup s;
-  s.Filter = ByLanguage("Einstellungen (*.EST)|*.EST", "Settings (*.EST)|*.EST", "R\xE9glages (*.EST)|*.EST");
-  s.DefaultExt = "EST";
-  auto path = ui::Ui().OpenFileDialog(s);
+  auto path = ui::Ui().OpenFileDialog(EstFileDialogSetup(ProjectFileName ? ProjectFileName() : std::string()));
   if (!path) return;
   BoxPrompts prompts;
   LoadEstFile(*path, *MainDesign(), doc_->Options, prompts);
@@ -926,9 +923,7 @@ void TFrontplatte::OpenBtnClick() {
 
 void TFrontplatte::SaveBtnClick() {
   if (SaveBtn->isHidden() || !doc_) return;
-  ui::FileDialogSetup s;
-  s.Filter = ByLanguage("Einstellungen (*.EST)|*.EST", "Settings (*.EST)|*.EST", "R\xE9glages (*.EST)|*.EST");
-  s.DefaultExt = "EST";
+  ui::FileDialogSetup s = EstFileDialogSetup(ProjectFileName ? ProjectFileName() : std::string());
   s.OverwritePrompt = true;
   auto path = AskSaveFile(s);
   if (!path) return;

@@ -1,6 +1,7 @@
 #include "components/analog/FileComponents.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "components/analog/AnalogCommon.h"
 #include "components/analog/FileAccess.h"
@@ -40,6 +41,8 @@ std::string TBTFileBase::GetHinweistext() const {
 
 std::string TBTFileBase::ShownFileName() const { return files::NativeSeparators(FileName); }
 
+std::string TBTFileBase::StoredFileName(const std::string& chosen) const { return chosen; }
+
 int TBTFileBase::Eigenschaften() {
   TOptionsDialog& dlg = OptionsDialog();
   dlg.SetCaption(GetLabel());
@@ -56,7 +59,7 @@ int TBTFileBase::Eigenschaften() {
   digital::TOptionenSection options;
   options.Add(dlg.Rows(), *this);
   int result = dlg.ShowModal();
-  if (chosen != shown) FileName = chosen;
+  if (chosen != shown) FileName = StoredFileName(chosen);
   options.Apply(*this);
   return result;
 }
@@ -154,17 +157,28 @@ void TBTFileWrite::SimStart() {
 // so a relative folder is no folder the user chose: such a name is a data file like one whose
 // folder is gone.
 std::string TBTFileWrite::Target() {
-  // Resolved for this write only: the name stays as the project holds it, and a run is no change.
+  // The stored name stays as it came: resolved here on every write, a relative one means the
+  // data folder of whichever program runs it, the designer's or a compiled program's.
   const std::string target = DataPath(TargetOf(FileName));
   // Only the project's and the data folder, or the file the user allowed, may be written.
   if (!trust::MayWrite(*this, target)) return {};
   return target;
 }
 
-// The file a run writes: a name without a folder of its own (the default "DATA\\BYTES.TXT" is
-// one) is the data folder's file of that name.
-std::string TBTFileWrite::ShownFileName() const {
-  return FileName.empty() ? std::string() : files::NativeSeparators(DataPath(TargetOf(FileName)));
+// A file the user chose in the data folder is stored as the default "DATA\\BYTES.TXT" is, by its
+// name alone: it then means the data folder of whichever program runs it. The full name of this
+// machine's folder would have a compiled program here write into the designer's folder, and one
+// on another machine write nowhere. A file below the data folder or elsewhere keeps its full
+// name; a name typed without a folder stays as typed.
+std::string TBTFileWrite::StoredFileName(const std::string& chosen) const {
+  const std::string native = files::NativeSeparators(chosen);
+  const std::string name = files::FileNamePart(native);
+  if (native.empty() || native[0] != '/' || name.empty()) return chosen;
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(files::FolderPart(native)).lexically_normal();
+  const fs::path data = fs::path(files::NativeSeparators(DataFolder())).lexically_normal();
+  if (folder != data) return chosen;
+  return "DATA\\" + name;
 }
 
 std::string TBTFileWrite::TargetOf(const std::string& name) {
@@ -243,7 +257,7 @@ void TBTFileRead::Calculate() {
   const bool c = GetInputBool(0);
   if (c == lastClk_) return;
   if (!c) {
-    // Resolved for this read only: the name stays as the project holds it, and a run is no change.
+    // Resolved at each read and not stored: a run leaves the project as it was.
     const std::string path = FindDataFile(FileName);
     const bool may = trust::MayRead(*this, path);
     const auto size = may ? fileaccess::Size(path) : std::nullopt;

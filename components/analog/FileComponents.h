@@ -29,6 +29,8 @@ class TBTFileBase : public TGrundBT {
   // The file name as the dialog shows it: the way this system writes a path, with "/" where a
   // project made on Windows has "\\".
   virtual std::string ShownFileName() const;
+  // What is stored of a name the user gave in the dialog.
+  virtual std::string StoredFileName(const std::string& chosen) const;
   virtual int InputPins() const { return 0; }
   virtual int OutputPins() const { return 0; }
   // Lists the file read when it lies outside the project's and the data folder.
@@ -79,7 +81,7 @@ class TBTFileWrite : public TBTFileBase {
  protected:
   const char* SymbolText() const override { return "WR"; }
   bool SaveDialog() const override { return true; }
-  std::string ShownFileName() const override;
+  std::string StoredFileName(const std::string& chosen) const override;
   int InputPins() const override { return 10; }
 
  private:

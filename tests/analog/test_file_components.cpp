@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -113,12 +114,12 @@ TEST(FileWrite, AppendsOnTheRisingClock) {
   clock(true);
   EXPECT_EQ(f.Read(file), std::string("\x85"));
   // A name whose folder does not exist writes to the data folder under its file name, never
-  // into the program's own "Data".
+  // into the program's own "Data"; the name stored stays as it came.
   w->FileName = "C:\\gone\\Out.bin";
   files::RemoveFile(DataFolder() + "Out.bin");
   clock(false);
   clock(true);
-  EXPECT_EQ(w->FileName, DataFolder() + "Out.bin");
+  EXPECT_EQ(w->FileName, "C:\\gone\\Out.bin");
   EXPECT_EQ(f.Read(DataFolder() + "Out.bin"), std::string("\x85"));
   EXPECT_FALSE(files::FileExists(ProgramFolder + "Data/Out.bin"));
   // A folder in place of the file: nothing is written, nothing breaks, and the user hears of it
@@ -216,8 +217,8 @@ TEST(FileComponents, DialogRecordAndHint) {
 }
 
 // The dialog shows a name the way this system writes paths, never with the "\\" of a project
-// made on Windows; the writer's relative default is shown as the data folder's file its run
-// writes. A name the user leaves as it was stays stored as it came.
+// made on Windows; the writer's relative default is shown relative, as it is stored. A name the
+// user leaves as it was stays stored as it came.
 TEST(FileComponents, TheDialogShowsTheFileTheWayThisSystemWritesPaths) {
   InitTranslator();
   Folder f;
@@ -230,7 +231,7 @@ TEST(FileComponents, TheDialogShowsTheFileTheWayThisSystemWritesPaths) {
     std::string stored;  // "" keeps the class's default
     std::string shown;
   } cases[] = {
-      {"TBTFileWrite", "", DataFolder() + "BYTES.TXT"},
+      {"TBTFileWrite", "", "DATA/BYTES.TXT"},
       {"TBTFileWrite", f.dir + "out.bin", f.dir + "out.bin"},
       {"TBTFileRead", "", ProgramFolder + "Data/Bytes.txt"},
       {"TBTFileReadLine", "", ProgramFolder + "Data/Lines.txt"},
@@ -254,6 +255,65 @@ TEST(FileComponents, TheDialogShowsTheFileTheWayThisSystemWritesPaths) {
       EXPECT_EQ(comp->FileName, before) << "left as it was";
     }
   }
+  ProjectFolder = keptProject;
+}
+
+// A file chosen in the byte writer's dialog inside the data folder is stored by its name, as the
+// default is, and a run writes it into the data folder of whichever program runs it: the
+// designer's, and a compiled program's elsewhere. Neither the dialog nor a run stores this
+// machine's folder.
+TEST(FileWrite, ANameChosenInTheDataFolderStaysRelativeToTheFolderThatRunsIt) {
+  InitTranslator();
+  Folder f;
+  const std::string keptProject = ProjectFolder;
+  ProjectFolder.clear();
+  const std::string row = Translate("Datei") + " [*.*]";
+  const std::string data = DataFolder();
+  const struct {
+    std::string chosen, stored;
+  } cases[] = {
+      {data + "log.bin", "DATA\\log.bin"},
+      {data + "./log.bin", "DATA\\log.bin"},
+      {"log.bin", "log.bin"},
+      {data + "sub/log.bin", data + "sub/log.bin"},
+      {f.dir + "log.bin", f.dir + "log.bin"},
+  };
+  auto w = Make<TBTFileWrite>("TBTFileWrite");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    ScopedScriptedOptionsDialog dlg;
+    dlg.OnShow = [&](ScriptedOptionsDialog& d) {
+      d.RowNamed(row).Text1 = c.chosen;
+      return mrOK;
+    };
+    w->Eigenschaften();
+    EXPECT_EQ(w->FileName, c.stored);
+  }
+
+  // Runs under two data folders: each writes its own, and the stored name is the same after.
+  w->FileName = "DATA\\log.bin";
+  const char* home = std::getenv("KELVANTO_HOME");
+  const std::string keptHome = home ? home : "";
+  Rig rig;
+  rig.SetAll(*w, {5, 0, 0, 0, 0, 0, 0, 0, 0, 5});
+  for (const std::string& other : {std::string(), f.dir + "elsewhere/"}) {
+    SCOPED_TRACE(other);
+    if (!other.empty()) ::setenv("KELVANTO_HOME", other.c_str(), 1);
+    const std::string target = DataFolder() + "log.bin";
+    files::RemoveFile(target);
+    w->SimStart();
+    for (bool high : {true, false}) {
+      rig.Set(*w, 8, high ? 5 : 0);
+      w->Calculate();
+    }
+    EXPECT_EQ(f.Read(target), "\x01");
+    EXPECT_EQ(w->FileName, "DATA\\log.bin");
+  }
+  if (home)
+    ::setenv("KELVANTO_HOME", keptHome.c_str(), 1);
+  else
+    ::unsetenv("KELVANTO_HOME");
+  EXPECT_EQ(DataFolder(), data);
   ProjectFolder = keptProject;
 }
 

@@ -246,6 +246,50 @@ TEST(Library, QuickSearchPlacesASecondElementBesideTheFirst) {
   EXPECT_FALSE(a.adjusted(-8, -8, 8, 8).intersects(b)) << a.x() << "," << a.y() << " " << b.x() << "," << b.y();
 }
 
+// A single click on a result arms the part, as a click on the strip's entry does: it follows the
+// mouse until a click on the board drops it. Further clicks in the list while it follows arm
+// nothing more, so the double click of earlier habit places one part too.
+TEST(Library, QuickSearchArmsTheResultASingleClickChooses) {
+  LanguageIndex = 0;
+  Window win;
+  win.w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win.w));
+  const TSearchIndex& index = win.bibo().SearchIndex();
+  QTest::mouseClick(win.bibo().SearchBtn, Qt::LeftButton);
+  QListWidget& list = *win.bibo().SearchResultListbox;
+  ASSERT_TRUE(list.isVisible());
+  auto itemOf = [&](const char* cls) -> QListWidgetItem* {
+    const auto at = std::find(index.Classes.begin(), index.Classes.end(), cls);
+    if (at == index.Classes.end()) return nullptr;
+    const auto found =
+        list.findItems(ToQ(index.Names[static_cast<std::size_t>(at - index.Classes.begin())]), Qt::MatchExactly);
+    return found.size() == 1 ? found[0] : nullptr;
+  };
+  auto click = [&](QListWidgetItem* item) {
+    list.scrollToItem(item);
+    QApplication::processEvents();  // the list lays its items out
+    const QPoint at = list.visualItemRect(item).center();
+    ASSERT_TRUE(list.viewport()->rect().contains(at));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+  };
+  QListWidgetItem* led = itemOf("TBTLed");
+  QListWidgetItem* gate = itemOf("TBTAnd");
+  ASSERT_TRUE(led && gate);
+  TPlatine& board = win.board();
+  ASSERT_NO_FATAL_FAILURE(click(led));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return board.Mode == TPlatine::kModePaste; }, 1000)) << "armed at one click";
+  ASSERT_NO_FATAL_FAILURE(click(gate));
+  ASSERT_NO_FATAL_FAILURE(click(led));
+  QTest::qWait(50);
+  win.Drop();
+  ASSERT_EQ(win.Components(), 1);
+  for (auto& o : board.Objects())
+    if (dynamic_cast<TIOBauteil*>(o.get())) {
+      EXPECT_STREQ(o->ClassName(), "TBTLed");
+    }
+  EXPECT_NE(board.Mode, TPlatine::kModePaste);
+}
+
 TEST(Library, MacroLibraryShowsTheFolderSkipsBadFilesAndLeavesNothingBehind) {
   LanguageIndex = 0;
   Window win;

@@ -24,6 +24,7 @@
 #include "core/RunControl.h"
 #include "core/Translator.h"
 #include "core/Trust.h"
+#include "panel/Frontplatte.h"
 #include "panel/ProjectRig.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
@@ -276,4 +277,40 @@ TEST(CurrentFolder, AQuestionAskedAgainSaysWhy) {
   }
   LanguageIndex = 0;
   ForgetAnswers();
+}
+
+// The panel's settings files belong to the running project: the load and the save dialog of its
+// buttons start in that project's folder, not in the folder another project's file dialog was
+// left in. Here the second project was the last saved by a dialog, the first one is opened again
+// from the recent files and run.
+TEST(CurrentFolder, ThePanelsSettingsDialogsStartInTheRunningProjectsFolder) {
+  UsePrivateHome();
+  English english;
+  const std::string first = Fresh("est_first"), second = Fresh("est_second"), home = Fresh("est_home");
+  Designer d(home);
+  {
+    ProjectRig hands;  // its own scripted answers only while it places the clock
+    clocked::PutClock(hands, d.w.Project().MainPlatine());
+  }
+  d.ui.Files = {first + "A"};
+  d.Command("Speichernals1");
+  d.ui.Files = {second + "B"};
+  d.Command("Speichernals1");
+  QAction* recent = d.w.findChild<QAction*>("History2");
+  ASSERT_NE(recent, nullptr);
+  recent->trigger();
+  ASSERT_EQ(d.w.Project().ProjectFile(), first + "A.prj");
+  EXPECT_TRUE(d.F9({}).empty());
+  ASSERT_TRUE(Running);
+  d.ui.Dialogs.clear();
+  d.ui.Files = {std::nullopt, std::nullopt};
+  d.w.PanelView().OpenBtnClick();
+  d.w.PanelView().SaveBtnClick();
+  ASSERT_EQ(d.ui.Dialogs.size(), 2u);
+  for (const auto& dialog : d.ui.Dialogs) {
+    SCOPED_TRACE(dialog.Save ? "save" : "load");
+    EXPECT_EQ(dialog.Setup.DefaultExt, "EST");
+    EXPECT_EQ(files::WithSlash(dialog.Setup.InitialDir), first);
+  }
+  d.Esc();
 }

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <map>
 
 #include "platform/ScriptedUi.h"
 #include "app/Commands.h"
@@ -173,6 +174,28 @@ TEST(MainWindowCommands, EveryCommandIsThereWithItsKeyAndFollowsItsRule) {
   ui::ScopedScriptedUi ui;
   ui.Answers = {ui::idNo};
   w.close();
+}
+
+// In each language the items of the File menu answer to different letters: Alt+F and a letter
+// chooses one item, never two the user must then step between (French "Sauvegarder &comme" and
+// "&Compiler" both on C).
+TEST(MainWindowCommands, TheFileMenuAnswersEachLetterWithOneItemInEveryLanguage) {
+  InitTranslator();
+  FreshSettings();
+  for (int language : {0, 1, 2}) {
+    SCOPED_TRACE(language);
+    LanguageIndex = language;
+    TForm1 w(false);
+    std::map<QKeySequence, QString> seen;
+    for (QAction* a : w.Menu("Datei1")->actions()) {
+      const QKeySequence key = QKeySequence::mnemonic(a->text());
+      if (a->isSeparator() || key.isEmpty()) continue;
+      const auto [at, fresh] = seen.emplace(key, a->text());
+      EXPECT_TRUE(fresh) << "\"" << a->text().toStdString() << "\" and \"" << at->second.toStdString() << "\"";
+    }
+    EXPECT_GE(seen.size(), 10u);
+  }
+  LanguageIndex = 0;
 }
 
 TEST(MainWindowCommands, LanguagesOfTheWindowAndOfQtsOwnButtons) {

@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
+
+#include "core/BT_Makro.h"
 
 #include "app/MainWindow.h"
 #include "common/PrivateHome.h"
@@ -141,4 +144,44 @@ TEST(MainWindowFiles, AFailedOpenSaysWhyInTheProgramsLanguage) {
     EXPECT_EQ(w.Project().MainPlatine().Count(), count);
   }
   LanguageIndex = 0;
+}
+
+// On a macro's board, File - Save (its key too) and Save as save the project, as they do on the
+// main board: the whole project with what changed inside the macro, under its name or a new one,
+// and nothing asks to save it afterwards.
+TEST(MainWindowFiles, SaveAndSaveAsOnAMacrosBoardSaveTheProject) {
+  LanguageIndex = 0;
+  ui::ScopedScriptedUi ui;
+  const std::string dir = files::TempDir() + "macro_board_save/";
+  files::MakeDirs(dir);
+  TForm1 w(false);
+  w.Project().SettingsIniPath = dir + "EXPKEL.INI";
+  w.show();
+  w.activateWindow();
+  (void)QTest::qWaitForWindowActive(&w);
+  Drop(w.Project().MainPlatine(), "TBTPin");
+  ASSERT_TRUE(w.Project().SaveProject(dir + "part.mak"));
+  w.Project().NewProject();
+  TMakro* m = w.Project().ImportMakro(dir + "part.mak", false, w.Project().MainPlatine());
+  ASSERT_NE(m, nullptr);
+  ui.Files = {dir + "whole.prj"};
+  Item(w, "Speichernals1")->trigger();
+  ASSERT_EQ(w.Project().ProjectFile(), dir + "whole.prj");
+
+  w.Project().MakroOpen(*m);
+  ASSERT_EQ(w.Project().TabIndex(), 1);
+  EXPECT_TRUE(Item(w, "Speichern1")->isEnabled());
+  EXPECT_TRUE(Item(w, "Speichernals1")->isEnabled());
+  Drop(*m->InnerBoard(), "TBTLed");
+  ASSERT_TRUE(w.Project().Modified());
+  const auto before = files::ReadAll(dir + "whole.prj");
+  QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(w.Project().Modified()) << "saved by the key";
+  EXPECT_NE(files::ReadAll(dir + "whole.prj"), before);
+  ui.Files = {dir + "copy.prj"};
+  Item(w, "Speichernals1")->trigger();
+  EXPECT_EQ(w.Project().ProjectFile(), dir + "copy.prj");
+  EXPECT_EQ(w.Project().TabIndex(), 1) << "the macro's board stays shown";
+  EXPECT_EQ(files::ReadAll(dir + "copy.prj"), files::ReadAll(dir + "whole.prj")) << "the same project";
+  EXPECT_TRUE(ui.Boxes.empty()) << ui.Boxes.front().Text;
 }

@@ -25,6 +25,7 @@
 #include "core/Translator.h"
 #include "hardware/BT_Hardware.h"
 #include "platform/DeviceNotes.h"
+#include "core/Publics.h"
 #include "platform/Files.h"
 #include "platform/ScriptedUi.h"
 
@@ -200,10 +201,10 @@ TEST(ReviewAttacks, NotesThatCannotBeWrittenLeaveNoAllowedTreeOpenToASibling) {
 }
 
 // The byte writer and reader of a saved project name their file as examples do, by its name
-// alone ("Bytes.txt"). A run resolves it (beside the project, else the data folder) for each
-// write and read and keeps the name as the project holds it: the project is as its file, so
-// the close asks nothing.
-TEST(ReviewAttacks, ARunOfFileComponentsKeepsTheirNamesAsStoredAndAsksNothingAtTheClose) {
+// alone ("Bytes.txt"). A run resolves it at each access (beside the project, else the data
+// folder) and stores nothing of it: the name stays relative to whichever folders run it, a
+// compiled program's too, and the project is as unchanged as its file.
+TEST(ReviewAttacks, ARunOfFileComponentsKeepsTheirNamesAndLeavesTheProjectUnchanged) {
   LanguageIndex = 1;
   ProjectRig maker;
   auto& w = static_cast<TBTFileWrite&>(maker.Drop(maker.project.MainPlatine(), "TBTFileWrite", 200, 200));
@@ -213,6 +214,7 @@ TEST(ReviewAttacks, ARunOfFileComponentsKeepsTheirNamesAsStoredAndAsksNothingAtT
   ProjectRig rig;
   ASSERT_TRUE(rig.project.OpenProject(maker.dir + "F.prj"));
   ASSERT_FALSE(rig.project.Modified());
+  files::RemoveFile(DataFolder() + "Bytes.txt");
   {
     example::ExampleRun run(rig);
     if (auto* writer = Find<TBTFileWrite>(rig.project.MainPlatine())) {
@@ -223,9 +225,11 @@ TEST(ReviewAttacks, ARunOfFileComponentsKeepsTheirNamesAsStoredAndAsksNothingAtT
     run.Steps(2);
     run.Stop();
   }
-  EXPECT_EQ(Find<TBTFileWrite>(rig.project.MainPlatine())->FileName, "Bytes.txt");
-  EXPECT_EQ(Find<TBTFileRead>(rig.project.MainPlatine())->FileName, "Bytes.txt");
-  EXPECT_FALSE(rig.project.Modified()) << "a run is no change of the project";
+  EXPECT_TRUE(files::FileExists(DataFolder() + "Bytes.txt")) << "the run wrote the file";
+  for (const std::string& name :
+       {Find<TBTFileWrite>(rig.project.MainPlatine())->FileName, Find<TBTFileRead>(rig.project.MainPlatine())->FileName})
+    EXPECT_EQ(name, "Bytes.txt");
+  EXPECT_FALSE(rig.project.Modified()) << "a run changes nothing the file keeps";
   LanguageIndex = 0;
 }
 
