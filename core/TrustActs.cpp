@@ -74,13 +74,11 @@ void SayRefused(const TBauteil& owner, const TOutsideAction& act) {
   std::string keyWas;
   for (auto it = gAllowedActs.lower_bound({&owner, std::string()}); it != gAllowedActs.end() && it->first == &owner; ++it)
     if (Identity(it->second) == id) keyWas = it->second;
+  // An act the question never listed stays unsaid for now: a start naming a file it makes itself
+  // lists a folder more once the file is there, which is not the act allowed.
+  if (keyWas.empty()) return;
   std::string text;
-  if (keyWas.empty()) {
-    text = ByLanguage("nicht ausgeführt, denn die Frage vor dem Lauf hat es nicht genannt: "_a,
-                      "not done, as the question before the run did not list it: ",
-                      "non exécuté, car la question avant l'exécution ne l'a pas mentionné : "_a) +
-           Flat(act.What);
-  } else {
+  {
     std::string changed;
     for (const std::string& f : ChangedSince(KeptOf({}, keyWas), KeptOf({}, act.Settings)))
       changed += (changed.empty() ? "" : ", ") + Flat(f);
