@@ -33,6 +33,9 @@ struct TOutsideAction {
   TBauteil* Owner = nullptr;
   std::string What;
   std::string Settings;
+  // What the walk of a start's trees met (a bound): it asks at every start and says so. Beside
+  // the act, not in it: the act's key is Settings at its object's place, on every road.
+  std::string Met{};
 };
 
 class TBauteil {

@@ -392,22 +392,21 @@ bool IsAllowed(const std::string& projectFile, const std::vector<TOutsideAction>
   if (given.empty()) return true;
   const std::vector<TOutsideAction>& actions = given;
   // Allowed for the run going on (a compiled program's carried answer among them).
-  if (std::all_of(actions.begin(), actions.end(), [](const TOutsideAction& a) {
-        if (a.Owner) return gAllowedActs.count({a.Owner, ActionKey(a)}) > 0;
-        return std::any_of(gAllowedActs.begin(), gAllowedActs.end(), [&](const auto& p) { return p.second == a.Settings; });
-      }))
+  // Under its one key: an act without its object has none there.
+  if (std::all_of(actions.begin(), actions.end(),
+                  [](const TOutsideAction& a) { return a.Owner && gAllowedActs.count({a.Owner, ActionKey(a)}) > 0; }))
     return true;
   // Remembered: for the object that was allowed, and only what can be checked again.
   const auto known = Remembered(projectFile);
   return std::all_of(actions.begin(), actions.end(), [&](const TOutsideAction& a) {
-    return known.count(ActionHash(a)) > 0 && !Uncheckable(a.Settings) && (!a.Owner || H().vouched.count(a.Owner) > 0);
+    return known.count(ActionHash(a)) > 0 && !Uncheckable(a) && (!a.Owner || H().vouched.count(a.Owner) > 0);
   });
 }
 
 void Remember(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
   auto known = Remembered(projectFile);
   for (const auto& a : actions) {
-    if (!Uncheckable(a.Settings)) known.insert(ActionHash(a));
+    if (!Uncheckable(a)) known.insert(ActionHash(a));
     if (a.Owner) H().vouched.insert(a.Owner);
   }
   RememberUnder(ProjectKey(projectFile), known);
@@ -452,7 +451,7 @@ void CarryAllowances(const std::string& keyBefore, const std::string& savedFile,
   if (const std::string folder = files::FolderPart(savedFile); !folder.empty()) gStartFolder = folder;
   const std::vector<TOutsideAction> now = Collect(saved);
   for (std::size_t i = 0; i < was.size() && i < now.size(); ++i) {
-    if (Uncheckable(now[i].Settings) || was[i].Owner != now[i].Owner) continue;
+    if (Uncheckable(now[i]) || was[i].Owner != now[i].Owner) continue;
     const bool allowed = before.count(ActionHash(was[i])) && SameReach(was[i].Settings, now[i].Settings);
     if (allowed) known.insert(ActionHash(now[i]));
     if (!now[i].Owner) continue;
@@ -549,7 +548,7 @@ std::string QuestionText(const std::vector<TOutsideAction>& given) {
   std::vector<TOutsideAction> actions = given;
   bool everyStart = false;
   for (TOutsideAction& a : actions) {
-    if (Uncheckable(a.Settings)) everyStart = true;
+    if (Uncheckable(a)) everyStart = true;
     const std::string key = ActionKey(a);
     if (!a.Owner) continue;
     const auto kept = LoadKept(key);
@@ -608,7 +607,7 @@ bool AllowActs(const std::string& projectFile, const std::vector<TOutsideAction>
   Remember(projectFile, actions);
   // What each act runs as the user allowed it, so that a question asked again names what changed.
   for (const auto& a : actions)
-    if (a.Owner && !Uncheckable(a.Settings) && a.Settings.find("\nruns ") != std::string::npos)
+    if (a.Owner && !Uncheckable(a) && a.Settings.find("\nruns ") != std::string::npos)
       StoreKept(ActionKey(a), KeptOf(ActionHash(a), a.Settings));
   return true;
 }
@@ -869,10 +868,16 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
     SayOnTerminal(text);
     gKeptIdle.push_back({std::string(), text});
   });
+  // A No keeps each act idle, and the run's notes name each one: nothing stays idle unsaid.
+  const bool answeredNo = !allowed && gKeptIdle.empty();
   for (const auto& a : actions) {
     if (!a.Owner) continue;
     if (allowed) gAllowedActs.insert({a.Owner, ActionKey(a)});
     else a.Owner->OutsideIdle = true;
+    if (answeredNo)
+      gKeptIdle.push_back({Label(*a.Owner), ByLanguage("bleibt untätig: vor dem Lauf nicht erlaubt"_a, "stays idle: not allowed before the run",
+                                                       "reste inactif : non autorisé avant l'exécution"_a) +
+                                                ": " + a.What});
   }
   return allowed;
 }

@@ -78,7 +78,8 @@ void NoteKeptIdle();
 // allowance, remembered or for the run, is for the object that acts at its place in the project
 // (the macros on the way down and its class and number there), never for whichever object has
 // the same settings or label.
-bool MayAct(const TBauteil& owner, const std::string& settings);
+// A refusal is said in the run's notes, naming the act and why.
+bool MayAct(const TBauteil& owner, const TOutsideAction& act);
 
 // The part of a program start's settings for what it starts: the code it runs - the program (a
 // bare name as the search path finds it), the script its interpreter runs ("/bin/sh tool.sh",

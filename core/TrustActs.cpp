@@ -60,40 +60,51 @@ std::vector<TOutsideAction> Collect(TPlatine& board) {
 }
 
 namespace {
-// An allowed act of owner that differs from the one allowed only by what it runs is refused where
-// the run goes on (a box would hold every device until someone clicks it): a run note names what
-// changed; the next run asks.
-void NoteRefused(const TBauteil& owner, const std::string& settings) {
-  const std::string id = Identity(KeyAt(&owner, settings));
+bool Allowed(const TBauteil& owner, const std::string& settings) {
+  return !owner.OutsideIdle && gAllowedActs.count({&owner, KeyAt(&owner, settings)}) > 0;
+}
+
+// A refusal where the run goes on (a box would hold every device until someone clicks it) is one
+// of the run's notes, naming the act and why: an allowed act whose code changed names the files
+// (the next run asks), any other act was not among those the question before the run listed. An
+// idle object's acts were said when the run started.
+void SayRefused(const TBauteil& owner, const TOutsideAction& act) {
+  if (owner.OutsideIdle) return;
+  const std::string id = Identity(KeyAt(&owner, act.Settings));
   std::string keyWas;
   for (auto it = gAllowedActs.lower_bound({&owner, std::string()}); it != gAllowedActs.end() && it->first == &owner; ++it)
     if (Identity(it->second) == id) keyWas = it->second;
+  // An act the question never listed stays unsaid for now: a start naming a file it makes itself
+  // lists a folder more once the file is there, which is not the act allowed.
   if (keyWas.empty()) return;
-  std::string changed;
-  for (const std::string& f : ChangedSince(KeptOf({}, keyWas), KeptOf({}, settings))) changed += (changed.empty() ? "" : ", ") + Flat(f);
-  // A compiled program asks nobody: the start stays idle, at its next run as well.
-  const std::string next = gProgramTree.empty() ? ByLanguage("das Projekt fragt bei seinem nächsten Start"_a,
-                                                             "the project asks at its next run",
-                                                             "le projet demande à sa prochaine exécution"_a)
-                                                : ByLanguage("es bleibt untätig"_a, "it stays idle", "il reste inactif"_a);
-  std::string text = changed.empty()
-                         ? ByLanguage("nicht gestartet: was es startet, hat sich geändert und lässt sich nicht mehr prüfen; "_a,
-                                      "not started: what it starts changed and can no longer be checked; ",
-                                      "non lancé : ce qu'il lance a changé et ne peut plus être vérifié ; "_a) +
-                               next
-                         : ByLanguage("nicht gestartet: geändert, seit Sie es zugelassen haben: "_a,
-                                      "not started: changed since you allowed it: ",
-                                      "non lancé : modifié depuis votre autorisation : "_a) +
-                               changed + "; " + next;
+  std::string text;
+  {
+    std::string changed;
+    for (const std::string& f : ChangedSince(KeptOf({}, keyWas), KeptOf({}, act.Settings)))
+      changed += (changed.empty() ? "" : ", ") + Flat(f);
+    // A compiled program asks nobody: the start stays idle, at its next run as well.
+    const std::string next = gProgramTree.empty() ? ByLanguage("das Projekt fragt bei seinem nächsten Start"_a,
+                                                               "the project asks at its next run",
+                                                               "le projet demande à sa prochaine exécution"_a)
+                                                  : ByLanguage("es bleibt untätig"_a, "it stays idle", "il reste inactif"_a);
+    text = changed.empty()
+               ? ByLanguage("nicht gestartet: was es startet, hat sich geändert und lässt sich nicht mehr prüfen; "_a,
+                            "not started: what it starts changed and can no longer be checked; ",
+                            "non lancé : ce qu'il lance a changé et ne peut plus être vérifié ; "_a) +
+                     next
+               : ByLanguage("nicht gestartet: geändert, seit Sie es zugelassen haben: "_a,
+                            "not started: changed since you allowed it: ",
+                            "non lancé : modifié depuis votre autorisation : "_a) +
+                     changed + "; " + next;
+  }
   auto* io = dynamic_cast<const TIOBauteil*>(&owner);
   devnotes::Add(io ? ComponentTitle(*io) : Label(owner), text);
 }
 }  // namespace
 
-bool MayAct(const TBauteil& owner, const std::string& settings) {
-  if (owner.OutsideIdle) return false;
-  if (gAllowedActs.count({&owner, KeyAt(&owner, settings)}) > 0) return true;
-  NoteRefused(owner, settings);
+bool MayAct(const TBauteil& owner, const TOutsideAction& act) {
+  if (Allowed(owner, act.Settings)) return true;
+  SayRefused(owner, act);
   return false;
 }
 
@@ -225,7 +236,7 @@ std::optional<TOutsideAction> NetworkAction(const std::string& host, int port, b
 bool MayWrite(const TBauteil& owner, const std::string& target) {
   // No allowance reaches the program's own files: an example stays as it came.
   if (IsShippedFile(target)) return false;
-  return OwnToWrite(target) || MayAct(owner, WriteAction(target).Settings);
+  return OwnToWrite(target) || MayAct(owner, WriteAction(target));
 }
 
 std::string WriteRefusal(const std::string& target) {
@@ -254,7 +265,8 @@ std::string WriteRefusal(const std::string& target) {
 }
 
 bool MayWriteSaid(const TBauteil* owner, const std::string& target) {
-  if (owner ? MayWrite(*owner, target) : !IsShippedFile(target) && OwnToWrite(target)) return true;
+  // Said below, once, with the reason a write has.
+  if (!IsShippedFile(target) && (OwnToWrite(target) || (owner && Allowed(*owner, WriteAction(target).Settings)))) return true;
   // A write refused where the run goes on would otherwise leave a gap in the user's data with
   // nothing to say why.
   const std::string text = WriteRefusal(target);
@@ -316,19 +328,19 @@ bool MayWriteSaid(const TBauteil* owner, const std::string& target, const Chosen
     const std::string real = Canonical(t), dir = Canonical(folder);
     if (const auto all = ChosenWriteAction(c); all && !real.empty() && !dir.empty() && real == dir + "/" + AnsiToUtf8(name) &&
                                                PlaceLines(WriteAction(t).Settings) == PlaceLines(all->Settings) &&
-                                               MayAct(*owner, all->Settings))
+                                               Allowed(*owner, all->Settings))
       return true;
   }
   return MayWriteSaid(owner, target);
 }
 
 bool MayRead(const TBauteil& owner, const std::string& path) {
-  return InsideOwnFolders(path) || MayAct(owner, ReadAction(path).Settings);
+  return InsideOwnFolders(path) || MayAct(owner, ReadAction(path));
 }
 
 void GrantLoopback(const TBauteil& owner, const std::string& host, int port, bool datagram, net::TGrants& grants) {
   const auto a = NetworkAction(host, port, datagram);
-  if (!a || a->Settings.find(" other account\n") == std::string::npos || !MayAct(owner, a->Settings)) return;
+  if (!a || a->Settings.find(" other account\n") == std::string::npos || !MayAct(owner, *a)) return;
   const std::size_t at = a->Settings.rfind("\nuid ");
   if (at == std::string::npos) return;
   grants.Add(datagram ? net::TTransport::Udp : net::TTransport::Tcp, static_cast<std::uint16_t>(port),
@@ -337,7 +349,7 @@ void GrantLoopback(const TBauteil& owner, const std::string& host, int port, boo
 
 bool MayContact(const TBauteil& owner, const std::string& host, int port) {
   const auto a = NetworkAction(host, port);
-  return !a || MayAct(owner, a->Settings);
+  return !a || MayAct(owner, *a);
 }
 
 }  // namespace trust

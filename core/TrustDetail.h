@@ -69,6 +69,8 @@ void CollectInto(TPlatine& board, std::vector<TOutsideAction>& out, std::vector<
 // TrustReach.cpp: an act whose code cannot be checked (too large, names it cannot follow, a
 // file or tree another account can write): asked for at every run.
 bool Uncheckable(const std::string& settings);
+// The same, or an act whose trees' walk met a bound (`Met`).
+bool Uncheckable(const TOutsideAction& a);
 // Says in the act's line why it asks at every start.
 void Describe(TOutsideAction& a);
 // Every act of the board; the trees its starts start (and moreTrees, canonical UTF-8 paths) are
@@ -77,12 +79,19 @@ void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBa
             const std::set<std::string>& moreTrees = {});
 // Every tree the acts start - their "tree" lines and the folders the folder links found in those
 // trees lead to - as the notes key them: each line's name (FolderKey) and every folder of the
-// trees by its device and inode (NodeKey). `bound`: where a bound stopped the walk ("" for none).
+// trees by its device and inode (NodeKey). `bound`: what stopped the walk and where ("" for none):
+// "unreadable <folder>", "entries <N> <folder>", "folders <N> <folder>" or "depth <N> <folder>".
 struct Trees {
   std::set<std::string> keys;
   std::string bound;
 };
 Trees TreesOf(const std::vector<TOutsideAction>& actions);
+// The walk's bounds: entries looked through, levels, folders noted. Tests make them small so that
+// a tree that meets one stays small; nullptr restores the program's.
+struct WalkBounds {
+  std::size_t entries, depth, folders;
+};
+void SetWalkBoundsForTests(const WalkBounds* bounds);
 // The existing files or folders a name of the acts' lines (Windows-1252) stands for, as the disk
 // names them: a letter the code page lacks was written "?", and every entry reading so is meant.
 std::vector<std::string> OnDisk(const std::string& ansiPath);

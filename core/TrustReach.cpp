@@ -120,9 +120,8 @@ GroupMembers gGroupMembers = nullptr;
 
 // How many entries the notes look through for folder links, all trees of a Yes together, how deep,
 // and how many folders they note: a bound met makes the start one that cannot be checked.
-constexpr std::size_t kMaxLookedThrough = 200000;
-constexpr std::size_t kMaxTreeDepth = 64;
-constexpr std::size_t kMaxNotedFolders = 20000;
+constexpr WalkBounds kWalkBounds{200000, 64, 20000};
+WalkBounds gWalkBounds = kWalkBounds;
 
 constexpr const char* kTreeTag = "tree ";
 // Beside a code file that cannot be checked: why, as "over <bound> <path>".
@@ -139,6 +138,7 @@ std::string gStartFolder;
 std::string StartFolder() { return gStartFolder.empty() ? files::CurrentDir() : files::WithSlash(gStartFolder); }
 
 void SetGroupMembersForTests(GroupMembers lookup) { gGroupMembers = lookup; }
+void SetWalkBoundsForTests(const WalkBounds* bounds) { gWalkBounds = bounds ? *bounds : kWalkBounds; }
 
 // Whoever may write as the group: the names the group database lists as its members, and every
 // account whose own group it is; nothing for a group the database does not know.
@@ -214,8 +214,9 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
   auto covered = [&](const std::string& f) {
     return std::any_of(roots.begin(), roots.end(), [&](const std::string& t) { return f == t || Below(f, t); });
   };
-  auto bound = [&](const std::string& where) {
-    if (out.bound.empty()) out.bound = where;
+  // Why the walk stopped, as WhyText reads it: what it met, the bound, and where.
+  auto bound = [&](const char* what, std::size_t limit, const std::string& where) {
+    if (out.bound.empty()) out.bound = std::string(what) + (limit ? " " + std::to_string(limit) : "") + " " + where;
   };
   // Every folder of a tree is noted by its device and inode, so that no other spelling of it (other
   // letter case, a second mount) escapes. A folder link in a tree lets what runs there read where it
@@ -241,14 +242,15 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
       DIR* dir = ::opendir(folder.c_str());
       // A folder of the user's he cannot read now: what runs may open it (chmod) and follow what
       // it holds, which is not looked through.
-      if (struct stat fst {}; !dir && ::stat(folder.c_str(), &fst) == 0 && fst.st_uid == ::geteuid()) bound(folder);
+      if (struct stat fst {}; !dir && ::stat(folder.c_str(), &fst) == 0 && fst.st_uid == ::geteuid())
+        bound("unreadable", 0, folder);
       if (!dir) continue;
       const std::string base = folder == "/" ? folder : folder + "/";
       while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
-        if (++looked > kMaxLookedThrough) {
-          bound(folder);
+        if (++looked > gWalkBounds.entries) {
+          bound("entries", gWalkBounds.entries, folder);
           break;
         }
         struct stat lst {}, st {};
@@ -256,8 +258,9 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
         if (::lstat(path.c_str(), &lst) != 0) continue;
         if (S_ISDIR(lst.st_mode)) {
           if (AmongNodes(lst, everyones)) continue;
-          if (depth >= kMaxTreeDepth || out.keys.size() >= kMaxNotedFolders) {
-            bound(path);
+          if (depth >= gWalkBounds.depth || out.keys.size() >= gWalkBounds.folders) {
+            if (depth >= gWalkBounds.depth) bound("depth", gWalkBounds.depth, path);
+            else bound("folders", gWalkBounds.folders, folder);
             break;
           }
           out.keys.insert(NodeKey(path, false));
@@ -332,9 +335,6 @@ std::string WhyText(const std::string& line) {
                      "un fichier qui n'est pas un fichier ordinaire");
   else if (code == "control")
     why = ByLanguage("ein Steuerzeichen in einem Namen", "a control character in a name", "un caractère de contrôle dans un nom"_a);
-  else if (code == "bound")
-    why = ByLanguage("ein Ordner, zu tief oder zu voll, um ihn ganz zu durchsuchen", "a folder too deep or too full to look through",
-                     "un dossier trop profond ou trop plein pour \xEAtre parcouru");
   else if (code == "letters")
     why = ByLanguage("ein Name mit Zeichen, die dieses Programm nicht schreiben kann", "a name with characters this program cannot write",
                      "un nom avec des caractères que ce programme ne peut pas écrire"_a);
@@ -369,33 +369,46 @@ std::string ShownPlace(const std::string& ansiPath) {
   return ansiPath;
 }
 
-// Why a code file cannot be checked, from its "over" line: which bound it passes.
-std::string OverText(const std::string& line) {
-  std::istringstream in(line.substr(std::char_traits<char>::length(kOverTag)));
-  std::string code;
-  in >> code;
+// A bound met, said truly: "<code> [<bound>] <place>" - a code file over the read limit (its "over"
+// line), or where the walk of a start's trees stopped (TreesOf).
+std::string BoundText(const std::string& met) {
+  std::istringstream in(met);
+  std::string code, place;
   std::uint64_t bound = 0;
+  in >> code;
   if (code != "unreadable") in >> bound;
-  std::string place;
   std::getline(in, place);
   if (!place.empty() && place[0] == ' ') place.erase(0, 1);
-  place = ShownPlace(place);
-  if (code == "bytes")
-    return place + ByLanguage(" enth\xE4lt mehr als ", " holds more than ", " contient plus de ") + Count(bound >> 20) +
-           ByLanguage(" MB", " MB", " Mo");
-  return place + ByLanguage(" kann nicht gelesen werden", " cannot be read", " ne peut pas \xEAtre lu");
+  std::string text;
+  if (code == "bytes") {
+    text = ByLanguage("%P enth\xE4lt mehr als %N MB", "%P holds more than %N MB", "%P contient plus de %N Mo");
+    bound >>= 20;
+  } else if (code == "entries")
+    text = ByLanguage("mehr als %N Eintr\xE4ge zu durchsuchen (angehalten bei %P)", "more than %N entries to look through (stopped at %P)",
+                      "plus de %N entr\xE9" "es \xE0 parcourir (arr\xEAt\xE9 \xE0 %P)");
+  else if (code == "folders")
+    text = ByLanguage("mehr als %N Ordner (angehalten bei %P)", "more than %N folders (stopped at %P)",
+                      "plus de %N dossiers (arr\xEAt\xE9 \xE0 %P)");
+  else if (code == "depth")
+    text = ByLanguage("tiefer als %N Ebenen (bei %P)", "deeper than %N levels (at %P)", "plus profond que %N niveaux (\xE0 %P)");
+  else
+    text = ByLanguage("%P kann nicht gelesen werden", "%P cannot be read", "%P ne peut pas \xEAtre lu");
+  if (const std::size_t at = text.find("%N"); at != std::string::npos) text.replace(at, 2, Count(bound));
+  return text.replace(text.find("%P"), 2, ShownPlace(place));
 }
 
 }  // namespace
 
 namespace detail {
 
+bool Uncheckable(const TOutsideAction& a) { return !a.Met.empty() || Uncheckable(a.Settings); }
+
 void Describe(TOutsideAction& a) {
-  if (!Uncheckable(a.Settings)) return;
-  std::string why;
+  if (!Uncheckable(a)) return;
+  std::string why = a.Met.empty() ? std::string() : BoundText(a.Met);
   std::istringstream in(a.Settings);
   for (std::string line; why.empty() && std::getline(in, line);) {
-    if (line.rfind(kOverTag, 0) == 0) why = OverText(line);
+    if (line.rfind(kOverTag, 0) == 0) why = BoundText(line.substr(std::char_traits<char>::length(kOverTag)));
     else if (line.rfind(kUnfollowable, 0) == 0) why = WhyText(line);
     else if (line.rfind(kOthersTag, 0) == 0)
       why = ByLanguage("ein anderes Konto kann \xE4ndern: ", "another account can change ", "un autre compte peut modifier ") +
@@ -422,13 +435,13 @@ void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBa
     all.clear();
     CollectInto(top, actions, all);
   }
-  // Trees too deep or too full to note whole: what a start may read there is not guarded, so each
-  // start with trees asks at every run and says where the walk stopped.
+  // Trees the walk could not note whole: what a start may read there is not guarded, so each start
+  // with trees asks at every run and says where the walk stopped. What the walk met is beside the
+  // act, never in it: the check before each start keys the act as its component lists it.
   if (!trees.bound.empty())
     for (auto& a : actions)
       if (a.Settings.rfind(kTreeTag, 0) == 0 || a.Settings.find(std::string("\n") + kTreeTag) != std::string::npos)
-        a.Settings += std::string(a.Settings.empty() || a.Settings.back() == '\n' ? "" : "\n") + kUnfollowable + "bound " +
-                      Flat(Utf8ToAnsi(trees.bound)) + "\n";
+        a.Met = Flat(Utf8ToAnsi(trees.bound));
   for (auto& a : actions) Describe(a);
 }
 

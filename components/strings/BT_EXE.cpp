@@ -63,7 +63,7 @@ void TBTEXE::Paint(Canvas& c) {
 }
 
 void TBTEXE::Calculate() {
-  if (Previous && !GetInputBool(0) && !OutsideIdle && trust::MayAct(*this, StartAction().Settings)) {
+  if (Previous && !GetInputBool(0) && !OutsideIdle && trust::MayAct(*this, StartAction())) {
     int show = WindowState == 0 ? 5 : WindowState == 1 ? 6 : WindowState == 2 ? 3 : -1;
     if (show >= 0) sys::ShellExecute({Action, File, Parameters, "", show});
   }
@@ -188,7 +188,7 @@ void TBTEXEPARAM::Paint(Canvas& c) {
 
 void TBTEXEPARAM::Calculate() {
   const bool t = GetInputBool(5);
-  if (Previous && !t && !OutsideIdle && trust::MayAct(*this, StartAction().Settings)) {
+  if (Previous && !t && !OutsideIdle && trust::MayAct(*this, StartAction())) {
     const Value ws = std::nearbyint(GetInputValue(4));
     const int show = std::isfinite(ws) && ws > -2147483648.0L && ws < 2147483648.0L ? static_cast<int>(ws) : 0;
     sys::ShellExecute({GetInputString(3), GetInputString(0), GetInputString(1), GetInputString(2), show});

@@ -152,7 +152,7 @@ void TBTBrowser::SimStart() {
   if (!browser_) return;
   const std::string first = browser_->CurrentAddress.empty() ? browser_->HomeAddress : browser_->CurrentAddress;
   bool allowed = !OutsideIdle;
-  for (const TOutsideAction& a : BrowserAddressActions(first)) allowed = allowed && trust::MayAct(*this, a.Settings);
+  for (const TOutsideAction& a : BrowserAddressActions(first)) allowed = allowed && trust::MayAct(*this, a);
   if (allowed) browser_->LoadPage();
   else browser_->HoldPage();
 }

@@ -66,9 +66,14 @@ struct Clean {
     files::MakeDirs(files::DataDir());
     sys::SetShellExecutor([](const sys::ShellRequest&) { return true; });
   }
+  // Nothing of a test is left for the next one in this process: its answers, notes and kept
+  // records, and what its runs wrote into the data folder.
   ~Clean() {
     sys::SetShellExecutor(nullptr);
     for (const char* f : {"Trust.ini", "TrustNotes.ini"}) files::RemoveFile(files::SettingsDir() + f);
+    std::filesystem::remove_all(files::SettingsDir() + "TrustKept");
+    std::filesystem::remove_all(files::DataDir());
+    files::MakeDirs(files::DataDir());
   }
   English english;
 };
@@ -337,6 +342,7 @@ TEST(OwnWriteRoads, ASiblingOfAStartThatOpensAPageOrNamesADataFileWritesItsOwnFi
     EXPECT_GE(Lines(data + "B.TXT"), 2u);
     EXPECT_TRUE(Exists(folder + "b.bin"));
   }
+  std::filesystem::remove_all(Fresh("own_side"));
 }
 
 // The compile's question shows each file it copies as the file it reaches, with the link on the

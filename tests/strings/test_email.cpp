@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "SmtpSink.h"
 #include "StrRig.h"
 #include "components/strings/BT_Email_Senden.h"
 #include "components/strings/SmtpMail.h"
@@ -60,47 +61,6 @@ TEST(MailParts, PlaceholdersRecipientsAndHeaderChecks) {
   EXPECT_FALSE(mail::HeaderSafe("Alarm\r\nBcc: x@y"));
   EXPECT_FALSE(mail::HeaderSafe("a\nb"));
 }
-
-// The SMTP server of a test: started in a scratch folder, stopped by closing its input.
-class SmtpSink {
- public:
-  SmtpSink() {
-    char tmpl[] = "/tmp/kel_smtpXXXXXX";
-    if (const char* t = std::getenv("TMPDIR"); t && *t) dir_ = std::string(t) + "/kel_smtpXXXXXX";
-    else dir_ = tmpl;
-    std::vector<char> buf(dir_.begin(), dir_.end());
-    buf.push_back(0);
-    dir_ = mkdtemp(buf.data());
-    // Beside this file in the source tree.
-    const std::string script = std::string(KEL_SOURCE_DIR) + "/tests/strings/smtp_sink.py";
-    pipe_ = popen(("/usr/bin/python3 " + script + " " + dir_).c_str(), "w");
-    for (int i = 0; i < 200 && !fs::exists(dir_ + "/port"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::ifstream(dir_ + "/port") >> Port;
-  }
-  ~SmtpSink() {
-    if (pipe_) pclose(pipe_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  // The summary of mail n (1-based), "" when there is none.
-  std::string Mail(int n) const {
-    std::ifstream f(dir_ + "/mail-" + std::to_string(n) + ".txt", std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-  int Count() const {
-    int n = 0;
-    while (fs::exists(dir_ + "/mail-" + std::to_string(n + 1) + ".txt")) ++n;
-    return n;
-  }
-  const std::string& Dir() const { return dir_; }
-  int Port = 0;
-
- private:
-  std::string dir_;
-  FILE* pipe_ = nullptr;
-};
 
 struct Sender {
   explicit Sender(int port) {

@@ -147,7 +147,7 @@ TEST(TrustNames, EveryNameOfAStartedFolderIsGuardedOrTheStartCannotBeChecked) {
            const auto asked = RunOnce(a + "A.prj", ui::idYes);
            ASSERT_EQ(asked.size(), 1u) << "run " << run + 1;
            EXPECT_NE(asked[0].find("cannot be checked and asks at every start"), std::string::npos) << asked[0];
-           EXPECT_NE(asked[0].find("a folder too deep or too full to look through"), std::string::npos) << asked[0];
+           EXPECT_NE(asked[0].find("deeper than 64 levels"), std::string::npos) << asked[0];
          }
        }},
       // File > New, a start put in, run, Yes; a sibling in a second copy of the program.
