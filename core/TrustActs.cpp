@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "core/BT_Makro.h"
@@ -74,11 +75,13 @@ void SayRefused(const TBauteil& owner, const TOutsideAction& act) {
   std::string keyWas;
   for (auto it = gAllowedActs.lower_bound({&owner, std::string()}); it != gAllowedActs.end() && it->first == &owner; ++it)
     if (Identity(it->second) == id) keyWas = it->second;
-  // An act the question never listed stays unsaid for now: a start naming a file it makes itself
-  // lists a folder more once the file is there, which is not the act allowed.
-  if (keyWas.empty()) return;
   std::string text;
-  {
+  if (keyWas.empty()) {
+    text = ByLanguage("nicht ausgeführt, denn die Frage vor dem Lauf hat es nicht genannt: "_a,
+                      "not done, as the question before the run did not list it: ",
+                      "non exécuté, car la question avant l'exécution ne l'a pas mentionné : "_a) +
+           Flat(act.What);
+  } else {
     std::string changed;
     for (const std::string& f : ChangedSince(KeptOf({}, keyWas), KeptOf({}, act.Settings)))
       changed += (changed.empty() ? "" : ", ") + Flat(f);
@@ -102,8 +105,54 @@ void SayRefused(const TBauteil& owner, const TOutsideAction& act) {
 }
 }  // namespace
 
+namespace {
+// An act's settings with its tree lines left out: what it runs and how, not which folders it starts.
+std::string WithoutTrees(const std::string& key) {
+  std::string out;
+  std::istringstream in(key);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("tree ", 0) != 0) out += line + "\n";
+  return out;
+}
+
+// A start that names a file it makes itself (a marker, a log beside it) names one folder more
+// once that file is there: the same act the user allowed, its code unchanged, starting more.
+// The folders it starts now are noted with those it started, so nothing is guarded less, and
+// the act goes on; a folder the notes cannot take, or one whose walk meets a bound, is not
+// covered by the answer, and the act is refused (said by the caller).
+bool AllowedWithGrownTrees(const TBauteil& owner, const TOutsideAction& act) {
+  const std::string key = KeyAt(&owner, act.Settings);
+  const std::string bare = WithoutTrees(key);
+  std::vector<TOutsideAction> acting;
+  bool same = false;
+  for (const auto& [who, allowedKey] : gAllowedActs) {
+    const std::size_t eol = allowedKey.find('\n');
+    TOutsideAction a{const_cast<TBauteil*>(who), std::string(), eol == std::string::npos ? allowedKey : allowedKey.substr(eol + 1)};
+    if (who == &owner && !same && WithoutTrees(allowedKey) == bare) {
+      same = true;
+      std::string grown = act.Settings;
+      std::istringstream in(a.Settings);
+      for (std::string line; std::getline(in, line);)
+        if (line.rfind("tree ", 0) == 0 && grown.find(line + "\n") == std::string::npos) grown += line + "\n";
+      a.Settings = grown;
+    }
+    acting.push_back(std::move(a));
+  }
+  if (!same) return false;
+  if (!TreesOf(acting).bound.empty()) return false;
+  if (!NoteStarted(gProjectFile, acting)) {
+    auto* io = dynamic_cast<const TIOBauteil*>(&owner);
+    devnotes::Add(io ? ComponentTitle(*io) : Label(owner), NotesUnwrittenText());
+    return false;
+  }
+  gAllowedActs.insert({&owner, key});
+  return true;
+}
+}  // namespace
+
 bool MayAct(const TBauteil& owner, const TOutsideAction& act) {
   if (Allowed(owner, act.Settings)) return true;
+  if (!owner.OutsideIdle && AllowedWithGrownTrees(owner, act)) return true;
   SayRefused(owner, act);
   return false;
 }
