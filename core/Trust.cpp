@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -148,16 +149,245 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::string NotesFile() {
-  // Tests keep their notes to themselves; the program never sets this.
-  if (const char* test = std::getenv("KELVANTO_TEST_NOTES"); test && *test) return Utf8ToAnsi(test);
-  // Every copy finds the account's notes whatever settings folder it uses: below the home folder
-  // of the account it runs as.
+std::string (*gTestNotesFile)() = nullptr;
+
+namespace {
+
+// The notes as the program keeps them below a home: the folders it makes there itself.
+constexpr const char* kNotesFolders = ".local/state/kelvanto";
+
+// The notes' folder as a base the account reaches by its own road (its home as the account
+// database names it) and the folders below it that hold the notes: those are opened one by one,
+// no link followed, each the account's own and writable by no other account.
+std::pair<std::string, std::string> NotesFolders(const std::string& file) {
+  std::string folder = files::FolderPart(file);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string own = std::string("/") + kNotesFolders;
+  if (folder.size() > own.size() && folder.compare(folder.size() - own.size(), own.size(), own) == 0)
+    return {folder.substr(0, folder.size() - own.size()), kNotesFolders};
+  const std::size_t slash = folder.find_last_of('/');
+  if (slash == std::string::npos) return {".", folder};
+  return {slash == 0 ? std::string("/") : folder.substr(0, slash), folder.substr(slash + 1)};
+}
+
+enum class FolderFit { Fits, CannotTake, Refused };
+
+// Whether a folder takes a new entry (a read-only mount, a home the account may not write does not).
+bool Takes(int folder) {
+  return ::faccessat(folder, ".", W_OK, AT_EACCESS) == 0 || (errno != EROFS && errno != EACCES && errno != EPERM);
+}
+
+// Opens the notes' folder (made where missing when `make`), each step as the file is opened:
+// a link on the way, another owner or a folder another account can write refuses it - such a
+// folder could be emptied or its notes replaced behind the user. CannotTake: the base cannot
+// hold the folder or the folder takes no file (a read-only home). `fdOut`: the folder, when it
+// is there (-1 otherwise).
+FolderFit OpenNotesFolder(const std::string& file, bool make, int* fdOut = nullptr) {
+  if (fdOut) *fdOut = -1;
+  const auto [base, rest] = NotesFolders(file);
+  int fd = ::open(AnsiToUtf8(base).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    // A base not made yet (a test's folder): made where its nearest folder takes it.
+    if (make) files::MakeDirs(base);
+    fd = ::open(AnsiToUtf8(base).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && !make) {
+      std::string up = base;
+      while (fd < 0 && up.size() > 1) {
+        const std::size_t slash = up.find_last_of('/', up.size() - 2);
+        up = slash == std::string::npos || slash == 0 ? std::string("/") : up.substr(0, slash);
+        fd = ::open(AnsiToUtf8(up).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      }
+      const bool takes = fd >= 0 && Takes(fd);
+      if (fd >= 0) ::close(fd);
+      return takes ? FolderFit::Fits : FolderFit::CannotTake;
+    }
+  }
+  if (fd < 0) return FolderFit::CannotTake;
+  std::istringstream parts(AnsiToUtf8(rest));
+  for (std::string part; std::getline(parts, part, '/');) {
+    if (part.empty()) continue;
+    int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0 && errno == ENOENT) {
+      if (!make) {
+        const bool takes = Takes(fd);
+        ::close(fd);
+        return takes ? FolderFit::Fits : FolderFit::CannotTake;
+      }
+      if (::mkdirat(fd, part.c_str(), 0700) != 0 && errno != EEXIST) {
+        const int why = errno;
+        ::close(fd);
+        return why == EROFS || why == EACCES || why == EPERM || why == ENOSPC || why == EDQUOT ? FolderFit::CannotTake
+                                                                                          : FolderFit::Refused;
+      }
+      next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    ::close(fd);
+    // A link (never followed) or a folder that cannot be entered.
+    if (next < 0) return FolderFit::Refused;
+    fd = next;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || OthersMayWrite("/proc/self/fd/" + std::to_string(fd))) {
+      ::close(fd);
+      return FolderFit::Refused;
+    }
+  }
+  const bool takes = Takes(fd);
+  if (fdOut) *fdOut = fd;
+  else ::close(fd);
+  return takes ? FolderFit::Fits : FolderFit::CannotTake;
+}
+
+enum class NotesAt { Absent, Read, Refused };
+
+// The notes' bytes through their checked folder: a link, a pipe or a folder in the file's place,
+// a file past the read bound or a refused folder are notes that cannot be read, not "no notes".
+NotesAt ReadNotesFile(const std::string& file, std::string& text) {
+  text.clear();
+  int folder = -1;
+  if (OpenNotesFolder(file, false, &folder) == FolderFit::Refused) return NotesAt::Refused;
+  if (folder < 0) return NotesAt::Absent;
+  const std::string name = AnsiToUtf8(file.substr(file.find_last_of('/') + 1));
+  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int why = errno;
+  ::close(folder);
+  if (fd < 0) return why == ENOENT ? NotesAt::Absent : NotesAt::Refused;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= files::kMaxReadSize;
+  char buf[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || text.size() + static_cast<std::size_t>(std::max<ssize_t>(n, 0)) > files::kMaxReadSize) ok = false;
+    if (n <= 0) break;
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) text.clear();
+  return ok ? NotesAt::Read : NotesAt::Refused;
+}
+
+// Where an earlier version kept the notes: the settings folder.
+std::string EarlierNotesFile() { return files::SettingsDir() + "TrustNotes.ini"; }
+
+// The notes file's lock, taken whole: copies of the program note and read at once.
+class NotesLock {
+ public:
+  explicit NotesLock(const std::string& file)
+      : fd_(::open(AnsiToUtf8(file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
+    int locked = -1;
+    if (fd_ >= 0)
+      while ((locked = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+      }
+    if (locked != 0 && fd_ >= 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~NotesLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  NotesLock(const NotesLock&) = delete;
+  NotesLock& operator=(const NotesLock&) = delete;
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// The account's home as the account database names it (HOME only where it names none).
+std::string AccountHome() {
   const struct passwd* me = ::getpwuid(::geteuid());
   std::string home = me && me->pw_dir ? me->pw_dir : "";
   if (const char* h = std::getenv("HOME"); home.empty() && h) home = h;
-  if (home.empty()) return files::SettingsDir() + "TrustNotes.ini";
-  return files::WithSlash(Utf8ToAnsi(home)) + ".local/state/kelvanto/TrustNotes.ini";
+  return home.empty() ? std::string() : Utf8ToAnsi(home);
+}
+
+}  // namespace
+
+namespace {
+std::string NotesFileAt(bool* inSettings) {
+  if (inSettings) *inSettings = false;
+  // Test builds alone set this (their start-up object): the program never reads the tests' variable.
+  std::string wanted = gTestNotesFile ? gTestNotesFile() : std::string();
+  // Every copy finds the account's notes whatever settings folder it uses: below the home folder
+  // of the account it runs as.
+  if (wanted.empty()) {
+    const std::string home = AccountHome();
+    if (home.empty()) return EarlierNotesFile();
+    wanted = files::WithSlash(home) + kNotesFolders + "/TrustNotes.ini";
+  } else {
+    wanted = Utf8ToAnsi(wanted);
+  }
+  // The check runs before every write a project makes: a folder found fit once stays so.
+  static std::mutex guard;
+  static std::set<std::string> fits, said;
+  const std::lock_guard<std::mutex> hold(guard);
+  if (fits.count(wanted)) return wanted;
+  // Looked at, not made: a tool that notes nothing leaves no trace in the home.
+  int there = -1;
+  switch (OpenNotesFolder(wanted, false, &there)) {
+    case FolderFit::Fits:
+      // Once there and fit, it stays the place; a folder still to be made is looked at again.
+      if (there >= 0) {
+        ::close(there);
+        fits.insert(wanted);
+      }
+      return wanted;
+    case FolderFit::Refused:
+      return wanted;  // read as notes that cannot be read, and never written
+    case FolderFit::CannotTake:
+      if (there >= 0) ::close(there);
+      break;
+  }
+  // A kiosk's or a lab's account whose home takes no file: the notes go where the program can
+  // write, and the user is told so (here once, in every question that notes).
+  if (said.insert(wanted).second)
+    std::fprintf(stderr, "%s\n", AnsiToUtf8(NotesInSettingsText()).c_str());
+  if (inSettings) *inSettings = true;
+  return EarlierNotesFile();
+}
+}  // namespace
+
+std::string NotesFile() { return NotesFileAt(nullptr); }
+
+bool NotesInSettingsFolder() {
+  bool inSettings = false;
+  NotesFileAt(&inSettings);
+  return inSettings;
+}
+
+std::string NotesInSettingsText() {
+  std::string text = ByLanguage(
+      "Ihr Home-Ordner nimmt keine Dateien auf: Die Notizen zu den Ordnern erlaubter Starts liegen daher im "
+      "Einstellungsordner des Programms (%1). Eine Kopie mit einem anderen Einstellungsordner kennt sie nicht.",
+      "Your home folder takes no files: the notes of the folders allowed starts start from are therefore kept in the "
+      "program's settings folder (%1). A copy with another settings folder does not know them.",
+      "Votre dossier personnel n'accepte aucun fichier : les notes des dossiers d'o\xF9 partent les lancements "
+      "autoris\xE9s sont donc gard\xE9""es dans le dossier des r\xE9glages du programme (%1). Une copie avec un autre "
+      "dossier de r\xE9glages ne les conna\xEEt pas.");
+  text.replace(text.find("%1"), 2, Flat(files::SettingsDir()));
+  return text;
+}
+
+std::optional<std::string> ReadNotes() {
+  const std::string file = NotesFile();
+  std::string text;
+  const NotesAt at = ReadNotesFile(file, text);
+  if (at == NotesAt::Refused) return std::nullopt;
+  if (at == NotesAt::Read) return text;
+  // None yet: an earlier version's notes in the settings folder are carried over at this first
+  // read, whichever road reads first - until then a sibling would write unasked into a tree the
+  // user allowed.
+  const std::string earlier = EarlierNotesFile();
+  if (Canonical(earlier) == Canonical(file)) return std::string();
+  const std::string old = ReadOwnFile(earlier);
+  if (old.empty()) return std::string();
+  if (OpenNotesFolder(file, true) == FolderFit::Fits) {
+    NotesLock lock(file);
+    if (lock.Held() && ReadNotesFile(file, text) == NotesAt::Absent) WriteOwnFile(file, old);
+  }
+  // Whether or not they could be written there, they are what this read finds.
+  return ReadNotesFile(file, text) == NotesAt::Read ? std::optional<std::string>(text) : std::optional<std::string>(old);
 }
 
 std::string NotesReachText() {
@@ -166,7 +396,8 @@ std::string NotesReachText() {
                     "The folders allowed starts start from are noted for your account on this computer: a copy of the "
                     "program under another account or on another computer does not know them.",
                     "Les dossiers d'o\xF9 partent les lancements autoris\xE9s sont not\xE9s pour votre compte sur cet "
-                    "ordinateur : une copie du programme sous un autre compte ou sur un autre ordinateur ne les conna\xEEt pas.");
+                    "ordinateur : une copie du programme sous un autre compte ou sur un autre ordinateur ne les conna\xEEt pas.") +
+         (NotesInSettingsFolder() ? " " + NotesInSettingsText() : std::string());
 }
 
 // The files an allowed act runs and the trees it starts, with the folders their links lead to,
@@ -199,28 +430,18 @@ bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideActio
   // Nothing to note and no notes to take this project's out of: the account's folder stays as it
   // was (a project saved by a tool or a test that starts nothing leaves no trace there).
   if (struct stat st {}; now.empty() && ::lstat(AnsiToUtf8(file).c_str(), &st) != 0 && errno == ENOENT) return true;
-  files::MakeDirs(files::FolderPart(file));
-  const int lock = ::open(AnsiToUtf8(file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // Its folder as the file is read: never through a link, never one another account can write.
+  if (OpenNotesFolder(file, true) != FolderFit::Fits) return now.empty();
+  NotesLock lock(file);
   // Nothing to guard, nothing lost: stale notes of this project only ask more.
-  if (lock < 0) return now.empty();
-  int locked = 0;
-  while ((locked = ::flock(lock, LOCK_EX)) != 0 && errno == EINTR) {
-  }
-  if (locked != 0) {
-    ::close(lock);
-    return now.empty();
-  }
+  if (!lock.Held()) return now.empty();
   // Notes that are there but cannot be read (grown past the read bound, left by a run under
   // another account) are not "no notes": written over, every other project's notes would be gone.
-  // Notes an earlier version kept in the settings folder are carried over once.
-  struct stat st {};
-  const std::string text = ::lstat(AnsiToUtf8(file).c_str(), &st) != 0 && errno == ENOENT
-                               ? ReadOwnFile(files::SettingsDir() + "TrustNotes.ini")
-                               : ReadOwnFile(file);
-  if (::lstat(AnsiToUtf8(file).c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || (text.empty() && st.st_size != 0))) {
-    ::close(lock);
-    return now.empty();
-  }
+  // Notes an earlier version kept in the settings folder are carried over.
+  std::string text;
+  const NotesAt at = ReadNotesFile(file, text);
+  if (at == NotesAt::Refused) return now.empty();
+  if (at == NotesAt::Absent && Canonical(EarlierNotesFile()) != Canonical(file)) text = ReadOwnFile(EarlierNotesFile());
   std::map<std::string, std::string> notes = StartedNotes(text);
   bool changed = false;
   for (auto it = notes.begin(); it != notes.end();) {
@@ -248,9 +469,7 @@ bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideActio
   }
   std::string out = "[Started]\n";
   for (const auto& [key, line] : notes) out += key + "=" + line + "\n";
-  const bool written = !changed || WriteOwnFile(file, out);
-  ::close(lock);
-  return written || now.empty();
+  return !changed || WriteOwnFile(file, out) || now.empty();
 }
 
 std::map<std::string, std::string> StartedNotes(const std::string& text) {

@@ -46,8 +46,20 @@ std::string Lower(std::string text);
 // The user's notes of the trees and files his allowed starts start: one file for the account
 // on this machine, below the home folder the system's account database names (whatever HOME,
 // KELVANTO_HOME or XDG_* say), read by every copy of the program (designers, compiled programs)
-// before it checks a write. Tests alone point it elsewhere ($KELVANTO_TEST_NOTES).
+// before it checks a write. Where the home takes no file (a kiosk's read-only home) they are kept
+// in the settings folder, said once on the terminal and in every question. Their folders are
+// opened as the file is: no link followed, each the account's own and writable by no other.
 std::string NotesFile();
+// Set only by the test builds' start-up object: the notes file the tests name
+// ($KELVANTO_TEST_NOTES). The shipped program leaves it unset and never reads that variable.
+extern std::string (*gTestNotesFile)();
+// The notes as every road reads them: an earlier version's, kept in the settings folder, carried
+// over at the first read; nullopt where they are there but cannot be read (a link, a pipe, past
+// the read bound, a refused folder).
+std::optional<std::string> ReadNotes();
+// True while the notes are kept in the settings folder for want of a home that takes them.
+bool NotesInSettingsFolder();
+std::string NotesInSettingsText();
 // What the notes cannot reach, for the question.
 std::string NotesReachText();
 // Notes the trees and files these allowed acts start for the project (its earlier notes

@@ -80,14 +80,14 @@ TMemIniFile& Cached(IniCache& c, const std::string& path, bool noLink = false) {
     c.inode = st.st_ino;
     c.mtime = st.st_mtim;
     std::optional<std::string> text;
-    if (there && noLink) {
-      text = ReadOwnFile(path);
-      // A pipe or a folder in their place reads as nothing: not as notes without a guard.
-      if ((text->empty() && st.st_size != 0) || !S_ISREG(st.st_mode)) text.reset();
+    if (noLink) {
+      // As every road reads them (an earlier version's carried over); a pipe or a folder in their
+      // place reads as nothing: not as notes without a guard.
+      text = ReadNotes();
     } else if (there) {
       if (const auto bytes = files::ReadAll(path)) text = std::string(bytes->begin(), bytes->end());
     }
-    c.unreadable = there && !text;
+    c.unreadable = (there || noLink) && !text;
     c.ini.SetText(text.value_or(std::string()));
     c.started = noLink ? StartedNotes(text.value_or(std::string())) : std::map<std::string, std::string>{};
   }

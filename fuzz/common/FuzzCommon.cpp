@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/TrustDetail.h"
 #include "platform/Files.h"
 
 namespace fuzz {
@@ -34,6 +35,7 @@ void Init() {
   ::setenv("KELVANTO_HOME", (g_dir + "home").c_str(), 1);
   // The account's notes of started folders: the fuzzer's own, never the account's.
   ::setenv("KELVANTO_TEST_NOTES", (g_dir + "home/Settings/TrustNotes.ini").c_str(), 1);
+  trust::detail::gTestNotesFile = [] { return std::string(std::getenv("KELVANTO_TEST_NOTES")); };
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   files::MakeDirs(g_dir + "home");
   g_app = new QApplication(g_argc, g_argv);

@@ -579,4 +579,108 @@ TEST(TrustNames, TheProgramsOwnFilesKeepToTheGuard) {
   });
 }
 
+// The account's notes named elsewhere for one road (the tests' variable), named back after it.
+struct NotesNamed {
+  explicit NotesNamed(const std::string& file) {
+    if (const char* was = std::getenv("KELVANTO_TEST_NOTES")) before = was;
+    ::setenv("KELVANTO_TEST_NOTES", file.c_str(), 1);
+  }
+  ~NotesNamed() { ::setenv("KELVANTO_TEST_NOTES", before.c_str(), 1); }
+  NotesNamed(const NotesNamed&) = delete;
+  NotesNamed& operator=(const NotesNamed&) = delete;
+  std::string before;
+};
+
+// The notes' folder below the home `h`, after A's Yes noted a/ there, is taken by another
+// account: its notes (emptied) would guard nothing. Every write into a/ asks.
+Road NotesFolderTaken(const char* name, std::function<void(const std::string& h, const std::string& other)> take) {
+  return {name, [take](Archive& s) {
+            const std::string a = s.root + "a/", h = s.home + "h/", other = s.root + "other/";
+            files::MakeDirs(h);
+            NotesNamed notes(h + ".local/state/kelvanto/TrustNotes.ini");
+            s.Starter(a);
+            s.Sibling(a, a + "lib.txt");
+            ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
+            ASSERT_EQ(s.started.size(), 1u) << "noted, started";
+            files::MakeDirs(other);
+            take(h, other);
+            s.SiblingAsks(a, a + "lib.txt");
+          }};
+}
+
+// Every road reads the account's notes where this version keeps them, as they were written.
+TEST(TrustNames, EveryRoadReadsTheNotesTheAccountKeeps) {
+  std::vector<std::string> skipped;
+  Walk("notes", {
+      // Noted by an earlier version, which kept them in the settings folder: this version reads
+      // them at its first read, before any start is allowed again.
+      {"an earlier version's notes in the settings folder",
+       [](Archive& s) {
+         const std::string a = s.root + "a/";
+         s.Starter(a);
+         s.Sibling(a, a + "lib.txt");
+         ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
+         ASSERT_TRUE(files::FileExists(files::SettingsDir() + "TrustNotes.ini"));
+         NotesNamed home(s.home + ".local/state/kelvanto/TrustNotes.ini");
+         s.SiblingAsks(a, a + "lib.txt");
+       }},
+      // A kiosk's home that takes no file: the notes go to the settings folder, the question
+      // says so, and the allowed start runs.
+      {"a read-only home",
+       [&](Archive& s) {
+         const std::string a = s.root + "a/", ro = s.home + "ro/";
+         files::MakeDirs(ro);
+         if (::mount("tmpfs", ro.c_str(), "tmpfs", MS_RDONLY, "size=1m") != 0) {
+           skipped.push_back("no read-only tmpfs can be mounted here");
+           return;
+         }
+         Mounted m(ro);
+         NotesNamed home(ro + ".local/state/kelvanto/TrustNotes.ini");
+         s.Starter(a);
+         s.Sibling(a, a + "lib.txt");
+         const auto asked = RunOnce(a + "A.prj", ui::idYes);
+         ASSERT_EQ(asked.size(), 1u);
+         EXPECT_NE(asked[0].find("kept in the program's settings folder"), std::string::npos) << asked[0];
+         EXPECT_EQ(s.started.size(), 1u) << "the allowed start runs";
+         EXPECT_TRUE(files::FileExists(files::SettingsDir() + "TrustNotes.ini"));
+         s.SiblingAsks(a, a + "lib.txt");
+       }},
+      NotesFolderTaken("the notes' folder a link to another account's folder",
+                       [](const std::string& h, const std::string& other) {
+                         Put(other + "TrustNotes.ini", "[Started]\n");
+                         ASSERT_EQ(::chmod(other.c_str(), 0777), 0);
+                         const std::string mine = h + ".local/state/kelvanto";
+                         ASSERT_EQ(::rename(mine.c_str(), (mine + ".was").c_str()), 0);
+                         ASSERT_EQ(::symlink(other.c_str(), mine.c_str()), 0);
+                       }),
+      NotesFolderTaken("a link on the way to the notes' folder",
+                       [](const std::string& h, const std::string& other) {
+                         Put(other + "state/kelvanto/TrustNotes.ini", "[Started]\n");
+                         const std::string mine = h + ".local";
+                         ASSERT_EQ(::rename(mine.c_str(), (mine + ".was").c_str()), 0);
+                         ASSERT_EQ(::symlink(other.c_str(), mine.c_str()), 0);
+                       }),
+      NotesFolderTaken("the notes' folder writable by every account",
+                       [](const std::string& h, const std::string&) {
+                         const std::string mine = h + ".local/state/kelvanto/";
+                         ASSERT_EQ(::chmod(mine.c_str(), 0777), 0);
+                         Put(mine + "TrustNotes.ini", "[Started]\n");
+                       }),
+  });
+  if (!skipped.empty()) GTEST_SKIP() << "not on this machine: " << ::testing::PrintToString(skipped);
+}
+
+// The tests' notes variable is read by a test build alone (its start-up object); the shipped
+// program, without it, keeps the account's notes where a copy started with it would look.
+TEST(TrustNames, TheShippedProgramIgnoresTheTestsNotesVariable) {
+  const std::string named = files::TempDir() + "named_notes/TrustNotes.ini";
+  NotesNamed notes(named);
+  EXPECT_EQ(trust::detail::NotesFile(), named) << "the test build reads it";
+  const auto testBuild = trust::detail::gTestNotesFile;
+  trust::detail::gTestNotesFile = nullptr;
+  const std::string shipped = trust::detail::NotesFile();
+  trust::detail::gTestNotesFile = testBuild;
+  EXPECT_NE(shipped, named);
+}
+
 }  // namespace
