@@ -114,11 +114,20 @@ void TDMMInterface::RenewMeter() {
   TDMMInPort& p = MeterPort();
   if (p.Meter) {
     p.Meter->StopTimers();
-    p.Meter->SetPort(0);
+    // During a run the old decoder only leaves the line: it is the COM number's, and closing it
+    // would take it from every meter on it.
+    if (!MeterRunning) p.Meter->SetPort(0);
   }
   p.Meter = CreateMultimeter(ModelType);
   p.BuildPins();
   BuildPinList();
+  if (!MeterRunning) return;
+  // A decoder renewed during a run (OK in its options dialog) reads the run's line from now on,
+  // and lives the line's life as the one before: its silence watched, a polled meter asked.
+  const bool wasOpen = CommRef()->Connected();
+  UpdatePorts();
+  Meter().WatchdogTimer.Restart();
+  if (wasOpen && !LineGone()) Meter().Request();
 }
 
 void TDMMInterface::SetModel(int type) {
@@ -150,6 +159,11 @@ void TDMMInterface::UpdatePorts() {
   // other programs.
   if (!MeterRunning || Ports.empty()) return;
   Meter().ShareLine(CommRef());
+  // A meter that finds the line open already (another on the same number opened it) is on that
+  // number all the same: a decoder that reads on its own tick reads only a numbered line.
+  Meter().ComNumber = static_cast<std::uint8_t>(ComNumber);
+  // A line that is gone is opened again by the loss road, which tells its return.
+  if (LineGone()) return;
   if (Meter().SerialPort->Port() != ComNumber || !Meter().SerialPort->Connected()) Meter().SetPort(ComNumber);
 }
 
@@ -168,6 +182,7 @@ void TDMMInterface::SimStop() {
   Meter().StopTimers();
   TSerialInterface::SimStop();
   Meter().SetPort(0);
+  Meter().PurgeInput();  // nothing of this run is read in the next
 }
 
 void TDMMInterface::LineLost() {
@@ -179,6 +194,7 @@ void TDMMInterface::LineLost() {
   TSerialMultimeter& m = Meter();
   m.TelegramTimer.SetEnabled(false);
   m.Telegram.clear();
+  m.PurgeInput();
   m.Received.store(false);
   m.SilentTicks.store(2);
   m.ZeroValues();

@@ -31,13 +31,7 @@ std::string ReadWaiting(TSerialMultimeter& m, std::size_t limit, bool sevenBit) 
   return bytes;
 }
 
-void Purge(TSerialMultimeter& m) {
-  if (!m.SerialPort || m.SerialPort->Port() == 0) return;
-  try {
-    m.SerialPort->PurgeIn();
-  } catch (const serial::ECommError&) {
-  }
-}
+void Purge(TSerialMultimeter& m) { m.PurgeInput(); }
 
 }  // namespace
 

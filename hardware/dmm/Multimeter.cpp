@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cctype>
 #include <chrono>
+#include <map>
 
 #include "core/Translator.h"
 #include "hardware/Io_ports.h"
@@ -308,16 +309,139 @@ TSerialMultimeter::TSerialMultimeter() {
   TelegramTimer.OnTimer = [this](TMMTimer&) { CollectTelegram(); };
 }
 
+// ---- the decoders of one shared line ------------------------------------------------------------
+
+// A COM number's line is opened once per process, and several meters may stand on it. Bytes
+// read off a line are gone for every other reader, so the tap reads them once and gives each
+// decoder its own copy; the line's one receive handler tells each listening decoder.
+struct TSerialMultimeter::TLineTap {
+  serial::TCate* Line = nullptr;  // held by every member's SerialPort
+  struct Member {
+    TSerialMultimeter* Meter;
+    bool Listens;
+    std::string Inbox;
+  };
+  std::mutex Mutex;  // the members and their copies: the window reads on the timer thread
+  std::vector<Member> Members;
+
+  // More than a decoder reads between two of its reads is never needed: the oldest goes.
+  static constexpr std::size_t kInboxMax = 16 * 1024;
+  // At most this much is taken off the line at once, so a line that never stops cannot hold it.
+  static constexpr int kPumpMax = 64 * 1024;
+
+  // Holds Mutex.
+  void PumpLocked() {
+    std::array<char, 1024> buf{};
+    for (int taken = 0; taken < kPumpMax;) {
+      int got = 0;
+      try {
+        const int want = std::min<int>(Line->InQueCount(), static_cast<int>(buf.size()));
+        got = want > 0 ? Line->Read(buf.data(), want) : 0;
+      } catch (const serial::ECommError&) {
+        got = 0;
+      }
+      if (got <= 0) break;
+      taken += got;
+      for (Member& m : Members) {
+        m.Inbox.append(buf.data(), static_cast<std::size_t>(got));
+        if (m.Inbox.size() > kInboxMax) m.Inbox.erase(0, m.Inbox.size() - kInboxMax);
+      }
+    }
+  }
+
+  Member* Find(const TSerialMultimeter* meter) {
+    for (Member& m : Members)
+      if (m.Meter == meter) return &m;
+    return nullptr;
+  }
+
+  int Read(const TSerialMultimeter* meter, char* buf, int n) {
+    std::lock_guard<std::mutex> lk(Mutex);
+    PumpLocked();
+    Member* m = Find(meter);
+    if (!m || n <= 0) return 0;
+    const int got = static_cast<int>(std::min<std::size_t>(m->Inbox.size(), static_cast<std::size_t>(n)));
+    std::copy_n(m->Inbox.data(), got, buf);
+    m->Inbox.erase(0, static_cast<std::size_t>(got));
+    return got;
+  }
+
+  void Purge(const TSerialMultimeter* meter) {
+    std::lock_guard<std::mutex> lk(Mutex);
+    PumpLocked();
+    if (Member* m = Find(meter)) m->Inbox.clear();
+  }
+
+  std::size_t Waiting(const TSerialMultimeter* meter) {
+    std::lock_guard<std::mutex> lk(Mutex);
+    const Member* m = Find(meter);
+    return m ? m->Inbox.size() : 0;
+  }
+
+  // The line's receive event (GUI thread): each listening decoder with bytes of its own is told,
+  // again while it takes some, as the line tells a reader of its own of what a read left.
+  void Deliver() {
+    std::vector<TSerialMultimeter*> told;
+    {
+      std::lock_guard<std::mutex> lk(Mutex);
+      PumpLocked();
+      for (const Member& m : Members)
+        if (m.Listens && !m.Inbox.empty()) told.push_back(m.Meter);
+    }
+    for (TSerialMultimeter* meter : told) {
+      for (int round = 0; round < 1000; ++round) {
+        const std::size_t before = Waiting(meter);
+        if (before == 0) break;
+        meter->RxChar(static_cast<int>(before));
+        if (Waiting(meter) >= before) break;
+      }
+    }
+  }
+};
+
+namespace {
+// The tap of each shared line that has decoders on it. GUI thread (run start, dialog, stop).
+std::map<const serial::TCustomComm*, std::weak_ptr<void>>& TapTable() {
+  static std::map<const serial::TCustomComm*, std::weak_ptr<void>> table;
+  return table;
+}
+}  // namespace
+
 TSerialMultimeter::~TSerialMultimeter() {
   StopTimers();
-  // A shared line outlives the decoder: it must not call it any more.
+  LeaveLine();
+  // A line of the decoder's own must not call it any more either.
   if (SerialPort) SerialPort->OnRxChar = nullptr;
   SerialPort.reset();
 }
 
+void TSerialMultimeter::LeaveLine() {
+  if (!tap_) return;
+  std::shared_ptr<TLineTap> tap = std::move(tap_);
+  bool anyListens = false;
+  {
+    std::lock_guard<std::mutex> lk(tap->Mutex);
+    auto& ms = tap->Members;
+    ms.erase(std::remove_if(ms.begin(), ms.end(), [&](const TLineTap::Member& m) { return m.Meter == this; }), ms.end());
+    for (const auto& m : ms) anyListens = anyListens || m.Listens;
+  }
+  // The shared line outlives the decoder: its handler serves only those still on it.
+  if (!anyListens) SerialPort->OnRxChar = nullptr;
+  // This decoder goes back to a line of its own, closed.
+  SerialPort = std::make_shared<serial::TCate>();
+}
+
 void TSerialMultimeter::ShareLine(std::shared_ptr<serial::TCate> line) {
   if (!line || line == SerialPort) return;
-  serial::TCate& own = *SerialPort;
+  // The decoder's own line, or the shared line of the number it had before: its settings go over.
+  const std::shared_ptr<serial::TCate> from = SerialPort;
+  const bool ownLine = !tap_;
+  // A decoder that reads on its own tick switched its receive event off: told of the line's
+  // bytes, it would open a telegram window on the tick's bytes and the base parser would zero
+  // the reading the tick had just decoded. It still gets its copy of every byte.
+  if (ownLine) listens_ = static_cast<bool>(from->OnRxChar);
+  LeaveLine();
+  serial::TCate& own = *from;
   // Sizes and handlers first: they hold on an open line too; the line settings may be refused
   // by an open device, which then keeps its own.
   line->SetReadBufferSize(own.ReadBufferSize());
@@ -334,16 +458,34 @@ void TSerialMultimeter::ShareLine(std::shared_ptr<serial::TCate> line) {
     line->SetFlowControl(own.FlowControl());
   } catch (const serial::ECommError&) {
   }
-  // A decoder that reads on its own tick switched its receive event off: a handler on the
-  // shared line would open a telegram window on the tick's bytes and the base parser would
-  // zero the reading the tick had just decoded.
-  const bool listens = static_cast<bool>(own.OnRxChar);
-  own.OnRxChar = nullptr;
-  if (own.Port() != 0) own.SetPort(0);
-  if (listens)
-    line->OnRxChar = [this](serial::TCustomComm&, int count) { RxChar(count); };
-  else
+  if (ownLine) {
+    own.OnRxChar = nullptr;
+    if (own.Port() != 0) own.SetPort(0);
+  }
+
+  std::erase_if(TapTable(), [](const auto& e) { return e.second.expired(); });
+  auto& slot = TapTable()[line.get()];
+  std::shared_ptr<TLineTap> tap = std::static_pointer_cast<TLineTap>(slot.lock());
+  if (!tap) {
+    tap = std::make_shared<TLineTap>();
+    tap->Line = line.get();
+    slot = tap;
+  }
+  bool anyListens = false;
+  {
+    std::lock_guard<std::mutex> lk(tap->Mutex);
+    tap->Members.push_back({this, listens_, {}});
+    for (const auto& m : tap->Members) anyListens = anyListens || m.Listens;
+  }
+  if (anyListens) {
+    std::weak_ptr<TLineTap> weak = tap;
+    line->OnRxChar = [weak](serial::TCustomComm&, int) {
+      if (auto t = weak.lock()) t->Deliver();
+    };
+  } else {
     line->OnRxChar = nullptr;
+  }
+  tap_ = std::move(tap);
   SerialPort = std::move(line);
 }
 
@@ -373,11 +515,21 @@ void TSerialMultimeter::WriteBytes(std::string_view bytes) {
 
 int TSerialMultimeter::ReadBytes(char* buf, int n) {
   if (!SerialPort || n <= 0) return 0;
+  if (tap_) return tap_->Read(this, buf, n);
   try {
     const int want = std::min(SerialPort->InQueCount(), n);
     return want > 0 ? std::max(0, SerialPort->Read(buf, want)) : 0;
   } catch (const serial::ECommError&) {
     return 0;
+  }
+}
+
+void TSerialMultimeter::PurgeInput() {
+  if (tap_) return tap_->Purge(this);
+  if (!SerialPort || SerialPort->Port() == 0) return;
+  try {
+    SerialPort->PurgeIn();
+  } catch (const serial::ECommError&) {
   }
 }
 

@@ -169,8 +169,10 @@ class TSerialMultimeter : public TMultimeter {
   // Reads and writes through line from now on, in place of the line the decoder made for
   // itself: the process opens a COM number once (a second open of the same device is refused
   // by its lock), so a decoder run by an interface uses the interface's shared line of that
-  // number. The decoder's line settings and its receive handler go over to line (none when the
-  // decoder reads on its own tick). Not while the decoder's timers run.
+  // number. The decoder's line settings go over to line. Every decoder on one line hears every
+  // byte: what arrives is taken off the line once and each decoder reads its own copy, and the
+  // receive event reaches each decoder that has one (not one that reads on its own tick). Not
+  // while the decoder's timers run.
   void ShareLine(std::shared_ptr<serial::TCate> line);
   // Decodes Telegram into the channels; the base sets channel 1 to 0.
   virtual void Parse();
@@ -190,6 +192,8 @@ class TSerialMultimeter : public TMultimeter {
   void WriteBytes(std::string_view bytes);
   // Reads up to n (at most what waits) into buf; 0 when closed, empty or failing.
   int ReadBytes(char* buf, int n);
+  // Drops what waits for this decoder; on a shared line the other decoders keep their bytes.
+  void PurgeInput();
   // Stops the decoder's timers (the run's stop and the decoder's end).
   virtual void StopTimers();
 
@@ -211,6 +215,14 @@ class TSerialMultimeter : public TMultimeter {
  protected:
   // Appends bytes to Telegram, keeping at most kTelegramMax (the oldest dropped).
   void AppendTelegram(std::string_view bytes);
+
+ private:
+  struct TLineTap;
+  void LeaveLine();
+  // The decoders of the shared line, with their copies of what it received; none on a line of
+  // the decoder's own.
+  std::shared_ptr<TLineTap> tap_;
+  bool listens_ = true;
 };
 
 // ---- decoder table ---------------------------------------------------------------------------

@@ -33,8 +33,12 @@
 #include "SerialFixture.h"
 #include "common/PrivateHome.h"
 #include "core/ComponentTitle.h"
+#include "core/ScriptedOptionsDialog.h"
 #include "hardware/BT_Hardware.h"
 #include "hardware/FakeLineBackend.h"
+#include "hardware/MeterSim.h"
+#include "hardware/MeterTelegrams.h"
+#include "hardware/Pin_edit.h"
 #include "hardware/dmm/Io_dmm.h"
 #include "hardware/serial/Io_com.h"
 #include "platform/Clock.h"
@@ -390,6 +394,125 @@ TEST_F(LineLossTest, MeterGoesToErrorAtOnceAndReadsWithinTwoSecondsOfTheReturn) 
                                 ") perdu \xE0 10:00:00, de retour \xE0 10:00:34 (ttyUSB0, 0403:6001 S/N KEL1 sur 1-1.3)");
   itf.SimStop();
   EXPECT_FALSE(m.SerialPort->Connected());
+}
+
+namespace {
+
+Value MeterErr(TDMMInterface& itf) { return itf.MeterPort().GetInputValue(itf.MeterPort().PinCount() - 1); }
+Value MeterValue(TDMMInterface& itf, int i) { return itf.MeterPort().GetInputValue(i); }
+
+}  // namespace
+
+// The balance, the instrument family and the panel meter on one COM number, as the shipped
+// example has them: each hears every byte of the line, whichever of them started last, so each
+// one's ERR follows its own telegrams, before the loss and after the line is back.
+TEST_F(LineLossTest, MetersSharingALineEachReadTheirTelegramsBeforeAndAfterALoss) {
+  TFakeLineBackend lines;
+  LinkedDevice dev(9, Link("kelS"));
+  AsOneAdapter(dev);
+  dev.Plug();
+  TSartoriusInterface sar;
+  THygrotecInterface hyg;
+  TTrumeter dpm;  // reads on its own tick: its receive event is off
+  const std::vector<TDMMInterface*> all{&sar, &hyg, &dpm};
+  for (TDMMInterface* itf : all) {
+    itf->SetCom(9);
+    itf->SimStart();
+  }
+  serial::TCate& line = *sar.Meter().SerialPort;
+  ASSERT_TRUE(line.Connected());
+  auto ticks = [&](int ms) {
+    for (int t = 0; t < ms; t += 50) {
+      clock.AdvanceMs(50);
+      FireDueMMTimers();
+      for (TDMMInterface* itf : all) itf->TimerTick();
+    }
+  };
+  // A window meter's telegram: its receive event opens the window, the window closes on the clock.
+  auto windowTelegram = [&](TDMMInterface& itf, const std::string& bytes) {
+    dev.Peer().Send(bytes);
+    EXPECT_TRUE(gui.RunUntil([&] { return itf.Meter().TelegramTimer.Enabled(); })) << itf.Name << " hears the line";
+    ticks(300);
+  };
+  auto eachReads = [&](const std::string& grams, const std::string& percent, const std::string& digits, Value dpmValue) {
+    windowTelegram(sar, metersim::Sartorius('+', grams, "g"));
+    EXPECT_NEAR(static_cast<double>(MeterValue(sar, 0)), std::stod(grams), 1e-9);
+    EXPECT_EQ(MeterErr(sar), 0);
+    windowTelegram(hyg, metersim::Hygrometer("21.5", percent));
+    EXPECT_NEAR(static_cast<double>(MeterValue(hyg, 0)), std::stod(percent), 1e-9);
+    EXPECT_EQ(MeterErr(hyg), 0);
+    // The panel meter's copy held the others' telegrams too: its own block is read after them.
+    dev.Peer().Send(metersim::DPM('6', digits, '?', 0));
+    gui.RunUntil([&] { return line.InQueCount() == 0; });
+    ticks(300);
+    EXPECT_EQ(MeterValue(dpm, 0), dpmValue);
+    for (TDMMInterface* itf : all) EXPECT_EQ(MeterErr(*itf), 0) << itf->Name;
+  };
+  {
+    SCOPED_TRACE("before the loss");
+    eachReads("12.50", "45.2", "0012", 1200000.0L);
+  }
+
+  dev.Pull();
+  ASSERT_TRUE(WaitLost(line));
+  ticks(2500);
+  for (TDMMInterface* itf : all) EXPECT_EQ(MeterErr(*itf), 5.0L) << itf->Name;
+
+  dev.Plug();
+  for (int waited = 0; waited < 2000 && (!line.Connected() || line.Lost()); waited += 50) ticks(50);
+  ASSERT_TRUE(line.Connected() && !line.Lost());
+  {
+    SCOPED_TRACE("after the return");
+    eachReads("7.25", "51.3", "0034", 3400000.0L);
+  }
+  for (TDMMInterface* itf : all) itf->SimStop();
+}
+
+// OK in a meter's options dialog during a run renews its decoder: the new one reads the run's
+// line at once, and lives its loss and return as the old one did.
+TEST_F(LineLossTest, AMeterWhoseOptionsAreTakenDuringARunReadsOnThroughALoss) {
+  TFakeLineBackend lines;
+  LinkedDevice dev(8, Link("kelK"));
+  AsOneAdapter(dev);
+  dev.Plug();
+  TDMMInterface itf;  // M 3610 D: asks with "D", answers with a 14-character line
+  itf.SetCom(8);
+  itf.SimStart();
+  auto answer = [&](const std::string& number) {
+    dev.Peer().Send(metersim::Line14("DC", number, "mV"));
+    EXPECT_TRUE(gui.RunUntil([&] { return itf.Meter().TelegramTimer.Enabled(); })) << "the meter hears its line";
+    clock.AdvanceMs(200);
+    FireDueMMTimers();
+  };
+  answer("-123.4");
+  ASSERT_EQ(MeterErr(itf), 0);
+
+  {
+    ScriptedOptionsDialog dlg;
+    itf.SimRunning = true;
+    itf.KonfigDlg = &dlg;
+    itf.getKonfigData();
+    itf.setKonfigData();
+    itf.KonfigDlg = nullptr;
+    PinEditor().Clear();
+  }
+  TSerialMultimeter& m = itf.Meter();
+  EXPECT_EQ(m.SerialPort.get(), &itf.Comm()) << "the renewed decoder reads the run's line";
+  ASSERT_TRUE(m.SerialPort->Connected()) << "and leaves it open";
+  answer("56.7");
+  EXPECT_NEAR(static_cast<double>(MeterValue(itf, 0)), 0.0567, 1e-12);
+  EXPECT_EQ(MeterErr(itf), 0);
+
+  dev.Pull();
+  ASSERT_TRUE(WaitLost(*m.SerialPort));
+  itf.TimerTick();
+  EXPECT_EQ(MeterErr(itf), 5.0L);
+  dev.Plug();
+  ASSERT_GE(TicksUntil(itf, 2000, [&] { return m.SerialPort->Connected() && !m.SerialPort->Lost(); }), 0);
+  answer("7.8");
+  EXPECT_NEAR(static_cast<double>(MeterValue(itf, 0)), 0.0078, 1e-12);
+  EXPECT_EQ(MeterErr(itf), 0) << "ERR says what the last exchange says";
+  itf.SimStop();
 }
 
 namespace {
