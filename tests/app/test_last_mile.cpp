@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -48,7 +49,9 @@
 #include "core/Schaltung.h"
 #include "core/Shipped.h"
 #include "core/Translator.h"
+#include "examples/Expected.h"
 #include "hardware/modbus/Modbus.h"
+#include "panel/FP_Designer.h"
 #include "panel/FP_Element.h"
 #include "panel/FP_Registry.h"
 #include "panel/Frontplatte.h"
@@ -194,6 +197,44 @@ TEST(LastMile, ARunStartLeavesThePanelWhereTheUserSeesItWhicheverProject) {
 }
 
 // ---- an example's panel ---------------------------------------------------------------------
+
+TEST(LastMile, RecorderPanelShowsItsElementsWholeOnA1366x768Screen) {
+  // The size a panel gets on a 1366 x 768 screen: the main window maximised, its title, menu
+  // and tool bars at the top, the panel window below them with its own title bar and border.
+  UsePrivateHome();
+  LanguageIndex = 1;
+  Main m("mile_small_screen");
+  TForm1& w = m.w;
+  TFrontplatte& panel = w.PanelView();
+  const int bars = w.centralWidget()->mapToGlobal(QPoint(0, 0)).y() - w.geometry().top();
+  const int title = 30, border = 4;
+  const QSize room(1366 - 2 * border, 768 - title - bars - title - border);
+
+  const examples::Expectation* recorder = examples::ExpectationOf("Schreiber.prj");
+  ASSERT_NE(recorder, nullptr);
+  const char* const dirs[3] = {"Beispiele", "Examples", "Exemples"};
+  for (int language = 0; language < 3; ++language) {
+    const examples::Expectation& x = *recorder;
+    const std::string file = std::string(KEL_BUILD_DIR) + "/" + dirs[language] + "/" + x.File[language];
+    m.ui.Files = {file};
+    w.Action("Beispiele1")->trigger();
+    ASSERT_EQ(w.Project().ProjectFile(), file);
+    w.ShowFrontPanel();
+    const TPanelBounds& stored = w.Panel().Options.Bounds;
+    panel.resize(std::min(stored.Width, room.width()), std::min(stored.Height, room.height()));
+    QApplication::processEvents();
+    auto* scroll = panel.findChild<QScrollArea*>("ScrollBox");
+    ASSERT_NE(scroll, nullptr);
+    const QRect seen = scroll->viewport()->rect();
+    for (TFP_Element* e : w.Panel().MainDesign()->Elements()) {
+      if (!e->isVisibleTo(&panel)) continue;
+      const QRect r(e->mapTo(scroll->viewport(), QPoint(0, 0)), e->size());
+      EXPECT_TRUE(seen.contains(r)) << x.File[language] << ": " << e->ClassName() << " at " << r.x() << "," << r.y() << " "
+                                    << r.width() << "x" << r.height() << ", the panel shows " << seen.width() << "x"
+                                    << seen.height();
+    }
+  }
+}
 
 TEST(LastMile, AnExamplesPanelLeavesToolBarsAndStripFreeAndIsNotTheUsersPlace) {
   UsePrivateHome();

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRect>
+#include <initializer_list>
 #include <memory>
 
 #include "core/Registry.h"
@@ -13,6 +15,7 @@
 #include "panel/FP_Registry.h"
 #include "platform/Ansi.h"
 #include "platform/qt/QtCanvas.h"
+#include "RenderUtil.h"
 
 namespace {
 
@@ -41,6 +44,41 @@ int CountColour(const QImage& img, TColor c) {
     for (int x = 0; x < img.width(); ++x)
       if ((img.pixel(x, y) & 0xFFFFFF) == (Rgb(c) & 0xFFFFFF)) ++n;
   return n;
+}
+
+
+// The smallest rectangle holding every pixel of a colour (empty when none).
+QRect Spread(const QImage& img, std::initializer_list<TColor> colours) {
+  QRect box;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      for (TColor c : colours)
+        if ((img.pixel(x, y) & 0xFFFFFF) == (Rgb(c) & 0xFFFFFF)) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+constexpr TColor kLabelColour = 0xFF0000;  // blue, seen nowhere else on a lit green LED
+
+void Label(TPLED& led, const std::string& text) {
+  led.Text = text;
+  led.Font.SetName("Arial");
+  led.Font.SetHeight(-13);
+  led.Font.SetStyle(fsBold);
+  led.Font.SetColor(kLabelColour);
+}
+
+// The lamp (its fill and its silver rim) and the label each show, and they do not meet.
+void ExpectLabelBesideLamp(TPLED& led, const std::string& name) {
+  led.SetEingeschaltet(true);
+  const QImage img = led.RenderToImage();
+  SaveRender(img, name);
+  const QRect lamp = Spread(img, {0x00FF00, 0xC0C0C0});
+  const QRect label = Spread(img, {kLabelColour});
+  EXPECT_GT(lamp.width(), 4) << name;
+  EXPECT_GT(label.width(), 10) << name;
+  EXPECT_FALSE(lamp.intersects(label)) << name << ": lamp " << lamp.x() << "," << lamp.y() << " " << lamp.width()
+                                       << "x" << lamp.height() << ", label " << label.x() << "," << label.y()
+                                       << " " << label.width() << "x" << label.height();
 }
 
 }  // namespace
@@ -206,6 +244,71 @@ TEST(PanelLed, PaintsItsShapeInTheCurrentColour) {
   QImage off = led.RenderToImage();
   EXPECT_EQ(CountColour(off, 0x00FF00), 0);
   EXPECT_GT(CountColour(off, 0x808080), 10);
+}
+
+TEST(PanelLed, LabelGoesBesideTheLampNeverOverIt) {
+  // Wide elements put the label right of the lamp, tall ones below it, in every figure.
+  struct Case {
+    int shape, w, h;
+  } cases[] = {
+      {lsRund, 90, 20}, {lsEckig, 90, 20}, {lsDreieckOben, 90, 24}, {lsDreieckRechts, 90, 16},
+      {lsRund, 60, 50}, {lsEckig, 24, 60}, {lsDreieckUnten, 50, 60},
+  };
+  for (const Case& k : cases) {
+    TPLED led;
+    led.SetBisteTransparent(false);
+    led.SetShape(k.shape);
+    led.resize(k.w, k.h);
+    Label(led, "Motor");
+    ExpectLabelBesideLamp(led, "led_label_" + std::to_string(k.shape) + "_" + std::to_string(k.w) + "x" +
+                                   std::to_string(k.h));
+  }
+}
+
+TEST(PanelLed, LabelTypedInTheDialogGetsRoomBesideTheLamp) {
+  InitTranslator();
+  LanguageIndex = 1;
+  ScopedScriptedOptionsDialog dlg;
+  auto typeLabel = [](ScriptedOptionsDialog& d) {
+    for (int i = 0; i < d.RowCount(); ++i)
+      if (d.RowAt(i).Kind() == TPropKind::Edit && d.RowAt(i).Name() == "Text") d.RowAt(i).SetText("Motor");
+    return static_cast<int>(mrOK);
+  };
+  struct Case {
+    int w, h;
+  } cases[] = {{16, 16}, {16, 40}};
+  for (const Case& k : cases) {
+    TPLED led;  // a new LED is a 16 x 16 lamp
+    led.SetBisteTransparent(false);
+    led.resize(k.w, k.h);
+    led.Font.SetName("Arial");
+    led.Font.SetHeight(-13);
+    led.Font.SetStyle(fsBold);
+    led.Font.SetColor(kLabelColour);
+    dlg.OnShow = typeLabel;
+    ASSERT_EQ(led.Eigenschaften(), mrOK);
+    EXPECT_EQ(led.Text, "Motor");
+    ExpectLabelBesideLamp(led, "led_label_dialog_" + std::to_string(k.h));
+    // The lamp keeps its size and the label is whole: the element grew for it.
+    const QImage img = led.RenderToImage();
+    const QRect lamp = Spread(img, {0x00FF00, 0xC0C0C0});
+    EXPECT_GE(std::min(lamp.width(), lamp.height()), 12);
+    const QRect label = Spread(img, {kLabelColour});
+    EXPECT_TRUE(img.rect().adjusted(1, 1, -1, -1).contains(label))
+        << k.h << ": label " << label.x() << "," << label.y() << " " << label.width() << "x" << label.height()
+        << " in " << img.width() << "x" << img.height();
+  }
+
+  // A cancelled dialog changes nothing, the size included.
+  TPLED led;
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
+    for (int i = 0; i < d.RowCount(); ++i)
+      if (d.RowAt(i).Kind() == TPropKind::Edit && d.RowAt(i).Name() == "Text") d.RowAt(i).SetText("Motor");
+    return static_cast<int>(mrCancel);
+  };
+  EXPECT_EQ(led.Eigenschaften(), mrCancel);
+  EXPECT_EQ(led.Text, "");
+  EXPECT_EQ(led.size(), QSize(16, 16));
 }
 
 TEST(LedComponents, LedLightsFromItsInputAndStartsDark) {

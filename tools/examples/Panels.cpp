@@ -181,6 +181,9 @@ void Recorder(ProjectRig& rig) {
   PanelText(rig, Tx("Start mit F9, dann Aufnahme: roter Knopf oder Taste R (Stopp: S).",
                     "Start with F9, then record: red button or key R (stop: S).",
                     "Démarrez avec F9, puis enregistrez : bouton rouge ou touche R (arrêt : S)."), 16, 398, 560);
+  // Tall enough for the slider and the two lines below it, short enough for a 1366 x 768
+  // screen under the main window's bars.
+  rig.panel.Options.Bounds = {660, 160, 600, 520};
 }
 
 void Clocks(ProjectRig& rig) {
