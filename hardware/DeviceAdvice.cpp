@@ -347,12 +347,45 @@ std::string ChooseVendorFolder(const std::string& folder) {
                             " : pas un dossier au chemin absolu");
   }
   try {
-    TIniFile ini(files::SettingsDir() + "Devices.ini");
-    ini.WriteString("Vendor", "Folder", f);
+    serial::WriteDeviceSetting("Vendor", "Folder", f);
   } catch (const EIniFileException& e) {
     return e.what();
   }
   return {};
+}
+
+std::string SettingsLockText(const serial::TSettingsLockRefusal& r) {
+  using W = serial::TSettingsLockRefusal::Why;
+  const std::string file = Utf8ToAnsi(r.LockFile);
+  std::string why;
+  switch (r.What) {
+    case W::NotAFile:
+      why = ByLanguage(" ist keine gew\xF6hnliche Datei (ein Link, eine FIFO oder ein Ordner)",
+                       " is not a plain file (a link, a FIFO or a folder)",
+                       " n'est pas un fichier ordinaire (un lien, une FIFO ou un dossier)");
+      break;
+    case W::NotOwn:
+      why = ByLanguage(" geh\xF6rt einem anderen Benutzer", " belongs to another user", " appartient \xE0 un autre utilisateur");
+      break;
+    case W::Lock:
+      why = ByLanguage(" l\xE4sst sich nicht sperren", " cannot be locked", " ne peut pas \xEAtre verrouill\xE9");
+      break;
+    case W::Open:
+    case W::None:
+      why = ByLanguage(" l\xE4sst sich nicht \xF6""ffnen", " cannot be opened", " ne peut pas \xEAtre ouvert");
+      break;
+  }
+  const std::string fix =
+      r.What == W::Lock || r.What == W::Open
+          ? ByLanguage("; pr\xFC""fen Sie den Einstellungsordner", "; check the settings folder", " ; v\xE9rifiez le dossier des r\xE9glages")
+          : ByLanguage("; entfernen Sie es, das Programm legt die Sperrdatei neu an",
+                       "; remove it, the program makes the lock file anew",
+                       " ; supprimez-le, le programme recr\xE9""e le fichier de verrou");
+  return ByLanguage("Sperrdatei ", "Lock file ", "Fichier de verrou ") + file + why +
+         ByLanguage(" - an den Ger\xE4teeinstellungen (COM-Zuordnung, Adapter, Herstellerordner) wurde nichts ge\xE4ndert",
+                    " - nothing was changed in the device settings (COM map, adapters, vendor folder)",
+                    " - rien n'a \xE9t\xE9 modifi\xE9 dans les r\xE9glages des appareils (attribution COM, adaptateurs, dossier fabricant)") +
+         fix + ".";
 }
 
 std::string OwnAdapterText(int com, const serial::TNodeIdentity& own, const serial::TNodeIdentity& now, bool within) {
@@ -452,6 +485,12 @@ std::string AdapterFollowedHeading() {
 }
 
 void InstallSerialAdvice() {
+  serial::SetSettingsLockTextMaker(SettingsLockText);
+  serial::SetSettingsLockedHandler([](const serial::TSettingsLockRefusal& r) {
+    // An adapter met at an open that cannot be kept: the run start says so; elsewhere it is met
+    // again at the next open.
+    if (devnotes::Collecting()) devnotes::Add({}, SettingsLockText(r));
+  });
   serial::SetOpenRefusedHandler([](const serial::TOpenRefusal& r) {
     // Event threads never open ports; a refusal outside a run start (a settings dialog) stays
     // with the port as before.

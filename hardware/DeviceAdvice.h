@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/devices/Hid.h"
+#include "platform/devices/SerialPortList.h"
 #include "platform/devices/SerialRefusal.h"
 #include "platform/devices/VendorRefusal.h"
 
@@ -44,6 +45,9 @@ std::string ControlLinesText();
 // The vendor folder a user picked in Options (ANSI path): stored in [Vendor] Folder of
 // Devices.ini when it may serve; otherwise nothing is stored and the reason comes back.
 std::string ChooseVendorFolder(const std::string& folder);
+// Why the device settings (Devices.ini) were left unchanged: their lock file is no plain file of
+// this user's, or cannot be opened or locked; what to do about it.
+std::string SettingsLockText(const serial::TSettingsLockRefusal& r);
 // "HID device /dev/hidraw3: access refused (...)" with the udev rule and its install command
 // for a node the user may not open; unplugged and other causes in their own words.
 std::string HidRefusalText(const hid::TOpenRefusal& r);

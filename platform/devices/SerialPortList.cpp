@@ -315,37 +315,69 @@ std::string& MachineIdFile() {
   return file;
 }
 
+// The mark of a machine without an id (neither /etc/machine-id nor /var/lib/dbus/machine-id):
+// no digest is ever this, so a machine with an id counts such an entry as another's; and since
+// every machine without an id shares it, the machine without one takes its own entries no
+// further than the COM line's name leads.
+constexpr const char* kNoMachineId = "none";
+
 // The machine an entry was met on, as a digest of its machine id (the id itself is nobody's
 // business in a file that travels): a settings folder on a network share, or a compiled program
-// on a stick, is used on machines none of which has the others' adapters. "" when the machine
-// has no id.
-std::string ThisMachine() {
+// on a stick, is used on machines none of which has the others' adapters. Unread: the id is
+// there but could not be read this time; nothing is then taken for this machine's, and nothing
+// written for it, until a later read succeeds.
+struct TMachine {
+  enum class State { Known, NoId, Unread } What = State::Unread;
+  std::string Mark;  // the digest, kNoMachineId, "" while unread
+};
+
+// One read of the id file, up to 128 characters and the line's end.
+enum class IdRead { Got, Absent, Failed };
+IdRead ReadMachineId(const std::string& file, std::string& id) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? IdRead::Absent : IdRead::Failed;
+  char buf[130];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) < 0 && errno == EINTR) {
+  }
+  ::close(fd);
+  if (n < 0) return IdRead::Failed;
+  id.assign(buf, static_cast<std::size_t>(n));
+  if (const std::size_t nl = id.find('\n'); nl != std::string::npos) id.resize(nl);
+  // An empty file is an id not yet given, as at a first boot; one that runs on is no id.
+  return id.empty() || id.size() > 128 ? IdRead::Absent : IdRead::Got;
+}
+
+// Only a successful read is kept for the process: one that failed is tried again at the next
+// need, so a moment of failure never makes this machine's own entries another's for good.
+TMachine ThisMachine() {
   std::lock_guard<std::mutex> lk(machineMutex);
   static std::string digestOf, digest;
-  static bool known = false;
   const std::string& chosen = MachineIdFile();
-  if (known && digestOf == chosen) return digest;
-  digest.clear();
+  if (!digest.empty() && digestOf == chosen) return {TMachine::State::Known, digest};
   const std::vector<std::string> files =
       chosen.empty() ? std::vector<std::string>{"/etc/machine-id", "/var/lib/dbus/machine-id"} : std::vector<std::string>{chosen};
   for (const std::string& file : files) {
-    std::ifstream in(file);
     std::string id;
-    if (!std::getline(in, id) || id.empty() || id.size() > 128) continue;
+    const IdRead r = ReadMachineId(file, id);
+    // The second file is often a copy of the first: a failed first one is not passed over for it,
+    // whose id may be another.
+    if (r == IdRead::Failed) return {};
+    if (r == IdRead::Absent) continue;
     std::uint64_t h = 0xcbf29ce484222325ULL;
     for (unsigned char c : "kelvanto-com-identity:" + id) h = (h ^ c) * 0x100000001b3ULL;
     char out[17];
     std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
     digest = out;
-    break;
+    digestOf = chosen;
+    return {TMachine::State::Known, digest};
   }
-  digestOf = chosen;
-  known = true;
-  return digest;
+  return {TMachine::State::NoId, kNoMachineId};
 }
 
 // An entry's key: "COM9", as every version wrote it, or "COM9@<machine>", the entry one machine
-// keeps beside another machine's "COM9". Number 0 for any other key (a field such as
+// keeps beside another machine's "COM9" (<machine> a digest, or the mark of a machine without an
+// id). Number 0 for any other key (a field such as
 // "COM9.Major" included).
 struct TKeptKey {
   int Number = 0;
@@ -364,9 +396,9 @@ TKeptKey ParseKeptKey(const std::string& key) {
   if (n < 1 || n > 255) return {};
   if (at != std::string::npos) {
     k.Machine = key.substr(at + 1);
-    if (k.Machine.size() != 16 || !std::all_of(k.Machine.begin(), k.Machine.end(), [](char c) {
+    if (k.Machine != kNoMachineId && (k.Machine.size() != 16 || !std::all_of(k.Machine.begin(), k.Machine.end(), [](char c) {
           return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
-        }))
+        })))
       return {};
   }
   k.Number = n;
@@ -374,46 +406,47 @@ TKeptKey ParseKeptKey(const std::string& key) {
 }
 
 // Whose entry the key holds: this machine's (marked: with its mark; a plain key without one, a
-// hand edit or an older version's, is taken for this machine's too), or another machine's.
+// hand edit or an older version's, is taken for this machine's too, and so is one a machine
+// without an id marked as such on a machine without an id), or another machine's. While the
+// machine id cannot be read, none is this machine's.
 enum class Whose { Other, Unmarked, Mine };
-Whose WhoseEntry(const TCustomIniFile& ini, const std::string& key) {
+Whose WhoseEntry(const TMachine& m, const TCustomIniFile& ini, const std::string& key) {
   const TKeptKey k = ParseKeptKey(key);
-  if (k.Number == 0) return Whose::Other;
-  const std::string mine = ThisMachine();
-  if (!k.Machine.empty()) return !mine.empty() && k.Machine == mine ? Whose::Mine : Whose::Other;
-  const std::string machine = ini.ReadString(kIdentitySection, key + ".Machine", "");
+  if (k.Number == 0 || m.What == TMachine::State::Unread) return Whose::Other;
+  const std::string machine = !k.Machine.empty() ? k.Machine : ini.ReadString(kIdentitySection, key + ".Machine", "");
   if (machine.empty()) return Whose::Unmarked;
-  return machine == mine ? Whose::Mine : Whose::Other;
+  if (machine != m.Mark) return Whose::Other;
+  return m.What == TMachine::State::Known ? Whose::Mine : Whose::Unmarked;
 }
 
 // The key of this machine's entry for the number, "" when it keeps none: its own key first, else
 // the plain one unless that is another machine's.
-std::string OwnKey(const TCustomIniFile& ini, int number) {
+std::string OwnKey(const TMachine& m, const TCustomIniFile& ini, int number) {
+  if (m.What == TMachine::State::Unread) return {};
   const std::string plain = "COM" + std::to_string(number);
-  const std::string mine = ThisMachine();
-  if (!mine.empty() && ini.ValueExists(kIdentitySection, plain + "@" + mine)) return plain + "@" + mine;
-  if (ini.ValueExists(kIdentitySection, plain) && WhoseEntry(ini, plain) != Whose::Other) return plain;
+  if (ini.ValueExists(kIdentitySection, plain + "@" + m.Mark)) return plain + "@" + m.Mark;
+  if (ini.ValueExists(kIdentitySection, plain) && WhoseEntry(m, ini, plain) != Whose::Other) return plain;
   return {};
 }
 
 // Where this machine writes the number's entry: where it keeps one, else the plain key while no
-// other machine holds it, else a key of its own beside the other's. "" when neither can be (a
-// machine without an id beside another machine's entry).
-std::string KeyToWrite(const TCustomIniFile& ini, int number) {
-  if (std::string own = OwnKey(ini, number); !own.empty()) return own;
+// other machine holds it, else a key of its own beside the other's. "" while the machine id
+// cannot be read: what is this machine's is not known, so nothing is written.
+std::string KeyToWrite(const TMachine& m, const TCustomIniFile& ini, int number) {
+  if (m.What == TMachine::State::Unread) return {};
+  if (std::string own = OwnKey(m, ini, number); !own.empty()) return own;
   const std::string plain = "COM" + std::to_string(number);
-  if (!ini.ValueExists(kIdentitySection, plain) || WhoseEntry(ini, plain) != Whose::Other) return plain;
-  const std::string mine = ThisMachine();
-  return mine.empty() ? std::string() : plain + "@" + mine;
+  if (!ini.ValueExists(kIdentitySection, plain) || WhoseEntry(m, ini, plain) != Whose::Other) return plain;
+  return plain + "@" + m.Mark;
 }
 
 // One kept adapter of this machine, its fields as a device tree gives them; nothing for an entry
 // met on another machine or edited into values no device tree gives. An entry without the
 // machine's mark (a hand edit, or as an older version wrote it) is taken for this machine's,
 // but marked says it is not this program's word: it never leads an open beyond the name.
-TNodeIdentity KeptEntry(const TCustomIniFile& ini, const std::string& key, bool* marked = nullptr) {
+TNodeIdentity KeptEntry(const TMachine& m, const TCustomIniFile& ini, const std::string& key, bool* marked = nullptr) {
   if (marked) *marked = false;
-  const Whose whose = WhoseEntry(ini, key);
+  const Whose whose = WhoseEntry(m, ini, key);
   if (whose == Whose::Other) return {};
   if (marked) *marked = whose == Whose::Mine;
   const std::string device = ini.ReadString(kIdentitySection, key + ".Device", "");
@@ -437,13 +470,13 @@ TNodeIdentity KeptEntry(const TCustomIniFile& ini, const std::string& key, bool*
 }
 
 // This machine's entries, one key per number (its own key before a plain one of its own).
-std::vector<std::string> OwnKeys(const TCustomIniFile& ini) {
+std::vector<std::string> OwnKeys(const TMachine& m, const TCustomIniFile& ini) {
   std::vector<std::string> out;
   std::set<int> seen;
   for (const std::string& key : ini.ReadSection(kIdentitySection)) {
     const TKeptKey k = ParseKeptKey(key);
     if (k.Number == 0 || seen.count(k.Number)) continue;
-    const std::string own = OwnKey(ini, k.Number);
+    const std::string own = OwnKey(m, ini, k.Number);
     if (own.empty()) continue;
     seen.insert(k.Number);
     out.push_back(own);
@@ -454,10 +487,10 @@ std::vector<std::string> OwnKeys(const TCustomIniFile& ini) {
 // The serial numbers this machine's kept adapters were met with beside a twin: two adapters
 // present at once with one serial number (cloned chips), so that number alone names neither of
 // them. One adapter met by two COM numbers in two ports at other times is one adapter still.
-void NoteSharedSerials(const TCustomIniFile& ini) {
+void NoteSharedSerials(const TMachine& m, const TCustomIniFile& ini) {
   std::set<std::string> shared;
-  for (const std::string& key : OwnKeys(ini)) {
-    const TNodeIdentity id = KeptEntry(ini, key);
+  for (const std::string& key : OwnKeys(m, ini)) {
+    const TNodeIdentity id = KeptEntry(m, ini, key);
     if (id.Known && !id.Serial.empty() && ini.ReadString(kIdentitySection, key + ".Twin", "") == "1")
       shared.insert(SharedSerialKey(id));
   }
@@ -469,20 +502,44 @@ void NoteSharedSerials(const TCustomIniFile& ini) {
 // same home on two machines): the file read fresh, changed, and written whole through a
 // temporary file and a rename. A reader always meets a whole file. The lock file stays: taking
 // it away under another process's lock would let a third one lock a new file beside it.
+// The lock is taken only on a plain file of this account's, opened without following a link (one
+// put there would have the lock taken, or a file made, wherever it points) and without waiting
+// for a FIFO's other end; a lock that cannot be had so changes nothing and says why.
 template <class Change>
 void ChangeDevicesIni(Change&& change) {
   const std::string file = DevicesIni();
-  int lock = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (lock >= 0)
-    while (::flock(lock, LOCK_EX) != 0 && errno == EINTR) {
-    }
+  TSettingsLockRefusal refusal;
+  refusal.LockFile = file + ".lock";
+  const int lock = ::open(refusal.LockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600);
   struct Unlock {
     int fd;
     ~Unlock() {
       if (fd >= 0) ::close(fd);  // the lock goes with the descriptor
     }
   } unlock{lock};
-  // A folder the lock file cannot be made in cannot take the settings either: the write says so.
+  struct stat st {};
+  if (lock < 0) {
+    refusal.Error = errno;
+    refusal.What = refusal.Error == ELOOP ? TSettingsLockRefusal::Why::NotAFile : TSettingsLockRefusal::Why::Open;
+  } else if (::fstat(lock, &st) != 0) {
+    refusal.Error = errno;
+    refusal.What = TSettingsLockRefusal::Why::Open;
+  } else if (!S_ISREG(st.st_mode)) {
+    refusal.What = TSettingsLockRefusal::Why::NotAFile;
+  } else if (st.st_uid != ::geteuid()) {
+    refusal.What = TSettingsLockRefusal::Why::NotOwn;
+  } else {
+    int r;
+    while ((r = ::flock(lock, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (r != 0) {
+      refusal.Error = errno;
+      refusal.What = TSettingsLockRefusal::Why::Lock;
+    } else {
+      refusal.What = TSettingsLockRefusal::Why::None;
+    }
+  }
+  if (refusal.What != TSettingsLockRefusal::Why::None) throw ESettingsLocked(refusal);
   TMemIniFile ini(file);
   const std::string before = ini.GetText();
   change(ini);
@@ -491,52 +548,52 @@ void ChangeDevicesIni(Change&& change) {
 
 // The lines this machine keeps for the number, in file order: what a change of the number may
 // touch. Another machine's entry is never among them.
-std::vector<std::pair<std::string, std::string>> OwnLines(const TCustomIniFile& ini, int number) {
+std::vector<std::pair<std::string, std::string>> OwnLines(const TMachine& m, const TCustomIniFile& ini, int number) {
   std::vector<std::pair<std::string, std::string>> out;
+  if (m.What == TMachine::State::Unread) return out;
   const std::string plain = "COM" + std::to_string(number);
-  const std::string mine = ThisMachine();
   for (const std::string& key : ini.ReadSection(kIdentitySection)) {
     const std::string base = key.substr(0, key.find('.'));
-    if (base != plain && (mine.empty() || base != plain + "@" + mine)) continue;
-    if (WhoseEntry(ini, base) == Whose::Other) continue;
+    if (base != plain && base != plain + "@" + m.Mark) continue;
+    if (WhoseEntry(m, ini, base) == Whose::Other) continue;
     out.emplace_back(key, ini.ReadString(kIdentitySection, key, ""));
   }
   return out;
 }
 
-void DeleteOwnEntry(TCustomIniFile& ini, int number) {
-  for (const auto& [key, value] : OwnLines(ini, number)) ini.DeleteKey(kIdentitySection, key);
+void DeleteOwnEntry(const TMachine& m, TCustomIniFile& ini, int number) {
+  for (const auto& [key, value] : OwnLines(m, ini, number)) ini.DeleteKey(kIdentitySection, key);
 }
 
-TComNumberSettings NumberSettings(const TCustomIniFile& ini, int number) {
+TComNumberSettings NumberSettings(const TMachine& m, const TCustomIniFile& ini, int number) {
   TComNumberSettings s;
   s.Number = number;
   const std::string key = "COM" + std::to_string(number);
   s.Mapped = ini.ValueExists("COM", key);
   s.Map = ini.ReadString("COM", key, "");
-  s.Kept = OwnLines(ini, number);
+  s.Kept = OwnLines(m, ini, number);
   return s;
 }
 
 // RememberAdapter's change, on a file already read under the lock.
-void Remember(TCustomIniFile& ini, int number, const std::string& path, const TNodeIdentity& id) {
+void Remember(const TMachine& m, TCustomIniFile& ini, int number, const std::string& path, const TNodeIdentity& id) {
   if (path.empty() || !id.Known || !HexId(id.Vendor) || !HexId(id.Product)) {
-    DeleteOwnEntry(ini, number);
+    DeleteOwnEntry(m, ini, number);
     return;
   }
-  const std::string key = KeyToWrite(ini, number);
+  const std::string key = KeyToWrite(m, ini, number);
   if (key.empty()) return;
-  const std::string oldKey = OwnKey(ini, number);
-  const TNodeIdentity was = oldKey.empty() ? TNodeIdentity{} : KeptEntry(ini, oldKey);
+  const std::string oldKey = OwnKey(m, ini, number);
+  const TNodeIdentity was = oldKey.empty() ? TNodeIdentity{} : KeptEntry(m, ini, oldKey);
   const bool twin = !oldKey.empty() && ini.ReadString(kIdentitySection, oldKey + ".Twin", "") == "1";
-  DeleteOwnEntry(ini, number);
+  DeleteOwnEntry(m, ini, number);
   ini.WriteString(kIdentitySection, key, path);
   ini.WriteString(kIdentitySection, key + ".Major", std::to_string(id.Major));
   ini.WriteString(kIdentitySection, key + ".Device", id.Vendor + ":" + id.Product);
   ini.WriteString(kIdentitySection, key + ".Interface", id.Interface);
   ini.WriteString(kIdentitySection, key + ".Serial", id.Serial);
   ini.WriteString(kIdentitySection, key + ".UsbPort", id.UsbPort);
-  if (!ThisMachine().empty()) ini.WriteString(kIdentitySection, key + ".Machine", ThisMachine());
+  ini.WriteString(kIdentitySection, key + ".Machine", m.Mark);
   // Met beside a twin: another present adapter carries its serial number. Kept while the
   // number keeps this adapter, since the twin may be unplugged at the next run.
   int alike = 0;
@@ -562,14 +619,15 @@ TComChange SetComDevicePath(int number, const std::string& path) {
   if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode))
     there = IdentityOfDevice(st.st_rdev, RealPath(path));
   ChangeDevicesIni([&](TCustomIniFile& ini) {
-    change.Before = NumberSettings(ini, number);
+    const TMachine m = ThisMachine();
+    change.Before = NumberSettings(m, ini, number);
     const std::string key = "COM" + std::to_string(number);
     if (path.empty())
       ini.DeleteKey("COM", key);
     else
       ini.WriteString("COM", key, path);
-    Remember(ini, number, path, there);
-    change.After = NumberSettings(ini, number);
+    Remember(m, ini, number, path, there);
+    change.After = NumberSettings(m, ini, number);
   });
   return change;
 }
@@ -578,13 +636,16 @@ bool RestoreComNumber(const TComNumberSettings& before, const TComNumberSettings
   if (before.Number != after.Number || before.Number < 1 || before.Number > 255) return false;
   bool restored = false;
   ChangeDevicesIni([&](TCustomIniFile& ini) {
-    if (!(NumberSettings(ini, before.Number) == after)) return;  // changed since by another copy
+    const TMachine m = ThisMachine();
+    // Whose the lines are is not known while the machine id cannot be read: none is put back.
+    if (m.What == TMachine::State::Unread && !before.Kept.empty()) return;
+    if (!(NumberSettings(m, ini, before.Number) == after)) return;  // changed since by another copy
     const std::string key = "COM" + std::to_string(before.Number);
     if (before.Mapped)
       ini.WriteString("COM", key, before.Map);
     else
       ini.DeleteKey("COM", key);
-    DeleteOwnEntry(ini, before.Number);
+    DeleteOwnEntry(m, ini, before.Number);
     for (const auto& [k, v] : before.Kept) ini.WriteString(kIdentitySection, k, v);
     restored = true;
   });
@@ -595,11 +656,12 @@ TNodeIdentity RememberedAdapter(int number, const std::string& path, bool* marke
   if (marked) *marked = false;
   if (number < 1 || number > 255 || path.empty()) return {};
   try {
+    const TMachine m = ThisMachine();
     TIniFile ini(DevicesIni());
-    NoteSharedSerials(ini);
-    const std::string key = OwnKey(ini, number);
+    NoteSharedSerials(m, ini);
+    const std::string key = OwnKey(m, ini, number);
     if (key.empty() || ini.ReadString(kIdentitySection, key, "") != path) return {};
-    return KeptEntry(ini, key, marked);
+    return KeptEntry(m, ini, key, marked);
   } catch (const std::exception&) {
     return {};
   }
@@ -608,7 +670,7 @@ TNodeIdentity RememberedAdapter(int number, const std::string& path, bool* marke
 std::string KeptAdapterKey(int number) {
   const std::string plain = "COM" + std::to_string(number);
   try {
-    const std::string own = OwnKey(TIniFile(DevicesIni()), number);
+    const std::string own = OwnKey(ThisMachine(), TIniFile(DevicesIni()), number);
     return own.empty() ? plain : own;
   } catch (const std::exception&) {
     return plain;
@@ -629,12 +691,13 @@ bool IsKeptAdapter(const TNodeIdentity& kept, const TNodeIdentity& id) {
 int KeptAdapterOwner(const TNodeIdentity& id, int except) {
   if (!id.Usb()) return 0;
   try {
+    const TMachine m = ThisMachine();
     TIniFile ini(DevicesIni());
-    NoteSharedSerials(ini);
-    for (const std::string& key : OwnKeys(ini)) {
+    NoteSharedSerials(m, ini);
+    for (const std::string& key : OwnKeys(m, ini)) {
       const int n = ParseKeptKey(key).Number;
       if (n == except) continue;
-      if (IsKeptAdapter(KeptEntry(ini, key), id)) return n;
+      if (IsKeptAdapter(KeptEntry(m, ini, key), id)) return n;
     }
   } catch (const std::exception&) {
   }
@@ -648,9 +711,10 @@ void CopyKeptAdapters(const std::string& fromFile, const std::string& toFile) {
     const std::string before = to.GetText();
     if (to.SectionExists(kIdentitySection)) to.EraseSection(kIdentitySection);
     // Under the plain key: the program's own file starts with this machine's entries only.
-    for (const std::string& key : OwnKeys(from)) {
+    const TMachine m = ThisMachine();
+    for (const std::string& key : OwnKeys(m, from)) {
       bool marked = false;
-      if (!KeptEntry(from, key, &marked).Known || !marked) continue;
+      if (!KeptEntry(m, from, key, &marked).Known || !marked) continue;
       const std::string plain = key.substr(0, key.find('@'));
       to.WriteString(kIdentitySection, plain, from.ReadString(kIdentitySection, key, ""));
       for (const char* k : kFields)
@@ -666,10 +730,17 @@ void CopyKeptAdapters(const std::string& fromFile, const std::string& toFile) {
 void RememberAdapter(int number, const std::string& path, const TNodeIdentity& id) {
   if (number < 1 || number > 255) return;
   try {
-    ChangeDevicesIni([&](TCustomIniFile& ini) { Remember(ini, number, path, id); });
+    ChangeDevicesIni([&](TCustomIniFile& ini) { Remember(ThisMachine(), ini, number, path, id); });
+  } catch (const ESettingsLocked& e) {
+    // Nothing kept; the run start that met the adapter says why.
+    ReportSettingsLocked(e.Refusal());
   } catch (const std::exception&) {
     // A settings folder that cannot be written: the number simply has no adapter kept.
   }
+}
+
+void WriteDeviceSetting(const std::string& section, const std::string& key, const std::string& value) {
+  ChangeDevicesIni([&](TCustomIniFile& ini) { ini.WriteString(section, key, value); });
 }
 
 TAdapterRoute RouteToAdapter(int number, const std::string& path, const TNodeIdentity* run) {
@@ -743,6 +814,48 @@ void ReportAdapterFollowed(int number, const std::string& path, const TNodeIdent
     h = FollowedHandler();
   }
   if (h) h(number, path, now);
+}
+
+namespace {
+std::mutex lockTextMutex;
+SettingsLockTextMaker& LockTextMaker() {
+  static SettingsLockTextMaker m;
+  return m;
+}
+SettingsLockedHandler& LockedHandler() {
+  static SettingsLockedHandler h;
+  return h;
+}
+std::string LockText(const TSettingsLockRefusal& r) {
+  SettingsLockTextMaker maker;
+  {
+    std::lock_guard<std::mutex> lk(lockTextMutex);
+    maker = LockTextMaker();
+  }
+  if (maker) return maker(r);
+  return Utf8ToAnsi(r.LockFile) + ": the settings' lock cannot be taken - nothing changed";
+}
+}  // namespace
+
+ESettingsLocked::ESettingsLocked(const TSettingsLockRefusal& r) : EIniFileException(LockText(r)), refusal_(r) {}
+
+void SetSettingsLockTextMaker(SettingsLockTextMaker maker) {
+  std::lock_guard<std::mutex> lk(lockTextMutex);
+  LockTextMaker() = std::move(maker);
+}
+
+void SetSettingsLockedHandler(SettingsLockedHandler handler) {
+  std::lock_guard<std::mutex> lk(lockTextMutex);
+  LockedHandler() = std::move(handler);
+}
+
+void ReportSettingsLocked(const TSettingsLockRefusal& r) {
+  SettingsLockedHandler h;
+  {
+    std::lock_guard<std::mutex> lk(lockTextMutex);
+    h = LockedHandler();
+  }
+  if (h) h(r);
 }
 
 }  // namespace serial

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/IniFile.h"
 #include "platform/devices/SerialIdentity.h"
 
 namespace serial {
@@ -35,6 +36,37 @@ enum class PseudoTerminals { Chosen, All };
 std::vector<TPortEntry> ListSerialPorts(const std::string& devRoot = "/dev", const std::string& sysRoot = "/sys",
                                         PseudoTerminals pts = PseudoTerminals::Chosen);
 inline std::vector<TPortEntry> ListSerialPorts(PseudoTerminals pts) { return ListSerialPorts("/dev", "/sys", pts); }
+
+// Why a change of Devices.ini was refused: its lock (Devices.ini.lock beside it) could not be had
+// as it must be - opened without following a link, a plain file of this account's, locked.
+struct TSettingsLockRefusal {
+  enum class Why { None, Open, NotAFile, NotOwn, Lock } What = Why::None;
+  std::string LockFile;  // UTF-8
+  int Error = 0;         // errno of Open and Lock
+};
+// The refusal as what a change of the settings throws: what() is the text the installed maker
+// gives it in the user's language (the hardware layer installs one), so every road that says an
+// unwritten settings file says this one too.
+class ESettingsLocked : public EIniFileException {
+ public:
+  explicit ESettingsLocked(const TSettingsLockRefusal& r);
+  const TSettingsLockRefusal& Refusal() const { return refusal_; }
+
+ private:
+  TSettingsLockRefusal refusal_;
+};
+using SettingsLockTextMaker = std::function<std::string(const TSettingsLockRefusal&)>;
+void SetSettingsLockTextMaker(SettingsLockTextMaker maker);
+// Told when a change that nobody waits for (an adapter kept at an open) was refused for its lock;
+// the hardware layer turns it into a note of the run start.
+using SettingsLockedHandler = std::function<void(const TSettingsLockRefusal&)>;
+void SetSettingsLockedHandler(SettingsLockedHandler handler);
+void ReportSettingsLocked(const TSettingsLockRefusal& r);
+
+// One setting of Devices.ini ([Vendor] Folder, ...) written as every change of the file is: one
+// step under its lock, so that it never undoes what another copy changed meanwhile. Throws
+// EIniFileException (ESettingsLocked for the lock) when it cannot be written.
+void WriteDeviceSetting(const std::string& section, const std::string& key, const std::string& value);
 
 // The [COM] map: COM number -> device path, numbers 1..255 only.
 std::map<int, std::string> ComMap();
@@ -91,7 +123,10 @@ int KeptAdapterOwner(const TNodeIdentity& id, int except);
 void CopyKeptAdapters(const std::string& fromFile, const std::string& toFile);
 
 // The file the machine id is read from ("" for the system's, /etc/machine-id): tests play a
-// second machine with it. Not taken from the environment.
+// second machine with it. Not taken from the environment. A machine without an id marks its
+// entries as such: a machine with one never takes them for its own, and the machine without one
+// takes them no further than the COM line's name leads. A read that fails is tried again at the
+// next need; meanwhile no entry counts as this machine's, and none is written or removed.
 void SetMachineIdFile(const std::string& file);
 
 // Where COM n's adapter is now: the one route every open of every class takes (the shared port

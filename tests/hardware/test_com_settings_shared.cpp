@@ -5,20 +5,29 @@
 // The second process is a fork of the test: the same code, the same settings folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ComReceiverRun.h"
 #include "FakeDeviceTree.h"
 #include "SerialFixture.h"
+#include "core/Translator.h"
+#include "hardware/DeviceAdvice.h"
 #include "hardware/HardwareConnections.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/ScriptedUi.h"
 #include "platform/devices/SerialPortList.h"
 
 namespace {
@@ -203,4 +212,218 @@ TEST_F(SharedSettingsTest, EachMachineKeepsItsOwnEntryBesideTheOthers) {
   serial::TNodeIdentity theirs = AdapterOf(9);
   theirs.UsbPort = "4-2", theirs.Serial = "THEIRS";
   EXPECT_EQ(serial::KeptAdapterOwner(theirs, 0), 0) << "the other machine's adapter is no number's here";
+}
+
+namespace {
+
+std::string FileText(const std::string& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string FreshDir(const char* name) {
+  std::string t = files::TempDir() + name + ".XXXXXX";
+  return ::mkdtemp(t.data()) ? t : std::string();
+}
+
+}  // namespace
+
+// The vendor folder is chosen in one copy while another keeps adapters, 20 rounds: the choice is a
+// change of the same file under the same lock, so neither loses what the other wrote.
+TEST_F(SharedSettingsTest, ChoosingAVendorFolderWhileAnotherCopyKeepsAdaptersLosesNothing) {
+  const std::string a = FreshDir("kel-vendor-a"), b = FreshDir("kel-vendor-b");
+  ASSERT_FALSE(a.empty() || b.empty());
+  ::chmod(a.c_str(), 0755);
+  ::chmod(b.c_str(), 0755);
+  int badRounds = 0;
+  for (int round = 1; round <= 20; ++round) {
+    files::RemoveFile(files::SettingsDir() + "Devices.ini");
+    ASSERT_TRUE(InSecondProcess(
+        [&] {
+          for (int i = 0; i < 24; ++i)
+            if (!ChooseVendorFolder(i % 2 ? a : b).empty()) throw 1;
+        },
+        [] { MapAndKeep(1, 12); }))
+        << "round " << round;
+    const std::vector<int> lost = LostOrTorn(1, 12);
+    const std::string folder = TIniFile(files::SettingsDir() + "Devices.ini").ReadString("Vendor", "Folder", "");
+    if (!lost.empty() || folder != a) {
+      ++badRounds;
+      ADD_FAILURE() << "round " << round << ": lost or torn COM " << Numbers(lost) << "; vendor folder '" << folder << "'";
+    }
+  }
+  EXPECT_EQ(badRounds, 0);
+  ::rmdir(a.c_str());
+  ::rmdir(b.c_str());
+}
+
+// The lock file is taken only as a plain file of this user's, opened without following a link:
+// a link (to a file or to nowhere), a FIFO, a folder or another user's file in its place changes
+// nothing - no map line, no kept adapter, no vendor folder, not the link's target - never hangs,
+// and the refusal is said, on the dialog's road as the unwritten map is.
+TEST_F(SharedSettingsTest, ALockFileThatIsNoPlainFileOfTheUsersChangesNothingAndSaysSo) {
+  const std::string ini = files::SettingsDir() + "Devices.ini", lock = ini + ".lock";
+  const std::string dir = FreshDir("kel-lock");
+  ASSERT_FALSE(dir.empty());
+  const std::string target = dir + "/target", nowhere = dir + "/nowhere";
+  struct Case {
+    const char* what;
+    std::function<bool()> lay;
+    serial::TSettingsLockRefusal::Why why;
+  };
+  const Case cases[] = {
+      {"a link to a file", [&] { return ::symlink(target.c_str(), lock.c_str()) == 0; }, serial::TSettingsLockRefusal::Why::NotAFile},
+      {"a link to nowhere", [&] { return ::symlink(nowhere.c_str(), lock.c_str()) == 0; }, serial::TSettingsLockRefusal::Why::NotAFile},
+      {"a FIFO", [&] { return ::mkfifo(lock.c_str(), 0600) == 0; }, serial::TSettingsLockRefusal::Why::NotAFile},
+      {"a folder", [&] { return ::mkdir(lock.c_str(), 0700) == 0; }, serial::TSettingsLockRefusal::Why::Open},
+      {"another user's file",
+       [&] {
+         std::ofstream(lock) << "";
+         return ::chown(lock.c_str(), ::geteuid() == 0 ? 65534 : 0, static_cast<gid_t>(-1)) == 0;
+       },
+       serial::TSettingsLockRefusal::Why::NotOwn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    files::RemoveFile(ini);
+    MapAndKeep(1, 1);
+    ASSERT_EQ(ChooseVendorFolder(dir), "");
+    std::ofstream(target) << "not the settings' lock\n";
+    const std::string before = FileText(ini);
+    ::unlink(lock.c_str());
+    ::rmdir(lock.c_str());
+    if (!c.lay()) {
+      // Only root gives a file to another user.
+      EXPECT_NE(::geteuid(), 0u) << "the case could not be laid";
+      ::unlink(lock.c_str());
+      continue;
+    }
+    try {
+      serial::SetComDevicePath(2, "/dev/kel-two");
+      ADD_FAILURE() << "the map was changed without its lock";
+    } catch (const serial::ESettingsLocked& e) {
+      EXPECT_EQ(e.Refusal().What, c.why);
+      EXPECT_EQ(std::string(e.what()), SettingsLockText(e.Refusal()));
+    }
+    serial::RememberAdapter(1, PathOf(1), AdapterOf(2));
+    EXPECT_EQ(ChooseVendorFolder("/usr/lib"), SettingsLockText({c.why, lock, c.why == serial::TSettingsLockRefusal::Why::Open ? EISDIR : 0}));
+    // The dialog's road: Hardware..., a port chosen, OK.
+    {
+      ui::ScopedScriptedUi ui;
+      TComPortChoice choice;
+      choice.Paths = {"", "/dev/null"};
+      choice.Index = 1;
+      choice.Apply(3);
+      ASSERT_EQ(ui.Boxes.size(), 1u);
+      EXPECT_NE(ui.Boxes[0].Text.find(lock), std::string::npos) << ui.Boxes[0].Text;
+    }
+    EXPECT_EQ(FileText(ini), before) << "nothing of the settings changed";
+    EXPECT_EQ(FileText(target), "not the settings' lock\n") << "the link's target is untouched";
+    struct stat st {};
+    EXPECT_NE(::lstat(nowhere.c_str(), &st), 0) << "no file is made where a link points";
+    ::unlink(lock.c_str());
+    ::rmdir(lock.c_str());
+  }
+  serial::SetComDevicePath(2, "/dev/kel-two");
+  EXPECT_EQ(serial::ComMap().at(2), "/dev/kel-two") << "a plain lock file of the user's is made anew and taken";
+  ::unlink(target.c_str());
+  ::rmdir(dir.c_str());
+}
+
+// The refusal in the user's language, each saying that nothing changed and what to do.
+TEST(SettingsLock, TheRefusalIsSaidInEachLanguage) {
+  const serial::TSettingsLockRefusal r{serial::TSettingsLockRefusal::Why::NotAFile, "/home/u/.config/kelvanto/Devices.ini.lock", 0};
+  const char* said[] = {
+      "Sperrdatei /home/u/.config/kelvanto/Devices.ini.lock ist keine gew\xF6hnliche Datei (ein Link, eine FIFO oder ein "
+      "Ordner) - an den Ger\xE4teeinstellungen (COM-Zuordnung, Adapter, Herstellerordner) wurde nichts ge\xE4ndert; entfernen "
+      "Sie es, das Programm legt die Sperrdatei neu an.",
+      "Lock file /home/u/.config/kelvanto/Devices.ini.lock is not a plain file (a link, a FIFO or a folder) - nothing was "
+      "changed in the device settings (COM map, adapters, vendor folder); remove it, the program makes the lock file anew.",
+      "Fichier de verrou /home/u/.config/kelvanto/Devices.ini.lock n'est pas un fichier ordinaire (un lien, une FIFO ou un "
+      "dossier) - rien n'a \xE9t\xE9 modifi\xE9 dans les r\xE9glages des appareils (attribution COM, adaptateurs, dossier "
+      "fabricant) ; supprimez-le, le programme recr\xE9""e le fichier de verrou.",
+  };
+  for (const int lang : {0, 1, 2}) {
+    LanguageIndex = static_cast<std::uint8_t>(lang);
+    EXPECT_EQ(SettingsLockText(r), said[lang]);
+  }
+  LanguageIndex = 1;
+}
+
+// A machine without a machine id marks its entries as such: a machine with an id never takes
+// them for its own (nor follows them), keeps its own beside them, and the machine without an id
+// finds its entry again, taken no further than the name. An older version's unmarked entry keeps
+// its meaning.
+TEST_F(SharedSettingsTest, AMachineWithoutAnIdNeverLendsItsEntriesToAMachineWithOne) {
+  const std::string path = PathOf(9);
+  const std::string noId = files::TempDir() + "kel-no-machine-id." + std::to_string(::getpid());
+  ::unlink(noId.c_str());
+  serial::SetMachineIdFile(noId);
+  serial::SetComDevicePath(9, path);
+  serial::RememberAdapter(9, path, AdapterOf(9));
+  bool marked = true;
+  EXPECT_EQ(serial::RememberedAdapter(9, path, &marked).UsbPort, "1-9");
+  EXPECT_FALSE(marked) << "a machine without an id follows its entry no further than the name";
+  serial::TNodeIdentity theirs = AdapterOf(9);
+  theirs.UsbPort = "4-2", theirs.Serial = "THEIRS";
+  {
+    ScopedMachineId other("0123456789abcdef0123456789abcdef");
+    EXPECT_FALSE(serial::RememberedAdapter(9, path).Known) << "the id-less machine's entry is taken for this one's";
+    EXPECT_EQ(serial::KeptAdapterOwner(AdapterOf(9), 0), 0);
+    serial::RememberAdapter(9, path, theirs);
+    EXPECT_EQ(serial::RememberedAdapter(9, path, &marked).UsbPort, "4-2");
+    EXPECT_TRUE(marked);
+  }
+  serial::SetMachineIdFile(noId);
+  EXPECT_EQ(serial::RememberedAdapter(9, path, &marked).UsbPort, "1-9") << "the machine with an id replaced it";
+  EXPECT_FALSE(marked);
+  EXPECT_EQ(serial::KeptAdapterOwner(theirs, 0), 0);
+  // An entry as an older version or a hand wrote it: taken for this machine's, by its name only.
+  {
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    for (const auto& [k, v] : std::vector<std::pair<std::string, std::string>>{
+             {"COM3", path}, {"COM3.Major", "188"}, {"COM3.Device", "0403:6001"}, {"COM3.Interface", "1.0"},
+             {"COM3.Serial", "OLD"}, {"COM3.UsbPort", "1-3"}})
+      ini.WriteString("COM identity", k, v);
+  }
+  ScopedMachineId again("0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(serial::RememberedAdapter(3, path, &marked).Serial, "OLD");
+  EXPECT_FALSE(marked);
+}
+
+// The machine id cannot be read for a while (here: a folder stands where the file is): meanwhile
+// nothing of this machine's is written over or taken away, and once it reads again this
+// machine's entries are its own again - a failed read is not kept for the process.
+TEST_F(SharedSettingsTest, AMachineIdThatFailsToReadOnceIsReadAgainAtTheNextNeed) {
+  const std::string path = PathOf(9);
+  serial::SetComDevicePath(9, path);
+  serial::RememberAdapter(9, path, AdapterOf(9));
+  const std::string idFile = files::TempDir() + "kel-machine-id-later." + std::to_string(::getpid());
+  ASSERT_EQ(::mkdir(idFile.c_str(), 0700), 0);
+  serial::SetMachineIdFile(idFile);
+  const std::string identity = [] {
+    TMemIniFile ini(files::SettingsDir() + "Devices.ini");
+    std::string s;
+    for (const auto& k : ini.ReadSection("COM identity")) s += k + "=" + ini.ReadString("COM identity", k, "") + "\n";
+    return s;
+  }();
+  EXPECT_FALSE(serial::RememberedAdapter(9, path).Known) << "whose the entry is cannot be told meanwhile";
+  serial::TNodeIdentity other = AdapterOf(9);
+  other.UsbPort = "2-7";
+  serial::RememberAdapter(9, path, other);
+  serial::SetComDevicePath(9, "/dev/kel-elsewhere");
+  serial::SetComDevicePath(9, path);
+  {
+    TMemIniFile ini(files::SettingsDir() + "Devices.ini");
+    std::string s;
+    for (const auto& k : ini.ReadSection("COM identity")) s += k + "=" + ini.ReadString("COM identity", k, "") + "\n";
+    EXPECT_EQ(s, identity) << "nothing of this machine's is written over while its id is unread";
+  }
+  ASSERT_EQ(::rmdir(idFile.c_str()), 0);
+  std::ofstream(idFile) << "5f0c1d7e9a3b4c2d8e6f7a1b2c3d4e5f\n";
+  bool marked = false;
+  EXPECT_EQ(serial::RememberedAdapter(9, path, &marked).UsbPort, "1-9") << "the failed read was kept for the process";
+  EXPECT_TRUE(marked);
+  EXPECT_EQ(serial::KeptAdapterOwner(AdapterOf(9), 0), 9);
+  ::unlink(idFile.c_str());
 }
