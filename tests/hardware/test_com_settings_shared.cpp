@@ -315,7 +315,9 @@ TEST_F(SharedSettingsTest, ALockFileThatIsNoPlainFileOfTheUsersChangesNothingAnd
       choice.Index = 1;
       choice.Apply(3);
       EXPECT_EQ(ui.Boxes.size(), 1u);
-      if (!ui.Boxes.empty()) EXPECT_NE(ui.Boxes[0].Text.find(lock), std::string::npos) << ui.Boxes[0].Text;
+      if (!ui.Boxes.empty()) {
+        EXPECT_NE(ui.Boxes[0].Text.find(lock), std::string::npos) << ui.Boxes[0].Text;
+      }
     }
     EXPECT_EQ(FileText(ini), before) << "nothing of the settings changed";
     EXPECT_EQ(FileText(target), "not the settings' lock\n") << "the link's target is untouched";
