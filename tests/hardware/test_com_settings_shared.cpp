@@ -25,6 +25,7 @@
 #include "core/Translator.h"
 #include "hardware/DeviceAdvice.h"
 #include "hardware/HardwareConnections.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedUi.h"
@@ -305,7 +306,13 @@ TEST_F(SharedSettingsTest, ALockFileThatIsNoPlainFileOfTheUsersChangesNothingAnd
       EXPECT_EQ(e.Refusal().What, c.why);
       EXPECT_EQ(std::string(e.what()), SettingsLockText(e.Refusal()));
     }
-    serial::RememberAdapter(1, PathOf(1), AdapterOf(2));
+    {
+      // An adapter met at a run start's open that cannot be kept: the start's notes say why.
+      devnotes::TCollect start;
+      serial::RememberAdapter(1, PathOf(1), AdapterOf(2));
+      const auto notes = start.Notes();
+      EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [&](const devnotes::TNote& n) { return n.Text.find(lock) != std::string::npos; }));
+    }
     EXPECT_EQ(ChooseVendorFolder("/usr/lib"), SettingsLockText({c.why, lock, c.why == serial::TSettingsLockRefusal::Why::Open ? EISDIR : 0}));
     // The dialog's road: Hardware..., a port chosen, OK.
     {
