@@ -539,11 +539,15 @@ void ChangeDevicesIni(Change&& change) {
       refusal.What = TSettingsLockRefusal::Why::None;
     }
   }
-  if (refusal.What != TSettingsLockRefusal::Why::None) throw ESettingsLocked(refusal);
   TMemIniFile ini(file);
   const std::string before = ini.GetText();
   change(ini);
-  if (ini.GetText() != before) ini.UpdateFile();
+  if (ini.GetText() == before) return;
+  // Without the lock only a change that would write is refused: a settings folder the account
+  // cannot write (a kiosk's) keeps what it holds, and an open that meets the adapter it kept
+  // says nothing at every run.
+  if (refusal.What != TSettingsLockRefusal::Why::None) throw ESettingsLocked(refusal);
+  ini.UpdateFile();
 }
 
 // The lines this machine keeps for the number, in file order: what a change of the number may

@@ -306,6 +306,13 @@ TEST_F(SharedSettingsTest, ALockFileThatIsNoPlainFileOfTheUsersChangesNothingAnd
       EXPECT_EQ(e.Refusal().What, c.why);
       EXPECT_EQ(std::string(e.what()), SettingsLockText(e.Refusal()));
     }
+    // What the file holds already needs no lock: a settings folder the account cannot write (a
+    // kiosk's) says nothing at every open that meets what it keeps.
+    {
+      devnotes::TCollect start;
+      serial::RememberAdapter(1, PathOf(1), AdapterOf(1));
+      EXPECT_TRUE(start.Notes().empty()) << start.Notes().front().Text;
+    }
     {
       // An adapter met at a run start's open that cannot be kept: the start's notes say why.
       devnotes::TCollect start;
