@@ -714,6 +714,13 @@ class NodeOpens {
   int count_ = 0;
 };
 
+// Where an open handle's descriptor leads, as the kernel names it.
+std::string NodeOf(const serial::TLineHandle& handle) {
+  char node[256] = {};
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(handle.Fd())).c_str(), node, sizeof node - 1);
+  return n > 0 ? std::string(node, static_cast<std::size_t>(n)) : std::string();
+}
+
 // Each class in one of the three languages, so that every language's note is read.
 using ClassInLanguage = std::pair<std::string, int>;
 std::vector<ClassInLanguage> LineHandleClassesInTurn() {
@@ -758,7 +765,7 @@ TEST_P(EveryLineHandleClassKilledBridge, ItsNumberGivenToAnotherTerminalIsNeverO
   ASSERT_NO_THROW(itf->SimStart());
   Run(*itf, 500);
   ASSERT_TRUE(handle->IsOpen());
-  ASSERT_EQ(handle->Node(), number);
+  ASSERT_EQ(NodeOf(*handle), number);
 
   bridge->Kill();
   Run(*itf, 250);  // the hang-up is seen and the dead descriptor goes: the number is free
@@ -823,10 +830,10 @@ TEST_P(EveryLineHandleClassKilledBridge, ItsNumberGivenToAnotherTerminalIsNeverO
   Run(*itf, 1500);
   const std::string now = bridge->Number();
   ASSERT_EQ(devnotes::RunNotes().size(), 1u) << NotesText();
-  const std::string& note = devnotes::RunNotes()[0].Text;
+  const std::string note = devnotes::RunNotes()[0].Text;
   if (now == number) {
     EXPECT_TRUE(handle->IsOpen()) << "the bridge made anew under its number was not taken\n" << NotesText();
-    EXPECT_EQ(handle->Node(), number);
+    EXPECT_EQ(NodeOf(*handle), number);
     EXPECT_NE(note.find("10:00:09"), std::string::npos) << "its return is said\n" << note;
   } else {
     EXPECT_FALSE(handle->IsOpen()) << "another pseudo-terminal is another device within the run";
@@ -839,7 +846,7 @@ TEST_P(EveryLineHandleClassKilledBridge, ItsNumberGivenToAnotherTerminalIsNeverO
   ASSERT_NO_THROW(itf->SimStart()) << "the next run takes what the link leads to now";
   Run(*itf, 500);
   EXPECT_TRUE(handle->IsOpen());
-  EXPECT_EQ(handle->Node(), now);
+  EXPECT_EQ(NodeOf(*handle), now);
   EXPECT_TRUE(devnotes::RunNotes().empty()) << NotesText();
   Quietly([&] { itf->SimStop(); });
   devnotes::EndRun();
