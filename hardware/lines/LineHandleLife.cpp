@@ -10,9 +10,17 @@
 #include "platform/DeviceNotes.h"
 #include "platform/devices/SerialPort.h"
 
-void TLineHandleLife::Begin() { ForgetLineLoss(&h_); }
+// A new run may take any number again: the user started it, with the bridges as they are now.
+// Within the run that gave a number up (a class's own stop and start) it stays given up.
+void TLineHandleLife::Begin() {
+  ForgetLineLoss(&h_);
+  h_.ForgetShunned();
+}
 
-void TLineHandleLife::End() { ForgetLineLoss(&h_); }
+void TLineHandleLife::End() {
+  ForgetLineLoss(&h_);
+  h_.ForgetShunned();
+}
 
 bool TLineHandleLife::Gone() const {
   const TLineLoss* loss = LineLossOf(&h_);
@@ -36,10 +44,14 @@ TLineHandleLife::TChange TLineHandleLife::Tick(int com) {
     const serial::TOpenRefusal& r = h_.LastRefusal();
     return r.Com == 0 || r.Why == serial::OpenFailure::Missing;
   };
+  // A bridge's number the handle gave up, which a link left behind still names, is refused
+  // before any open: that is said, not a wait.
   const auto refusedText = [&] {
+    if (h_.Shunned(path)) return LinkedNumberGoneText(com, path, serial::ResolvedNode(path), loss->LostAt);
     return waiting() ? LineLostText(com, path, loss->LostAt) : LineRefusedText(com, path, loss->LostAt, h_.LastRefusal());
   };
   const auto why = [&] {
+    if (h_.Shunned(path)) return std::string("the bridge's number is gone and is not opened again while the link names it");
     return waiting() ? std::string("waiting for it to return") : AnsiToUtf8(SerialRefusalReason(h_.LastRefusal()));
   };
   if (!loss || !loss->Gone) {
@@ -52,12 +64,14 @@ TLineHandleLife::TChange TLineHandleLife::Tick(int com) {
     loss->NextTry = hungUp ? TickCount() : TickCount() + kLineReopenEveryMs;
     // A bridge's bare pseudo-terminal number goes to the next terminal made: never again.
     loss->ForGood = hungUp && IsBarePseudoTerminal(path);
-    // The dead descriptor goes now, its lock and hold with it; the run keeps its device.
+    // The dead descriptor goes now, its lock and hold with it (a bridge's number for good: the
+    // handle shuns it); the run keeps its device.
     h_.Close();
-    const std::string note = loss->ForGood ? LineGoneForGoodText(com, path, loss->LostAt)
-                             : hungUp      ? LineLostText(com, path, loss->LostAt)
-                                           : refusedText();
-    std::fprintf(stderr, "kelvanto: COM%d (%s): %s\n", com, path.c_str(), hungUp ? "hung up" : why().c_str());
+    const std::string note = loss->ForGood                ? LineGoneForGoodText(com, path, loss->LostAt)
+                             : hungUp && !h_.Shunned(path) ? LineLostText(com, path, loss->LostAt)
+                                                           : refusedText();
+    std::fprintf(stderr, "kelvanto: COM%d (%s): %s\n", com, path.c_str(),
+                 hungUp && !h_.Shunned(path) ? "hung up" : why().c_str());
     JoinLineNote(*loss);
     devnotes::Replace(loss->Device, loss->Note, note);
     loss->Note = note;

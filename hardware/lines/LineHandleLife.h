@@ -2,7 +2,9 @@
 // The life within a run of a COM line a class holds on a handle of its own (its control lines
 // only), lived as the shared serial line lives it: the loss is noticed on the run's tick and said
 // in the line's one note, the line is opened again once a second by the one route to its adapter
-// (the run's device, never another one under the name), and its return is said in that note.
+// (the run's device, never another one under the name), and its return is said in that note. A
+// bridge's pseudo-terminal number given up at the loss is never opened again in the run (the
+// handle shuns it, as the shared line does), and the note says why.
 // The loss state and the note are the shared line's (TLineLoss), kept per handle.
 #include "platform/devices/LineHandle.h"
 

@@ -29,6 +29,7 @@ bool TLineHandle::Open(int n) {
     kept_ = {};
     keptRun_ = run;
   }
+  shunned_.DropEndedRun();
   const bool holds = run != 0 && kept_.Known;
   const auto refuse = [&](TOpenRefusal r) {
     lastRefusal_ = r;
@@ -49,6 +50,9 @@ bool TLineHandle::Open(int n) {
   };
   if (route.Refused) return other(route.Found, mapped);
   const std::string& path = route.Path;
+  // A number this handle gave up is another terminal's by now: not even looked at by an open.
+  // Quiet, as for the shared port: the loss road that shunned it says why.
+  if (shunned_.Refuses(path)) return false;
   // Judged before the open as the shared port judges it, and the open takes the node judged or
   // nothing: a disk or a file named by mistake, and a device that appears under the name a
   // moment later, are never opened.
@@ -89,7 +93,13 @@ bool TLineHandle::Open(int n) {
   char node[PATH_MAX];
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   const ssize_t len = ::readlink(self.c_str(), node, sizeof node - 1);
-  TNodeIdentity identity = IdentityOf(fd, len > 0 ? std::string(node, static_cast<std::size_t>(len)) : path);
+  const std::string reachedNode = len > 0 ? std::string(node, static_cast<std::size_t>(len)) : std::string();
+  // A name moved to a shunned number between the look and the open: nothing touched it yet.
+  if (shunned_.Shunned(reachedNode, path)) {
+    ::close(fd);
+    return false;
+  }
+  TNodeIdentity identity = IdentityOf(fd, reachedNode.empty() ? path : reachedNode);
   if (own.Known && !SameDevice(own, identity)) {
     ::close(fd);
     return other(std::move(identity), path);
@@ -111,12 +121,18 @@ bool TLineHandle::Open(int n) {
   if (route.Followed) ReportAdapterFollowed(n, mapped, identity);
   KeepWhatWasMet(n, mapped, route, identity);
   reached_ = identity;
+  node_ = reachedNode;
+  shunned_.Opened(path);
   if (run != 0 && !kept_.Known) kept_ = std::move(identity);
   return true;
 }
 
 void TLineHandle::Close() {
   if (fd_ < 0) return;
+  // A bridge's pseudo-terminal that hung up is given to the next terminal made, whatever name
+  // led to it: this handle never opens it again (a link the killed bridge left behind names it
+  // still).
+  if (HungUp() && IsPseudoTerminalNumber(node_)) shunned_.Shun(node_);
   // SetLine may have changed the line: it goes back to what the device had.
   detail::RestoreLine(fd_, found_);
   found_ = {};
@@ -128,6 +144,7 @@ void TLineHandle::Close() {
   device_ = 0;
   fd_ = -1;
   reached_ = {};
+  node_.clear();
 }
 
 bool TLineHandle::HungUp() const {

@@ -4,9 +4,11 @@
 // through the line back end (ioctls on a real port, the fake in tests). Opened exclusively,
 // as the shared port objects are, so a COM in use elsewhere stays closed here.
 #include <cstdint>
+#include <string>
 
 #include "platform/devices/SerialIdentity.h"
 #include "platform/devices/SerialLineDetail.h"
+#include "platform/devices/SerialPort.h"
 #include "platform/devices/SerialRefusal.h"
 
 namespace serial {
@@ -38,6 +40,15 @@ class TLineHandle {
   // The device the open reached (its node and, for a USB adapter, who it is); unknown when
   // closed.
   const TNodeIdentity& Identity() const { return reached_; }
+  // The node the open reached, its name followed through every link ("/dev/pts/3"); "" while
+  // closed.
+  const std::string& Node() const { return node_; }
+  // A pseudo-terminal number this handle gave up after a loss (TShunnedNodes, as the shared port
+  // keeps them): Close of a hung-up line shuns its number, and Open refuses it - quietly, before
+  // anything opens it - until the name leads to another device (a bridge that made its link
+  // anew). Within the run that shunned it nothing forgets it.
+  bool Shunned(const std::string& name) const { return shunned_.Refuses(name); }
+  void ForgetShunned() { shunned_.Forget(); }
 
   // False when closed or refused.
   bool SetDtr(bool on);
@@ -65,6 +76,8 @@ class TLineHandle {
   unsigned long long keptRun_ = 0;
   TOpenRefusal lastRefusal_;
   TNodeIdentity reached_;          // the device of the open
+  std::string node_;               // the node of the open
+  TShunnedNodes shunned_;
   int com_ = 0;                    // the number of the open
   unsigned long long device_ = 0;  // the device number it holds
 };

@@ -365,28 +365,43 @@ std::string NodeOfDescriptor(int fd) {
 }
 }  // namespace
 
-TCustomComm::LinkStamp TCustomComm::StampOf(const std::string& name) {
+TShunnedNodes::LinkStamp TShunnedNodes::StampOf(const std::string& name) {
   struct stat st {};
   if (name.empty() || ::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
   return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
           static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec};
 }
 
-void TCustomComm::Shun(const std::string& node) {
+void TShunnedNodes::Opened(const std::string& name) { openedBy_ = StampOf(name); }
+
+void TShunnedNodes::Shun(const std::string& node) {
   if (node.empty()) return;
-  DropHoldOfEndedRun();
-  shunnedRun_ = CurrentRun();
-  for (const ShunnedNode& s : shunned_)
+  DropEndedRun();
+  run_ = CurrentRun();
+  for (const ShunnedNode& s : nodes_)
     if (s.node == node && s.by == openedBy_) return;
-  shunned_.push_back({node, openedBy_});
+  nodes_.push_back({node, openedBy_});
 }
 
-bool TCustomComm::Shunned(const std::string& node, const std::string& name) const {
+bool TShunnedNodes::Shunned(const std::string& node, const std::string& name) const {
   if (node.empty()) return false;
   const LinkStamp now = StampOf(name);
-  for (const ShunnedNode& s : shunned_)
+  for (const ShunnedNode& s : nodes_)
     if (s.node == node && (now == LinkStamp{} || s.by == LinkStamp{} || now == s.by)) return true;
   return false;
+}
+
+void TShunnedNodes::Forget() {
+  if (run_ != 0 && run_ == CurrentRun()) return;
+  nodes_.clear();
+  run_ = 0;
+}
+
+void TShunnedNodes::DropEndedRun() {
+  if (run_ != 0 && run_ != CurrentRun()) {
+    nodes_.clear();
+    run_ = 0;
+  }
 }
 
 TCustomComm::TCustomComm() = default;
@@ -440,10 +455,7 @@ void TCustomComm::DropHoldOfEndedRun() {
     kept_ = {};
     keptRun_ = 0;
   }
-  if (shunnedRun_ != 0 && shunnedRun_ != run) {
-    shunned_.clear();
-    shunnedRun_ = 0;
-  }
+  shunned_.DropEndedRun();
 }
 
 void TCustomComm::KeepIdentity() {
@@ -469,9 +481,7 @@ void TCustomComm::ForgetIdentity() {
 
 void TCustomComm::ForgetShunned() {
   DropHoldOfEndedRun();
-  if (shunnedRun_ != 0 && shunnedRun_ == CurrentRun()) return;
-  shunned_.clear();
-  shunnedRun_ = 0;
+  shunned_.Forget();
 }
 
 void TCustomComm::Refuse(const TOpenRefusal& r) {
@@ -496,9 +506,9 @@ void TCustomComm::Open() {
     return Refuse(other);
   }
   const std::string& path = route.Path;
-  // A followed adapter's node is a node by its number: one this port shunned (a pseudo-terminal
-  // whose bridge is gone, its number given again) is not even opened.
-  if (route.Followed && Shunned(path, path)) return;
+  // A node this port shunned (a pseudo-terminal whose bridge is gone, its number given again) is
+  // not even opened, whether the name leads there now or a followed adapter's node is it.
+  if (shunned_.Refuses(path)) return;
   // A line that must come back as the device it was, and a number whose adapter is kept, is
   // judged by the node the name leads to before it is opened: the open alone raises DTR and RTS,
   // which resets a board or pulses a relay on another device. The open then takes that node or
@@ -592,7 +602,7 @@ void TCustomComm::Open() {
   detail::HoldDevice(heldDevice_, port_);
   if (route.Followed) ReportAdapterFollowed(port_, mapped, identity_);
   KeepWhatWasMet(port_, mapped, route, identity_);
-  openedBy_ = StampOf(path);
+  shunned_.Opened(path);
   shared_ = std::make_shared<Shared>();
   shared_->owner = this;
   shared_->found = found;

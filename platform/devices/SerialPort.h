@@ -107,6 +107,47 @@ bool IsPseudoTerminalNumber(const std::string& node);
 // 0 for none or no terminal: judged by the node's number, nothing is opened.
 int SessionOfTerminal(const std::string& path);
 
+// The pseudo-terminal numbers one line gave up when their bridge went: the kernel gives such a
+// number to the next terminal made (another program's), so the line never opens it again,
+// whatever name leads there. The shared port and a line handle of its own both keep theirs here,
+// and judge a node by the same rule. A link the bridge made anew (socat removes and makes its
+// link at each start) is the bridge's own name again, even on the same number: only the link
+// that led there at the open (one a killed bridge left behind) and a bare number stay shunned.
+// Kept for the run that shunned them (see SetRunNumberSource): within it nothing forgets them,
+// and they go with it.
+class TShunnedNodes {
+ public:
+  // Each open of the line: the link (if any) the name is now, for a later Shun of its node.
+  void Opened(const std::string& name);
+  // The line gave node up (its number, "/dev/pts/7").
+  void Shun(const std::string& node);
+  // Outside the run that shunned them, all go; within it, none.
+  void Forget();
+  // A run that ended takes its shunned numbers along.
+  void DropEndedRun();
+  // node: where name leads (now, or what an open reached by it).
+  bool Shunned(const std::string& node, const std::string& name) const;
+  // Judged by where name leads now, before anything opens it.
+  bool Refuses(const std::string& name) const { return Shunned(ResolvedNode(name), name); }
+  bool Empty() const { return nodes_.empty(); }
+
+ private:
+  // Which link led to the node at the open: its inode and change time (0 for a name that is no link).
+  struct LinkStamp {
+    unsigned long long dev = 0, ino = 0;
+    long long changedNs = 0;
+    bool operator==(const LinkStamp&) const = default;
+  };
+  static LinkStamp StampOf(const std::string& name);
+  struct ShunnedNode {
+    std::string node;
+    LinkStamp by;
+  };
+  LinkStamp openedBy_;
+  std::vector<ShunnedNode> nodes_;
+  unsigned long long run_ = 0;  // the run that shunned them
+};
+
 // Line settings as a descriptor has them, for tests and diagnostics.
 struct TLineSettings {
   int Baud = 0;
@@ -153,18 +194,18 @@ class TCustomComm {
   // to a bridge's pseudo-terminal); "" while closed. It stays what it was at the open when the
   // link is moved later.
   const std::string& Node() const { return node_; }
-  // A pseudo-terminal number whose bridge is gone: the kernel gives the number to the next
-  // terminal made, so this port never opens it again, whatever name leads there. The opened
-  // descriptor is checked before anything touches it (no lock, no settings, nothing written),
-  // so a link moved between a look at it and the open cannot lead there either. The refusal is
-  // quiet: whoever shunned the node says why. Kept until ForgetShunned. A link the bridge made
-  // anew (socat removes and makes its link at each start) is the bridge's own name again, even
-  // on the same number: only the link that led there at the open (one a killed bridge left
-  // behind) and a bare number stay shunned.
-  void Shun(const std::string& node);
+  // A pseudo-terminal number whose bridge is gone (TShunnedNodes): this port never opens it
+  // again, whatever name leads there. The name is judged before the open, and the opened
+  // descriptor again before anything touches it (no lock, no settings, nothing written), so a
+  // link moved between a look at it and the open cannot lead there either. The refusal is
+  // quiet: whoever shunned the node says why. Kept until ForgetShunned.
+  void Shun(const std::string& node) {
+    DropHoldOfEndedRun();
+    shunned_.Shun(node);
+  }
   // Within the run that shunned a number (see SetRunNumberSource) nothing forgets it.
   void ForgetShunned();
-  bool Shunned(const std::string& node, const std::string& name) const;
+  bool Shunned(const std::string& node, const std::string& name) const { return shunned_.Shunned(node, name); }
   // From now on the port holds to one device: the one open now, else the one the next open
   // reaches. A later open whose name leads to another device (another kind of node, another USB
   // adapter, another pseudo-terminal number) is refused as OtherDevice before anything touches
@@ -279,24 +320,11 @@ class TCustomComm {
   std::thread thread_;
   std::shared_ptr<Shared> shared_;
   std::string node_;
-  // Which link led to node_ at the open: its inode and change time (0 for a name that is no link).
-  struct LinkStamp {
-    unsigned long long dev = 0, ino = 0;
-    long long changedNs = 0;
-    bool operator==(const LinkStamp&) const = default;
-  };
-  static LinkStamp StampOf(const std::string& name);
-  LinkStamp openedBy_;
-  struct ShunnedNode {
-    std::string node;
-    LinkStamp by;
-  };
-  std::vector<ShunnedNode> shunned_;
+  TShunnedNodes shunned_;
   TNodeIdentity identity_;   // of the open descriptor
   bool keepIdentity_ = false;
   TNodeIdentity kept_;       // the device this port holds to (Known once one was opened)
   unsigned long long keptRun_ = 0;      // the run whose hold that is (0: the caller's own)
-  unsigned long long shunnedRun_ = 0;   // the run that shunned the numbers in shunned_
   void DropHoldOfEndedRun();
   TOpenRefusal lastRefusal_;
   unsigned long long heldDevice_ = 0;  // the device number of the open descriptor

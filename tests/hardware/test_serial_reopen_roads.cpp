@@ -7,10 +7,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +33,7 @@
 #include "hardware/serial/Io_com.h"
 #include "hardware/FakeLineBackend.h"
 #include "hardware/HardwareConnections.h"
+#include "hardware/OpenWatch.h"
 #include "hardware/Pin_edit.h"
 #include "hardware/TestInterface.h"
 #include "hardware/dmm/Multimeter.h"
@@ -559,17 +567,19 @@ INSTANTIATE_TEST_SUITE_P(Registry, EveryClassOnTwoMachines, ::testing::ValuesIn(
 // is said in the line's note as the shared line says it, the other adapter gets no open, and the
 // own adapter plugged back in (under yet another kernel name) is taken back within the run: said,
 // and driven again on its new node.
+namespace {
+const serial::TLineHandle* LineHandleOf(const TIOInterface& itf) {
+  if (auto* d = dynamic_cast<const TCOM_D*>(&itf)) return &d->Handle();
+  if (auto* m = dynamic_cast<const TVModul*>(&itf)) return &m->Handle();
+  if (auto* a = dynamic_cast<const TVModulAD*>(&itf)) return &a->Handle();
+  return nullptr;
+}
+}  // namespace
+
 class EveryLineHandleClassLoose : public KeptAdaptersTest, public ::testing::WithParamInterface<std::string> {
  protected:
   FakeDeviceTree tree{"loose"};
   ScopedFakeWallClock wall{{2026, 12, 15, 2, 10, 0, 0, 0}};
-
-  static const serial::TLineHandle* HandleOf(const TIOInterface& itf) {
-    if (auto* d = dynamic_cast<const TCOM_D*>(&itf)) return &d->Handle();
-    if (auto* m = dynamic_cast<const TVModul*>(&itf)) return &m->Handle();
-    if (auto* a = dynamic_cast<const TVModulAD*>(&itf)) return &a->Handle();
-    return nullptr;
-  }
 };
 
 TEST_P(EveryLineHandleClassLoose, ALooseCableIsSaidAndTheLineComesBackOnItsOwnAdapter) {
@@ -581,7 +591,7 @@ TEST_P(EveryLineHandleClassLoose, ALooseCableIsSaidAndTheLineComesBackOnItsOwnAd
   tree.Plug(other.Path(), b);
   Point(own->SlavePath());
   std::unique_ptr<TIOInterface> itf = FindInterfaceClass(GetParam())();
-  const serial::TLineHandle* handle = HandleOf(*itf);
+  const serial::TLineHandle* handle = LineHandleOf(*itf);
   ASSERT_NE(handle, nullptr) << "a class with a line handle of its own that this test does not know";
   itf->BaseAddress = kCom;
   itf->UpdatePorts();
@@ -626,6 +636,224 @@ TEST_P(EveryLineHandleClassLoose, ALooseCableIsSaidAndTheLineComesBackOnItsOwnAd
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, EveryLineHandleClassLoose, ::testing::ValuesIn(ComClasses(true)), ParamName);
+
+namespace {
+
+// A pseudo-terminal bridge as a user starts one: socat with a link name for the line's side.
+class SocatBridge {
+ public:
+  explicit SocatBridge(std::string link) : link_(std::move(link)) {
+    const auto before = Stamp();
+    std::string line = "pty,link=" + link_ + ",raw,echo=0", far = "pty,raw,echo=0";
+    char socat[] = "socat";
+    char* argv[] = {socat, line.data(), far.data(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    if (::posix_spawnp(&pid_, "socat", &quiet, nullptr, argv, environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&quiet);
+    // Up once it has made its link anew (a link left behind may name a terminal that is there).
+    for (int i = 0; i < 1000 && pid_ > 0 && !up_; ++i) {
+      struct stat st {};
+      up_ = Stamp() != before && ::stat(link_.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+      if (!up_) ::poll(nullptr, 0, 5);
+    }
+  }
+  ~SocatBridge() { Kill(); }
+  bool Up() const { return up_; }
+  // The pseudo-terminal number its link leads to.
+  std::string Number() const { return serial::ResolvedNode(link_); }
+  // Killed as a bridge is killed (no clean-up): its link stays behind, naming the number.
+  void Kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  std::pair<ino_t, long long> Stamp() const {
+    struct stat st {};
+    if (::lstat(link_.c_str(), &st) != 0) return {0, 0};
+    return {st.st_ino, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+  }
+  std::string link_;
+  pid_t pid_ = -1;
+  bool up_ = false;
+};
+
+// Opens of one node as the kernel counts them, by whatever name or layer; the close between two
+// keeps them apart.
+class NodeOpens {
+ public:
+  explicit NodeOpens(const std::string& node) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0 && ::inotify_add_watch(fd_, node.c_str(), IN_OPEN | IN_CLOSE) < 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~NodeOpens() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool Watching() const { return fd_ >= 0; }
+  int Count() {
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = ::read(fd_, events, sizeof events)) > 0;)
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+        if (e->mask & IN_OPEN) ++count_;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    return count_;
+  }
+
+ private:
+  int fd_;
+  int count_ = 0;
+};
+
+// Where an open handle's descriptor leads, as the kernel names it.
+std::string NodeOf(const serial::TLineHandle& handle) {
+  char node[256] = {};
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(handle.Fd())).c_str(), node, sizeof node - 1);
+  return n > 0 ? std::string(node, static_cast<std::size_t>(n)) : std::string();
+}
+
+// Each class in one of the three languages, so that every language's note is read.
+using ClassInLanguage = std::pair<std::string, int>;
+std::vector<ClassInLanguage> LineHandleClassesInTurn() {
+  std::vector<ClassInLanguage> out;
+  for (const std::string& n : ComClasses(true)) out.emplace_back(n, static_cast<int>(out.size() % 3));
+  return out;
+}
+std::string ClassInLanguageName(const ::testing::TestParamInfo<ClassInLanguage>& info) {
+  static const char* const kLanguage[] = {"de", "en", "fr"};
+  return ParamName(::testing::TestParamInfo<std::string>(info.param.first, info.index)) + "_" + kLanguage[info.param.second];
+}
+
+}  // namespace
+
+// A bridge behind a link is killed within the run; its link stays, and the kernel gives its
+// number to the next terminal made - another program's, before any shell runs in it. Every class
+// that holds its COM's control lines on a handle of its own gives the number up as the shared
+// line does: the terminal gets no open on any road (the run's look once a second, the class's
+// own reset), the note says why once, in the user's language. A bridge started again makes its
+// link anew: under its number it is the line's device again within the run, under another one
+// it is another device until the next run takes it.
+class EveryLineHandleClassKilledBridge : public KeptAdaptersTest,
+                                         public ::testing::WithParamInterface<ClassInLanguage> {
+ protected:
+  ScopedFakeWallClock wall{{2026, 12, 15, 2, 10, 0, 0, 0}};
+};
+
+TEST_P(EveryLineHandleClassKilledBridge, ItsNumberGivenToAnotherTerminalIsNeverOpenedAndTheBridgeMadeAnewIsTaken) {
+  const auto& [name, language] = GetParam();
+  LanguageIndex = language;
+  auto bridge = std::make_unique<SocatBridge>(link);
+  ASSERT_TRUE(bridge->Up()) << "socat did not start a bridge";
+  const std::string number = bridge->Number();
+  ASSERT_TRUE(serial::IsPseudoTerminalNumber(number)) << number;
+  std::unique_ptr<TIOInterface> itf = FindInterfaceClass(name)();
+  const serial::TLineHandle* handle = LineHandleOf(*itf);
+  ASSERT_NE(handle, nullptr) << "a class with a line handle of its own that this test does not know";
+  itf->BaseAddress = kCom;
+  itf->UpdatePorts();
+  for (int i = 0; i < itf->OutputCount; ++i) itf->SetOutputUsed(i, true);
+  devnotes::BeginRun("Start:", "Run:");
+  ASSERT_NO_THROW(itf->SimStart());
+  Run(*itf, 500);
+  ASSERT_TRUE(handle->IsOpen());
+  ASSERT_EQ(NodeOf(*handle), number);
+
+  bridge->Kill();
+  Run(*itf, 250);  // the hang-up is seen and the dead descriptor goes: the number is free
+  ASSERT_FALSE(handle->IsOpen());
+  // The kernel gives the lowest free number: terminals are made until one has the bridge's.
+  std::vector<std::unique_ptr<TPtyPeer>> others;
+  std::unique_ptr<TPtyPeer> terminal;
+  for (int i = 0; i < 32 && !terminal; ++i) {
+    auto t = std::make_unique<TPtyPeer>();
+    if (t->SlavePath() == number)
+      terminal = std::move(t);
+    else
+      others.push_back(std::move(t));
+  }
+  if (!terminal) GTEST_SKIP() << "another process took the number meanwhile";
+  ASSERT_EQ(serial::ResolvedNode(link), number) << "the link left behind names the number";
+  termios settings{};
+  ASSERT_EQ(::tcgetattr(terminal->Slave(), &settings), 0);
+
+  {
+    // Any open of the terminal, by any name and any layer (the kernel's count), and every open
+    // this process asks for (a look at the node through an open counts too).
+    NodeOpens opens(number);
+    ASSERT_TRUE(opens.Watching());
+    TOpenWatch watch;
+    Run(*itf, 5000);
+    Quietly([&] { itf->ResetPins(); });
+    Run(*itf, 3000);
+    const auto paths = watch.Paths();
+    EXPECT_EQ(std::count_if(paths.begin(), paths.end(), [&](const std::string& p) { return p == link || p == number; }),
+              0)
+        << "the link left behind or the number was opened";
+    EXPECT_EQ(opens.Count(), 0) << "the other program's terminal was opened";
+  }
+  EXPECT_FALSE(handle->IsOpen());
+  termios after{};
+  ASSERT_EQ(::tcgetattr(terminal->Slave(), &after), 0);
+  EXPECT_EQ(std::memcmp(&settings, &after, sizeof after), 0) << "the terminal's settings were changed";
+  const std::string line = "COM 5 (" + link + ")";
+  const std::string said[] = {
+      line + " um 10:00:00 verloren - die Nummer der Br\xFC" "cke ist vergeben und wird nicht wieder ge\xF6" "ffnet, "
+             "solange der zur\xFC" "ckgelassene Link sie nennt (" + number + "): eine unter derselben Nummer neu "
+             "gestartete Br\xFC" "cke wird von selbst wieder ge\xF6" "ffnet, unter einer anderen mit dem n\xE4" "chsten "
+             "Lauf (oder w\xE4hlen Sie den Anschluss unter Hardware... neu)",
+      line + " lost at 10:00:00 - the bridge's number is gone and is not opened again while the link left behind "
+             "names it (" + number + "): a bridge started anew under the same number is opened again on its own, "
+             "under another one at the next run (or choose the port again under Hardware...)",
+      line + " perdu \xE0 10:00:00 - le num\xE9" "ro du pont est parti et n'est plus ouvert tant que le lien laiss\xE9 "
+             "derri\xE8re le nomme (" + number + ") : un pont relanc\xE9 sous le m\xEAme num\xE9ro est rouvert de "
+             "lui-m\xEAme, sous un autre \xE0 la prochaine ex\xE9" "cution (ou choisissez \xE0 nouveau le port sous "
+             "Mat\xE9riel...)"};
+  ASSERT_EQ(devnotes::RunNotes().size(), 1u) << "said once\n" << NotesText();
+  EXPECT_EQ(devnotes::RunNotes()[0].Text, said[language]);
+
+  // The other program is done with its terminal; the bridge is started again and makes its link
+  // anew, most likely on the number just freed (the lower ones are still taken).
+  terminal.reset();
+  bridge = std::make_unique<SocatBridge>(link);
+  ASSERT_TRUE(bridge->Up()) << "socat did not start a bridge";
+  others.clear();
+  wall.Set({2026, 12, 15, 2, 10, 0, 9, 0});
+  Run(*itf, 1500);
+  const std::string now = bridge->Number();
+  ASSERT_EQ(devnotes::RunNotes().size(), 1u) << NotesText();
+  const std::string note = devnotes::RunNotes()[0].Text;
+  if (now == number) {
+    EXPECT_TRUE(handle->IsOpen()) << "the bridge made anew under its number was not taken\n" << NotesText();
+    EXPECT_EQ(NodeOf(*handle), number);
+    EXPECT_NE(note.find("10:00:09"), std::string::npos) << "its return is said\n" << note;
+  } else {
+    EXPECT_FALSE(handle->IsOpen()) << "another pseudo-terminal is another device within the run";
+    EXPECT_NE(note.find("(" + now.substr(5)), std::string::npos) << "the other device is named\n" << note;
+  }
+  Quietly([&] { itf->SimStop(); });
+  devnotes::EndRun();
+
+  devnotes::BeginRun("Start:", "Run:");
+  ASSERT_NO_THROW(itf->SimStart()) << "the next run takes what the link leads to now";
+  Run(*itf, 500);
+  EXPECT_TRUE(handle->IsOpen());
+  EXPECT_EQ(NodeOf(*handle), now);
+  EXPECT_TRUE(devnotes::RunNotes().empty()) << NotesText();
+  Quietly([&] { itf->SimStop(); });
+  devnotes::EndRun();
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, EveryLineHandleClassKilledBridge, ::testing::ValuesIn(LineHandleClassesInTurn()),
+                         ClassInLanguageName);
 
 namespace {
 
