@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <set>
 #include <strings.h>
+#include <unistd.h>
 #include <vector>
 
 #include "core/Translator.h"
@@ -58,6 +59,19 @@ std::string DataPath(const std::string& path) {
   return DataFolder() + files::FileNamePart(path);
 }
 
+namespace {
+std::string Unsupported() {
+  return ByLanguage("der Datentr\xE4ger unterst\xFCtzt diese Art zu schreiben nicht (ein Stick oder eine Freigabe)",
+                    "the disk does not support this way of writing (a stick or a share)",
+                    "le disque ne prend pas en charge cette fa\xE7on d'\xE9" "crire (une cl\xE9 ou un partage)");
+}
+
+bool MayWriteThere(const std::string& path) {
+  const std::string folder = files::FolderPart(path), os = AnsiToUtf8(files::NativeSeparators(path));
+  return !folder.empty() && files::WritableDir(folder) && (::access(os.c_str(), F_OK) != 0 || ::access(os.c_str(), W_OK) == 0);
+}
+}  // namespace
+
 std::string WriteFailureReason(const std::string& path, int error) {
   // The folder first: a missing one explains every error the write gave.
   const std::string folder = files::FolderPart(path);
@@ -71,9 +85,15 @@ std::string WriteFailureReason(const std::string& path, int error) {
     case EISDIR:
       return ByLanguage("an ihrer Stelle steht ein Ordner", "a folder of that name is in its place",
                         "un dossier de ce nom est \xE0 sa place");
+    case EOPNOTSUPP:
+    case ENOSYS:
+      return Unsupported();
     case EACCES:
     case EPERM:
     case EROFS:
+      // A disk through FUSE (a FAT stick, a share) answers a call it does not have with EPERM:
+      // where the folder and the file may be written, that is what the error means.
+      if (error == EPERM && MayWriteThere(path)) return Unsupported();
       return ByLanguage("keine Schreibrechte dort", "no permission to write there", "pas de droit d'\xE9" "crire \xE0 cet endroit");
     default:
       break;

@@ -266,9 +266,6 @@ NotesAt ReadNotesFile(const std::string& file, std::string& text) {
   return ok ? NotesAt::Read : NotesAt::Refused;
 }
 
-// Where an earlier version kept the notes: the settings folder.
-std::string EarlierNotesFile() { return files::SettingsDir() + "TrustNotes.ini"; }
-
 // The notes file's lock, taken whole: copies of the program note and read at once.
 class NotesLock {
  public:
@@ -380,14 +377,15 @@ std::optional<std::string> ReadNotes() {
   // user allowed.
   const std::string earlier = EarlierNotesFile();
   if (Canonical(earlier) == Canonical(file)) return std::string();
-  const std::string old = ReadOwnFile(earlier);
-  if (old.empty()) return std::string();
+  // Earlier notes that cannot be read are not "no notes": they guard as unreadable notes do.
+  const std::optional<std::string> old = EarlierNotes();
+  if (!old || old->empty()) return old;
   if (OpenNotesFolder(file, true) == FolderFit::Fits) {
     NotesLock lock(file);
-    if (lock.Held() && ReadNotesFile(file, text) == NotesAt::Absent) WriteOwnFile(file, old);
+    if (lock.Held() && ReadNotesFile(file, text) == NotesAt::Absent) WriteOwnFile(file, *old);
   }
   // Whether or not they could be written there, they are what this read finds.
-  return ReadNotesFile(file, text) == NotesAt::Read ? std::optional<std::string>(text) : std::optional<std::string>(old);
+  return ReadNotesFile(file, text) == NotesAt::Read ? std::optional<std::string>(text) : old;
 }
 
 std::string NotesReachText() {
@@ -441,7 +439,11 @@ bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideActio
   std::string text;
   const NotesAt at = ReadNotesFile(file, text);
   if (at == NotesAt::Refused) return now.empty();
-  if (at == NotesAt::Absent && Canonical(EarlierNotesFile()) != Canonical(file)) text = ReadOwnFile(EarlierNotesFile());
+  if (at == NotesAt::Absent && Canonical(EarlierNotesFile()) != Canonical(file)) {
+    const std::optional<std::string> old = EarlierNotes();
+    if (!old) return now.empty();
+    text = *old;
+  }
   std::map<std::string, std::string> notes = StartedNotes(text);
   bool changed = false;
   for (auto it = notes.begin(); it != notes.end();) {
@@ -509,6 +511,7 @@ std::string NotesUnwrittenText() {
       "D'autres projets y \xE9""criraient alors sans demander : ces composants restent inactifs pendant cette "
       "ex\xE9""cution.");
   text.replace(text.find("%1"), 2, Flat(NotesFile()));
+  if (const std::string unread = NotesUnreadText(); !unread.empty()) text += " (" + unread + ")";
   return text;
 }
 

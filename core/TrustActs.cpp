@@ -190,7 +190,7 @@ TOutsideAction WriteAction(const std::string& target) {
   const std::string real = a.Settings.substr(6);
   if (const Started place = !real.empty() && real[0] == '/' ? StartedPlace(AnsiToUtf8(real)) : Started::No; place != Started::No) {
     a = FileAction("schreibt dorthin, wo ein Programm, das dieses oder ein anderes Projekt startet, ausführen kann, was geschrieben wird:"_a, "write", target);
-    if (place == Started::OnSameDisk) a.What += " (" + SameDiskText() + ")";
+    if (const std::string why = PlaceText(place); !why.empty()) a.What += " (" + why + ")";
     a.Settings += "\nin a started folder";
   } else if (struct stat st {}; !real.empty() && real[0] == '/' && ::stat(AnsiToUtf8(real).c_str(), &st) == 0 &&
              S_ISREG(st.st_mode) && st.st_nlink > 1) {
@@ -300,7 +300,7 @@ std::string WriteRefusal(const std::string& target) {
                       "not written: %1 lies where a program this or another project starts may run what is written there",
                       "non écrit : %1 se trouve là où un programme que ce projet ou un autre lance peut "
                       "exécuter ce qui y est écrit"_a) +
-           (place == Started::OnSameDisk ? " (" + SameDiskText() + ")" : std::string());
+           (PlaceText(place).empty() ? std::string() : " (" + PlaceText(place) + ")");
   else if (!OwnToWrite(target))
     text = ByLanguage("nicht geschrieben: %1 liegt nicht in den Ordnern des Projekts, und die Frage vor dem Lauf hat es "
                       "nicht erlaubt"_a,

@@ -57,6 +57,14 @@ extern std::string (*gTestNotesFile)();
 // over at the first read; nullopt where they are there but cannot be read (a link, a pipe, past
 // the read bound, a refused folder).
 std::optional<std::string> ReadNotes();
+// TrustKept.cpp: where an earlier version kept the notes (the settings folder), and what stands
+// there: "" for nothing, nullopt for a file that is there but cannot be read (no read permission,
+// a folder, a pipe or a link in its place, past the read bound) - notes that may guard any folder.
+std::string EarlierNotesFile();
+std::optional<std::string> EarlierNotes();
+// Why every write into the user's folders asks while the notes cannot be read, for the question,
+// a refusal and a start kept idle; "" while they can be.
+std::string NotesUnreadText();
 // True while the notes are kept in the settings folder for want of a home that takes them.
 bool NotesInSettingsFolder();
 std::string NotesInSettingsText();
@@ -146,10 +154,14 @@ void StoreKept(const std::string& key, const Kept& kept);
 bool InStartedFolder(const std::string& path);
 // Where such a file lies: in a noted tree, or on a stick or share that holds one, where the
 // program cannot tell that disk's folders apart (platform/DiskKind).
-enum class Started { No, InTree, OnSameDisk };
+// Notes that cannot be read may guard any folder: every write into the user's folders is one
+// into a started tree then.
+enum class Started { No, InTree, OnSameDisk, NotesUnread };
 Started StartedPlace(const std::string& path);
 // Why a write onto such a disk asks, for the question and a refusal.
 std::string SameDiskText();
+// What the question and a refusal add to a write's line for a place ("" for a plain started tree).
+std::string PlaceText(Started place);
 // The notes' keys of the disks a tree lies on, each disk looked at once (a walk meets a device
 // per folder): for a disk that does not tell its folders apart, what names it across a replug.
 struct TreeDisks {

@@ -1,12 +1,16 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "core/Translator.h"
 #include "core/TrustDetail.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
@@ -165,6 +169,45 @@ void StoreKept(const std::string& key, const Kept& kept) {
   files::MakeDirs(files::FolderPart(file));
   // Not kept: the next question cannot say what changed, and a change asks as before.
   files::WriteAllAtomic(file, KeptText(kept), files::Links::Refuse);
+}
+
+std::string EarlierNotesFile() { return files::SettingsDir() + "TrustNotes.ini"; }
+
+std::optional<std::string> EarlierNotes() {
+  // Opened as the current notes are read: never through a link, never a device or a pipe that
+  // would hold the read. Only a file that is not there is "no notes".
+  const int fd = ::open(AnsiToUtf8(EarlierNotesFile()).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+  std::string text;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= files::kMaxReadSize;
+  char buf[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || text.size() + static_cast<std::size_t>(std::max<ssize_t>(n, 0)) > files::kMaxReadSize) ok = false;
+    if (n <= 0) break;
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ok ? std::optional<std::string>(text) : std::nullopt;
+}
+
+std::string NotesUnreadText() {
+  if (ReadNotes()) return {};
+  // Which file: the current notes, or the earlier version's that stand in for them.
+  std::string file = NotesFile();
+  if (struct stat st {}; ::lstat(AnsiToUtf8(file).c_str(), &st) != 0 && errno == ENOENT && !EarlierNotes())
+    file = EarlierNotesFile();
+  std::string text = ByLanguage(
+      "die Notizen zu den Ordnern, aus denen erlaubte Starts starten (%1), lassen sich nicht lesen; bis sie es "
+      "wieder lassen, nimmt das Programm jeden Ordner f\xFCr einen solchen",
+      "the notes of the folders allowed starts start from (%1) cannot be read; until they can, the program takes "
+      "every folder for one of them",
+      "les notes des dossiers d'o\xF9 partent les lancements autoris\xE9s (%1) ne peuvent pas \xEAtre lues ; tant "
+      "qu'elles ne le peuvent pas, le programme prend chaque dossier pour l'un d'eux");
+  text.replace(text.find("%1"), 2, Flat(file));
+  return text;
 }
 
 }  // namespace trust::detail

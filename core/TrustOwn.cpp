@@ -63,6 +63,9 @@ struct IniCache {
   off_t size = -1;
   ino_t inode = 0;
   bool unreadable = false;  // there, but not read
+  // For the notes: the earlier version's file as it stood, read in their stead while they are
+  // not there (what stands there changes what is read).
+  struct stat earlier {};
   TMemIniFile ini;
   std::map<std::string, std::string> started;  // the notes' entries (StartedNotes)
 };
@@ -73,8 +76,15 @@ TMemIniFile& Cached(IniCache& c, const std::string& path, bool noLink = false) {
   struct stat st {};
   const bool there = (noLink ? ::lstat : ::stat)(AnsiToUtf8(path).c_str(), &st) == 0;
   if (!there) st = {};
+  struct stat earlier {};
+  if (noLink && !there && ::lstat(AnsiToUtf8(EarlierNotesFile()).c_str(), &earlier) != 0) earlier = {};
+  auto same = [](const struct stat& a, const struct stat& b) {
+    return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mode == b.st_mode && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+  };
   if (c.path != path || c.size != (there ? st.st_size : -1) || c.inode != st.st_ino || c.mtime.tv_sec != st.st_mtim.tv_sec ||
-      c.mtime.tv_nsec != st.st_mtim.tv_nsec) {
+      c.mtime.tv_nsec != st.st_mtim.tv_nsec || !same(c.earlier, earlier)) {
+    c.earlier = earlier;
     c.path = path;
     c.size = there ? st.st_size : -1;
     c.inode = st.st_ino;
@@ -217,10 +227,16 @@ std::string SameDiskText() {
                     "ce type de disque, le programme ne peut pas distinguer ses dossiers par leur nom"_a);
 }
 
+std::string PlaceText(Started place) {
+  if (place == Started::OnSameDisk) return SameDiskText();
+  if (place == Started::NotesUnread) return NotesUnreadText();
+  return {};
+}
+
 Started StartedPlace(const std::string& path) {
   Cached(gNotesIni, NotesFile(), true);
   // Notes that cannot be read may guard any folder: none is taken for unguarded.
-  if (gNotesIni.unreadable) return Started::InTree;
+  if (gNotesIni.unreadable) return Started::NotesUnread;
   const auto& notes = gNotesIni.started;
   auto noted = [&](const std::string& key) {
     const auto at = notes.find(key);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cctype>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "core/TrustDetail.h"
 #include "core/TrustNames.h"
 #include "platform/Ansi.h"
+#include "platform/DiskKind.h"
 #include "platform/Files.h"
 #include "platform/ProgramStart.h"
 #include "platform/Sha256.h"
@@ -69,8 +71,12 @@ std::string ContentDigest(const std::string& utf8Path, std::uint64_t limit) {
     return regular || st.st_mode == 0 ? kRefused : "-";
   }
   const auto key = std::make_pair(st.st_dev, st.st_ino);
-  if (auto it = gHashed.find(key); it != gHashed.end() && it->second.size == st.st_size && SameTime(it->second.mtime, st.st_mtim) &&
-                                   SameTime(it->second.ctime, st.st_ctim)) {
+  // A disk that hands a file's number to another file (a FAT stick through FUSE) and keeps no
+  // change time of its own (it shows the modification time, which anybody may set back): there
+  // an unchanged number, size and times do not tell the same bytes, which are read every time.
+  const bool remembered = disk::DiskOf(utf8Path).keepsNumbers;
+  if (auto it = gHashed.find(key); remembered && it != gHashed.end() && it->second.size == st.st_size &&
+                                   SameTime(it->second.mtime, st.st_mtim) && SameTime(it->second.ctime, st.st_ctim)) {
     ::close(fd);
     return it->second.hex;
   }
@@ -97,11 +103,29 @@ std::string ContentDigest(const std::string& utf8Path, std::uint64_t limit) {
   ::close(fd);
   if (!ok) return kRefused;
   std::string hex = h.Hex();
-  if (now.tv_sec - std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec) > 2) {
+  if (remembered && now.tv_sec - std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec) > 2) {
     if (gHashed.size() >= kMaxHashed) gHashed.clear();
     gHashed[key] = {st.st_size, st.st_mtim, st.st_ctim, hex};
   }
   return hex;
+}
+
+// A file the system would start as a program. Where every file shows the one mode its mount
+// gives (a FAT stick: the log beside a script as executable as the script), the mode tells
+// nothing; there a file is one when it begins as the kernel starts one ("#!" or an ELF header).
+// One whose beginning cannot be read is taken for code: checked by its bytes, refused unread.
+bool Runnable(const std::string& utf8Path, const struct stat& st) {
+  if ((st.st_mode & 0111) == 0) return false;
+  if (disk::DiskOf(utf8Path).keepsModes) return true;
+  const int fd = ::open(utf8Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return true;
+  char head[4] = {};
+  ssize_t n = -1;
+  while ((n = ::pread(fd, head, sizeof head, 0)) < 0 && errno == EINTR) {
+  }
+  ::close(fd);
+  if (n < 0) return true;
+  return (n >= 2 && head[0] == '#' && head[1] == '!') || (n == 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0);
 }
 
 // Root's and writable by nobody else, and for root himself one of the system's own trees: it
@@ -867,7 +891,7 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
       found = true;
       const std::string real = Canonical(w);
       if (real.empty() || !seen.insert(real).second) continue;
-      const bool runsIt = isCode || (st.st_mode & 0111) != 0 || Flat(Utf8ToAnsi(real)) == script;
+      const bool runsIt = isCode || Flat(Utf8ToAnsi(real)) == script || Runnable(u, st);
       addFolder(real.substr(0, std::max<std::size_t>(real.find_last_of('/'), 1)), runsIt);
       std::error_code ec;
       const auto named = std::filesystem::absolute(u, ec).lexically_normal();

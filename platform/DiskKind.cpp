@@ -185,6 +185,12 @@ bool KeepsNumbers(unsigned long magic, const TMount* mount) {
   return false;
 }
 
+bool KeepsModes(const std::string& kind, const std::string& superOptions) {
+  if (kind == "vfat" || kind == "msdos") return HasOption(superOptions, "showexec");
+  // fuseblk: NTFS (ntfs-3g) and exFAT through FUSE.
+  return kind != "exfat" && kind != "fuse.fusefat" && kind != "fuse.exfat" && kind != "fuseblk" && kind != "fuse.ntfs-3g";
+}
+
 TDisk DiskOf(const std::string& path) {
   {
     std::lock_guard<std::mutex> hold(gStandInsLock);
@@ -213,6 +219,7 @@ TDisk DiskOf(const std::string& path) {
   if (!there) return out;
   out.kind = found.kind;
   out.keepsNumbers = KeepsNumbers(magic, &found);
+  out.keepsModes = KeepsModes(found.kind, found.superOptions);
   if (!out.keepsNumbers && found.source.rfind("/dev/", 0) == 0)
     if (const std::string uuid = UuidOf(found.source); !uuid.empty()) out.lasting = "uuid:" + uuid;
   return out;

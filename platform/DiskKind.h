@@ -20,6 +20,11 @@ struct TDisk {
   // reliably does (a FUSE program's name, a share's address that another mount may spell
   // otherwise, a device without a UUID link).
   std::string lasting;
+  // Each file keeps a mode of its own. A FAT or exFAT stick, and NTFS through FUSE, show every
+  // file with the one mode the mount gives (a stick's log as executable as its script): there the
+  // mode says nothing of what a file is. True wherever that is not known (nothing is taken for
+  // data for want of knowledge).
+  bool keepsModes = true;
 };
 
 // The disk of an existing file or folder (UTF-8 path). What cannot be found out (statfs fails,
@@ -39,6 +44,9 @@ bool ParseMountLine(const std::string& line, TMount& out);
 // (the entry's kind and options decide where the magic alone cannot: an SMB share keeps the
 // server's numbers only when mounted with `serverino`).
 bool KeepsNumbers(unsigned long magic, const TMount* mount);
+// Whether the files of a file system of this mount-table kind and options keep modes of their own
+// (a FAT mount with "showexec" gives the executable bit to programs alone).
+bool KeepsModes(const std::string& kind, const std::string& superOptions);
 
 // Tests stand a disk in for the folders below `folder` (UTF-8, canonical): the kinds this machine
 // cannot mount. An empty folder removes every stand-in.

@@ -309,7 +309,10 @@ bool WriteAllAtomic(const std::string& path, const std::vector<std::uint8_t>& da
   const mode_t mode = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : NewFileMode();
   (void)::fchmod(fd, mode);
   // The descriptor is closed whatever fsync says; the first failure is the one the user hears.
+  // A disk without the call (a share or a stick through FUSE) has nothing to flush that the close
+  // does not.
   int error = ::fsync(fd) == 0 ? 0 : errno;
+  if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) error = 0;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(buf.data(), target.c_str()) != 0) error = errno;
   if (error != 0) {
@@ -323,6 +326,38 @@ bool WriteAllAtomic(const std::string& path, const std::vector<std::uint8_t>& da
 
 bool WriteAllAtomic(const std::string& path, const std::string& data, Links links) {
   return WriteAllAtomic(path, std::vector<std::uint8_t>(data.begin(), data.end()), links);
+}
+
+bool DiskLacksCall(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL; }
+
+bool AppendWhole(const std::string& path, const void* data, std::size_t n) {
+  std::vector<std::uint8_t> bytes;
+  const int fd = ::open(Os(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0 && errno != ENOENT) return false;
+  if (fd >= 0) {
+    struct stat st {};
+    int error = 0;
+    if (::fstat(fd, &st) != 0) error = errno;
+    else if (!S_ISREG(st.st_mode)) error = EEXIST;
+    else if (static_cast<std::uint64_t>(st.st_size) + n > kMaxReadSize) error = EFBIG;
+    char buf[65536];
+    while (error == 0) {
+      const ssize_t got = ::read(fd, buf, sizeof buf);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) error = errno;
+      if (got <= 0) break;
+      if (bytes.size() + static_cast<std::size_t>(got) + n > kMaxReadSize) error = EFBIG;
+      else bytes.insert(bytes.end(), buf, buf + got);
+    }
+    ::close(fd);
+    if (error != 0) {
+      errno = error;
+      return false;
+    }
+  }
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  bytes.insert(bytes.end(), p, p + n);
+  return WriteAllAtomic(path, bytes, Links::Refuse);
 }
 
 bool CopyFileNow(const std::string& from, const std::string& to) {

@@ -78,5 +78,13 @@ enum class Links { Follow, Refuse };
 // and temporary files a killed write left there are removed.
 bool WriteAllAtomic(const std::string& path, const std::vector<std::uint8_t>& data, Links links = Links::Follow);
 bool WriteAllAtomic(const std::string& path, const std::string& data, Links links = Links::Follow);
+// The error of a write whose open succeeded, where the disk lacks the call rather than the
+// permission: a FAT stick or a share through FUSE refuses to write on at the end of a file opened
+// again (EPERM), or has no such operation (EOPNOTSUPP, ENOSYS, EINVAL).
+bool DiskLacksCall(int error);
+// Appends the bytes to the regular file at path (created when missing, a link in its place
+// refused) by the road every disk has: the file's bytes and the new ones into a temporary file
+// beside it, renamed over it (WriteAllAtomic) - whole or not at all. False with errno set.
+bool AppendWhole(const std::string& path, const void* data, std::size_t n);
 
 }  // namespace files

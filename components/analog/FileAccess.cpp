@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "core/Publics.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
@@ -43,18 +45,23 @@ bool Append(const std::string& path, const void* data, std::size_t n) {
   int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_APPEND);
   if (fd < 0) return false;
   const auto* p = static_cast<const std::uint8_t*>(data);
-  bool ok = true;
   while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
     if (w <= 0) {
-      ok = false;
-      break;
+      const int error = w < 0 ? errno : EIO;
+      ::close(fd);
+      // A disk that cannot write on at a file's end (a FAT stick through FUSE, once the file was
+      // opened again) takes the file written whole; the caller hears the cause of what failed.
+      if (files::DiskLacksCall(error)) return files::AppendWhole(path, p, n);
+      errno = error;
+      return false;
     }
     p += w;
     n -= static_cast<std::size_t>(w);
   }
   ::close(fd);
-  return ok;
+  return true;
 }
 
 bool CreateEmpty(const std::string& path) {

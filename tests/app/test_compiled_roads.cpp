@@ -17,6 +17,7 @@
 #include "common/AsCompiledProgram.h"
 #include "common/English.h"
 #include "common/ExampleProject.h"
+#include "common/FuseStick.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
 #include "components/analog/DataRecorder.h"
@@ -213,82 +214,119 @@ struct NotesOf {
   std::string before;
 };
 
-}  // namespace
+// Where a compiled program is carried to: a colleague's folder (run by his account, which has
+// notes of its own), the maker's project folder moved with the program inside it, or a FAT stick
+// the colleague runs it from.
+enum class Carried { Copied, Moved, OnStick };
 
-// A compiled program is handed on: its folder copied to a colleague's folder and run by his
-// account (which has notes of its own), or carried along as the maker moves the project folder
-// that holds it. There it starts the script it carries, records into its own data folder and
-// finds its counter's count again, asking nobody and keeping nothing idle. What it carried was
-// known by the compile folder's path: anywhere else its start stayed idle, its recorder wrote
-// nothing, its values were not found and the run's notes told its user to compile the project
-// again.
-TEST(CompiledRoads, AProgramCopiedOrMovedStartsRecordsAndKeepsItsValues) {
-  UsePrivateHome();
-  English english;
-  struct Case {
-    const char* name;
-    bool moveProject;  // else the compiled folder is copied elsewhere, for another account
-  };
-  const Case cases[] = {{"copied, another account", false}, {"project folder moved", true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    files::RemoveFile(files::SettingsDir() + "Trust.ini");
-    const std::string base = FreshResolved(std::string("carried_") + (c.moveProject ? "moved" : "copied"));
-    const std::string project = base + "project/", elsewhere = base + "elsewhere/";
-    files::MakeDirs(project);
-    files::MakeDirs(elsewhere);
-    NotesOf maker(base + "maker-notes.ini");
-    const std::string file = SaveHandedOnProject(project);
-    ASSERT_FALSE(file.empty());
-    const std::string t = TCompileJob::DefaultCompilePath(project, file);
-    {
-      ProjectRig rig;
-      ASSERT_TRUE(rig.project.OpenProject(file));
-      ASSERT_TRUE(files::WriteAllAtomic(project + "prog", std::string("#!/bin/sh\nexit 0\n")));
-      TCompileJob job(rig.project, rig.panel);
-      job.SourceProgram = project + "prog";
-      rig.ui.Answers = {ui::idYes};
-      ASSERT_EQ(job.Compile(t, "carried"), t + "carried");
-      ASSERT_EQ(rig.ui.Boxes.size(), 1u);
-    }
-    // Its maker tries it where it was compiled: it starts, records and counts.
-    const HandedOnRun first = RunHandedOn(t, elsewhere);
-    ASSERT_TRUE(first.notes.empty()) << first.notes;
-    ASSERT_GE(Lines(t + "Data/Rec.TXT"), 2u);
-    ASSERT_GT(first.countAtEnd, 0);
+// The program compiled in base/project/, tried there by its maker, then carried; there it starts
+// the script it carries, records into its own data folder and finds its counter's count again,
+// asking nobody and keeping nothing idle; its script changed there keeps the start idle.
+void CarryAndRun(const std::string& base, Carried carried, FuseStick* stick = nullptr) {
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  const std::string project = base + "project/", elsewhere = base + "elsewhere/";
+  files::MakeDirs(project);
+  files::MakeDirs(elsewhere);
+  NotesOf maker(base + "maker-notes.ini");
+  const std::string file = SaveHandedOnProject(project);
+  ASSERT_FALSE(file.empty());
+  const std::string t = TCompileJob::DefaultCompilePath(project, file);
+  {
+    ProjectRig rig;
+    ASSERT_TRUE(rig.project.OpenProject(file));
+    ASSERT_TRUE(files::WriteAllAtomic(project + "prog", std::string("#!/bin/sh\nexit 0\n")));
+    TCompileJob job(rig.project, rig.panel);
+    job.SourceProgram = project + "prog";
+    rig.ui.Answers = {ui::idYes};
+    ASSERT_EQ(job.Compile(t, "carried"), t + "carried");
+    ASSERT_EQ(rig.ui.Boxes.size(), 1u);
+  }
+  // Its maker tries it where it was compiled: it starts, records and counts.
+  const HandedOnRun first = RunHandedOn(t, elsewhere);
+  ASSERT_TRUE(first.notes.empty()) << first.notes;
+  ASSERT_GE(Lines(t + "Data/Rec.TXT"), 2u);
+  ASSERT_GT(first.countAtEnd, 0);
 
-    std::string there;
-    std::optional<NotesOf> colleague;
-    if (c.moveProject) {
-      const std::string moved = base + "moved/";
+  std::string there;
+  std::optional<NotesOf> colleague;
+  switch (carried) {
+    case Carried::Moved:
       std::filesystem::rename(base + "project", base + "moved");
-      there = moved + t.substr(project.size());
-    } else {
+      there = base + "moved/" + t.substr(project.size());
+      break;
+    case Carried::Copied:
       there = base + "colleague/prog/";
       std::filesystem::create_directories(there);
       std::filesystem::copy(t, there, std::filesystem::copy_options::recursive);
       colleague.emplace(base + "colleague-notes.ini");
-    }
-    // What the first run recorded went along: only a new record shows that this run records.
-    files::RemoveFile(there + "Data/Rec.TXT");
-    const std::size_t loggedThere = Lines(there + "log.txt");
-    const HandedOnRun run = RunHandedOn(there, elsewhere);
-    EXPECT_TRUE(run.notes.empty()) << run.notes;
-    EXPECT_EQ(run.boxes, 0u);
-    EXPECT_GE(Lines(there + "log.txt"), loggedThere + 2) << "its start starts the script it carries";
-    EXPECT_GE(Lines(there + "Data/Rec.TXT"), 2u) << "it records into its own data folder";
-    EXPECT_EQ(run.countAtStart, first.countAtEnd) << "its values went with it";
-    if (!c.moveProject) {
-      EXPECT_TRUE(files::FileExists(base + "colleague-notes.ini")) << "the colleague's account notes what it starts";
-    }
-    // Its code is still checked by its bytes: the script changed where it lies now keeps the
-    // start idle, and the notes name that file.
-    ASSERT_TRUE(files::WriteAllAtomic(there + "tool.sh", std::string("#!/bin/sh\necho changed >> \"$1\"\n")));
-    const std::size_t loggedBefore = Lines(there + "log.txt");
-    const HandedOnRun changed = RunHandedOn(there, elsewhere, false);
-    EXPECT_NE(changed.notes.find("stays idle: " + there + "tool.sh has changed since it was compiled"), std::string::npos)
-        << changed.notes;
-    EXPECT_EQ(Lines(there + "log.txt"), loggedBefore);
+      break;
+    case Carried::OnStick:
+      // As a file manager copies: the stick keeps no modes, every file comes out of it as one
+      // its owner may run.
+      there = stick->at + "/prog/";
+      ASSERT_EQ(std::system(("mkdir -p '" + there + "' && cp -r '" + t + ".' '" + there + "'").c_str()), 0);
+      colleague.emplace(base + "colleague-notes.ini");
+      break;
   }
+  // What the first run recorded went along: only a new record shows that this run records.
+  files::RemoveFile(there + "Data/Rec.TXT");
+  const std::size_t loggedThere = Lines(there + "log.txt");
+  const HandedOnRun run = RunHandedOn(there, elsewhere);
+  EXPECT_TRUE(run.notes.empty()) << run.notes;
+  EXPECT_EQ(run.boxes, 0u);
+  EXPECT_GE(Lines(there + "log.txt"), loggedThere + 2) << "its start starts the script it carries";
+  EXPECT_GE(Lines(there + "Data/Rec.TXT"), 2u) << "it records into its own data folder";
+  EXPECT_EQ(run.countAtStart, first.countAtEnd) << "its values went with it";
+  if (colleague) {
+    EXPECT_TRUE(files::FileExists(base + "colleague-notes.ini")) << "the colleague's account notes what it starts";
+  }
+  // Run again there: what the last run wrote beside its script (its log, its records, its
+  // values) makes no other act of the start.
+  const std::int32_t countBefore = run.countAtEnd;
+  const HandedOnRun again = RunHandedOn(there, elsewhere);
+  EXPECT_TRUE(again.notes.empty()) << again.notes;
+  EXPECT_EQ(again.countAtStart, countBefore) << "its values went with it";
+  // Its code is still checked by its bytes: the script changed where it lies now keeps the
+  // start idle, and the notes name that file.
+  ASSERT_TRUE(files::WriteAllAtomic(there + "tool.sh", std::string("#!/bin/sh\necho changed >> \"$1\"\n")));
+  const std::size_t loggedBefore = Lines(there + "log.txt");
+  const HandedOnRun changed = RunHandedOn(there, elsewhere, false);
+  EXPECT_NE(changed.notes.find("stays idle: " + there + "tool.sh has changed since it was compiled"), std::string::npos)
+      << changed.notes;
+  EXPECT_EQ(Lines(there + "log.txt"), loggedBefore);
   files::RemoveFile(files::SettingsDir() + "Trust.ini");
+}
+
+}  // namespace
+
+// A compiled program is handed on or moved. What it carried was known by the compile folder's
+// path: anywhere else its start stayed idle, its recorder wrote nothing, its values were not
+// found and the run's notes told its user to compile the project again.
+TEST(CompiledRoads, AProgramCopiedOrMovedStartsRecordsAndKeepsItsValues) {
+  UsePrivateHome();
+  English english;
+  {
+    SCOPED_TRACE("copied, another account");
+    CarryAndRun(FreshResolved("carried_copied"), Carried::Copied);
+  }
+  {
+    SCOPED_TRACE("project folder moved");
+    CarryAndRun(FreshResolved("carried_moved"), Carried::Moved);
+  }
+}
+
+// The same program run from a FAT stick. There every file it carries came out as one its owner
+// may run (its log beside the script read as code the compile never saw), the stick holds the
+// folder its start runs from (so its own data folder lay on "a disk that cannot tell its folders
+// apart"), and the stick cannot append to a file it holds: the start stayed idle ("log.txt was not
+// there when it was compiled") and every record after the first failed as "no permission".
+// Not yet passing: fusefat 0.1a loses appends of the started script and its log writes damage other
+// files on the image (tool.sh then reads as changed); see the branch report.
+TEST(CompiledRoads, DISABLED_AProgramRunFromAFatStickStartsRecordsAndKeepsItsValues) {
+  UsePrivateHome();
+  English english;
+  const std::string base = FreshResolved("carried_stick");
+  FuseStick stick(base, base);
+  if (const std::string why = stick.Make(); !why.empty()) GTEST_SKIP() << "no FAT stick can be mounted here: " << why;
+  CarryAndRun(base, Carried::OnStick, &stick);
 }

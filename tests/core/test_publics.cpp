@@ -421,6 +421,14 @@ TEST(Publics, AWriteFailureSaysWhyOnceARun) {
       {0, dir + "rec.txt", ENOSPC, "Die Datei \"" + dir + "rec.txt\" kann nicht geschrieben werden: der Datentr\xE4ger ist voll."},
       {2, dir + "rec.txt", EROFS,
        "Impossible d'\xE9" "crire le fichier \"" + dir + "rec.txt\" : pas de droit d'\xE9" "crire \xE0 cet endroit."},
+      // A disk that lacks the call (a FAT stick through FUSE refuses a file's end with EPERM in a
+      // folder that may be written): not a permission.
+      {1, dir + "rec.txt", EPERM, "Cannot write file \"" + dir + "rec.txt\": the disk does not support this way of writing (a stick or a share)."},
+      {1, dir + "rec.txt", EOPNOTSUPP, "Cannot write file \"" + dir + "rec.txt\": the disk does not support this way of writing (a stick or a share)."},
+      {0, dir + "rec.txt", ENOSYS,
+       "Die Datei \"" + dir + "rec.txt\" kann nicht geschrieben werden: der Datentr\xE4ger unterst\xFCtzt diese Art zu schreiben nicht (ein Stick oder eine Freigabe)."},
+      {2, dir + "rec.txt", EOPNOTSUPP,
+       "Impossible d'\xE9" "crire le fichier \"" + dir + "rec.txt\" : le disque ne prend pas en charge cette fa\xE7on d'\xE9" "crire (une cl\xE9 ou un partage)."},
   };
   for (const Case& c : cases) {
     LanguageIndex = static_cast<std::uint8_t>(c.language);

@@ -9,27 +9,31 @@
 
 namespace {
 
+// And which keep a mode of each file's own: where the mount gives every file one mode, a stick's
+// log shows as executable as its script; a disk not known to do so is taken for one that keeps them.
 TEST(DiskKind, OnlyDisksKnownToKeepTheirNumbersAreTakenForSo) {
   struct Case {
     const char* name;
     unsigned long magic;
     const char* line;  // "" for no mount-table entry
     bool keeps;
+    bool modes;
   };
   const std::vector<Case> cases = {
-      {"ext4", 0xEF53, "36 25 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw", true},
-      {"a home on NFS", 0x6969, "40 25 0:50 / /home rw - nfs4 server:/home rw,vers=4.2", true},
-      {"tmpfs without an entry", 0x01021994, "", true},
-      {"a FAT stick", 0x4d44, "41 25 8:17 / /media/u/STICK rw - vfat /dev/sdb1 rw,fmask=0022", false},
-      {"an exFAT stick", 0x2011BAB0, "41 25 8:17 / /media/u/STICK rw - exfat /dev/sdb1 rw", false},
-      {"NTFS through FUSE", 0x65735546, "41 25 0:44 / /media/u/WIN rw - fuseblk /dev/sdb1 rw,user_id=0", false},
-      {"a FAT image through FUSE", 0x65735546, "46 28 0:41 / /tmp/m rw,nosuid - fuse.fusefat fusefat rw,user_id=0", false},
+      {"ext4", 0xEF53, "36 25 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw", true, true},
+      {"a home on NFS", 0x6969, "40 25 0:50 / /home rw - nfs4 server:/home rw,vers=4.2", true, true},
+      {"tmpfs without an entry", 0x01021994, "", true, true},
+      {"a FAT stick", 0x4d44, "41 25 8:17 / /media/u/STICK rw - vfat /dev/sdb1 rw,fmask=0022", false, false},
+      {"a FAT stick that marks programs alone", 0x4d44, "41 25 8:17 / /media/u/STICK rw - vfat /dev/sdb1 rw,showexec", false, true},
+      {"an exFAT stick", 0x2011BAB0, "41 25 8:17 / /media/u/STICK rw - exfat /dev/sdb1 rw", false, false},
+      {"NTFS through FUSE", 0x65735546, "41 25 0:44 / /media/u/WIN rw - fuseblk /dev/sdb1 rw,user_id=0", false, false},
+      {"a FAT image through FUSE", 0x65735546, "46 28 0:41 / /tmp/m rw,nosuid - fuse.fusefat fusefat rw,user_id=0", false, false},
       {"an SMB share with the server's numbers", 0xFF534D42,
-       "42 25 0:45 / /mnt/s rw - cifs //srv/data rw,vers=3.1.1,cache=strict,serverino,mapposix", true},
-      {"an SMB share without them", 0xFF534D42, "42 25 0:45 / /mnt/s rw - cifs //srv/data rw,vers=3.1.1,noserverino", false},
-      {"an SMB share that does not say", 0xFE534D42, "42 25 0:45 / /mnt/s rw - smb3 //srv/data rw,vers=3.1.1", false},
-      {"an SMB share without an entry", 0xFF534D42, "", false},
-      {"a file system this program does not know", 0x12345678, "43 25 0:46 / /mnt/x rw - xyzfs x rw,serverino", false},
+       "42 25 0:45 / /mnt/s rw - cifs //srv/data rw,vers=3.1.1,cache=strict,serverino,mapposix", true, true},
+      {"an SMB share without them", 0xFF534D42, "42 25 0:45 / /mnt/s rw - cifs //srv/data rw,vers=3.1.1,noserverino", false, true},
+      {"an SMB share that does not say", 0xFE534D42, "42 25 0:45 / /mnt/s rw - smb3 //srv/data rw,vers=3.1.1", false, true},
+      {"an SMB share without an entry", 0xFF534D42, "", false, true},
+      {"a file system this program does not know", 0x12345678, "43 25 0:46 / /mnt/x rw - xyzfs x rw,serverino", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -37,6 +41,7 @@ TEST(DiskKind, OnlyDisksKnownToKeepTheirNumbersAreTakenForSo) {
     const bool parsed = *c.line && disk::ParseMountLine(c.line, m);
     EXPECT_EQ(parsed, *c.line != '\0');
     EXPECT_EQ(disk::KeepsNumbers(c.magic, parsed ? &m : nullptr), c.keeps);
+    EXPECT_EQ(disk::KeepsModes(m.kind, m.superOptions), c.modes);
   }
 }
 
