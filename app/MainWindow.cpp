@@ -60,6 +60,7 @@
 #include "core/BT_Makro.h"
 #include "core/Bibo.h"
 #include "core/ComponentTitle.h"
+#include "core/Trust.h"
 #include "core/TrustNames.h"
 #include "components/strings/SystemComponents.h"
 #include "platform/ProgramStart.h"
@@ -1105,65 +1106,74 @@ bool TForm1::FrontPanelVisible() const { return panelView_->isVisible(); }
 
 namespace {
 
-// A word of a start that names a file where the start runs: not absolute, no option, no web
-// address, and a path ("sub/x") or a file's name ("tool.sh", "log.txt"), not a plain word or a
-// number. A shell text's whole is left to its words.
-bool RelativeFileName(const std::string& name) {
-  if (name.empty() || name[0] == '/' || name[0] == '-' || name[0] == '~') return false;
-  if (name.find_first_of(" \t\r\n") != std::string::npos || name.find("://") != std::string::npos ||
-      name.rfind("mailto:", 0) == 0)
-    return false;
-  if (name.find('/') != std::string::npos) return true;
-  return name.find('.') != std::string::npos && name.find_first_not_of("0123456789.,+-eE") != std::string::npos;
-}
-
-// Each program start of the board and of its macros' boards that names a file relative to where
-// it runs: its title and the first such name.
-void RelativeStarts(TPlatine& board, std::vector<std::pair<std::string, std::string>>& out) {
+// Each program start of the board and of its macros' boards whose code - its program, the script
+// its interpreter runs, what its shell text sources: the words the trust rule reads as code - is
+// named relative to where it runs: the start and the first such name. Its other words (a web
+// address, a host, a message) are the started program's business.
+void RelativeStarts(TPlatine& board, std::vector<std::pair<TBTEXE*, std::string>>& out) {
   for (const auto& o : board.Objects()) {
     if (auto* start = dynamic_cast<TBTEXE*>(o.get())) {
-      std::string named;
-      const std::string& prog = start->File;
-      // A bare program name is the search path's, unless nothing there has it (a document).
-      if (!prog.empty() && prog[0] != '/' && RelativeFileName(prog) &&
-          (prog.find('/') != std::string::npos || sys::FindProgram(AnsiToUtf8(prog)).empty()))
-        named = prog;
-      const std::vector<std::string> names = trust::StartNames(start->File, start->Parameters);
-      for (std::size_t i = 1; i < names.size() && named.empty(); ++i)
-        if (RelativeFileName(names[i])) named = names[i];
-      if (!named.empty()) out.push_back({ComponentTitle(*start), named});
+      for (const std::string& name : trust::StartCode(start->File, start->Parameters))
+        if (!name.empty() && name[0] != '/') {
+          out.push_back({start, name});
+          break;
+        }
     } else if (auto* m = dynamic_cast<TMakro*>(o.get())) {
       if (TPlatine* inner = m->InnerBoard()) RelativeStarts(*inner, out);
     }
   }
 }
 
+// The text with "%1" and "%2" given: both places found before either name goes in, as a name
+// may hold anything.
+std::string Filled(const std::string& text, const std::string& one, const std::string& two = std::string()) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
+      out += text[i + 1] == '1' ? one : two;
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool TForm1::RelativeStartsHaveAFolder() {
   if (compiledMode_ || !project_->ProjectFile().empty()) return true;
-  std::vector<std::pair<std::string, std::string>> starts;
+  std::vector<std::pair<TBTEXE*, std::string>> starts;
   RelativeStarts(project_->MainPlatine(), starts);
   if (starts.empty()) return true;
   // Run, "tool.sh" would be looked for wherever the program was started (the home folder, from a
   // desktop menu), failing at every trigger with nothing on the screen, or running another
   // folder's file of that name.
-  std::string text = ByLanguage(
+  const std::string text = ByLanguage(
       "Dieses Projekt ist noch nicht gespeichert und hat daher keinen Ordner. %1 nennt \"%2\" relativ zum Ordner "
       "des Projekts: Es startet erst, wenn das Projekt gespeichert ist, in dem Ordner, in dem es gespeichert "
-      "ist.\r\rJetzt speichern?"_a,
+      "ist.\r\rJetzt speichern? Mit Nein l\xE4uft das Projekt, und %1 bleibt unt\xE4tig.",
       "This project has not been saved yet, so it has no folder. %1 names \"%2\" relative to the project's folder: "
-      "it starts only once the project is saved, in the folder it is saved in.\r\rSave it now?",
-      "Ce projet n'est pas encore sauvegardé et n'a donc pas de dossier. %1 nomme « %2 » par rapport au dossier "
-      "du projet : il ne se lance qu'une fois le projet sauvegardé, dans le dossier où il est sauvegardé.\r\rLe "
-      "sauvegarder maintenant ?"_a);
-  const std::string who = starts.front().first + (starts.size() > 1 ? " (+" + std::to_string(starts.size() - 1) + ")" : "");
-  const std::size_t at1 = text.find("%1");
-  text.replace(at1, 2, who);
-  const std::size_t at2 = text.find("%2", at1 + who.size());
-  text.replace(at2, 2, starts.front().second);
-  if (ui::Ui().MessageBox("Kelvanto", text, ui::Buttons::YesNo, ui::Icon::Warning) != ui::idYes) return false;
-  return project_->SaveAs() && !project_->ProjectFile().empty();
+      "it starts only once the project is saved, in the folder it is saved in.\r\rSave it now? With No the project "
+      "runs, and %1 stays idle.",
+      "Ce projet n'est pas encore sauvegard\xE9 et n'a donc pas de dossier. %1 nomme \xAB %2 \xBB par rapport au dossier "
+      "du projet : il ne se lance qu'une fois le projet sauvegard\xE9, dans le dossier o\xF9 il est sauvegard\xE9.\r\rLe "
+      "sauvegarder maintenant ? Avec Non, le projet s'ex\xE9" "cute et %1 reste inactif.");
+  const std::string who =
+      ComponentTitle(*starts.front().first) + (starts.size() > 1 ? " (+" + std::to_string(starts.size() - 1) + ")" : "");
+  if (ui::Ui().MessageBox("Kelvanto", Filled(text, who, starts.front().second), ui::Buttons::YesNo, ui::Icon::Warning) ==
+      ui::idYes)
+    return project_->SaveAs() && !project_->ProjectFile().empty();
+  // No: the rest of the run goes on; each such start stays idle, and the run's notes say why.
+  for (const auto& [start, name] : starts)
+    trust::IdleAtNextRun(start, Filled(ByLanguage("bleibt unt\xE4tig: Das Projekt ist noch nicht gespeichert und hat "
+                                                  "daher keinen Ordner, in dem \"%1\" liegen k\xF6nnte",
+                                                  "stays idle: the project has not been saved yet, so it has no folder "
+                                                  "that \"%1\" could lie in",
+                                                  "reste inactif : le projet n'est pas encore sauvegard\xE9 et n'a donc "
+                                                  "pas de dossier o\xF9 \xAB %1 \xBB pourrait se trouver"),
+                                       name));
+  return true;
 }
 
 void TForm1::FPStart() {

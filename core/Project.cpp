@@ -531,6 +531,9 @@ bool TProject::OpenProject(const std::string& path) {
   const std::string oldName = projectFile_;
   const std::string oldFolder = ProjectFolder;
   const std::string unchangedBefore = unchanged_;
+  // And what its answers hold, by each component's place: put back with it, as an open puts
+  // them for what it read, so that nothing asks again for want of them.
+  const trust::Standing standingBefore = trust::StandingOf(*main_);
 
   Busy busy;
   // The project's folder becomes the current directory and stays so after the open: a start
@@ -562,6 +565,7 @@ bool TProject::OpenProject(const std::string& path) {
     FileVersion = version;
     ProjectFolder = oldFolder;
     SetProjectName(oldName);
+    trust::PutBack(*main_, standingBefore);
     main_->TidyAllWires();
     main_->SelectAll(false);
     if (panel_) panel_->AfterRead();

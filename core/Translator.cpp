@@ -360,6 +360,8 @@ constexpr Triple kEntries[] = {
      "No runs the project with these components idle. Allow it only when the project comes from a trusted source.",
      "Non exécute le projet avec ces composants inactifs. Ne l'autoriser que si le projet provient d'une source sûre."},
     {"geändert, seit Sie es zugelassen haben:", "changed since you allowed it:", "modifié depuis que vous l'avez autorisé :"},
+    {"eine andere Datei als die, die Sie zugelassen haben:", "another file than the one you allowed:",
+     "un autre fichier que celui que vous avez autorisé :"},
     {"und weitere:", "and more:", "et d'autres :"},
     {"startet:", "starts:", "lance :"},
     {"startet jeden Befehl, den seine Eingänge nennen", "starts any command its inputs name",

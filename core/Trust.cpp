@@ -591,20 +591,58 @@ void SetProjectFile(const std::string& path) {
 }
 const std::string& ProjectFile() { return gProjectFile; }
 
-void VouchFor(TPlatine& board) {
-  auto& vouched = H().vouched;
+namespace {
+// The components of the board and of its macros' boards, in the order the project's stream
+// holds them: an object's place, whichever object stands there.
+std::vector<const TBauteil*> Places(TPlatine& board) {
+  std::vector<const TBauteil*> out;
   std::vector<TPlatine*> boards{&board};
   for (std::size_t i = 0; i < boards.size(); ++i)
     for (const auto& up : boards[i]->Objects()) {
-      if (dynamic_cast<TIOBauteil*>(up.get())) vouched.insert(up.get());
+      if (dynamic_cast<TIOBauteil*>(up.get())) out.push_back(up.get());
       if (auto* m = dynamic_cast<TMakro*>(up.get()))
         if (TPlatine* inner = m->InnerBoard()) boards.push_back(inner);
     }
+  return out;
+}
+
+// IdleAtNextRun's objects and why; made once and never freed, as Held is (ObjectGone).
+std::vector<std::pair<const TBauteil*, std::string>>& IdleNext() {
+  static auto* idle = new std::vector<std::pair<const TBauteil*, std::string>>;
+  return *idle;
+}
+std::string gAskedAgainWhy;
+}  // namespace
+
+void VouchFor(TPlatine& board) {
+  for (const TBauteil* o : Places(board)) H().vouched.insert(o);
+}
+
+Standing StandingOf(TPlatine& board) {
+  Standing s{gProjectFile, {}, gAskedAgainWhy};
+  for (const TBauteil* o : Places(board)) s.vouched.push_back(H().vouched.count(o) > 0);
+  return s;
+}
+
+void PutBack(TPlatine& board, const Standing& standing) {
+  SetProjectFile(standing.projectFile);
+  const std::vector<const TBauteil*> places = Places(board);
+  // Other places than those it was taken of: nobody can say which object stands for which.
+  if (places.size() != standing.vouched.size()) return;
+  for (std::size_t i = 0; i < places.size(); ++i)
+    if (standing.vouched[i]) H().vouched.insert(places[i]);
+  gAskedAgainWhy = standing.askedAgainWhy;
+}
+
+void IdleAtNextRun(const TBauteil* obj, const std::string& why) {
+  if (obj) IdleNext().push_back({obj, why});
 }
 
 void ObjectGone(const TBauteil* obj) noexcept {
   Held& h = H();
   if (!h.vouched.empty()) h.vouched.erase(obj);
+  if (auto& idle = IdleNext(); !idle.empty())
+    std::erase_if(idle, [obj](const std::pair<const TBauteil*, std::string>& e) { return e.first == obj; });
   if (h.allowedActs.empty()) return;
   auto it = h.allowedActs.lower_bound({obj, std::string()});
   while (it != h.allowedActs.end() && it->first == obj) it = h.allowedActs.erase(it);
@@ -735,8 +773,6 @@ std::string UncheckedWords(const std::vector<TOutsideAction>& actions) {
 
 namespace {
 
-std::string gAskedAgainWhy;
-
 // Why a question asks again, on its own lines after its first: what SayWhyAskedAgain left, and,
 // once per project file, that an earlier version allowed what this one asks for again.
 std::string AskedAgainLines() {
@@ -775,13 +811,25 @@ std::string QuestionText(const std::vector<TOutsideAction>& given) {
     if (!a.Owner) continue;
     const auto kept = LoadKept(key);
     if (!kept || kept->act == sha256::Hex(key)) continue;
-    const auto changed = ChangedSince(*kept, KeptOf(sha256::Hex(key), a.Settings));
-    if (changed.empty()) continue;
-    constexpr std::size_t kNamed = 5;
-    std::string list;
-    for (std::size_t i = 0; i < changed.size() && i < kNamed; ++i) list += (i ? ", " : "") + ShownFile(changed[i]);
-    if (changed.size() > kNamed) list += " " + Translate("und weitere:"_a) + " " + std::to_string(changed.size() - kNamed);
-    a.What += " (" + Translate("geändert, seit Sie es zugelassen haben:"_a) + " " + list + ")";
+    const Kept now = KeptOf(sha256::Hex(key), a.Settings);
+    const std::map<std::string, std::string> allowedRuns(kept->runs.begin(), kept->runs.end()), nowRuns(now.runs.begin(), now.runs.end());
+    // A file the Yes was given for whose bytes changed, and a file the Yes was not given for (a
+    // Save As into another folder reaches its tool.sh): each said as it is. What is not there is
+    // said by the act's line already.
+    std::vector<std::string> changed, other;
+    for (const std::string& f : ChangedSince(*kept, now))
+      if (const auto n = nowRuns.find(f); n == nowRuns.end() || n->second != "-")
+        (allowedRuns.count(f) ? changed : other).push_back(f);
+    auto named = [](const std::vector<std::string>& files) {
+      constexpr std::size_t kNamed = 5;
+      std::string list;
+      for (std::size_t i = 0; i < files.size() && i < kNamed; ++i) list += (i ? ", " : "") + ShownFile(files[i]);
+      if (files.size() > kNamed) list += " " + Translate("und weitere:"_a) + " " + std::to_string(files.size() - kNamed);
+      return list;
+    };
+    if (!changed.empty()) a.What += " (" + Translate("geändert, seit Sie es zugelassen haben:"_a) + " " + named(changed) + ")";
+    if (!other.empty())
+      a.What += " (" + Translate("eine andere Datei als die, die Sie zugelassen haben:"_a) + " " + named(other) + ")";
   }
   const std::string again = AskedAgainLines();
   return ListedQuestion(Translate("Dieses Projekt will außerhalb des Programms handeln, wenn es läuft:"_a) +
@@ -1028,8 +1076,24 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
     Describe(a);
     actions.push_back(std::move(a));
   }
+  // What the user left idle before this start is not asked for; the run's notes say it, act by act.
+  const auto idleNext = std::exchange(IdleNext(), {});
+  auto whyIdle = [&idleNext](const TBauteil* o) -> const std::string* {
+    for (const auto& [obj, why] : idleNext)
+      if (obj == o) return &why;
+    return nullptr;
+  };
+  std::vector<std::pair<std::string, std::string>> leftIdle;
+  for (auto it = actions.begin(); it != actions.end();) {
+    if (const std::string* why = it->Owner ? whyIdle(it->Owner) : nullptr) {
+      leftIdle.push_back({Label(*it->Owner), *why + ": " + it->What});
+      it = actions.erase(it);
+    } else {
+      ++it;
+    }
+  }
   gAllowedActs.clear();
-  for (TBauteil* o : all) o->OutsideIdle = false;
+  for (TBauteil* o : all) o->OutsideIdle = whyIdle(o) != nullptr;
   if (compiled) {
     // The maker's answer travels with the program; nothing else is asked or allowed.
     const auto carried = CompiledAllowances();
@@ -1083,6 +1147,7 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
       SayOnTerminal(why + (who.empty() ? "" : " [" + who + "]") + ": " + a.What);
       gKeptIdle.push_back({who, why + ": " + a.What});
     }
+    gKeptIdle.insert(gKeptIdle.end(), leftIdle.begin(), leftIdle.end());
     return every;
   }
   // A run's start says it among the run's notes: a box would hold the run until someone clicks.
@@ -1101,6 +1166,7 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
                                                        "reste inactif : non autorisé avant l'exécution"_a) +
                                                 ": " + a.What});
   }
+  gKeptIdle.insert(gKeptIdle.end(), leftIdle.begin(), leftIdle.end());
   return allowed;
 }
 
@@ -1227,15 +1293,9 @@ std::vector<TOutsideAction> CompileActs(TPlatine& board, const std::string& prog
     if (!Runs(a)) {
       out.push_back(std::move(a));
     } else if (startsDone.insert(a.Owner).second) {
-      for (TOutsideAction m : maker) {
-        if (m.Owner != a.Owner || !Runs(m)) continue;
-        // A relative name runs a file of the maker's folder: the question says which.
-        std::string which;
-        for (const auto& [path, digest] : Reached(m.Settings))
-          if (digest != "-" && m.What.find(path) == std::string::npos) which += (which.empty() ? "" : ", ") + path;
-        if (!which.empty()) m.What += " (" + ByLanguage("führt aus: "_a, "runs ", "exécute "_a) + which + ")";
-        out.push_back(std::move(m));
-      }
+      // A relative name runs a file of the maker's folder: its line says which (Collect).
+      for (const TOutsideAction& m : maker)
+        if (m.Owner == a.Owner && Runs(m)) out.push_back(m);
     }
   }
   return out;

@@ -36,6 +36,21 @@ std::vector<TOutsideAction> Collect(TPlatine& board);
 void VouchFor(TPlatine& board);
 // An object is freed: nothing allowed stays with its address.
 void ObjectGone(const TBauteil* obj) noexcept;
+// What the answers hold for the project open now, by each component's place on its boards: an
+// open that fails reads the project back from its own stream (new objects at the same places)
+// and puts this back with it, so that nothing asks again for want of it.
+struct Standing {
+  std::string projectFile;
+  std::vector<bool> vouched;
+  std::string askedAgainWhy;
+};
+Standing StandingOf(TPlatine& board);
+void PutBack(TPlatine& board, const Standing& standing);
+
+// The next run start keeps this object idle before its question, which does not list its acts;
+// the run's notes say `why` with each act. For a start that cannot run as it stands (a name
+// beside a project that has no folder) and that the user chose to leave idle.
+void IdleAtNextRun(const TBauteil* obj, const std::string& why);
 
 // True when the user allowed these actions for this project file before.
 bool IsAllowed(const std::string& projectFile, const std::vector<TOutsideAction>& actions);

@@ -17,6 +17,14 @@ namespace trust {
 // takes along what lies in the project's tree under these names.
 std::vector<std::string> StartNames(const std::string& program, const std::string& parameters);
 
+// The words of a start that name code it runs, as the program gets them: its program (a bare name
+// only when the search path has none of that name), the script its interpreter or shell is
+// started with (and, where a word may be an option's value, the words it may take instead), and
+// what a shell's text sources or hands an interpreter as its script. A relative one is found where
+// the start runs. The walk checks these files' bytes; a project that has no folder yet asks
+// about these words only.
+std::vector<std::string> StartCode(const std::string& program, const std::string& parameters);
+
 // WriteCompiledAllowances (Trust.h), written by the compile once every file of the program in
 // programFolder is there: each act of the board as the compiled program will list it, carried
 // when the maker allowed the act of the same component - the same lines, every file it runs with

@@ -421,6 +421,35 @@ std::string BoundText(const std::string& met) {
   return text.replace(text.find("%P"), 2, ShownPlace(place));
 }
 
+// A start's line says which files it runs, as reached from where it runs ("/bin/sh tool.sh" names
+// the tool.sh of the project's folder), and which code it names is not there.
+void NameRuns(TOutsideAction& a) {
+  std::string runs;
+  std::vector<std::string> absent;
+  std::istringstream in(a.Settings);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("runs ", 0) != 0) continue;
+    const std::size_t blank = line.find(' ', 5);
+    if (blank == std::string::npos) continue;
+    const std::string digest = line.substr(5, blank - 5), path = line.substr(blank + 1);
+    if (digest != "-") {
+      if (a.What.find(path) == std::string::npos) runs += (runs.empty() ? "" : ", ") + path;
+      continue;
+    }
+    // Only what is truly not there where it runs: a bare program name the search path lacks may
+    // still be a document there.
+    const std::string where = !path.empty() && path[0] == '/' ? path : StartFolder() + path;
+    struct stat st {};
+    if (::stat(AnsiToUtf8(where).c_str(), &st) != 0 && errno == ENOENT)
+      absent.push_back(Flat(Utf8ToAnsi(std::filesystem::path(AnsiToUtf8(where)).lexically_normal().string())));
+  }
+  if (!runs.empty()) a.What += " (" + ByLanguage("f\xFChrt aus: ", "runs ", "ex\xE9" "cute ") + runs + ")";
+  for (const std::string& path : absent) {
+    std::string text = ByLanguage("%1 ist nicht da", "%1 is not there", "%1 n'est pas l\xE0");
+    a.What += " (" + text.replace(text.find("%1"), 2, path) + ")";
+  }
+}
+
 }  // namespace
 
 namespace detail {
@@ -466,7 +495,10 @@ void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBa
     for (auto& a : actions)
       if (a.Settings.rfind(kTreeTag, 0) == 0 || a.Settings.find(std::string("\n") + kTreeTag) != std::string::npos)
         a.Met = Flat(Utf8ToAnsi(trees.bound));
-  for (auto& a : actions) Describe(a);
+  for (auto& a : actions) {
+    NameRuns(a);
+    Describe(a);
+  }
 }
 
 }  // namespace detail
@@ -778,7 +810,54 @@ Reading ReadNames(const std::string& program, const std::string& parameters) {
   return r;
 }
 
+// The word a known interpreter or shell takes for its script file, as written ("" for none, or
+// code given inline - "-c", "-e" - or by a module's name): its first word that is no option. A
+// word after an option may be that option's value ("-o errexit", "-W ignore"): the script is the
+// first of the words it may take whose file is there where it runs, else the last of them.
+std::string ScriptWord(const std::string& program, const std::string& parameters) {
+  std::string command = BaseName(files::NativeSeparators(program));
+  const std::vector<std::string> args = sys::SplitArguments(parameters);
+  std::size_t i = 0;
+  // "env" runs the command that follows as it is (with options or variables the start is not
+  // checked at all).
+  if (command == "env" && i < args.size()) command = BaseName(files::NativeSeparators(args[i++]));
+  if (!Interpreter(command) && !ShellName(command)) return std::string();
+  std::string last;
+  bool afterOption = false;
+  for (; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() >= 2 && (arg[0] == '-' || (arg[0] == '+' && ShellName(command)))) {
+      if (arg[0] == '-' && arg[1] != '-' && arg.find_first_of(ShellName(command) ? "c" : "cem") != std::string::npos) break;
+      afterOption = true;
+      continue;
+    }
+    const std::string native = files::NativeSeparators(arg);
+    if (native.empty()) break;
+    last = native;
+    // A relative name is the script's where the interpreter runs, as every name of a start is.
+    struct stat st {};
+    if (::stat(AnsiToUtf8(native[0] == '/' ? native : StartFolder() + native).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      return native;
+    if (!afterOption) break;
+    afterOption = false;
+  }
+  return last;
+}
+
 }  // namespace
+
+std::vector<std::string> StartCode(const std::string& program, const std::string& parameters) {
+  std::vector<std::string> out;
+  auto add = [&](const std::string& n) {
+    if (!n.empty() && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+  };
+  // A bare program name is the search path's, unless nothing there has it (a document).
+  const std::string prog = files::NativeSeparators(program);
+  if (!prog.empty() && (prog.find('/') != std::string::npos || sys::FindProgram(AnsiToUtf8(prog)).empty())) add(prog);
+  add(ScriptWord(program, parameters));
+  for (const std::string& c : ReadNames(program, parameters).code) add(c);
+  return out;
+}
 
 std::vector<std::string> StartNames(const std::string& program, const std::string& parameters) {
   std::vector<std::string> out;
@@ -791,37 +870,12 @@ std::vector<std::string> StartNames(const std::string& program, const std::strin
 namespace detail {
 
 std::string ScriptOf(const std::string& program, const std::string& parameters) {
-  std::string command = BaseName(files::NativeSeparators(program));
-  const std::vector<std::string> args = sys::SplitArguments(parameters);
-  std::size_t i = 0;
-  // "env" runs the command that follows as it is (with options or variables the start is not
-  // checked at all).
-  if (command == "env" && i < args.size()) command = BaseName(files::NativeSeparators(args[i++]));
-  if (!Interpreter(command) && !ShellName(command)) return std::string();
-  // A word after an option may be that option's value ("-o errexit", "-W ignore"): the script is
-  // the first file named then.
-  bool afterOption = false;
-  for (; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg.size() >= 2 && (arg[0] == '-' || (arg[0] == '+' && ShellName(command)))) {
-      // Code given inline ("-c", "-e") or by a module's name: no script file.
-      if (arg[0] == '-' && arg[1] != '-' && arg.find_first_of(ShellName(command) ? "c" : "cem") != std::string::npos)
-        return std::string();
-      afterOption = true;
-      continue;
-    }
-    const std::string native = files::NativeSeparators(arg);
-    if (native.empty()) return std::string();
-    // A relative name is the script's where the interpreter runs, as every name of a start is.
-    std::vector<std::string> where{native[0] == '/' ? native : StartFolder() + native};
-    for (const std::string& w : where) {
-      struct stat st {};
-      if (::stat(AnsiToUtf8(w).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return Flat(Utf8ToAnsi(Canonical(w)));
-    }
-    if (!afterOption) return std::string();
-    afterOption = false;
-  }
-  return std::string();
+  const std::string word = ScriptWord(program, parameters);
+  if (word.empty()) return std::string();
+  const std::string w = word[0] == '/' ? word : StartFolder() + word;
+  struct stat st {};
+  if (::stat(AnsiToUtf8(w).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
+  return Flat(Utf8ToAnsi(Canonical(w)));
 }
 
 }  // namespace detail
@@ -937,6 +991,20 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
     }
   }
   for (const std::string& n : reading.code) take(n, false, true);
+  // Code it names that is not there where it runs has a line of its own: the question says so
+  // (a start that fails at every trigger is no secret), and the act is another once it is there.
+  std::set<std::string> absent;
+  auto missing = [&](const std::string& name) {
+    const std::string native = files::NativeSeparators(name);
+    if (native.empty()) return;
+    struct stat st {};
+    const std::string w = native[0] == '/' ? native : StartFolder() + native;
+    if (::stat(AnsiToUtf8(w).c_str(), &st) == 0 || errno != ENOENT) return;
+    const std::string shown = Flat(Utf8ToAnsi(std::filesystem::path(AnsiToUtf8(w)).lexically_normal().string()));
+    if (absent.insert(shown).second) runs += "runs - " + shown + "\n";
+  };
+  for (const std::string& n : StartCode(program, parameters))
+    if (n != files::NativeSeparators(program)) missing(n);
   // "." and ".." name the working folder and the one above only as words of their own.
   for (const std::string& n : std::set<std::string>(reading.names.begin(), reading.names.end()))
     take(n, n != "." && n != "..", false);

@@ -27,6 +27,7 @@
 #include "panel/Frontplatte.h"
 #include "panel/ProjectRig.h"
 #include "platform/Ansi.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedUi.h"
@@ -116,13 +117,16 @@ TEST(CurrentFolder, ANewProjectSavedBesideItsScriptRunsItAndSaveAsRunsTheNewFold
     Designer d(home);
     d.PutStart("/bin/sh", "tool.sh log.txt");
 
-    // Unsaved: no folder, so no "tool.sh" of wherever the designer runs.
+    // Unsaved: no folder, so no "tool.sh" of wherever the designer runs; No runs the project
+    // without that start.
     auto boxes = d.F9({ui::idNo});
-    EXPECT_FALSE(Running);
+    EXPECT_TRUE(Running);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].Text.find("has not been saved yet, so it has no folder"), std::string::npos) << boxes[0].Text;
     EXPECT_NE(boxes[0].Text.find("\"tool.sh\""), std::string::npos) << boxes[0].Text;
     EXPECT_EQ(files::CurrentDir(), home);
+    d.Esc();
+    ASSERT_FALSE(Running);
 
     // Saved beside its script (the save dialog): that folder is the current one; F9 asks once
     // and runs the script there.
@@ -149,8 +153,10 @@ TEST(CurrentFolder, ANewProjectSavedBesideItsScriptRunsItAndSaveAsRunsTheNewFold
     boxes = d.F9({ui::idYes});
     ASSERT_TRUE(Running);
     ASSERT_EQ(boxes.size(), 1u) << "other code asks";
-    EXPECT_NE(boxes[0].Text.find("changed since you allowed it: " + second + "tool.sh"), std::string::npos)
+    // Another folder's file is no change of the one allowed.
+    EXPECT_NE(boxes[0].Text.find("another file than the one you allowed: " + second + "tool.sh"), std::string::npos)
         << boxes[0].Text;
+    EXPECT_EQ(boxes[0].Text.find("changed since you allowed it"), std::string::npos) << boxes[0].Text;
     d.WaitForLines(second, 2);
     d.Esc();
     EXPECT_GE(Lines(second), 2u);
@@ -193,12 +199,14 @@ TEST(CurrentFolder, NewAfterAnOpenedProjectLeavesItsFolderAndStartsNothingThere)
     EXPECT_EQ(files::CurrentDir(), home) << "a new project is not in the opened project's folder";
     d.PutStart("/bin/sh", "tool.sh log.txt");
     const auto boxes = d.F9({ui::idNo});
-    EXPECT_FALSE(Running);
+    EXPECT_TRUE(Running) << "No leaves the start idle, not the run";
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].Text.find("no folder"), std::string::npos) << boxes[0].Text;
     ::usleep(200 * 1000);
     EXPECT_FALSE(Exists(maker + "log.txt")) << "nothing of the previous project's folder ran";
     EXPECT_FALSE(Exists(home + "log.txt"));
+    d.Esc();
+    ASSERT_FALSE(Running);
 
     // Yes saves it (the save dialog), and the run starts in the folder it was saved in.
     const std::string later = Fresh("cur_saved_later");
@@ -276,6 +284,172 @@ TEST(CurrentFolder, AQuestionAskedAgainSaysWhy) {
     }
   }
   LanguageIndex = 0;
+  ForgetAnswers();
+}
+
+// Before its first save a project asks only for the code its starts name beside it - the words
+// the trust rule reads as code: the program, the script its shell runs, what a shell text sources
+// - never for a dotted word the started program takes for itself (a web address, a host, a
+// message), which asked "Save it now?" and whose No stopped the whole run. No now leaves only
+// that start idle, says so in the run's notes, and the rest of the run goes on.
+TEST(CurrentFolder, AnUnsavedProjectAsksOnlyForCodeNamedBesideItAndNoLeavesThatStartIdle) {
+  UsePrivateHome();
+  English english;
+  const std::string home = Fresh("cur_words_home");
+  struct Case {
+    const char* program;
+    const char* parameters;
+    const char* asks;  // the name the question gives, nullptr: no question about a folder
+  };
+  const Case cases[] = {
+      {"/bin/echo", "www.example.org", nullptr},
+      {"echo", "Done.", nullptr},
+      {"/bin/true", "example.com 3.5", nullptr},
+      {"/bin/sh", "-c \"echo Done. > /dev/null\"", nullptr},
+      {"/bin/sh", "tool.sh log.txt", "tool.sh"},
+      {"/bin/sh", "-e sub/tool.sh", "sub/tool.sh"},
+      {"/bin/sh", "-c \". ./tool.sh\"", "./tool.sh"},
+      {"tool.sh", "", "tool.sh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.parameters);
+    ForgetAnswers();
+    // The script is where the designer runs, as a desktop menu's home folder holds one: nothing
+    // of it may run before the project has a folder of its own.
+    WriteTool(home, "home");
+    files::RemoveFile(home + "log.txt");
+    const std::string other = home + "other.log";
+    files::RemoveFile(other);
+    Designer d(home);
+    {
+      // On one clock: the start of the case and one by absolute names, which goes on whatever
+      // the first one does.
+      ProjectRig hands;
+      TPlatine& b = d.w.Project().MainPlatine();
+      auto& clock = clocked::PutClock(hands, b);
+      clocked::PutStart(hands, b, clock, c.program, c.parameters);
+      clocked::PutStart(hands, b, clock, "/bin/sh", "-c \"echo ok >> " + other + "\"", 400);
+    }
+    // No to the question about the folder, Yes to the trust question.
+    const auto boxes = d.F9(c.asks ? std::deque<ui::Answer>{ui::idNo, ui::idYes} : std::deque<ui::Answer>{ui::idYes});
+    ASSERT_TRUE(Running) << (boxes.empty() ? std::string() : boxes.front().Text);
+    for (int i = 0; i < 2000 && testfolders::Lines(other) < 1; ++i) QTest::qWait(5);
+    EXPECT_GE(testfolders::Lines(other), 1u) << "the rest of the run goes on";
+    const std::string notes = devnotes::RunText();
+    if (!c.asks) {
+      ASSERT_EQ(boxes.size(), 1u) << "only the trust question";
+      EXPECT_EQ(boxes[0].Text.find("no folder"), std::string::npos) << boxes[0].Text;
+      EXPECT_EQ(notes.find("stays idle"), std::string::npos) << notes;
+    } else {
+      ASSERT_EQ(boxes.size(), 2u);
+      EXPECT_NE(boxes[0].Text.find("has not been saved yet, so it has no folder"), std::string::npos) << boxes[0].Text;
+      EXPECT_NE(boxes[0].Text.find("\"" + std::string(c.asks) + "\""), std::string::npos) << boxes[0].Text;
+      EXPECT_NE(boxes[0].Text.find("With No the project runs"), std::string::npos) << boxes[0].Text;
+      // The start left idle is not asked for again.
+      EXPECT_EQ(boxes[1].Text.find(c.parameters[0] ? c.parameters : c.program), std::string::npos) << boxes[1].Text;
+      EXPECT_NE(notes.find("stays idle: the project has not been saved yet, so it has no folder that \"" +
+                           std::string(c.asks) + "\" could lie in"),
+                std::string::npos)
+          << notes;
+      ::usleep(100 * 1000);
+      EXPECT_FALSE(Exists(home + "log.txt")) << "the home folder's script ran";
+    }
+    d.Esc();
+    ASSERT_FALSE(Running);
+  }
+  ForgetAnswers();
+}
+
+// The note of a start left idle, in each language.
+TEST(CurrentFolder, TheNoteOfAStartLeftIdleBeforeTheFirstSaveIsInEachLanguage) {
+  UsePrivateHome();
+  const std::string note[3] = {
+      Utf8ToAnsi("bleibt untätig: Das Projekt ist noch nicht gespeichert und hat daher keinen Ordner, in dem \"tool.sh\""),
+      "stays idle: the project has not been saved yet, so it has no folder that \"tool.sh\" could lie in",
+      Utf8ToAnsi("reste inactif : le projet n'est pas encore sauvegardé et n'a donc pas de dossier où « tool.sh »")};
+  InitTranslator();
+  const std::string home = Fresh("cur_idle_lang");
+  for (int lang = 0; lang < 3; ++lang) {
+    SCOPED_TRACE(lang);
+    LanguageIndex = static_cast<std::uint8_t>(lang);
+    Designer d(home);
+    d.PutStart("/bin/sh", "tool.sh log.txt");
+    const auto boxes = d.F9({ui::idNo});
+    ASSERT_TRUE(Running);
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string notes = devnotes::RunText();
+    EXPECT_NE(notes.find(note[lang]), std::string::npos) << notes;
+    d.Esc();
+  }
+  LanguageIndex = 0;
+}
+
+// After Save As into a folder that has no tool.sh, the question asked for "/bin/sh tool.sh" as if
+// nothing were amiss, and every trigger then failed with a line on the terminal only: it says now
+// that the file is not there, naming it where the project runs.
+TEST(CurrentFolder, SaveAsIntoAFolderWithoutTheScriptSaysItIsNotThere) {
+  UsePrivateHome();
+  const std::string notThere[3] = {"tool.sh ist nicht da", "tool.sh is not there", Utf8ToAnsi("tool.sh n'est pas là")};
+  InitTranslator();
+  for (int lang = 0; lang < 3; ++lang) {
+    SCOPED_TRACE(lang);
+    LanguageIndex = static_cast<std::uint8_t>(lang);
+    ForgetAnswers();
+    const std::string with = Fresh("cur_with" + std::to_string(lang)), without = Fresh("cur_without" + std::to_string(lang)),
+                      home = Fresh("cur_home_without");
+    WriteTool(with, "with");
+    Designer d(home);
+    d.PutStart("/bin/sh", "tool.sh log.txt");
+    d.ui.Files = {with + "Rel"};
+    d.Command("Speichernals1");
+    auto boxes = d.F9({ui::idYes});
+    ASSERT_TRUE(Running);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text.find(notThere[lang]), std::string::npos) << boxes[0].Text;
+    d.Esc();
+    d.ui.Files = {without + "Rel"};
+    d.Command("Speichernals1");
+    ASSERT_EQ(d.w.Project().ProjectFile(), without + "Rel.prj");
+    boxes = d.F9({ui::idNo});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Text.find(without + notThere[lang]), std::string::npos) << boxes[0].Text;
+    d.Esc();
+  }
+  LanguageIndex = 0;
+  ForgetAnswers();
+}
+
+// An open that fails puts the previous project back: its answers too, as the open that works
+// puts them for what it read. The put-back project asked its question again, with no reason.
+TEST(CurrentFolder, AFailedOpenPutsTheProjectBackWithItsAnswers) {
+  UsePrivateHome();
+  English english;
+  ForgetAnswers();
+  const std::string folder = Fresh("cur_failed_open"), home = Fresh("cur_home_failed");
+  WriteTool(folder, "kept");
+  Designer d(home);
+  d.PutStart("/bin/sh", "tool.sh log.txt");
+  d.ui.Files = {folder + "Rel"};
+  d.Command("Speichernals1");
+  ASSERT_EQ(d.w.Project().ProjectFile(), folder + "Rel.prj");
+  auto boxes = d.F9({ui::idYes});
+  ASSERT_TRUE(Running);
+  ASSERT_EQ(boxes.size(), 1u);
+  d.Esc();
+  ASSERT_FALSE(Running);
+  // A project file cut short: its header reads, its circuit does not.
+  const auto bytes = files::ReadAll(folder + "Rel.prj");
+  ASSERT_TRUE(bytes && bytes->size() > 64);
+  ASSERT_TRUE(files::WriteAllAtomic(folder + "Cut.prj", std::string(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(bytes->size() / 2))));
+  const std::size_t before = d.ui.Boxes.size();
+  d.ui.Files = {folder + "Cut.prj"};
+  d.Command("ffnen2");
+  ASSERT_EQ(d.ui.Boxes.size(), before + 1) << "the open says why it failed";
+  ASSERT_EQ(d.w.Project().ProjectFile(), folder + "Rel.prj") << "the previous project is back";
+  boxes = d.F9({ui::idNo});
+  EXPECT_TRUE(Running);
+  EXPECT_TRUE(boxes.empty()) << "asked again: " << boxes.front().Text;
+  d.Esc();
   ForgetAnswers();
 }
 

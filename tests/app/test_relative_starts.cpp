@@ -127,7 +127,10 @@ TEST(RelativeStarts, AScriptBesideTheProjectStartsFromADesignerAndACompiledProgr
       EXPECT_FALSE(Running);
       EXPECT_EQ(ui.Boxes.size(), 1u) << "one question, at the first run: " << ui.Boxes.back().Text;
     }
-    for (const auto& b : ui.Boxes) EXPECT_NE(b.Text.find("tool.sh"), std::string::npos) << b.Text;
+    // The designer's question names which tool.sh it runs, as the compile's does: "/bin/sh tool.sh"
+    // alone would not say that it is the one beside this project.
+    for (const auto& b : ui.Boxes) EXPECT_NE(b.Text.find("(runs "), std::string::npos) << b.Text;
+    for (const auto& b : ui.Boxes) EXPECT_NE(b.Text.find(maker + "tool.sh"), std::string::npos) << b.Text;
 
     // The compile takes the script along and lists it; one question.
     const std::string source = maker + "prog";

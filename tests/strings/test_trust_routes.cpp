@@ -639,8 +639,11 @@ TEST(TrustRoutes, AScriptNamedInACommandTextOrTooLargeToCheckIsNeverStartedUnask
       ASSERT_EQ(rig.ui.Boxes.size(), asked + (round == 0 || c.everyRun ? 1u : 0u)) << c.parameters;
       if (c.everyRun) {
         // It says why: the file and the bound it passes.
-        const std::string why = std::filesystem::canonical(large + "big.sh").string() + " holds more than 256 MB";
-        EXPECT_TRUE(Listed(rig.ui, asked, "starts: /bin/sh big.sh (cannot be checked and asks at every start: " + why + ")"))
+        const std::string script = std::filesystem::canonical(large + "big.sh").string();
+        const std::string why = script + " holds more than 256 MB";
+        // And which big.sh it runs.
+        const std::string runs = "(runs " + std::filesystem::canonical("/bin/sh").string() + ", " + script + ")";
+        EXPECT_TRUE(Listed(rig.ui, asked, "starts: /bin/sh big.sh " + runs + " (cannot be checked and asks at every start: " + why + ")"))
             << rig.ui.Boxes[asked].Text;
       }
       Fall(*exe, 0);
