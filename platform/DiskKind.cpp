@@ -185,28 +185,18 @@ bool KeepsNumbers(unsigned long magic, const TMount* mount) {
   return false;
 }
 
-TDisk DiskOf(const std::string& path) {
-  {
-    std::lock_guard<std::mutex> hold(gStandInsLock);
-    for (auto it = StandIns().rbegin(); it != StandIns().rend(); ++it)
-      if (AtOrBelow(path, it->first)) return it->second;
-  }
+TDisk DiskInTable(const std::string& table, unsigned long magic, unsigned major, unsigned minor) {
   TDisk out;
-  struct statfs fs {};
-  struct stat st {};
-  if (::statfs(path.c_str(), &fs) != 0 || ::stat(path.c_str(), &st) != 0) return out;
-  const auto magic = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul;
-  // The mount table is read only where the magic does not decide alone: every write checks.
   if (KeepsNumbers(magic, nullptr)) {
     out.keepsNumbers = true;
     return out;
   }
-  std::istringstream table(MountTable());
+  std::istringstream lines(table);
   TMount found;
   bool there = false;
-  for (std::string line; std::getline(table, line);) {
+  for (std::string line; std::getline(lines, line);) {
     TMount m;
-    if (!ParseMountLine(line, m) || m.major != major(st.st_dev) || m.minor != minor(st.st_dev)) continue;
+    if (!ParseMountLine(line, m) || m.major != major || m.minor != minor) continue;
     found = m;
     there = true;
   }
@@ -216,6 +206,20 @@ TDisk DiskOf(const std::string& path) {
   if (!out.keepsNumbers && found.source.rfind("/dev/", 0) == 0)
     if (const std::string uuid = UuidOf(found.source); !uuid.empty()) out.lasting = "uuid:" + uuid;
   return out;
+}
+
+TDisk DiskOf(const std::string& path) {
+  {
+    std::lock_guard<std::mutex> hold(gStandInsLock);
+    for (auto it = StandIns().rbegin(); it != StandIns().rend(); ++it)
+      if (AtOrBelow(path, it->first)) return it->second;
+  }
+  struct statfs fs {};
+  struct stat st {};
+  if (::statfs(path.c_str(), &fs) != 0 || ::stat(path.c_str(), &st) != 0) return {};
+  const auto magic = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul;
+  // The mount table is read only where the magic does not decide alone: every write checks.
+  return DiskInTable(KeepsNumbers(magic, nullptr) ? std::string() : MountTable(), magic, major(st.st_dev), minor(st.st_dev));
 }
 
 void SetDiskForTests(const std::string& folder, const TDisk& disk) {
