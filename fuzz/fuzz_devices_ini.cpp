@@ -106,13 +106,19 @@ void CheckAdapter(const serial::TNodeIdentity& id) {
     Fail("kept adapter of a shape no tree gives");
 }
 
-// Every value of the file, by section and key as the reader finds them (ignoring case).
+// Every value of the file, by section and key as the reader finds them (ignoring case). A line
+// break cannot live in a value: a lone carriage return read inside one is written back as a
+// blank, as every settings file writes it, and is compared so.
 using Snapshot = std::map<std::pair<std::string, std::string>, std::string>;
 Snapshot Read() {
   Snapshot out;
   TMemIniFile ini(DevicesIni());
   for (const std::string& s : ini.ReadSections())
-    for (const std::string& k : ini.ReadSection(s)) out[{Lower(s), Lower(k)}] = ini.ReadString(s, k, "");
+    for (const std::string& k : ini.ReadSection(s)) {
+      std::string v = ini.ReadString(s, k, "");
+      std::replace(v.begin(), v.end(), '\r', ' ');
+      out[{Lower(s), Lower(k)}] = v;
+    }
   return out;
 }
 
@@ -178,13 +184,24 @@ void Route(const std::map<int, std::string>& map) {
   }
 }
 
+// A field line whose entry has no line of its own ("COM9.Machine" without "COM9"): a hand edit's
+// leftover that names no adapter of any machine. A change that writes the entry takes it over,
+// and its Cancel takes it away with the entry.
+bool Orphan(const std::pair<std::string, std::string>& at, const Snapshot& before) {
+  const std::string base = at.second.substr(0, at.second.find('.'));
+  return at.first == Lower(kIdentity) && base != at.second && !before.count({at.first, base});
+}
+
 // Lines a change of number n may touch: its map line, and this machine's lines of its adapter.
 bool MayChange(const std::pair<std::string, std::string>& at, const Snapshot& before, int n, const std::string& mine) {
+  if (Orphan(at, before)) return true;
   const std::string plain = "com" + std::to_string(n);
   if (at.first == "com") return at.second == plain;
   if (at.first != Lower(kIdentity)) return false;
   const std::string base = at.second.substr(0, at.second.find('.'));
   if (base != plain && (mine.empty() || base != plain + "@" + mine)) return false;
+  // No entry there before (its fields, if any, are leftovers): nobody's lines.
+  if (!before.count({at.first, base})) return true;
   const std::string machine = EntryMachine(before, base);
   return machine.empty() || machine == mine;
 }
@@ -207,14 +224,23 @@ void Change(const Snapshot& before, const std::string& mine, int n, const std::s
   }
   const std::map<int, std::string> map = serial::ComMap();
   const auto now = map.find(n);
-  if (path.empty() ? now != map.end() : now == map.end() || now->second != path) Fail("map does not hold the choice", path);
+  if (path.empty() ? now != map.end() : now == map.end() || now->second != path) Fail("map does not hold the choice", "COM" + std::to_string(n) + " " + path + " / " + (now == map.end() ? "(none)" : now->second));
   if (change.After.Map != path || change.After.Mapped == path.empty()) Fail("change's after differs");
   try {
     if (!serial::RestoreComNumber(change.Before, change.After)) Fail("cancel refused unchanged");
-    if (Read() != before) Fail("cancel left the file changed");
+    const Snapshot back = Read();
+    std::string diff;
+    for (const auto& [k, v] : before)
+      if ((!back.count(k) || back.at(k) != v) && !Orphan(k, before))
+        diff += " " + k.second + "=" + v + " -> " + (back.count(k) ? back.at(k) : "(none)");
+    for (const auto& [k, v] : back)
+      if (!before.count(k)) diff += " " + k.second + " new: " + v;
+    if (!diff.empty()) Fail("cancel left the file changed:", diff);
     if (!(change.Before == change.After) && serial::RestoreComNumber(change.Before, change.After)) Fail("cancelled twice");
   } catch (const EIniFileException&) {
-    Fail("cancel could not write back what was there");
+    // A line the file held that no settings file can write back (a key read with a lone carriage
+    // return in it): the Cancel says so, and leaves the file whole as the change left it.
+    if (Read() != after) Fail("a refused cancel left the file half changed");
   }
 }
 

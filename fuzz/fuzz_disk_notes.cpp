@@ -12,6 +12,7 @@
 //      tree's; noting it again changes nothing; its Yes to nothing takes it out of every note and
 //      leaves every place as guarded as the notes had it before.
 // Nothing may crash, hang or grow beyond its bounds.
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -109,9 +110,12 @@ void MountTable(const std::string& table, unsigned long magic) {
   for (std::string line; std::getline(lines, line);) {
     disk::TMount m;
     if (!disk::ParseMountLine(line, m)) continue;
-    std::istringstream in(line);
     std::vector<std::string> fields;
-    for (std::string f; in >> f;) fields.push_back(f);
+    for (std::size_t at = 0; at < line.size();) {
+      const std::size_t blank = std::min(line.find(' ', at), line.size());
+      if (blank > at) fields.push_back(line.substr(at, blank - at));
+      at = blank + 1;
+    }
     // The device a line names is the one it is taken for: no other number reads as it.
     if (fields.size() < 3 || fields[2] != std::to_string(m.major) + ":" + std::to_string(m.minor))
       Fail("device number read as another", line);
