@@ -21,6 +21,7 @@
 #include "core/Segment.h"
 #include "core/TrustDetail.h"
 #include "core/TrustNames.h"
+#include "fuzz/common/DiskStandIns.h"
 #include "fuzz/common/FuzzCommon.h"
 #include "hardware/BT_Hardware.h"
 #include "hardware/net/PureTcp.h"
@@ -32,6 +33,7 @@
 #include "panel/PanelDocument.h"
 #include "panel/media/BT_Media.h"
 #include "panel/media/FP_WebBrowser.h"
+#include "platform/DiskKind.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Sha256.h"
@@ -514,6 +516,110 @@ void WriteSerialSeeds() {
   files::RemoveFile(file);
 }
 
+
+// The disk notes target (first byte bit 0 clear: a mount table, the rest of the byte the folder's
+// statfs magic - 0 FAT, 1 exFAT, 2 FUSE, 3 cifs, 4 smb3, 6 ext4): the table as this machine has
+// it, and lines of the disks a build machine has none of, with escaped blanks, tabs and
+// backslashes. Bit 0 set: the user's notes of started trees with the keys of the disks they lie
+// on, as the program notes them (the rest of the byte the disk the target's tree lies on).
+void WriteDiskNotesSeeds() {
+  if (const auto table = files::ReadAll("/proc/self/mountinfo")) {
+    Put("disk_notes", "mountinfo_here_fat", *table, 0);
+    Put("disk_notes", "mountinfo_here_cifs", *table, 3 << 1);
+  }
+  const struct {
+    const char* name;
+    int magic;
+    const char* table;
+  } tables[] = {
+      {"fat_stick", 0,
+       "41 25 8:17 / /media/u/MY\\040STICK rw,nosuid,nodev,relatime shared:7 - vfat /dev/sdb1 "
+       "rw,fmask=0022,dmask=0022,codepage=437,iocharset=ascii,shortname=mixed,utf8,errors=remount-ro\n"},
+      {"exfat_stick", 1, "42 25 8:33 / /media/u/Data\\011Tab rw,nosuid shared:8 master:2 - exfat /dev/sdc1 rw,iocharset=utf8\n"},
+      {"fuse_image", 2,
+       "46 28 0:41 /sub /tmp/Arch\\040Box\\134x rw,nosuid,nodev - fuse.fusefat /dev/loop3 rw,user_id=1000,group_id=1000\n"},
+      {"fuse_ntfs", 2, "47 25 8:49 / /media/u/WIN rw,relatime - fuseblk /dev/sdd1 rw,user_id=0,group_id=0,allow_other,blksize=4096\n"},
+      {"fuse_sshfs", 2, "48 25 0:52 / /home/u/remote\\012x rw - fuse.sshfs u@host:/srv rw,user_id=1000\n"},
+      {"cifs_serverino", 3,
+       "49 25 0:45 / /mnt/share rw,relatime - cifs //srv/data rw,vers=3.1.1,cache=strict,username=u,uid=1000,"
+       "serverino,mapposix,rsize=4194304\n"},
+      {"cifs_noserverino", 3, "49 25 0:45 / /mnt/share rw - cifs //srv/data rw,vers=3.1.1,username=u\\054serverino,noserverino\n"},
+      {"smb3_silent", 4, "50 25 0:46 / /mnt/My\\040Share rw - smb3 //srv/My\\040Share rw,vers=3.0\n"},
+      {"ext4_root", 6, "36 25 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw,errors=remount-ro\n"},
+      // One device twice: the line read last is the one the kernel added last.
+      {"cifs_remounted", 3,
+       "49 25 0:45 / /mnt/share rw - cifs //srv/data rw,serverino\n"
+       "51 25 0:45 / /mnt/share2 rw - cifs //srv/data rw,noserverino\n"
+       "52 25 0:47 / /mnt/other rw shared:3 - cifs //srv/other rw,serverino\n"},
+  };
+  for (const auto& t : tables) PutText("disk_notes", t.name, t.table, t.magic << 1);
+
+  using namespace trust::detail;
+  const std::string root = fuzz::StandInRoot(), notes = NotesFile();
+  files::MakeDirs(files::FolderPart(notes));
+  auto start = [&](const char* folder) {
+    const std::string tree = root + folder + "/tree";
+    files::MakeDirs(tree + "/");
+    return std::vector<TOutsideAction>{{nullptr, "start", "start\ntree " + tree}};
+  };
+  for (std::size_t i = 0; i < std::size(fuzz::kStandInDisks); ++i) {
+    files::RemoveFile(notes);
+    NoteStarted(root + "A.prj", start(fuzz::kStandInDisks[i].folder));
+    Put("disk_notes", std::string("notes_") + fuzz::kStandInDisks[i].folder, Read(notes), static_cast<int>((i + 1) % 5) << 1 | 1);
+  }
+  files::RemoveFile(notes);
+  NoteStarted(root + "A.prj", start("stick"));
+  NoteStarted(root + "B.prj", start("share"));
+  Put("disk_notes", "notes_two_disks", Read(notes), 1 << 1 | 1);
+  files::RemoveFile(notes);
+}
+
+// The device settings target (first byte: bits 0-1 the machine, 2-4 the number a change takes,
+// 5-6 what it is set to): a settings folder two machines share, each with its adapters, and an
+// entry an older version wrote without a mark. "/kel-adapter" is the target's adapter's name,
+// "/kel-gone" a name without a device, "/kel-other" a pseudo-terminal that is no adapter.
+void WriteDevicesIniSeeds() {
+  const std::string file = files::SettingsDir() + "Devices.ini";
+  files::RemoveFile(file);
+  const char* ids[] = {"0123456789abcdef0123456789abcdef", "fedcba9876543210fedcba9876543210", ""};
+  auto machine = [&](int i) {
+    const std::string f = fuzz::Dir() + "machine-id-" + std::to_string(i);
+    (void)files::WriteAllAtomic(f, std::string(ids[i]) + (*ids[i] ? "\n" : ""));
+    serial::SetMachineIdFile(f);
+  };
+  // The target's adapter as a pseudo-terminal's node (major 136) in the fake tree.
+  serial::TNodeIdentity adapter;
+  adapter.Known = true, adapter.Major = 136, adapter.Vendor = "1a86", adapter.Product = "7523", adapter.Interface = "1.0",
+  adapter.Serial = "A10K3", adapter.UsbPort = "1-1.3";
+  serial::TNodeIdentity byPort = adapter;
+  byPort.Serial.clear(), byPort.UsbPort = "1-2";
+  machine(0);
+  serial::SetComDevicePath(9, "/kel-gone");
+  serial::RememberAdapter(9, "/kel-gone", adapter);
+  serial::SetComDevicePath(10, "/kel-other");
+  serial::RememberAdapter(10, "/kel-other", byPort);
+  Put("devices_ini", "one_machine", Read(file), 0 | 1 << 5);
+  machine(1);
+  serial::RememberAdapter(9, "/kel-adapter", byPort);
+  serial::SetComDevicePath(11, "/kel-adapter");
+  serial::RememberAdapter(11, "/kel-adapter", adapter);
+  const ByteBuffer two = Read(file);
+  Put("devices_ini", "two_machines_first", two, 0 | 0 << 2 | 2 << 5);
+  Put("devices_ini", "two_machines_second", two, 1 | 1 << 2 | 1 << 5);
+  Put("devices_ini", "two_machines_none", two, 2 | 2 << 2 | 3 << 5);
+  // An older version's entry: no mark, taken for this machine's but never followed.
+  machine(2);
+  serial::SetComDevicePath(12, "/kel-gone");
+  serial::RememberAdapter(12, "/kel-gone", adapter);
+  Put("devices_ini", "unmarked", Read(file), 0 | 3 << 2 | 1 << 5);
+  // The first machine met its adapter beside a twin with its serial number.
+  machine(0);
+  TIniFile(file).WriteString("COM identity", "COM9.Twin", "1");
+  Put("devices_ini", "twin", Read(file), 0 | 0 << 2 | 2 << 5);
+  serial::SetMachineIdFile("");
+  files::RemoveFile(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -535,5 +641,7 @@ int main(int argc, char** argv) {
   WriteTrustNotesAndCompiledRecords();
   WriteTrustOtherAccountSeeds();
   WriteSerialSeeds();
+  WriteDiskNotesSeeds();
+  WriteDevicesIniSeeds();
   return 0;
 }

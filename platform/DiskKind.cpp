@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -150,12 +152,31 @@ bool AtOrBelow(const std::string& path, const std::string& folder) {
   return path.size() > base.size() && path.compare(0, base.size(), base) == 0;
 }
 
+// The kernel writes a device number as "%u:%u": another spelling (a leading zero, a second colon, a
+// number past 32 bits that would wrap onto a small one) would stand for another device.
+bool DeviceNumber(const std::string& text, unsigned& out) {
+  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos ||
+      (text.size() > 1 && text[0] == '0'))
+    return false;
+  const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+  if (value > std::numeric_limits<unsigned>::max()) return false;
+  out = static_cast<unsigned>(value);
+  return true;
+}
+
 }  // namespace
 
 bool ParseMountLine(const std::string& line, TMount& out) {
-  std::istringstream in(line);
+  // Fields are parted by a blank alone: the kernel writes a blank, tab, newline and backslash of a
+  // field as octal digits, and any other byte (a vertical tab or a carriage return in the name of
+  // a folder a user mounted something on) is the field's own - parted there, the rest of the name
+  // would stand for the kind, the device and the options of the disk.
   std::vector<std::string> fields;
-  for (std::string f; in >> f;) fields.push_back(f);
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t blank = std::min(line.find(' ', at), line.size());
+    if (blank > at) fields.push_back(line.substr(at, blank - at));
+    at = blank + 1;
+  }
   // id, parent, major:minor, root, mount point, options, optional fields..., "-", kind, source,
   // super options.
   if (fields.size() < 10) return false;
@@ -164,11 +185,9 @@ bool ParseMountLine(const std::string& line, TMount& out) {
   if (dash + 2 >= fields.size()) return false;
   const std::string& dev = fields[2];
   const std::size_t colon = dev.find(':');
-  if (colon == std::string::npos || colon == 0 || colon + 1 == dev.size() ||
-      dev.find_first_not_of("0123456789:") != std::string::npos || dev.size() > 21)
+  if (colon == std::string::npos || !DeviceNumber(dev.substr(0, colon), out.major) ||
+      !DeviceNumber(dev.substr(colon + 1), out.minor))
     return false;
-  out.major = static_cast<unsigned>(std::strtoul(dev.substr(0, colon).c_str(), nullptr, 10));
-  out.minor = static_cast<unsigned>(std::strtoul(dev.substr(colon + 1).c_str(), nullptr, 10));
   out.root = Unescaped(fields[3]);
   out.mountPoint = Unescaped(fields[4]);
   out.kind = Unescaped(fields[dash + 1]);
@@ -191,28 +210,18 @@ bool KeepsModes(const std::string& kind, const std::string& superOptions) {
   return kind != "exfat" && kind != "fuse.fusefat" && kind != "fuse.exfat" && kind != "fuseblk" && kind != "fuse.ntfs-3g";
 }
 
-TDisk DiskOf(const std::string& path) {
-  {
-    std::lock_guard<std::mutex> hold(gStandInsLock);
-    for (auto it = StandIns().rbegin(); it != StandIns().rend(); ++it)
-      if (AtOrBelow(path, it->first)) return it->second;
-  }
+TDisk DiskInTable(const std::string& table, unsigned long magic, unsigned major, unsigned minor) {
   TDisk out;
-  struct statfs fs {};
-  struct stat st {};
-  if (::statfs(path.c_str(), &fs) != 0 || ::stat(path.c_str(), &st) != 0) return out;
-  const auto magic = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul;
-  // The mount table is read only where the magic does not decide alone: every write checks.
   if (KeepsNumbers(magic, nullptr)) {
     out.keepsNumbers = true;
     return out;
   }
-  std::istringstream table(MountTable());
+  std::istringstream lines(table);
   TMount found;
   bool there = false;
-  for (std::string line; std::getline(table, line);) {
+  for (std::string line; std::getline(lines, line);) {
     TMount m;
-    if (!ParseMountLine(line, m) || m.major != major(st.st_dev) || m.minor != minor(st.st_dev)) continue;
+    if (!ParseMountLine(line, m) || m.major != major || m.minor != minor) continue;
     found = m;
     there = true;
   }
@@ -223,6 +232,20 @@ TDisk DiskOf(const std::string& path) {
   if (!out.keepsNumbers && found.source.rfind("/dev/", 0) == 0)
     if (const std::string uuid = UuidOf(found.source); !uuid.empty()) out.lasting = "uuid:" + uuid;
   return out;
+}
+
+TDisk DiskOf(const std::string& path) {
+  {
+    std::lock_guard<std::mutex> hold(gStandInsLock);
+    for (auto it = StandIns().rbegin(); it != StandIns().rend(); ++it)
+      if (AtOrBelow(path, it->first)) return it->second;
+  }
+  struct statfs fs {};
+  struct stat st {};
+  if (::statfs(path.c_str(), &fs) != 0 || ::stat(path.c_str(), &st) != 0) return {};
+  const auto magic = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul;
+  // The mount table is read only where the magic does not decide alone: every write checks.
+  return DiskInTable(KeepsNumbers(magic, nullptr) ? std::string() : MountTable(), magic, major(st.st_dev), minor(st.st_dev));
 }
 
 void SetDiskForTests(const std::string& folder, const TDisk& disk) {

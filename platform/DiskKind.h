@@ -48,6 +48,10 @@ bool KeepsNumbers(unsigned long magic, const TMount* mount);
 // (a FAT mount with "showexec" gives the executable bit to programs alone).
 bool KeepsModes(const std::string& kind, const std::string& superOptions);
 
+// The disk of the device major:minor, of that statfs magic, as the mount table's text (the lines
+// of /proc/self/mountinfo) names it: what DiskOf finds once it has the table.
+TDisk DiskInTable(const std::string& table, unsigned long magic, unsigned major, unsigned minor);
+
 // Tests stand a disk in for the folders below `folder` (UTF-8, canonical): the kinds this machine
 // cannot mount. An empty folder removes every stand-in.
 void SetDiskForTests(const std::string& folder, const TDisk& disk);

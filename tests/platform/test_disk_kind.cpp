@@ -2,6 +2,7 @@
 // magic and the mount table's line, and what the mount table's lines hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,36 @@ TEST(DiskKind, AMountLineIsReadFieldByField) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(disk::ParseMountLine(bad, m));
   }
+}
+
+// The kernel parts a line's fields by one blank and writes a blank, tab, newline or backslash of
+// a field as octal digits; any other byte is the field's own. A folder whose name holds another
+// blank-like byte (a vertical tab, a form feed, a carriage return), as any user may make one and
+// mount a FUSE file system on it, must not part its field: read so, the rest of its name would
+// stand for the disk's kind, its device and its options. And the device number is read as the
+// kernel writes it: no other spelling stands for a device.
+TEST(DiskKind, AMountLineIsPartedWhereTheKernelPartsIt) {
+  for (const char blank : {'\v', '\f', '\r'}) {
+    // A folder "/m|a|-|cifs|/dev/sdb1|serverino", "|" that byte, under a user's FUSE mount.
+    std::string folder = "/m|a|-|cifs|/dev/sdb1|serverino";
+    std::replace(folder.begin(), folder.end(), '|', blank);
+    const std::string line = "46 28 0:41 / " + folder + " rw - fuse.kel /home/u/x rw,user_id=1000";
+    SCOPED_TRACE(testing::PrintToString(line));
+    disk::TMount m;
+    ASSERT_TRUE(disk::ParseMountLine(line, m));
+    EXPECT_EQ(m.mountPoint, folder);
+    EXPECT_EQ(m.kind, "fuse.kel");
+    EXPECT_EQ(m.source, "/home/u/x");
+    EXPECT_EQ(m.superOptions, "rw,user_id=1000");
+    EXPECT_EQ(disk::DiskInTable(line + "\n", 0x65735546, 0, 41).kind, "fuse.kel");
+  }
+  disk::TMount m;
+  for (const char* other : {"4294967304:1", "8:4294967313", "08:1", "8:01", "8:1:5", "99999999999:1"}) {
+    SCOPED_TRACE(other);
+    EXPECT_FALSE(disk::ParseMountLine(std::string("36 25 ") + other + " / / rw - ext4 /dev/sda1 rw", m));
+  }
+  ASSERT_TRUE(disk::ParseMountLine("36 25 4294967295:0 / / rw - ext4 /dev/sda1 rw", m));
+  EXPECT_EQ(m.major, 4294967295u);
 }
 
 }  // namespace
