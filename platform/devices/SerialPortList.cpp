@@ -288,7 +288,9 @@ std::map<int, std::string> ComMap() {
       if (!std::isdigit(static_cast<unsigned char>(key[i]))) ok = false;
       else n = n * 10 + (key[i] - '0');
     }
-    if (!ok || n < 1 || n > 255) continue;
+    // "COM09" is no second key of COM 9: the map is written as "COM9", and a second spelling
+    // read beside it would let a hand edit outvote the port the user chose.
+    if (!ok || key[3] == '0' || n < 1 || n > 255) continue;
     std::string path = ini.ReadString("COM", key, "");
     if (!path.empty()) out[n] = path;
   }

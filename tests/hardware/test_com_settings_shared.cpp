@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,6 +186,22 @@ TEST_F(SharedSettingsTest, CancelInOneCopyLeavesTheOtherCopysChanges) {
 // One settings folder used on two machines: each keeps its own adapter for a COM number beside the
 // other's, never over it, and never takes the other's for its own. A file as the last version
 // wrote it - one entry per number, marked with its machine - is read as it stands.
+// A hand edit's "COM09" or "COM009" is no second key of COM 9: beside the "COM9" the dialog
+// writes it would outvote the user's choice, whichever the file holds later.
+TEST_F(SharedSettingsTest, ANumberWithLeadingZerosIsNoSecondKeyOfItsComNumber) {
+  {
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    ini.WriteString("COM", "COM009", "/dev/kel-hand-edit");
+  }
+  EXPECT_EQ(serial::ComMap().count(9), 0u);
+  serial::SetComDevicePath(9, "/dev/kel-chosen");
+  {
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    ini.WriteString("COM", "COM09", "/dev/kel-hand-edit");
+  }
+  EXPECT_EQ(serial::ComMap(), (std::map<int, std::string>{{9, "/dev/kel-chosen"}}));
+}
+
 TEST_F(SharedSettingsTest, EachMachineKeepsItsOwnEntryBesideTheOthers) {
   const std::string path = "/dev/ttyUSB0";
   comrun::Map(9, path);
