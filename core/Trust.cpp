@@ -27,6 +27,7 @@
 #include "core/Limits.h"
 #include "core/Publics.h"
 #include "core/Schaltung.h"
+#include "core/Colon.h"
 #include "core/Translator.h"
 #include "core/TrustDetail.h"
 #include "core/TrustNames.h"
@@ -1086,7 +1087,7 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
   std::vector<std::pair<std::string, std::string>> leftIdle;
   for (auto it = actions.begin(); it != actions.end();) {
     if (const std::string* why = it->Owner ? whyIdle(it->Owner) : nullptr) {
-      leftIdle.push_back({Label(*it->Owner), *why + ": " + it->What});
+      leftIdle.push_back({Label(*it->Owner), *why + ColonSep() + it->What});
       it = actions.erase(it);
     } else {
       ++it;
@@ -1135,7 +1136,7 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
       if (a.Owner && !a.Owner->OutsideIdle) {
         SayOnTerminal(ByLanguage("wie beim Compilieren erlaubt"_a, "as allowed when it was compiled",
                                  "comme autorisé à la compilation"_a) +
-                      " [" + who + "]: " + a.What);
+                      " [" + who + "]" + ColonSep() + a.What);
         continue;
       }
       const std::string why =
@@ -1144,8 +1145,8 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
               : ByLanguage("bleibt untätig, weil ein anderes Vorhaben dieses Bauteils nicht erlaubt ist"_a,
                            "stays idle because another act of this component is not allowed",
                            "reste inactif, car une autre action de ce composant n'est pas autorisée"_a);
-      SayOnTerminal(why + (who.empty() ? "" : " [" + who + "]") + ": " + a.What);
-      gKeptIdle.push_back({who, why + ": " + a.What});
+      SayOnTerminal(why + (who.empty() ? "" : " [" + who + "]") + ColonSep() + a.What);
+      gKeptIdle.push_back({who, why + ColonSep() + a.What});
     }
     gKeptIdle.insert(gKeptIdle.end(), leftIdle.begin(), leftIdle.end());
     return every;
@@ -1164,7 +1165,7 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
     if (answeredNo)
       gKeptIdle.push_back({Label(*a.Owner), ByLanguage("bleibt untätig: vor dem Lauf nicht erlaubt"_a, "stays idle: not allowed before the run",
                                                        "reste inactif : non autorisé avant l'exécution"_a) +
-                                                ": " + a.What});
+                                                ColonSep() + a.What});
   }
   gKeptIdle.insert(gKeptIdle.end(), leftIdle.begin(), leftIdle.end());
   return allowed;

@@ -15,6 +15,7 @@
 
 #include "core/MainFlags.h"
 #include "core/Publics.h"
+#include "core/Colon.h"
 #include "core/Translator.h"
 #include "hardware/IO_srial.h"
 #include "platform/Ansi.h"
@@ -142,8 +143,8 @@ std::string SerialRefusalText(const serial::TOpenRefusal& r) {
   if (r.Why == serial::OpenFailure::NotMapped)
     return com + ByLanguage(": kein Anschluss zugeordnet - w\xE4hlen Sie einen (Hardware...)",
                             ": no port assigned - choose one (Hardware...)",
-                            ": aucun port attribu\xE9 - choisissez-en un (Mat\xE9riel...)");
-  return com + (r.Path.empty() ? "" : " (" + r.Path + ")") + ": " + SerialRefusalReason(r);
+                            " : aucun port attribu\xE9 - choisissez-en un (Mat\xE9riel...)");
+  return com + (r.Path.empty() ? "" : " (" + r.Path + ")") + ColonSep() + SerialRefusalReason(r);
 }
 
 std::string SerialRefusalReason(const serial::TOpenRefusal& r) {

@@ -88,7 +88,7 @@ std::string ComMappingText(int number) {
   const std::string com = "COM" + std::to_string(number);
   if (!path.empty()) return com + " = " + path;
   return com + ByLanguage(": kein Anschluss zugeordnet - w\xE4hlen Sie einen", ": no port assigned - choose one",
-                          ": aucun port attribu\xE9 - choisissez-en un");
+                          " : aucun port attribu\xE9 - choisissez-en un");
 }
 
 std::vector<std::string> THardwareConnections::Headers() {

@@ -17,7 +17,6 @@
 #include "common/AsCompiledProgram.h"
 #include "common/English.h"
 #include "common/ExampleProject.h"
-#include "common/FuseStick.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
 #include "components/analog/DataRecorder.h"
@@ -28,6 +27,7 @@
 #include "core/Publics.h"
 #include "platform/Ansi.h"
 #include "platform/DeviceNotes.h"
+#include "platform/DiskKind.h"
 #include "platform/Files.h"
 #include "platform/ProgramStart.h"
 #include "platform/ScriptedUi.h"
@@ -222,7 +222,7 @@ enum class Carried { Copied, Moved, OnStick };
 // The program compiled in base/project/, tried there by its maker, then carried; there it starts
 // the script it carries, records into its own data folder and finds its counter's count again,
 // asking nobody and keeping nothing idle; its script changed there keeps the start idle.
-void CarryAndRun(const std::string& base, Carried carried, FuseStick* stick = nullptr) {
+void CarryAndRun(const std::string& base, Carried carried) {
   files::RemoveFile(files::SettingsDir() + "Trust.ini");
   const std::string project = base + "project/", elsewhere = base + "elsewhere/";
   files::MakeDirs(project);
@@ -261,10 +261,15 @@ void CarryAndRun(const std::string& base, Carried carried, FuseStick* stick = nu
       colleague.emplace(base + "colleague-notes.ini");
       break;
     case Carried::OnStick:
-      // As a file manager copies: the stick keeps no modes, every file comes out of it as one
-      // its owner may run.
-      there = stick->at + "/prog/";
-      ASSERT_EQ(std::system(("mkdir -p '" + there + "' && cp -r '" + t + ".' '" + there + "'").c_str()), 0);
+      // As a file manager copies onto a FAT stick: every file comes out as one its owner may run
+      // (the log beside the script as runnable as the script), and the disk numbers its folders
+      // anew under every spelling.
+      there = base + "stick/prog/";
+      std::filesystem::create_directories(there);
+      std::filesystem::copy(t, there, std::filesystem::copy_options::recursive);
+      for (const auto& e : std::filesystem::recursive_directory_iterator(base + "stick"))
+        if (e.is_regular_file()) ::chmod(e.path().c_str(), 0700);
+      disk::SetDiskForTests(base + "stick", disk::TDisk{false, "vfat", "uuid:1234-ABCD", false});
       colleague.emplace(base + "colleague-notes.ini");
       break;
   }
@@ -316,17 +321,13 @@ TEST(CompiledRoads, AProgramCopiedOrMovedStartsRecordsAndKeepsItsValues) {
 }
 
 // The same program run from a FAT stick. There every file it carries came out as one its owner
-// may run (its log beside the script read as code the compile never saw), the stick holds the
-// folder its start runs from (so its own data folder lay on "a disk that cannot tell its folders
-// apart"), and the stick cannot append to a file it holds: the start stayed idle ("log.txt was not
-// there when it was compiled") and every record after the first failed as "no permission".
-// Not yet passing: fusefat 0.1a loses appends of the started script and its log writes damage other
-// files on the image (tool.sh then reads as changed); see the branch report.
-TEST(CompiledRoads, DISABLED_AProgramRunFromAFatStickStartsRecordsAndKeepsItsValues) {
+// may run, so its log beside the script was read as code the compile never saw: the start stayed
+// idle ("log.txt was not there when it was compiled"). The stick is a stand-in on this disk:
+// fusefat, the one FAT mount a test can make here, loses appends and damages other files on its
+// image.
+TEST(CompiledRoads, AProgramRunFromAFatStickStartsRecordsAndKeepsItsValues) {
   UsePrivateHome();
   English english;
-  const std::string base = FreshResolved("carried_stick");
-  FuseStick stick(base, base);
-  if (const std::string why = stick.Make(); !why.empty()) GTEST_SKIP() << "no FAT stick can be mounted here: " << why;
-  CarryAndRun(base, Carried::OnStick, &stick);
+  CarryAndRun(FreshResolved("carried_stick"), Carried::OnStick);
+  disk::SetDiskForTests("", {});
 }

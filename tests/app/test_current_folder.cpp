@@ -12,6 +12,7 @@
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "ClockedStart.h"
@@ -379,6 +380,11 @@ TEST(CurrentFolder, TheNoteOfAStartLeftIdleBeforeTheFirstSaveIsInEachLanguage) {
     ASSERT_EQ(boxes.size(), 1u);
     const std::string notes = devnotes::RunText();
     EXPECT_NE(notes.find(note[lang]), std::string::npos) << notes;
+    if (lang == 2) {
+      // French sets a space before every colon of the note, the one before the act included.
+      static const std::regex glued("[A-Za-z\xC0-\xFF\xBB)\\]]:");
+      EXPECT_FALSE(std::regex_search(notes, glued)) << notes;
+    }
     d.Esc();
   }
   LanguageIndex = 0;

@@ -115,9 +115,11 @@ TEST(GrownStarts, AStartThatNamesAFolderItMakesGoesOnAndNothingElseDoes) {
     EXPECT_EQ(run.second, c.starts ? 1u : 0u) << run.notes;
     if (c.starts) {
       EXPECT_TRUE(run.notes.empty()) << run.notes;
-      // The next run: the start starts as the user allowed it, grown or not.
-      const Triggered next = TwoTriggers(v, p + "P.prj", ui::idNo, nullptr);
-      EXPECT_TRUE(next.asked.empty()) << (next.asked.empty() ? "" : next.asked[0]);
+      // The next run asks once for the start as it has grown (its key names the folder it made),
+      // and a Yes starts it at every trigger; its code was checked all the while.
+      const Triggered next = TwoTriggers(v, p + "P.prj", ui::idYes, nullptr);
+      ASSERT_EQ(next.asked.size(), 1u);
+      EXPECT_NE(next.asked[0].find("tool.sh out/log.txt"), std::string::npos) << next.asked[0];
       EXPECT_EQ(next.first + next.second, 2u) << next.notes;
       // The grown folder is noted: a sibling's write there asks.
       v.ShipWriter(v.root + "b/B.prj", p + "out/log.txt");
@@ -147,9 +149,10 @@ TEST(GrownStarts, AStartThatNamesAFolderItMakesGoesOnAndNothingElseDoes) {
 // Notes an earlier version kept in the settings folder stand for the account's notes until the
 // first read carries them over. One there that cannot be read - no read permission, a folder or a
 // pipe in its place - was taken for no notes: a sibling wrote unasked into the tree the user
-// allowed. It guards every folder, as unreadable notes of this version do, the question says why,
-// and a start that would be noted stays idle and says why. Controls: none there (the sibling
-// writes its file unasked) and readable ones (carried over: the sibling asks).
+// allowed (its question named no started folder). It guards every folder, as unreadable notes of
+// this version do, the question says why, and a start that would be noted stays idle and says
+// why. Controls: none there (the sibling's write into another folder asks, naming no started
+// folder) and readable ones (carried over: the question names the started folder).
 TEST(EarlierNotes, EarlierNotesThatCannotBeReadGuardEveryTree) {
   English english;
   const char* const kBeside = "writes where a program this or another project starts may run what is written";
@@ -157,7 +160,7 @@ TEST(EarlierNotes, EarlierNotesThatCannotBeReadGuardEveryTree) {
   struct Case {
     const char* name;
     std::function<void(const std::string&)> spoil;
-    bool asks, unread;
+    bool beside, unread;
   };
   auto remove = [](const std::string& f) { ASSERT_EQ(::unlink(f.c_str()), 0); };
   const std::vector<Case> cases = {
@@ -198,14 +201,10 @@ TEST(EarlierNotes, EarlierNotesThatCannotBeReadGuardEveryTree) {
       hostile::FireEach(sibling.project.MainPlatine());
     }
     const auto asked = hostile::BoxTexts(sibling);
-    if (c.asks) {
-      ASSERT_EQ(asked.size(), 1u);
-      EXPECT_NE(asked[0].find(kBeside), std::string::npos) << asked[0];
-      EXPECT_EQ(asked[0].find(kUnread) != std::string::npos, c.unread) << asked[0];
-      EXPECT_EQ(Text(a + "tool.sh"), "echo a\n");
-    } else {
-      EXPECT_TRUE(asked.empty()) << asked[0];
-    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].find(kBeside) != std::string::npos, c.beside) << asked[0];
+    EXPECT_EQ(asked[0].find(kUnread) != std::string::npos, c.unread) << asked[0];
+    EXPECT_EQ(Text(a + "tool.sh"), "echo a\n") << "No leaves the file";
     if (c.unread) {
       // C's Yes cannot be noted: C stays idle, its run's notes say why, and nothing is written
       // over the earlier notes' place or noted without them.
