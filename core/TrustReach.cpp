@@ -754,7 +754,13 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
     }
     command = BaseName(word);
     if (Interpreter(command)) reader = w.text;
-    if (word.find('/') == std::string::npos && !ShellBuiltin(word)) r.searched.push_back(word);
+    // A command named by its path is code the start runs, whatever its mode says: the walk
+    // checks its bytes, and a project without a folder asks about it as about a script.
+    if (word.find('/') == std::string::npos) {
+      if (!ShellBuiltin(word)) r.searched.push_back(word);
+    } else {
+      r.code.push_back(word);
+    }
     sourced = command == "." || command == "source";
     if (command == "cd" || command == "pushd" || command == "popd") r.Fail("folder", w.text);
     if (command == "export" || command == "declare" || command == "typeset" || command == "local" || command == "readonly")
