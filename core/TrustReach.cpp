@@ -351,6 +351,12 @@ std::string WhyText(const std::string& line) {
   else if (code == "search")
     why = ByLanguage("ein Suchpfad mit relativen oder leeren Einträgen"_a, "a search path with relative or empty entries",
                      "un chemin de recherche avec des entrées relatives ou vides"_a);
+  else if (code == "wrapper")
+    why = ByLanguage("ein Programm, das ein anderes mit eigenen Angaben startet"_a, "a program that starts another with settings of its own",
+                     "un programme qui en lance un autre avec ses propres réglages"_a);
+  else if (code == "inline")
+    why = ByLanguage("Code, der einem Interpreter im Befehl selbst mitgegeben wird"_a, "code given to an interpreter in the command itself",
+                     "du code donné à un interpréteur dans la commande même"_a);
   else if (code == "unsure")
     why = ByLanguage("unklar, welches Wort der Befehlstext ist", "it is unclear which word is the command text",
                      "on ne sait pas quel mot est le texte de la commande");
@@ -605,9 +611,49 @@ bool Interpreter(const std::string& c) {
   return false;
 }
 
+// Defined with the shells' options below.
+bool ShellName(const std::string& c);
+
+// Programs that start the command that follows them: the first word after them is that command
+// only where they take no option and no value first ("nice sh tool.sh"); a value ("timeout 5",
+// "nice -n 5", "taskset 0x3") leaves unsure which word it is. Some never start their first word.
+bool Wrapper(const std::string& c) {
+  for (const char* w : {"sudo", "doas", "nohup", "nice", "ionice", "time", "timeout", "exec", "command", "builtin", "stdbuf",
+                        "setsid", "chrt", "taskset", "flock", "watch", "unbuffer", "firejail", "systemd-run", "runuser", "su"})
+    if (c == w) return true;
+  return false;
+}
+bool OptionOrValue(const std::string& word) {
+  return !word.empty() && (word[0] == '-' || std::isdigit(static_cast<unsigned char>(word[0])));
+}
+bool WrapperArgument(const std::string& command, const std::string& word) {
+  if (command == "flock" || command == "watch" || command == "su" || command == "runuser" || command == "systemd-run") return true;
+  return OptionOrValue(word);
+}
+
+// An interpreter's option that hands it code in the command itself ("python3 -c 'import tool'",
+// "node -e", "perl -e", "php -r"): that code may load any file beside it by name, which no
+// reading of the words can follow.
+bool InlineCode(const std::string& command, const std::string& option) {
+  if (ShellName(command) || option.size() < 2 || option[0] != '-') return false;
+  if (option[1] == '-') {
+    for (const char* o : {"--eval", "--print", "--command", "--code", "--expression"})
+      if (option.rfind(o, 0) == 0) return true;
+    return false;
+  }
+  const std::string letters = option.substr(1);
+  if (command.rfind("python", 0) == 0 || command.rfind("pypy", 0) == 0) return letters.find('c') != std::string::npos;
+  if (command.rfind("php", 0) == 0) return letters.find('r') != std::string::npos;
+  if (command == "node" || command == "nodejs" || command == "deno" || command == "bun")
+    return letters.find_first_of("ep") != std::string::npos;
+  return letters.find_first_of("ceE") != std::string::npos;
+}
+
 // One parameter: its shell words, expanded, each noted as a name and read for what it does.
 // `command` is the program the words belong to; `atCommand`: the first word is a command.
 void ReadParameter(const std::string& text, std::string& command, bool atCommand, Reading& r) {
+  // bash sources a bare name from the folder it runs in when the search path has no such file.
+  const bool bash = command == "bash";
   r.names.push_back(text);
   if (WebAddress(text)) return;
   if (text.find_first_of("*?[") != std::string::npos) r.Fail("glob", text);
@@ -720,7 +766,11 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
   for (const Word& w : words) {
     if (sourced && !w.command) {
       const std::string file = Words(w.text).empty() ? w.text : Words(w.text).front();
-      (file.find('/') == std::string::npos ? r.searched : r.code).push_back(file);
+      if (file.find('/') != std::string::npos) r.code.push_back(file);
+      else {
+        r.searched.push_back(file);
+        if (bash) r.code.push_back(file);
+      }
     }
     sourced = false;
     for (const std::string& n : Words(w.text)) r.names.push_back(n);
@@ -743,6 +793,12 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
       continue;
     }
     reader.clear();
+    // A wrapper's option or value in the command's place: which word it starts is unsure, and the
+    // first word after its options and values is taken for the command as well.
+    if (carry && Wrapper(command) && WrapperArgument(command, word)) {
+      r.Fail("wrapper", w.text);
+      if (OptionOrValue(word)) continue;
+    }
     carry = false;
     // "env" runs the command that follows as it is, unless it sets variables or takes options.
     if (afterEnv && !word.empty() && word[0] == '-') r.Fail("environment", w.text);
@@ -767,8 +823,8 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
       r.Fail("environment", w.text);
     if (command == "env") afterEnv = carry = true;
     if (command == "eval" || command == "xargs" || command == "alias") r.Fail("names", w.text);
-    for (const char* prefix : {"sudo", "doas", "nohup", "nice", "ionice", "time", "timeout", "exec", "command", "builtin",
-                               "stdbuf", "setsid", "then", "do", "else", "elif", "if", "while", "until", "!", "{"})
+    if (Wrapper(command)) carry = true;
+    for (const char* prefix : {"then", "do", "else", "elif", "if", "while", "until", "!", "{"})
       if (command == prefix) carry = true;
   }
   if (!reader.empty()) r.Fail("input", reader);
@@ -792,9 +848,17 @@ Reading ReadNames(const std::string& program, const std::string& parameters) {
   Reading r;
   std::string command = BaseName(program);
   const bool shell = ShellName(command);
-  // What "env" starts is its first word that is no assignment.
-  bool atCommand = command == "env", textToCome = false, optionsEnded = false;
+  // What "env" starts is its first word that is no assignment, what a wrapper starts its first word.
+  bool atCommand = command == "env" || Wrapper(command), textToCome = false, optionsEnded = false;
   for (const std::string& arg : sys::SplitArguments(parameters)) {
+    if (atCommand && Wrapper(command) && WrapperArgument(command, arg)) {
+      r.Fail("wrapper", arg);
+      if (OptionOrValue(arg)) {
+        r.names.push_back(arg);
+        continue;
+      }
+    }
+    if (InlineCode(command, arg)) r.Fail("inline", arg);
     // A shell takes its text after "-c" as its first word that is no option ("-c -x TEXT",
     // "-c -- TEXT"); an option that takes a value ("-o errexit") leaves unsure which word it is.
     if (textToCome && shell && !optionsEnded && arg.size() >= 2 && (arg[0] == '-' || arg[0] == '+')) {
@@ -826,7 +890,7 @@ std::string ScriptWord(const std::string& program, const std::string& parameters
   std::size_t i = 0;
   // "env" runs the command that follows as it is (with options or variables the start is not
   // checked at all).
-  if (command == "env" && i < args.size()) command = BaseName(files::NativeSeparators(args[i++]));
+  if ((command == "env" || Wrapper(command)) && i < args.size()) command = BaseName(files::NativeSeparators(args[i++]));
   if (!Interpreter(command) && !ShellName(command)) return std::string();
   std::string last;
   bool afterOption = false;

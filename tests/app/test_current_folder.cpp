@@ -361,6 +361,39 @@ TEST(CurrentFolder, AnUnsavedProjectAsksOnlyForCodeNamedBesideItAndNoLeavesThatS
   ForgetAnswers();
 }
 
+// A shell text whose command is a script beside the project ("sh -c ./run.sh") names code
+// relative to the project's folder as much as "sh run.sh" does. Before the first save it was not
+// asked for, and its Yes to the trust question ran the script of the folder the designer was
+// started in.
+TEST(CurrentFolder, AnUnsavedProjectAsksForAShellTextsCommandBesideIt) {
+  UsePrivateHome();
+  English english;
+  const std::string home = Fresh("cur_shell_cmd_home");
+  for (const char* text : {"-c \"./tool.sh log.txt\"", "-c \"true && sub/tool.sh log.txt\""}) {
+    SCOPED_TRACE(text);
+    ForgetAnswers();
+    // The designer's own folder holds such a script, runnable, as a home folder may.
+    WriteTool(home, "home");
+    std::filesystem::create_directories(home + "sub");
+    WriteTool(home + "sub/", "home");
+    ASSERT_EQ(::chmod((home + "tool.sh").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod((home + "sub/tool.sh").c_str(), 0700), 0);
+    files::RemoveFile(home + "log.txt");
+    Designer d(home);
+    d.PutStart("/bin/sh", text);
+    const auto boxes = d.F9({ui::idNo, ui::idYes});
+    ASSERT_TRUE(Running);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes[0].Text.find("has not been saved yet, so it has no folder"), std::string::npos) << boxes[0].Text;
+    ::usleep(300 * 1000);
+    QTest::qWait(50);
+    EXPECT_FALSE(Exists(home + "log.txt")) << "the home folder's script ran";
+    d.Esc();
+    ASSERT_FALSE(Running);
+  }
+  ForgetAnswers();
+}
+
 // The note of a start left idle, in each language.
 TEST(CurrentFolder, TheNoteOfAStartLeftIdleBeforeTheFirstSaveIsInEachLanguage) {
   UsePrivateHome();
@@ -425,6 +458,33 @@ TEST(CurrentFolder, SaveAsIntoAFolderWithoutTheScriptSaysItIsNotThere) {
   ForgetAnswers();
 }
 
+// Saved into a folder without its script and allowed so, then the script copied there: the next
+// start asks for the file now there, and its Yes runs it.
+TEST(CurrentFolder, AScriptCopiedBesideTheProjectAfterItWasAllowedMissingAsksAndRuns) {
+  UsePrivateHome();
+  English english;
+  ForgetAnswers();
+  const std::string without = Fresh("cur_copied_later"), home = Fresh("cur_home_copied");
+  Designer d(home);
+  d.PutStart("/bin/sh", "tool.sh log.txt");
+  d.ui.Files = {without + "Rel"};
+  d.Command("Speichernals1");
+  auto boxes = d.F9({ui::idYes});
+  ASSERT_TRUE(Running);
+  ASSERT_EQ(boxes.size(), 1u);
+  d.Esc();
+  ASSERT_FALSE(Running);
+  WriteTool(without, "copied");
+  boxes = d.F9({ui::idYes});
+  ASSERT_TRUE(Running);
+  ASSERT_EQ(boxes.size(), 1u) << "the script now there is not asked for";
+  EXPECT_EQ(boxes[0].Text.find("is not there"), std::string::npos) << boxes[0].Text;
+  d.WaitForLines(without, 1);
+  d.Esc();
+  EXPECT_GE(Lines(without), 1u) << "the allowed script did not run";
+  ForgetAnswers();
+}
+
 // An open that fails puts the previous project back: its answers too, as the open that works
 // puts them for what it read. The put-back project asked its question again, with no reason.
 TEST(CurrentFolder, AFailedOpenPutsTheProjectBackWithItsAnswers) {
@@ -456,6 +516,31 @@ TEST(CurrentFolder, AFailedOpenPutsTheProjectBackWithItsAnswers) {
   EXPECT_TRUE(Running);
   EXPECT_TRUE(boxes.empty()) << "asked again: " << boxes.front().Text;
   d.Esc();
+  ForgetAnswers();
+}
+
+// The project put back after a failed open is the one the user had: Save writes it whole, under
+// its own name, and it opens again with its start.
+TEST(CurrentFolder, AProjectPutBackAfterAFailedOpenSavesWhole) {
+  UsePrivateHome();
+  English english;
+  ForgetAnswers();
+  const std::string folder = Fresh("cur_failed_save"), home = Fresh("cur_home_failed_save");
+  WriteTool(folder, "kept");
+  Designer d(home);
+  d.PutStart("/bin/sh", "tool.sh log.txt");
+  d.ui.Files = {folder + "Rel"};
+  d.Command("Speichernals1");
+  const auto saved = files::ReadAll(folder + "Rel.prj");
+  ASSERT_TRUE(saved && saved->size() > 64);
+  ASSERT_TRUE(files::WriteAllAtomic(folder + "Cut.prj", std::string(saved->begin(), saved->begin() + static_cast<std::ptrdiff_t>(saved->size() / 2))));
+  d.ui.Files = {folder + "Cut.prj"};
+  d.ui.Answers = {ui::idOK};
+  d.Command("ffnen2");
+  ASSERT_EQ(d.w.Project().ProjectFile(), folder + "Rel.prj");
+  EXPECT_FALSE(d.w.Project().Modified()) << "nothing changed that a close would ask about";
+  d.Command("Speichern1");
+  EXPECT_EQ(files::ReadAll(folder + "Rel.prj"), saved) << "the save after a failed open wrote another project";
   ForgetAnswers();
 }
 

@@ -30,4 +30,70 @@ TEST_F(StartCodeReads, ACommandNamedByItsPathIsCodeOnEveryRoad) {
   EXPECT_EQ(trust::StartedFiles("sh", "-c \"./helper run.log\"").find("/run.log\n"), std::string::npos);
 }
 
+TEST_F(StartCodeReads, WhatAStartRunsIsCheckedOnEveryRoadToIt) {
+  struct Case {
+    const char* program;
+    const char* parameters;
+    const char* runs;
+  };
+  // Each of these runs the file named (sh, bash, python3, node, perl as Debian ships them): its
+  // bytes are checked, or the start says it cannot follow it and asks at every start.
+  const Case cases[] = {
+      {"sh", "tool.sh", "tool.sh"},                             // control
+      {"sh", "-c \"nice sh tool.sh\"", "tool.sh"},              // control
+      {"nice", "sh tool.sh", "tool.sh"},                        // a wrapper as the program
+      {"nohup", "sh tool.sh", "tool.sh"},
+      {"timeout", "5 sh tool.sh", "tool.sh"},
+      {"setsid", "sh tool.sh", "tool.sh"},
+      {"sh", "-c \"nice -n 5 sh tool.sh\"", "tool.sh"},         // a wrapper's option
+      {"sh", "-c \"timeout 5 sh tool.sh\"", "tool.sh"},         // a wrapper's value
+      {"bash", "-c \". tool.sh\"", "tool.sh"},                  // bash sources from the folder last
+      {"bash", "-c \"source tool.sh\"", "tool.sh"},
+      {"python3", "-c \"import tool\"", "tool.py"},             // inline code importing by name
+      {"node", "-e \"require('./tool')\"", "tool.js"},
+      {"perl", "-e \"do './tool.pl'\"", "tool.pl"},
+  };
+  for (const Case& c : cases) {
+    const std::string lines = trust::StartedFiles(c.program, c.parameters);
+    EXPECT_TRUE(Checked(lines, dir_ + "/" + c.runs)) << c.program << " " << c.parameters << "\n" << lines;
+  }
+}
+
+TEST_F(StartCodeReads, OnADiskWithoutModesAFileAWrapperStartsIsCode) {
+  // A file without "#!" that the mode calls executable is run by the shell when the kernel will
+  // not (execvp's and every shell's fall-back): env, nice and timeout start it so.
+  Write("helper", "echo ran\n", 0755);
+  disk::TDisk stick;
+  stick.kind = "vfat";
+  stick.keepsModes = false;
+  disk::SetDiskForTests(dir_, stick);
+  for (const char* start : {"./helper", "-n 5 ./helper"}) {
+    const std::string program = std::string(start)[0] == '-' ? "nice" : "env";
+    const std::string lines = trust::StartedFiles(program, start);
+    EXPECT_TRUE(Checked(lines, dir_ + "/helper")) << program << " " << start << "\n" << lines;
+  }
+  // The control: where modes are kept, the same file is code by its mode.
+  disk::SetDiskForTests("", {});
+  EXPECT_TRUE(Checked(trust::StartedFiles("env", "./helper"), dir_ + "/helper"));
+}
+
+TEST_F(StartCodeReads, TheUnsavedProjectsQuestionSeesTheCodeTheWalkDigests) {
+  // What the walk checks as code run relative to where the start runs is what a project without
+  // a folder asks about: both roads read one set of code words.
+  Write("helper", "#!/bin/sh\necho ran\n", 0755);
+  const std::pair<const char*, const char*> starts[] = {
+      {"sh", "tool.sh"}, {"env", "./helper"}, {"nice", "./helper"}, {"sh", "-c \"./helper\""},
+      {"sh", "-c \"exec ./helper\""}, {"timeout", "5 ./helper"}, {"sh", "-c \"nice sh tool.sh\""}, {"nice", "sh tool.sh"}};
+  for (const auto& [program, parameters] : starts) {
+    const std::string lines = trust::StartedFiles(program, parameters);
+    std::string code;
+    for (const std::string& c : trust::StartCode(program, parameters)) code += "[" + c + "]";
+    for (const char* file : {"helper", "tool.sh"}) {
+      const bool walked = lines.find(" " + dir_ + "/" + file + "\n") != std::string::npos;
+      const bool asked = code.find(file) != std::string::npos;
+      EXPECT_EQ(walked, asked) << program << " " << parameters << " " << file << " code=" << code << "\n" << lines;
+    }
+  }
+}
+
 }  // namespace

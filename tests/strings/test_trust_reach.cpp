@@ -92,8 +92,11 @@ TEST(TrustReach, EverySpellingOfAStartEitherCoversWhatItReachesOrAsksAtEveryStar
   const std::vector<Case> cases = {
       {"home", "/bin/sh", "-c \"sh $HOME/w/tool.sh\"", v.home + "w/", v.home + "w/tool.sh", ""},
       {"sub", "/bin/sh", "tool.sh", r + "sub/", r + "sub/sub/lib.sh", ""},
-      {"path", "/usr/bin/python3", "-c \"import sys;sys.path.insert(0,'" + r + "path/lib');import tool\"", r + "path/lib/",
-       r + "path/lib/tool.py", ""},
+      // Code given inline may load any file by name ("import tool" finds ./tool.py first).
+      {"path", "/usr/bin/python3", "-c \"import sys;sys.path.insert(0,'" + r + "path/lib');import tool\"", r + "path/lib/", "",
+       "code given to an interpreter in the command itself"},
+      {"nice", "/usr/bin/nice", "-n 5 sh tool.sh", r + "nice/", "", "a program that starts another with settings of its own"},
+      {"timeout", "/bin/sh", "-c \"timeout 5 sh tool.sh\"", r + "timeout/", "", "a program that starts another with settings of its own"},
       {"parent", "/bin/sh", "bin/tool.sh", r + "parent/", r + "parent/lib.sh", ""},
       {"pwd", "/bin/sh", "-c \"sh ${PWD}/tool.sh\"", r + "pwd/run/", r + "pwd/run/tool.sh", ""},
       {"glob", "/bin/sh", "-c \"sh t*.sh\"", r + "glob/", "", "a wildcard in a name"},
