@@ -152,6 +152,23 @@ std::string Lower(std::string text) {
 
 std::string (*gTestNotesFile)() = nullptr;
 
+bool ReadWholeNotes(int fd, std::string& text) {
+  text.clear();
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= files::kMaxReadSize;
+  char buf[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || text.size() + static_cast<std::size_t>(std::max<ssize_t>(n, 0)) > files::kMaxReadSize) ok = false;
+    if (n <= 0) break;
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) text.clear();
+  return ok;
+}
+
 namespace {
 
 // The notes as the program keeps them below a home: the folders it makes there itself.
@@ -252,18 +269,7 @@ NotesAt ReadNotesFile(const std::string& file, std::string& text) {
   const int why = errno;
   ::close(folder);
   if (fd < 0) return why == ENOENT ? NotesAt::Absent : NotesAt::Refused;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= files::kMaxReadSize;
-  char buf[65536];
-  while (ok) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || text.size() + static_cast<std::size_t>(std::max<ssize_t>(n, 0)) > files::kMaxReadSize) ok = false;
-    if (n <= 0) break;
-    text.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  if (!ok) text.clear();
+  const bool ok = ReadWholeNotes(fd, text);
   return ok ? NotesAt::Read : NotesAt::Refused;
 }
 

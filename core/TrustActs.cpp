@@ -61,6 +61,15 @@ std::vector<TOutsideAction> Collect(TPlatine& board) {
 }
 
 namespace {
+// An act's settings with its tree lines left out: what it runs and how, not which folders it starts.
+std::string WithoutTrees(const std::string& key) {
+  std::string out;
+  std::istringstream in(key);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("tree ", 0) != 0) out += line + "\n";
+  return out;
+}
+
 bool Allowed(const TBauteil& owner, const std::string& settings) {
   return !owner.OutsideIdle && gAllowedActs.count({&owner, KeyAt(&owner, settings)}) > 0;
 }
@@ -75,6 +84,12 @@ void SayRefused(const TBauteil& owner, const TOutsideAction& act) {
   std::string keyWas;
   for (auto it = gAllowedActs.lower_bound({&owner, std::string()}); it != gAllowedActs.end() && it->first == &owner; ++it)
     if (Identity(it->second) == id) keyWas = it->second;
+  // A start grown by a folder it made itself is still the act allowed: its changed code is named.
+  if (keyWas.empty()) {
+    const std::string bare = Identity(WithoutTrees(KeyAt(&owner, act.Settings)));
+    for (auto it = gAllowedActs.lower_bound({&owner, std::string()}); it != gAllowedActs.end() && it->first == &owner; ++it)
+      if (Identity(WithoutTrees(it->second)) == bare) keyWas = it->second;
+  }
   std::string text;
   if (keyWas.empty()) {
     text = ByLanguage("nicht ausgeführt, denn die Frage vor dem Lauf hat es nicht genannt: "_a,
@@ -106,14 +121,6 @@ void SayRefused(const TBauteil& owner, const TOutsideAction& act) {
 }  // namespace
 
 namespace {
-// An act's settings with its tree lines left out: what it runs and how, not which folders it starts.
-std::string WithoutTrees(const std::string& key) {
-  std::string out;
-  std::istringstream in(key);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("tree ", 0) != 0) out += line + "\n";
-  return out;
-}
 
 // A start that names a file it makes itself (a marker, a log beside it) names one folder more
 // once that file is there: the same act the user allowed, its code unchanged, starting more.

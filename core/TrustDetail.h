@@ -61,6 +61,9 @@ std::optional<std::string> ReadNotes();
 // there: "" for nothing, nullopt for a file that is there but cannot be read (no read permission,
 // a folder, a pipe or a link in its place, past the read bound) - notes that may guard any folder.
 std::string EarlierNotesFile();
+// The whole of an open notes file into `text`, which is closed: false (and `text` empty) for one
+// that is no regular file, runs past the read bound or fails to read.
+bool ReadWholeNotes(int fd, std::string& text);
 std::optional<std::string> EarlierNotes();
 // Why every write into the user's folders asks while the notes cannot be read, for the question,
 // a refusal and a start kept idle; "" while they can be.

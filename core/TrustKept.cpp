@@ -179,17 +179,7 @@ std::optional<std::string> EarlierNotes() {
   const int fd = ::open(AnsiToUtf8(EarlierNotesFile()).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
   std::string text;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= files::kMaxReadSize;
-  char buf[65536];
-  while (ok) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || text.size() + static_cast<std::size_t>(std::max<ssize_t>(n, 0)) > files::kMaxReadSize) ok = false;
-    if (n <= 0) break;
-    text.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  const bool ok = ReadWholeNotes(fd, text);
   return ok ? std::optional<std::string>(text) : std::nullopt;
 }
 

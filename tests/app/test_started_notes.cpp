@@ -136,10 +136,11 @@ TEST(GrownStarts, AStartThatNamesAFolderItMakesGoesOnAndNothingElseDoes) {
           << sibling.ui.Boxes[0].Text;
       EXPECT_EQ(Text(p + "out/log.txt"), "run\n");
     } else {
-      // Refused and said, naming the start.
-      EXPECT_NE(run.notes.find("tool.sh out/log.txt"), std::string::npos) << run.notes;
+      // Refused and said under the start, with what changed: its script, or folders past what
+      // can be checked.
+      EXPECT_NE(run.notes.find("EXE1"), std::string::npos) << run.notes;
       EXPECT_NE(run.notes.find(c.changeScript ? "not started: changed since you allowed it: " + p + "tool.sh"
-                                              : std::string("not done")),
+                                              : std::string("not started: what it starts changed and can no longer be checked")),
                 std::string::npos)
           << run.notes;
     }

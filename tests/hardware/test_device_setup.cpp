@@ -504,7 +504,7 @@ TEST_F(DeviceSetupTest, ADeviceAbsentAtTheStartIsToldTrulyInEachLanguage) {
     const auto notes = collect.Notes();
     ASSERT_EQ(notes.size(), 1u) << devnotes::Format(notes);
     const std::string& t = notes[0].Text;
-    EXPECT_EQ(t.rfind("COM6 (" + dir + "/ttyMeter): ", 0), 0u) << t;
+    EXPECT_EQ(t.rfind("COM6 (" + dir + "/ttyMeter)" + (c.language == 2 ? " : " : ": "), 0), 0u) << t;
     EXPECT_NE(t.find(c.absent), std::string::npos) << t;
     EXPECT_NE(t.find(c.again), std::string::npos) << t;
     EXPECT_NE(t.find(c.another), std::string::npos) << t;

@@ -133,7 +133,7 @@ TEST_F(ComAdapterTest, AnotherAdapterUnderTheNameStaysClosedUntilTheUserChoosesI
       "COM9 (" + usb0 + "): leads to another device (ttyUSB0, 1a86:7523 at 1-1.5) - not opened. COM 9's adapter "
       "(1a86:7523 at 1-1.3) is not found. If the device there is the right one, choose it under Hardware... (COM 9, "
       "Modify..., OK).",
-      "COM9 (" + usb0 + "): m\xE8ne \xE0 un autre appareil (ttyUSB0, 1a86:7523 sur 1-1.5) - non ouvert. L'adaptateur "
+      "COM9 (" + usb0 + ") : m\xE8ne \xE0 un autre appareil (ttyUSB0, 1a86:7523 sur 1-1.5) - non ouvert. L'adaptateur "
       "de COM 9 (1a86:7523 sur 1-1.3) est introuvable. Si l'appareil qui s'y trouve est le bon, choisissez-le sous "
       "Mat\xE9riel... (COM 9, Modifier..., OK)."};
   for (int lang = 0; lang < 3; ++lang) {
@@ -195,7 +195,7 @@ TEST_F(ComAdapterTest, ACompiledProgramKeepsItsOwnAdapterAndSaysWhatItsUserCanDo
   struct ButtonOff {
     ~ButtonOff() { SetCompiledHardwareButton(false); }
   } buttonOff;
-  const std::string there = "COM9 (" + usb0 + "): ";
+  const std::string there = "COM9 (" + usb0 + "): ", thereFr = "COM9 (" + usb0 + ") : ";
   struct Case {
     bool button;
     int lang;
@@ -213,7 +213,7 @@ TEST_F(ComAdapterTest, ACompiledProgramKeepsItsOwnAdapterAndSaysWhatItsUserCanDo
                "adapter is plugged in; if the device there is the right one, first delete the line \"COM9=...\" under "
                "[COM identity] in " + settings + "."},
       {false, 2,
-       there + "m\xE8ne \xE0 un autre appareil (ttyUSB0, 1a86:7523 sur 1-1.5) - non ouvert. L'adaptateur de COM 9 "
+       thereFr + "m\xE8ne \xE0 un autre appareil (ttyUSB0, 1a86:7523 sur 1-1.5) - non ouvert. L'adaptateur de COM 9 "
                "(1a86:7523 sur 1-1.3) est introuvable. Ce programme n'affiche pas de dialogue Mat\xE9riel : relancez "
                "l'ex\xE9" "cution (\xC9" "chap, F9) d\xE8s que l'adaptateur de COM 9 est branch\xE9 ; si l'appareil qui s'y "
                "trouve est le bon, supprimez d'abord la ligne \"COM9=...\" sous [COM identity] dans " + settings + "."},

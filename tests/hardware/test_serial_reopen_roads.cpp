@@ -1135,7 +1135,7 @@ TEST(AdapterNotes, SayWhoseAdapterAndWhichLineInEveryLanguage) {
        "COM 9 (/dev/ttyUSB0) perdu \xE0 10:00:00 - m\xE8ne maintenant \xE0 un autre appareil (ttyUSB0, 1a86:7523 sur "
        "1-1.4 ; l'adaptateur de COM 10) : non ouvert ; l'adaptateur de COM 9 (1a86:7523 sur 1-1.3) est introuvable ; si "
        "c'est le bon, choisissez-le sous Mat\xE9riel... et relancez l'ex\xE9" "cution",
-       "COM10 (/dev/ttyUSB1): occup\xE9 - le COM 9 de ce programme tient l'appareil ouvert : deux num\xE9ros COM m\xE8nent "
+       "COM10 (/dev/ttyUSB1) : occup\xE9 - le COM 9 de ce programme tient l'appareil ouvert : deux num\xE9ros COM m\xE8nent "
        "au m\xEAme appareil ; choisissez pour chacun le sien sous Mat\xE9riel...",
        "Ces appareils fonctionnent sur leur adaptateur sous son nouveau nom :"},
   };
