@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -398,6 +399,8 @@ TKeptKey ParseKeptKey(const std::string& key) {
   if (n < 1 || n > 255) return {};
   if (at != std::string::npos) {
     k.Machine = key.substr(at + 1);
+    // The settings file matches keys in any letter case, so the mark is read so too.
+    std::transform(k.Machine.begin(), k.Machine.end(), k.Machine.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (k.Machine != kNoMachineId && (k.Machine.size() != 16 || !std::all_of(k.Machine.begin(), k.Machine.end(), [](char c) {
           return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
         })))
@@ -560,7 +563,9 @@ std::vector<std::pair<std::string, std::string>> OwnLines(const TMachine& m, con
   const std::string plain = "COM" + std::to_string(number);
   for (const std::string& key : ini.ReadSection(kIdentitySection)) {
     const std::string base = key.substr(0, key.find('.'));
-    if (base != plain && base != plain + "@" + m.Mark) continue;
+    // Keys are the file's in any letter case, as the settings file matches them ("com9@…" of a hand
+    // edit is the key a change writes as "COM9@…"): a Cancel must put back what it stands for.
+    if (strcasecmp(base.c_str(), plain.c_str()) != 0 && strcasecmp(base.c_str(), (plain + "@" + m.Mark).c_str()) != 0) continue;
     if (WhoseEntry(m, ini, base) == Whose::Other) continue;
     out.emplace_back(key, ini.ReadString(kIdentitySection, key, ""));
   }
