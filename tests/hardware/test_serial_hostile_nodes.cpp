@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "KernelOpens.h"
 #include "FakeDeviceTree.h"
 #include "SerialFixture.h"
 #include "hardware/OpenWatch.h"
@@ -29,35 +30,6 @@
 namespace {
 
 constexpr int kCom = 7;
-
-// Opens of one file as the kernel reports them; the close between two keeps them apart.
-class Opens {
- public:
-  explicit Opens(const std::string& path) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (fd_ >= 0 && ::inotify_add_watch(fd_, path.c_str(), IN_OPEN | IN_CLOSE) < 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~Opens() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool Watching() const { return fd_ >= 0; }
-  int Count() {
-    alignas(inotify_event) char events[4096];
-    for (ssize_t n; (n = ::read(fd_, events, sizeof events)) > 0;)
-      for (ssize_t at = 0; at < n;) {
-        const auto* e = reinterpret_cast<const inotify_event*>(events + at);
-        if (e->mask & IN_OPEN) ++count_;
-        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-      }
-    return count_;
-  }
-
- private:
-  int fd_;
-  int count_ = 0;
-};
 
 class HostileNodeTest : public SerialTest {
  protected:
@@ -108,7 +80,7 @@ TEST_F(HostileNodeTest, ANodeThatIsNoTerminalIsNeverOpened) {
       }
       if (viaLink) PointName(link, target);
       MapCom(kCom, viaLink ? link : target);
-      Opens watch(target);
+      KernelOpens watch(target);
       ASSERT_TRUE(watch.Watching());
 
       serial::TCustomComm port;
@@ -142,7 +114,7 @@ TEST_F(HostileNodeTest, ANameThatLeadsToAnotherAdapterAtTheMomentOfTheOpenOpensN
     PointName(link, own.SlavePath());
     serial::SetComDevicePath(kCom, link);  // the user's choice keeps the adapter it leads to
     ASSERT_EQ(TIniFile(files::SettingsDir() + "Devices.ini").ReadString("COM identity", "COM7.Serial", ""), "A10K3");
-    Opens otherOpens(other.SlavePath());
+    KernelOpens otherOpens(other.SlavePath());
     ASSERT_TRUE(otherOpens.Watching());
     bool moved = false;
     TOpenWatch watch;

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "KernelOpens.h"
 #include "ComReceiverRun.h"
 #include "FakeDeviceTree.h"
 #include "HwFixture.h"
@@ -684,36 +685,6 @@ class SocatBridge {
   bool up_ = false;
 };
 
-// Opens of one node as the kernel counts them, by whatever name or layer; the close between two
-// keeps them apart.
-class NodeOpens {
- public:
-  explicit NodeOpens(const std::string& node) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (fd_ >= 0 && ::inotify_add_watch(fd_, node.c_str(), IN_OPEN | IN_CLOSE) < 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~NodeOpens() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool Watching() const { return fd_ >= 0; }
-  int Count() {
-    alignas(inotify_event) char events[4096];
-    for (ssize_t n; (n = ::read(fd_, events, sizeof events)) > 0;)
-      for (ssize_t at = 0; at < n;) {
-        const auto* e = reinterpret_cast<const inotify_event*>(events + at);
-        if (e->mask & IN_OPEN) ++count_;
-        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-      }
-    return count_;
-  }
-
- private:
-  int fd_;
-  int count_ = 0;
-};
-
 // Where an open handle's descriptor leads, as the kernel names it.
 std::string NodeOf(const serial::TLineHandle& handle) {
   char node[256] = {};
@@ -788,7 +759,7 @@ TEST_P(EveryLineHandleClassKilledBridge, ItsNumberGivenToAnotherTerminalIsNeverO
   {
     // Any open of the terminal, by any name and any layer (the kernel's count), and every open
     // this process asks for (a look at the node through an open counts too).
-    NodeOpens opens(number);
+    KernelOpens opens(number);
     ASSERT_TRUE(opens.Watching());
     TOpenWatch watch;
     Run(*itf, 5000);
