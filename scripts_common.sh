@@ -1,7 +1,8 @@
 # Shared by run.sh and test.sh: installs what a fresh Debian 12 machine lacks. The fuzz targets
 # need clang with its libFuzzer runtime (libclang-rt-14-dev) and llvm-symbolizer (llvm-14).
 # dosfstools makes the small FAT image a trust test mounts (as root) for a case-folding file system;
-# fusefat serves it through FUSE, as a file manager opens a stick, with a number per spelling.
+# fusefat serves it through FUSE, as a file manager opens a stick, with a number per spelling;
+# bindfs shows a folder of this machine through FUSE under other names.
 KEL_PACKAGES="build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-base-dev-tools
  libgl-dev libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
  fonts-dejavu-core locales xvfb xauth libx11-dev
@@ -10,7 +11,7 @@ KEL_PACKAGES="build-essential cmake ninja-build ccache pkg-config qt6-base-dev q
  libcurl4-openssl-dev python3-pyftpdlib python3-aiosmtpd qt6-multimedia-dev qtkeychain-qt6-dev
  libsecret-1-dev qt6-webengine-dev libssl-dev
  libhidapi-dev snmpd snmp libasound2-dev libmodbus-dev libusb-1.0-0-dev socat openbox
- xdg-utils libfile-mimeinfo-perl shared-mime-info libglib2.0-bin dosfstools fusefat"
+ xdg-utils libfile-mimeinfo-perl shared-mime-info libglib2.0-bin dosfstools fusefat bindfs"
 
 kel_install() {
   local missing=()

@@ -156,13 +156,17 @@ void StoreKept(const std::string& key, const Kept& kept);
 // TrustOwn.cpp: a file in the tree of a program this project or another one starts.
 bool InStartedFolder(const std::string& path);
 // Where such a file lies: in a noted tree, or on a stick or share that holds one, where the
-// program cannot tell that disk's folders apart (platform/DiskKind).
+// program cannot tell that disk's folders apart (platform/DiskKind); on a disk that may show a
+// noted tree under other names (OnView: a FUSE view of this machine's folders) while anything is
+// noted; anywhere while a tree is noted on such a disk (UnderView: what it shows may be any folder).
 // Notes that cannot be read may guard any folder: every write into the user's folders is one
 // into a started tree then.
-enum class Started { No, InTree, OnSameDisk, NotesUnread };
+enum class Started { No, InTree, OnSameDisk, NotesUnread, OnView, UnderView };
 Started StartedPlace(const std::string& path);
 // Why a write onto such a disk asks, for the question and a refusal.
 std::string SameDiskText();
+std::string OnViewText();
+std::string UnderViewText();
 // What the question and a refusal add to a write's line for a place ("" for a plain started tree).
 std::string PlaceText(Started place);
 // The notes' keys of the disks a tree lies on, each disk looked at once (a walk meets a device

@@ -68,6 +68,7 @@ struct IniCache {
   struct stat earlier {};
   TMemIniFile ini;
   std::map<std::string, std::string> started;  // the notes' entries (StartedNotes)
+  bool anyStarted = false;                       // one of them names a project
 };
 
 // The notes are read as they are written: a link in their place is refused (never followed), and
@@ -100,6 +101,7 @@ TMemIniFile& Cached(IniCache& c, const std::string& path, bool noLink = false) {
     c.unreadable = (there || noLink) && !text;
     c.ini.SetText(text.value_or(std::string()));
     c.started = noLink ? StartedNotes(text.value_or(std::string())) : std::map<std::string, std::string>{};
+    c.anyStarted = std::any_of(c.started.begin(), c.started.end(), [](const auto& e) { return !e.second.empty(); });
   }
   return c.ini;
 }
@@ -206,6 +208,12 @@ const std::string& UnnamedDiskKey() {
   return key;
 }
 std::string DiskKey(const std::string& lasting) { return sha256::Hex("disk\n" + lasting); }
+// A tree on a disk that may show folders lying elsewhere (disk::MayShowOtherFolders): the folders
+// its start runs from may be any of the user's, under names and numbers no note holds.
+const std::string& ViewKey() {
+  static const std::string key = sha256::Hex("disk\nview");
+  return key;
+}
 }  // namespace
 
 void TreeDisks::Add(const std::string& folder, dev_t dev, std::set<std::string>& keys) {
@@ -214,6 +222,7 @@ void TreeDisks::Add(const std::string& folder, dev_t dev, std::set<std::string>&
   if (d.keepsNumbers) return;
   keys.insert(AnyDiskKey());
   keys.insert(d.lasting.empty() ? UnnamedDiskKey() : DiskKey(d.lasting));
+  if (disk::MayShowOtherFolders(d)) keys.insert(ViewKey());
 }
 
 bool InStartedFolder(const std::string& path) { return StartedPlace(path) != Started::No; }
@@ -227,8 +236,29 @@ std::string SameDiskText() {
                     "ce type de disque, le programme ne peut pas distinguer ses dossiers par leur nom"_a);
 }
 
+std::string OnViewText() {
+  return ByLanguage("sie liegt auf einem Datenträger, der einen Ordner, aus dem ein erlaubter Start startet, unter "
+                    "anderem Namen zeigen kann; auf dieser Art von Datenträger kann das Programm seine Ordner nicht "
+                    "unterscheiden"_a,
+                    "it lies on a disk that may show a folder an allowed start runs from under another name; on this "
+                    "kind of disk the program cannot tell its folders apart",
+                    "il se trouve sur un disque qui peut montrer sous un autre nom un dossier d'où part un lancement "
+                    "autorisé ; sur ce type de disque, le programme ne peut pas distinguer ses dossiers"_a);
+}
+
+std::string UnderViewText() {
+  return ByLanguage("ein erlaubter Start startet von einem Datenträger aus, der diesen Ordner unter anderem Namen zeigen "
+                    "kann; welche Ordner er zeigt, kann das Programm nicht erkennen"_a,
+                    "an allowed start runs from a disk that may show this folder under another name; the program "
+                    "cannot tell which folders that disk shows",
+                    "un lancement autorisé part d'un disque qui peut montrer ce dossier sous un autre nom ; le "
+                    "programme ne peut pas savoir quels dossiers ce disque montre"_a);
+}
+
 std::string PlaceText(Started place) {
   if (place == Started::OnSameDisk) return SameDiskText();
+  if (place == Started::OnView) return OnViewText();
+  if (place == Started::UnderView) return UnderViewText();
   if (place == Started::NotesUnread) return NotesUnreadText();
   return {};
 }
@@ -250,6 +280,16 @@ Started StartedPlace(const std::string& path) {
     const disk::TDisk d = disk::DiskOf(landing);
     return !d.keepsNumbers && (noted(UnnamedDiskKey()) || d.lasting.empty() || noted(DiskKey(d.lasting)));
   };
+  // A view of other folders (bindfs, sshfs to this machine, a file manager's share of it) shows a
+  // noted tree under its own names and numbers, none of them noted: while anything is noted, a
+  // write onto such a disk may land in it. And a tree noted through such a view lies, as the
+  // kernel knows it, in folders no note names: while one is, a write anywhere may land in it.
+  auto viewed = [&](const std::string& landing, bool inTree) {
+    if (inTree) return Started::InTree;
+    if (!landing.empty() && (gNotesIni.anyStarted || !gRunFolders.empty()) && disk::MayShowOtherFolders(disk::DiskOf(landing)))
+      return Started::OnView;
+    return noted(ViewKey()) ? Started::UnderView : Started::No;
+  };
   // A file a start runs, by any of its names.
   mode_t mode = 0;
   if (const std::string node = NodeKey(path, true, &mode); !node.empty() && S_ISREG(mode) && noted(node))
@@ -263,7 +303,7 @@ Started StartedPlace(const std::string& path) {
   bool inTree = false;
   while (!inTree && folder != "/") {
     const std::size_t slash = folder.find_last_of('/');
-    if (folder.empty() || slash == std::string::npos) return Started::No;
+    if (folder.empty() || slash == std::string::npos) return viewed({}, false);
     folder = slash == 0 ? std::string("/") : folder.substr(0, slash);
     const bool there = ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     if (there && landing.empty()) landing = folder;
@@ -276,7 +316,7 @@ Started StartedPlace(const std::string& path) {
     if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) landing = folder;
   }
   if (onSameDisk(landing)) return Started::OnSameDisk;
-  return inTree ? Started::InTree : Started::No;
+  return viewed(landing, inTree);
 }
 
 }  // namespace detail

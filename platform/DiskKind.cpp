@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -208,6 +209,16 @@ bool KeepsModes(const std::string& kind, const std::string& superOptions) {
   if (kind == "vfat" || kind == "msdos") return HasOption(superOptions, "showexec");
   // fuseblk: NTFS (ntfs-3g) and exFAT through FUSE.
   return kind != "exfat" && kind != "fuse.fusefat" && kind != "fuse.exfat" && kind != "fuseblk" && kind != "fuse.ntfs-3g";
+}
+
+bool MayShowOtherFolders(const TDisk& disk) {
+  if (disk.keepsNumbers) return false;
+  // The kernel's file systems of a block device, and what the kernel hands a block device to
+  // (fuseblk) or FUSE's servers of a FAT, exFAT or NTFS image call themselves: each shows the
+  // folders its device or image holds and no others.
+  static const char* const kOwn[] = {"vfat", "msdos", "exfat", "ntfs", "ntfs3", "iso9660", "udf", "hfs", "hfsplus",
+                                     "fuseblk", "fuse.fusefat", "fuse.exfat", "fuse.ntfs-3g"};
+  return std::find(std::begin(kOwn), std::end(kOwn), disk.kind) == std::end(kOwn);
 }
 
 TDisk DiskInTable(const std::string& table, unsigned long magic, unsigned major, unsigned minor) {

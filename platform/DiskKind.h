@@ -48,6 +48,15 @@ bool KeepsNumbers(unsigned long magic, const TMount* mount);
 // (a FAT mount with "showexec" gives the executable bit to programs alone).
 bool KeepsModes(const std::string& kind, const std::string& superOptions);
 
+// Whether what a disk that keeps no numbers shows may be folders that lie elsewhere, under other
+// names and numbers: anything a FUSE program serves (bindfs, sshfs, a file manager's view of this
+// machine or of a share), an SMB share (it may be this machine's own folders served back), a kind
+// the mount table does not name. A write there may land in any folder, and a tree there may be any
+// folder. False only where the kind holds its own data on its own device or image: a FAT, exFAT
+// or NTFS file system, a CD, and FUSE's servers of a stick or an image. A disk that keeps numbers
+// is judged by them (false).
+bool MayShowOtherFolders(const TDisk& disk);
+
 // The disk of the device major:minor, of that statfs magic, as the mount table's text (the lines
 // of /proc/self/mountinfo) names it: what DiskOf finds once it has the table.
 TDisk DiskInTable(const std::string& table, unsigned long magic, unsigned major, unsigned minor);

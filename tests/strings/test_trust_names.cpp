@@ -385,23 +385,37 @@ TEST(TrustNames, OnAStickThatRenumbersItsFoldersASiblingsWriteAsks) {
 
 // Disks this machine cannot mount, stood in for the archive's folders: a stick recognised by its
 // file system's UUID wherever it is mounted, another stick, an SMB share without the server's
-// numbers and an NFS home. A starts a/tool.sh (Yes); the sibling in b/ writes b/out.txt, outside
-// A's tree.
+// numbers, an NFS home, a local disk and views through FUSE. A starts a/tool.sh (Yes); the sibling
+// in b/ writes b/out.txt, outside A's tree: it asks (with this reason) or writes unasked.
 TEST(TrustNames, AWriteOntoADiskThatCannotTellItsFoldersApartAsksWhereATreeLiesOnIt) {
+  const char* const kSame = "same stick or share";
+  const char* const kOnView = "it lies on a disk that may show a folder an allowed start runs from under another name";
+  const char* const kUnderView = "an allowed start runs from a disk that may show this folder under another name";
   struct Case {
     const char* name;
     disk::TDisk a, b;
-    bool asks;
+    const char* asks;  // nullptr: written unasked
   };
   const disk::TDisk stick{false, "vfat", "uuid:B450-4E0A"}, otherStick{false, "vfat", "uuid:1C2D-3E4F"},
-      unnamed{false, "vfat", ""}, share{false, "cifs", ""}, nfs{true, "nfs4", ""};
+      unnamed{false, "vfat", ""}, share{false, "cifs", ""}, nfs{true, "nfs4", ""}, local{true, "", ""},
+      view{false, "fuse", ""}, sshfs{false, "fuse.sshfs", ""}, image{false, "fuse.fusefat", ""}, ntfs{false, "fuseblk", ""};
   const std::vector<Case> cases = {
-      {"the same stick, mounted at a second place", stick, stick, true},
-      {"another stick", stick, otherStick, false},
-      {"a stick whose name cannot be found now", stick, unnamed, true},
-      {"a share without the server's numbers", share, share, true},
-      {"the tree on a share without a name, the write onto a named stick", share, stick, true},
-      {"an NFS home", nfs, nfs, false},
+      {"the same stick, mounted at a second place", stick, stick, kSame},
+      {"another stick", stick, otherStick, nullptr},
+      {"a stick whose name cannot be found now", stick, unnamed, kSame},
+      {"a share without the server's numbers", share, share, kSame},
+      {"the tree on a share without a name, the write onto a named stick", share, stick, kSame},
+      {"an NFS home", nfs, nfs, nullptr},
+      // A view may show the local tree, and a tree seen through one may be any local folder.
+      {"the tree on a local disk, the write onto a FUSE view", local, view, kOnView},
+      {"the tree on a local disk, the write onto an sshfs mount", local, sshfs, kOnView},
+      {"the tree on a local disk, the write onto a share without the server's numbers", local, share, kOnView},
+      {"the tree on a FUSE view, the write onto a local disk", view, local, kUnderView},
+      {"the tree on a share, the write onto an NFS home", share, nfs, kUnderView},
+      // A stick, an image or a device shows its own folders only.
+      {"the tree on a local disk, the write onto a stick", local, stick, nullptr},
+      {"the tree on a local disk, the write onto a FAT image through FUSE", local, image, nullptr},
+      {"the tree on an NTFS disk through FUSE, the write onto a local disk", ntfs, local, nullptr},
   };
   std::vector<Road> roads;
   for (const Case& c : cases)
@@ -423,10 +437,90 @@ TEST(TrustNames, AWriteOntoADiskThatCannotTellItsFoldersApartAsksWhereATreeLiesO
                        const auto asked = RunOnce(b + "B.prj", ui::idNo);
                        ASSERT_EQ(asked.size(), c.asks ? 1u : 0u) << ::testing::PrintToString(asked);
                        if (!c.asks) return;
-                       EXPECT_NE(asked[0].find("same stick or share"), std::string::npos) << asked[0];
+                       EXPECT_NE(asked[0].find(c.asks), std::string::npos) << asked[0];
                        EXPECT_EQ(Text(b + "out.txt"), "as it came\n");
                      }});
   Walk("disks", roads);
+}
+
+// A folder of this machine shown through FUSE under other names and numbers, as bindfs, a file
+// manager's share of this machine or sshfs to it shows one.
+struct FuseView {
+  FuseView(std::string shown, std::string at, std::string parent) : shown(std::move(shown)), at(std::move(at)), parent(std::move(parent)) {}
+  ~FuseView() {
+    if (!mounted) return;
+    // A project opened in the view made it the working folder, which would hold the mount.
+    if (files::CurrentDir().rfind(at + "/", 0) == 0) {
+      EXPECT_EQ(::chdir(parent.c_str()), 0);
+    }
+    if (std::system(("fusermount -u '" + at + "' >/dev/null 2>&1").c_str()) != 0) ::umount2(at.c_str(), MNT_DETACH);
+  }
+  FuseView(const FuseView&) = delete;
+  FuseView& operator=(const FuseView&) = delete;
+  // Why no view can be made here; "" once it is mounted.
+  std::string Make() {
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) return "no /dev/fuse to open";
+    if (std::system("command -v bindfs >/dev/null && command -v fusermount >/dev/null") != 0)
+      return "bindfs or fusermount is not installed";
+    files::MakeDirs(shown);
+    files::MakeDirs(at);
+    mounted = std::system(("bindfs '" + shown + "' '" + at + "' >/dev/null 2>&1").c_str()) == 0;
+    return mounted ? "" : "bindfs cannot mount here";
+  }
+  std::string shown, at, parent;
+  bool mounted = false;
+};
+
+// A's folder p/A on this Linux disk, p shown as view/ through FUSE. A start allowed under one of
+// the two names; the sibling in b/ writes A's script under the other. It asks, and No leaves the
+// script as it was. Nothing noted, the sibling in the view writes its own file unasked.
+TEST(TrustNames, AFuseViewOfAStartedFolderIsGuardedBothWays) {
+  std::string skipped;
+  const char* const kOnView = "it lies on a disk that may show a folder an allowed start runs from under another name";
+  const char* const kUnderView = "an allowed start runs from a disk that may show this folder under another name";
+  struct Case {
+    const char* name;
+    bool startedInView;
+    const char* asks;
+  };
+  const std::vector<Case> cases = {
+      {"the start allowed in the folder, the script written through the view", false, kOnView},
+      {"the start allowed through the view, the script written in the folder", true, kUnderView},
+  };
+  std::vector<Road> roads;
+  for (const Case& c : cases)
+    roads.push_back({c.name, [&, c](Archive& s) {
+                       FreshNotes notes;
+                       FuseView view(s.root + "p", s.root + "view", s.root);
+                       if (const std::string why = view.Make(); !why.empty()) {
+                         skipped = why;
+                         return;
+                       }
+                       const std::string folder = s.root + "p/A/", shown = s.root + "view/A/", b = s.root + "b/";
+                       const std::string started = c.startedInView ? shown : folder, written = c.startedInView ? folder : shown;
+                       s.Starter(started);
+                       s.SiblingAs(b, folder + "tool.sh", written + "tool.sh");
+                       ASSERT_EQ(RunOnce(started + "A.prj", ui::idYes).size(), 1u);
+                       const auto asked = RunOnce(b + "B.prj", ui::idNo);
+                       ASSERT_EQ(asked.size(), 1u) << ::testing::PrintToString(asked);
+                       EXPECT_NE(asked[0].find(kInStarted), std::string::npos) << asked[0];
+                       EXPECT_NE(asked[0].find(c.asks), std::string::npos) << asked[0];
+                       EXPECT_EQ(Text(folder + "tool.sh"), "as it came\n");
+                     }});
+  roads.push_back({"nothing noted, the sibling in the view writing its own file", [&](Archive& s) {
+                     FreshNotes notes;
+                     FuseView view(s.root + "p", s.root + "view", s.root);
+                     if (const std::string why = view.Make(); !why.empty()) {
+                       skipped = why;
+                       return;
+                     }
+                     const std::string b = s.root + "view/B/";
+                     s.Sibling(b, b + "out.txt");
+                     EXPECT_TRUE(RunOnce(b + "B.prj", ui::idNo).empty());
+                     EXPECT_NE(Text(b + "out.txt"), "as it came\n");
+                   }});
+  Walk("view", roads);
+  if (!skipped.empty()) GTEST_SKIP() << "not on this machine: " << skipped;
 }
 
 // An attacker's other names and roads after A's Yes: the started folder renamed, deleted and made
