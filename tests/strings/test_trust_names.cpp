@@ -472,8 +472,9 @@ struct FuseView {
 };
 
 // A's folder p/A on this Linux disk, p shown as view/ through FUSE. A start allowed under one of
-// the two names; the sibling in b/ writes A's script under the other. It asks, and No leaves the
-// script as it was. Nothing noted, the sibling in the view writes its own file unasked.
+// the two names; the sibling writes A's script under the other, from b/ or as its own file from
+// the folder above A. It asks, and No leaves the script as it was. Nothing noted, the sibling in
+// the view writes its own file unasked.
 TEST(TrustNames, AFuseViewOfAStartedFolderIsGuardedBothWays) {
   std::string skipped;
   const char* const kOnView = "it lies on a disk that may show a folder an allowed start runs from under another name";
@@ -489,24 +490,27 @@ TEST(TrustNames, AFuseViewOfAStartedFolderIsGuardedBothWays) {
   };
   std::vector<Road> roads;
   for (const Case& c : cases)
-    roads.push_back({c.name, [&, c](Archive& s) {
-                       FreshNotes notes;
-                       FuseView view(s.root + "p", s.root + "view", s.root);
-                       if (const std::string why = view.Make(); !why.empty()) {
-                         skipped = why;
-                         return;
-                       }
-                       const std::string folder = s.root + "p/A/", shown = s.root + "view/A/", b = s.root + "b/";
-                       const std::string started = c.startedInView ? shown : folder, written = c.startedInView ? folder : shown;
-                       s.Starter(started);
-                       s.SiblingAs(b, folder + "tool.sh", written + "tool.sh");
-                       ASSERT_EQ(RunOnce(started + "A.prj", ui::idYes).size(), 1u);
-                       const auto asked = RunOnce(b + "B.prj", ui::idNo);
-                       ASSERT_EQ(asked.size(), 1u) << ::testing::PrintToString(asked);
-                       EXPECT_NE(asked[0].find(kInStarted), std::string::npos) << asked[0];
-                       EXPECT_NE(asked[0].find(c.asks), std::string::npos) << asked[0];
-                       EXPECT_EQ(Text(folder + "tool.sh"), "as it came\n");
-                     }});
+    for (const bool own : {false, true})
+      roads.push_back({c.name, [&, c, own](Archive& s) {
+                         SCOPED_TRACE(own ? "the sibling above A, the script its own file" : "the sibling in b/");
+                         FreshNotes notes;
+                         FuseView view(s.root + "p", s.root + "view", s.root);
+                         if (const std::string why = view.Make(); !why.empty()) {
+                           skipped = why;
+                           return;
+                         }
+                         const std::string folder = s.root + "p/", shown = s.root + "view/";
+                         const std::string started = c.startedInView ? shown : folder, written = c.startedInView ? folder : shown;
+                         const std::string b = own ? written : s.root + "b/";
+                         s.Starter(started + "A/");
+                         s.SiblingAs(b, folder + "A/tool.sh", written + "A/tool.sh");
+                         ASSERT_EQ(RunOnce(started + "A/A.prj", ui::idYes).size(), 1u);
+                         const auto asked = RunOnce(b + "B.prj", ui::idNo);
+                         ASSERT_EQ(asked.size(), 1u) << ::testing::PrintToString(asked);
+                         EXPECT_NE(asked[0].find(kInStarted), std::string::npos) << asked[0];
+                         EXPECT_NE(asked[0].find(c.asks), std::string::npos) << asked[0];
+                         EXPECT_EQ(Text(folder + "A/tool.sh"), "as it came\n");
+                       }});
   roads.push_back({"nothing noted, the sibling in the view writing its own file", [&](Archive& s) {
                      FreshNotes notes;
                      FuseView view(s.root + "p", s.root + "view", s.root);
