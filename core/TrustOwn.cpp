@@ -214,6 +214,28 @@ const std::string& ViewKey() {
   static const std::string key = sha256::Hex("disk\nview");
   return key;
 }
+// A tree on a disk without a name that shows its own folders only (a FAT image through FUSE).
+// Beside the view's key, it tells these notes from an earlier version's, which say neither.
+const std::string& OwnUnnamedKey() {
+  static const std::string key = sha256::Hex("disk\nunnamed own");
+  return key;
+}
+// An earlier version noted a tree on a disk without a name and did not say whether that disk may
+// show other folders: it is taken for one that may.
+bool UntoldUnnamedTree(const std::map<std::string, std::string>& notes) {
+  auto owners = [&](const std::string& key) {
+    std::set<std::string> out;
+    if (const auto at = notes.find(key); at != notes.end()) {
+      std::istringstream in(at->second);
+      for (std::string o; in >> o;) out.insert(o);
+    }
+    return out;
+  };
+  const std::set<std::string> view = owners(ViewKey()), own = owners(OwnUnnamedKey());
+  for (const std::string& o : owners(UnnamedDiskKey()))
+    if (!view.count(o) && !own.count(o)) return true;
+  return false;
+}
 }  // namespace
 
 void TreeDisks::Add(const std::string& folder, dev_t dev, std::set<std::string>& keys) {
@@ -223,6 +245,7 @@ void TreeDisks::Add(const std::string& folder, dev_t dev, std::set<std::string>&
   keys.insert(AnyDiskKey());
   keys.insert(d.lasting.empty() ? UnnamedDiskKey() : DiskKey(d.lasting));
   if (disk::MayShowOtherFolders(d)) keys.insert(ViewKey());
+  else if (d.lasting.empty()) keys.insert(OwnUnnamedKey());
 }
 
 bool InStartedFolder(const std::string& path) { return StartedPlace(path) != Started::No; }
@@ -288,7 +311,7 @@ Started StartedPlace(const std::string& path) {
     if (inTree) return Started::InTree;
     if (!landing.empty() && (gNotesIni.anyStarted || !gRunFolders.empty()) && disk::MayShowOtherFolders(disk::DiskOf(landing)))
       return Started::OnView;
-    return noted(ViewKey()) ? Started::UnderView : Started::No;
+    return noted(ViewKey()) || UntoldUnnamedTree(notes) ? Started::UnderView : Started::No;
   };
   // A file a start runs, by any of its names.
   mode_t mode = 0;

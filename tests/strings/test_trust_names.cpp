@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "core/TrustDetail.h"
 #include "platform/DiskKind.h"
 #include "platform/Files.h"
+#include "platform/Sha256.h"
 
 namespace {
 
@@ -395,6 +397,9 @@ TEST(TrustNames, AWriteOntoADiskThatCannotTellItsFoldersApartAsksWhereATreeLiesO
     const char* name;
     disk::TDisk a, b;
     const char* asks;  // nullptr: written unasked
+    // A's tree noted by an earlier version, which did not say whether its disk may show other
+    // folders.
+    bool earlier = false;
   };
   const disk::TDisk stick{false, "vfat", "uuid:B450-4E0A"}, otherStick{false, "vfat", "uuid:1C2D-3E4F"},
       unnamed{false, "vfat", ""}, share{false, "cifs", ""}, nfs{true, "nfs4", ""}, local{true, "", ""},
@@ -416,6 +421,9 @@ TEST(TrustNames, AWriteOntoADiskThatCannotTellItsFoldersApartAsksWhereATreeLiesO
       {"the tree on a local disk, the write onto a stick", local, stick, nullptr},
       {"the tree on a local disk, the write onto a FAT image through FUSE", local, image, nullptr},
       {"the tree on an NTFS disk through FUSE, the write onto a local disk", ntfs, local, nullptr},
+      {"the tree on a FAT image through FUSE, the write onto a local disk", image, local, nullptr},
+      {"the tree on a FAT image through FUSE noted by an earlier version, the write onto a local disk", image, local,
+       kUnderView, true},
   };
   std::vector<Road> roads;
   for (const Case& c : cases)
@@ -434,6 +442,16 @@ TEST(TrustNames, AWriteOntoADiskThatCannotTellItsFoldersApartAsksWhereATreeLiesO
                        disk::SetDiskForTests(root + "a", c.a);
                        disk::SetDiskForTests(root + "b", c.b);
                        ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
+                       if (c.earlier) {
+                         const std::string file = trust::detail::NotesFile();
+                         std::istringstream in(Text(file));
+                         std::string text;
+                         for (std::string line; std::getline(in, line);)
+                           if (line.rfind(sha256::Hex("disk\nview") + "=", 0) != 0 && line.rfind(sha256::Hex("disk\nunnamed own") + "=", 0) != 0)
+                             text += line + "\n";
+                         ASSERT_NE(text, Text(file));
+                         ASSERT_TRUE(files::WriteAllAtomic(file, text));
+                       }
                        const auto asked = RunOnce(b + "B.prj", ui::idNo);
                        ASSERT_EQ(asked.size(), c.asks ? 1u : 0u) << ::testing::PrintToString(asked);
                        if (!c.asks) return;
