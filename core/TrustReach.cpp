@@ -130,11 +130,16 @@ bool Runnable(const std::string& utf8Path, const struct stat& st) {
 
 // Root's and writable by nobody else, and for root himself one of the system's own trees: it
 // changes with the system, not with what a project writes, so it is no tree a start starts (a
-// system program's folder).
+// system program's folder). Its owner and mode do not say so alone: a stick that root mounted
+// through FUSE for every account shows each folder as root's and closed, and the kernel leaves
+// the daemon to decide who writes - any project of the user's writes there, so the folder is
+// his. Whether the account may write it is asked of the file system itself.
 bool SystemFolder(const std::string& utf8) {
   struct stat st {};
   if (::stat(utf8.c_str(), &st) != 0 || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return false;
-  if (::geteuid() != 0) return true;
+  // An answer that is no refusal (an I/O error) leaves it the user's: noted, it only asks more.
+  if (::geteuid() != 0)
+    return ::faccessat(AT_FDCWD, utf8.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
   for (const char* tree : {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32", "/etc", "/opt"})
     if (utf8 == tree || Below(utf8, tree)) return true;
   return false;

@@ -284,7 +284,7 @@ struct FuseStick {
     return Mount() ? "" : "fusefat cannot mount here";
   }
   bool Mount() {
-    mounted = std::system(("fusefat -o rw+ '" + image + "' '" + at + "' >/dev/null 2>&1").c_str()) == 0;
+    mounted = std::system(("fusefat -o " + options + " '" + image + "' '" + at + "' >/dev/null 2>&1").c_str()) == 0;
     return mounted;
   }
   void Unmount() {
@@ -296,6 +296,8 @@ struct FuseStick {
     mounted = false;
   }
   std::string image, at, parent;
+  // "allow_other": mounted for every account of the machine, as root mounts a stick for them.
+  std::string options = "rw+";
   bool mounted = false;
 };
 
@@ -383,6 +385,103 @@ TEST(TrustNames, OnAStickThatRenumbersItsFoldersASiblingsWriteAsks) {
                    }});
   Walk("stick", roads);
   if (!skipped.empty()) GTEST_SKIP() << "not on this machine: " << skipped;
+}
+
+// The account the runs below are made under: not root, whose every folder is a system's.
+constexpr uid_t kAccount = 65534;
+
+// This test program started again under kAccount, with its home, settings and temporary folders
+// in `world` (the account's own): the test below opens `project`, gives `answer` to whatever is
+// asked and fires every component. What it was asked, one box a line after "boxes N".
+std::string AsAccount(const std::string& world, const std::string& project, const char* answer) {
+  const std::string home = world + "home/", report = home + "report.txt";
+  files::RemoveFile(report);
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  EXPECT_GT(n, 0);
+  self[n > 0 ? n : 0] = '\0';
+  const std::string id = std::to_string(kAccount);
+  const std::string command = "setpriv --reuid=" + id + " --regid=" + id + " --clear-groups env HOME='" + home + "' TMPDIR='" +
+                              world + "tmp' XDG_CONFIG_HOME='" + world + "config' KELVANTO_TEST_NOTES='" + home +
+                              ".local/state/kelvanto/TrustNotes.ini' KEL_ACCOUNT_PROJECT='" + project + "' KEL_ACCOUNT_ANSWER=" +
+                              answer + " KEL_ACCOUNT_REPORT='" + report + "' '" + self +
+                              "' --gtest_filter=TrustNamesAccount.ARunUnderAnotherAccount >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return Text(report);
+}
+
+// Not a road of its own: the run AsAccount starts; without its word, nothing.
+TEST(TrustNamesAccount, ARunUnderAnotherAccount) {
+  const char* project = std::getenv("KEL_ACCOUNT_PROJECT");
+  if (!project || !*project) GTEST_SKIP() << "a run under another account, started by the roads";
+  LanguageIndex = 1;
+  // What the start runs is no matter here: that it was asked for is.
+  sys::SetShellExecutor([](const sys::ShellRequest&) { return true; });
+  const auto boxes = RunOnce(project, std::string(std::getenv("KEL_ACCOUNT_ANSWER")) == "yes" ? ui::idYes : ui::idNo);
+  std::string out = "boxes " + std::to_string(boxes.size()) + "\n";
+  for (const auto& b : boxes) out += b + "\n";
+  ASSERT_TRUE(files::WriteAllAtomic(std::getenv("KEL_ACCOUNT_REPORT"), out));
+}
+
+// As the user meets it: root mounted the FAT stick through FUSE for every account; each folder
+// there shows as root's and closed, yet the user's projects write there. Under the user's own
+// account (not root) A on the stick starts arc/a/tool.sh (Yes, its notes in his home); in another
+// run of the program the sibling writes into that folder, from the stick or from the local disk,
+// and asks naming the stick. A sibling on the local disk writing beside itself asks nothing.
+TEST(TrustNames, OnAStickRootMountedForEveryAccountTheUsersSiblingAsks) {
+  if (::geteuid() != 0) GTEST_SKIP() << "not on this machine: the stick is mounted as root and run under another account";
+  if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "not on this machine: setpriv is not installed";
+  const char* const kSameDisk = "it lies on the same stick or share as a folder an allowed start runs from; on this kind of disk the program cannot tell its folders apart by name";
+  char made[] = "/tmp/kel-stickXXXXXX";
+  ASSERT_NE(::mkdtemp(made), nullptr);
+  const std::string world = std::string(made) + "/";
+  struct Remove {
+    std::string path;
+    ~Remove() { std::filesystem::remove_all(path); }
+  } cleanup{world};
+  ASSERT_EQ(::chmod(world.c_str(), 0755), 0);
+  for (const char* own : {"home", "tmp", "config", "b"}) {
+    files::MakeDirs(world + own + "/");
+    ASSERT_EQ(::chown((world + own).c_str(), kAccount, kAccount), 0);
+  }
+  LanguageIndex = 1;
+  Archive s("account");
+  FuseStick stick(world, world);
+  stick.options = "rw+,allow_other";
+  if (const std::string why = stick.Make(); !why.empty()) GTEST_SKIP() << "not on this machine: " << why;
+  const std::string a = stick.at + "/arc/a/", local = world + "b/";
+  s.Starter(a);
+  struct Case {
+    const char* name;
+    std::string sibling, target, named;
+    bool asks;
+  };
+  const std::vector<Case> cases = {
+      {"the sibling on the stick, the folder spelled otherwise", stick.at + "/b/", a + "config", stick.at + "/ARC/A/config", true},
+      {"the sibling on the local disk, the folder spelled as the start did", local, a + "config", a + "config", true},
+      {"the sibling on the local disk writing beside itself", local, local + "out.txt", local + "out.txt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(world + "home/.local");
+    s.SiblingAs(c.sibling, c.target, c.named);
+    if (c.sibling == local)
+      for (const std::string& own : {c.sibling + "B.prj", c.target})
+        if (own.rfind(local, 0) == 0) {
+          ASSERT_EQ(::chown(own.c_str(), kAccount, kAccount), 0) << own;
+        }
+    const std::string allowed = AsAccount(world, a + "A.prj", "yes");
+    ASSERT_EQ(allowed.rfind("boxes 1\n", 0), 0u) << allowed;
+    const std::string asked = AsAccount(world, c.sibling + "B.prj", "no");
+    if (!c.asks) {
+      EXPECT_EQ(asked, "boxes 0\n");
+      continue;
+    }
+    EXPECT_EQ(asked.rfind("boxes 1\n", 0), 0u) << asked;
+    EXPECT_NE(asked.find(kInStarted), std::string::npos) << asked;
+    EXPECT_NE(asked.find(kSameDisk), std::string::npos) << asked;
+    EXPECT_EQ(Text(c.target), "as it came\n");
+  }
 }
 
 // Disks this machine cannot mount, stood in for the archive's folders: a stick recognised by its
