@@ -119,7 +119,8 @@ void SetWalkBoundsForTests(const WalkBounds* bounds);
 // names them: a letter the code page lacks was written "?", and every entry reading so is meant.
 std::vector<std::string> OnDisk(const std::string& ansiPath);
 // Another account can write it: its owner is another (not root), it is group-writable and
-// another account is in its group, or it is world-writable (a folder without the sticky bit).
+// another account is in its group, it is world-writable (a folder without the sticky bit), or it
+// lies on a disk that lets every account write whatever it shows (platform/DiskKind).
 bool OthersMayWrite(const std::string& utf8Path);
 // Who else may write as a group is told by the group's members: tests give a group database of
 // their own; nullptr restores the system's (the listed members and every account whose own

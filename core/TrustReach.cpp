@@ -186,6 +186,9 @@ std::optional<std::vector<std::string>> SystemGroupMembers(gid_t gid) {
 bool OthersMayWrite(const std::string& utf8Path) {
   struct stat st {};
   if (::stat(utf8Path.c_str(), &st) != 0) return false;
+  // Owner and mode say nothing where the kernel leaves every account's writes to the file
+  // system's program: whoever asks, it writes.
+  if (disk::DiskOf(utf8Path).openToAll) return true;
   // Root may write anything anyway: root's files are no other account's.
   if (st.st_uid != ::geteuid() && st.st_uid != 0) return true;
   if ((st.st_mode & S_IWOTH) && !(S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX))) return true;

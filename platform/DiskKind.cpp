@@ -221,6 +221,11 @@ bool MayShowOtherFolders(const TDisk& disk) {
   return std::find(std::begin(kOwn), std::end(kOwn), disk.kind) == std::end(kOwn);
 }
 
+bool OpenToAll(const std::string& kind, const std::string& superOptions) {
+  const bool fuse = kind == "fuse" || kind == "fuseblk" || kind.rfind("fuse.", 0) == 0;
+  return fuse && HasOption(superOptions, "allow_other") && !HasOption(superOptions, "default_permissions");
+}
+
 TDisk DiskInTable(const std::string& table, unsigned long magic, unsigned major, unsigned minor) {
   TDisk out;
   if (KeepsNumbers(magic, nullptr)) {
@@ -240,6 +245,7 @@ TDisk DiskInTable(const std::string& table, unsigned long magic, unsigned major,
   out.kind = found.kind;
   out.keepsNumbers = KeepsNumbers(magic, &found);
   out.keepsModes = KeepsModes(found.kind, found.superOptions);
+  out.openToAll = OpenToAll(found.kind, found.superOptions);
   if (!out.keepsNumbers && found.source.rfind("/dev/", 0) == 0)
     if (const std::string uuid = UuidOf(found.source); !uuid.empty()) out.lasting = "uuid:" + uuid;
   return out;

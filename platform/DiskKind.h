@@ -25,6 +25,10 @@ struct TDisk {
   // mode says nothing of what a file is. True wherever that is not known (nothing is taken for
   // data for want of knowledge).
   bool keepsModes = true;
+  // Every account of the machine may change each file, whatever owner and mode it shows: a FUSE
+  // mount opened to all accounts whose modes the kernel leaves unchecked (the program behind it
+  // writes as itself for whoever asks, as a stick root mounted for everybody does).
+  bool openToAll = false;
 };
 
 // The disk of an existing file or folder (UTF-8 path). What cannot be found out (statfs fails,
@@ -47,6 +51,9 @@ bool KeepsNumbers(unsigned long magic, const TMount* mount);
 // Whether the files of a file system of this mount-table kind and options keep modes of their own
 // (a FAT mount with "showexec" gives the executable bit to programs alone).
 bool KeepsModes(const std::string& kind, const std::string& superOptions);
+// Whether a file system of this mount-table kind and options lets every account write what it
+// holds, whatever it shows: FUSE with "allow_other" and without "default_permissions".
+bool OpenToAll(const std::string& kind, const std::string& superOptions);
 
 // Whether what a disk that keeps no numbers shows may be folders that lie elsewhere, under other
 // names and numbers: anything a FUSE program serves (bindfs, sshfs, a file manager's view of this

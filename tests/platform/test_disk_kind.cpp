@@ -46,6 +46,29 @@ TEST(DiskKind, OnlyDisksKnownToKeepTheirNumbersAreTakenForSo) {
   }
 }
 
+// Through FUSE the kernel checks owners and modes only when told to: without that, a mount
+// opened to every account lets each of them write whatever a file shows.
+TEST(DiskKind, AFuseMountOpenToAllLetsEveryAccountWrite) {
+  struct Case {
+    const char* kind;
+    const char* options;
+    bool open;
+  };
+  const std::vector<Case> cases = {
+      {"fuse.fusefat", "rw,user_id=0,group_id=0,allow_other", true},
+      {"fuseblk", "rw,user_id=0,group_id=0,allow_other,blksize=4096", true},
+      {"fuse", "rw,user_id=1000,group_id=1000,allow_other", true},
+      {"fuse.fusefat", "rw,user_id=0,group_id=0,default_permissions,allow_other", false},
+      {"fuse.fusefat", "rw,user_id=1000,group_id=1000", false},
+      {"vfat", "rw,allow_other", false},
+      {"fuse.sshfs", "rw,user_id=0,group_id=0,allow_others", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.options);
+    EXPECT_EQ(disk::OpenToAll(c.kind, c.options), c.open);
+  }
+}
+
 TEST(DiskKind, AMountLineIsReadFieldByField) {
   disk::TMount m;
   ASSERT_TRUE(disk::ParseMountLine(

@@ -424,8 +424,9 @@ TEST(TrustNamesAccount, ARunUnderAnotherAccount) {
 }
 
 // As the user meets it: root mounted the FAT stick through FUSE for every account; each folder
-// there shows as root's and closed, yet the user's projects write there. Under the user's own
-// account (not root) A on the stick starts arc/a/tool.sh (Yes, its notes in his home); in another
+// there shows as root's and closed, yet the user's projects write there, and so do every other
+// account's. Under the user's own account (not root) A on the stick starts arc/a/tool.sh (Yes, its
+// notes in his home; it asks at every start, another account can change the script); in another
 // run of the program the sibling writes into that folder, from the stick or from the local disk,
 // and asks naming the stick. A sibling on the local disk writing beside itself asks nothing.
 TEST(TrustNames, OnAStickRootMountedForEveryAccountTheUsersSiblingAsks) {
@@ -470,8 +471,11 @@ TEST(TrustNames, OnAStickRootMountedForEveryAccountTheUsersSiblingAsks) {
         if (own.rfind(local, 0) == 0) {
           ASSERT_EQ(::chown(own.c_str(), kAccount, kAccount), 0) << own;
         }
+    // Root's stick lets every account of the machine change the script: A asks at every start.
     const std::string allowed = AsAccount(world, a + "A.prj", "yes");
     ASSERT_EQ(allowed.rfind("boxes 1\n", 0), 0u) << allowed;
+    EXPECT_NE(allowed.find("cannot be checked and asks at every start: another account can change " + a + "tool.sh"), std::string::npos)
+        << allowed;
     const std::string asked = AsAccount(world, c.sibling + "B.prj", "no");
     if (!c.asks) {
       EXPECT_EQ(asked, "boxes 0\n");
