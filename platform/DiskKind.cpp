@@ -42,6 +42,7 @@ constexpr unsigned long kKeeping[] = {
     0x00c36400,  // ceph
 };
 constexpr unsigned long kSmb[] = {0xFF534D42, 0xFE534D42, 0x517B};
+constexpr unsigned long kFuse = 0x65735546;
 
 bool HasOption(const std::string& options, const std::string& option) {
   std::istringstream in(options);
@@ -241,7 +242,11 @@ TDisk DiskInTable(const std::string& table, unsigned long magic, unsigned major,
     found = m;
     there = true;
   }
-  if (!there) return out;
+  // A FUSE mount the table does not show may be open to every account: taken for one.
+  if (!there) {
+    out.openToAll = magic == kFuse;
+    return out;
+  }
   out.kind = found.kind;
   out.keepsNumbers = KeepsNumbers(magic, &found);
   out.keepsModes = KeepsModes(found.kind, found.superOptions);

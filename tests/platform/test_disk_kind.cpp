@@ -67,6 +67,10 @@ TEST(DiskKind, AFuseMountOpenToAllLetsEveryAccountWrite) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.options);
     EXPECT_EQ(disk::OpenToAll(c.kind, c.options), c.open);
   }
+  // A FUSE disk the mount table does not show cannot be told otherwise.
+  EXPECT_TRUE(disk::DiskInTable("", 0x65735546, 0, 41).openToAll);
+  EXPECT_FALSE(disk::DiskInTable("46 28 0:41 / /tmp/m rw - fuse.fusefat fusefat rw,user_id=1000", 0x65735546, 0, 41).openToAll);
+  EXPECT_FALSE(disk::DiskInTable("", 0x4d44, 8, 17).openToAll);
 }
 
 TEST(DiskKind, AMountLineIsReadFieldByField) {
