@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -343,6 +345,12 @@ void WriteReal(const std::string& utf8, const std::string& text) {
   std::fclose(f);
 }
 
+// The lines of a file named as the OS names it.
+std::size_t RealLines(const std::string& utf8) {
+  std::ifstream in(utf8, std::ios::binary);
+  return static_cast<std::size_t>(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+}
+
 }  // namespace
 
 // A compiled program copied into a folder whose name holds letters Windows-1252 lacks: its own
@@ -388,8 +396,8 @@ TEST(CompiledRoads, AProgramInAFolderNamedInLettersTheCodePageLacksStartsRecords
     const HandedOnRun first = RunHandedOn(t, elsewhere);
     EXPECT_TRUE(first.notes.empty()) << first.notes;
     EXPECT_EQ(first.boxes, 0u);
-    EXPECT_GE(Lines(real + "log.txt"), 2u) << "its start starts the script it carries";
-    EXPECT_GE(Lines(real + "Data/Rec.TXT"), 2u) << "it records into its own data folder";
+    EXPECT_GE(RealLines(real + "log.txt"), 2u) << "its start starts the script it carries";
+    EXPECT_GE(RealLines(real + "Data/Rec.TXT"), 2u) << "it records into its own data folder";
     ASSERT_GT(first.countAtEnd, 0);
 
     // The sibling: the same program, its script changed there.
@@ -401,14 +409,14 @@ TEST(CompiledRoads, AProgramInAFolderNamedInLettersTheCodePageLacksStartsRecords
     EXPECT_EQ(files::OsPath(s), siblingReal);
 
     std::filesystem::remove(real + "Data/Rec.TXT");
-    const std::size_t logged = Lines(real + "log.txt"), siblingLogged = Lines(siblingReal + "log.txt");
+    const std::size_t logged = RealLines(real + "log.txt"), siblingLogged = RealLines(siblingReal + "log.txt");
     const HandedOnRun again = RunHandedOn(t, elsewhere);
     EXPECT_TRUE(again.notes.empty()) << again.notes;
     EXPECT_EQ(again.boxes, 0u);
-    EXPECT_GE(Lines(real + "log.txt"), logged + 2);
-    EXPECT_GE(Lines(real + "Data/Rec.TXT"), 2u);
+    EXPECT_GE(RealLines(real + "log.txt"), logged + 2);
+    EXPECT_GE(RealLines(real + "Data/Rec.TXT"), 2u);
     EXPECT_EQ(again.countAtStart, first.countAtEnd) << "its values stayed with it";
-    EXPECT_EQ(Lines(siblingReal + "log.txt"), siblingLogged) << "nothing of the sibling ran";
+    EXPECT_EQ(RealLines(siblingReal + "log.txt"), siblingLogged) << "nothing of the sibling ran";
     EXPECT_FALSE(Exists(siblingReal + "Data/Rec.TXT")) << "nothing recorded into the sibling";
 
     // The sibling's changed script keeps its start idle, named by the sibling's own folder; the
@@ -416,7 +424,7 @@ TEST(CompiledRoads, AProgramInAFolderNamedInLettersTheCodePageLacksStartsRecords
     const HandedOnRun other = RunHandedOn(s, elsewhere, false);
     EXPECT_NE(other.notes.find("stays idle: " + s + "tool.sh has changed since it was compiled"), std::string::npos)
         << other.notes;
-    EXPECT_EQ(Lines(siblingReal + "log.txt"), siblingLogged);
+    EXPECT_EQ(RealLines(siblingReal + "log.txt"), siblingLogged);
     EXPECT_EQ(other.countAtStart, first.countAtEnd) << "its own copy of the values";
     files::RemoveFile(files::SettingsDir() + "Trust.ini");
   }

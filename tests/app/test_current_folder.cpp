@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -582,6 +584,14 @@ TEST(CurrentFolder, ThePanelsSettingsDialogsStartInTheRunningProjectsFolder) {
   d.Esc();
 }
 
+namespace {
+// The lines of a file named as the OS names it.
+std::size_t RealLines(const std::string& utf8) {
+  std::ifstream in(utf8, std::ios::binary);
+  return static_cast<std::size_t>(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+}
+}  // namespace
+
 // A project in a folder whose name holds letters Windows-1252 lacks ("Łódź"), the user's own
 // folders in another such one: opened through the open dialog it was looked for under "?ód?" and
 // not found; now it opens there, F9 runs the script beside it (and not the one of its sibling
@@ -617,10 +627,9 @@ TEST(CurrentFolder, AProjectInAFolderNamedInLettersTheCodePageLacksOpensRunsReco
     std::filesystem::copy(made, sibling, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   }
   const std::string folder = files::FromOsPath(real);
-  const std::string projectBytes = [&] {
-    const auto b = files::ReadAll(files::FromOsPath(real + "Rel.prj"));
-    return b ? std::string(b->begin(), b->end()) : std::string();
-  }();
+  std::ifstream before(real + "Rel.prj", std::ios::binary);
+  const std::string projectBytes((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(projectBytes.empty());
   {
     Designer d(home);
     // The open dialog hands over the path as the OS names it.
@@ -632,20 +641,20 @@ TEST(CurrentFolder, AProjectInAFolderNamedInLettersTheCodePageLacksOpensRunsReco
     ASSERT_TRUE(Running);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].Text.find(folder + "tool.sh"), std::string::npos) << boxes[0].Text;
-    for (int i = 0; i < 2000 && testfolders::Lines(real + "log.txt") < 2; ++i) QTest::qWait(5);
+    for (int i = 0; i < 2000 && RealLines(real + "log.txt") < 2; ++i) QTest::qWait(5);
     d.Esc();
     ASSERT_FALSE(Running);
-    EXPECT_GE(testfolders::Lines(real + "log.txt"), 2u) << "the script beside the project ran";
+    EXPECT_GE(RealLines(real + "log.txt"), 2u) << "the script beside the project ran";
     EXPECT_FALSE(Exists(sibling + "log.txt")) << "nothing of the sibling ran";
-    EXPECT_GE(testfolders::Lines(userReal + "Data/Named.TXT"), 1u) << "it recorded into the user's data folder";
+    EXPECT_GE(RealLines(userReal + "Data/Named.TXT"), 1u) << "it recorded into the user's data folder";
 
     // Changed and saved: the file where it lies is written, no "?" folder made.
     d.PutStart("/bin/true", "");
     d.Command("Speichern1");
   }
-  const auto saved = files::ReadAll(files::FromOsPath(real + "Rel.prj"));
-  ASSERT_TRUE(saved);
-  EXPECT_NE(std::string(saved->begin(), saved->end()), projectBytes) << "Save wrote the project where it lies";
+  std::ifstream savedFile(real + "Rel.prj", std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(savedFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved, projectBytes) << "Save wrote the project where it lies";
   EXPECT_FALSE(Exists(base + "?\xC3\xB3" "d?")) << "no folder named as the code page reads it";
   ForgetAnswers();
   ::setenv("KELVANTO_HOME", was.c_str(), 1);
