@@ -103,7 +103,8 @@ std::string OsPath(const std::string& ansi) {
   if (!root.empty() && native.size() >= root.size() + kAliasIdSize && native.compare(0, root.size(), root) == 0 &&
       (native.size() == root.size() + kAliasIdSize || native[root.size() + kAliasIdSize] == '/')) {
     const std::string target = AliasTarget(native.substr(root.size(), kAliasIdSize));
-    if (!target.empty()) return target + AnsiToUtf8(native.substr(root.size() + kAliasIdSize));
+    // An alias turned to another folder (or gone) reaches nothing, not whatever it names now.
+    return target.empty() ? std::string() : target + AnsiToUtf8(native.substr(root.size() + kAliasIdSize));
   }
   return AnsiToUtf8(native);
 }
