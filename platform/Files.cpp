@@ -140,7 +140,6 @@ std::string ProgramDir() {
   return slash == std::string::npos ? std::string() : WithSlash(FromOs(exe.substr(0, slash + 1)));
 }
 std::string ExecutableName() { return FileNamePart(Utf8ToAnsi(ExePathOs())); }
-std::string ExecutablePath() { return ProgramDir() + ExecutableName(); }
 
 std::string UserDir() {
   if (const char* h = std::getenv("KELVANTO_HOME"); h && *h) return EnsureDir(WithSlash(FromOs(h)));

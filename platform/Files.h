@@ -23,8 +23,6 @@ std::string FromOsPath(const std::string& utf8);
 std::string ProgramDir();
 // The running executable's file name, without folder.
 std::string ExecutableName();
-// ProgramDir() + ExecutableName().
-std::string ExecutablePath();
 // The per-user writable folder that stands in for the program folder's writable subfolders
 // ("Settings\", backups): $KELVANTO_HOME, else $XDG_CONFIG_HOME/kelvanto, else ~/.config/kelvanto.
 // Ends in "/"; created on first use.
