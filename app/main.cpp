@@ -112,13 +112,14 @@ int main(int argc, char** argv) {
   InstallQtCanvas();
   InitProgramFolder();
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(Utf8ToAnsi(argv[i]));
+  // A project named on the command line may lie in a folder named in letters the code page lacks.
+  for (int i = 1; i < argc; ++i) args.push_back(files::FromOsPath(argv[i]));
   const TSelfCheckOptions selfCheck = ParseSelfCheck(args);
   const bool compiled = IsCompiledModeName(files::ExecutableName());
   if (compiled) {
     // A compiled program keeps its settings beside itself ("Settings/", "Sprache.ini"), as
     // the compiler laid them out; it never touches the designer's own.
-    ::setenv("KELVANTO_HOME", AnsiToUtf8(ProgramFolder).c_str(), 1);
+    ::setenv("KELVANTO_HOME", files::OsPath(ProgramFolder).c_str(), 1);
     std::fprintf(stderr, "kelvanto: running in compiled mode\n");
   }
   // Every later window may translate from its constructor, so the language comes first.

@@ -303,7 +303,7 @@ std::string AccountHome() {
   const struct passwd* me = ::getpwuid(::geteuid());
   std::string home = me && me->pw_dir ? me->pw_dir : "";
   if (const char* h = std::getenv("HOME"); home.empty() && h) home = h;
-  return home.empty() ? std::string() : Utf8ToAnsi(home);
+  return home.empty() ? std::string() : files::FromOsPath(home);
 }
 
 }  // namespace
@@ -320,7 +320,7 @@ std::string NotesFileAt(bool* inSettings) {
     if (home.empty()) return EarlierNotesFile();
     wanted = files::WithSlash(home) + kNotesFolders + "/TrustNotes.ini";
   } else {
-    wanted = Utf8ToAnsi(wanted);
+    wanted = files::FromOsPath(wanted);
   }
   // The check runs before every write a project makes: a folder found fit once stays so.
   static std::mutex guard;
@@ -537,7 +537,7 @@ std::string ProjectKey(const std::string& projectFile) {
   std::string content;
   if (!p.empty()) {
     const auto abs = std::filesystem::absolute(AnsiToUtf8(p), ec);
-    if (!ec) p = Utf8ToAnsi(abs.lexically_normal().string());
+    if (!ec) p = files::FromOsPath(abs.lexically_normal().string());
     if (auto bytes = files::ReadAll(projectFile)) content = sha256::Hex(bytes->data(), bytes->size());
   }
   return sha256::Hex("project\n" + p + "\n" + content);
@@ -942,7 +942,7 @@ std::string OwnLines(const std::string& settings) {
 constexpr const char* kProgramToken = "<program>";
 
 std::string InProgram(const std::string& text, const std::string& tree) {
-  const std::string t = Flat(Utf8ToAnsi(tree));
+  const std::string t = Flat(files::FromOsPath(tree));
   if (t.empty() || t == "/") return text;
   std::string out;
   std::size_t from = 0;
@@ -963,7 +963,7 @@ std::string InProgram(const std::string& text, const std::string& tree) {
 std::string AtProgram(const std::string& name, const std::string& tree) {
   const std::string token = kProgramToken;
   if (name.compare(0, token.size(), token) != 0 || tree.empty()) return name;
-  return Flat(Utf8ToAnsi(tree == "/" ? std::string() : tree)) + name.substr(token.size());
+  return Flat(files::FromOsPath(tree == "/" ? std::string() : tree)) + name.substr(token.size());
 }
 
 // The hash a compiled program carries an act under: the act at its place in the project, what it
@@ -1218,7 +1218,7 @@ ActLines LinesOf(const std::string& settings) {
   std::istringstream in(settings);
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("runs ", 0) == 0) out.runs.insert(line);
-    else if (line.rfind("tree ", 0) == 0) out.folders.insert(AnsiToUtf8(line.substr(5)));
+    else if (line.rfind("tree ", 0) == 0) out.folders.insert(files::OsPath(line.substr(5)));
     else out.rest.push_back(line);
   }
   return out;
@@ -1319,7 +1319,7 @@ bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, cons
   // A file a start names relative to the project, taken along, is the same file in the
   // program's folder: the maker's act reads so (only a whole "runs" path is replaced).
   std::map<std::string, std::string> startedAnsi;
-  for (const auto& [from, to] : started) startedAnsi[Flat(Utf8ToAnsi(Canonical(from)))] = Flat(Utf8ToAnsi(Canonical(to)));
+  for (const auto& [from, to] : started) startedAnsi[Flat(files::FromOsPath(Canonical(from)))] = Flat(files::FromOsPath(Canonical(to)));
   auto asCompiled = [&](const std::string& settings) {
     if (startedAnsi.empty()) return settings;
     std::string out;

@@ -172,7 +172,7 @@ namespace {
 // is neither shown as a path inside the project nor allowed under one.
 TOutsideAction FileAction(const std::string& verb, const char* kind, const std::string& rawPath) {
   const std::string path = SystemName(rawPath);
-  const std::string real = Utf8ToAnsi(Canonical(path));
+  const std::string real = files::FromOsPath(Canonical(path));
   if (real.empty()) return {nullptr, Translate(verb) + " " + path, std::string(kind) + "\n" + path};
   return {nullptr, Translate(verb) + " " + ShownFile(path), std::string(kind) + "\n" + real};
 }
@@ -183,11 +183,11 @@ std::string ShownFile(const std::string& rawPath) {
   // it is a name of this file system: only the browser's addresses are addresses, and the
   // browser hands its local pages here as the paths they name.
   const std::string path = SystemName(rawPath);
-  const std::string real = Utf8ToAnsi(Canonical(path));
+  const std::string real = files::FromOsPath(Canonical(path));
   if (real.empty()) return path;
   std::error_code ec;
   const auto lexical = std::filesystem::absolute(AnsiToUtf8(files::NativeSeparators(path)), ec).lexically_normal();
-  if (ec || Utf8ToAnsi(lexical.string()) == real) return real;
+  if (ec || files::FromOsPath(lexical.string()) == real) return real;
   return real + " (" + Translate("über eine Verknüpfung:"_a) + " " + path + ")";
 }
 
@@ -195,7 +195,7 @@ TOutsideAction WriteAction(const std::string& target) {
   TOutsideAction a = FileAction("schreibt in:"_a, "write", target);
   // Another act than a write elsewhere: one allowed before the folder was started covers it not.
   const std::string real = a.Settings.substr(6);
-  if (const Started place = !real.empty() && real[0] == '/' ? StartedPlace(AnsiToUtf8(real)) : Started::No; place != Started::No) {
+  if (const Started place = !real.empty() && real[0] == '/' ? StartedPlace(files::OsPath(real)) : Started::No; place != Started::No) {
     a = FileAction("schreibt dorthin, wo ein Programm, das dieses oder ein anderes Projekt startet, ausführen kann, was geschrieben wird:"_a, "write", target);
     if (const std::string why = PlaceText(place); !why.empty()) a.What += " (" + why + ")";
     a.Settings += "\nin a started folder";

@@ -40,7 +40,7 @@ namespace {
 bool OwnFileIn(const std::string& path, const std::string& folder) {
   if (!Below(path, folder)) return false;
   const char* home = std::getenv("HOME");
-  if (folder == "/" || (home && *home && folder == Canonical(Utf8ToAnsi(home)))) return false;
+  if (folder == "/" || (home && *home && folder == Canonical(files::FromOsPath(home)))) return false;
   const std::string rest = path.substr(folder.size() + (folder.back() == '/' ? 0 : 1));
   for (std::size_t at = 0; at < rest.size();) {
     if (rest[at] == '.') return false;
@@ -164,7 +164,7 @@ std::vector<std::string> EveryonesFolders() {
   std::vector<std::string> out{"/"};
   for (const char* named : std::initializer_list<const char*>{std::getenv("HOME"), std::getenv("TMPDIR"), "/tmp", "/var/tmp", "/dev/shm"})
     if (named && *named)
-      if (std::string c = Canonical(Utf8ToAnsi(named)); !c.empty()) out.push_back(std::move(c));
+      if (std::string c = Canonical(files::FromOsPath(named)); !c.empty()) out.push_back(std::move(c));
   return out;
 }
 bool OneOf(const std::string& folder, const std::vector<std::string>& folders) {

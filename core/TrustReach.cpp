@@ -235,7 +235,7 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
     for (std::string line; std::getline(in, line);) {
       if (line.rfind(kTreeTag, 0) != 0) continue;
       const std::string named = line.substr(std::char_traits<char>::length(kTreeTag));
-      out.keys.insert(FolderKey(AnsiToUtf8(named)));
+      out.keys.insert(FolderKey(files::OsPath(named)));
       for (const std::string& p : OnDisk(named))
         if (char* real = ::realpath(p.c_str(), nullptr)) {
           roots.insert(real);
@@ -401,9 +401,9 @@ std::string Count(std::uint64_t n) {
 std::string ShownPlace(const std::string& ansiPath) {
   const std::string path = AnsiToUtf8(ansiPath);
   const char* home = std::getenv("HOME");
-  const std::string h = home && *home ? Canonical(Utf8ToAnsi(home)) : std::string();
+  const std::string h = home && *home ? Canonical(files::FromOsPath(home)) : std::string();
   if (!h.empty() && h != "/" && path == h) return "~";
-  if (!h.empty() && h != "/" && Below(path, h)) return Utf8ToAnsi("~/" + path.substr(h.size() + 1));
+  if (!h.empty() && h != "/" && Below(path, h)) return files::FromOsPath("~/" + path.substr(h.size() + 1));
   return ansiPath;
 }
 
@@ -455,7 +455,7 @@ void NameRuns(TOutsideAction& a) {
     const std::string where = !path.empty() && path[0] == '/' ? path : StartFolder() + path;
     struct stat st {};
     if (::stat(AnsiToUtf8(where).c_str(), &st) != 0 && errno == ENOENT)
-      absent.push_back(Flat(Utf8ToAnsi(std::filesystem::path(AnsiToUtf8(where)).lexically_normal().string())));
+      absent.push_back(Flat(files::FromOsPath(std::filesystem::path(AnsiToUtf8(where)).lexically_normal().string())));
   }
   if (!runs.empty()) a.What += " (" + ByLanguage("f\xFChrt aus: ", "runs ", "ex\xE9" "cute ") + runs + ")";
   for (const std::string& path : absent) {
@@ -508,7 +508,7 @@ void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBa
   if (!trees.bound.empty())
     for (auto& a : actions)
       if (a.Settings.rfind(kTreeTag, 0) == 0 || a.Settings.find(std::string("\n") + kTreeTag) != std::string::npos)
-        a.Met = Flat(Utf8ToAnsi(trees.bound));
+        a.Met = Flat(files::FromOsPath(trees.bound));
   for (auto& a : actions) {
     NameRuns(a);
     Describe(a);
@@ -953,7 +953,7 @@ std::string ScriptOf(const std::string& program, const std::string& parameters) 
   const std::string w = word[0] == '/' ? word : StartFolder() + word;
   struct stat st {};
   if (::stat(AnsiToUtf8(w).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
-  return Flat(Utf8ToAnsi(Canonical(w)));
+  return Flat(files::FromOsPath(Canonical(w)));
 }
 
 }  // namespace detail
@@ -1023,26 +1023,26 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
       found = true;
       const std::string real = Canonical(w);
       if (real.empty() || !seen.insert(real).second) continue;
-      const bool runsIt = isCode || Flat(Utf8ToAnsi(real)) == script || Runnable(u, st);
+      const bool runsIt = isCode || Flat(files::FromOsPath(real)) == script || Runnable(u, st);
       addFolder(real.substr(0, std::max<std::size_t>(real.find_last_of('/'), 1)), runsIt);
       std::error_code ec;
       const auto named = std::filesystem::absolute(u, ec).lexically_normal();
-      if (!ec) addFolder(Canonical(Utf8ToAnsi(named.parent_path().string())), runsIt);
+      if (!ec) addFolder(Canonical(files::FromOsPath(named.parent_path().string())), runsIt);
       if (!runsIt) continue;
       code.push_back(real);
       const std::string digest = ContentDigest(real, files::kMaxReadSize);
-      runs += "runs " + digest + " " + Flat(Utf8ToAnsi(real)) + "\n";
+      runs += "runs " + digest + " " + Flat(files::FromOsPath(real)) + "\n";
       if (digest == kRefused)
         runs += std::string(kOverTag) +
                 (static_cast<std::uint64_t>(st.st_size) > files::kMaxReadSize ? "bytes " + std::to_string(files::kMaxReadSize)
                                                                               : std::string("unreadable")) +
-                " " + Flat(Utf8ToAnsi(real)) + "\n";
+                " " + Flat(files::FromOsPath(real)) + "\n";
     }
     return found;
   };
   // The program first, a bare name as the search path finds it.
   std::string prog = files::NativeSeparators(program);
-  if (!prog.empty() && prog.find('/') == std::string::npos) prog = Utf8ToAnsi(sys::FindProgram(AnsiToUtf8(prog)));
+  if (!prog.empty() && prog.find('/') == std::string::npos) prog = files::FromOsPath(sys::FindProgram(AnsiToUtf8(prog)));
   if (prog.empty() || !take(prog, false, true)) runs = "runs - " + Flat(program) + "\n";
   const Reading reading = ReadNames(program, parameters);
   if (!reading.why.empty()) why = reading.why;
@@ -1078,7 +1078,7 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
     struct stat st {};
     const std::string w = native[0] == '/' ? native : StartFolder() + native;
     if (::stat(AnsiToUtf8(w).c_str(), &st) == 0 || errno != ENOENT) return;
-    const std::string shown = Flat(Utf8ToAnsi(std::filesystem::path(AnsiToUtf8(w)).lexically_normal().string()));
+    const std::string shown = Flat(files::FromOsPath(std::filesystem::path(AnsiToUtf8(w)).lexically_normal().string()));
     if (absent.insert(shown).second) runs += "runs - " + shown + "\n";
   };
   for (const std::string& n : StartCode(program, parameters))
@@ -1103,20 +1103,21 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
     for (const auto* list : {&code, &folders})
       for (const std::string& name : *list)
         if (why.empty() && control(name)) why = "control " + name;
-    // The lines keep a name as the program's own texts do (Windows-1252): a name holding other
-    // letters would be noted with "?" in their place, guarding a folder that does not exist.
+    // The lines keep a name as the program's own texts do (Windows-1252), a folder in other
+    // letters by its alias: a file's own name in such letters would be noted with "?" in their
+    // place, guarding a file that does not exist.
     for (const auto* list : {&code, &folders})
       for (const std::string& name : *list)
-        if (why.empty() && AnsiToUtf8(Utf8ToAnsi(name)) != name) why = "letters " + Utf8ToAnsi(name);
+        if (why.empty() && files::OsPath(files::FromOsPath(name)) != name) why = "letters " + Utf8ToAnsi(name);
   }
   std::string out = runs;
   if (!why.empty()) out += kUnfollowable + Flat(why) + "\n";
-  for (const std::string& f : folders) out += kTreeTag + Flat(Utf8ToAnsi(f)) + "\n";
+  for (const std::string& f : folders) out += kTreeTag + Flat(files::FromOsPath(f)) + "\n";
   // Code or a tree another account can change is not the user's alone to allow.
   for (const std::string& f : code)
-    if (OthersMayWrite(f)) out += kOthersTag + Flat(Utf8ToAnsi(f)) + "\n";
+    if (OthersMayWrite(f)) out += kOthersTag + Flat(files::FromOsPath(f)) + "\n";
   for (const std::string& f : folders)
-    if (OthersMayWrite(f)) out += kOthersTag + Flat(Utf8ToAnsi(f)) + "\n";
+    if (OthersMayWrite(f)) out += kOthersTag + Flat(files::FromOsPath(f)) + "\n";
   return out;
 }
 

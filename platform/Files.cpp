@@ -16,11 +16,73 @@
 #include <system_error>
 
 #include "platform/Ansi.h"
+#include "platform/Sha256.h"
 
 namespace files {
 namespace {
-std::string Os(const std::string& ansi) { return AnsiToUtf8(NativeSeparators(ansi)); }
-std::string FromOs(const std::string& utf8) { return Utf8ToAnsi(utf8); }
+
+bool InCodePage(const std::string& utf8) { return AnsiToUtf8(Utf8ToAnsi(utf8)) == utf8; }
+
+constexpr std::size_t kAliasIdSize = 16;
+
+// Where the aliases live: a folder of this account's alone, named in the code page. Another
+// account's or an open folder under that name is not used: an alias there could be turned to
+// another folder. "" when there is none - a path the code page cannot hold is then kept with "?"
+// and reaches nothing.
+const std::string& AliasRoot() {
+  static const std::string root = []() -> std::string {
+    std::string base;
+    if (const char* r = std::getenv("XDG_RUNTIME_DIR"); r && r[0] == '/' && InCodePage(r))
+      base = std::string(r) + "/kelvanto-names";
+    else
+      base = "/tmp/kelvanto-names-" + std::to_string(::geteuid());
+    (void)::mkdir(base.c_str(), 0700);
+    struct stat st {};
+    if (::lstat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+      return std::string();
+    return base + "/";
+  }();
+  return root;
+}
+
+// The folder an alias stands for, "" when the name is none of ours. The alias's name is the
+// digest of its target, so a link that was changed behind our back reads as none.
+std::string AliasTarget(const std::string& id) {
+  const std::string& root = AliasRoot();
+  if (root.empty() || id.size() != kAliasIdSize) return std::string();
+  char buf[4096];
+  const ssize_t n = ::readlink((root + id).c_str(), buf, sizeof buf);
+  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buf) return std::string();
+  std::string target(buf, static_cast<std::size_t>(n));
+  return sha256::Hex("alias\n" + target).substr(0, kAliasIdSize) == id ? target : std::string();
+}
+
+// The alias of an absolute folder: the same name for the same folder in every process of the
+// account, another for every other folder. "" when none can be made.
+std::string AliasOf(const std::string& folder) {
+  const std::string& root = AliasRoot();
+  if (root.empty() || folder.empty() || folder[0] != '/') return std::string();
+  const std::string id = sha256::Hex("alias\n" + folder).substr(0, kAliasIdSize);
+  if (::symlink(folder.c_str(), (root + id).c_str()) != 0 && errno != EEXIST) return std::string();
+  return AliasTarget(id) == folder ? root + id : std::string();
+}
+
+// "//" and "/./" say nothing: one folder has one alias.
+std::string Tidy(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] == '/' && !out.empty() && out.back() == '/') continue;
+    if (utf8[i] == '.' && !out.empty() && out.back() == '/' && (i + 1 == utf8.size() || utf8[i + 1] == '/')) {
+      ++i;
+      continue;
+    }
+    out += utf8[i];
+  }
+  return out;
+}
+
+std::string Os(const std::string& ansi) { return OsPath(ansi); }
+std::string FromOs(const std::string& utf8) { return FromOsPath(utf8); }
 
 std::string ExePathOs() {
   char buf[4096];
@@ -35,8 +97,49 @@ std::string EnsureDir(const std::string& dir) {
 }
 }  // namespace
 
-std::string ProgramDir() { return FolderPart(FromOs(ExePathOs())); }
-std::string ExecutableName() { return FileNamePart(FromOs(ExePathOs())); }
+std::string OsPath(const std::string& ansi) {
+  const std::string native = NativeSeparators(ansi);
+  const std::string& root = AliasRoot();
+  if (!root.empty() && native.size() >= root.size() + kAliasIdSize && native.compare(0, root.size(), root) == 0 &&
+      (native.size() == root.size() + kAliasIdSize || native[root.size() + kAliasIdSize] == '/')) {
+    const std::string target = AliasTarget(native.substr(root.size(), kAliasIdSize));
+    // An alias turned to another folder (or gone) reaches nothing, not whatever it names now.
+    return target.empty() ? std::string() : target + AnsiToUtf8(native.substr(root.size() + kAliasIdSize));
+  }
+  return AnsiToUtf8(native);
+}
+
+std::string FromOsPath(const std::string& utf8) {
+  if (utf8.empty()) return std::string();
+  std::string ansi = Utf8ToAnsi(utf8);
+  if (AnsiToUtf8(ansi) == utf8) return ansi;
+  // The deepest folder whose name the code page lacks becomes the alias; the rest is kept as it
+  // is. A last name without a slash is a folder's only when there is such a folder: a file's
+  // name of other letters keeps its "?", its folder stays the one it lies in.
+  char cwd[4096];
+  if (utf8[0] != '/' && !::getcwd(cwd, sizeof cwd)) return ansi;
+  const std::string path = Tidy(utf8[0] == '/' ? utf8 : std::string(cwd) + "/" + utf8);
+  std::size_t cut = std::string::npos;
+  for (std::size_t start = 0; start < path.size();) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start && !InCodePage(path.substr(start, end - start))) {
+      struct stat st {};
+      if (end < path.size() || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) cut = end;
+    }
+    start = end + 1;
+  }
+  if (cut == std::string::npos) return ansi;
+  const std::string alias = AliasOf(path.substr(0, cut));
+  return alias.empty() ? ansi : alias + Utf8ToAnsi(path.substr(cut));
+}
+
+std::string ProgramDir() {
+  const std::string exe = ExePathOs();
+  const std::size_t slash = exe.find_last_of('/');
+  return slash == std::string::npos ? std::string() : WithSlash(FromOs(exe.substr(0, slash + 1)));
+}
+std::string ExecutableName() { return FileNamePart(Utf8ToAnsi(ExePathOs())); }
 
 std::string UserDir() {
   if (const char* h = std::getenv("KELVANTO_HOME"); h && *h) return EnsureDir(WithSlash(FromOs(h)));
@@ -150,7 +253,7 @@ std::optional<std::string> FindNoCase(const std::string& folder, const std::stri
   std::optional<std::string> found;
   while (dirent* e = ::readdir(d)) {
     if (::strcasecmp(e->d_name, want.c_str()) == 0) {
-      found = dir + FromOs(e->d_name);
+      found = FromOs(WithSlash(Os(dir)) + e->d_name);
       break;
     }
   }

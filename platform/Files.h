@@ -9,6 +9,16 @@
 
 namespace files {
 
+// A path as the system keeps it (Windows-1252) and as the OS knows it (UTF-8), both ways without
+// loss. A folder named in letters 1252 lacks (Polish, Czech, Russian, Greek) is reached through
+// an alias: a link in a folder of the account's own, named by the digest of the folder it stands
+// for - one alias for one folder in every process, another for every other folder, and the
+// kernel follows it on every road to the OS. The deepest such folder of a path is aliased, the
+// rest kept; a file's own name in such letters keeps its "?". What the user reads may show the
+// alias where he would read the letters.
+std::string OsPath(const std::string& ansi);
+std::string FromOsPath(const std::string& utf8);
+
 // The folder of the running executable, ending in "/". Read-only for the program.
 std::string ProgramDir();
 // The running executable's file name, without folder.

@@ -1,4 +1,5 @@
 #include "platform/qt/QtUiServices.h"
+#include "platform/Files.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -188,7 +189,7 @@ class RefusingFileDialog : public QFileDialog {
     if (setup_.Refuse && acceptMode() == AcceptSave) {
       const QStringList chosen = selectedFiles();
       if (!chosen.isEmpty() && !QFileInfo(chosen.first()).isDir()) {
-        const std::string text = setup_.Refuse(ui::WithDefaultExt(FromQ(chosen.first()), setup_.DefaultExt));
+        const std::string text = setup_.Refuse(ui::WithDefaultExt(files::FromOsPath(chosen.first().toStdString()), setup_.DefaultExt));
         if (!text.empty()) {
           QMessageBox::information(this, windowTitle(), BoxText(text));
           return;
@@ -215,7 +216,7 @@ std::optional<std::string> QtUiServices::RunFileDialog(const ui::FileDialogSetup
   dlg.setNameFilters(filters);
   if (setup.FilterIndex >= 1 && setup.FilterIndex <= filters.size()) dlg.selectNameFilter(filters[setup.FilterIndex - 1]);
   if (!setup.DefaultExt.empty()) dlg.setDefaultSuffix(ToQ(setup.DefaultExt));
-  if (!setup.InitialDir.empty()) dlg.setDirectory(ToQ(setup.InitialDir));
+  if (!setup.InitialDir.empty()) dlg.setDirectory(QString::fromStdString(files::OsPath(setup.InitialDir)));
   // A pattern as file name only selects the filter; the box starts empty.
   if (!setup.FileName.empty() && setup.FileName.find('*') == std::string::npos) dlg.selectFile(ToQ(setup.FileName));
   // Qt sizes the detail columns for short sizes and dates ("128.88 GB", "10/29/81 02:02PM"):
@@ -232,7 +233,8 @@ std::optional<std::string> QtUiServices::RunFileDialog(const ui::FileDialogSetup
   int r = dlg.exec();
   if (busy) QApplication::restoreOverrideCursor();
   if (r != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-  return FromQ(dlg.selectedFiles().first());
+  // A path, not a text: a folder named in letters the code page lacks is kept whole.
+  return files::FromOsPath(dlg.selectedFiles().first().toStdString());
 }
 
 std::optional<std::string> QtUiServices::OpenFileDialog(const ui::FileDialogSetup& setup) {

@@ -7,8 +7,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -330,4 +333,99 @@ TEST(CompiledRoads, AProgramRunFromAFatStickStartsRecordsAndKeepsItsValues) {
   English english;
   CarryAndRun(FreshResolved("carried_stick"), Carried::OnStick);
   disk::SetDiskForTests("", {});
+}
+
+namespace {
+
+// A file written where the OS names it, as a file manager or the user's script writes it.
+void WriteReal(const std::string& utf8, const std::string& text) {
+  std::FILE* f = std::fopen(utf8.c_str(), "w");
+  ASSERT_NE(f, nullptr) << utf8;
+  std::fputs(text.c_str(), f);
+  std::fclose(f);
+}
+
+// The lines of a file named as the OS names it.
+std::size_t RealLines(const std::string& utf8) {
+  std::ifstream in(utf8, std::ios::binary);
+  return static_cast<std::size_t>(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+}
+
+}  // namespace
+
+// A compiled program copied into a folder whose name holds letters Windows-1252 lacks: its own
+// folder, as the program read it from its path, came out with "?" ("/.../?ód?/"), so it found no
+// "comp.mod", recorded nothing and kept its values nowhere. A sibling whose name reads the same
+// in the code page ("Żódź" beside "Łódź") holds another copy with its script changed: each
+// program runs its own files and keys its own, never the other's.
+TEST(CompiledRoads, AProgramInAFolderNamedInLettersTheCodePageLacksStartsRecordsAndKeepsItsValues) {
+  UsePrivateHome();
+  English english;
+  const struct {
+    const char* name;
+    const char* sibling;
+  } folders[] = {{"\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xC5\xBB\xC3\xB3" "d\xC5\xBA"},
+                 {"\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82", "\xD0\xBE\xD0\xB1\xD1\x8A\xD0\xB5\xD0\xBA\xD1\x82"}};
+  int round = 0;
+  for (const auto& named : folders) {
+    SCOPED_TRACE(named.name);
+    files::RemoveFile(files::SettingsDir() + "Trust.ini");
+    const std::string base = FreshResolved("named_" + std::to_string(round++));
+    const std::string project = base + "project/", elsewhere = base + "elsewhere/";
+    files::MakeDirs(project);
+    files::MakeDirs(elsewhere);
+    NotesOf notes(base + "notes.ini");
+    const std::string file = SaveHandedOnProject(project);
+    ASSERT_FALSE(file.empty());
+    const std::string compiled = project + "compiled/";
+    {
+      ProjectRig rig;
+      ASSERT_TRUE(rig.project.OpenProject(file));
+      ASSERT_TRUE(files::WriteAllAtomic(project + "prog", std::string("#!/bin/sh\nexit 0\n")));
+      TCompileJob job(rig.project, rig.panel);
+      job.SourceProgram = project + "prog";
+      rig.ui.Answers = {ui::idYes};
+      ASSERT_EQ(job.Compile(compiled, "carried"), compiled + "carried");
+    }
+    // Copied there as the user copies it; its folder as the program reads it from its own path.
+    const std::string real = base + named.name + "/", siblingReal = base + named.sibling + "/";
+    std::filesystem::copy(compiled, real, std::filesystem::copy_options::recursive);
+    const std::string t = files::FromOsPath(real);
+    EXPECT_EQ(files::OsPath(t), real);
+
+    const HandedOnRun first = RunHandedOn(t, elsewhere);
+    EXPECT_TRUE(first.notes.empty()) << first.notes;
+    EXPECT_EQ(first.boxes, 0u);
+    EXPECT_GE(RealLines(real + "log.txt"), 2u) << "its start starts the script it carries";
+    EXPECT_GE(RealLines(real + "Data/Rec.TXT"), 2u) << "it records into its own data folder";
+    ASSERT_GT(first.countAtEnd, 0);
+
+    // The sibling: the same program, its script changed there.
+    std::filesystem::copy(real, siblingReal, std::filesystem::copy_options::recursive);
+    WriteReal(siblingReal + "tool.sh", "#!/bin/sh\necho sibling >> \"$1\"\n");
+    std::filesystem::remove(siblingReal + "Data/Rec.TXT");
+    const std::string s = files::FromOsPath(siblingReal);
+    EXPECT_NE(s, t);
+    EXPECT_EQ(files::OsPath(s), siblingReal);
+
+    std::filesystem::remove(real + "Data/Rec.TXT");
+    const std::size_t logged = RealLines(real + "log.txt"), siblingLogged = RealLines(siblingReal + "log.txt");
+    const HandedOnRun again = RunHandedOn(t, elsewhere);
+    EXPECT_TRUE(again.notes.empty()) << again.notes;
+    EXPECT_EQ(again.boxes, 0u);
+    EXPECT_GE(RealLines(real + "log.txt"), logged + 2);
+    EXPECT_GE(RealLines(real + "Data/Rec.TXT"), 2u);
+    EXPECT_EQ(again.countAtStart, first.countAtEnd) << "its values stayed with it";
+    EXPECT_EQ(RealLines(siblingReal + "log.txt"), siblingLogged) << "nothing of the sibling ran";
+    EXPECT_FALSE(Exists(siblingReal + "Data/Rec.TXT")) << "nothing recorded into the sibling";
+
+    // The sibling's changed script keeps its start idle, named by the sibling's own folder; the
+    // first program's records stay its own.
+    const HandedOnRun other = RunHandedOn(s, elsewhere, false);
+    EXPECT_NE(other.notes.find("stays idle: " + s + "tool.sh has changed since it was compiled"), std::string::npos)
+        << other.notes;
+    EXPECT_EQ(RealLines(siblingReal + "log.txt"), siblingLogged);
+    EXPECT_EQ(other.countAtStart, first.countAtEnd) << "its own copy of the values";
+    files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  }
 }

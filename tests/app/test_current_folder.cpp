@@ -11,11 +11,15 @@
 #include <QAction>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
 #include "ClockedStart.h"
+#include "components/analog/DataRecorder.h"
 #include "app/MainWindow.h"
 #include "common/English.h"
 #include "common/PrivateHome.h"
@@ -578,4 +582,80 @@ TEST(CurrentFolder, ThePanelsSettingsDialogsStartInTheRunningProjectsFolder) {
     EXPECT_EQ(files::WithSlash(dialog.Setup.InitialDir), first);
   }
   d.Esc();
+}
+
+namespace {
+// The lines of a file named as the OS names it.
+std::size_t RealLines(const std::string& utf8) {
+  std::ifstream in(utf8, std::ios::binary);
+  return static_cast<std::size_t>(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+}
+}  // namespace
+
+// A project in a folder whose name holds letters Windows-1252 lacks ("Łódź"), the user's own
+// folders in another such one: opened through the open dialog it was looked for under "?ód?" and
+// not found; now it opens there, F9 runs the script beside it (and not the one of its sibling
+// "Żódź", which reads the same in the code page), its recorder writes into the user's data
+// folder and Save writes the project where it lies.
+TEST(CurrentFolder, AProjectInAFolderNamedInLettersTheCodePageLacksOpensRunsRecordsAndSaves) {
+  UsePrivateHome();
+  English english;
+  const std::string base = Fresh("cur_named"), home = Fresh("cur_named_home");
+  const std::string real = base + "\xC5\x81\xC3\xB3" "d\xC5\xBA/", sibling = base + "\xC5\xBB\xC3\xB3" "d\xC5\xBA/";
+  const std::string userReal = base + "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82/";
+  std::filesystem::create_directories(real);
+  std::filesystem::create_directories(sibling);
+  std::filesystem::create_directories(userReal);
+  const std::string was = std::getenv("KELVANTO_HOME");
+  ::setenv("KELVANTO_HOME", userReal.c_str(), 1);
+  ForgetAnswers();
+  {
+    // The project as the user keeps it, copied in by the file manager with its script.
+    const std::string made = Fresh("cur_named_made");
+    ProjectRig rig;
+    TPlatine& b = rig.project.MainPlatine();
+    auto& clock = clocked::PutClock(rig, b);
+    clocked::PutStart(rig, b, clock, "/bin/sh", "tool.sh log.txt");
+    auto& rec = static_cast<TBTMesswertRecorder&>(rig.Drop(b, "TBTMesswertRecorder", 300, 300));
+    rec.FilePrefix = "Named";
+    rec.Overwrite = true;
+    rig.Connect(b, clock.Output(0), rec.Input(1));
+    ASSERT_TRUE(rig.project.SaveProject(made + "Rel.prj"));
+    WriteTool(made, "own");
+    std::filesystem::copy(made, real, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    WriteTool(made, "sibling");
+    std::filesystem::copy(made, sibling, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
+  const std::string folder = files::FromOsPath(real);
+  std::ifstream before(real + "Rel.prj", std::ios::binary);
+  const std::string projectBytes((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(projectBytes.empty());
+  {
+    Designer d(home);
+    // The open dialog hands over the path as the OS names it.
+    d.ui.Files = {folder + "Rel.prj"};
+    d.Command("ffnen2");
+    ASSERT_EQ(d.w.Project().ProjectFile(), folder + "Rel.prj");
+    EXPECT_EQ(files::OsPath(files::CurrentDir()), real) << "its folder is the current one";
+    const auto boxes = d.F9({ui::idYes});
+    ASSERT_TRUE(Running);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Text.find(folder + "tool.sh"), std::string::npos) << boxes[0].Text;
+    for (int i = 0; i < 2000 && RealLines(real + "log.txt") < 2; ++i) QTest::qWait(5);
+    d.Esc();
+    ASSERT_FALSE(Running);
+    EXPECT_GE(RealLines(real + "log.txt"), 2u) << "the script beside the project ran";
+    EXPECT_FALSE(Exists(sibling + "log.txt")) << "nothing of the sibling ran";
+    EXPECT_GE(RealLines(userReal + "Data/Named.TXT"), 1u) << "it recorded into the user's data folder";
+
+    // Changed and saved: the file where it lies is written, no "?" folder made.
+    d.PutStart("/bin/true", "");
+    d.Command("Speichern1");
+  }
+  std::ifstream savedFile(real + "Rel.prj", std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(savedFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved, projectBytes) << "Save wrote the project where it lies";
+  EXPECT_FALSE(Exists(base + "?\xC3\xB3" "d?")) << "no folder named as the code page reads it";
+  ForgetAnswers();
+  ::setenv("KELVANTO_HOME", was.c_str(), 1);
 }
