@@ -18,10 +18,11 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # and leave nothing behind.
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-# Qt keeps its own settings (the file dialog's history) under XDG_CONFIG_HOME: there too.
+# Qt keeps its own settings (the file dialog's history) under XDG_CONFIG_HOME: there too, and the
+# aliases of folders named in letters the code page lacks under XDG_STATE_HOME.
 # The machine's settings folder (/etc/kelvanto: root's port list) is replaced by an empty one,
 # so that a machine set up for port cards runs the tests as any other.
-export KELVANTO_HOME="$scratch/home" TMPDIR="$scratch/tmp" XDG_CONFIG_HOME="$scratch/config"
+export KELVANTO_HOME="$scratch/home" TMPDIR="$scratch/tmp" XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state"
 export KELVANTO_SYSCONFDIR="$scratch/etc"
-mkdir -p "$KELVANTO_HOME" "$TMPDIR" "$XDG_CONFIG_HOME" "$KELVANTO_SYSCONFDIR"
+mkdir -p "$KELVANTO_HOME" "$TMPDIR" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME" "$KELVANTO_SYSCONFDIR"
 ctest --test-dir build-test --output-on-failure -j "$(nproc)" --timeout 300

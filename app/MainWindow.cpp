@@ -210,7 +210,7 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   project_ = std::make_unique<TProject>(panel_.get());
   project_->CompiledMode = compiledMode;
   BindFrontPanel();
-  project_->OnCaptionChanged = [this] { setWindowTitle(ToQ(project_->Caption())); };
+  project_->OnCaptionChanged = [this] { setWindowTitle(ShownQ(project_->Caption())); };
   project_->OnProjectReplaced = [] { TDeviceNotesWindow::Outdated(); };
   project_->OnHistoryChanged = [this] { UpdateHistoryMenu(); };
   project_->OnBoardsChanged = [this] {

@@ -27,20 +27,38 @@ constexpr std::size_t kAliasIdSize = 16;
 
 // Where the aliases live: a folder of this account's alone, named in the code page. Another
 // account's or an open folder under that name is not used: an alias there could be turned to
-// another folder. "" when there is none - a path the code page cannot hold is then kept with "?"
-// and reaches nothing.
+// another folder. The account's state folder comes first: a path kept in a settings file (the
+// recent projects, a compiled program's home) still reaches its folder after a reboot; a
+// runtime or temporary folder only where there is none. "" when no folder fits - a path the code
+// page cannot hold is then kept with "?" and reaches nothing.
 const std::string& AliasRoot() {
   static const std::string root = []() -> std::string {
-    std::string base;
-    if (const char* r = std::getenv("XDG_RUNTIME_DIR"); r && r[0] == '/' && InCodePage(r))
-      base = std::string(r) + "/kelvanto-names";
-    else
-      base = "/tmp/kelvanto-names-" + std::to_string(::geteuid());
-    (void)::mkdir(base.c_str(), 0700);
-    struct stat st {};
-    if (::lstat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
-      return std::string();
-    return base + "/";
+    // The folder is the account's, and so is the one it lies in, or nobody but its owner can
+    // move what lies there (a sticky /tmp): no other account can put another folder in its place.
+    auto own = [](const std::string& base) {
+      struct stat up {};
+      const std::string parent = base.substr(0, base.find_last_of('/'));
+      if (::stat(parent.empty() ? "/" : parent.c_str(), &up) != 0 || (up.st_uid != ::geteuid() && up.st_uid != 0) ||
+          ((up.st_mode & 022) != 0 && (up.st_mode & S_ISVTX) == 0))
+        return false;
+      (void)::mkdir(base.c_str(), 0700);
+      struct stat st {};
+      return ::lstat(base.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+    };
+    std::string state;
+    if (const char* x = std::getenv("XDG_STATE_HOME"); x && x[0] == '/' && InCodePage(x)) {
+      state = x;
+    } else if (const char* h = std::getenv("HOME"); h && h[0] == '/' && h[1] && InCodePage(h)) {
+      // Folders the account's home lacks are made as its own; one that is there is taken as it is.
+      (void)::mkdir((std::string(h) + "/.local").c_str(), 0700);
+      state = std::string(h) + "/.local/state";
+      (void)::mkdir(state.c_str(), 0700);
+    }
+    if (!state.empty() && own(state + "/kelvanto-names")) return state + "/kelvanto-names/";
+    if (const char* r = std::getenv("XDG_RUNTIME_DIR"); r && r[0] == '/' && InCodePage(r) && own(std::string(r) + "/kelvanto-names"))
+      return std::string(r) + "/kelvanto-names/";
+    const std::string tmp = "/tmp/kelvanto-names-" + std::to_string(::geteuid());
+    return own(tmp) ? tmp + "/" : std::string();
   }();
   return root;
 }
@@ -132,6 +150,28 @@ std::string FromOsPath(const std::string& utf8) {
   if (cut == std::string::npos) return ansi;
   const std::string alias = AliasOf(path.substr(0, cut));
   return alias.empty() ? ansi : alias + Utf8ToAnsi(path.substr(cut));
+}
+
+std::string ShownNames(const std::string& utf8) {
+  // Most texts name no alias: they are not scanned further, and no alias folder is made for them.
+  if (utf8.find("kelvanto-names") == std::string::npos) return utf8;
+  const std::string& root = AliasRoot();
+  if (root.empty()) return utf8;
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at; (at = utf8.find(root, from)) != std::string::npos;) {
+    const std::string target = utf8.size() >= at + root.size() + kAliasIdSize
+                                   ? AliasTarget(utf8.substr(at + root.size(), kAliasIdSize))
+                                   : std::string();
+    if (target.empty()) {
+      out += utf8.substr(from, at + root.size() - from);
+      from = at + root.size();
+      continue;
+    }
+    out += utf8.substr(from, at - from) + target;
+    from = at + root.size() + kAliasIdSize;
+  }
+  return out + utf8.substr(from);
 }
 
 std::string ProgramDir() {

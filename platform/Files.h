@@ -18,6 +18,9 @@ namespace files {
 // alias where he would read the letters.
 std::string OsPath(const std::string& ansi);
 std::string FromOsPath(const std::string& utf8);
+// A UTF-8 text with every alias it names replaced by the folder's own name: what the user reads
+// names the folder as he named it.
+std::string ShownNames(const std::string& utf8);
 
 // The folder of the running executable, ending in "/". Read-only for the program.
 std::string ProgramDir();

@@ -3,6 +3,8 @@
 // Conversions between the system's ANSI strings and Qt's strings live with the Qt layer.
 #include "platform/qt/QtStrings.h"
 #include "platform/Ansi.h"
+#include "platform/Files.h"
 
 QString ToQ(const std::string& ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
 std::string FromQ(const QString& s) { return Utf8ToAnsi(s.toStdString()); }
+QString ShownQ(const std::string& ansi) { return QString::fromStdString(files::ShownNames(AnsiToUtf8(ansi))); }

@@ -25,7 +25,7 @@ namespace {
 
 // The system's message texts break lines with "\r".
 QString BoxText(const std::string& ansi) {
-  QString s = ToQ(ansi);
+  QString s = ShownQ(ansi);
   s.replace("\r\n", "\n");
   s.replace('\r', '\n');
   return s;

@@ -637,6 +637,8 @@ TEST(CurrentFolder, AProjectInAFolderNamedInLettersTheCodePageLacksOpensRunsReco
     d.Command("ffnen2");
     ASSERT_EQ(d.w.Project().ProjectFile(), folder + "Rel.prj");
     EXPECT_EQ(files::OsPath(files::CurrentDir()), real) << "its folder is the current one";
+    EXPECT_NE(d.w.windowTitle().toStdString().find(real + "Rel.prj"), std::string::npos)
+        << "the title names the folder as the user named it: " << d.w.windowTitle().toStdString();
     const auto boxes = d.F9({ui::idYes});
     ASSERT_TRUE(Running);
     ASSERT_EQ(boxes.size(), 1u);

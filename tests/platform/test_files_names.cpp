@@ -47,6 +47,16 @@ TEST(FileNames, AFolderInOtherLettersIsKeptWholeAndNeverTakenForItsSibling) {
   EXPECT_EQ(::stat((lodz + "/comp.mod").c_str(), &st), 0);
   EXPECT_EQ(::stat(AnsiToUtf8(folder + "comp.mod").c_str(), &st), 0) << "a road that converts by itself";
   EXPECT_FALSE(files::FileExists(files::FromOsPath(zodz + "/") + "comp.mod"));
+  // What the user reads names the folder as he named it; a name that is no alias of ours stays.
+  EXPECT_EQ(files::ShownNames("opened " + AnsiToUtf8(folder) + "comp.mod, " + AnsiToUtf8(folder) + "x"),
+            "opened " + lodz + "/comp.mod, " + lodz + "/x");
+  const std::string forged = AnsiToUtf8(folder.substr(0, folder.size() - 17)) + "0123456789abcdef/x";
+  EXPECT_EQ(files::ShownNames(forged), forged);
+  // A path kept in a settings file reaches its folder after a reboot: the alias is not kept in a
+  // folder the system empties.
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state) {
+    EXPECT_EQ(folder.rfind(std::string(state) + "/kelvanto-names/", 0), 0u) << folder;
+  }
   // The current folder, and a relative name in it.
   const std::string was = files::CurrentDir();
   ASSERT_EQ(::chdir(lodz.c_str()), 0);
