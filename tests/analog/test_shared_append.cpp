@@ -197,11 +197,15 @@ TEST(SharedAppend, RecordersOnADiskThatCannotAppendLoseNoRecordAndWriteEachOnce)
     for (int i = 0; i < n; ++i) {
       const std::string r = Record(0, i);
       ASSERT_TRUE(fileaccess::Append(one, r.data(), r.size())) << "record " << i << ": " << std::strerror(errno);
-      if (i == 0) ASSERT_EQ(::stat(one.c_str(), &first), 0);
+      if (i == 0) {
+        ASSERT_EQ(::stat(one.c_str(), &first), 0);
+      }
     }
     struct stat last {};
     ASSERT_EQ(::stat(one.c_str(), &last), 0);
-    if (disk.numbers) EXPECT_EQ(last.st_ino, first.st_ino) << "the file was written anew after its first record";
+    if (disk.numbers) {
+      EXPECT_EQ(last.st_ino, first.st_ino) << "the file was written anew after its first record";
+    }
     files::CloseKeptAppends();
     disk.replug();
     EXPECT_EQ(Wrong(Text(one), 1, n), "");
