@@ -220,7 +220,11 @@ TEST(SharedAppend, RecordersOnADiskThatCannotAppendLoseNoRecordAndWriteEachOnce)
     EXPECT_EQ(Wrong(Text(one), 1, 3), "");
 
     // Two copies of the program record into one file at once.
+    // The recording is there when they start (its lock with it): fusefat, on its several threads,
+    // damages its image by itself when two processes make one name at the same moment.
     const std::string shared = folder + "Both.TXT";
+    ASSERT_TRUE(fileaccess::CreateEmpty(shared));
+    files::CloseKeptAppends();
     const int each = 150;
     EXPECT_TRUE(AppendTogether(shared, 2, each));
     disk.replug();
