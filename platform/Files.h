@@ -84,7 +84,8 @@ bool WriteAllAtomic(const std::string& path, const std::string& data, Links link
 bool DiskLacksCall(int error);
 // Appends the bytes to the regular file at path (created when missing, a link in its place
 // refused) by the road every disk has: the file's bytes and the new ones into a temporary file
-// beside it, renamed over it (WriteAllAtomic) - whole or not at all. False with errno set.
+// beside it, renamed over it (WriteAllAtomic) - whole or not at all - under AppendShared's lock.
+// False with errno set.
 bool AppendWhole(const std::string& path, const void* data, std::size_t n);
 
 // Appends the bytes to the regular file at path (created when missing; a link or anything but a
