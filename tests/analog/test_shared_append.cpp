@@ -238,4 +238,47 @@ TEST(SharedAppend, RecordersOnADiskThatCannotAppendLoseNoRecordAndWriteEachOnce)
   if (!skipped.empty()) GTEST_SKIP() << "not on this machine: " << ::testing::PrintToString(skipped);
 }
 
+// A copy of the program killed while it made its recording anew left the recording's bytes set
+// aside beside it: the next record goes after all of them, whichever step the kill met, on a disk
+// that appends and on one that does not.
+TEST(SharedAppend, WhatAKilledRenewalSetAsideIsPutBackBeforeTheNextRecord) {
+  struct Case {
+    const char* name;
+    const char* aside;
+    const char* file;  // nullptr: none
+  };
+  const std::vector<Case> cases = {
+      {"killed before the new file was made", "A\nB\n", nullptr},
+      {"killed while the bytes were copied", "A\nB\nC\n", "A\n"},
+      {"killed after the copy, before the old bytes went", "A\nB\n", "A\nB\n"},
+  };
+  const std::string root = testfolders::Fresh("killed-renewal");
+  for (const bool refusing : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (refusing ? ", a disk that refuses appends" : ", a plain disk"));
+      const std::string folder = testfolders::Fresh(std::string("killed-renewal/") + (refusing ? "r" : "p"));
+      files::RefuseAppendsForTests(refusing ? folder : "");
+      const std::string file = folder + "Rec.TXT";
+      ASSERT_TRUE(files::WriteAllAtomic(file + ".kel-renew", std::string(c.aside)));
+      if (c.file) {
+        ASSERT_TRUE(files::WriteAllAtomic(file, std::string(c.file)));
+      }
+      ASSERT_TRUE(fileaccess::Append(file, "D\n", 2)) << std::strerror(errno);
+      files::CloseKeptAppends();
+      EXPECT_EQ(Text(file), std::string(c.aside) + "D\n");
+      EXPECT_EQ(Names(folder), (std::set<std::string>{"Rec.TXT", "Rec.TXT.lock"}));
+    }
+    // Something else than a plain file under that name is no recording's bytes: nothing is written.
+    const std::string folder = testfolders::Fresh(std::string("killed-renewal/link") + (refusing ? "r" : "p"));
+    files::RefuseAppendsForTests(refusing ? folder : "");
+    ASSERT_TRUE(files::WriteAllAtomic(folder + "elsewhere", std::string("X\n")));
+    ASSERT_EQ(::symlink((folder + "elsewhere").c_str(), (folder + "Rec.TXT.kel-renew").c_str()), 0);
+    ASSERT_TRUE(files::WriteAllAtomic(folder + "Rec.TXT", std::string("A\n")));
+    EXPECT_FALSE(fileaccess::Append(folder + "Rec.TXT", "D\n", 2));
+    EXPECT_EQ(Text(folder + "Rec.TXT"), "A\n");
+    EXPECT_EQ(Text(folder + "elsewhere"), "X\n");
+  }
+  files::RefuseAppendsForTests("");
+}
+
 }  // namespace
