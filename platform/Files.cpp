@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,9 +14,12 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 #include "platform/Ansi.h"
+#include "platform/DiskKind.h"
 #include "platform/Sha256.h"
 
 namespace files {
@@ -471,38 +475,6 @@ bool WriteAllAtomic(const std::string& path, const std::string& data, Links link
   return WriteAllAtomic(path, std::vector<std::uint8_t>(data.begin(), data.end()), links);
 }
 
-bool DiskLacksCall(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL; }
-
-bool AppendWhole(const std::string& path, const void* data, std::size_t n) {
-  std::vector<std::uint8_t> bytes;
-  const int fd = ::open(Os(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0 && errno != ENOENT) return false;
-  if (fd >= 0) {
-    struct stat st {};
-    int error = 0;
-    if (::fstat(fd, &st) != 0) error = errno;
-    else if (!S_ISREG(st.st_mode)) error = EEXIST;
-    else if (static_cast<std::uint64_t>(st.st_size) + n > kMaxReadSize) error = EFBIG;
-    char buf[65536];
-    while (error == 0) {
-      const ssize_t got = ::read(fd, buf, sizeof buf);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) error = errno;
-      if (got <= 0) break;
-      if (bytes.size() + static_cast<std::size_t>(got) + n > kMaxReadSize) error = EFBIG;
-      else bytes.insert(bytes.end(), buf, buf + got);
-    }
-    ::close(fd);
-    if (error != 0) {
-      errno = error;
-      return false;
-    }
-  }
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  bytes.insert(bytes.end(), p, p + n);
-  return WriteAllAtomic(path, bytes, Links::Refuse);
-}
-
 bool CopyFileNow(const std::string& from, const std::string& to) {
   const std::string src = Os(from), dst = Os(to);
   int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -551,6 +523,340 @@ bool CopyFileNow(const std::string& from, const std::string& to) {
   }
   SyncFolder(dir);
   return true;
+}
+
+namespace {
+
+// Every change of an appended file takes this lock for all of its step: the plain append, the file
+// made anew, the whole rewrite and the emptying; two copies of the program (or two projects)
+// writing one recording then never lose each other's bytes. The lock file stays: taking it away
+// under another's lock would let a third lock a new file beside it. It is taken only on a plain
+// file of this account's, opened without following a link and without waiting for a FIFO's other
+// end; a lock that cannot be had so writes nothing.
+class AppendLock {
+ public:
+  explicit AppendLock(const std::string& target)
+      : fd_(::open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600)) {
+    if (fd_ < 0) return;
+    struct stat st {};
+    int error = 0;
+    if (::fstat(fd_, &st) != 0) error = errno;
+    else if (!S_ISREG(st.st_mode)) error = EEXIST;
+    else if (st.st_uid != ::geteuid()) error = EACCES;
+    else {
+      int r;
+      while ((r = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+      }
+      if (r != 0) error = errno;
+    }
+    if (error != 0) {
+      ::close(fd_);
+      fd_ = -1;
+      errno = error;
+    }
+  }
+  ~AppendLock() {
+    const int error = errno;
+    if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
+    errno = error;
+  }
+  AppendLock(const AppendLock&) = delete;
+  AppendLock& operator=(const AppendLock&) = delete;
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// A file made anew by this process, its creating open kept: where the disk lets only that open
+// write on at the end, the next samples go through it. `end` is the size it left the file with:
+// another writer that changed the file since makes it stale.
+struct TKept {
+  int fd = -1;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t end = 0;
+  pid_t pid = 0;
+  std::uint64_t used = 0;
+};
+constexpr std::size_t kMaxKept = 16;
+
+// One process-wide order for the kept files and the lock files: a thread never waits on the
+// flock another thread of this process holds for the same file.
+std::mutex gAppends;
+std::uint64_t gUses = 0;
+std::map<std::string, TKept>& Kept() {
+  static std::map<std::string, TKept> kept;
+  return kept;
+}
+std::string& RefusingFolder() {
+  static std::string folder;
+  return folder;
+}
+
+void DropKept(const std::string& target) {
+  const auto it = Kept().find(target);
+  if (it == Kept().end()) return;
+  // A copy forked from the process that kept it leaves that process's file alone.
+  if (it->second.pid == ::getpid()) ::close(it->second.fd);
+  Kept().erase(it);
+}
+
+// Writes all; on failure p and n name what was not written, errno says why.
+bool WriteOn(int fd, const std::uint8_t*& p, std::size_t& n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = EIO;
+      return false;
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+bool RefusedForTests(const std::string& target) {
+  const std::string& folder = RefusingFolder();
+  return !folder.empty() && target.rfind(WithSlash(folder), 0) == 0;
+}
+
+// fusefat cannot be trusted to write on at the end of a file opened again: below one cluster it
+// refuses, and at a whole number of clusters past the first it puts the new bytes over old ones
+// and says it wrote them. There no plain append is tried.
+bool MisAppends(const std::string& target) {
+  std::string dir = FolderPart(target);
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return disk::DiskOf(dir.empty() ? "." : dir).kind == "fuse.fusefat";
+}
+
+// Where the file's bytes wait while it is made anew: one name per file, so that the next change
+// finds what a killed one left.
+std::string RenewingName(const std::string& target) { return target + ".kel-renew"; }
+
+// Puts back what a killed renewal left. The bytes set aside are the whole file; a new file shorter
+// than they are is part of a copy, one as long or longer was copied whole and they only waited to go.
+bool RecoverRenewal(const std::string& target) {
+  const std::string aside = RenewingName(target);
+  struct stat a {};
+  if (::lstat(aside.c_str(), &a) != 0) return errno == ENOENT;
+  if (!S_ISREG(a.st_mode)) {
+    errno = EEXIST;
+    return false;
+  }
+  struct stat t {};
+  if (::lstat(target.c_str(), &t) != 0) return errno == ENOENT && ::rename(aside.c_str(), target.c_str()) == 0;
+  if (!S_ISREG(t.st_mode)) {
+    errno = S_ISLNK(t.st_mode) ? ELOOP : EEXIST;
+    return false;
+  }
+  if (t.st_size < a.st_size) return ::rename(aside.c_str(), target.c_str()) == 0;
+  return ::unlink(aside.c_str()) == 0;
+}
+
+bool CopyInto(int out, const std::string& from) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (in < 0) return false;
+  struct stat st {};
+  int error = ::fstat(in, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EEXIST;
+  std::uint8_t buf[65536];
+  while (error == 0) {
+    const ssize_t got = ::read(in, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = errno;
+    if (got <= 0) break;
+    const std::uint8_t* p = buf;
+    std::size_t n = static_cast<std::size_t>(got);
+    if (!WriteOn(out, p, n)) error = errno;
+  }
+  ::close(in);
+  errno = error;
+  return error == 0;
+}
+
+void Keep(const std::string& target, int fd, const struct stat& st) {
+  DropKept(target);
+  if (Kept().size() >= kMaxKept) {
+    auto oldest = Kept().begin();
+    for (auto it = Kept().begin(); it != Kept().end(); ++it)
+      if (it->second.used < oldest->second.used) oldest = it;
+    DropKept(oldest->first);
+  }
+  Kept()[target] = TKept{fd, st.st_dev, st.st_ino, st.st_size, ::getpid(), ++gUses};
+}
+
+// Makes the file anew under its name - what it held copied in unless it is emptied - and keeps
+// that creating open, the one a FAT stick through FUSE lets write on at the end. The old file is
+// set aside first, so a failed copy puts it back and a killed one is put back by the next change.
+// A file larger than any read bound is copied too: it streams.
+bool Renew(const std::string& target, const std::uint8_t* p, std::size_t n, bool keepBytes) {
+  if (!RecoverRenewal(target)) return false;
+  const std::string aside = RenewingName(target);
+  struct stat old {};
+  const bool had = ::lstat(target.c_str(), &old) == 0;
+  if (!had && errno != ENOENT) return false;
+  if (had && !S_ISREG(old.st_mode)) {
+    errno = S_ISLNK(old.st_mode) ? ELOOP : EEXIST;
+    return false;
+  }
+  if (had && ::rename(target.c_str(), aside.c_str()) != 0) return false;
+  const auto putBack = [&](int fd, int error) {
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(target.c_str());
+    }
+    if (had) ::rename(aside.c_str(), target.c_str());
+    errno = error;
+    return false;
+  };
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return putBack(-1, errno);
+  // The file keeps its mode (a private recording stays private).
+  if (had) (void)::fchmod(fd, old.st_mode & 07777);
+  if (had && keepBytes && !CopyInto(fd, aside)) return putBack(fd, errno);
+  // The copy is on the disk before the bytes it came from go. A disk without the call has nothing
+  // to flush that the writes did not.
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return putBack(fd, errno);
+  // Bytes set aside that cannot go are put back over the copy by the next change: an emptying
+  // that leaves them would be undone then, a copy as long as they are is kept.
+  if (had && ::unlink(aside.c_str()) != 0 && !keepBytes) return putBack(fd, errno);
+  struct stat now {};
+  if (!WriteOn(fd, p, n) || ::fstat(fd, &now) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return false;
+  }
+  Keep(target, fd, now);
+  return true;
+}
+
+// The whole road, the lock held: the file's bytes and the new ones into a temporary file, renamed
+// over it. Bounded by what may be read, and the file is written whole at every call: only for a
+// disk that can neither write on at the end nor make a file anew under its name.
+bool AppendWholeHeld(const std::string& path, const void* data, std::size_t n) {
+  std::vector<std::uint8_t> bytes;
+  const int fd = ::open(Os(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0 && errno != ENOENT) return false;
+  if (fd >= 0) {
+    struct stat st {};
+    int error = 0;
+    if (::fstat(fd, &st) != 0) error = errno;
+    else if (!S_ISREG(st.st_mode)) error = EEXIST;
+    else if (static_cast<std::uint64_t>(st.st_size) + n > kMaxReadSize) error = EFBIG;
+    char buf[65536];
+    while (error == 0) {
+      const ssize_t got = ::read(fd, buf, sizeof buf);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) error = errno;
+      if (got <= 0) break;
+      if (bytes.size() + static_cast<std::size_t>(got) + n > kMaxReadSize) error = EFBIG;
+      else bytes.insert(bytes.end(), buf, buf + got);
+    }
+    ::close(fd);
+    if (error != 0) {
+      errno = error;
+      return false;
+    }
+  }
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  bytes.insert(bytes.end(), p, p + n);
+  return WriteAllAtomic(path, bytes, Links::Refuse);
+}
+
+}  // namespace
+
+bool DiskLacksCall(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL; }
+
+bool AppendWhole(const std::string& path, const void* data, std::size_t n) {
+  const std::string target = Os(path);
+  std::lock_guard<std::mutex> hold(gAppends);
+  AppendLock lock(target);
+  if (!lock.Held()) return false;
+  DropKept(target);
+  return RecoverRenewal(target) && AppendWholeHeld(path, data, n);
+}
+
+bool AppendShared(const std::string& path, const void* data, std::size_t n) {
+  const std::string target = Os(path);
+  std::lock_guard<std::mutex> hold(gAppends);
+  AppendLock lock(target);
+  if (!lock.Held()) return false;
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  if (const auto it = Kept().find(target); it != Kept().end()) {
+    TKept& k = it->second;
+    struct stat now {}, mine {};
+    // It serves while the name leads to the file it made and no other writer changed that since.
+    if (k.pid == ::getpid() && ::lstat(target.c_str(), &now) == 0 && ::fstat(k.fd, &mine) == 0 && S_ISREG(now.st_mode) &&
+        now.st_dev == mine.st_dev && now.st_ino == mine.st_ino && now.st_size == k.end) {
+      const std::size_t all = n;
+      if (!WriteOn(k.fd, p, n)) {
+        const int error = errno;
+        DropKept(target);
+        errno = error;
+        return false;
+      }
+      k.end += static_cast<off_t>(all);
+      k.used = ++gUses;
+      return true;
+    }
+    DropKept(target);
+  }
+  if (!RecoverRenewal(target)) return false;
+  if (!MisAppends(target)) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = false;
+    if (::fstat(fd, &st) != 0) {
+    } else if (!S_ISREG(st.st_mode)) {
+      errno = EEXIST;
+    } else if (RefusedForTests(target)) {
+      errno = EPERM;
+    } else {
+      ok = WriteOn(fd, p, n);
+    }
+    const int error = errno;
+    ::close(fd);
+    if (ok) return true;
+    // A disk that refuses to write on at the end of a file opened again (a FAT stick, a share
+    // through FUSE) takes the rest through a file made anew; the caller hears the cause of what failed.
+    if (!S_ISREG(st.st_mode) || !DiskLacksCall(error)) {
+      errno = error;
+      return false;
+    }
+  }
+  if (Renew(target, p, n, true)) return true;
+  const int error = errno;
+  if (!DiskLacksCall(error)) return false;
+  return AppendWholeHeld(path, p, n);
+}
+
+bool EmptyShared(const std::string& path) {
+  const std::string target = Os(path);
+  std::lock_guard<std::mutex> hold(gAppends);
+  AppendLock lock(target);
+  if (!lock.Held()) return false;
+  DropKept(target);
+  if (!RecoverRenewal(target)) return false;
+  if (MisAppends(target)) return Renew(target, nullptr, 0, false);
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  return ok;
+}
+
+void CloseKeptAppends() {
+  std::lock_guard<std::mutex> hold(gAppends);
+  while (!Kept().empty()) DropKept(Kept().begin()->first);
+}
+
+void RefuseAppendsForTests(const std::string& folder) {
+  std::lock_guard<std::mutex> hold(gAppends);
+  RefusingFolder() = folder;
 }
 
 }  // namespace files

@@ -97,7 +97,24 @@ bool WriteAllAtomic(const std::string& path, const std::string& data, Links link
 bool DiskLacksCall(int error);
 // Appends the bytes to the regular file at path (created when missing, a link in its place
 // refused) by the road every disk has: the file's bytes and the new ones into a temporary file
-// beside it, renamed over it (WriteAllAtomic) - whole or not at all. False with errno set.
+// beside it, renamed over it (WriteAllAtomic) - whole or not at all - under AppendShared's lock.
+// False with errno set.
 bool AppendWhole(const std::string& path, const void* data, std::size_t n);
+
+// Appends the bytes to the regular file at path (created when missing; a link or anything but a
+// plain file in its place refused), under the lock every copy of the program takes for that file:
+// an flock on the plain file path + ".lock" beside it. A disk that cannot write on at the end of a
+// file opened again (a FAT stick through FUSE: it refuses, or past a whole cluster damages the
+// file) has the file made anew under its name once - its bytes copied in - and that creating
+// open kept for the next appends, so each later sample is written once. False with errno set;
+// a lock that cannot be had so writes nothing.
+bool AppendShared(const std::string& path, const void* data, std::size_t n);
+// The file emptied (created when missing), under the same lock; on such a disk made anew and kept.
+bool EmptyShared(const std::string& path);
+// Closes what AppendShared keeps open (a stick cannot be unmounted while a file on it is open).
+void CloseKeptAppends();
+// Tests stand a disk in for the files below folder (UTF-8) that refuses every write on at the end
+// of a file opened again, as a FAT stick through FUSE does; an empty folder ends it.
+void RefuseAppendsForTests(const std::string& folder);
 
 }  // namespace files

@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "core/Publics.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
@@ -41,35 +39,12 @@ std::string MadeDataFolder() {
   return {};
 }
 
-bool Append(const std::string& path, const void* data, std::size_t n) {
-  int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_APPEND);
-  if (fd < 0) return false;
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      const int error = w < 0 ? errno : EIO;
-      ::close(fd);
-      // A disk that cannot write on at a file's end (a FAT stick through FUSE, once the file was
-      // opened again) takes the file written whole; the caller hears the cause of what failed.
-      if (files::DiskLacksCall(error)) return files::AppendWhole(path, p, n);
-      errno = error;
-      return false;
-    }
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  ::close(fd);
-  return true;
-}
+// Every writer of the file (another copy of the program, another project) takes the same lock for
+// its step. On a disk that writes on at the end of a file only through the open that made it (a FAT
+// stick through FUSE) the file stays open from one append to the next.
+bool Append(const std::string& path, const void* data, std::size_t n) { return files::AppendShared(path, data, n); }
 
-bool CreateEmpty(const std::string& path) {
-  int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_TRUNC);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
-}
+bool CreateEmpty(const std::string& path) { return files::EmptyShared(path); }
 
 std::optional<std::uint64_t> Size(const std::string& path) {
   int fd = OpenRegular(path, O_RDONLY);

@@ -1,0 +1,284 @@
+// Recordings appended by several copies of the program at once, on disks that cannot write on at
+// the end of a file opened again (a FAT stick through FUSE).
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/TestFolders.h"
+#include "components/analog/FileAccess.h"
+#include "platform/Files.h"
+
+namespace {
+
+// A recorder's line, 32 bytes: a cluster holds a whole number of them, so the file's end meets
+// the end of a cluster as a recording grows.
+std::string Record(int writer, int i) {
+  char b[40];
+  std::snprintf(b, sizeof b, "w%d;%06d;1.2345;6.7890;-0.0001\r\n", writer, i);
+  return b;
+}
+
+std::string Text(const std::string& path) {
+  const auto b = files::ReadAll(path);
+  return b ? std::string(b->begin(), b->end()) : std::string("<unreadable>");
+}
+
+// What is wrong with the file's lines: each writer's records once each, in the order it wrote
+// them, and nothing else. "" when nothing is.
+std::string Wrong(const std::string& text, int writers, int n) {
+  std::vector<int> next(static_cast<std::size_t>(writers), 0);
+  std::istringstream lines(text);
+  std::ostringstream out;
+  int count = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++count;
+    int w = -1, i = -1;
+    if (std::sscanf(line.c_str(), "w%d;%d;", &w, &i) != 2 || w < 0 || w >= writers || Record(w, i) != line + "\n") {
+      out << "line " << count << " is no record: \"" << line.substr(0, 40) << "\"; ";
+      continue;
+    }
+    if (i != next[static_cast<std::size_t>(w)]) out << "writer " << w << ": record " << i << " where " << next[static_cast<std::size_t>(w)] << " was due; ";
+    next[static_cast<std::size_t>(w)] = i + 1;
+  }
+  for (int w = 0; w < writers; ++w)
+    if (next[static_cast<std::size_t>(w)] != n) out << "writer " << w << " ends at " << next[static_cast<std::size_t>(w)] << " of " << n << "; ";
+  if (count != writers * n) out << count << " lines for " << writers * n << " records";
+  return out.str();
+}
+
+// The writers start together, each a process of its own as copies of a compiled program are.
+// True when every append of every writer said it was written.
+bool AppendTogether(const std::string& file, int writers, int n) {
+  int go[2];
+  if (::pipe(go) != 0) return false;
+  std::vector<pid_t> children;
+  for (int w = 0; w < writers; ++w) {
+    const pid_t child = ::fork();
+    if (child < 0) break;
+    if (child == 0) {
+      ::close(go[1]);
+      char c;
+      while (::read(go[0], &c, 1) < 0) {
+      }
+      bool ok = true;
+      for (int i = 0; i < n; ++i) {
+        const std::string r = Record(w, i);
+        ok = fileaccess::Append(file, r.data(), r.size()) && ok;
+      }
+      files::CloseKeptAppends();
+      ::_exit(ok ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  ::close(go[0]);
+  ::close(go[1]);  // every writer starts now
+  bool ok = static_cast<int>(children.size()) == writers;
+  for (const pid_t child : children) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+    }
+    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  return ok;
+}
+
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> out;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (dirent* e = ::readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") out.insert(e->d_name);
+    ::closedir(d);
+  }
+  return out;
+}
+
+// A FAT stick through FUSE on an image of the test's own.
+struct FuseStick {
+  explicit FuseStick(const std::string& root) : image(root + "stick.img"), at(root + "stick") {}
+  ~FuseStick() { Unmount(); }
+  // Why no stick can be made here; "" once it is mounted.
+  std::string Make() {
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) return "no /dev/fuse to open";
+    if (std::system("command -v fusefat >/dev/null && command -v fusermount >/dev/null") != 0) return "fusefat or fusermount is not installed";
+    if (std::system(("PATH=\"$PATH:/usr/sbin:/sbin\"; truncate -s 8M '" + image + "' && mkfs.vfat '" + image + "' >/dev/null 2>&1").c_str()) != 0)
+      return "no FAT image can be made here (mkfs.vfat)";
+    files::MakeDirs(at);
+    return Mount() ? "" : "fusefat cannot mount here";
+  }
+  bool Mount() {
+    mounted = std::system(("fusefat -o rw+ '" + image + "' '" + at + "' >/dev/null 2>&1").c_str()) == 0;
+    return mounted;
+  }
+  void Unmount() {
+    if (mounted && std::system(("fusermount -u '" + at + "' >/dev/null 2>&1").c_str()) != 0) ::umount2(at.c_str(), MNT_DETACH);
+    mounted = false;
+  }
+  // What the image holds, read after the stick came back: not what the kernel remembers.
+  void Replug() {
+    Unmount();
+    ASSERT_TRUE(Mount());
+  }
+  // fsck's complaints about the image; "" for a sound one.
+  std::string Damage() {
+    Unmount();
+    const std::string out = files::TempDir() + "fsck.txt";
+    const int rc = std::system(("PATH=\"$PATH:/usr/sbin:/sbin\"; fsck.vfat -n '" + image + "' >'" + out + "' 2>&1").c_str());
+    Mount();
+    return rc == 0 ? std::string() : Text(out);
+  }
+  std::string image, at;
+  bool mounted = false;
+};
+
+struct Disk {
+  const char* name;
+  // Makes the disk, returns the folder to write in ("" with why set when it cannot be here).
+  std::function<std::string(std::string& why)> make;
+  // Before the file is read: a stick is taken out and put back.
+  std::function<void()> replug;
+  // What the disk's own check finds wrong ("" for nothing).
+  std::function<std::string()> damage;
+  // The disk numbers its files for good (a kept file is known by its number).
+  bool numbers;
+};
+
+// Two copies of a compiled program recorded into one file on a FAT stick: each read the whole
+// file, wrote it anew with its record and renamed that over the other's: a record was lost at
+// every crossing. One recorder alone wrote the whole file at every sample; through fusefat, whose
+// plain append past a whole number of clusters writes over older bytes, the file was damaged.
+TEST(SharedAppend, RecordersOnADiskThatCannotAppendLoseNoRecordAndWriteEachOnce) {
+  const std::string root = testfolders::Fresh("shared-append");
+  std::unique_ptr<FuseStick> stick;
+  std::vector<std::string> skipped;
+  const std::vector<Disk> disks = {
+      {"a disk that refuses every write on at the end of a file opened again",
+       [&](std::string&) {
+         const std::string d = root + "standin/";
+         files::MakeDirs(d);
+         files::RefuseAppendsForTests(d);
+         return d;
+       },
+       [] {}, [] { return std::string(); }, true},
+      {"a FAT stick through fusefat",
+       [&](std::string& why) {
+         stick = std::make_unique<FuseStick>(root);
+         why = stick->Make();
+         return why.empty() ? stick->at + "/" : std::string();
+       },
+       [&] { stick->Replug(); }, [&] { return stick->Damage(); }, false},
+  };
+  for (const Disk& disk : disks) {
+    SCOPED_TRACE(disk.name);
+    std::string why;
+    const std::string folder = disk.make(why);
+    if (folder.empty()) {
+      skipped.push_back(std::string(disk.name) + ": " + why);
+      continue;
+    }
+    // One recorder: it empties its file at the start, as a recording does, then records.
+    const std::string one = folder + "Rec.TXT";
+    ASSERT_TRUE(fileaccess::CreateEmpty(one));
+    struct stat first {};
+    const int n = 300;
+    for (int i = 0; i < n; ++i) {
+      const std::string r = Record(0, i);
+      ASSERT_TRUE(fileaccess::Append(one, r.data(), r.size())) << "record " << i << ": " << std::strerror(errno);
+      if (i == 0) {
+        ASSERT_EQ(::stat(one.c_str(), &first), 0);
+      }
+    }
+    struct stat last {};
+    ASSERT_EQ(::stat(one.c_str(), &last), 0);
+    if (disk.numbers) {
+      EXPECT_EQ(last.st_ino, first.st_ino) << "the file was written anew after its first record";
+    }
+    files::CloseKeptAppends();
+    disk.replug();
+    EXPECT_EQ(Wrong(Text(one), 1, n), "");
+    // Emptied again, the next recording starts in an empty file.
+    ASSERT_TRUE(fileaccess::CreateEmpty(one));
+    for (int i = 0; i < 3; ++i) {
+      const std::string r = Record(0, i);
+      ASSERT_TRUE(fileaccess::Append(one, r.data(), r.size()));
+    }
+    files::CloseKeptAppends();
+    disk.replug();
+    EXPECT_EQ(Wrong(Text(one), 1, 3), "");
+
+    // Two copies of the program record into one file at once.
+    // The recording is there when they start (its lock with it): fusefat, on its several threads,
+    // damages its image by itself when two processes make one name at the same moment.
+    const std::string shared = folder + "Both.TXT";
+    ASSERT_TRUE(fileaccess::CreateEmpty(shared));
+    files::CloseKeptAppends();
+    const int each = 150;
+    EXPECT_TRUE(AppendTogether(shared, 2, each));
+    disk.replug();
+    EXPECT_EQ(Wrong(Text(shared), 2, each), "");
+    // Nothing of the writers' steps stays beside the files but their locks.
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"Both.TXT", "Both.TXT.lock", "Rec.TXT", "Rec.TXT.lock"}));
+    EXPECT_EQ(disk.damage(), "");
+  }
+  files::RefuseAppendsForTests("");
+  stick.reset();
+  if (!skipped.empty()) GTEST_SKIP() << "not on this machine: " << ::testing::PrintToString(skipped);
+}
+
+// A copy of the program killed while it made its recording anew left the recording's bytes set
+// aside beside it: the next record goes after all of them, whichever step the kill met, on a disk
+// that appends and on one that does not.
+TEST(SharedAppend, WhatAKilledRenewalSetAsideIsPutBackBeforeTheNextRecord) {
+  struct Case {
+    const char* name;
+    const char* aside;
+    const char* file;  // nullptr: none
+  };
+  const std::vector<Case> cases = {
+      {"killed before the new file was made", "A\nB\n", nullptr},
+      {"killed while the bytes were copied", "A\nB\nC\n", "A\n"},
+      {"killed after the copy, before the old bytes went", "A\nB\n", "A\nB\n"},
+  };
+  const std::string root = testfolders::Fresh("killed-renewal");
+  for (const bool refusing : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (refusing ? ", a disk that refuses appends" : ", a plain disk"));
+      const std::string folder = testfolders::Fresh(std::string("killed-renewal/") + (refusing ? "r" : "p"));
+      files::RefuseAppendsForTests(refusing ? folder : "");
+      const std::string file = folder + "Rec.TXT";
+      ASSERT_TRUE(files::WriteAllAtomic(file + ".kel-renew", std::string(c.aside)));
+      if (c.file) {
+        ASSERT_TRUE(files::WriteAllAtomic(file, std::string(c.file)));
+      }
+      ASSERT_TRUE(fileaccess::Append(file, "D\n", 2)) << std::strerror(errno);
+      files::CloseKeptAppends();
+      EXPECT_EQ(Text(file), std::string(c.aside) + "D\n");
+      EXPECT_EQ(Names(folder), (std::set<std::string>{"Rec.TXT", "Rec.TXT.lock"}));
+    }
+    // Something else than a plain file under that name is no recording's bytes: nothing is written.
+    const std::string folder = testfolders::Fresh(std::string("killed-renewal/link") + (refusing ? "r" : "p"));
+    files::RefuseAppendsForTests(refusing ? folder : "");
+    ASSERT_TRUE(files::WriteAllAtomic(folder + "elsewhere", std::string("X\n")));
+    ASSERT_EQ(::symlink((folder + "elsewhere").c_str(), (folder + "Rec.TXT.kel-renew").c_str()), 0);
+    ASSERT_TRUE(files::WriteAllAtomic(folder + "Rec.TXT", std::string("A\n")));
+    EXPECT_FALSE(fileaccess::Append(folder + "Rec.TXT", "D\n", 2));
+    EXPECT_EQ(Text(folder + "Rec.TXT"), "A\n");
+    EXPECT_EQ(Text(folder + "elsewhere"), "X\n");
+  }
+  files::RefuseAppendsForTests("");
+}
+
+}  // namespace
