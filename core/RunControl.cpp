@@ -210,6 +210,9 @@ void TRunController::StopSimulation() {
   if (main_.LineDisplay) main_.SetLineDisplay(false);  // the option itself stays for the next run
 
   main_.SimStop();
+  // A recording kept open from one record to the next (a stick that writes on only through the
+  // open that made the file) is closed with the run: the stick can be taken out once it stopped.
+  files::CloseKeptAppends();
   main_.RunMode = false;
   host_.RepaintBoard();
   host_.ShowDesign();

@@ -778,12 +778,51 @@ bool AppendWhole(const std::string& path, const void* data, std::size_t n) {
   return RecoverRenewal(target) && AppendWholeHeld(path, data, n);
 }
 
+namespace {
+// One append at the end through an open of its own. Lacking: the disk refuses the call (what was
+// not written is left in p and n); Failed: errno says why.
+enum class Plain { Done, Lacking, Failed };
+Plain PlainAppend(const std::string& target, const std::uint8_t*& p, std::size_t& n) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return Plain::Failed;
+  struct stat st {};
+  bool ok = false;
+  if (::fstat(fd, &st) != 0) {
+  } else if (!S_ISREG(st.st_mode)) {
+    errno = EEXIST;
+  } else if (RefusedForTests(target)) {
+    errno = EPERM;
+  } else {
+    ok = WriteOn(fd, p, n);
+  }
+  const int error = errno;
+  ::close(fd);
+  if (ok) return Plain::Done;
+  errno = error;
+  return S_ISREG(st.st_mode) && DiskLacksCall(error) ? Plain::Lacking : Plain::Failed;
+}
+
+// A disk that writes on at a file's end as asked, and no renewal of the file under way: one append
+// there is one write at the end, which the kernel does whole for every writer at once. No lock is
+// taken and no lock file made (a folder of recordings stays as the user keeps it, a recording
+// another account shares is written as before). False leaves what was not written in p and n.
+bool PlainRoad(const std::string& target) {
+  struct stat aside {};
+  return Kept().find(target) == Kept().end() && !MisAppends(target) && ::lstat(RenewingName(target).c_str(), &aside) != 0 &&
+         errno == ENOENT;
+}
+}  // namespace
+
 bool AppendShared(const std::string& path, const void* data, std::size_t n) {
   const std::string target = Os(path);
   std::lock_guard<std::mutex> hold(gAppends);
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  if (PlainRoad(target)) {
+    // Only a disk that lacks the call takes the road below, under the lock.
+    if (const Plain r = PlainAppend(target, p, n); r != Plain::Lacking) return r == Plain::Done;
+  }
   AppendLock lock(target);
   if (!lock.Held()) return false;
-  const auto* p = static_cast<const std::uint8_t*>(data);
   if (const auto it = Kept().find(target); it != Kept().end()) {
     TKept& k = it->second;
     struct stat now {}, mine {};
@@ -805,27 +844,9 @@ bool AppendShared(const std::string& path, const void* data, std::size_t n) {
   }
   if (!RecoverRenewal(target)) return false;
   if (!MisAppends(target)) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = false;
-    if (::fstat(fd, &st) != 0) {
-    } else if (!S_ISREG(st.st_mode)) {
-      errno = EEXIST;
-    } else if (RefusedForTests(target)) {
-      errno = EPERM;
-    } else {
-      ok = WriteOn(fd, p, n);
-    }
-    const int error = errno;
-    ::close(fd);
-    if (ok) return true;
     // A disk that refuses to write on at the end of a file opened again (a FAT stick, a share
     // through FUSE) takes the rest through a file made anew; the caller hears the cause of what failed.
-    if (!S_ISREG(st.st_mode) || !DiskLacksCall(error)) {
-      errno = error;
-      return false;
-    }
+    if (const Plain r = PlainAppend(target, p, n); r != Plain::Lacking) return r == Plain::Done;
   }
   if (Renew(target, p, n, true)) return true;
   const int error = errno;
@@ -836,6 +857,14 @@ bool AppendShared(const std::string& path, const void* data, std::size_t n) {
 bool EmptyShared(const std::string& path) {
   const std::string target = Os(path);
   std::lock_guard<std::mutex> hold(gAppends);
+  if (PlainRoad(target)) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return ok;
+  }
   AppendLock lock(target);
   if (!lock.Held()) return false;
   DropKept(target);

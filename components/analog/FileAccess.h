@@ -1,6 +1,8 @@
 #pragma once
 // The short file accesses of the file components: each opens the file for one access and closes
-// it again, so that other programs can use the file during a run. Only regular files are
+// it again, so that other programs can use the file during a run (only on a disk that writes on at
+// a file's end through the open that made it alone, a recording stays open until the run stops).
+// Only regular files are
 // written or read: a name that points at a device or a pipe must not block or feed the step.
 // Paths are ANSI texts with either separator. Nothing here shows a message.
 #include <cstdint>

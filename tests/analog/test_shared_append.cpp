@@ -241,6 +241,19 @@ TEST(SharedAppend, RecordersOnADiskThatCannotAppendLoseNoRecordAndWriteEachOnce)
 // A copy of the program killed while it made its recording anew left the recording's bytes set
 // aside beside it: the next record goes after all of them, whichever step the kill met, on a disk
 // that appends and on one that does not.
+// On a disk that appends as asked, each record is one write at the end: two copies at once lose
+// nothing, and the folder of recordings holds the recordings alone (no lock file beside each, and
+// a recording another account shares is written as before).
+TEST(SharedAppend, OnAPlainDiskTwoCopiesLoseNoRecordAndNoLockFileIsLeft) {
+  files::RefuseAppendsForTests("");
+  const std::string folder = testfolders::Fresh("plain-append");
+  const std::string shared = folder + "Both.TXT";
+  ASSERT_TRUE(fileaccess::CreateEmpty(shared));
+  EXPECT_TRUE(AppendTogether(shared, 2, 150));
+  EXPECT_EQ(Wrong(Text(shared), 2, 150), "");
+  EXPECT_EQ(Names(folder), (std::set<std::string>{"Both.TXT"}));
+}
+
 TEST(SharedAppend, WhatAKilledRenewalSetAsideIsPutBackBeforeTheNextRecord) {
   struct Case {
     const char* name;
