@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -533,6 +534,8 @@ namespace {
 // under another's lock would let a third lock a new file beside it. It is taken only on a plain
 // file of this account's, opened without following a link and without waiting for a FIFO's other
 // end; a lock that cannot be had so writes nothing.
+bool OursBeside(const std::string& target, const struct stat& st);
+
 class AppendLock {
  public:
   explicit AppendLock(const std::string& target)
@@ -542,7 +545,7 @@ class AppendLock {
     int error = 0;
     if (::fstat(fd_, &st) != 0) error = errno;
     else if (!S_ISREG(st.st_mode)) error = EEXIST;
-    else if (st.st_uid != ::geteuid()) error = EACCES;
+    else if (!OursBeside(target, st)) error = EACCES;
     else {
       int r;
       while ((r = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
@@ -622,13 +625,28 @@ bool RefusedForTests(const std::string& target) {
   return !folder.empty() && target.rfind(WithSlash(folder), 0) == 0;
 }
 
-// fusefat cannot be trusted to write on at the end of a file opened again: below one cluster it
-// refuses, and at a whole number of clusters past the first it puts the new bytes over old ones
-// and says it wrote them. There no plain append is tried.
-bool MisAppends(const std::string& target) {
+std::string FolderOf(const std::string& target) {
   std::string dir = FolderPart(target);
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  return disk::DiskOf(dir.empty() ? "." : dir).kind == "fuse.fusefat";
+  return dir.empty() ? "." : dir;
+}
+
+// fusefat cannot be trusted to write on at the end of a file opened again: below one cluster it
+// refuses, and at a whole number of clusters past the first it puts the new bytes over old ones
+// and says it wrote them. It is not known by the name the mount table gives it: any FUSE program
+// names itself as it is told (fusefat mounted with another subtype damaged the file), so no plain
+// append is tried on anything FUSE serves, nor where the disk cannot be asked.
+bool MisAppends(const std::string& target) {
+  struct statfs fs {};
+  if (::statfs(FolderOf(target).c_str(), &fs) != 0) return true;
+  return (static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul) == 0x65735546ul;
+}
+
+// A file another account owns beside a recording is not this account's lock or bytes - except on
+// a disk every account writes as the one that mounted it (a stick mounted by root for everybody),
+// where every file shows the mounting account and the owner says nothing.
+bool OursBeside(const std::string& target, const struct stat& st) {
+  return st.st_uid == ::geteuid() || disk::DiskOf(FolderOf(target)).openToAll;
 }
 
 // Where the file's bytes wait while it is made anew: one name per file, so that the next change
@@ -643,6 +661,11 @@ bool RecoverRenewal(const std::string& target) {
   if (::lstat(aside.c_str(), &a) != 0) return errno == ENOENT;
   if (!S_ISREG(a.st_mode)) {
     errno = EEXIST;
+    return false;
+  }
+  // Another account's file under that name never takes the recording's place.
+  if (!OursBeside(target, a)) {
+    errno = EACCES;
     return false;
   }
   struct stat t {};
