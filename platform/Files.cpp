@@ -547,8 +547,13 @@ class AppendLock {
     else if (!S_ISREG(st.st_mode)) error = EEXIST;
     else if (!OursBeside(target, st)) error = EACCES;
     else {
-      int r;
-      while ((r = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+      // A lock held for long is no writer's step (another account may hold it on a disk open to
+      // every account): after a bounded wait the record fails and is said, rather than every
+      // recorder of the run waiting behind it.
+      int r = -1;
+      for (int tries = 0; tries < 500; ++tries) {
+        if ((r = ::flock(fd_, LOCK_EX | LOCK_NB)) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
+        ::usleep(10000);
       }
       if (r != 0) error = errno;
     }

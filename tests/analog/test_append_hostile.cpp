@@ -2,6 +2,8 @@
 // put there: no record is lost or damaged, and no other account's bytes take the recording's place.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/TestFolders.h"
 #include "components/analog/FileAccess.h"
@@ -136,3 +139,26 @@ TEST(HostileAppend, AnotherAccountsSetAsideBytesNeverBecomeTheRecording) {
 }
 
 }  // namespace
+
+// A lock nobody lets go of (another account holds it on a disk every account writes as the
+// mounter) fails that record after a bounded wait and says why: the run and its other recorders do
+// not wait behind it for good.
+TEST(HostileAppend, ALockHeldForGoodFailsTheRecordInsteadOfHangingTheRun) {
+  const std::string folder = testfolders::Fresh("hostile-held");
+  files::RefuseAppendsForTests(folder);
+  const std::string file = folder + "Rec.TXT";
+  ASSERT_TRUE(fileaccess::Append(file, "A\n", 2)) << std::strerror(errno);
+  files::CloseKeptAppends();
+  const int held = ::open((file + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  errno = 0;
+  EXPECT_FALSE(fileaccess::Append(file, "B\n", 2));
+  EXPECT_EQ(errno, EWOULDBLOCK);
+  // Let go, the next record goes where it belongs.
+  ::close(held);
+  EXPECT_TRUE(fileaccess::Append(file, "C\n", 2)) << std::strerror(errno);
+  files::CloseKeptAppends();
+  files::RefuseAppendsForTests("");
+  EXPECT_EQ(*files::ReadAll(file), std::vector<std::uint8_t>({'A', '\n', 'C', '\n'}));
+}
