@@ -830,6 +830,16 @@ Plain PlainAppend(const std::string& target, const std::uint8_t*& p, std::size_t
   return S_ISREG(st.st_mode) && DiskLacksCall(error) ? Plain::Lacking : Plain::Failed;
 }
 
+// The file emptied where it is (made when missing); a name that leads to no plain file is refused.
+bool Truncated(const std::string& target) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  return ok;
+}
+
 // A disk that writes on at a file's end as asked, and no renewal of the file under way: one append
 // there is one write at the end, which the kernel does whole for every writer at once. No lock is
 // taken and no lock file made (a folder of recordings stays as the user keeps it, a recording
@@ -886,24 +896,14 @@ bool EmptyShared(const std::string& path) {
   const std::string target = Os(path);
   std::lock_guard<std::mutex> hold(gAppends);
   if (PlainRoad(target)) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    struct stat st {};
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    return ok;
+    return Truncated(target);
   }
   AppendLock lock(target);
   if (!lock.Held()) return false;
   DropKept(target);
   if (!RecoverRenewal(target)) return false;
   if (MisAppends(target)) return Renew(target, nullptr, 0, false);
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  struct stat st {};
-  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  ::close(fd);
-  return ok;
+  return Truncated(target);
 }
 
 void CloseKeptAppends() {

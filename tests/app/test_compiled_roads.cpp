@@ -169,6 +169,18 @@ std::string SaveHandedOnProject(const std::string& folder) {
   return rig.project.SaveProject(file) ? file : std::string();
 }
 
+// The handed-on project compiled into `into` + "carried", its maker answering Yes to the one question.
+void CompileCarried(const std::string& project, const std::string& file, const std::string& into) {
+  ProjectRig rig;
+  ASSERT_TRUE(rig.project.OpenProject(file));
+  ASSERT_TRUE(files::WriteAllAtomic(project + "prog", std::string("#!/bin/sh\nexit 0\n")));
+  TCompileJob job(rig.project, rig.panel);
+  job.SourceProgram = project + "prog";
+  rig.ui.Answers = {ui::idYes};
+  ASSERT_EQ(job.Compile(into, "carried"), into + "carried");
+  ASSERT_EQ(rig.ui.Boxes.size(), 1u);
+}
+
 // One run of the compiled program in t, started from elsewhere as the user starts it.
 struct HandedOnRun {
   std::string notes;
@@ -234,16 +246,8 @@ void CarryAndRun(const std::string& base, Carried carried) {
   const std::string file = SaveHandedOnProject(project);
   ASSERT_FALSE(file.empty());
   const std::string t = TCompileJob::DefaultCompilePath(project, file);
-  {
-    ProjectRig rig;
-    ASSERT_TRUE(rig.project.OpenProject(file));
-    ASSERT_TRUE(files::WriteAllAtomic(project + "prog", std::string("#!/bin/sh\nexit 0\n")));
-    TCompileJob job(rig.project, rig.panel);
-    job.SourceProgram = project + "prog";
-    rig.ui.Answers = {ui::idYes};
-    ASSERT_EQ(job.Compile(t, "carried"), t + "carried");
-    ASSERT_EQ(rig.ui.Boxes.size(), 1u);
-  }
+  CompileCarried(project, file, t);
+  if (::testing::Test::HasFatalFailure()) return;
   // Its maker tries it where it was compiled: it starts, records and counts.
   const HandedOnRun first = RunHandedOn(t, elsewhere);
   ASSERT_TRUE(first.notes.empty()) << first.notes;
@@ -378,15 +382,8 @@ TEST(CompiledRoads, AProgramInAFolderNamedInLettersTheCodePageLacksStartsRecords
     const std::string file = SaveHandedOnProject(project);
     ASSERT_FALSE(file.empty());
     const std::string compiled = project + "compiled/";
-    {
-      ProjectRig rig;
-      ASSERT_TRUE(rig.project.OpenProject(file));
-      ASSERT_TRUE(files::WriteAllAtomic(project + "prog", std::string("#!/bin/sh\nexit 0\n")));
-      TCompileJob job(rig.project, rig.panel);
-      job.SourceProgram = project + "prog";
-      rig.ui.Answers = {ui::idYes};
-      ASSERT_EQ(job.Compile(compiled, "carried"), compiled + "carried");
-    }
+    CompileCarried(project, file, compiled);
+    if (::testing::Test::HasFatalFailure()) return;
     // Copied there as the user copies it; its folder as the program reads it from its own path.
     const std::string real = base + named.name + "/", siblingReal = base + named.sibling + "/";
     std::filesystem::copy(compiled, real, std::filesystem::copy_options::recursive);
