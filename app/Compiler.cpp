@@ -308,7 +308,7 @@ void TCompiler::TakeBrowsedFolder(const std::string& folder) {
 
 void TCompiler::ShowStatus() {
   StatusLines->clear();
-  for (const std::string& l : Job.StatusLines) StatusLines->addItem(ToQ(l));
+  for (const std::string& l : Job.StatusLines) StatusLines->addItem(ShownQ(l));
   StatusLines->scrollToBottom();
   // The dialog shows each step while the copies go on.
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -31,7 +31,8 @@ TDeviceNotesWindow::TDeviceNotesWindow(QWidget* parent) : QDialog(parent) {
 }
 
 void TDeviceNotesWindow::ShowText(const std::string& text) {
-  QString t = ToQ(text);
+  // What the user reads names a folder as he named it, not by its alias.
+  QString t = ShownQ(text);
   t.replace("\r\n", "\n").replace('\r', '\n');  // the device texts break lines the old way
   text_->setPlainText(t);
   // The language may have changed since the window was made.

@@ -136,7 +136,7 @@ class TMainRunHost : public TProjectRunHost {
   std::string UnsavedFolder() const override { return files::UserDir(); }
   void ClearStartRequest() override { w_.startRequested_ = false; }
   void ShowStatus(const std::string& text) override {
-    w_.status_->setText(ToQ(text));
+    w_.status_->setText(ShownQ(text));
     w_.status_->repaint();
   }
   void SetBusyCursor(bool busy) override {
@@ -680,7 +680,7 @@ void TForm1::UpdateHistoryMenu() {
   if (!historySep_) return;
   for (int i = 0; i < 4; ++i) {
     std::string caption = project_->HistoryCaption(i + 1);
-    history_[i]->setText(ToQ(caption));
+    history_[i]->setText(ShownQ(caption));
     history_[i]->setVisible(!caption.empty());
   }
   historySep_->setVisible(history_[0]->isVisible());
@@ -1585,7 +1585,7 @@ void TForm1::CompilierenClick() {
   if (compiledMode_) return;
   TCompiler d(*project_, *panel_, this);
   d.Job.OnMainStatus = [this](const std::string& text) {
-    status_->setText(ToQ(text));
+    status_->setText(ShownQ(text));
     status_->repaint();
   };
   d.exec();

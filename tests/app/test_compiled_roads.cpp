@@ -426,3 +426,60 @@ TEST(CompiledRoads, AProgramInAFolderNamedInLettersTheCodePageLacksStartsRecords
     files::RemoveFile(files::SettingsDir() + "Trust.ini");
   }
 }
+
+// The maker keeps one project on an sshfs share (or a Windows share from the file manager) and
+// allowed its start there. A program compiled from another project of his, on his own disk, then
+// runs on his account: it starts what it carries and records into its own data folder, asking
+// nobody, as it did before the share's start was allowed.
+TEST(CompiledRoads, AProgramRecordsAndStartsWhileItsAccountAllowedAStartOnAShare) {
+  UsePrivateHome();
+  English english;
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  const std::string base = FreshResolved("roads_share");
+  const std::string share = base + "share/", project = base + "project/", elsewhere = base + "elsewhere/";
+  files::MakeDirs(share);
+  files::MakeDirs(project);
+  files::MakeDirs(elsewhere);
+  NotesOf notes(base + "notes.ini");
+  struct StandIn {
+    ~StandIn() { disk::SetDiskForTests("", {}); }
+  } standIn;
+  disk::SetDiskForTests(base + "share", disk::TDisk{false, "fuse.sshfs", ""});
+
+  // The project on the share, its start allowed at its first run.
+  const std::string onShare = SaveHandedOnProject(share);
+  ASSERT_FALSE(onShare.empty());
+  {
+    ASSERT_EQ(::chdir(share.c_str()), 0);
+    ProjectRig rig;
+    ASSERT_TRUE(rig.project.OpenProject(onShare));
+    rig.ui.Answers = {ui::idYes};
+    example::ExampleRun run(rig);
+    ASSERT_TRUE(Running);
+    for (int i = 0; i < 3000 && Lines(share + "log.txt") < 2; ++i) {
+      run.Period();
+      ::poll(nullptr, 0, 2);
+    }
+    run.Stop();
+    ASSERT_GE(Lines(share + "log.txt"), 2u) << "the share's start was allowed and ran";
+  }
+
+  const std::string file = SaveHandedOnProject(project);
+  ASSERT_FALSE(file.empty());
+  const std::string t = TCompileJob::DefaultCompilePath(project, file);
+  {
+    ProjectRig rig;
+    ASSERT_TRUE(rig.project.OpenProject(file));
+    ASSERT_TRUE(files::WriteAllAtomic(project + "prog", std::string("#!/bin/sh\nexit 0\n")));
+    TCompileJob job(rig.project, rig.panel);
+    job.SourceProgram = project + "prog";
+    rig.ui.Answers = {ui::idYes};
+    ASSERT_EQ(job.Compile(t, "carried"), t + "carried");
+  }
+  const HandedOnRun run = RunHandedOn(t, elsewhere);
+  EXPECT_TRUE(run.notes.empty()) << run.notes;
+  EXPECT_EQ(run.boxes, 0u);
+  EXPECT_GE(Lines(t + "log.txt"), 2u) << "it starts the script it carries";
+  EXPECT_GE(Lines(t + "Data/Rec.TXT"), 2u) << "it records into its own data folder";
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+}

@@ -20,6 +20,7 @@
 
 #include "ClockedStart.h"
 #include "components/analog/DataRecorder.h"
+#include "app/DeviceNotesWindow.h"
 #include "app/MainWindow.h"
 #include "common/English.h"
 #include "common/PrivateHome.h"
@@ -660,4 +661,48 @@ TEST(CurrentFolder, AProjectInAFolderNamedInLettersTheCodePageLacksOpensRunsReco
   EXPECT_FALSE(Exists(base + "?\xC3\xB3" "d?")) << "no folder named as the code page reads it";
   ForgetAnswers();
   ::setenv("KELVANTO_HOME", was.c_str(), 1);
+}
+
+// A project kept in a folder named in Polish or Russian: saved there through the save dialog, its
+// script beside it runs, and every text the user only reads names the folder as he named it - the
+// recent projects in the file menu and the run notes listed "~/.local/state/kelvanto-names/<digits>"
+// where he looks for "Łódź".
+TEST(CurrentFolder, AProjectInAFolderNamedInOtherLettersRunsThereAndIsListedUnderItsOwnName) {
+  UsePrivateHome();
+  English english;
+  ForgetAnswers();
+  const char* const names[] = {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82"};
+  const std::string base = Fresh("cur_named"), home = Fresh("cur_named_home");
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const std::string real = base + name + "/";
+    ASSERT_TRUE(std::filesystem::create_directory(real));
+    const std::string folder = files::FromOsPath(real);
+    ASSERT_EQ(folder.find('?'), std::string::npos) << folder;
+    WriteTool(folder, "named");
+    Designer d(home);
+    d.PutStart("/bin/sh", "tool.sh log.txt");
+    d.ui.Files = {folder + "Rel"};
+    d.Command("Speichernals1");
+    ASSERT_EQ(d.w.Project().ProjectFile(), folder + "Rel.prj");
+    const auto boxes = d.F9({ui::idYes});
+    ASSERT_TRUE(Running);
+    EXPECT_EQ(boxes.size(), 1u);
+    d.WaitForLines(folder, 2);
+    d.Esc();
+    EXPECT_GE(testfolders::Lines(folder + "log.txt"), 2u) << "the script in that folder ran";
+
+    const QAction* recent = d.w.findChild<QAction*>("History1");
+    ASSERT_NE(recent, nullptr);
+    const std::string listed = recent->text().toStdString();
+    EXPECT_NE(listed.find(std::string(name) + "/Rel.prj"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("kelvanto-names"), std::string::npos) << listed;
+
+    TDeviceNotesWindow notes(&d.w);
+    notes.ShowText("Program start 1 stays idle: " + folder + "tool.sh has changed since you allowed it.\r");
+    const std::string said = notes.Text().toStdString();
+    EXPECT_NE(said.find(real + "tool.sh has changed"), std::string::npos) << said;
+    notes.hide();
+  }
+  ForgetAnswers();
 }
