@@ -727,10 +727,16 @@ void CopyKeptAdapters(const std::string& fromFile, const std::string& toFile) {
       bool marked = false;
       if (!KeptEntry(m, from, key, &marked).Known || !marked) continue;
       const std::string plain = key.substr(0, key.find('@'));
-      to.WriteString(kIdentitySection, plain, from.ReadString(kIdentitySection, key, ""));
+      // An entry whose text holds a line break (a hand edit) would read otherwise once written
+      // as lines of its own: it is not carried, and the program meets its adapter at first start.
+      std::vector<std::pair<std::string, std::string>> lines{{plain, from.ReadString(kIdentitySection, key, "")}};
       for (const char* k : kFields)
         if (from.ValueExists(kIdentitySection, key + k))
-          to.WriteString(kIdentitySection, plain + k, from.ReadString(kIdentitySection, key + k, ""));
+          lines.push_back({plain + k, from.ReadString(kIdentitySection, key + k, "")});
+      if (std::any_of(lines.begin(), lines.end(),
+                      [](const auto& l) { return l.second.find_first_of("\r\n") != std::string::npos; }))
+        continue;
+      for (const auto& [name, value] : lines) to.WriteString(kIdentitySection, name, value);
     }
     if (to.GetText() != before) to.UpdateFile();
   } catch (const std::exception&) {
