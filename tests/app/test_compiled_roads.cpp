@@ -467,15 +467,8 @@ TEST(CompiledRoads, AProgramRecordsAndStartsWhileItsAccountAllowedAStartOnAShare
   const std::string file = SaveHandedOnProject(project);
   ASSERT_FALSE(file.empty());
   const std::string t = TCompileJob::DefaultCompilePath(project, file);
-  {
-    ProjectRig rig;
-    ASSERT_TRUE(rig.project.OpenProject(file));
-    ASSERT_TRUE(files::WriteAllAtomic(project + "prog", std::string("#!/bin/sh\nexit 0\n")));
-    TCompileJob job(rig.project, rig.panel);
-    job.SourceProgram = project + "prog";
-    rig.ui.Answers = {ui::idYes};
-    ASSERT_EQ(job.Compile(t, "carried"), t + "carried");
-  }
+  CompileCarried(project, file, t);
+  if (::testing::Test::HasFatalFailure()) return;
   const HandedOnRun run = RunHandedOn(t, elsewhere);
   EXPECT_TRUE(run.notes.empty()) << run.notes;
   EXPECT_EQ(run.boxes, 0u);
