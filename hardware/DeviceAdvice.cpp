@@ -357,8 +357,26 @@ std::string ChooseVendorFolder(const std::string& folder) {
 
 std::string SettingsLockText(const serial::TSettingsLockRefusal& r) {
   using W = serial::TSettingsLockRefusal::Why;
-  const std::string file = Utf8ToAnsi(r.LockFile);
+  const std::string file = r.LockFile;
   std::string why;
+  if (r.What == W::Write) {
+    // The lock was had: the settings file itself could not be written (a full disk).
+    const std::string ini = file.size() > 5 ? file.substr(0, file.size() - 5) : file;
+    const std::string com = "COM " + std::to_string(r.Com);
+    const std::string err = r.Error != 0 ? " (" + Utf8ToAnsi(std::strerror(r.Error)) + ")" : std::string();
+    return r.Com != 0
+               ? ByLanguage(ini + " l\xE4sst sich nicht schreiben" + err + ": der Adapter, den " + com +
+                                " getroffen hat, ist nicht gespeichert, der n\xE4" "chste Lauf trifft ihn neu; pr\xFC""fen Sie den freien Platz des Einstellungsordners.",
+                            ini + " cannot be written" + err + ": the adapter " + com +
+                                " met is not kept, the next run meets it anew; check the free space of the settings folder.",
+                            ini + " ne peut pas \xEAtre \xE9" "crit" + err + " : l'adaptateur trouv\xE9 par " + com +
+                                " n'est pas retenu, la prochaine ex\xE9" "cution le rencontrera \xE0 nouveau ; v\xE9rifiez "
+                                "l'espace libre du dossier des r\xE9glages.")
+               : ByLanguage(ini + " l\xE4sst sich nicht schreiben" + err + " - nichts wurde ge\xE4ndert; pr\xFC""fen Sie den freien Platz des Einstellungsordners.",
+                            ini + " cannot be written" + err + " - nothing was changed; check the free space of the settings folder.",
+                            ini + " ne peut pas \xEAtre \xE9" "crit" + err + " - rien n'a \xE9t\xE9 modifi\xE9 ; v\xE9rifiez "
+                                "l'espace libre du dossier des r\xE9glages.");
+  }
   switch (r.What) {
     case W::NotAFile:
       why = ByLanguage(" ist keine gew\xF6hnliche Datei (ein Link, eine FIFO oder ein Ordner)",
@@ -371,13 +389,25 @@ std::string SettingsLockText(const serial::TSettingsLockRefusal& r) {
     case W::Lock:
       why = ByLanguage(" l\xE4sst sich nicht sperren", " cannot be locked", " ne peut pas \xEAtre verrouill\xE9");
       break;
+    case W::Held: {
+      const std::string s = std::to_string(serial::kSettingsLockWaitMs / 1000);
+      why = ByLanguage(" wird von einem anderen Programm mit diesem Einstellungsordner gehalten (" + s + " s gewartet)",
+                       " is held by another program using this settings folder (waited " + s + " s)",
+                       " est tenu par un autre programme utilisant ce dossier de r\xE9glages (" + s + " s d'attente)");
+      break;
+    }
+    case W::Write:
     case W::Open:
     case W::None:
       why = ByLanguage(" l\xE4sst sich nicht \xF6""ffnen", " cannot be opened", " ne peut pas \xEAtre ouvert");
       break;
   }
   const std::string fix =
-      r.What == W::Lock || r.What == W::Open
+      r.What == W::Held
+          ? ByLanguage("; beenden Sie das andere Programm oder versuchen Sie es sp\xE4ter erneut",
+                       "; end the other program or try again later",
+                       " ; fermez l'autre programme ou r\xE9" "essayez plus tard")
+      : r.What == W::Lock || r.What == W::Open
           ? ByLanguage("; pr\xFC""fen Sie den Einstellungsordner", "; check the settings folder", " ; v\xE9rifiez le dossier des r\xE9glages")
           : ByLanguage("; entfernen Sie es, das Programm legt die Sperrdatei neu an",
                        "; remove it, the program makes the lock file anew",
@@ -485,12 +515,19 @@ std::string AdapterFollowedHeading() {
                     "Ces appareils fonctionnent sur leur adaptateur sous son nouveau nom :");
 }
 
+std::string SettingsNotKeptHeading() {
+  return ByLanguage("Diese Ger\xE4te laufen; was sie getroffen haben, ist nicht gespeichert:",
+                    "These devices run; what they met is not kept:",
+                    "Ces appareils fonctionnent ; ce qu'ils ont trouv\xE9 n'est pas retenu :");
+}
+
 void InstallSerialAdvice() {
   serial::SetSettingsLockTextMaker(SettingsLockText);
   serial::SetSettingsLockedHandler([](const serial::TSettingsLockRefusal& r) {
     // An adapter met at an open that cannot be kept: the run start says so; elsewhere it is met
     // again at the next open.
-    if (devnotes::Collecting()) devnotes::Add({}, SettingsLockText(r));
+    // The device runs: the note stands where it is true, not among the devices that could not start.
+    if (devnotes::Collecting()) devnotes::AddUnder(SettingsNotKeptHeading(), {}, SettingsLockText(r));
   });
   serial::SetOpenRefusedHandler([](const serial::TOpenRefusal& r) {
     // Event threads never open ports; a refusal outside a run start (a settings dialog) stays

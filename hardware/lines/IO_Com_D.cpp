@@ -76,12 +76,11 @@ TCOM_DInPort::TCOM_DInPort() {
 void TCOM_DInPort::MachEsJetzt() {
   if (BaseAddress == 0) return;
   const int st = Handle ? Handle->ModemStatus() : -1;
-  // A status that could not be read is no reading: four low lines would pass for one. The pins
-  // keep what the line last said, and the loss is told on the run's tick.
-  if (st < 0) return;
+  // A status that could not be read (the line lost, the device never opened) reads as four low
+  // inputs, as a COM number without a device does; the loss is told on the run's tick.
   static constexpr std::pair<const char*, int> kLines[] = {{"CTS", 0x020}, {"DSR", 0x100}, {"RI", 0x080}, {"DCD", 0x040}};
   for (const auto& [name, bit] : kLines)
-    if (TPin* p = PinNamed(*this, name)) p->SetDigital((st & bit) != 0);
+    if (TPin* p = PinNamed(*this, name)) p->SetDigital(st >= 0 && (st & bit) != 0);
 }
 
 TCOM_D::TCOM_D() {

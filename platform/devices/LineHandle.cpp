@@ -26,11 +26,14 @@ bool TLineHandle::Open(int n) {
   if (mapped.empty()) return false;
   const unsigned long long run = CurrentRun();
   if (keptRun_ != run) {
-    kept_ = {};
+    held_.clear();
     keptRun_ = run;
   }
   shunned_.DropEndedRun();
-  const bool holds = run != 0 && kept_.Known;
+  // The run's device of this number, while the map still names it as then.
+  const auto held = held_.find(n);
+  if (held != held_.end() && held->second.Path != mapped) held_.erase(held);
+  const TNodeIdentity* kept = run != 0 && held_.count(n) ? &held_.at(n).Id : nullptr;
   const auto refuse = [&](TOpenRefusal r) {
     lastRefusal_ = r;
     detail::ReportRefusal(r);
@@ -39,7 +42,7 @@ bool TLineHandle::Open(int n) {
   // The one route every COM open takes: the run's device, else the adapter the number keeps,
   // followed to its node; another device under the name is not opened at all - opening raises
   // DTR and RTS, and a board behind it resets.
-  const TAdapterRoute route = RouteToAdapter(n, mapped, holds ? &kept_ : nullptr);
+  const TAdapterRoute route = RouteToAdapter(n, mapped, kept);
   const auto other = [&](TNodeIdentity found, const std::string& path) {
     TOpenRefusal r{n, path, OpenFailure::OtherDevice, 0};
     r.FoundCom = route.Refused ? route.FoundCom : KeptAdapterOwner(found, n);
@@ -123,7 +126,7 @@ bool TLineHandle::Open(int n) {
   reached_ = identity;
   node_ = reachedNode;
   shunned_.Opened(path);
-  if (run != 0 && !kept_.Known) kept_ = std::move(identity);
+  if (run != 0 && !kept) held_[n] = THeld{mapped, std::move(identity)};
   return true;
 }
 

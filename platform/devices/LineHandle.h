@@ -4,6 +4,7 @@
 // through the line back end (ioctls on a real port, the fake in tests). Opened exclusively,
 // as the shared port objects are, so a COM in use elsewhere stays closed here.
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/devices/SerialIdentity.h"
@@ -26,9 +27,12 @@ class TLineHandle {
   // an unmapped number, a device that is no terminal, a session's terminal (reported as
   // refused) or one that is busy (reported when this program's own line holds it).
   // Close gives the device its own line settings back. Within a run (serial::CurrentRun) the
-  // handle holds to the device of the run's first open, as the shared port does: a later open
-  // whose name leads to another device follows that device or is refused (LastRefusal:
-  // OtherDevice) untouched.
+  // handle holds each COM number to the device of the run's first open of that number under the
+  // map's path it had then, as the shared port does: a later open of the number whose name leads
+  // to another device follows that device or is refused (LastRefusal: OtherDevice) untouched.
+  // What one number met is never another number's: a number changed within the run (a
+  // component's options) opens by that number's own route, and a path the user mapped anew
+  // (Hardware...) is his word, not the run's.
   bool Open(int n);
   const TOpenRefusal& LastRefusal() const { return lastRefusal_; }
   void Close();
@@ -72,7 +76,11 @@ class TLineHandle {
   }
   int fd_ = -1;
   detail::SavedLine found_;  // the line as the device had it before this open
-  TNodeIdentity kept_;       // the device of the run's first open
+  struct THeld {
+    std::string Path;   // the map's path of the number at that open
+    TNodeIdentity Id;   // the device it reached
+  };
+  std::map<int, THeld> held_;  // per COM number: the device of the run's first open of it
   unsigned long long keptRun_ = 0;
   TOpenRefusal lastRefusal_;
   TNodeIdentity reached_;          // the device of the open

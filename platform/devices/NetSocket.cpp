@@ -117,6 +117,17 @@ struct Lookup {
 };
 }  // namespace
 
+bool WaitPumped(int ms, const std::function<bool()>& done) {
+  const SteadyClock::time_point end = SteadyClock::now() + std::chrono::milliseconds(std::max(ms, 0));
+  for (;;) {
+    if (done()) return true;
+    const int left = MsLeft(end);
+    if (left == 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 10)));
+    if (const WaitPump* pump = CurrentPump(); pump && !(*pump)()) return done();
+  }
+}
+
 WaitPump SetWaitPump(WaitPump pump) {
   WaitPump previous = std::exchange(Slot().pump, std::move(pump));
   Slot().owner.store(std::this_thread::get_id());

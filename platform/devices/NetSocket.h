@@ -41,6 +41,11 @@ using WaitPump = std::function<bool()>;
 // Installs the pump for the calling thread; returns the one it replaces.
 WaitPump SetWaitPump(WaitPump pump);
 constexpr int kPumpSliceMs = 50;
+// Tries done() every few milliseconds for at most ms, the window's events running meanwhile
+// through the pump (on the thread that installed it): true once done() holds, false when it
+// never did or the pump ended the wait. Any wait of the window's thread on another process (a
+// settings lock) goes so: bounded, and the window answers throughout.
+bool WaitPumped(int ms, const std::function<bool()>& done);
 
 // The IPv4 address (network byte order) of a dotted number or a host name; false when it
 // cannot be resolved. A name goes to the resolver on a thread of its own; the caller waits at

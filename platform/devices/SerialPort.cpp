@@ -463,12 +463,13 @@ void TCustomComm::KeepIdentity() {
   const unsigned long long run = CurrentRun();
   if (keepIdentity_ && run != 0 && keptRun_ == run) {
     // The run holds this line already: a reconnect's start keeps the device the run met.
-    if (!kept_.Known && Connected()) kept_ = identity_;
+    if (!kept_.Known && Connected()) HoldOpened();
     return;
   }
   keepIdentity_ = true;
   keptRun_ = run;
-  kept_ = Connected() ? identity_ : TNodeIdentity{};
+  kept_ = {};
+  if (Connected()) HoldOpened();
 }
 
 void TCustomComm::ForgetIdentity() {
@@ -477,6 +478,12 @@ void TCustomComm::ForgetIdentity() {
   keepIdentity_ = false;
   kept_ = {};
   keptRun_ = 0;
+}
+
+void TCustomComm::HoldOpened() {
+  kept_ = identity_;
+  keptPort_ = port_;
+  keptPath_ = openedPath_;
 }
 
 void TCustomComm::ForgetShunned() {
@@ -494,6 +501,8 @@ void TCustomComm::Open() {
   DropHoldOfEndedRun();
   const std::string mapped = ComDevicePath(port_);
   if (mapped.empty()) return Refuse({port_, mapped, OpenFailure::NotMapped, 0});
+  // The run's device is the number's as the map named it then; the user's new path is his word.
+  if (kept_.Known && (keptPort_ != port_ || keptPath_ != mapped)) kept_ = {};
   // A kernel name goes to whichever adapter comes up first: the number's own adapter is
   // followed to its node, and another one under the name is never taken for it.
   const TAdapterRoute route = RouteToAdapter(port_, mapped, keepIdentity_ ? &kept_ : nullptr);
@@ -597,7 +606,8 @@ void TCustomComm::Open() {
   }
   node_ = node;
   identity_ = std::move(identity);
-  if (keepIdentity_ && !kept_.Known) kept_ = identity_;
+  openedPath_ = mapped;
+  if (keepIdentity_ && !kept_.Known) HoldOpened();
   heldDevice_ = static_cast<unsigned long long>(st.st_rdev);
   detail::HoldDevice(heldDevice_, port_);
   if (route.Followed) ReportAdapterFollowed(port_, mapped, identity_);

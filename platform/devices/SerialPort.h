@@ -325,7 +325,13 @@ class TCustomComm {
   bool keepIdentity_ = false;
   TNodeIdentity kept_;       // the device this port holds to (Known once one was opened)
   unsigned long long keptRun_ = 0;      // the run whose hold that is (0: the caller's own)
+  // What the hold was met for: a device met for one COM number, or under a map's path the user
+  // has changed since, leads no open of another.
+  int keptPort_ = 0;
+  std::string keptPath_;
+  std::string openedPath_;   // the map's path of the open descriptor
   void DropHoldOfEndedRun();
+  void HoldOpened();  // the open descriptor's device becomes the hold
   TOpenRefusal lastRefusal_;
   unsigned long long heldDevice_ = 0;  // the device number of the open descriptor
   void Refuse(const TOpenRefusal& r);

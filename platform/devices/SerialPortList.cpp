@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/devices/NetSocket.h"
 
 namespace serial {
 
@@ -510,12 +512,32 @@ void NoteSharedSerials(const TMachine& m, const TCustomIniFile& ini) {
 // The lock is taken only on a plain file of this account's, opened without following a link (one
 // put there would have the lock taken, or a file made, wherever it points) and without waiting
 // for a FIFO's other end; a lock that cannot be had so changes nothing and says why.
+// A lock another copy keeps beyond the bound was waited for once: the changes that follow
+// within a while (the other numbers of the same start) try it once and do not wait again.
+std::mutex heldLockMutex;
+std::chrono::steady_clock::time_point heldLockGaveUp{};
+int HeldLockWait() {
+  std::lock_guard<std::mutex> lk(heldLockMutex);
+  const auto since = std::chrono::steady_clock::now() - heldLockGaveUp;
+  return heldLockGaveUp != std::chrono::steady_clock::time_point{} && since < std::chrono::seconds(10)
+             ? 0
+             : kSettingsLockWaitMs;
+}
+void HeldLockWaitedOut() {
+  std::lock_guard<std::mutex> lk(heldLockMutex);
+  heldLockGaveUp = std::chrono::steady_clock::now();
+}
+void HeldLockGone() {
+  std::lock_guard<std::mutex> lk(heldLockMutex);
+  heldLockGaveUp = {};
+}
+
 template <class Change>
 void ChangeDevicesIni(Change&& change) {
   const std::string file = DevicesIni();
   TSettingsLockRefusal refusal;
   refusal.LockFile = file + ".lock";
-  const int lock = ::open(refusal.LockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600);
+  const int lock = ::open(files::OsPath(refusal.LockFile).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600);
   struct Unlock {
     int fd;
     ~Unlock() {
@@ -534,14 +556,23 @@ void ChangeDevicesIni(Change&& change) {
   } else if (st.st_uid != ::geteuid()) {
     refusal.What = TSettingsLockRefusal::Why::NotOwn;
   } else {
-    int r;
-    while ((r = ::flock(lock, LOCK_EX)) != 0 && errno == EINTR) {
-    }
-    if (r != 0) {
-      refusal.Error = errno;
-      refusal.What = TSettingsLockRefusal::Why::Lock;
-    } else {
+    int error = 0;
+    const auto take = [&] {
+      int r;
+      while ((r = ::flock(lock, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+      }
+      error = r == 0 ? 0 : errno;
+      return r == 0;
+    };
+    // Another copy holds the lock for one quick change; one that keeps it (hung, stopped) costs
+    // a start or a dialog's OK no more than the bound, with the window answering meanwhile.
+    if (take() || (error == EWOULDBLOCK && net::WaitPumped(HeldLockWait(), take))) {
       refusal.What = TSettingsLockRefusal::Why::None;
+      HeldLockGone();
+    } else {
+      refusal.Error = error;
+      refusal.What = error == EWOULDBLOCK ? TSettingsLockRefusal::Why::Held : TSettingsLockRefusal::Why::Lock;
+      if (error == EWOULDBLOCK) HeldLockWaitedOut();
     }
   }
   TMemIniFile ini(file);
@@ -552,7 +583,14 @@ void ChangeDevicesIni(Change&& change) {
   // cannot write (a kiosk's) keeps what it holds, and an open that meets the adapter it kept
   // says nothing at every run.
   if (refusal.What != TSettingsLockRefusal::Why::None) throw ESettingsLocked(refusal);
-  ini.UpdateFile();
+  try {
+    ini.UpdateFile();
+  } catch (const EIniFileException&) {
+    // A full disk, a folder gone read-only: the file keeps what it held.
+    refusal.What = TSettingsLockRefusal::Why::Write;
+    refusal.Error = errno;
+    throw ESettingsLocked(refusal);
+  }
 }
 
 // The lines this machine keeps for the number, in file order: what a change of the number may
@@ -670,8 +708,11 @@ TNodeIdentity RememberedAdapter(int number, const std::string& path, bool* marke
     const TMachine m = ThisMachine();
     TIniFile ini(DevicesIni());
     NoteSharedSerials(m, ini);
+    // This machine's adapter for the number, whatever path the shared map names now: another
+    // machine's change of the map names a device there, not here, and a name that leads here to
+    // another device is refused and said, never taken for the number's.
     const std::string key = OwnKey(m, ini, number);
-    if (key.empty() || ini.ReadString(kIdentitySection, key, "") != path) return {};
+    if (key.empty()) return {};
     return KeptEntry(m, ini, key, marked);
   } catch (const std::exception&) {
     return {};
@@ -749,10 +790,12 @@ void RememberAdapter(int number, const std::string& path, const TNodeIdentity& i
   try {
     ChangeDevicesIni([&](TCustomIniFile& ini) { Remember(ThisMachine(), ini, number, path, id); });
   } catch (const ESettingsLocked& e) {
-    // Nothing kept; the run start that met the adapter says why.
-    ReportSettingsLocked(e.Refusal());
+    // Nothing kept (the lock, a full disk); the run start that met the adapter says why.
+    TSettingsLockRefusal r = e.Refusal();
+    r.Com = number;
+    ReportSettingsLocked(r);
   } catch (const std::exception&) {
-    // A settings folder that cannot be written: the number simply has no adapter kept.
+    // A settings file that cannot even be read: the number simply has no adapter kept.
   }
 }
 
@@ -850,7 +893,7 @@ std::string LockText(const TSettingsLockRefusal& r) {
     maker = LockTextMaker();
   }
   if (maker) return maker(r);
-  return Utf8ToAnsi(r.LockFile) + ": the settings' lock cannot be taken - nothing changed";
+  return r.LockFile + ": the settings' lock cannot be taken - nothing changed";
 }
 }  // namespace
 

@@ -39,11 +39,17 @@ inline std::vector<TPortEntry> ListSerialPorts(PseudoTerminals pts) { return Lis
 
 // Why a change of Devices.ini was refused: its lock (Devices.ini.lock beside it) could not be had
 // as it must be - opened without following a link, a plain file of this account's, locked.
+// Held: another process kept the lock beyond kSettingsLockWaitMs. Write: the lock was had but
+// the file could not be written (a full disk); it keeps what it held.
 struct TSettingsLockRefusal {
-  enum class Why { None, Open, NotAFile, NotOwn, Lock } What = Why::None;
-  std::string LockFile;  // UTF-8
-  int Error = 0;         // errno of Open and Lock
+  enum class Why { None, Open, NotAFile, NotOwn, Lock, Held, Write } What = Why::None;
+  std::string LockFile;  // the program's text, as the settings folder is named
+  int Error = 0;         // errno of Open, Lock and Write
+  int Com = 0;           // the COM number whose adapter was met and not kept (0: another change)
 };
+// How long a change of Devices.ini waits for a lock another process holds (its own changes take
+// milliseconds); within a while after one such wait ran out the next changes do not wait again.
+constexpr int kSettingsLockWaitMs = 2000;
 // The refusal as what a change of the settings throws: what() is the text the installed maker
 // gives it in the user's language (the hardware layer installs one), so every road that says an
 // unwritten settings file says this one too.
@@ -102,8 +108,11 @@ bool RestoreComNumber(const TComNumberSettings& before, const TComNumberSettings
 // and the machine it was met on. Each machine keeps its own entry for a number ("COM9", or
 // "COM9@<machine>" beside another machine's "COM9"): one settings folder used on two machines (a
 // home on a network share, a compiled program on a stick) never has one machine's adapter
-// replace or stand for the other's. Known is false when this machine keeps none for that path (a
-// map written before, or changed by hand since). marked: the entry carries this machine's mark
+// replace or stand for the other's. Known is false when this machine keeps none for the number
+// (a map written before). The entry stays the number's adapter here whatever path the shared
+// map names now (another machine's change, a hand edit): only this machine's own change of the
+// number (SetComDevicePath, Hardware...) or deleting its line replaces it. path: the map's path
+// now ("" counts as none). marked: the entry carries this machine's mark
 // (this program wrote it here); one without (a hand edit, an older version's) may judge what the
 // name leads to but is never followed to another node.
 TNodeIdentity RememberedAdapter(int number, const std::string& path, bool* marked = nullptr);

@@ -13,6 +13,7 @@
 #include "hardware/FakeLineBackend.h"
 #include "hardware/Pin_edit.h"
 #include "hardware/lines/IO_Com_D.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedUi.h"
@@ -64,6 +65,46 @@ TEST_F(ComDTest, OutputsDriveTheirLinesInputsFollowTheirs) {
   }
   d.SimStop();
   EXPECT_FALSE(d.Handle().IsOpen());
+}
+
+// A status that cannot be read reads as four low inputs, as a COM without a device does: not the
+// levels the line last showed (a door contact frozen high). A line that is lost is said as before.
+TEST_F(ComDTest, AStatusThatCannotBeReadReadsFourLowInputs) {
+  auto peer = std::make_unique<TPtyPeer>();
+  peer->MapCom(3);
+  d.BaseAddress = 3;
+  d.UpdatePorts();
+  devnotes::BeginRun("Start:", "Run:");
+  d.SimStart();
+  const int fd = d.Handle().Fd();
+  ASSERT_GE(fd, 0);
+  const auto inputs = [&] {
+    std::vector<Value> v;
+    for (int k = 0; k < 4; ++k) v.push_back(d.Port(1).Pin(k).Val);
+    return v;
+  };
+  const std::vector<Value> high(4, 5.0L), low(4, 0.0L);
+  lines.SetInputs(fd, TIOCM_CTS | TIOCM_DSR | TIOCM_RNG | TIOCM_CAR);
+  d.MachEsJetzt();
+  ASSERT_EQ(inputs(), high);
+  // The status read refused while the line stays open.
+  lines.SetRefuse(true);
+  d.MachEsJetzt();
+  EXPECT_EQ(inputs(), low) << "a refused status read";
+  lines.SetRefuse(false);
+  d.MachEsJetzt();
+  ASSERT_EQ(inputs(), high);
+  // The line lost: the inputs read low from the step that finds it gone, and the loss is said.
+  peer.reset();
+  d.TimerTick();
+  d.MachEsJetzt();
+  EXPECT_FALSE(d.Handle().IsOpen());
+  EXPECT_EQ(inputs(), low) << "a lost line";
+  std::string notes;
+  for (const auto& n : devnotes::RunNotes()) notes += n.Text + "\n";
+  EXPECT_NE(notes.find("COM 3"), std::string::npos) << notes;
+  d.SimStop();
+  devnotes::EndRun();
 }
 
 TEST_F(ComDTest, OldRecordsTakeTheirComFromTheUartAddressAndGainTXD) {

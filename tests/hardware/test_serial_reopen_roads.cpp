@@ -471,6 +471,200 @@ std::vector<std::string> EveryComAndLineHandleClass() {
 
 INSTANTIATE_TEST_SUITE_P(Registry, EveryClassOverTwoRuns, ::testing::ValuesIn(EveryComAndLineHandleClass()), ParamName);
 
+// Over the registry: during a run the component's COM number is changed through its options (OK)
+// from COM 10 to COM 9, which keeps another adapter. What the run met on COM 10 is COM 10's: the
+// open for COM 9 takes COM 9's own adapter by COM 9's route; COM 10's adapter gets no open and no
+// byte under the new number, COM 9's kept entry stays as it was, and the next run on COM 9 opens
+// COM 9's adapter.
+class EveryClassChangingItsNumber : public EveryClassOverTwoRuns {
+ protected:
+  std::string link9 = files::TempDir() + "kelNine" + std::to_string(::getpid());
+  std::string link10 = files::TempDir() + "kelTen" + std::to_string(::getpid());
+  void TearDown() override {
+    ::unlink(link9.c_str());
+    ::unlink(link10.c_str());
+    EveryClassOverTwoRuns::TearDown();
+  }
+  static std::string KeptOf(int com) {
+    std::string out;
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    for (const std::string& key : ini.ReadSection("COM identity"))
+      if (key.rfind("COM" + std::to_string(com), 0) == 0 && (key.size() == 4 || key[4] == '.' || key[4] == '@'))
+        out += key + "=" + ini.ReadString("COM identity", key, "") + "\n";
+    return out;
+  }
+  // The options road as the user takes it: the dialog's rows, COM changed, every row written
+  // back, OK. False when the class offers no COM row during a run.
+  static bool ChangeNumberInOptions(TIOInterface& itf, int com) {
+    ScriptedOptionsDialog dlg;
+    itf.KonfigDlg = &dlg;
+    itf.getKonfigData();
+    bool offered = false;
+    for (int i = 0; i < dlg.RowCount(); ++i)
+      if (dlg.RowAt(i).Name() == "COM") offered = true;
+    if (offered) {
+      dlg.RowNamed("COM").SetItemIndex(com);
+      for (int i = 0; i < dlg.RowCount(); ++i) dlg.RowAt(i).WriteBack();
+      Quietly([&] { itf.setKonfigData(); });
+    }
+    itf.KonfigDlg = nullptr;
+    PinEditor().Clear();
+    return offered;
+  }
+};
+
+TEST_P(EveryClassChangingItsNumber, WhatTheRunMetForOneNumberIsNeverAnothersAfterTheOptionsChangeIt) {
+  WatchedPair onA, onB;
+  ASSERT_TRUE(onA.Watching() && onB.Watching());
+  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+  tree.PlugNamed(onA.Path(), a, link9);
+  tree.PlugNamed(onB.Path(), b, link10);
+  // Both numbers chosen under Hardware...: each keeps its adapter.
+  serial::SetComDevicePath(9, link9);
+  serial::SetComDevicePath(10, link10);
+  const std::string kept9 = KeptOf(9);
+  ASSERT_NE(kept9.find("1-1.3"), std::string::npos) << kept9;
+
+  std::unique_ptr<TIOInterface> itf = FindInterfaceClass(GetParam())();
+  if (auto* ser = dynamic_cast<TSerialInterface*>(itf.get())) {
+    ser->SetCom(10);
+  } else {
+    itf->BaseAddress = 10;
+  }
+  itf->UpdatePorts();
+  for (int i = 0; i < itf->OutputCount; ++i) itf->SetOutputUsed(i, true);
+  devnotes::BeginRun("Start:", "Run:");
+  {
+    devnotes::TCollect collect;
+    devnotes::TDeviceScope scope(itf->Name);
+    Quietly([&] { itf->SimStart(); });
+  }
+  Run(*itf, 500);
+  ASSERT_GT(onB.Opens(), 0) << "started on COM 10's adapter\n" << NotesText();
+  ASSERT_EQ(onA.Opens(), 0);
+  const int opensB = onB.Opens();
+  const std::size_t writtenB = onB.Written();
+
+  const bool offered = ChangeNumberInOptions(*itf, 9);
+  Run(*itf, 3000);
+  Quietly([&] { itf->ResetPins(); });
+  Run(*itf, 1000);
+  EXPECT_EQ(onB.Opens(), opensB) << "COM 10's adapter opened under COM 9\n" << NotesText();
+  EXPECT_EQ(onB.Written(), writtenB) << "bytes went to COM 10's adapter under COM 9";
+  EXPECT_EQ(KeptOf(9), kept9) << "COM 9's kept adapter changed by the run";
+  if (offered) {
+    EXPECT_GT(onA.Opens(), 0) << "COM 9's own adapter not opened\n" << NotesText();
+  }
+  Quietly([&] { itf->SimStop(); });
+  devnotes::EndRun();
+  itf.reset();
+  FreeComPortTable();
+
+  // The next run of the number the component has now: COM 9's own adapter.
+  const int opensA = onA.Opens();
+  const int opensB2 = onB.Opens();
+  std::unique_ptr<TIOInterface> next = FindInterfaceClass(GetParam())();
+  if (auto* ser = dynamic_cast<TSerialInterface*>(next.get())) {
+    ser->SetCom(9);
+  } else {
+    next->BaseAddress = 9;
+  }
+  next->UpdatePorts();
+  for (int i = 0; i < next->OutputCount; ++i) next->SetOutputUsed(i, true);
+  devnotes::BeginRun("Start:", "Run:");
+  {
+    devnotes::TCollect collect;
+    devnotes::TDeviceScope scope(next->Name);
+    Quietly([&] { next->SimStart(); });
+  }
+  Run(*next, 500);
+  EXPECT_GT(onA.Opens(), opensA) << "the next run on COM 9 did not open COM 9's adapter\n" << NotesText();
+  EXPECT_EQ(onB.Opens(), opensB2) << "the next run on COM 9 opened COM 10's adapter";
+  EXPECT_EQ(KeptOf(9), kept9);
+  Quietly([&] { next->SimStop(); });
+  devnotes::EndRun();
+  next.reset();
+  FreeComPortTable();
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, EveryClassChangingItsNumber, ::testing::ValuesIn(EveryComAndLineHandleClass()),
+                         ParamName);
+
+// One settings folder on two machines; the other machine maps COM 9 to another name, which here
+// leads to another instrument. This machine's next start opens its own adapter for COM 9 (said),
+// or, with its adapter away, says it does not - never the instrument the new name leads to here -
+// and its own entry stays as it was.
+class SharedMapChangedElsewhere : public KeptAdaptersTest {
+ protected:
+  FakeDeviceTree tree{"sharedmap"};
+  std::string link9 = files::TempDir() + "kelMapNine" + std::to_string(::getpid());
+  std::string elsewhere = files::TempDir() + "kelMapElse" + std::to_string(::getpid());
+  void TearDown() override {
+    ::unlink(link9.c_str());
+    ::unlink(elsewhere.c_str());
+    KeptAdaptersTest::TearDown();
+  }
+  static std::string OwnEntry(const std::string& machine) {
+    ScopedMachineId id(machine);
+    const std::string key = serial::KeptAdapterKey(9);
+    TIniFile ini(files::SettingsDir() + "Devices.ini");
+    std::string out;
+    for (const std::string& k : ini.ReadSection("COM identity"))
+      if (k == key || k.rfind(key + ".", 0) == 0) out += k + "=" + ini.ReadString("COM identity", k, "") + "\n";
+    return out;
+  }
+};
+
+TEST_F(SharedMapChangedElsewhere, ThisMachinesEntryStaysItsAdapterAndTheOtherInstrumentIsNotTaken) {
+  const char* here = "11111111111111111111111111111111";
+  const char* there = "22222222222222222222222222222222";
+  WatchedPair own, instrument;
+  ASSERT_TRUE(own.Watching() && instrument.Watching());
+  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "0403", "6001", "K9", "1-1.4"};
+  tree.PlugNamed(own.Path(), a, link9);
+  tree.PlugNamed(instrument.Path(), b, elsewhere);
+  {
+    ScopedMachineId id(here);
+    serial::SetComDevicePath(9, link9);
+  }
+  const std::string mine = OwnEntry(here);
+  ASSERT_NE(mine.find("1-1.3"), std::string::npos) << mine;
+  {
+    // The other machine, whose own instrument is under that name there.
+    ScopedMachineId id(there);
+    serial::SetComDevicePath(9, elsewhere);
+  }
+  ASSERT_EQ(serial::ComDevicePath(9), elsewhere);
+
+  struct Case {
+    const char* what;
+    bool ownPresent;
+  };
+  for (const Case c : {Case{"own adapter present", true}, Case{"own adapter away", false}}) {
+    SCOPED_TRACE(c.what);
+    if (!c.ownPresent) tree.Unplug(own.Path(), a);
+    ScopedMachineId id(here);
+    const int opensOwn = own.Opens(), opensOther = instrument.Opens();
+    comrun::Receivers run;
+    Quietly([&] { comrun::Start(run, {9}); });
+    const std::string notes = NotesText();
+    EXPECT_EQ(instrument.Opens(), opensOther) << "another instrument opened as COM 9's\n" << notes;
+    EXPECT_EQ(instrument.Written(), 0u);
+    if (c.ownPresent) {
+      EXPECT_GT(own.Opens(), opensOwn) << notes;
+      ASSERT_FALSE(run.empty());
+      EXPECT_TRUE(run[0]->Comm().Connected()) << notes;
+      EXPECT_NE(notes.find("COM 9's adapter (1a86:7523 at 1-1.3) is now ttyUSB0: opened there"), std::string::npos)
+          << notes;
+    } else {
+      EXPECT_EQ(own.Opens(), opensOwn);
+      EXPECT_NE(notes.find("COM9 (" + elsewhere + "): leads to another device (ttyUSB1, 0403:6001"), std::string::npos) << notes;
+    }
+    Quietly([&] { comrun::Stop(run, comrun::Notes::End); });
+    EXPECT_EQ(OwnEntry(here), mine) << "this machine's entry changed";
+  }
+}
+
 // One settings folder on two machines (a home on a network share, a compiled program on a
 // stick): a run here, one on the other machine with adapters of its own under the same name, and
 // one here again after a reboot gave the kernel names out the other way round. The other
