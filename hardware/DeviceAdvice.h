@@ -48,6 +48,8 @@ std::string ChooseVendorFolder(const std::string& folder);
 // Why the device settings (Devices.ini) were left unchanged: their lock file is no plain file of
 // this user's, or cannot be opened or locked; what to do about it.
 std::string SettingsLockText(const serial::TSettingsLockRefusal& r);
+// The heading of a run start's notes on what a running device met and the settings could not keep.
+std::string SettingsNotKeptHeading();
 // "HID device /dev/hidraw3: access refused (...)" with the udev rule and its install command
 // for a node the user may not open; unplugged and other causes in their own words.
 std::string HidRefusalText(const hid::TOpenRefusal& r);

@@ -136,7 +136,7 @@ struct PtyLink {
 std::vector<PtyLink> PtyLinks(const std::string& devRoot, const std::map<int, std::string>& map) {
   std::vector<std::string> dirs{devRoot, "/tmp"};
   for (const auto& [n, p] : map) {
-    const std::string u = AnsiToUtf8(p);
+    const std::string u = files::OsPath(p);
     const std::size_t slash = u.rfind('/');
     if (slash != std::string::npos && slash > 0) dirs.push_back(u.substr(0, slash));
   }
@@ -176,9 +176,9 @@ std::vector<TPortEntry> ListSerialPorts(const std::string& devRoot, const std::s
   std::vector<std::string> covered;  // nodes a by-id or by-path name already stands for
   const auto entry = [&](const std::string& path, const std::string& node, const std::string& base, const UsbInfo& usb) {
     covered.push_back(node);
-    out.push_back({Utf8ToAnsi(path),
-                   Utf8ToAnsi(path) + " (" + Utf8ToAnsi(base) + (usb.Text.empty() ? "" : ", " + Utf8ToAnsi(usb.Text)) + ")",
-                   Utf8ToAnsi(node), CanOpen(path)});
+    out.push_back({files::FromOsPath(path),
+                   files::FromOsPath(path) + " (" + files::FromOsPath(base) + (usb.Text.empty() ? "" : ", " + Utf8ToAnsi(usb.Text)) + ")",
+                   files::FromOsPath(node), CanOpen(path)});
   };
   // A by-id name is made of vendor, product and serial number: adapters without a serial number,
   // or chips that all carry one copied number, share it, and it leads to whichever came up last.
@@ -232,8 +232,8 @@ std::vector<TPortEntry> ListSerialPorts(const std::string& devRoot, const std::s
       if (std::find(covered.begin(), covered.end(), real) != covered.end()) continue;
       if (std::string(prefix) == "ttyS" && !HasUart(sysRoot, n)) continue;
       const std::string usb = UsbDescription(sysRoot, n).Text;
-      out.push_back({Utf8ToAnsi(path), Utf8ToAnsi(path) + (usb.empty() ? "" : " (" + Utf8ToAnsi(usb) + ")"),
-                     Utf8ToAnsi(real), CanOpen(path)});
+      out.push_back({files::FromOsPath(path), files::FromOsPath(path) + (usb.empty() ? "" : " (" + Utf8ToAnsi(usb) + ")"),
+                     files::FromOsPath(real), CanOpen(path)});
       if (out.size() >= kMaxPorts) return out;
     }
   }
@@ -242,7 +242,7 @@ std::vector<TPortEntry> ListSerialPorts(const std::string& devRoot, const std::s
   for (const auto& [n, p] : map) {
     // A bridge's link (socat's link=/tmp/ttyV0) names the terminal behind it.
     chosen.push_back(p);
-    if (const std::string real = RealPath(AnsiToUtf8(p)); !real.empty()) chosen.push_back(Utf8ToAnsi(real));
+    if (const std::string real = RealPath(files::OsPath(p)); !real.empty()) chosen.push_back(files::FromOsPath(real));
   }
   const auto isChosen = [&](const std::string& ansi) {
     return which == PseudoTerminals::All || std::find(chosen.begin(), chosen.end(), ansi) != chosen.end();
@@ -253,9 +253,9 @@ std::vector<TPortEntry> ListSerialPorts(const std::string& devRoot, const std::s
   // links the map already names.
   std::vector<PtyLink> links = PtyLinks(devRoot, map);
   for (const auto& l : links) {
-    if (!isChosen(Utf8ToAnsi(l.Link)) && !isChosen(Utf8ToAnsi(l.Node))) continue;
-    out.push_back({Utf8ToAnsi(l.Link), Utf8ToAnsi(l.Link) + " (" + Utf8ToAnsi(l.Node.substr(l.Node.rfind("pts/"))) + ")",
-                   Utf8ToAnsi(l.Node), CanOpen(l.Link), true});
+    if (!isChosen(files::FromOsPath(l.Link)) && !isChosen(files::FromOsPath(l.Node))) continue;
+    out.push_back({files::FromOsPath(l.Link), files::FromOsPath(l.Link) + " (" + files::FromOsPath(l.Node.substr(l.Node.rfind("pts/"))) + ")",
+                   files::FromOsPath(l.Node), CanOpen(l.Link), true});
     if (out.size() >= kMaxPorts) return out;
   }
   auto pts = Names(devRoot + "/pts");
@@ -268,7 +268,7 @@ std::vector<TPortEntry> ListSerialPorts(const std::string& devRoot, const std::s
     // A terminal with a link is offered by its link only.
     const std::string real = RealPath(path);
     if (std::any_of(links.begin(), links.end(), [&](const PtyLink& l) { return l.Node == real; })) continue;
-    const std::string shown = Utf8ToAnsi(path);
+    const std::string shown = files::FromOsPath(path);
     if (!isChosen(shown)) continue;
     out.push_back({shown, shown, shown, CanOpen(path), true});
     if (out.size() >= kMaxPorts) return out;
@@ -339,7 +339,7 @@ struct TMachine {
 // One read of the id file, up to 128 characters and the line's end.
 enum class IdRead { Got, Absent, Failed };
 IdRead ReadMachineId(const std::string& file, std::string& id) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = ::open(files::OsPath(file).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? IdRead::Absent : IdRead::Failed;
   char buf[130];
   ssize_t n;
@@ -665,8 +665,8 @@ TComChange SetComDevicePath(int number, const std::string& path) {
   // Judged by the node the path leads to, without opening it.
   TNodeIdentity there;
   struct stat st {};
-  if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode))
-    there = IdentityOfDevice(st.st_rdev, RealPath(path));
+  if (!path.empty() && ::stat(files::OsPath(path).c_str(), &st) == 0 && S_ISCHR(st.st_mode))
+    there = IdentityOfDevice(st.st_rdev, RealPath(files::OsPath(path)));
   ChangeDevicesIni([&](TCustomIniFile& ini) {
     const TMachine m = ThisMachine();
     change.Before = NumberSettings(m, ini, number);
@@ -817,8 +817,8 @@ TAdapterRoute RouteToAdapter(int number, const std::string& path, const TNodeIde
     mayFollow = true;
   }
   if (!r.Own.Known || !r.Own.Usb()) return r;
-  // As the open takes it: the map's bytes.
-  const std::string& name = path;
+  // As the open takes it: the map's path, as the disk names it.
+  const std::string name = files::OsPath(path);
   struct stat st {};
   const bool there = ::stat(name.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
   if (there) {

@@ -119,7 +119,7 @@ TRefusal Probe(const std::string& windowsName) {
   TRefusal r;
   r.File = LinuxFileName(windowsName);
   r.Folder = Folder();
-  const std::string folder = AnsiToUtf8(r.Folder);
+  const std::string folder = files::OsPath(r.Folder);
   auto why = [&](Refusal w) {
     r.Why = w;
     return r;
@@ -159,7 +159,7 @@ const TLibrary* Load(const std::string& windowsName, std::string* why) {
   };
   TRefusal r = Probe(windowsName);
   if (r.Why != Refusal::None) return refuse(std::move(r));
-  const std::string path = AnsiToUtf8(r.Folder) + r.File;
+  const std::string path = files::OsPath(r.Folder) + r.File;
   struct stat st {};
   shlib::TOpenFile f;
   if (!f.Open(path)) {
@@ -197,21 +197,21 @@ void Unload(const std::string& windowsName) {
 }
 
 std::string LibraryFile(const std::string& windowsName) {
-  const std::string folder = AnsiToUtf8(Folder());
+  const std::string folder = files::OsPath(Folder());
   if (folder.empty() || folder[0] != '/') return {};
   const std::string path = folder + LinuxFileName(windowsName);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  return Utf8ToAnsi(path);
+  return files::FromOsPath(path);
 }
 
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& fileName, std::size_t maxBytes, std::string* why) {
-  const std::string folder = AnsiToUtf8(Folder());
+  const std::string folder = files::OsPath(Folder());
   if (folder.empty() || folder[0] != '/') return std::nullopt;
-  const std::string path = folder + AnsiToUtf8(fileName);
+  const std::string path = folder + files::OsPath(fileName);
   auto refuse = [&](const std::string& reason) -> std::optional<std::vector<std::uint8_t>> {
-    Log(Utf8ToAnsi(path) + ": " + reason);
-    if (why) *why = Utf8ToAnsi(path) + ": " + reason;
+    Log(files::FromOsPath(path) + ": " + reason);
+    if (why) *why = files::FromOsPath(path) + ": " + reason;
     return std::nullopt;
   };
   struct stat st {};

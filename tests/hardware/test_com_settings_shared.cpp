@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <cerrno>
 #include <fstream>
 #include <functional>
@@ -30,6 +35,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedUi.h"
+#include "platform/devices/NetSocket.h"
 #include "platform/devices/SerialPortList.h"
 
 namespace {
@@ -361,6 +367,133 @@ TEST_F(SharedSettingsTest, ALockFileThatIsNoPlainFileOfTheUsersChangesNothingAnd
   EXPECT_EQ(serial::ComMap().at(2), "/dev/kel-two") << "a plain lock file of the user's is made anew and taken";
   ::unlink(target.c_str());
   ::rmdir(dir.c_str());
+}
+
+// Another process holds the settings' lock and keeps it (hung, stopped): a change waits for it no
+// longer than the bound, with the window's events running throughout, and then says that the
+// lock is held. A run start's notes say it where it is true - the device runs - and the starts
+// that follow soon after do not wait again; once the lock is free a change goes through.
+TEST_F(SharedSettingsTest, ALockHeldElsewhereIsWaitedForWithinABoundWithTheWindowAnsweringThenSaid) {
+  const std::string lock = files::SettingsDir() + "Devices.ini.lock";
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = ::open(files::OsPath(lock).c_str(), O_RDWR | O_CREAT, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "r", 1) != 1) ::_exit(1);
+    for (;;) ::pause();
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  using Clock = std::chrono::steady_clock;
+  std::vector<Clock::time_point> pumped;
+  net::WaitPump previous = net::SetWaitPump([&] {
+    pumped.push_back(Clock::now());
+    return true;
+  });
+  const Clock::time_point start = Clock::now();
+  try {
+    serial::SetComDevicePath(2, "/dev/kel-two");
+    ADD_FAILURE() << "the map was changed without its lock";
+  } catch (const serial::ESettingsLocked& e) {
+    EXPECT_EQ(e.Refusal().What, serial::TSettingsLockRefusal::Why::Held);
+    EXPECT_EQ(std::string(e.what()), SettingsLockText(e.Refusal()));
+  }
+  const Clock::time_point end = Clock::now();
+  ASSERT_FALSE(pumped.empty()) << "the window's events never ran during the wait";
+  Clock::duration longest = pumped.front() - start;
+  for (std::size_t i = 1; i < pumped.size(); ++i) longest = std::max(longest, pumped[i] - pumped[i - 1]);
+  longest = std::max(longest, end - pumped.back());
+  EXPECT_LT(longest, std::chrono::milliseconds(serial::kSettingsLockWaitMs / 4)) << "the window stood still";
+  {
+    // A run start right after: said under a heading of its own, without another wait.
+    const std::size_t before = pumped.size();
+    devnotes::TCollect collect;
+    serial::RememberAdapter(1, PathOf(1), AdapterOf(1));
+    const auto notes = collect.Notes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].Heading, SettingsNotKeptHeading());
+    EXPECT_EQ(notes[0].Text, SettingsLockText({serial::TSettingsLockRefusal::Why::Held, lock, EWOULDBLOCK, 1}));
+    EXPECT_EQ(pumped.size(), before) << "waited again";
+  }
+  LanguageIndex = 1;
+  EXPECT_EQ(SettingsLockText({serial::TSettingsLockRefusal::Why::Held, "/s/Devices.ini.lock", EWOULDBLOCK, 1}),
+            "Lock file /s/Devices.ini.lock is held by another program using this settings folder (waited 2 s) - nothing "
+            "was changed in the device settings (COM map, adapters, vendor folder); end the other program or try again "
+            "later.");
+  LanguageIndex = 0;
+  ::kill(holder, SIGKILL);
+  int status = 0;
+  while (::waitpid(holder, &status, 0) < 0) {
+  }
+  net::SetWaitPump(std::move(previous));
+  serial::SetComDevicePath(2, "/dev/kel-two");
+  EXPECT_EQ(serial::ComMap().at(2), "/dev/kel-two") << "the lock given up is taken again";
+}
+
+// A settings file that cannot be written once its lock is had (a full disk; here a file size
+// limit): the adapter a run start met is not kept, and the start's notes say so under the
+// heading of what running devices met; the file keeps what it held.
+TEST_F(SharedSettingsTest, ASettingsFileThatCannotBeWrittenIsSaidAmongTheStartsNotes) {
+  MapAndKeep(1, 3);
+  const std::string ini = files::SettingsDir() + "Devices.ini";
+  const std::string before = FileText(ini);
+  rlimit was{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+  const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit full = was;
+  full.rlim_cur = 64;
+  std::vector<devnotes::TNote> notes;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+  {
+    devnotes::TCollect collect;
+    serial::RememberAdapter(4, PathOf(4), AdapterOf(4));
+    notes = collect.Notes();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &was);
+  ::signal(SIGXFSZ, oldSignal);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].Heading, SettingsNotKeptHeading());
+  EXPECT_NE(notes[0].Text.find(ini + " l\xE4sst sich nicht schreiben"), std::string::npos) << notes[0].Text;
+  EXPECT_NE(notes[0].Text.find("COM 4"), std::string::npos) << notes[0].Text;
+  EXPECT_EQ(FileText(ini), before);
+  EXPECT_FALSE(serial::RememberedAdapter(4, PathOf(4)).Known);
+}
+
+// A settings folder named in letters of the program's own code page (German, French): the lock
+// is taken on the folder's real name, Hardware... keeps the COM number, and a run start that
+// keeps an adapter says nothing about the lock.
+TEST_F(SharedSettingsTest, ASettingsFolderWithAnUmlautKeepsItsComNumbers) {
+  const std::string home = std::getenv("KELVANTO_HOME");
+  for (const char* name : {"Pr\xC3\xBC" "fstand", "Messger\xC3\xA4te"}) {
+    SCOPED_TRACE(name);
+    const std::string folder = files::TempDir() + name + "/";
+    ::setenv("KELVANTO_HOME", folder.c_str(), 1);
+    ASSERT_NE(files::SettingsDir().find_first_of("\xFC\xE4"), std::string::npos) << "the program's text of the folder";
+    {
+      ui::ScopedScriptedUi ui;
+      TComPortChoice choice;
+      choice.Paths = {"", "/dev/kel-two"};
+      choice.Index = 1;
+      choice.Apply(2);
+      EXPECT_TRUE(ui.Boxes.empty()) << ui.Boxes.front().Text;
+    }
+    EXPECT_EQ(serial::ComMap().count(2) ? serial::ComMap().at(2) : "", "/dev/kel-two");
+    {
+      devnotes::TCollect collect;
+      serial::RememberAdapter(2, "/dev/kel-two", AdapterOf(2));
+      const auto notes = collect.Notes();
+      EXPECT_TRUE(notes.empty()) << notes.front().Text;
+    }
+    EXPECT_TRUE(serial::RememberedAdapter(2, "/dev/kel-two").Known);
+    struct stat st {};
+    EXPECT_EQ(::stat((folder + "Settings/Devices.ini.lock").c_str(), &st), 0) << "the lock under the folder's real name";
+    std::filesystem::remove_all(folder);
+  }
+  ::setenv("KELVANTO_HOME", home.c_str(), 1);
 }
 
 // The refusal in the user's language, each saying that nothing changed and what to do.
