@@ -375,12 +375,13 @@ TEST_F(SharedSettingsTest, ALockFileThatIsNoPlainFileOfTheUsersChangesNothingAnd
 // that follow soon after do not wait again; once the lock is free a change goes through.
 TEST_F(SharedSettingsTest, ALockHeldElsewhereIsWaitedForWithinABoundWithTheWindowAnsweringThenSaid) {
   const std::string lock = files::SettingsDir() + "Devices.ini.lock";
+  const std::string onDisk = files::OsPath(lock);
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
   const pid_t holder = ::fork();
   ASSERT_GE(holder, 0);
   if (holder == 0) {
-    const int fd = ::open(files::OsPath(lock).c_str(), O_RDWR | O_CREAT, 0600);
+    const int fd = ::open(onDisk.c_str(), O_RDWR | O_CREAT, 0600);
     if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "r", 1) != 1) ::_exit(1);
     for (;;) ::pause();
   }

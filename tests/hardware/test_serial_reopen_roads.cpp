@@ -498,7 +498,7 @@ class EveryClassChangingItsNumber : public EveryClassOverTwoRuns {
   static bool ChangeNumberInOptions(TIOInterface& itf, int com) {
     ScriptedOptionsDialog dlg;
     itf.KonfigDlg = &dlg;
-    itf.getKonfigData();
+    Quietly([&] { itf.getKonfigData(); });
     bool offered = false;
     for (int i = 0; i < dlg.RowCount(); ++i)
       if (dlg.RowAt(i).Name() == "COM") offered = true;
