@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/Files.h"
 #include "platform/devices/SerialLineDetail.h"
 #include "platform/devices/SerialPort.h"
 #include "platform/devices/SerialPortList.h"
@@ -61,10 +62,11 @@ bool TLineHandle::Open(int n) {
   // moment later, are never opened.
   const TNodeIdentity& own = route.Own;
   struct stat before {};
-  const bool there = ::stat(path.c_str(), &before) == 0 && S_ISCHR(before.st_mode);
+  const bool there = ::stat(files::OsPath(path).c_str(), &before) == 0 && S_ISCHR(before.st_mode);
   if (own.Known && there) {
     char real[PATH_MAX];
-    TNodeIdentity found = IdentityOfDevice(before.st_rdev, ::realpath(path.c_str(), real) ? std::string(real) : path);
+    TNodeIdentity found =
+        IdentityOfDevice(before.st_rdev, ::realpath(files::OsPath(path).c_str(), real) ? std::string(real) : files::OsPath(path));
     if (!SameDevice(own, found)) return other(std::move(found), path);
   }
   const unsigned long long expected =

@@ -20,7 +20,7 @@ int WritePrinterByte(const std::string& path, std::uint8_t byte) {
   if (path.empty()) return ENOENT;
   // Never made, never followed through a link, never waited on: a printer that is not ready
   // answers EAGAIN and the byte goes out at a later step.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = ::open(files::OsPath(path).c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return errno;
   int err = 0;
   struct stat st{};
@@ -46,8 +46,8 @@ int WritePrinterByte(const std::string& path, std::uint8_t byte) {
 int PrinterDeviceState(const std::string& path) {
   if (path.empty()) return ENOENT;
   struct stat st{};
-  if (::lstat(path.c_str(), &st) != 0) return errno;
+  if (::lstat(files::OsPath(path).c_str(), &st) != 0) return errno;
   if (S_ISLNK(st.st_mode)) return ELOOP;
   if (!S_ISCHR(st.st_mode) && !S_ISREG(st.st_mode)) return EINVAL;
-  return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
+  return ::access(files::OsPath(path).c_str(), W_OK) == 0 ? 0 : errno;
 }

@@ -201,7 +201,7 @@ int detail::ControllingSessionOfDevice(unsigned long long device, std::string* p
 
 int SessionOfTerminal(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return 0;
+  if (::stat(files::OsPath(path).c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return 0;
   return detail::ControllingSessionOfDevice(static_cast<unsigned long long>(st.st_rdev), nullptr);
 }
 
@@ -235,14 +235,14 @@ int detail::DeviceHolder(unsigned long long device) {
 
 void detail::NameHolder(TOpenRefusal& r) {
   struct stat st {};
-  if (r.Why == OpenFailure::Busy && ::stat(r.Path.c_str(), &st) == 0 && S_ISCHR(st.st_mode))
+  if (r.Why == OpenFailure::Busy && ::stat(files::OsPath(r.Path).c_str(), &st) == 0 && S_ISCHR(st.st_mode))
     r.HeldBy = DeviceHolder(static_cast<unsigned long long>(st.st_rdev));
 }
 
 int detail::OpenLine(const std::string& path, unsigned long long expected, int* session, std::string* program) {
   if (session) *session = 0;
   // A handle on the node alone reaches no driver: nothing is opened yet.
-  const int probe = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+  const int probe = ::open(files::OsPath(path).c_str(), O_PATH | O_CLOEXEC);
   if (probe < 0) return -1;
   struct stat st {};
   if (::fstat(probe, &st) != 0 || !S_ISCHR(st.st_mode) || !IsTerminalDevice(st.st_rdev)) {
@@ -269,7 +269,7 @@ int detail::OpenLine(const std::string& path, unsigned long long expected, int* 
   int e = errno;
   if (fd < 0 && e == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
     // Without /proc the name is opened, and what it reached must be the node judged.
-    fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    fd = ::open(files::OsPath(path).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     e = errno;
   }
   struct stat now {};
@@ -320,7 +320,7 @@ std::string ComPortName(int number) {
 
 std::string ResolvedNode(const std::string& path) {
   if (path.empty()) return {};
-  std::string cur = path;
+  std::string cur = files::OsPath(path);
   // As many links as the system itself follows.
   for (int i = 0; i < 40; ++i) {
     struct stat st {};
@@ -332,7 +332,7 @@ std::string ResolvedNode(const std::string& path) {
       char real[PATH_MAX];
       if (!::realpath(folder.c_str(), real)) return {};
       const std::string dir = real;
-      return dir == "/" ? "/" + last : dir + "/" + last;
+      return files::FromOsPath(dir == "/" ? "/" + last : dir + "/" + last);
     }
     char target[PATH_MAX];
     const ssize_t n = ::readlink(cur.c_str(), target, sizeof target - 1);
@@ -367,7 +367,7 @@ std::string NodeOfDescriptor(int fd) {
 
 TShunnedNodes::LinkStamp TShunnedNodes::StampOf(const std::string& name) {
   struct stat st {};
-  if (name.empty() || ::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+  if (name.empty() || ::lstat(files::OsPath(name).c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
   return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
           static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec};
 }
@@ -524,11 +524,12 @@ void TCustomComm::Open() {
   // nothing, so a name that leads elsewhere a moment later opens nothing there.
   const TNodeIdentity& own = route.Own;
   struct stat before {};
-  const bool there = ::stat(path.c_str(), &before) == 0 && S_ISCHR(before.st_mode);
+  const bool there = ::stat(files::OsPath(path).c_str(), &before) == 0 && S_ISCHR(before.st_mode);
   const bool judged = own.Known && there;
   if (judged) {
     char real[PATH_MAX];
-    TNodeIdentity found = IdentityOfDevice(before.st_rdev, ::realpath(path.c_str(), real) ? std::string(real) : path);
+    TNodeIdentity found =
+        IdentityOfDevice(before.st_rdev, ::realpath(files::OsPath(path).c_str(), real) ? std::string(real) : files::OsPath(path));
     if (!SameDevice(own, found)) {
       TOpenRefusal other{port_, path, OpenFailure::OtherDevice, 0};
       other.FoundCom = KeptAdapterOwner(found, port_);

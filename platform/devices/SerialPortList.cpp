@@ -832,7 +832,7 @@ TAdapterRoute RouteToAdapter(int number, const std::string& path, const TNodeIde
   std::string node;
   r.OwnNow = FindAdapter(r.Own, &node);
   if (mayFollow && r.OwnNow.Known && !node.empty()) {
-    r.Path = node;
+    r.Path = files::FromOsPath(node);  // the program's text, as the map's path is
     r.Followed = true;
     r.Found = {};
     return r;
