@@ -552,7 +552,9 @@ TEST_P(EveryClassChangingItsNumber, WhatTheRunMetForOneNumberIsNeverAnothersAfte
   EXPECT_EQ(onB.Opens(), opensB) << "COM 10's adapter opened under COM 9\n" << NotesText();
   EXPECT_EQ(onB.Written(), writtenB) << "bytes went to COM 10's adapter under COM 9";
   EXPECT_EQ(KeptOf(9), kept9) << "COM 9's kept adapter changed by the run";
-  if (offered) {
+  // The classes whose reset opens their line within the run take COM 9's own adapter at once;
+  // the shared line's classes open the new number at the next start.
+  if (offered && (dynamic_cast<TCOM_D*>(itf.get()) || dynamic_cast<TVModul*>(itf.get()))) {
     EXPECT_GT(onA.Opens(), 0) << "COM 9's own adapter not opened\n" << NotesText();
   }
   Quietly([&] { itf->SimStop(); });
