@@ -140,6 +140,9 @@ void TSerialInterface::SetCom(int n) {
   ComNumber = static_cast<std::int16_t>(n);
   BaseAddress = static_cast<std::uint16_t>(n);
   comm_ = target;
+  // The ports write through the line they were given: from now on the new number's, never the
+  // old number's adapter under the new number.
+  UpdatePorts();
 }
 
 void TSerialInterface::UpdatePorts() {

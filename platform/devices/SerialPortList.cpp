@@ -513,14 +513,14 @@ void NoteSharedSerials(const TMachine& m, const TCustomIniFile& ini) {
 // put there would have the lock taken, or a file made, wherever it points) and without waiting
 // for a FIFO's other end; a lock that cannot be had so changes nothing and says why.
 // A lock another copy keeps beyond the bound was waited for once: the changes that follow
-// within a while (the other numbers of the same start) try it once and do not wait again.
+// within a while (the other numbers of the same start) wait only a moment.
 std::mutex heldLockMutex;
 std::chrono::steady_clock::time_point heldLockGaveUp{};
 int HeldLockWait() {
   std::lock_guard<std::mutex> lk(heldLockMutex);
   const auto since = std::chrono::steady_clock::now() - heldLockGaveUp;
   return heldLockGaveUp != std::chrono::steady_clock::time_point{} && since < std::chrono::seconds(10)
-             ? 0
+             ? kSettingsLockRetryMs
              : kSettingsLockWaitMs;
 }
 void HeldLockWaitedOut() {

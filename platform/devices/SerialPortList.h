@@ -48,8 +48,10 @@ struct TSettingsLockRefusal {
   int Com = 0;           // the COM number whose adapter was met and not kept (0: another change)
 };
 // How long a change of Devices.ini waits for a lock another process holds (its own changes take
-// milliseconds); within a while after one such wait ran out the next changes do not wait again.
-constexpr int kSettingsLockWaitMs = 2000;
+// milliseconds, a loaded disk's a moment longer); within a while after one such wait ran out the
+// next changes wait only kSettingsLockRetryMs, so a start of many numbers costs one wait.
+constexpr int kSettingsLockWaitMs = 3000;
+constexpr int kSettingsLockRetryMs = 300;
 // The refusal as what a change of the settings throws: what() is the text the installed maker
 // gives it in the user's language (the hardware layer installs one), so every road that says an
 // unwritten settings file says this one too.

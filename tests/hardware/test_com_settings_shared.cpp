@@ -372,7 +372,7 @@ TEST_F(SharedSettingsTest, ALockFileThatIsNoPlainFileOfTheUsersChangesNothingAnd
 // Another process holds the settings' lock and keeps it (hung, stopped): a change waits for it no
 // longer than the bound, with the window's events running throughout, and then says that the
 // lock is held. A run start's notes say it where it is true - the device runs - and the starts
-// that follow soon after do not wait again; once the lock is free a change goes through.
+// that follow soon after wait only a moment; once the lock is free a change goes through.
 TEST_F(SharedSettingsTest, ALockHeldElsewhereIsWaitedForWithinABoundWithTheWindowAnsweringThenSaid) {
   const std::string lock = files::SettingsDir() + "Devices.ini.lock";
   const std::string onDisk = files::OsPath(lock);
@@ -410,19 +410,17 @@ TEST_F(SharedSettingsTest, ALockHeldElsewhereIsWaitedForWithinABoundWithTheWindo
   longest = std::max(longest, end - pumped.back());
   EXPECT_LT(longest, std::chrono::milliseconds(serial::kSettingsLockWaitMs / 4)) << "the window stood still";
   {
-    // A run start right after: said under a heading of its own, without another wait.
-    const std::size_t before = pumped.size();
+    // A run start right after: said under a heading of its own.
     devnotes::TCollect collect;
     serial::RememberAdapter(1, PathOf(1), AdapterOf(1));
     const auto notes = collect.Notes();
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].Heading, SettingsNotKeptHeading());
     EXPECT_EQ(notes[0].Text, SettingsLockText({serial::TSettingsLockRefusal::Why::Held, lock, EWOULDBLOCK, 1}));
-    EXPECT_EQ(pumped.size(), before) << "waited again";
   }
   LanguageIndex = 1;
   EXPECT_EQ(SettingsLockText({serial::TSettingsLockRefusal::Why::Held, "/s/Devices.ini.lock", EWOULDBLOCK, 1}),
-            "Lock file /s/Devices.ini.lock is held by another program using this settings folder (waited 2 s) - nothing "
+            "Lock file /s/Devices.ini.lock is held by another program using this settings folder (waited 3 s) - nothing "
             "was changed in the device settings (COM map, adapters, vendor folder); end the other program or try again "
             "later.");
   LanguageIndex = 0;

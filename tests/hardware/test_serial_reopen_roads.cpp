@@ -543,9 +543,11 @@ TEST_P(EveryClassChangingItsNumber, WhatTheRunMetForOneNumberIsNeverAnothersAfte
   ASSERT_GT(onB.Opens(), 0) << "started on COM 10's adapter\n" << NotesText();
   ASSERT_EQ(onA.Opens(), 0);
   const int opensB = onB.Opens();
-  const std::size_t writtenB = onB.Written();
 
   const bool offered = ChangeNumberInOptions(*itf, 9);
+  // What the OK itself sent while the number was still COM 10 (a class that writes its settings
+  // to its device) is COM 10's; from here on the component is COM 9's.
+  const std::size_t writtenB = onB.Written();
   Run(*itf, 3000);
   Quietly([&] { itf->ResetPins(); });
   Run(*itf, 1000);
