@@ -708,11 +708,8 @@ TNodeIdentity RememberedAdapter(int number, const std::string& path, bool* marke
     const TMachine m = ThisMachine();
     TIniFile ini(DevicesIni());
     NoteSharedSerials(m, ini);
-    // This machine's adapter for the number, whatever path the shared map names now: another
-    // machine's change of the map names a device there, not here, and a name that leads here to
-    // another device is refused and said, never taken for the number's.
     const std::string key = OwnKey(m, ini, number);
-    if (key.empty()) return {};
+    if (key.empty() || ini.ReadString(kIdentitySection, key, "") != path) return {};
     return KeptEntry(m, ini, key, marked);
   } catch (const std::exception&) {
     return {};

@@ -63,8 +63,7 @@ TEST_F(SerialBase, ChangingTheComNumberCarriesTheLineAndKeepsTheOldObjectForItsH
   b.MachEsJetzt();
   EXPECT_EQ(port.Comm->Write("x", 1), 0);  // closed, but alive
   b.UpdatePorts();  // asks for COM 3 again: a new object with the device's defaults
-  EXPECT_FALSE(old.expired());  // a's port still holds it
-  a.UpdatePorts();
+  // a's port took COM 4's line at SetCom: it never writes to COM 3's device as COM 4's.
   EXPECT_TRUE(old.expired());
   EXPECT_EQ(b.Comm().BaudRate(), serial::br9600);
   EXPECT_EQ(b.Comm().ReadBufferSize(), 4096);  // made by the table, not by SetCom
