@@ -314,12 +314,27 @@ TSerialMultimeter::TSerialMultimeter() {
 // A COM number's line is opened once per process, and several meters may stand on it. Bytes
 // read off a line are gone for every other reader, so the tap reads them once and gives each
 // decoder its own copy; the line's one receive handler tells each listening decoder.
+//
+// Meters of one kind that ask for their telegrams hear each other's answers: each request is
+// answered once and every decoder reads that answer. So a request another decoder sent during
+// this one's telegram is this one's request as well and goes out only once; and a window that
+// closes after a neighbour asked ends where that request went out, so the answer to it starts
+// the next telegram instead of running into this one. A window's read on its own thread may
+// take bytes off the line before the line's receive event is handled, which then finds the line
+// empty: the decoders whose copies grew meanwhile are told at the run's next tick.
 struct TSerialMultimeter::TLineTap {
   serial::TCate* Line = nullptr;  // held by every member's SerialPort
   struct Member {
     TSerialMultimeter* Meter;
     bool Listens;
     std::string Inbox;
+    // Where in Inbox a neighbour's request went out, oldest first: what follows answers it.
+    std::vector<std::size_t> Cuts;
+    // The request a neighbour sent for every decoder on the line, and when (TickCount()).
+    std::string AskedFor;
+    std::uint32_t AskedAt = 0;
+    // Bytes came since the decoder was last told.
+    bool Untold = false;
   };
   std::mutex Mutex;  // the members and their copies: the window reads on the timer thread
   std::vector<Member> Members;
@@ -328,6 +343,14 @@ struct TSerialMultimeter::TLineTap {
   static constexpr std::size_t kInboxMax = 16 * 1024;
   // At most this much is taken off the line at once, so a line that never stops cannot hold it.
   static constexpr int kPumpMax = 64 * 1024;
+
+  // Drops the first n bytes of a member's copy, and the request points among them.
+  static void Drop(Member& m, std::size_t n) {
+    n = std::min(n, m.Inbox.size());
+    m.Inbox.erase(0, n);
+    std::erase_if(m.Cuts, [n](std::size_t c) { return c < n; });
+    for (std::size_t& c : m.Cuts) c -= n;
+  }
 
   // Holds Mutex.
   void PumpLocked() {
@@ -344,7 +367,8 @@ struct TSerialMultimeter::TLineTap {
       taken += got;
       for (Member& m : Members) {
         m.Inbox.append(buf.data(), static_cast<std::size_t>(got));
-        if (m.Inbox.size() > kInboxMax) m.Inbox.erase(0, m.Inbox.size() - kInboxMax);
+        m.Untold = true;
+        if (m.Inbox.size() > kInboxMax) Drop(m, m.Inbox.size() - kInboxMax);
       }
     }
   }
@@ -355,27 +379,78 @@ struct TSerialMultimeter::TLineTap {
     return nullptr;
   }
 
-  int Read(const TSerialMultimeter* meter, char* buf, int n) {
+  // Up to n bytes of the meter's copy. `toCut`: the close of a telegram window, which reads no
+  // further than a neighbour's request that went out since the window opened; what follows
+  // stays for the next window, told at the next tick. Any other read passes such points.
+  int Read(const TSerialMultimeter* meter, char* buf, int n, bool toCut = false) {
     std::lock_guard<std::mutex> lk(Mutex);
     PumpLocked();
     Member* m = Find(meter);
     if (!m || n <= 0) return 0;
-    const int got = static_cast<int>(std::min<std::size_t>(m->Inbox.size(), static_cast<std::size_t>(n)));
+    std::size_t avail = m->Inbox.size();
+    if (toCut && !m->Cuts.empty()) avail = std::min(avail, m->Cuts.front());
+    const int got = static_cast<int>(std::min<std::size_t>(avail, static_cast<std::size_t>(n)));
     std::copy_n(m->Inbox.data(), got, buf);
-    m->Inbox.erase(0, static_cast<std::size_t>(got));
+    if (toCut) {
+      // The point stays where the next telegram begins, until the next window opens on it.
+      m->Inbox.erase(0, static_cast<std::size_t>(got));
+      for (std::size_t& c : m->Cuts) c -= static_cast<std::size_t>(got);
+      m->Untold = !m->Inbox.empty();
+    } else {
+      Drop(*m, static_cast<std::size_t>(got));
+      // A point the read reached is passed as well: a new telegram starts there.
+      std::erase_if(m->Cuts, [](std::size_t c) { return c == 0; });
+    }
     return got;
   }
 
   void Purge(const TSerialMultimeter* meter) {
     std::lock_guard<std::mutex> lk(Mutex);
     PumpLocked();
-    if (Member* m = Find(meter)) m->Inbox.clear();
+    if (Member* m = Find(meter)) {
+      m->Inbox.clear();
+      m->Cuts.clear();
+      m->AskedFor.clear();
+      m->Untold = false;
+    }
+  }
+
+  // Before the meter writes bytes to the line: false when a neighbour sent the same request
+  // since this meter's telegram began (within `within` ms), which then answers this one too.
+  // Otherwise every other decoder's copy gets a point where the request goes out.
+  bool Ask(const TSerialMultimeter* meter, std::string_view bytes, std::uint32_t within) {
+    std::lock_guard<std::mutex> lk(Mutex);
+    // What came before the request is before its point.
+    PumpLocked();
+    Member* me = Find(meter);
+    if (!me) return true;
+    if (!me->AskedFor.empty() && me->AskedFor == bytes && TicksSince(me->AskedAt) < within) {
+      me->AskedFor.clear();
+      return false;
+    }
+    me->AskedFor.clear();
+    const std::uint32_t now = TickCount();
+    for (Member& m : Members) {
+      if (&m == me) continue;
+      if (m.Cuts.empty() || m.Cuts.back() != m.Inbox.size()) m.Cuts.push_back(m.Inbox.size());
+      m.AskedFor.assign(bytes);
+      m.AskedAt = now;
+    }
+    return true;
   }
 
   std::size_t Waiting(const TSerialMultimeter* meter) {
     std::lock_guard<std::mutex> lk(Mutex);
     const Member* m = Find(meter);
     return m ? m->Inbox.size() : 0;
+  }
+
+  // A listening decoder has bytes it was not told of.
+  bool Owed() {
+    std::lock_guard<std::mutex> lk(Mutex);
+    for (const Member& m : Members)
+      if (m.Listens && m.Untold && !m.Inbox.empty()) return true;
+    return false;
   }
 
   // The line's receive event (GUI thread): each listening decoder with bytes of its own is told,
@@ -385,8 +460,10 @@ struct TSerialMultimeter::TLineTap {
     {
       std::lock_guard<std::mutex> lk(Mutex);
       PumpLocked();
-      for (const Member& m : Members)
+      for (Member& m : Members) {
         if (m.Listens && !m.Inbox.empty()) told.push_back(m.Meter);
+        m.Untold = false;
+      }
     }
     for (TSerialMultimeter* meter : told) {
       for (int round = 0; round < 1000; ++round) {
@@ -474,7 +551,7 @@ void TSerialMultimeter::ShareLine(std::shared_ptr<serial::TCate> line) {
   bool anyListens = false;
   {
     std::lock_guard<std::mutex> lk(tap->Mutex);
-    tap->Members.push_back({this, listens_, {}});
+    tap->Members.push_back({this, listens_, {}, {}, {}, 0, false});
     for (const auto& m : tap->Members) anyListens = anyListens || m.Listens;
   }
   if (anyListens) {
@@ -507,6 +584,8 @@ void TSerialMultimeter::Request() { WriteBytes("D"); }
 
 void TSerialMultimeter::WriteBytes(std::string_view bytes) {
   if (!SerialPort || bytes.empty() || SerialPort->Port() == 0) return;
+  // A neighbour's request sent during this meter's telegram window answers this meter too.
+  if (tap_ && !tap_->Ask(this, bytes, std::max(1u, TelegramTimer.Interval()))) return;
   try {
     SerialPort->Write(bytes.data(), static_cast<int>(bytes.size()));
   } catch (const serial::ECommError&) {
@@ -550,7 +629,7 @@ void TSerialMultimeter::RxChar(int) {
 
 void TSerialMultimeter::CollectTelegram() {
   std::array<char, kReadChunk + 1> buf{};
-  const int got = ReadBytes(buf.data(), kReadChunk);
+  const int got = tap_ ? tap_->Read(this, buf.data(), kReadChunk, true) : ReadBytes(buf.data(), kReadChunk);
   if (got > 0) AppendTelegram(std::string_view(buf.data(), static_cast<std::size_t>(got)));
   Received.store(true);
   Parse();
@@ -570,6 +649,8 @@ void TSerialMultimeter::Watchdog() {
 }
 
 void TSerialMultimeter::Tick() {
+  // Bytes a window's read took off the shared line before its receive event came.
+  if (tap_ && tap_->Owed()) tap_->Deliver();
   if (!WatchdogTimer.Enabled || WatchdogTimer.Interval == 0) return;
   const std::uint32_t elapsed = TicksSince(WatchdogTimer.Start);
   if (elapsed < WatchdogTimer.Interval) return;

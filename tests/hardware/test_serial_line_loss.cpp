@@ -19,6 +19,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <thread>
+#include <atomic>
 #include <filesystem>
 #include <deque>
 #include <fstream>
@@ -60,6 +63,15 @@ class QueuedCalls {
     });
   }
   ~QueuedCalls() { serial::SetEventPoster(nullptr); }
+  // What came so far, once.
+  void RunPending() {
+    std::deque<std::function<void()>> now;
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      now.swap(calls_);
+    }
+    for (auto& f : now) f();
+  }
   bool RunUntil(const std::function<bool()>& pred) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     for (;;) {
@@ -1257,3 +1269,181 @@ TEST_F(LineLossTest, TheLossNoteFollowsWhatEachLookMeetsOncePerChange) {
   ::close(holder);
   ::unlink(file.c_str());
 }
+
+namespace {
+
+// A polled meter at the far end of its cable, as the real one answers: every request byte "D"
+// is answered with its 14-character line, in order, each answer after the one before it, on a
+// thread of its own while the cable is in. `byteUs`: microseconds a byte takes on the wire
+// (the meter's 1200 baud, 7 data bits and 2 stop bits: about 8300); 0 sends a line at once.
+class PolledInstrument {
+ public:
+  explicit PolledInstrument(int byteUs) : byteUs_(byteUs) {}
+  ~PolledInstrument() { Unplug(); }
+  void Plug(TPtyPeer& peer) {
+    Unplug();
+    stop_ = false;
+    thread_ = std::thread([this, fd = peer.Master()] { Serve(fd); });
+  }
+  void Unplug() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  void Show(const std::string& line) {
+    std::lock_guard<std::mutex> lk(m_);
+    line_ = line;
+  }
+  int Answered() const { return answered_.load(); }
+
+ private:
+  void Serve(int fd) {
+    while (!stop_) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 5) <= 0 || !(p.revents & POLLIN)) continue;
+      char buf[64];
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n <= 0) continue;
+      for (ssize_t i = 0; i < n && !stop_; ++i) {
+        if (buf[i] != 'D') continue;
+        std::string line;
+        {
+          std::lock_guard<std::mutex> lk(m_);
+          line = line_;
+        }
+        if (byteUs_ == 0) {
+          [[maybe_unused]] auto w = ::write(fd, line.data(), line.size());
+        } else {
+          // On the wire's schedule: a late wake-up sends what is due, as a line keeps its pace.
+          const auto begin = std::chrono::steady_clock::now();
+          for (std::size_t k = 0; k < line.size() && !stop_; ++k) {
+            std::this_thread::sleep_until(begin + std::chrono::microseconds(byteUs_) * k);
+            [[maybe_unused]] auto w = ::write(fd, &line[k], 1);
+          }
+        }
+        ++answered_;
+      }
+    }
+  }
+  const int byteUs_;
+  std::mutex m_;
+  std::string line_;
+  std::atomic<bool> stop_{true};
+  std::atomic<int> answered_{0};
+  std::thread thread_;
+};
+
+// Meters of one kind on one COM number, run as the program runs them: the telegram windows on
+// their own threads, the receive events and the 50 ms tick in the test's thread, on the real
+// clock.
+class SharedLineThreads : public SerialTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  QueuedCalls gui;
+  FakeDeviceTree tree;
+
+  void SetUp() override {
+    SerialTest::SetUp();
+    devnotes::SetShower([](const std::string&) {});
+  }
+  void TearDown() override {
+    devnotes::SetShower(nullptr);
+    SerialTest::TearDown();
+  }
+  // The events and ticks of ms real milliseconds, or until done holds (checked after each tick).
+  bool Run(const std::vector<TDMMInterface*>& all, int ms, const std::function<bool()>& done) {
+    const auto start = std::chrono::steady_clock::now();
+    auto nextTick = start + std::chrono::milliseconds(50);
+    for (;;) {
+      gui.RunPending();
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= nextTick) {
+        nextTick += std::chrono::milliseconds(50);
+        for (TDMMInterface* itf : all) itf->TimerTick();
+        if (done && done()) return true;
+      }
+      if (now - start > std::chrono::milliseconds(ms)) return done && done();
+      poll(nullptr, 0, 1);
+    }
+  }
+  static bool WaitLost(serial::TCate& c) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!c.Lost()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      poll(nullptr, 0, 1);
+    }
+    return true;
+  }
+  // Each meter shows the reading and no ERR.
+  static bool AllRead(const std::vector<TDMMInterface*>& all, double value) {
+    for (TDMMInterface* itf : all)
+      if (MeterErr(*itf) != 0 || std::abs(static_cast<double>(MeterValue(*itf, 0)) - value) > 1e-9) return false;
+    return true;
+  }
+  static std::string Shown(const std::vector<TDMMInterface*>& all) {
+    std::string out;
+    for (std::size_t i = 0; i < all.size(); ++i)
+      out += " meter " + std::to_string(i + 1) + ": " + std::to_string(static_cast<double>(MeterValue(*all[i], 0))) +
+             (MeterErr(*all[i]) != 0 ? " ERR" : "");
+    return out;
+  }
+};
+
+}  // namespace
+
+// One, two and three polled meters of one model on one COM number, each start with a cable that
+// comes loose and is pushed back: every meter reads before the loss and again after it. Every
+// meter hears every answer on the line, whichever meter asked, so each one's window must see
+// the lines as they come, not a neighbour's answer run into its own.
+TEST_P(SharedLineThreads, PolledMetersOfOneKindOnOneLineEachReadBeforeAndAfterALooseCable) {
+  const auto [count, byteUs] = GetParam();
+  LinkedDevice dev(9, files::TempDir() + "kelP" + std::to_string(::getpid()));
+  PolledInstrument meter(byteUs);
+  dev.OnPlug = [&](TPtyPeer& p) {
+    FakeDeviceTree::Adapter a;
+    a.Serial = "KEL1";
+    tree.Plug(p.SlavePath(), a);
+    meter.Plug(p);
+  };
+  dev.OnPull = [&](TPtyPeer& p) {
+    meter.Unplug();
+    tree.Forget(p.SlavePath());
+  };
+  dev.Plug();
+  std::vector<std::unique_ptr<TDMMInterface>> own;
+  std::vector<TDMMInterface*> all;
+  for (int i = 0; i < count; ++i) {
+    own.push_back(std::make_unique<TDMMInterface>());  // M 3610 D: asks with "D"
+    own.back()->SetCom(9);
+    all.push_back(own.back().get());
+  }
+  int failed = 0;
+  for (int start = 1; start <= 20 && failed < 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    devnotes::BeginRun("Start:", "Run:");
+    meter.Show(metersim::Line14("DC", "-123.4", "mV"));
+    for (TDMMInterface* itf : all) itf->SimStart();
+    const bool before = Run(all, 4000, [&] { return AllRead(all, -0.1234); });
+    EXPECT_TRUE(before) << "before the loss:" << Shown(all) << ", answers " << meter.Answered();
+    dev.Pull();
+    EXPECT_TRUE(WaitLost(all[0]->Comm()));
+    EXPECT_TRUE(Run(all, 2000, [&] {
+      return std::all_of(all.begin(), all.end(), [](TDMMInterface* i) { return MeterErr(*i) != 0; });
+    })) << "the loss is shown";
+    meter.Show(metersim::Line14("DC", "56.7", "mV"));
+    dev.Plug();
+    const bool after = Run(all, 4000, [&] { return AllRead(all, 0.0567); });
+    EXPECT_TRUE(after) << "after the return:" << Shown(all) << ", answers " << meter.Answered();
+    failed += !before || !after;
+    for (TDMMInterface* itf : all) itf->SimStop();
+    gui.RunPending();
+    devnotes::EndRun();
+  }
+}
+
+// One, two and three meters; the instrument answering at once (a simulator behind a bridge) and
+// at the meter's own 1200 baud.
+INSTANTIATE_TEST_SUITE_P(Meters, SharedLineThreads,
+                         ::testing::Values(std::pair{1, 0}, std::pair{2, 0}, std::pair{3, 0}, std::pair{1, 8300},
+                                           std::pair{2, 8300}, std::pair{3, 8300}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& i) {
+                           return std::to_string(i.param.first) + (i.param.second ? "AtTheMetersPace" : "AnsweredAtOnce");
+                         });
