@@ -61,17 +61,21 @@ namespace {
 void FirstRecordOfARun(benchmark::State& state, bool view) {
   const std::string base = AppendFolder() + (view ? "viewed/" : "large/");
   files::MakeDirs(base);
-  std::string folder = base;
   if (view) {
-    const std::string at = AppendFolder() + "view/";
-    files::MakeDirs(at);
-    if (std::system(("bindfs '" + base + "' '" + at + "' >/dev/null 2>&1").c_str()) != 0) {
+    // The benchmark is called again for each count of iterations: the view is mounted once.
+    static const bool viewed = [&] {
+      const std::string at = AppendFolder() + "view/";
+      files::MakeDirs(at);
+      if (std::system(("bindfs '" + base + "' '" + at + "' >/dev/null 2>&1").c_str()) != 0) return false;
+      AtBenchEnd([at] { (void)std::system(("fusermount -u '" + at + "' >/dev/null 2>&1").c_str()); });
+      return true;
+    }();
+    if (!viewed) {
       state.SkipWithError("bindfs cannot mount here");
       return;
     }
-    AtBenchEnd([at] { (void)std::system(("fusermount -u '" + at + "' >/dev/null 2>&1").c_str()); });
-    folder = at;
   }
+  const std::string folder = view ? AppendFolder() + "view/" : base;
   files::RefuseAppendsForTests("");
   // Sparse: the disk need not hold it, the append does not care.
   if (::truncate((base + "Rec.TXT").c_str(), 0) != 0 && !files::WriteAllAtomic(base + "Rec.TXT", std::string())) {
