@@ -51,3 +51,53 @@ BENCHMARK(BM_Append10000Plain)->Unit(benchmark::kMillisecond);
 
 static void BM_Append10000OnADiskThatRefusesAppends(benchmark::State& state) { Record(state, true); }
 BENCHMARK(BM_Append10000OnADiskThatRefusesAppends)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A run's first record into a recording of 150 MB that earlier runs left (ms a run): one write at
+// its end, on a disk the kernel serves and on a FUSE view (bindfs, as a share, sshfs or an NTFS
+// drive through ntfs-3g serve theirs), where the disk is asked once a run whether it appends as
+// asked. Making the file anew there cost a copy of it: seconds, and room for it twice.
+void FirstRecordOfARun(benchmark::State& state, bool view) {
+  const std::string base = AppendFolder() + (view ? "viewed/" : "large/");
+  files::MakeDirs(base);
+  if (view) {
+    // The benchmark is called again for each count of iterations: the view is mounted once.
+    static const bool viewed = [&] {
+      const std::string at = AppendFolder() + "view/";
+      files::MakeDirs(at);
+      if (std::system(("bindfs '" + base + "' '" + at + "' >/dev/null 2>&1").c_str()) != 0) return false;
+      AtBenchEnd([at] { (void)std::system(("fusermount -u '" + at + "' >/dev/null 2>&1").c_str()); });
+      return true;
+    }();
+    if (!viewed) {
+      state.SkipWithError("bindfs cannot mount here");
+      return;
+    }
+  }
+  const std::string folder = view ? AppendFolder() + "view/" : base;
+  files::RefuseAppendsForTests("");
+  // Sparse: the disk need not hold it, the append does not care.
+  if (::truncate((base + "Rec.TXT").c_str(), 0) != 0 && !files::WriteAllAtomic(base + "Rec.TXT", std::string())) {
+    state.SkipWithError("no recording can be made");
+    return;
+  }
+  if (::truncate((base + "Rec.TXT").c_str(), 150ll << 20) != 0) {
+    state.SkipWithError("no recording can be made");
+    return;
+  }
+  const std::string file = folder + "Rec.TXT";
+  const char line[] = "1;0.0010;0.5000\r\n";
+  for (auto _ : state) {
+    if (!fileaccess::Append(file, line, sizeof line - 1)) state.SkipWithError("an append failed");
+    files::CloseKeptAppends();  // the run stops
+  }
+}
+
+}  // namespace
+
+static void BM_FirstRecordOfARunInto150MB(benchmark::State& state) { FirstRecordOfARun(state, false); }
+BENCHMARK(BM_FirstRecordOfARunInto150MB)->Unit(benchmark::kMillisecond);
+
+static void BM_FirstRecordOfARunInto150MBThroughAFuseView(benchmark::State& state) { FirstRecordOfARun(state, true); }
+BENCHMARK(BM_FirstRecordOfARunInto150MBThroughAFuseView)->Unit(benchmark::kMillisecond);

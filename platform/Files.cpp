@@ -528,40 +528,72 @@ bool CopyFileNow(const std::string& from, const std::string& to) {
 
 namespace {
 
-// Every change of an appended file takes this lock for all of its step: the plain append, the file
-// made anew, the whole rewrite and the emptying; two copies of the program (or two projects)
-// writing one recording then never lose each other's bytes. The lock file stays: taking it away
-// under another's lock would let a third lock a new file beside it. It is taken only on a plain
-// file of this account's, opened without following a link and without waiting for a FIFO's other
-// end; a lock that cannot be had so writes nothing.
+// Every change of an appended file on a disk that cannot append as asked takes this lock for all
+// of its step: the file made anew, the append through the open kept, the whole rewrite and the
+// emptying; two copies of the program (or two projects) writing one recording then never lose each
+// other's bytes. It is taken only on a plain file of this account's, opened without following a
+// link and without waiting for a FIFO's other end; a lock that cannot be had so writes nothing.
+// A copy takes the lock file away when its run stops, holding the lock: a copy that opened it
+// before finds, once it holds it, that the name no longer leads to it, and takes the lock anew
+// under that name.
 bool OursBeside(const std::string& target, const struct stat& st);
+
+std::string LockName(const std::string& target) { return target + ".lock"; }
+
+// The lock files this process used, by the name of their recording: taken away when the run stops.
+std::map<std::string, pid_t>& UsedLocks() {
+  static std::map<std::string, pid_t> used;
+  return used;
+}
+
+// The lock on the open lock file, waited for a bounded time: a lock held for long is no writer's
+// step (another account may hold it on a disk open to every account), and the record fails and is
+// said rather than every recorder of the run waiting behind it.
+bool LockWithin(int fd, int tries) {
+  int r = -1;
+  for (int i = 0; i < tries; ++i) {
+    if ((r = ::flock(fd, LOCK_EX | LOCK_NB)) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
+    ::usleep(10000);
+  }
+  return r == 0;
+}
+
+// True while the name leads to the very file open as fd.
+bool NameLeadsTo(const std::string& name, const struct stat& open) {
+  struct stat now {};
+  return ::lstat(name.c_str(), &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == open.st_dev && now.st_ino == open.st_ino;
+}
 
 class AppendLock {
  public:
-  explicit AppendLock(const std::string& target)
-      : fd_(::open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600)) {
-    if (fd_ < 0) return;
-    struct stat st {};
+  explicit AppendLock(const std::string& target) {
+    const std::string name = LockName(target);
     int error = 0;
-    if (::fstat(fd_, &st) != 0) error = errno;
-    else if (!S_ISREG(st.st_mode)) error = EEXIST;
-    else if (!OursBeside(target, st)) error = EACCES;
-    else {
-      // A lock held for long is no writer's step (another account may hold it on a disk open to
-      // every account): after a bounded wait the record fails and is said, rather than every
-      // recorder of the run waiting behind it.
-      int r = -1;
-      for (int tries = 0; tries < 500; ++tries) {
-        if ((r = ::flock(fd_, LOCK_EX | LOCK_NB)) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
-        ::usleep(10000);
+    for (int round = 0; round < 16 && fd_ < 0 && error == 0; ++round) {
+      fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600);
+      if (fd_ < 0) {
+        error = errno;
+        break;
       }
-      if (r != 0) error = errno;
+      struct stat st {};
+      if (::fstat(fd_, &st) != 0) error = errno;
+      else if (!S_ISREG(st.st_mode)) error = EEXIST;
+      else if (!OursBeside(target, st)) error = EACCES;
+      else if (!LockWithin(fd_, 500)) error = errno;
+      else if (!NameLeadsTo(name, st)) {
+        // Taken away (or replaced) by a copy whose run stopped while this one waited.
+        ::close(fd_);
+        fd_ = -1;
+        continue;
+      }
+      if (error != 0) {
+        ::close(fd_);
+        fd_ = -1;
+      }
     }
-    if (error != 0) {
-      ::close(fd_);
-      fd_ = -1;
-      errno = error;
-    }
+    if (fd_ < 0 && error == 0) error = EAGAIN;
+    if (fd_ >= 0) UsedLocks()[target] = ::getpid();
+    errno = error;
   }
   ~AppendLock() {
     const int error = errno;
@@ -573,8 +605,23 @@ class AppendLock {
   bool Held() const { return fd_ >= 0; }
 
  private:
-  int fd_;
+  int fd_ = -1;
 };
+
+// Takes away the lock file of a recording this process used, when its run stops: the lock files
+// would travel with every copy of the folder. Only the empty plain file of this account's that the
+// name leads to, and only while this process holds its lock - never one another copy holds for its
+// step beyond a short wait, never what a link planted there names.
+void RemoveLockFile(const std::string& target) {
+  const std::string name = LockName(target);
+  const int fd = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && OursBeside(target, st) && LockWithin(fd, 100) &&
+      NameLeadsTo(name, st))
+    ::unlink(name.c_str());
+  ::close(fd);
+}
 
 // A file made anew by this process, its creating open kept: where the disk lets only that open
 // write on at the end, the next samples go through it. `end` is the size it left the file with:
@@ -636,15 +683,81 @@ std::string FolderOf(const std::string& target) {
   return dir.empty() ? "." : dir;
 }
 
-// fusefat cannot be trusted to write on at the end of a file opened again: below one cluster it
-// refuses, and at a whole number of clusters past the first it puts the new bytes over old ones
-// and says it wrote them. It is not known by the name the mount table gives it: any FUSE program
-// names itself as it is told (fusefat mounted with another subtype damaged the file), so no plain
-// append is tried on anything FUSE serves, nor where the disk cannot be asked.
-bool MisAppends(const std::string& target) {
+// What a FUSE server does with a write on at the end of a file opened again is asked of a file of
+// our own beside the recording - one byte written by the open that made it, one more through an
+// open of its own, read back - never of the recording: fusefat refuses that second byte below one
+// cluster (EPERM), but past a whole cluster it puts new bytes over old ones and says it wrote them.
+// Its deeds tell it, whatever name it mounted under; every server that appends as asked (an NTFS
+// drive through ntfs-3g, a share, sshfs, a bindfs view) then gets the plain append, which needs no
+// room for a second copy of the file.
+enum class Asked { Appends, Refuses, Unknown };
+Asked AskDisk(const std::string& dir) {
+  // The name of a killed save's temporary file: a probe a kill left goes with them.
+  std::string name = dir + "/.kel-XXXXXX";
+  const int made = ::mkostemp(name.data(), O_CLOEXEC);
+  if (made < 0) return Asked::Unknown;
+  Asked out = Asked::Unknown;
+  const std::uint8_t* p = reinterpret_cast<const std::uint8_t*>("ab");
+  std::size_t n = 1;
+  const bool first = WriteOn(made, p, n);
+  ::close(made);
+  const int fd = first ? ::open(name.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+  if (fd >= 0) {
+    n = 1;
+    struct stat st {};
+    char back[3] = {};
+    if (WriteOn(fd, p, n))
+      out = ::fstat(fd, &st) == 0 && st.st_size == 2 && ::pread(fd, back, sizeof back, 0) == 2 && back[0] == 'a' && back[1] == 'b'
+                ? Asked::Appends
+                : Asked::Refuses;
+    else if (DiskLacksCall(errno))
+      out = Asked::Refuses;
+    ::close(fd);
+  }
+  ::unlink(name.c_str());
+  return out;
+}
+
+// What each folder's disk answered this run; asked again at the next (a stick may be replugged or
+// another disk mounted in its place).
+struct TAsked {
+  dev_t dev = 0;
+  bool appends = false;
+};
+std::map<std::string, TAsked>& AskedFolders() {
+  static std::map<std::string, TAsked> asked;
+  return asked;
+}
+constexpr unsigned long kFuseMagic = 0x65735546ul;
+
+// True where one write at the end is the append: every disk the kernel serves (one that still
+// refuses the call on the recording takes the road below then), and a FUSE server that appended as
+// asked. Where the disk cannot be asked, no plain append is tried.
+bool AppendsAsAsked(const std::string& target) {
+  if (RefusedForTests(target)) return false;
+  const std::string dir = FolderOf(target);
   struct statfs fs {};
-  if (::statfs(FolderOf(target).c_str(), &fs) != 0) return true;
-  return (static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul) == 0x65735546ul;
+  if (::statfs(dir.c_str(), &fs) != 0) return false;
+  if ((static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul) != kFuseMagic) return true;
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return false;
+  auto& asked = AskedFolders();
+  if (const auto it = asked.find(dir); it != asked.end() && it->second.dev == st.st_dev) return it->second.appends;
+  const Asked answer = AskDisk(dir);
+  if (answer == Asked::Unknown) return false;
+  if (asked.size() >= 64) asked.clear();
+  asked[dir] = TAsked{st.st_dev, answer == Asked::Appends};
+  return answer == Asked::Appends;
+}
+
+// Whether the folder's disk has room for `need` more bytes; a disk that tells nothing of its room
+// is given the benefit of the doubt.
+bool RoomFor(const std::string& target, std::uint64_t need) {
+  struct statfs fs {};
+  if (::statfs(FolderOf(target).c_str(), &fs) != 0 || fs.f_blocks == 0) return true;
+  // The counts are in fragments where the disk names their size.
+  const std::uint64_t unit = fs.f_frsize ? static_cast<std::uint64_t>(fs.f_frsize) : static_cast<std::uint64_t>(fs.f_bsize);
+  return static_cast<std::uint64_t>(::geteuid() == 0 ? fs.f_bfree : fs.f_bavail) * unit >= need;
 }
 
 // A file another account owns beside a recording is not this account's lock or bytes - except on
@@ -726,6 +839,12 @@ bool Renew(const std::string& target, const std::uint8_t* p, std::size_t n, bool
   if (!had && errno != ENOENT) return false;
   if (had && !S_ISREG(old.st_mode)) {
     errno = S_ISLNK(old.st_mode) ? ELOOP : EEXIST;
+    return false;
+  }
+  // Until the old bytes go the disk holds them twice: where it has no room for that, nothing is
+  // copied and the record fails at once, not after a copy at every record.
+  if (had && keepBytes && !RoomFor(target, static_cast<std::uint64_t>(old.st_size) + n)) {
+    errno = ENOSPC;
     return false;
   }
   if (had && ::rename(target.c_str(), aside.c_str()) != 0) return false;
@@ -846,7 +965,7 @@ bool Truncated(const std::string& target) {
 // another account shares is written as before). False leaves what was not written in p and n.
 bool PlainRoad(const std::string& target) {
   struct stat aside {};
-  return Kept().find(target) == Kept().end() && !MisAppends(target) && ::lstat(RenewingName(target).c_str(), &aside) != 0 &&
+  return Kept().find(target) == Kept().end() && AppendsAsAsked(target) && ::lstat(RenewingName(target).c_str(), &aside) != 0 &&
          errno == ENOENT;
 }
 }  // namespace
@@ -881,7 +1000,7 @@ bool AppendShared(const std::string& path, const void* data, std::size_t n) {
     DropKept(target);
   }
   if (!RecoverRenewal(target)) return false;
-  if (!MisAppends(target)) {
+  if (AppendsAsAsked(target)) {
     // A disk that refuses to write on at the end of a file opened again (a FAT stick, a share
     // through FUSE) takes the rest through a file made anew; the caller hears the cause of what failed.
     if (const Plain r = PlainAppend(target, p, n); r != Plain::Lacking) return r == Plain::Done;
@@ -902,13 +1021,18 @@ bool EmptyShared(const std::string& path) {
   if (!lock.Held()) return false;
   DropKept(target);
   if (!RecoverRenewal(target)) return false;
-  if (MisAppends(target)) return Renew(target, nullptr, 0, false);
+  if (!AppendsAsAsked(target)) return Renew(target, nullptr, 0, false);
   return Truncated(target);
 }
 
 void CloseKeptAppends() {
   std::lock_guard<std::mutex> hold(gAppends);
   while (!Kept().empty()) DropKept(Kept().begin()->first);
+  // The lock files would travel with every copy of the folder: what this process used goes.
+  for (const auto& [target, pid] : UsedLocks())
+    if (pid == ::getpid()) RemoveLockFile(target);
+  UsedLocks().clear();
+  AskedFolders().clear();
 }
 
 void RefuseAppendsForTests(const std::string& folder) {

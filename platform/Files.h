@@ -102,16 +102,22 @@ bool DiskLacksCall(int error);
 bool AppendWhole(const std::string& path, const void* data, std::size_t n);
 
 // Appends the bytes to the regular file at path (created when missing; a link or anything but a
-// plain file in its place refused), under the lock every copy of the program takes for that file:
-// an flock on the plain file path + ".lock" beside it. A disk that cannot write on at the end of a
-// file opened again (a FAT stick through FUSE: it refuses, or past a whole cluster damages the
-// file) has the file made anew under its name once - its bytes copied in - and that creating
-// open kept for the next appends, so each later sample is written once. False with errno set;
-// a lock that cannot be had so writes nothing.
+// plain file in its place refused). On a disk that writes on at the end of a file opened again -
+// every disk the kernel serves, and a FUSE server seen to do it on a file of our own beside the
+// recording (an NTFS drive through ntfs-3g, a share, sshfs, a bindfs view) - that is one write at
+// the end: no lock, no copy, no room needed but for the bytes. Only a disk that refuses it (a FAT
+// stick through FUSE: it refuses, or past a whole cluster damages the file) has the file made
+// anew under its name once - its bytes copied in, where the disk has room for them twice - and that
+// creating open kept for the next appends, so each later sample is written once; there every copy
+// of the program takes one lock for its step, an flock on the plain file path + ".lock" beside it.
+// False with errno set; a lock that cannot be had so writes nothing.
 bool AppendShared(const std::string& path, const void* data, std::size_t n);
 // The file emptied (created when missing), under the same lock; on such a disk made anew and kept.
 bool EmptyShared(const std::string& path);
-// Closes what AppendShared keeps open (a stick cannot be unmounted while a file on it is open).
+// The run stopped: closes what AppendShared keeps open (a stick cannot be unmounted while a file on
+// it is open), takes away the lock files this process used (an empty plain file of this account's,
+// while no other copy holds it for its step and never through a link), and asks each disk anew
+// at the next append.
 void CloseKeptAppends();
 // Tests stand a disk in for the files below folder (UTF-8) that refuses every write on at the end
 // of a file opened again, as a FAT stick through FUSE does; an empty folder ends it.

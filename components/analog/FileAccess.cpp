@@ -5,19 +5,16 @@
 #include <unistd.h>
 
 #include "core/Publics.h"
-#include "platform/Ansi.h"
 #include "platform/Files.h"
 
 namespace fileaccess {
 
 namespace {
-std::string Os(const std::string& ansi) { return AnsiToUtf8(files::NativeSeparators(ansi)); }
-
 // Opens without blocking (a pipe without a reader would stop the run) and keeps only regular
 // files. A link in the last place is never followed: one planted in the data folder must not
 // send the run's bytes into another file.
 int OpenRegular(const std::string& path, int flags) {
-  int fd = ::open(Os(path).c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0666);
+  int fd = ::open(files::OsPath(path).c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -39,9 +36,10 @@ std::string MadeDataFolder() {
   return {};
 }
 
-// Every writer of the file (another copy of the program, another project) takes the same lock for
-// its step. On a disk that writes on at the end of a file only through the open that made it (a FAT
-// stick through FUSE) the file stays open from one append to the next.
+// One write at the end where the disk appends as asked. On a disk that writes on at the end of a
+// file only through the open that made it (a FAT stick through FUSE) every writer of the file
+// (another copy of the program, another project) takes the same lock for its step, and the file
+// stays open from one append to the next until the run stops.
 bool Append(const std::string& path, const void* data, std::size_t n) { return files::AppendShared(path, data, n); }
 
 bool CreateEmpty(const std::string& path) { return files::EmptyShared(path); }

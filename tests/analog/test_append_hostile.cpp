@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,7 +150,8 @@ TEST(HostileAppend, ALockHeldForGoodFailsTheRecordInsteadOfHangingTheRun) {
   const std::string file = folder + "Rec.TXT";
   ASSERT_TRUE(fileaccess::Append(file, "A\n", 2)) << std::strerror(errno);
   files::CloseKeptAppends();
-  const int held = ::open((file + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+  // (The run that stopped took its lock file away: the holder makes it as any copy does.)
+  const int held = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
   errno = 0;
@@ -161,4 +163,61 @@ TEST(HostileAppend, ALockHeldForGoodFailsTheRecordInsteadOfHangingTheRun) {
   files::CloseKeptAppends();
   files::RefuseAppendsForTests("");
   EXPECT_EQ(*files::ReadAll(file), std::vector<std::uint8_t>({'A', '\n', 'C', '\n'}));
+}
+
+// The lock files a run used go when it stops - but never one another copy holds for its step at
+// that moment, and never what a link planted in its place names, nor a file that is no lock.
+TEST(HostileAppend, AtTheStopOnlyTheRunsOwnFreeLockFileGoes) {
+  struct Case {
+    const char* name;
+    // What stands at the lock's name when the run stops; returns what must still be there after.
+    std::function<std::string(const std::string& lock, const std::string& folder)> plant;
+  };
+  int held = -1;
+  const std::vector<Case> cases = {
+      {"another copy holds the lock for its step",
+       [&](const std::string& lock, const std::string&) {
+         held = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+         EXPECT_EQ(::flock(held, LOCK_EX), 0);
+         return std::string("lock file");
+       }},
+      {"a link to a file of the user's",
+       [](const std::string& lock, const std::string& folder) {
+         EXPECT_EQ(::unlink(lock.c_str()), 0);
+         EXPECT_TRUE(files::WriteAllAtomic(folder + "keep.txt", std::string()));
+         EXPECT_EQ(::symlink((folder + "keep.txt").c_str(), lock.c_str()), 0);
+         return std::string("link");
+       }},
+      {"a file with bytes in it",
+       [](const std::string& lock, const std::string&) {
+         EXPECT_TRUE(files::WriteAllAtomic(lock, std::string("mine\n")));
+         return std::string("lock file");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = testfolders::Fresh("hostile-stop");
+    files::RefuseAppendsForTests(folder);
+    const std::string file = folder + "Rec.TXT";
+    const std::string lock = file + ".lock";
+    ASSERT_TRUE(fileaccess::Append(file, "A\n", 2)) << std::strerror(errno);
+    const std::string kept = c.plant(lock, folder);
+    files::CloseKeptAppends();
+    struct stat st {};
+    ASSERT_EQ(::lstat(lock.c_str(), &st), 0) << "taken away";
+    EXPECT_EQ(S_ISLNK(st.st_mode) ? "link" : "lock file", kept);
+    if (kept == "link") {
+      EXPECT_TRUE(files::FileExists(folder + "keep.txt"));
+    }
+    if (held >= 0) {
+      // Let go, the next run's stop takes the lock file away.
+      ::close(held);
+      held = -1;
+      ASSERT_TRUE(fileaccess::Append(file, "B\n", 2)) << std::strerror(errno);
+      files::CloseKeptAppends();
+      EXPECT_FALSE(files::FileExists(lock));
+      EXPECT_EQ(Text(file), "A\nB\n");
+    }
+  }
+  files::RefuseAppendsForTests("");
 }

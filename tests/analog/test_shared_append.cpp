@@ -18,8 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "Rig.h"
 #include "common/TestFolders.h"
 #include "components/analog/FileAccess.h"
+#include "components/analog/FileComponents.h"
+#include "core/Trust.h"
 #include "platform/Files.h"
 
 namespace {
@@ -60,9 +63,10 @@ std::string Wrong(const std::string& text, int writers, int n) {
   return out.str();
 }
 
-// The writers start together, each a process of its own as copies of a compiled program are.
-// True when every append of every writer said it was written.
-bool AppendTogether(const std::string& file, int writers, int n) {
+// The writers start together, each a process of its own as copies of a compiled program are; each
+// stops its run after every `stopEvery` records (its stop takes the lock files away while the other
+// writes). True when every append of every writer said it was written.
+bool AppendTogether(const std::string& file, int writers, int n, int stopEvery = 0) {
   int go[2];
   if (::pipe(go) != 0) return false;
   std::vector<pid_t> children;
@@ -78,6 +82,7 @@ bool AppendTogether(const std::string& file, int writers, int n) {
       for (int i = 0; i < n; ++i) {
         const std::string r = Record(w, i);
         ok = fileaccess::Append(file, r.data(), r.size()) && ok;
+        if (stopEvery > 0 && i % stopEvery == stopEvery - 1) files::CloseKeptAppends();
       }
       files::CloseKeptAppends();
       ::_exit(ok ? 0 : 1);
@@ -226,16 +231,93 @@ TEST(SharedAppend, RecordersOnADiskThatCannotAppendLoseNoRecordAndWriteEachOnce)
     ASSERT_TRUE(fileaccess::CreateEmpty(shared));
     files::CloseKeptAppends();
     const int each = 150;
-    EXPECT_TRUE(AppendTogether(shared, 2, each));
+    EXPECT_TRUE(AppendTogether(shared, 2, each, 10));
     disk.replug();
     EXPECT_EQ(Wrong(Text(shared), 2, each), "");
-    // Nothing of the writers' steps stays beside the files but their locks.
-    EXPECT_EQ(Names(folder), (std::set<std::string>{"Both.TXT", "Both.TXT.lock", "Rec.TXT", "Rec.TXT.lock"}));
+    // Nothing of the writers' steps stays beside the files once they stopped, their locks neither:
+    // those would travel with every copy of the folder.
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"Both.TXT", "Rec.TXT"}));
     EXPECT_EQ(disk.damage(), "");
   }
   files::RefuseAppendsForTests("");
   stick.reset();
   if (!skipped.empty()) GTEST_SKIP() << "not on this machine: " << ::testing::PrintToString(skipped);
+}
+
+// A folder of this machine shown through FUSE (a bindfs view, as a share, sshfs or an NTFS drive
+// through ntfs-3g serve theirs) on a small disk, which holds the byte writer's file once but has no
+// room for a second copy of it.
+struct SmallDiskView {
+  explicit SmallDiskView(const std::string& root) : disk(root + "small"), at(root + "view") {}
+  ~SmallDiskView() {
+    if (viewed && std::system(("fusermount -u '" + at + "' >/dev/null 2>&1").c_str()) != 0) ::umount2(at.c_str(), MNT_DETACH);
+    if (mounted) ::umount2(disk.c_str(), MNT_DETACH);
+  }
+  // Why it cannot be here; "" once it is.
+  std::string Make(const std::string& size) {
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) return "no /dev/fuse to open";
+    if (std::system("command -v bindfs >/dev/null && command -v fusermount >/dev/null") != 0) return "bindfs or fusermount is not installed";
+    files::MakeDirs(disk);
+    files::MakeDirs(at);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0) return "no small disk can be mounted here (not root)";
+    mounted = true;
+    viewed = std::system(("bindfs '" + disk + "' '" + at + "' >/dev/null 2>&1").c_str()) == 0;
+    return viewed ? "" : "bindfs cannot mount here";
+  }
+  std::string disk, at;
+  bool mounted = false, viewed = false;
+};
+
+// On an NTFS drive through ntfs-3g, a share, sshfs or a bindfs view the byte writer made its file
+// anew at every run's first byte - a copy of the whole file beside it - and where the disk had no
+// room for that copy no byte was ever written ("the disk is full", again at every clock), though
+// the disk appends as asked. Every run's bytes go on at the file's end, the file stays the one it
+// was, and nothing is left beside it once the run stopped.
+TEST(SharedAppend, TheByteWriterOnAFuseViewOfADiskWithoutRoomForACopyWritesEveryRunsBytes) {
+  files::RefuseAppendsForTests("");
+  const std::string root = testfolders::Fresh("fuse-view-append");
+  SmallDiskView view(root);
+  if (const std::string why = view.Make("4m"); !why.empty()) GTEST_SKIP() << why;
+  // 3 MiB of older bytes on a 4 MiB disk: once, not twice.
+  files::MakeDirs(view.disk + "/Data");
+  const std::string backing = view.disk + "/Data/Bytes.txt";
+  const std::string older(3u << 20, '\x5A');
+  ASSERT_TRUE(files::WriteAllAtomic(backing, older));
+  struct stat before {};
+  ASSERT_EQ(::stat(backing.c_str(), &before), 0);
+
+  // The byte writer of a project in the test's folder, writing into the view.
+  trust::SetProjectFile(root + "Bytes.prj");
+  auto w = Make<TBTFileWrite>("TBTFileWrite");
+  ASSERT_TRUE(w);
+  w->FileName = view.at + "/Data/Bytes.txt";
+  Rig rig;
+  std::string written;
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    rig.SetAll(*w, {0, 0, 0, 0, 0, 0, 0, 0, 0, 5});  // /RST high: no emptying
+    w->SimStart();
+    for (int i = 0; i < 20; ++i) {
+      const int byte = 'a' + (run * 20 + i) % 26;
+      for (int bit = 0; bit < 8; ++bit) rig.Set(*w, bit, (byte >> bit) & 1 ? 5 : 0);
+      for (const bool high : {false, true}) {
+        rig.Set(*w, 8, high ? 5 : 0);
+        w->Calculate();
+      }
+      written += static_cast<char>(byte);
+    }
+    // What the run's stop does.
+    files::CloseKeptAppends();
+    struct stat now {};
+    ASSERT_EQ(::stat(backing.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, before.st_ino) << "the file was made anew: its bytes were copied";
+    ASSERT_EQ(now.st_size, static_cast<off_t>(older.size() + written.size()));
+    const std::string text = Text(backing);
+    EXPECT_EQ(text.substr(older.size()), written);
+    EXPECT_TRUE(text.compare(0, older.size(), older) == 0) << "the older bytes changed";
+    EXPECT_EQ(Names(view.disk + "/Data"), (std::set<std::string>{"Bytes.txt"}));
+  }
+  trust::SetProjectFile("");
 }
 
 // A copy of the program killed while it made its recording anew left the recording's bytes set
@@ -279,7 +361,7 @@ TEST(SharedAppend, WhatAKilledRenewalSetAsideIsPutBackBeforeTheNextRecord) {
       ASSERT_TRUE(fileaccess::Append(file, "D\n", 2)) << std::strerror(errno);
       files::CloseKeptAppends();
       EXPECT_EQ(Text(file), std::string(c.aside) + "D\n");
-      EXPECT_EQ(Names(folder), (std::set<std::string>{"Rec.TXT", "Rec.TXT.lock"}));
+      EXPECT_EQ(Names(folder), (std::set<std::string>{"Rec.TXT"}));
     }
     // Something else than a plain file under that name is no recording's bytes: nothing is written.
     const std::string folder = testfolders::Fresh(std::string("killed-renewal/link") + (refusing ? "r" : "p"));
