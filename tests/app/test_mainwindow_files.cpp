@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/BT_Makro.h"
 
@@ -237,7 +238,7 @@ TEST(MainWindowFiles, AProjectUsedAgainKeepsItsPlaceInTheRecentList) {
   };
   const QString a = QString::fromStdString(dir + "A.prj"), b = QString::fromStdString(dir + "B.prj"),
                 c = QString::fromStdString(dir + "C.prj");
-  const QStringList first = {"&1 " + c, "&2 " + b, "&3 " + a, "&4 "};
+  const QStringList first = {"&1 " + c, "&2 " + b, "&3 " + a, ""};
   ASSERT_EQ(captions(), first);
 
   Item(w, "History3")->trigger();
