@@ -17,9 +17,10 @@ const std::vector<TMenuDef> kMenus = {
 const std::vector<TCommandDef> kMenuCommands = {
     {"DateiNeuBtn", "Datei1", "&Neu", "&New", "&Nouveau", "Ctrl+N", R::Edit, "NEU"},
     {"ffnen2", "Datei1", "Ö&ffnen...", "&Open...", "&Ouvrir...", "Ctrl+L", R::Edit, "OPEN"},
-    // They save the project whichever board is shown, a macro's too.
-    {"Speichern1", "Datei1", "&Speichern", "&Save", "&Sauvegarder", "Ctrl+S", R::Edit, "SAVE"},
-    {"Speichernals1", "Datei1", "Speichern &unter..", "Save &as...", "Sauvegarder &comme...", "", R::Edit, ""},
+    // The main board's, as the tool button: on a macro's board the project is saved from the main
+    // tab (or by the save question, which saves the whole project from any board).
+    {"Speichern1", "Datei1", "&Speichern", "&Save", "&Sauvegarder", "Ctrl+S", R::MainTab, "SAVE"},
+    {"Speichernals1", "Datei1", "Speichern &unter...", "Save &as...", "Sauvegarder &comme...", "", R::MainTab, ""},
     // "&Beenden" holds B.
     {"Beispiele1", "Datei1", "B&eispiele...", "&Examples...", "&Exemples...", "Ctrl+B", R::Edit, ""},
     {"Makroimportieren1", "Datei1", "&Makro importieren...", "&Import macro...", "&Importer macro...", "Ctrl+J",

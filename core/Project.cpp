@@ -868,25 +868,24 @@ namespace {
 // path once "." and ".." are taken out. Letter case alone makes no two names one: here "A.prj"
 // and "a.prj" are two files.
 bool SameProjectFile(const std::string& a, const std::string& b) {
-  const std::string osA = AnsiToUtf8(files::NativeSeparators(a)), osB = AnsiToUtf8(files::NativeSeparators(b));
   struct stat sa {}, sb {};
-  if (::stat(osA.c_str(), &sa) == 0 && ::stat(osB.c_str(), &sb) == 0)
+  if (::stat(files::OsPath(files::NativeSeparators(a)).c_str(), &sa) == 0 &&
+      ::stat(files::OsPath(files::NativeSeparators(b)).c_str(), &sb) == 0)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-  return std::filesystem::path(osA).lexically_normal() == std::filesystem::path(osB).lexically_normal();
+  return std::filesystem::path(files::OsPath(files::NativeSeparators(a))).lexically_normal() ==
+         std::filesystem::path(files::OsPath(files::NativeSeparators(b))).lexically_normal();
 }
 }  // namespace
 
 void TProject::AddHistory(const std::string& path) {
   // Examples are the program's, not the user's own work: they would push it out.
   if (Lower(Extension(path)) != ".prj" || CompiledMode || IsBackupFile(path) || IsShippedFile(path)) return;
-  // The file used last comes first, under the name it was used by; a known file moves up.
-  std::array<std::string, 4> next{};
-  next[0] = path;
-  std::size_t n = 1;
+  // A project already listed keeps its place and the name it was listed by: the list is the
+  // order in which projects first came, not the order of use.
   for (const std::string& h : history_)
-    if (n < next.size() && !h.empty() && !SameProjectFile(h, path)) next[n++] = h;
-  if (next == history_) return;
-  history_ = next;
+    if (!h.empty() && SameProjectFile(h, path)) return;
+  for (std::size_t i = history_.size() - 1; i > 0; --i) history_[i] = history_[i - 1];
+  history_[0] = path;
   WriteHistory();
   if (OnHistoryChanged) OnHistoryChanged();
 }

@@ -98,7 +98,19 @@ void TRunController::StartSimulation() {
   ResetWriteFailureReports();
 
   // Asked before anything of the run is prepared: a library is loaded during the preparation.
-  trust::ApplyBeforeRun(main_, host_.ProjectFile(), host_.CompiledMode(), host_.OutsideActions());
+  // Before it asks, the check looks through the folders the project's starts use, which takes
+  // seconds in a large tree: the window says meanwhile that the program is at work.
+  host_.ShowStatus(ByLanguage("Das Projekt wird vor dem Start gepr\xFC" "ft ...", "Checking the project before the run ...",
+                              "V\xE9rification du projet avant l'ex\xE9" "cution ..."));
+  host_.SetBusyCursor(true);
+  try {
+    trust::ApplyBeforeRun(main_, host_.ProjectFile(), host_.CompiledMode(), host_.OutsideActions());
+  } catch (...) {
+    host_.SetBusyCursor(false);
+    host_.ShowStatus("---");
+    throw;
+  }
+  host_.SetBusyCursor(false);
 
   // Editing is off before the lists are built, not after: the preparation lets the message
   // queue run, and an edit then would leave the lists pointing at changed or freed objects.

@@ -1,16 +1,13 @@
 #include "panel/displays/FP_PanelLED.h"
 
 #include <QEnterEvent>
-#include <QImage>
 #include <QMouseEvent>
-#include <algorithm>
 
 #include "core/Limits.h"
 #include "core/Props.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "panel/FP_Registry.h"
-#include "platform/qt/QtCanvas.h"
 
 static TFPElementRegistrar<TPLED> g_regLed("TPLED");
 static TFPElementRegistrar<TDuoLED> g_regDuo("TDuoLED");
@@ -21,9 +18,7 @@ constexpr TColor kDarkGrey = 0x808080;
 constexpr TColor kSilver = 0xC0C0C0;
 }  // namespace
 
-namespace {
-
-void DrawFigure(Canvas& c, const TRect& r, int shape) {
+void DrawLEDShape(Canvas& c, const TRect& r, int shape, const TFont& font, const std::string& text) {
   const int L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
   const int midX = L + (R - L) / 2, midY = T + (B - T) / 2;
   switch (shape) {
@@ -35,47 +30,14 @@ void DrawFigure(Canvas& c, const TRect& r, int shape) {
     case lsDreieckRechts: c.Polygon({TPoint{L, T}, TPoint{R, midY}, TPoint{L, B}}); break;
     default: break;  // the text shape, and anything unknown, has no figure
   }
-}
-
-}  // namespace
-
-TRect LEDLampRect(const TRect& r, int shape, TSize text) {
-  if (text.cx <= 0 || shape >= lsLeuchttext) return r;
-  // A label goes beside the lamp, never over it: to its right in a wide element, below it in a
-  // tall one. The lamp keeps its full size while the label has room and gives up at most half
-  // the element to it.
-  if (r.Width() >= r.Height()) {
-    const int side = std::min(r.Height(), std::max(r.Width() - kLEDTextGap - text.cx, r.Width() / 2));
-    const int top = r.Top + (r.Height() - side) / 2;
-    return TRect{r.Left, top, r.Left + side, top + side};
-  }
-  const int side = std::min(r.Width(), std::max(r.Height() - kLEDTextGap - text.cy, r.Height() / 2));
-  const int left = r.Left + (r.Width() - side) / 2;
-  return TRect{left, r.Top, left + side, r.Top + side};
-}
-
-void DrawLEDShape(Canvas& c, const TRect& r, int shape, const TFont& font, const std::string& text) {
-  if (text.empty()) {
-    DrawFigure(c, r, shape);
-    return;
-  }
-  const TFont keep = c.Font;
-  c.Font = font;
-  const TSize ext = c.TextExtent(text);
-  c.Font = keep;
-  const TRect lamp = LEDLampRect(r, shape, ext);
-  DrawFigure(c, lamp, shape);
+  if (text.empty()) return;
+  // The text is written over the lamp, centred in it: the lamp keeps the whole rectangle, so a
+  // stored LED looks as it always did, whatever its size and text.
   c.Font = font;
   if (shape == lsLeuchttext) c.Font.SetColor(c.Brush.Color());
   c.Brush.SetStyle(bsClear);
-  if (shape >= lsLeuchttext || ext.cx <= 0) {
-    // The text shape is its text: centred in the element.
-    c.TextOut(r.Left + (r.Width() - ext.cx) / 2, r.Top + (r.Height() - ext.cy) / 2, text);
-  } else if (r.Width() >= r.Height()) {
-    c.TextOut(lamp.Right + kLEDTextGap, r.Top + (r.Height() - ext.cy) / 2, text);
-  } else {
-    c.TextOut(r.Left + (r.Width() - ext.cx) / 2, lamp.Bottom + kLEDTextGap, text);
-  }
+  const TSize ext = c.TextExtent(text);
+  c.TextOut(L + (R - L - ext.cx) / 2, T + (B - T - ext.cy) / 2, text);
   c.Brush.SetStyle(bsSolid);
 }
 
@@ -139,36 +101,6 @@ void TPLED::Paint(Canvas& c) {
   c.Brush.SetStyle(bsSolid);
   c.Brush.SetColor(CurrentColor());
   DrawLEDShape(c, TRect{w, w, width() - w, height() - w}, shape_, Font, Text);
-}
-
-TSize TPLED::TextSize() const {
-  if (Text.empty()) return {};
-  QImage scratch(1, 1, QImage::Format_RGB32);
-  QtCanvas c(&scratch);
-  c.Font = Font;
-  return c.TextExtent(Text);
-}
-
-void TPLED::MakeRoomForText() {
-  if (Text.empty() || shape_ == lsLeuchttext) return;
-  // A lamp the size of the element leaves its label no room: the element grows on the side
-  // where the label goes, the lamp keeping its size.
-  const TSize ext = TextSize();
-  const int w = FrameWidth();
-  const int innerW = width() - 2 * w, innerH = height() - 2 * w;
-  // A little room on the far side too: a glyph may reach past the width its font gives it.
-  const int spare = 2;
-  if (innerW < innerH && ext.cx + spare <= innerW) {
-    // Tall and wide enough for the label: it goes below the lamp.
-    const int tall = 2 * w + innerW + kLEDTextGap + ext.cy + spare;
-    if (height() < tall) resize(width(), tall);
-    return;
-  }
-  // Else the label goes right of the lamp, which keeps its size.
-  const int side = std::max(std::min(innerW, innerH), ext.cy);
-  const int wide = 2 * w + side + kLEDTextGap + ext.cx + spare;
-  if (innerW < innerH) resize(wide, 2 * w + side);
-  else if (width() < wide || innerH < side) resize(std::max(width(), wide), std::max(height(), 2 * w + side));
 }
 
 // ---- record ---------------------------------------------------------------------------------
@@ -266,7 +198,6 @@ int TPLED::Eigenschaften() {
   if (background != HintergrundFarbe()) SetHintergrundFarbe(background);
   Font.SetColor(fontColor);
   if (shape >= 0 && shape <= lsLeuchttext) shape_ = shape;
-  if (result == mrOK) MakeRoomForText();
   update();
   return result;
 }

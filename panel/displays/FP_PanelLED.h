@@ -15,16 +15,8 @@ enum TLedShape : std::uint8_t {
   lsRund = 0, lsEckig, lsDreieckOben, lsDreieckUnten, lsDreieckLinks, lsDreieckRechts, lsLeuchttext
 };
 
-// Room between a lamp and its label.
-inline constexpr int kLEDTextGap = 4;
-
-// Where the lamp of a shape goes in r when a label of the given size shares r with it: the
-// whole of r without a label or for the text shape, else a square at the left (r wider than
-// tall) or at the top (r taller than wide), the label beside it.
-TRect LEDLampRect(const TRect& r, int shape, TSize text);
-
-// One LED shape in the canvas's pen and brush with its text beside it (the text shape: the text
-// alone, centred, in the brush's colour). A shape index above 6 draws no figure.
+// One LED shape in the canvas's pen and brush filling r, then the text centred over it (the
+// text shape: the text alone, in the brush's colour). A shape index above 6 draws no figure.
 void DrawLEDShape(Canvas& c, const TRect& r, int shape, const TFont& font, const std::string& text);
 
 class TPLED : public TFP_Element {
@@ -51,8 +43,7 @@ class TPLED : public TFP_Element {
   int Eigenschaften() override;
   void writeToStream(TWriter& w) override;
   void readFromStream(TReader& r, int version) override;
-  // A round lamp stays round; with a label beside it the element is free to take its room.
-  double GetAspectRatio() const override { return shape_ == lsRund && Text.empty() ? 1.0 : 0.0; }
+  double GetAspectRatio() const override { return shape_ == lsRund ? 1.0 : 0.0; }
 
   // The sensor: mouse buttons held on the LED and the pointer over it. The event handlers
   // feed these; x and y are element coordinates. The LED never holds the mouse itself (see the
@@ -89,9 +80,6 @@ class TPLED : public TFP_Element {
 
  private:
   void ForgetButtons();
-  TSize TextSize() const;
-  // Grows the element so that its label fits beside the lamp.
-  void MakeRoomForText();
 
   bool on_ = false;
   int duoStatus_ = 1;

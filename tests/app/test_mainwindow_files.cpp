@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/BT_Makro.h"
 
@@ -19,6 +20,7 @@
 #include "panel/PanelDocument.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "platform/IniFile.h"
 #include "platform/ScriptedUi.h"
 #include "platform/UiServices.h"
 
@@ -146,10 +148,11 @@ TEST(MainWindowFiles, AFailedOpenSaysWhyInTheProgramsLanguage) {
   LanguageIndex = 0;
 }
 
-// On a macro's board, File - Save (its key too) and Save as save the project, as they do on the
-// main board: the whole project with what changed inside the macro, under its name or a new one,
-// and nothing asks to save it afterwards.
-TEST(MainWindowFiles, SaveAndSaveAsOnAMacrosBoardSaveTheProject) {
+// File - Save and Save as are the main board's: on a macro's board they are off, in the menu,
+// by the key and on the tool bar, and nothing is written; back on the main tab they save again.
+// Nothing changed on the macro's board is lost meanwhile: the save question at close saves the
+// whole project from whichever board is shown.
+TEST(MainWindowFiles, SaveAndSaveAsAreTheMainBoardsAndTheSaveQuestionSavesAMacrosChanges) {
   LanguageIndex = 0;
   ui::ScopedScriptedUi ui;
   const std::string dir = files::TempDir() + "macro_board_save/";
@@ -159,6 +162,7 @@ TEST(MainWindowFiles, SaveAndSaveAsOnAMacrosBoardSaveTheProject) {
   w.show();
   w.activateWindow();
   (void)QTest::qWaitForWindowActive(&w);
+  EXPECT_EQ(Item(w, "Speichernals1")->text(), "Speichern &unter...");
   Drop(w.Project().MainPlatine(), "TBTPin");
   ASSERT_TRUE(w.Project().SaveProject(dir + "part.mak"));
   w.Project().NewProject();
@@ -167,21 +171,90 @@ TEST(MainWindowFiles, SaveAndSaveAsOnAMacrosBoardSaveTheProject) {
   ui.Files = {dir + "whole.prj"};
   Item(w, "Speichernals1")->trigger();
   ASSERT_EQ(w.Project().ProjectFile(), dir + "whole.prj");
+  const auto saved = files::ReadAll(dir + "whole.prj");
 
   w.Project().MakroOpen(*m);
   ASSERT_EQ(w.Project().TabIndex(), 1);
-  EXPECT_TRUE(Item(w, "Speichern1")->isEnabled());
-  EXPECT_TRUE(Item(w, "Speichernals1")->isEnabled());
+  w.Menu("Datei1")->aboutToShow();
+  EXPECT_FALSE(Item(w, "Speichern1")->isEnabled());
+  EXPECT_FALSE(Item(w, "Speichernals1")->isEnabled());
+  EXPECT_FALSE(w.Button("ToolButton3")->isEnabled());
   Drop(*m->InnerBoard(), "TBTLed");
   ASSERT_TRUE(w.Project().Modified());
-  const auto before = files::ReadAll(dir + "whole.prj");
+  QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+  Item(w, "Speichernals1")->trigger();
+  EXPECT_TRUE(w.Project().Modified());
+  EXPECT_EQ(files::ReadAll(dir + "whole.prj"), saved) << "nothing saved from the macro's board";
+  EXPECT_TRUE(ui.Dialogs.size() == 1) << "no save dialog from the macro's board";
+
+  // Back on the main tab they save the project, with what changed inside the macro.
+  w.Project().SwitchBoard(0);
+  EXPECT_TRUE(Item(w, "Speichern1")->isEnabled());
+  EXPECT_TRUE(Item(w, "Speichernals1")->isEnabled());
   QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
   EXPECT_FALSE(w.Project().Modified()) << "saved by the key";
-  EXPECT_NE(files::ReadAll(dir + "whole.prj"), before);
-  ui.Files = {dir + "copy.prj"};
+  const auto withLed = files::ReadAll(dir + "whole.prj");
+  EXPECT_NE(withLed, saved);
+
+  // Closed while a macro's board is shown, the question's Yes saves the whole project.
+  w.Project().MakroOpen(*m);
+  ASSERT_EQ(w.Project().TabIndex(), 1);
+  Drop(*m->InnerBoard(), "TBTLed");
+  ASSERT_TRUE(w.Project().Modified());
+  ui.Answers = {ui::idYes};
+  EXPECT_TRUE(w.close());
+  ASSERT_EQ(ui.Boxes.size(), 1u);
+  EXPECT_NE(files::ReadAll(dir + "whole.prj"), withLed) << "the macro's change is saved";
+  ui.Answers = {ui::idNo};
+  ASSERT_TRUE(w.Project().OpenProject(dir + "whole.prj"));
+  ASSERT_EQ(w.Project().MainPlatine().Count(), 1);
+  auto* back = dynamic_cast<TMakro*>(w.Project().MainPlatine().Object(0));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->InnerBoard()->Count(), 3) << "the pin and both LEDs";
+}
+
+// A project opened again, from the recent list or the open dialog, or saved again, keeps its
+// place in the recent list: the list changes only when a project not in it comes. A name that
+// differs only in letter case is another file here and comes as a new one.
+TEST(MainWindowFiles, AProjectUsedAgainKeepsItsPlaceInTheRecentList) {
+  LanguageIndex = 1;
+  ui::ScopedScriptedUi ui;
+  const std::string dir = files::TempDir() + "recent_again/";
+  files::MakeDirs(dir);
+  for (const char* f : {"A.prj", "B.prj", "C.prj", "a.prj", "EXPKEL.INI"}) files::RemoveFile(dir + f);
+  TForm1 w(false);
+  w.Project().SettingsIniPath = dir + "EXPKEL.INI";
+  w.Project().ReadHistory();
+  for (const char* name : {"A", "B", "C"}) {
+    Item(w, "DateiNeuBtn")->trigger();
+    Drop(w.Project().MainPlatine(), "TBTLed");
+    ui.Files = {dir + name};
+    Item(w, "Speichernals1")->trigger();
+  }
+  auto captions = [&w] {
+    QStringList out;
+    for (const char* h : {"History1", "History2", "History3", "History4"}) out << Item(w, h)->text();
+    return out;
+  };
+  const QString a = QString::fromStdString(dir + "A.prj"), b = QString::fromStdString(dir + "B.prj"),
+                c = QString::fromStdString(dir + "C.prj");
+  const QStringList first = {"&1 " + c, "&2 " + b, "&3 " + a, ""};
+  ASSERT_EQ(captions(), first);
+
+  Item(w, "History3")->trigger();
+  ASSERT_EQ(w.Project().ProjectFile(), dir + "A.prj");
+  EXPECT_EQ(captions(), first) << "opened from the list";
+  ui.Files = {dir + "B.prj"};
+  Item(w, "ffnen2")->trigger();
+  ASSERT_EQ(w.Project().ProjectFile(), dir + "B.prj");
+  EXPECT_EQ(captions(), first) << "opened through the open dialog";
+  Item(w, "Speichern1")->trigger();
+  EXPECT_EQ(captions(), first) << "saved again";
+  TIniFile ini(dir + "EXPKEL.INI");
+  EXPECT_EQ(ini.ReadString("History", "D1", ""), dir + "C.prj");
+
+  ui.Files = {dir + "a.prj"};
   Item(w, "Speichernals1")->trigger();
-  EXPECT_EQ(w.Project().ProjectFile(), dir + "copy.prj");
-  EXPECT_EQ(w.Project().TabIndex(), 1) << "the macro's board stays shown";
-  EXPECT_EQ(files::ReadAll(dir + "copy.prj"), files::ReadAll(dir + "whole.prj")) << "the same project";
+  EXPECT_EQ(captions(), (QStringList{"&1 " + QString::fromStdString(dir + "a.prj"), "&2 " + c, "&3 " + b, "&4 " + a}));
   EXPECT_TRUE(ui.Boxes.empty()) << ui.Boxes.front().Text;
 }

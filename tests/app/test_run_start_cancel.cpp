@@ -6,12 +6,16 @@
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
+#include <QCursor>
 #include <string>
+#include <vector>
 
 #include "app/MainWindow.h"
 #include "common/FullListener.h"
 #include "common/PrivateHome.h"
 #include "core/Project.h"
+#include "components/strings/SystemComponents.h"
+#include "core/Registry.h"
 #include "core/RunControl.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
@@ -78,4 +82,61 @@ TEST(RunStartCancel, EscOrStopEndsARunWhoseClientStillWaitsForASilentPeer) {
   w.SetFastMode(true);
   ui.Answers = {ui::idNo};
   w.close();
+}
+
+namespace {
+
+// Notes what the window shows at each question: the status line and whether the program says it
+// is busy.
+class WatchingUi : public ui::ScopedScriptedUi {
+ public:
+  TForm1* Window = nullptr;
+  struct Seen {
+    std::string Status;
+    bool Busy;
+  };
+  std::vector<Seen> AtQuestion;
+  ui::Answer MessageBox(const std::string& caption, const std::string& text, ui::Buttons buttons,
+                        ui::Icon icon) override {
+    const QCursor* c = QApplication::overrideCursor();
+    if (Window) AtQuestion.push_back({Window->Status()->text().toStdString(), c && c->shape() == Qt::WaitCursor});
+    return ScopedScriptedUi::MessageBox(caption, text, buttons, icon);
+  }
+};
+
+}  // namespace
+
+// The check before the trust question looks through the folders a start uses, which takes seconds
+// in a large tree: meanwhile the status line says what the program does, in the user's language,
+// and the cursor is busy. Both are gone once the run is on.
+TEST(RunStartCancel, TheCheckBeforeTheQuestionShowsThatTheProgramIsBusy) {
+  FreshSettings();
+  const char* const expected[3] = {"Das Projekt wird vor dem Start geprüft ...", "Checking the project before the run ...",
+                                   "Vérification du projet avant l'exécution ..."};
+  for (int language : {0, 1, 2}) {
+    SCOPED_TRACE(language);
+    LanguageIndex = language;
+    files::RemoveFile(files::SettingsDir() + "Trust.ini");
+    WatchingUi ui;
+    TForm1 w(false);
+    ui.Window = &w;
+    w.StartUp(TCommandLine{});
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto& start = static_cast<TBTEXE&>(w.Project().MainPlatine().AddBauteil(CreateBauteil("TBTEXE")));
+    start.File = "/bin/true";
+    w.SetFastMode(false);
+    ui.Answers = {ui::idNo};
+    QTest::keyClick(&w, Qt::Key_F9);
+    ASSERT_TRUE(Running);
+    ASSERT_EQ(ui.AtQuestion.size(), 1u) << "the trust question";
+    EXPECT_EQ(ui.AtQuestion[0].Status, expected[language]);
+    EXPECT_TRUE(ui.AtQuestion[0].Busy);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the run is on: the program waits for nothing";
+    EXPECT_NE(w.Status()->text().toStdString(), expected[language]);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(Running);
+    w.Project().NewProject();
+  }
+  LanguageIndex = 0;
 }

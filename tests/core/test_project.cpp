@@ -340,28 +340,29 @@ TEST_F(ProjectTest, HistoryKeepsFourProjectsNewestFirstWithoutDuplicates) {
   Fill();
   for (const char* n : {"a.prj", "b.prj", "c.prj", "d.prj", "e.prj"}) ASSERT_TRUE(project.SaveProject(dir + n));
   EXPECT_EQ(project.History(), (std::array<std::string, 4>{dir + "e.prj", dir + "d.prj", dir + "c.prj", dir + "b.prj"}));
-  // A known project used again moves to the top, once, whatever name reaches its file (a link,
-  // "sub/.."); a name that differs only in letter case is another file here, and a macro file
-  // is no project.
+  // A known project used again keeps its place and its listed name, whatever name reaches its
+  // file (a link, "sub/.."); a name that differs only in letter case is another file here, and a
+  // macro file is no project.
+  const std::array<std::string, 4> first = {dir + "e.prj", dir + "d.prj", dir + "c.prj", dir + "b.prj"};
   ui.Answers = {ui::idNo};
   ASSERT_TRUE(project.OpenProject(dir + "c.prj"));
-  EXPECT_EQ(project.History(), (std::array<std::string, 4>{dir + "c.prj", dir + "e.prj", dir + "d.prj", dir + "b.prj"}));
+  EXPECT_EQ(project.History(), first);
   ASSERT_TRUE(files::MakeDirs(dir + "sub"));
   ASSERT_EQ(::symlink((dir + "b.prj").c_str(), (dir + "link.prj").c_str()), 0);
   ASSERT_TRUE(project.SaveProject(dir + "sub/../d.prj"));
   ASSERT_TRUE(project.OpenProject(dir + "link.prj"));
-  EXPECT_EQ(project.History(), (std::array<std::string, 4>{dir + "link.prj", dir + "sub/../d.prj", dir + "c.prj", dir + "e.prj"}));
+  EXPECT_EQ(project.History(), first);
   ASSERT_TRUE(project.SaveProject(dir + "C.PRJ"));
   ASSERT_TRUE(project.SaveProject(dir + "c.prj"));
   ASSERT_TRUE(project.SaveProject(dir + "m.mak"));
-  const std::array<std::string, 4> expected = {dir + "c.prj", dir + "C.PRJ", dir + "link.prj", dir + "sub/../d.prj"};
+  const std::array<std::string, 4> expected = {dir + "C.PRJ", dir + "e.prj", dir + "d.prj", dir + "c.prj"};
   EXPECT_EQ(project.History(), expected);
   EXPECT_EQ(project.HistoryCaption(1), "&1 " + project.History()[0]);
 
   // Written to the settings file and read back by the next start.
   TIniFile ini(dir + "EXPKEL.INI");
-  EXPECT_EQ(ini.ReadString("History", "D1", ""), dir + "c.prj");
-  EXPECT_EQ(ini.ReadString("History", "D4", ""), dir + "sub/../d.prj");
+  EXPECT_EQ(ini.ReadString("History", "D1", ""), dir + "C.PRJ");
+  EXPECT_EQ(ini.ReadString("History", "D4", ""), dir + "c.prj");
   FakePanel panel2;
   TProject next(&panel2);
   next.SettingsIniPath = dir + "EXPKEL.INI";
@@ -373,8 +374,8 @@ TEST_F(ProjectTest, HistoryKeepsFourProjectsNewestFirstWithoutDuplicates) {
   fresh.SettingsIniPath = dir + "none.ini";
   fresh.ReadHistory();
   EXPECT_EQ(fresh.HistoryCaption(1), "");
-  next.OpenHistory(2);
-  EXPECT_EQ(next.ProjectFile(), dir + "C.PRJ");
+  next.OpenHistory(4);
+  EXPECT_EQ(next.ProjectFile(), dir + "c.prj");
 }
 
 // Opening a project makes its folder the current directory, and it stays so after the open: a

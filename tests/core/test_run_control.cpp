@@ -11,6 +11,7 @@
 #include "MapOnlyCanvas.h"
 #include "RunFixture.h"
 #include "core/Iobt.h"
+#include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
@@ -129,6 +130,11 @@ TEST_F(RunFixture, StartSequence) {
   EXPECT_EQ(StepRate, 0);
   EXPECT_EQ(RunLog(), (std::vector<std::string>{
                           "edit bounds", "backup", "start request spent",
+                          // the check before the run says the program is at work
+                          "status " + ByLanguage("Das Projekt wird vor dem Start gepr\xFC" "ft ...",
+                                                 "Checking the project before the run ...",
+                                                 "V\xE9rification du projet avant l'ex\xE9" "cution ..."),
+                          "busy", "idle",
                           // editing goes off before the preparation lets the message queue run
                           "editing off", "status Start...", "busy", "prepare MAIN.CNT1", "prepare MAIN_MCR1.CNT1",
                           "start MAIN.CNT1", "start MAIN_MCR1.CNT1", "idle", "run mode", "repaint", "panel reset",

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 
@@ -67,18 +68,14 @@ void Label(TPLED& led, const std::string& text) {
   led.Font.SetColor(kLabelColour);
 }
 
-// The lamp (its fill and its silver rim) and the label each show, and they do not meet.
-void ExpectLabelBesideLamp(TPLED& led, const std::string& name) {
-  led.SetEingeschaltet(true);
-  const QImage img = led.RenderToImage();
-  SaveRender(img, name);
-  const QRect lamp = Spread(img, {0x00FF00, 0xC0C0C0});
-  const QRect label = Spread(img, {kLabelColour});
-  EXPECT_GT(lamp.width(), 4) << name;
-  EXPECT_GT(label.width(), 10) << name;
-  EXPECT_FALSE(lamp.intersects(label)) << name << ": lamp " << lamp.x() << "," << lamp.y() << " " << lamp.width()
-                                       << "x" << lamp.height() << ", label " << label.x() << "," << label.y()
-                                       << " " << label.width() << "x" << label.height();
+// Where the LED's text lies: the text's own box as the canvas measures it, placed where the
+// LED writes it (centred in the inner rectangle).
+QRect TextBox(const TPLED& led, const QRect& inner) {
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  QtCanvas c(&scratch);
+  c.Font = led.Font;
+  const TSize ext = c.TextExtent(led.Text);
+  return QRect(inner.left() + (inner.width() - ext.cx) / 2, inner.top() + (inner.height() - ext.cy) / 2, ext.cx, ext.cy);
 }
 
 }  // namespace
@@ -246,69 +243,88 @@ TEST(PanelLed, PaintsItsShapeInTheCurrentColour) {
   EXPECT_GT(CountColour(off, 0x808080), 10);
 }
 
-TEST(PanelLed, LabelGoesBesideTheLampNeverOverIt) {
-  // Wide elements put the label right of the lamp, tall ones below it, in every figure.
+// The text is written over the LED, centred, and the lamp fills the element whatever its text:
+// wide, tall and lamp-sized elements, every figure, a text wider than the element too.
+TEST(PanelLed, TextIsWrittenOverTheWholeLampCentred) {
   struct Case {
     int shape, w, h;
+    const char* text;
   } cases[] = {
-      {lsRund, 90, 20}, {lsEckig, 90, 20}, {lsDreieckOben, 90, 24}, {lsDreieckRechts, 90, 16},
-      {lsRund, 60, 50}, {lsEckig, 24, 60}, {lsDreieckUnten, 50, 60},
+      {lsRund, 16, 16, "1"},     {lsRund, 16, 16, "Motor"}, {lsEckig, 90, 20, "Motor"}, {lsRund, 60, 50, "Motor"},
+      {lsEckig, 24, 60, "M"},    {lsDreieckOben, 50, 40, "A"}, {lsDreieckRechts, 90, 30, "Motor"},
+      {lsEckig, 20, 20, "Motor"},
   };
   for (const Case& k : cases) {
+    const std::string name = "led_text_" + std::to_string(k.shape) + "_" + std::to_string(k.w) + "x" +
+                             std::to_string(k.h) + "_" + k.text;
+    SCOPED_TRACE(name);
     TPLED led;
     led.SetBisteTransparent(false);
     led.SetShape(k.shape);
     led.resize(k.w, k.h);
-    Label(led, "Motor");
-    ExpectLabelBesideLamp(led, "led_label_" + std::to_string(k.shape) + "_" + std::to_string(k.w) + "x" +
-                                   std::to_string(k.h));
+    Label(led, k.text);
+    led.SetEingeschaltet(true);
+    const QImage img = led.RenderToImage();
+    SaveRender(img, name);
+    const int fw = led.FrameWidth();
+    const QRect inner(fw, fw, k.w - 2 * fw, k.h - 2 * fw);
+    // The whole lamp: its figure (fill and silver rim) reaches every side of the inner
+    // rectangle it is drawn in (a triangle's flat sides one pixel short, as the figure says).
+    const QRect lamp = Spread(img, {0x00FF00, 0xC0C0C0});
+    EXPECT_LE(lamp.left(), inner.left()) << lamp.x() << "," << lamp.y() << " " << lamp.width() << "x" << lamp.height();
+    EXPECT_LE(lamp.top(), inner.top());
+    EXPECT_GE(lamp.right(), inner.right() - 1);
+    EXPECT_GE(lamp.bottom(), inner.bottom() - 1);
+    // The text over it: its pixels within the text's box centred in the element, centred as well
+    // (a glyph's sides may differ by a pixel or two) and on the lamp.
+    const QRect ink = Spread(img, {kLabelColour});
+    ASSERT_FALSE(ink.isEmpty());
+    const QRect box = TextBox(led, inner).intersected(img.rect());
+    EXPECT_TRUE(box.adjusted(-1, -1, 1, 1).contains(ink))
+        << "text at " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height() << ", its box "
+        << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    EXPECT_LE(std::abs((ink.left() + ink.right() + 1) - k.w), 4) << "left " << ink.left() << ", right " << ink.right();
+    EXPECT_TRUE(lamp.intersects(ink));
   }
 }
 
-TEST(PanelLed, LabelTypedInTheDialogGetsRoomBesideTheLamp) {
+// A stored LED keeps its size and proportions: a text typed in the settings dialog does not grow
+// a lamp-sized element, and a round LED with a text stays round when it is sized.
+TEST(PanelLed, ATextLeavesTheElementItsSize) {
   InitTranslator();
   LanguageIndex = 1;
   ScopedScriptedOptionsDialog dlg;
-  auto typeLabel = [](ScriptedOptionsDialog& d) {
+  dlg.OnShow = [](ScriptedOptionsDialog& d) {
     for (int i = 0; i < d.RowCount(); ++i)
       if (d.RowAt(i).Kind() == TPropKind::Edit && d.RowAt(i).Name() == "Text") d.RowAt(i).SetText("Motor");
     return static_cast<int>(mrOK);
   };
-  struct Case {
-    int w, h;
-  } cases[] = {{16, 16}, {16, 40}};
-  for (const Case& k : cases) {
+  for (const QSize size : {QSize(16, 16), QSize(16, 40), QSize(40, 16)}) {
     TPLED led;  // a new LED is a 16 x 16 lamp
-    led.SetBisteTransparent(false);
-    led.resize(k.w, k.h);
-    led.Font.SetName("Arial");
-    led.Font.SetHeight(-13);
-    led.Font.SetStyle(fsBold);
-    led.Font.SetColor(kLabelColour);
-    dlg.OnShow = typeLabel;
+    led.resize(size);
     ASSERT_EQ(led.Eigenschaften(), mrOK);
     EXPECT_EQ(led.Text, "Motor");
-    ExpectLabelBesideLamp(led, "led_label_dialog_" + std::to_string(k.h));
-    // The lamp keeps its size and the label is whole: the element grew for it.
-    const QImage img = led.RenderToImage();
-    const QRect lamp = Spread(img, {0x00FF00, 0xC0C0C0});
-    EXPECT_GE(std::min(lamp.width(), lamp.height()), 12);
-    const QRect label = Spread(img, {kLabelColour});
-    EXPECT_TRUE(img.rect().adjusted(1, 1, -1, -1).contains(label))
-        << k.h << ": label " << label.x() << "," << label.y() << " " << label.width() << "x" << label.height()
-        << " in " << img.width() << "x" << img.height();
+    EXPECT_EQ(led.size(), size);
+    EXPECT_EQ(led.GetAspectRatio(), 1.0);
   }
+  TPLED square;
+  square.SetShape(lsEckig);
+  square.Text = "Motor";
+  EXPECT_EQ(square.GetAspectRatio(), 0.0);
 
-  // A cancelled dialog changes nothing, the size included.
-  TPLED led;
-  dlg.OnShow = [](ScriptedOptionsDialog& d) {
-    for (int i = 0; i < d.RowCount(); ++i)
-      if (d.RowAt(i).Kind() == TPropKind::Edit && d.RowAt(i).Name() == "Text") d.RowAt(i).SetText("Motor");
-    return static_cast<int>(mrCancel);
-  };
-  EXPECT_EQ(led.Eigenschaften(), mrCancel);
-  EXPECT_EQ(led.Text, "");
-  EXPECT_EQ(led.size(), QSize(16, 16));
+  // The record carries the text; read back, the LED has the size it was stored with.
+  TPLED stored;
+  stored.setGeometry(10, 20, 16, 16);
+  Label(stored, "Motor");
+  ByteBuffer buf;
+  TWriter w(buf);
+  stored.writeToStream(w);
+  TPLED back;
+  TReader r(buf, 44);
+  back.readFromStream(r, 44);
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_EQ(back.Text, "Motor");
+  EXPECT_EQ(back.size(), QSize(16, 16));
 }
 
 TEST(LedComponents, LedLightsFromItsInputAndStartsDark) {
