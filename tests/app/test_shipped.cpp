@@ -229,7 +229,8 @@ class EveryExample : public ::testing::TestWithParam<int> {};
 
 // Each example of the language, as a user opens it from File - Examples: opened in the main
 // window, written back byte for byte, run for two seconds (a fake clock, 10 ms steps and
-// the 50 ms tick) and stopped, and not a single message box on the way; while it runs, every
+// the 50 ms tick) and stopped, and not a single message box on the way, nor at File - New after
+// the run, which finds the project unchanged; while it runs, every
 // display and input on its panel carries a label and shows its text uncut.
 TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
   const int language = GetParam();
@@ -405,6 +406,12 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
       if (Running) run.StopSimulation();
       EXPECT_FALSE(Running);
     }
+    // A plain run leaves the project as it was: File - New after it asks nothing. (Each example
+    // here starts from NewProject, which never asks, and was saved as a copy before its run:
+    // without this look, a device that changed its record at the start or the stop went unseen.)
+    EXPECT_FALSE(w.Project().Modified()) << "the run changed the project";
+    ui.Answers = {ui::idNo};
+    w.Action("DateiNeuBtn")->trigger();
     // The one question allowed: whether a project may act outside the program (mail, started
     // programs, the user library), which the panels of exactly those examples announce; it is
     // answered yes.
