@@ -234,6 +234,16 @@ WallTime At(int h, int m, int s) {
   return t;
 }
 
+// The event thread saw the hang-up (real time: the kernel tells it at once).
+bool WaitLineLost(serial::TCate& c) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!c.Lost()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    poll(nullptr, 0, 1);
+  }
+  return true;
+}
+
 class LineLossTest : public SerialTest {
  protected:
   ScopedFakeClock clock;
@@ -266,15 +276,7 @@ class LineLossTest : public SerialTest {
   }
   std::string Link(const char* name) { return files::TempDir() + name + std::to_string(::getpid()); }
 
-  // The event thread saw the hang-up (real time: the kernel tells it at once).
-  static bool WaitLost(serial::TCate& c) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!c.Lost()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      poll(nullptr, 0, 1);
-    }
-    return true;
-  }
+  static bool WaitLost(serial::TCate& c) { return WaitLineLost(c); }
   // The run's 50 ms ticks until pred holds, at most ms; the fake milliseconds it took, -1 when never.
   int TicksUntil(TIOInterface& itf, int ms, const std::function<bool()>& pred) {
     for (int t = 0; t <= ms; t += 50) {
@@ -1364,14 +1366,6 @@ class SharedLineThreads : public SerialTest, public ::testing::WithParamInterfac
       poll(nullptr, 0, 1);
     }
   }
-  static bool WaitLost(serial::TCate& c) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!c.Lost()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      poll(nullptr, 0, 1);
-    }
-    return true;
-  }
   // Each meter shows the reading and no ERR.
   static bool AllRead(const std::vector<TDMMInterface*>& all, double value) {
     for (TDMMInterface* itf : all)
@@ -1424,7 +1418,7 @@ TEST_P(SharedLineThreads, PolledMetersOfOneKindOnOneLineEachReadBeforeAndAfterAL
     const bool before = Run(all, 4000, [&] { return AllRead(all, -0.1234); });
     EXPECT_TRUE(before) << "before the loss:" << Shown(all) << ", answers " << meter.Answered();
     dev.Pull();
-    EXPECT_TRUE(WaitLost(all[0]->Comm()));
+    EXPECT_TRUE(WaitLineLost(all[0]->Comm()));
     EXPECT_TRUE(Run(all, 2000, [&] {
       return std::all_of(all.begin(), all.end(), [](TDMMInterface* i) { return MeterErr(*i) != 0; });
     })) << "the loss is shown";
