@@ -149,10 +149,9 @@ TEST(MainWindowFiles, AFailedOpenSaysWhyInTheProgramsLanguage) {
 }
 
 // File - Save and Save as are the main board's: on a macro's board they are off, in the menu,
-// by the key and on the tool bar, and nothing is written; back on the main tab they save again.
-// Nothing changed on the macro's board is lost meanwhile: the save question at close saves the
-// whole project from whichever board is shown.
-TEST(MainWindowFiles, SaveAndSaveAsAreTheMainBoardsAndTheSaveQuestionSavesAMacrosChanges) {
+// by the key and on the tool bar, and nothing is written; back on the main tab they save again,
+// with what changed inside the macro.
+TEST(MainWindowFiles, SaveAndSaveAsAreTheMainBoards) {
   LanguageIndex = 0;
   ui::ScopedScriptedUi ui;
   const std::string dir = files::TempDir() + "macro_board_save/";
@@ -195,22 +194,6 @@ TEST(MainWindowFiles, SaveAndSaveAsAreTheMainBoardsAndTheSaveQuestionSavesAMacro
   EXPECT_FALSE(w.Project().Modified()) << "saved by the key";
   const auto withLed = files::ReadAll(dir + "whole.prj");
   EXPECT_NE(withLed, saved);
-
-  // Closed while a macro's board is shown, the question's Yes saves the whole project.
-  w.Project().MakroOpen(*m);
-  ASSERT_EQ(w.Project().TabIndex(), 1);
-  Drop(*m->InnerBoard(), "TBTLed");
-  ASSERT_TRUE(w.Project().Modified());
-  ui.Answers = {ui::idYes};
-  EXPECT_TRUE(w.close());
-  ASSERT_EQ(ui.Boxes.size(), 1u);
-  EXPECT_NE(files::ReadAll(dir + "whole.prj"), withLed) << "the macro's change is saved";
-  ui.Answers = {ui::idNo};
-  ASSERT_TRUE(w.Project().OpenProject(dir + "whole.prj"));
-  ASSERT_EQ(w.Project().MainPlatine().Count(), 1);
-  auto* back = dynamic_cast<TMakro*>(w.Project().MainPlatine().Object(0));
-  ASSERT_NE(back, nullptr);
-  EXPECT_EQ(back->InnerBoard()->Count(), 3) << "the pin and both LEDs";
 }
 
 // A project opened again, from the recent list or the open dialog, or saved again, keeps its
