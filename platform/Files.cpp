@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 #include "platform/Ansi.h"
@@ -540,9 +541,9 @@ bool OursBeside(const std::string& target, const struct stat& st);
 
 std::string LockName(const std::string& target) { return target + ".lock"; }
 
-// The lock files this process used, by the name of their recording: taken away when the run stops.
-std::map<std::string, pid_t>& UsedLocks() {
-  static std::map<std::string, pid_t> used;
+// The recordings whose lock files this process used: taken away when the run stops.
+std::set<std::string>& UsedLocks() {
+  static std::set<std::string> used;
   return used;
 }
 
@@ -592,7 +593,7 @@ class AppendLock {
       }
     }
     if (fd_ < 0 && error == 0) error = EAGAIN;
-    if (fd_ >= 0) UsedLocks()[target] = ::getpid();
+    if (fd_ >= 0) UsedLocks().insert(target);
     errno = error;
   }
   ~AppendLock() {
@@ -1029,8 +1030,7 @@ void CloseKeptAppends() {
   std::lock_guard<std::mutex> hold(gAppends);
   while (!Kept().empty()) DropKept(Kept().begin()->first);
   // The lock files would travel with every copy of the folder: what this process used goes.
-  for (const auto& [target, pid] : UsedLocks())
-    if (pid == ::getpid()) RemoveLockFile(target);
+  for (const std::string& target : UsedLocks()) RemoveLockFile(target);
   UsedLocks().clear();
   AskedFolders().clear();
 }
