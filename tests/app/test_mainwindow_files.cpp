@@ -2,6 +2,8 @@
 // file that cannot be opened is said in the program's language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,6 +41,15 @@ void Drop(TPlatine& board, const std::string& cls) {
   board.PasteFromStream(stream, 44);
   board.EndDrag(TPlatine::kButtonLeft);  // dropped where it is
   board.SelectAll(false);
+}
+
+// The components of a board by class, sorted; wires and the stubs of pins are not counted.
+std::vector<std::string> Parts(TPlatine& board) {
+  std::vector<std::string> out;
+  for (int i = 0; i < board.Count(); ++i)
+    if (std::string cls = board.Object(i)->ClassName(); cls != "TSegment") out.push_back(cls);
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 }  // namespace
@@ -149,9 +160,10 @@ TEST(MainWindowFiles, AFailedOpenSaysWhyInTheProgramsLanguage) {
 }
 
 // File - Save and Save as are the main board's: on a macro's board they are off, in the menu,
-// by the key and on the tool bar, and nothing is written; back on the main tab they save again,
-// with what changed inside the macro.
-TEST(MainWindowFiles, SaveAndSaveAsAreTheMainBoards) {
+// by the key and on the tool bar, and nothing is written; back on the main tab they save again.
+// Nothing changed on the macro's board is lost meanwhile: the save question at close saves the
+// whole project from whichever board is shown.
+TEST(MainWindowFiles, SaveAndSaveAsAreTheMainBoardsAndTheSaveQuestionSavesAMacrosChanges) {
   LanguageIndex = 0;
   ui::ScopedScriptedUi ui;
   const std::string dir = files::TempDir() + "macro_board_save/";
@@ -194,6 +206,23 @@ TEST(MainWindowFiles, SaveAndSaveAsAreTheMainBoards) {
   EXPECT_FALSE(w.Project().Modified()) << "saved by the key";
   const auto withLed = files::ReadAll(dir + "whole.prj");
   EXPECT_NE(withLed, saved);
+
+  // Closed while a macro's board is shown, the question's Yes saves the whole project.
+  w.Project().MakroOpen(*m);
+  ASSERT_EQ(w.Project().TabIndex(), 1);
+  Drop(*m->InnerBoard(), "TBTLed");
+  ASSERT_TRUE(w.Project().Modified());
+  ui.Answers = {ui::idYes};
+  EXPECT_TRUE(w.close());
+  ASSERT_EQ(ui.Boxes.size(), 1u);
+  EXPECT_NE(files::ReadAll(dir + "whole.prj"), withLed) << "the macro's change is saved";
+  ui.Answers = {ui::idNo};
+  ASSERT_TRUE(w.Project().OpenProject(dir + "whole.prj"));
+  ASSERT_EQ(Parts(w.Project().MainPlatine()), std::vector<std::string>{"TMakro"});
+  auto* back = dynamic_cast<TMakro*>(w.Project().MainPlatine().Object(0));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Parts(*back->InnerBoard()), (std::vector<std::string>{"TBTLed", "TBTLed", "TBTPin"}))
+      << "the pin and both LEDs";
 }
 
 // A project opened again, from the recent list or the open dialog, or saved again, keeps its
