@@ -273,6 +273,7 @@ void TBTHardware::PutBackPinValues() {
 
 void TBTHardware::SimStart() {
   if (!itf_) return;
+  stopped_ = false;
   KeepPinValues();
   // Not allowed to reach the other machine: the device stays untouched for the run.
   if (OutsideIdle) failed_ = true;
@@ -286,7 +287,9 @@ void TBTHardware::SimStart() {
 }
 
 void TBTHardware::Calculate() {
-  if (!itf_) return;
+  // After the stop its pins hold the project's values again; a transfer now would leave the
+  // run's in the project (and ask to save it) and drive a device that was stopped.
+  if (!itf_ || stopped_) return;
   TIOInterface& d = *itf_;
   for (int i = 0; i < InputCount(); ++i) {
     d.SetOutputValue(i, GetInputLevel(i));
@@ -326,6 +329,7 @@ void TBTHardware::SimStop() {
 
 void TBTHardware::StopInterface() {
   stopPending_ = false;
+  stopped_ = true;
   Guarded([&] { itf_->SimStop(); });
   grants_.Clear();
   PutBackPinValues();

@@ -95,6 +95,9 @@ class TBTHardware : public TGrundBT, public THardwareComponent {
   RunAdapter run_{*this};
   int calcDepth_ = 0;
   bool stopPending_ = false;
+  // The device's stop has run: a step the stop came in the middle of (Esc within another
+  // device's wait) goes on, and reaches this one no more.
+  bool stopped_ = false;
   bool failed_ = false;
   bool reported_ = false;
   std::string lastError_;

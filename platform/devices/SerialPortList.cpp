@@ -709,8 +709,17 @@ TNodeIdentity RememberedAdapter(int number, const std::string& path, bool* marke
     TIniFile ini(DevicesIni());
     NoteSharedSerials(m, ini);
     const std::string key = OwnKey(m, ini, number);
-    if (key.empty() || ini.ReadString(kIdentitySection, key, "") != path) return {};
-    return KeptEntry(m, ini, key, marked);
+    if (key.empty()) return {};
+    bool mine = false;
+    const TNodeIdentity kept = KeptEntry(m, ini, key, &mine);
+    // An entry this program wrote here stays the number's adapter whatever path the shared map
+    // names now: another machine's change of the map names a device there, not here, and a name
+    // that leads here to another device is refused and said, never taken for the number's. One
+    // without the mark (a hand edit, an older version's) is no such word: it counts for its own
+    // path only.
+    if (!mine && ini.ReadString(kIdentitySection, key, "") != path) return {};
+    if (marked) *marked = mine;
+    return kept;
   } catch (const std::exception&) {
     return {};
   }

@@ -110,8 +110,12 @@ bool RestoreComNumber(const TComNumberSettings& before, const TComNumberSettings
 // and the machine it was met on. Each machine keeps its own entry for a number ("COM9", or
 // "COM9@<machine>" beside another machine's "COM9"): one settings folder used on two machines (a
 // home on a network share, a compiled program on a stick) never has one machine's adapter
-// replace or stand for the other's. Known is false when this machine keeps none for that path (a
-// map written before, or changed by hand since). marked: the entry carries this machine's mark
+// replace or stand for the other's. Known is false when this machine keeps none for the number
+// (a map written before). An entry with this machine's mark stays the number's adapter here
+// whatever path the shared map names now (another machine's change, a hand edit): only this
+// machine's own change of the number (SetComDevicePath, Hardware...) or deleting its line
+// replaces it. An entry without the mark counts for its own path only. path: the map's path now
+// ("" counts as none). marked: the entry carries this machine's mark
 // (this program wrote it here); one without (a hand edit, an older version's) may judge what the
 // name leads to but is never followed to another node.
 TNodeIdentity RememberedAdapter(int number, const std::string& path, bool* marked = nullptr);

@@ -10,6 +10,7 @@
 #include <bit>
 #include <set>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
@@ -403,6 +404,17 @@ TEST_P(EveryExample, OpensRunsTwoSecondsAndStopsWithoutAMessage) {
                 WordChar(n[t.size()]))
               ADD_FAILURE() << "panel text \"" << t << "\" cuts \"" << n << "\"";
         }
+      if (Running) {
+        // Esc as the user gives it: through the message queue while the run steps - within a
+        // device's wait when a step has one, after which the rest of that step goes on.
+        QObject stopContext;
+        QMetaObject::invokeMethod(&stopContext, [&run] { run.StopSimulation(); }, Qt::QueuedConnection);
+        for (int n = 0; n < 100 && Running; ++n) {
+          time.AdvanceMs(10);
+          b.Step();
+          if (Running) QCoreApplication::processEvents();
+        }
+      }
       if (Running) run.StopSimulation();
       EXPECT_FALSE(Running);
     }

@@ -18,11 +18,8 @@ namespace comrun {
 
 using Receivers = std::vector<std::unique_ptr<TComZahlEmpfangen>>;
 
-// Devices.ini as the last version wrote it: the map only.
-inline void Map(int com, const std::string& path) {
-  TIniFile ini(files::SettingsDir() + "Devices.ini");
-  ini.WriteString("COM", "COM" + std::to_string(com), path);
-}
+// The number mapped anew on this machine: the map's line, and no adapter kept for it.
+inline void Map(int com, const std::string& path) { MapComNumber(com, path); }
 
 // The run's start of one receiver per number, as the board starts them: each start's notes
 // stand under its receiver's name.

@@ -29,6 +29,9 @@ class SerialTest : public ::testing::Test {
     InitTranslator();
     LanguageIndex = 0;
     FreeComPortTable();
+    // The settings folder is the test program's: an adapter an earlier test's run kept for a
+    // number would stay that number's whatever this test maps.
+    ForgetKeptAdapters();
   }
   void TearDown() override {
     FreeComPortTable();

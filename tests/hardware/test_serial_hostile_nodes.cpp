@@ -44,9 +44,7 @@ class HostileNodeTest : public SerialTest {
     std::filesystem::remove_all(dir);
     SerialTest::TearDown();
   }
-  static void MapCom(int n, const std::string& path) {
-    TIniFile(files::SettingsDir() + "Devices.ini").WriteString("COM", "COM" + std::to_string(n), path);
-  }
+  static void MapCom(int n, const std::string& path) { MapComNumber(n, path); }
 };
 
 struct NotATerminal {

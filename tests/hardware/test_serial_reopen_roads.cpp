@@ -619,7 +619,7 @@ class SharedMapChangedElsewhere : public KeptAdaptersTest {
   }
 };
 
-TEST_F(SharedMapChangedElsewhere, DISABLED_ThisMachinesEntryStaysItsAdapterAndTheOtherInstrumentIsNotTaken) {
+TEST_F(SharedMapChangedElsewhere, ThisMachinesEntryStaysItsAdapterAndTheOtherInstrumentIsNotTaken) {
   const char* here = "11111111111111111111111111111111";
   const char* there = "22222222222222222222222222222222";
   WatchedPair own, instrument;

@@ -17,6 +17,7 @@
 #include "common/PrivateHome.h"
 #include "core/Translator.h"
 #include "hardware/DeviceAdvice.h"
+#include "hardware/PtyPeer.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/devices/LineHandle.h"
@@ -57,7 +58,7 @@ struct CookedPty {
     tcgetattr(slave, &t);
     return t;
   }
-  void MapCom(int n) const { TIniFile(files::SettingsDir() + "Devices.ini").WriteString("COM", "COM" + std::to_string(n), path); }
+  void MapCom(int n) const { MapComNumber(n, path); }
   // Bytes the far end (the terminal window) was sent.
   bool MasterHasBytes() const {
     pollfd p{master, POLLIN, 0};
@@ -115,6 +116,7 @@ class SerialTerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UsePrivateHome();
+    ForgetKeptAdapters();
     InitTranslator();
     LanguageIndex = 1;
     SetOpenRefusedHandler([this](const TOpenRefusal& r) { refusals.push_back(r); });

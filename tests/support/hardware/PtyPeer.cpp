@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <strings.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/devices/SerialPortList.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -40,10 +42,26 @@ TPtyPeer::~TPtyPeer() {
   close(slave_);
 }
 
-void TPtyPeer::MapCom(int n) const {
+void MapComNumber(int n, const std::string& path) {
   TIniFile ini(files::SettingsDir() + "Devices.ini");
-  ini.WriteString("COM", "COM" + std::to_string(n), path_);
+  const std::string key = serial::KeptAdapterKey(n);
+  // KeptAdapterKey names the plain key also when none is this machine's: it goes only when it is
+  // this machine's entry (one that counts for its own path).
+  if (ini.ValueExists("COM identity", key) &&
+      (key.find('@') != std::string::npos || serial::RememberedAdapter(n, ini.ReadString("COM identity", key, "")).Known)) {
+    for (const std::string& k : ini.ReadSection("COM identity"))
+      if (k.size() >= key.size() && strncasecmp(k.c_str(), key.c_str(), key.size()) == 0 && (k.size() == key.size() || k[key.size()] == '.'))
+        ini.DeleteKey("COM identity", k);
+  }
+  ini.WriteString("COM", "COM" + std::to_string(n), path);
 }
+
+void ForgetKeptAdapters() {
+  TIniFile ini(files::SettingsDir() + "Devices.ini");
+  if (ini.SectionExists("COM identity")) ini.EraseSection("COM identity");
+}
+
+void TPtyPeer::MapCom(int n) const { MapComNumber(n, path_); }
 
 int TPtyPeer::SlaveQueued() const {
   int n = 0;

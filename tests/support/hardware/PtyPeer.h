@@ -7,6 +7,15 @@
 #include <string>
 #include <thread>
 
+// Maps COM n to path in "Devices.ini" of the settings folder as a user of this machine maps it
+// anew: the adapter this machine kept for the number goes with the old mapping (another
+// machine's entry stays). Written straight into the map, a number would keep the adapter an
+// earlier test met, which counts whatever the map names.
+void MapComNumber(int n, const std::string& path);
+// This machine's kept adapters, every number's: a test starts without what earlier tests met.
+// Other machines' entries go too; a test of several machines writes its own.
+void ForgetKeptAdapters();
+
 class TPtyPeer {
  public:
   TPtyPeer();
@@ -19,7 +28,8 @@ class TPtyPeer {
   // read through it.
   int Slave() const { return slave_; }
   const std::string& SlavePath() const { return path_; }
-  // Maps COM n to the slave in "Devices.ini" of the settings folder (other keys stay).
+  // Maps COM n to the slave in "Devices.ini" of the settings folder (other keys stay), as
+  // MapComNumber does.
   void MapCom(int n) const;
 
   // Writes bytes to the line and waits until the port's input queue holds them.
