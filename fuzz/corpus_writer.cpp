@@ -24,6 +24,7 @@
 #include "fuzz/common/DiskStandIns.h"
 #include "fuzz/common/FuzzCommon.h"
 #include "hardware/BT_Hardware.h"
+#include "hardware/MeterSim.h"
 #include "hardware/net/PureTcp.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Registry.h"
@@ -620,6 +621,63 @@ void WriteDevicesIniSeeds() {
   files::RemoveFile(file);
 }
 
+
+// The shared-line target: one, two and three polled meters of one kind on one line, answered
+// by the meters' own simulated instrument (its 14-character lines), whole or split across the
+// run's ticks, the windows closing on the clock as a run closes them. The ops are those the
+// target reads: 0 the instrument sends, 1 the line's events, 2 a tick, 3 a window closes now,
+// 4 the clock moves, 5 due windows close, 6 a meter asks.
+struct SharedLineOps {
+  std::string s;
+  explicit SharedLineOps(int meters) { s += static_cast<char>(meters - 1); }
+  SharedLineOps& Send(const std::string& bytes) {
+    for (std::size_t at = 0; at < bytes.size(); at += 32) {
+      const std::string part = bytes.substr(at, 32);
+      s += '\0';
+      s += static_cast<char>(part.size() - 1);
+      s += part;
+    }
+    return *this;
+  }
+  SharedLineOps& Events() { return s += '\1', *this; }
+  SharedLineOps& Tick() { return s += '\2', *this; }
+  SharedLineOps& Close(int meter) { return s += '\3', s += static_cast<char>(meter), *this; }
+  SharedLineOps& Wait(int ms) { return s += '\4', s += static_cast<char>(ms / 4), *this; }
+  SharedLineOps& Due() { return s += '\5', *this; }
+  SharedLineOps& Ask(int meter) { return s += '\6', s += static_cast<char>(meter), *this; }
+  // The meters ask, the instrument answers once, the windows close after their 200 ms.
+  SharedLineOps& Round(int meters, const std::string& answer, std::size_t split) {
+    for (int m = 0; m < meters; ++m) Ask(m);
+    if (split == 0 || split >= answer.size()) {
+      Send(answer).Events();
+    } else {
+      Send(answer.substr(0, split)).Events().Tick().Send(answer.substr(split)).Events();
+    }
+    return Wait(200).Due().Tick();
+  }
+};
+
+void WriteSharedLineSeeds() {
+  using metersim::Line14;
+  const std::string a = Line14("DC", "-123.4", "mV"), b = Line14("DC", "56.7", "mV"), c = Line14("OH", "O.L", "MOhm");
+  for (int meters = 1; meters <= 3; ++meters) {
+    const std::string n = std::to_string(meters);
+    SharedLineOps whole(meters);
+    whole.Round(meters, a, 0).Round(meters, b, 0).Round(meters, c, 0);
+    PutText("shared_line", "meters" + n + "_whole_lines", whole.s);
+    SharedLineOps split(meters);
+    split.Round(meters, a, 5).Round(meters, b, 9).Round(meters, a, 1);
+    PutText("shared_line", "meters" + n + "_split_across_ticks", split.s);
+    // Two answers back to back: a neighbour asked while the first one's window was open.
+    SharedLineOps pair(meters);
+    pair.Ask(0).Send(a).Events().Ask(meters - 1).Send(b).Events().Wait(200).Due().Tick().Wait(200).Due().Tick();
+    PutText("shared_line", "meters" + n + "_answers_back_to_back", pair.s);
+  }
+  // A window that closes before the rest of its line came, then a silence the watchdog sees.
+  SharedLineOps early(2);
+  early.Ask(0).Send(a.substr(0, 6)).Events().Close(0).Close(1).Send(a.substr(6)).Tick().Wait(1000).Wait(1000).Tick().Due();
+  PutText("shared_line", "meters2_window_closes_early", early.s);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -643,5 +701,6 @@ int main(int argc, char** argv) {
   WriteSerialSeeds();
   WriteDiskNotesSeeds();
   WriteDevicesIniSeeds();
+  WriteSharedLineSeeds();
   return 0;
 }
