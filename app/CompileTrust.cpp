@@ -75,10 +75,10 @@ std::map<std::string, std::string> StartedBesideProject(TPlatine& board, const s
   for (const std::string& name : names) {
     const std::string native = files::NativeSeparators(name);
     if (native.empty() || native[0] == '/' || native[0] == '~') continue;
-    const std::filesystem::path rel = std::filesystem::path(AnsiToUtf8(native)).lexically_normal();
+    const std::filesystem::path rel = std::filesystem::path(files::OsPath(native)).lexically_normal();
     if (rel.empty() || rel.is_absolute() || *rel.begin() == ".." || *rel.begin() == ".") continue;
-    const std::string relAnsi = Utf8ToAnsi(rel.string());
-    const std::string first = Utf8ToAnsi(rel.begin()->string());
+    const std::string relAnsi = files::FromOsPath(rel.string());
+    const std::string first = files::FromOsPath(rel.begin()->string());
     if (LowerText(first) == "settings" || LowerText(relAnsi) == "comp.mod" || relAnsi == programName) continue;
     const std::string source = projectFolder + relAnsi;
     struct stat st {};

@@ -912,7 +912,7 @@ std::string ProgramTreeOf(const std::string& projectFile) {
 }
 
 void SayOnTerminal(const std::string& line) {
-  std::fprintf(stderr, "kelvanto: %s\n", AnsiToUtf8(Flat(line)).c_str());
+  std::fprintf(stderr, "kelvanto: %s\n", files::Shown(Flat(line)).c_str());
   std::fflush(stderr);
 }
 

@@ -334,7 +334,7 @@ bool MayWriteSaid(const TBauteil* owner, const std::string& target) {
   static std::set<std::string> said;
   std::unique_lock<std::mutex> hold(saidLock);
   if (said.size() < 256 && said.insert(who + '\n' + text).second)
-    std::fprintf(stderr, "kelvanto: %s: %s\n", AnsiToUtf8(Flat(who)).c_str(), AnsiToUtf8(Flat(text)).c_str());
+    std::fprintf(stderr, "kelvanto: %s: %s\n", AnsiToUtf8(Flat(who)).c_str(), files::Shown(Flat(text)).c_str());
   hold.unlock();
   if (!devnotes::Add(who, text)) ui::Ui().MessageBox(who, text, ui::Buttons::OK, ui::Icon::Warning);
   return false;

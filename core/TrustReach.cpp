@@ -213,7 +213,7 @@ std::vector<std::string> OnDisk(const std::string& ansiPath) {
     std::vector<std::string> next;
     for (const std::string& p : at) {
       if (part.find('?') == std::string::npos) {
-        if (::lstat((p + "/" + AnsiToUtf8(part)).c_str(), &st) == 0) next.push_back(p + "/" + AnsiToUtf8(part));
+        if (::lstat((p + "/" + files::OsPath(part)).c_str(), &st) == 0) next.push_back(p + "/" + files::OsPath(part));
         continue;
       }
       DIR* dir = ::opendir(p.empty() ? "/" : p.c_str());

@@ -89,7 +89,7 @@ TNodeAccess NodeAccessOf(const std::string& node) {
   if (::stat(AnsiToUtf8(node).c_str(), &st) != 0) return a;
   a.Node = node;
   char real[PATH_MAX];
-  if (::realpath(AnsiToUtf8(node).c_str(), real)) a.Kernel = Utf8ToAnsi(real);
+  if (::realpath(files::OsPath(node).c_str(), real)) a.Kernel = files::FromOsPath(real);
   a.RootGroup = st.st_gid == 0;
   a.Mode = static_cast<unsigned>(st.st_mode & 07777);
   a.Group = std::to_string(st.st_gid);

@@ -966,7 +966,7 @@ void TFrontplatte::SetIconFile(const std::string& path) {
   bool executable = false;
   const std::string native = files::NativeSeparators(p);
   if (!p.empty() && IsPlainFile(native, executable) && !executable) {
-    QImageReader reader(ToQ(native));
+    QImageReader reader(PathQ(native));
     const QSize size = reader.size();
     if (!size.isValid() || (size.width() <= 1024 && size.height() <= 1024)) {
       const QImage img = reader.read();

@@ -418,7 +418,7 @@ int main(int argc, char** argv) {
   InitProgramFolder();
   InitTranslator();
   ui::ScopedScriptedUi ui;  // no question reaches a person
-  const std::string folder = files::WithSlash(Utf8ToAnsi(argv[2]));
+  const std::string folder = files::WithSlash(files::FromOsPath(argv[2]));
   int rc = what == "examples" ? Examples(folder) : HelpPages(folder, argv[3]);
   FreeTranslator();
   return rc;

@@ -71,11 +71,11 @@ void TBTSampler::NameOutputs() {
 
 const std::string& TBTSampler::ScratchFile() {
   if (scratch_.empty()) {
-    std::string tmpl = AnsiToUtf8(files::NativeSeparators(files::TempDir())) + "SMPXXXXXX";
+    std::string tmpl = files::OsPath(files::TempDir()) + "SMPXXXXXX";
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd >= 0) {
       ::close(fd);
-      scratch_ = Utf8ToAnsi(tmpl);
+      scratch_ = files::FromOsPath(tmpl);
     }
   }
   return scratch_;

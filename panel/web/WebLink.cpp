@@ -226,7 +226,7 @@ TWebServerLink::TWebServerLink(TPanelDocument& doc, QObject* parent) : QObject(p
   Caption = [this] { return doc_.Options.ShownTitle(); };
   Icon = [this] {
     if (!doc_.Options.IconFile.empty()) {
-      QImage img(ToQ(files::NativeSeparators(doc_.Options.IconFile)));
+      QImage img(PathQ(doc_.Options.IconFile));
       if (!img.isNull()) return img;
     }
     const QIcon icon = QGuiApplication::windowIcon();
