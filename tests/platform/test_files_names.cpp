@@ -110,6 +110,19 @@ TEST(FileNames, AnEscapeTheProgramWouldNotWriteIsKeptAsWritten) {
     EXPECT_EQ(os.find('\0'), std::string::npos);
     EXPECT_EQ(files::FromOsPath(files::OsPath(files::FromOsPath(os))), files::FromOsPath(os));
   }
+  // Any text of marks, digits and bytes: no separator or NUL comes out that was not put in.
+  const char alphabet[] = {'\x81', '\x8D', '-', '0', '2', 'F', 'C', '3', 'A', '9', 'E', '\xC3', '.', 'x'};
+  unsigned seed = 12345;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (int k = 0, n = 1 + round % 14; k < n; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      text += alphabet[(seed >> 16) % sizeof alphabet];
+    }
+    const std::string os = files::OsPath(text);
+    ASSERT_EQ(os.find_first_of(std::string("/\0", 2)), std::string::npos) << text;
+    ASSERT_EQ(files::OsPath(files::FromOsPath(os)), os) << text;
+  }
 }
 
 // What the user reads shows the letters; what a stored format keeps never holds an escape.
