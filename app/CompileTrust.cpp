@@ -68,7 +68,7 @@ std::map<std::string, std::string> StartedBesideProject(TPlatine& board, const s
   const std::string projectFolder = files::FolderPart(projectFile);
   if (projectFolder.empty()) return out;
   std::error_code ec;
-  const std::filesystem::path tree = std::filesystem::weakly_canonical(AnsiToUtf8(projectFolder), ec);
+  const std::filesystem::path tree = std::filesystem::weakly_canonical(files::OsPath(projectFolder), ec);
   if (ec) return out;
   std::vector<std::string> names;
   StartNamesOf(board, names);
@@ -82,8 +82,8 @@ std::map<std::string, std::string> StartedBesideProject(TPlatine& board, const s
     if (LowerText(first) == "settings" || LowerText(relAnsi) == "comp.mod" || relAnsi == programName) continue;
     const std::string source = projectFolder + relAnsi;
     struct stat st {};
-    if (::stat(AnsiToUtf8(source).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    const auto reached = std::filesystem::weakly_canonical(AnsiToUtf8(source), ec).lexically_relative(tree);
+    if (::stat(files::OsPath(source).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const auto reached = std::filesystem::weakly_canonical(files::OsPath(source), ec).lexically_relative(tree);
     if (ec || reached.empty() || *reached.begin() == ".." || reached.is_absolute()) continue;
     out.emplace(source, relAnsi);
   }

@@ -154,13 +154,13 @@ void TCompileJob::CopyComponentFiles(TPlatine& board, const std::string& folder)
 
 void TCompileJob::CopyStartFiles(const std::string& folder) {
   std::error_code ec;
-  const auto root = std::filesystem::weakly_canonical(AnsiToUtf8(folder), ec);
+  const auto root = std::filesystem::weakly_canonical(files::OsPath(folder), ec);
   for (const auto& [source, name] : startCopies_) {
     const std::string target = folder + name;
     files::MakeDirs(files::FolderPart(target));
     // A folder of that name already in the program's folder may lead elsewhere through a link:
     // the copy goes nowhere but below the program's folder.
-    const auto at = std::filesystem::weakly_canonical(AnsiToUtf8(files::FolderPart(target)), ec);
+    const auto at = std::filesystem::weakly_canonical(files::OsPath(files::FolderPart(target)), ec);
     const auto rel = at.lexically_relative(root);
     if (ec || rel.empty() || *rel.begin() == "..") {
       AddLine(target + " ... " + ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));

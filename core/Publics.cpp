@@ -67,7 +67,7 @@ std::string Unsupported() {
 }
 
 bool MayWriteThere(const std::string& path) {
-  const std::string folder = files::FolderPart(path), os = AnsiToUtf8(files::NativeSeparators(path));
+  const std::string folder = files::FolderPart(path), os = files::OsPath(path);
   return !folder.empty() && files::WritableDir(folder) && (::access(os.c_str(), F_OK) != 0 || ::access(os.c_str(), W_OK) == 0);
 }
 }  // namespace

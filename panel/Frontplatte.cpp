@@ -105,7 +105,7 @@ std::string ProgramFolderFirst(const std::string& path) {
 
 bool IsPlainFile(const std::string& native, bool& executable) {
   struct stat st {};
-  if (stat(AnsiToUtf8(native).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (stat(files::OsPath(native).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   executable = (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
   return true;
 }

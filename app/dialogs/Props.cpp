@@ -71,7 +71,7 @@ bool IsMailAddress(const std::string& t) {
 // A document the desktop may open: a regular file that nobody may execute and that is no
 // launcher or script by its name.
 bool IsDocument(const std::string& ansiPath) {
-  std::string path = AnsiToUtf8(files::NativeSeparators(ansiPath));
+  std::string path = files::OsPath(ansiPath);
   struct stat st {};
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) return false;

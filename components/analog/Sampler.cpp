@@ -23,7 +23,7 @@ KEL_REGISTER_CLASS(TBTSampler);
 namespace {
 // Close-on-exec ("e"): a program started while a recording runs must not hold its file.
 std::FILE* OpenFile(const std::string& ansi, const std::string& mode) {
-  return std::fopen(AnsiToUtf8(files::NativeSeparators(ansi)).c_str(), (mode + "e").c_str());
+  return std::fopen(files::OsPath(ansi).c_str(), (mode + "e").c_str());
 }
 }  // namespace
 
