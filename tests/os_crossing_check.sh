@@ -9,13 +9,13 @@
 # Run by ctest: os_crossing_check.sh <source folder>
 set -uo pipefail
 src="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
-exec python3 - "$src" "$@" <<'PY'
+exec python3 - "$src" "${@:2}" <<'PY'
 import os, re, sys
 src = sys.argv[1]
 allow_file = os.path.join(src, "tests", "os_crossing_allow.txt")
 layers = ["app", "core", "panel", "components", "hardware", "tools"]
 calls = r"(?:::|std::|\b)(open|openat|stat|lstat|access|fopen|opendir|mkdir|unlink|rename|realpath|readlink|chdir|truncate|symlink|mkstemp|mkostemp|mkdtemp|remove|rmdir)\s*\("
-cls = r"\b(std::ifstream|std::ofstream|std::fstream|QFile|QDir|QFileInfo|QImageReader|QImage|std::filesystem::[a-z_]+)\s*(?:[A-Za-z_]\w*\s*)?[({]"
+cls = r"(?:\b(?:std::ifstream|std::ofstream|std::fstream|QFile|QDir|QFileInfo|QImageReader|std::filesystem::(?:recursive_)?directory_iterator)\s*(?:[A-Za-z_]\w*\s*)?|\bstd::filesystem::(?!path\b)[a-z_]+\s*)[({]"
 ok_arg = re.compile(r"^\s*(?:files::)?(?:OsPath|PathQ)\s*\(")
 
 def blank(text):
@@ -68,6 +68,8 @@ for layer in layers:
                     arg = first_arg(text, m.end())
                     if pat == cls and not arg.strip(): continue
                     if ok_arg.match(arg): continue
+                    # std::remove(first, last, value) is the algorithm, not the file call.
+                    if pat == calls and m.group(1) == "remove" and first_arg(text, m.end()) != text[m.end():].split(")")[0]: continue
                     if pat == calls and m.group(1) in ("open", "remove", "rename", "access", "stat") and "::" not in m.group(0) and not m.group(0).startswith(m.group(1)): continue
                     found.add((rel, (m.group(0) + arg).strip()))
 

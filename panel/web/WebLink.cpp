@@ -37,7 +37,7 @@ std::string WebServerProgram() {
 
 bool WebServerProgramRunning(const std::string& program) {
   char want[4096];
-  const ssize_t wn = ::realpath(program.c_str(), want) ? static_cast<ssize_t>(std::string(want).size()) : -1;
+  const ssize_t wn = ::realpath(files::OsPath(program).c_str(), want) ? static_cast<ssize_t>(std::string(want).size()) : -1;
   if (wn < 0) return false;
   DIR* d = ::opendir("/proc");
   if (!d) return false;
