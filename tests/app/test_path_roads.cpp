@@ -7,11 +7,14 @@
 
 #include <QAction>
 #include <QTest>
+#include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "ClockedStart.h"
 #include "app/MainWindow.h"
@@ -23,6 +26,7 @@
 #include "core/Publics.h"
 #include "core/RunControl.h"
 #include "core/Schaltung.h"
+#include "core/Translator.h"
 #include "panel/ProjectRig.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -206,4 +210,85 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
     for (const std::string& listed : Listed(userReal)) EXPECT_EQ(listed.find('?'), std::string::npos) << listed;
   }
   ::setenv("KELVANTO_HOME", was.c_str(), 1);
+}
+
+// A file chosen with "..." in a component's options, in a folder whose name the project file's
+// Windows-1252 fields cannot hold: stored relative to the project's folder where it lies there
+// (it stored "?ód?" or the account's private stand-in, which reached nothing), refused at once
+// with the message where it lies elsewhere, the old value kept. A name the code page holds is
+// stored as it is.
+TEST(PathRoads, AFileChosenInAComponentsOptionsIsStoredSoThatItIsReachedOrRefused) {
+  UsePrivateHome();
+  English english;
+  const std::string base = Fresh("roads_rows");
+  const std::string lodz = base + "\xC5\x81\xC3\xB3" "d\xC5\xBA/", other = base + "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82/";
+  const std::string pruef = base + "Pr\xC3\xBC" "fstand/";
+  for (const std::string& f : {lodz, other, pruef}) ASSERT_TRUE(std::filesystem::create_directories(f));
+  const std::string was = ProjectFolder;
+  const std::string wasDir = files::CurrentDir();
+  ASSERT_EQ(::chdir(lodz.c_str()), 0);
+  ProjectFolder = files::FromOsPath(lodz);
+  clocked::WriteTool(ProjectFolder, "own");
+  {
+    ui::ScopedScriptedUi ui;
+    std::string open = "a.sh", save = "out.txt";
+    TPropScrollbox box;
+    box.AddFileProp("Datei", open, "sh", "Alle|*.*", 120, 0);
+    box.AddSaveFileProp("Ziel", save, "txt", "Text|*.txt", 120, 0);
+    auto browse = [&](const std::string& row, const std::string& chosenUtf8) {
+      ui.Files = {files::FromOsPath(chosenUtf8)};
+      box.FindProp(row)->Editor->PropPanel->findChild<QToolButton*>()->click();
+      return box.FindProp(row)->Text();
+    };
+    struct Row {
+      const char* row;
+      std::string chosen, stored;
+      bool refused;
+    } rows[] = {
+        {"Datei", lodz + "tool.sh", "./tool.sh", false},
+        {"Ziel", lodz + "Data/out.txt", "./Data/out.txt", false},
+        {"Datei", pruef + "tool.sh", files::FromOsPath(pruef + "tool.sh"), false},
+        {"Datei", other + "tool.sh", files::FromOsPath(pruef + "tool.sh"), true},
+        {"Ziel", other + "out.txt", "./Data/out.txt", true},
+    };
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.chosen);
+      const std::size_t boxes = ui.Boxes.size();
+      EXPECT_EQ(browse(r.row, r.chosen), r.stored);
+      ASSERT_EQ(ui.Boxes.size(), boxes + (r.refused ? 1 : 0));
+      if (r.refused)
+        EXPECT_NE(ui.Boxes.back().Text.find("This name holds letters a project file cannot store: " + files::FromOsPath(r.chosen) +
+                                            "; choose another name"),
+                  std::string::npos)
+            << ui.Boxes.back().Text;
+    }
+    box.WriteBack();
+    EXPECT_EQ(open, files::FromOsPath(pruef + "tool.sh"));
+    EXPECT_TRUE(files::FileExists(open));
+    EXPECT_EQ(save, "./Data/out.txt");
+    EXPECT_FALSE(files::HasEscape(open) || files::HasEscape(save));
+    // What was stored reaches the file chosen, from the project's folder.
+    browse("Datei", lodz + "tool.sh");
+    box.WriteBack();
+    EXPECT_TRUE(files::FileExists(open)) << open;
+  }
+  // In German and French too.
+  for (int language : {0, 2}) {
+    const std::uint8_t before = LanguageIndex;
+    LanguageIndex = static_cast<std::uint8_t>(language);
+    ui::ScopedScriptedUi ui;
+    std::string open = "a.sh";
+    TPropScrollbox box;
+    box.AddFileProp("Datei", open, "sh", "Alle|*.*", 120, 0);
+    ui.Files = {files::FromOsPath(other + "tool.sh")};
+    box.FindProp("Datei")->Editor->PropPanel->findChild<QToolButton*>()->click();
+    LanguageIndex = before;
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find(language == 0 ? "Dieser Name enth\xE4lt Buchstaben" : "Ce nom contient des lettres"),
+              std::string::npos)
+        << ui.Boxes[0].Text;
+    EXPECT_EQ(box.FindProp("Datei")->Text(), "a.sh");
+  }
+  ProjectFolder = was;
+  ASSERT_EQ(::chdir(files::OsPath(wasDir).c_str()), 0);
 }
