@@ -256,11 +256,12 @@ TEST(PathRoads, AFileChosenInAComponentsOptionsIsStoredSoThatItIsReachedOrRefuse
       const std::size_t boxes = ui.Boxes.size();
       EXPECT_EQ(browse(r.row, r.chosen), r.stored);
       ASSERT_EQ(ui.Boxes.size(), boxes + (r.refused ? 1 : 0));
-      if (r.refused)
+      if (r.refused) {
         EXPECT_NE(ui.Boxes.back().Text.find("This name holds letters a project file cannot store: " + files::FromOsPath(r.chosen) +
                                             "; choose another name"),
                   std::string::npos)
             << ui.Boxes.back().Text;
+      }
     }
     box.WriteBack();
     EXPECT_EQ(open, files::FromOsPath(pruef + "tool.sh"));

@@ -58,7 +58,9 @@ TEST(FileNames, EveryNameCrossesBothWaysExactly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.os);
     const std::string ansi = files::FromOsPath(c.os);
-    if (!c.ansi.empty()) EXPECT_EQ(ansi, c.ansi);
+    if (!c.ansi.empty()) {
+      EXPECT_EQ(ansi, c.ansi);
+    }
     EXPECT_EQ(files::OsPath(ansi), c.os);
     EXPECT_EQ(ansi.find('?'), std::string::npos) << ansi;
     EXPECT_TRUE(texts.insert(ansi).second) << "two names met in one text";
