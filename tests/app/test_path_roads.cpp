@@ -229,6 +229,7 @@ TEST(PathRoads, AFileChosenInAComponentsOptionsIsStoredSoThatItIsReachedOrRefuse
   ASSERT_EQ(::chdir(lodz.c_str()), 0);
   ProjectFolder = files::FromOsPath(lodz);
   clocked::WriteTool(ProjectFolder, "own");
+  clocked::WriteTool(files::FromOsPath(pruef), "pruef");
   {
     ui::ScopedScriptedUi ui;
     std::string open = "a.sh", save = "out.txt";
