@@ -18,8 +18,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # and leave nothing behind.
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-# Qt keeps its own settings (the file dialog's history) under XDG_CONFIG_HOME: there too, and the
-# aliases of folders named in letters the code page lacks under XDG_STATE_HOME.
+# Qt keeps its own settings (the file dialog's history) under XDG_CONFIG_HOME: there too, and
+# XDG_STATE_HOME with it.
 # The machine's settings folder (/etc/kelvanto: root's port list) is replaced by an empty one,
 # so that a machine set up for port cards runs the tests as any other.
 export KELVANTO_HOME="$scratch/home" TMPDIR="$scratch/tmp" XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state"

@@ -193,7 +193,7 @@ QCursor ScreenCursor(int number) {
 QPixmap TitlePicture(const std::string& programFolder) {
   if (auto f = files::FindNoCase(programFolder, "TITEL.BMP")) {
     QPixmap own;
-    if (own.load(ToQ(files::NativeSeparators(*f)))) return own.scaled(260, 140);
+    if (own.load(PathQ(*f))) return own.scaled(260, 140);
   }
   // No picture of the installation: the program draws its own.
   QPixmap pm(260, 140);

@@ -57,9 +57,9 @@ bool LessNoCase(const std::string& a, const std::string& b) {
 std::vector<std::string> MakroFiles(const std::string& folder) {
   std::vector<std::string> out;
   std::error_code ec;
-  for (const auto& de : std::filesystem::directory_iterator(files::NativeSeparators(AnsiToUtf8(folder)), ec)) {
+  for (const auto& de : std::filesystem::directory_iterator(files::OsPath(folder), ec)) {
     if (!de.is_regular_file(ec)) continue;
-    std::string name = Utf8ToAnsi(de.path().filename().string());
+    std::string name = files::FromOsPath(de.path().filename().string());
     if (name.size() < 5) continue;
     std::string ext = name.substr(name.size() - 4);
     for (char& c : ext) c = AnsiUpperChar(c);

@@ -68,22 +68,22 @@ std::map<std::string, std::string> StartedBesideProject(TPlatine& board, const s
   const std::string projectFolder = files::FolderPart(projectFile);
   if (projectFolder.empty()) return out;
   std::error_code ec;
-  const std::filesystem::path tree = std::filesystem::weakly_canonical(AnsiToUtf8(projectFolder), ec);
+  const std::filesystem::path tree = std::filesystem::weakly_canonical(files::OsPath(projectFolder), ec);
   if (ec) return out;
   std::vector<std::string> names;
   StartNamesOf(board, names);
   for (const std::string& name : names) {
     const std::string native = files::NativeSeparators(name);
     if (native.empty() || native[0] == '/' || native[0] == '~') continue;
-    const std::filesystem::path rel = std::filesystem::path(AnsiToUtf8(native)).lexically_normal();
+    const std::filesystem::path rel = std::filesystem::path(files::OsPath(native)).lexically_normal();
     if (rel.empty() || rel.is_absolute() || *rel.begin() == ".." || *rel.begin() == ".") continue;
-    const std::string relAnsi = Utf8ToAnsi(rel.string());
-    const std::string first = Utf8ToAnsi(rel.begin()->string());
+    const std::string relAnsi = files::FromOsPath(rel.string());
+    const std::string first = files::FromOsPath(rel.begin()->string());
     if (LowerText(first) == "settings" || LowerText(relAnsi) == "comp.mod" || relAnsi == programName) continue;
     const std::string source = projectFolder + relAnsi;
     struct stat st {};
-    if (::stat(AnsiToUtf8(source).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    const auto reached = std::filesystem::weakly_canonical(AnsiToUtf8(source), ec).lexically_relative(tree);
+    if (::stat(files::OsPath(source).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const auto reached = std::filesystem::weakly_canonical(files::OsPath(source), ec).lexically_relative(tree);
     if (ec || reached.empty() || *reached.begin() == ".." || reached.is_absolute()) continue;
     out.emplace(source, relAnsi);
   }

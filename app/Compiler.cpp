@@ -33,7 +33,9 @@
 
 namespace {
 
-std::string LowerAnsi(const std::string& s) { return FromQ(ToQ(s).toLower()); }
+// A name's case changed on its letters, as the disk names them: the crossing's escapes keep their
+// own spelling.
+std::string LowerAnsi(const std::string& s) { return FromPathQ(PathQ(s).toLower()); }
 
 }  // namespace
 
@@ -42,7 +44,7 @@ std::string LowerAnsi(const std::string& s) { return FromQ(ToQ(s).toLower()); }
 std::string TCompileJob::BaseName(const std::string& projectFile) {
   std::string name = files::FileNamePart(projectFile);
   if (auto dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
-  return FromQ(ToQ(name).toUpper());
+  return FromPathQ(PathQ(name).toUpper());
 }
 
 std::string TCompileJob::DefaultCompilePath(const std::string& projectFolder, const std::string& projectFile) {
@@ -152,13 +154,13 @@ void TCompileJob::CopyComponentFiles(TPlatine& board, const std::string& folder)
 
 void TCompileJob::CopyStartFiles(const std::string& folder) {
   std::error_code ec;
-  const auto root = std::filesystem::weakly_canonical(AnsiToUtf8(folder), ec);
+  const auto root = std::filesystem::weakly_canonical(files::OsPath(folder), ec);
   for (const auto& [source, name] : startCopies_) {
     const std::string target = folder + name;
     files::MakeDirs(files::FolderPart(target));
     // A folder of that name already in the program's folder may lead elsewhere through a link:
     // the copy goes nowhere but below the program's folder.
-    const auto at = std::filesystem::weakly_canonical(AnsiToUtf8(files::FolderPart(target)), ec);
+    const auto at = std::filesystem::weakly_canonical(files::OsPath(files::FolderPart(target)), ec);
     const auto rel = at.lexically_relative(root);
     if (ec || rel.empty() || *rel.begin() == "..") {
       AddLine(target + " ... " + ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
@@ -290,20 +292,20 @@ TCompiler::TCompiler(TProject& project, TPanelDocument& panel, QWidget* parent)
 
   const std::string file = project.ProjectFile();
   folderName_ = LowerAnsi("Compilation_" + TCompileJob::BaseName(file));
-  CompilePath->setText(ToQ(TCompileJob::DefaultCompilePath(ProjectFolder, file)));
-  FileEdit->setText(ToQ(TCompileJob::DefaultProgramName(file)));
+  CompilePath->setText(PathQ(TCompileJob::DefaultCompilePath(ProjectFolder, file)));
+  FileEdit->setText(PathQ(TCompileJob::DefaultProgramName(file)));
   Job.OnStatusChanged = [this] { ShowStatus(); };
   connect(CompileBtn, &QPushButton::clicked, this, [this] { RunCompile(false); });
   connect(StartBtn, &QPushButton::clicked, this, [this] { RunCompile(true); });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(SpeedButton1, &QToolButton::clicked, this, [this] {
     const QString d = QFileDialog::getExistingDirectory(this, QString(), CompilePath->text());
-    if (!d.isEmpty()) TakeBrowsedFolder(FromQ(d));
+    if (!d.isEmpty()) TakeBrowsedFolder(FromPathQ(d));
   });
 }
 
 void TCompiler::TakeBrowsedFolder(const std::string& folder) {
-  CompilePath->setText(ToQ(files::WithSlash(folder) + folderName_ + "/"));
+  CompilePath->setText(PathQ(files::WithSlash(folder) + folderName_ + "/"));
 }
 
 void TCompiler::ShowStatus() {
@@ -315,7 +317,7 @@ void TCompiler::ShowStatus() {
 }
 
 void TCompiler::RunCompile(bool start) {
-  const std::string program = Job.Compile(FromQ(CompilePath->text()), FromQ(FileEdit->text()));
+  const std::string program = Job.Compile(FromPathQ(CompilePath->text()), FromPathQ(FileEdit->text()));
   if (start && !program.empty())
     sys::StartDetached(program, {}, files::FolderPart(program));
 }

@@ -65,13 +65,13 @@ void THelpViewer::changeEvent(QEvent* e) {
   static const char* const lang[3] = {"de", "en", "fr"};
   const QUrl source = browser_->source();
   if (source.isLocalFile()) {
-    const std::string path = FromQ(source.toLocalFile());
+    const std::string path = FromPathQ(source.toLocalFile());
     for (const char* from : lang) {
       const std::string dir = folder_ + from + "/";
       if (path.compare(0, dir.size(), dir) != 0) continue;
       const std::string twin = folder_ + lang[LanguageIndex <= 2 ? LanguageIndex : 0] + "/" + path.substr(dir.size());
       if (!files::FileExists(twin)) break;
-      QUrl url = QUrl::fromLocalFile(ToQ(twin));
+      QUrl url = QUrl::fromLocalFile(PathQ(twin));
       url.setFragment(source.fragment());
       browser_->setSource(url);
       if (source.hasFragment()) {
@@ -94,7 +94,7 @@ void THelpViewer::Load(int context, const std::string& section) {
                                            "Les pages d'aide manquent dans cette installation."};
     browser_->setHtml(QString("<p>%1</p>").arg(missing[LanguageIndex <= 2 ? LanguageIndex : 0]));
   } else {
-    QUrl url = QUrl::fromLocalFile(ToQ(page));
+    QUrl url = QUrl::fromLocalFile(PathQ(page));
     // The page names each class's section by the class (the generator's anchors).
     if (!section.empty()) url.setFragment(ToQ(section));
     browser_->setSource(url);

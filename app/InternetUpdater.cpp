@@ -112,7 +112,7 @@ TIUpdater::TIUpdater(net::FtpServer server, QWidget* parent) : QDialog(parent), 
 
   SetProgramFile(files::ProgramDir() + files::ExecutableName());
   StartSetup = [](const std::string& path) {
-    ::chmod(AnsiToUtf8(path).c_str(), 0700);
+    ::chmod(files::OsPath(path).c_str(), 0700);
     return sys::StartDetached(path, {}, files::FolderPart(path));
   };
   OnQuit = [] {
@@ -127,7 +127,7 @@ TIUpdater::~TIUpdater() = default;
 void TIUpdater::SetProgramFile(const std::string& path) {
   ProgramPath = path;
   struct stat st{};
-  ProgramTime = ::stat(AnsiToUtf8(path).c_str(), &st) == 0 ? st.st_mtime : 0;
+  ProgramTime = ::stat(files::OsPath(path).c_str(), &st) == 0 ? st.st_mtime : 0;
   std::tm t{};
   localtime_r(&ProgramTime, &t);
   L_PrgDatum->setText(ToQ(DateText(t)));
@@ -136,7 +136,7 @@ void TIUpdater::SetProgramFile(const std::string& path) {
 std::string TIUpdater::DownloadFolder() {
   const std::string dir = files::UserDir() + "Update/";
   files::MakeDirs(dir);
-  ::chmod(AnsiToUtf8(dir).c_str(), 0700);
+  ::chmod(files::OsPath(dir).c_str(), 0700);
   return dir;
 }
 
@@ -245,7 +245,7 @@ void TIUpdater::B_DownloadClick() {
   // The setup file's name is the caller's; only its last part names the file here.
   const std::string target = folder + files::FileNamePart(UpdateFileName);
   struct stat st{};
-  const bool complete = ::stat(AnsiToUtf8(target).c_str(), &st) == 0 && size > 0 &&
+  const bool complete = ::stat(files::OsPath(target).c_str(), &st) == 0 && size > 0 &&
                         static_cast<std::uint64_t>(st.st_size) >= size;
   bool ok = complete;
   if (!complete) {

@@ -1298,7 +1298,7 @@ bool HeldByAnother(int fd, int slot) {
 // Takes a byte for this copy (the descriptor stays open until the process ends) and counts the
 // bytes other copies hold. Nothing when the folder's file cannot be opened or locked.
 std::optional<CopyCount> JoinCopies(const std::string& lockPath) {
-  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  const int fd = ::open(files::OsPath(lockPath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return std::nullopt;
   int mine = -1;
   for (int slot = 0; slot < kCopySlots && mine < 0; ++slot)

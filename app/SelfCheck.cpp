@@ -29,7 +29,7 @@
 
 ui::Answer TSelfCheckUi::MessageBox(const std::string& caption, const std::string& text, ui::Buttons buttons,
                                     ui::Icon) {
-  std::fprintf(stderr, "self-check: message box \"%s\": %s\n", AnsiToUtf8(caption).c_str(), AnsiToUtf8(text).c_str());
+  std::fprintf(stderr, "self-check: message box \"%s\": %s\n", AnsiToUtf8(caption).c_str(), files::Shown(text).c_str());
   Boxes.push_back(text);
   return ui::DefaultAnswer(buttons);
 }
@@ -59,7 +59,7 @@ namespace {
 int failures = 0;
 
 void Report(bool ok, const std::string& what) {
-  std::fprintf(stderr, "self-check: %s %s\n", ok ? "ok  " : "FAIL", AnsiToUtf8(what).c_str());
+  std::fprintf(stderr, "self-check: %s %s\n", ok ? "ok  " : "FAIL", files::Shown(what).c_str());
   if (!ok) ++failures;
 }
 
@@ -80,10 +80,10 @@ std::string FirstExample() {
   if (auto f = files::FindNoCase(ProgramFolder, ByLanguage(t)); f && files::DirExists(*f))
     folders.push_back(files::WithSlash(*f));
   for (std::size_t k = 0; k < folders.size(); ++k) {
-    DIR* d = opendir(AnsiToUtf8(folders[k]).c_str());
+    DIR* d = opendir(files::OsPath(folders[k]).c_str());
     if (!d) continue;
     while (dirent* e = readdir(d)) {
-      const std::string n = Utf8ToAnsi(e->d_name);
+      const std::string n = files::FromOsPath(e->d_name);
       if (n == "." || n == "..") continue;
       const std::string path = folders[k] + n;
       if (k == 0 && files::DirExists(path)) folders.push_back(path + "/");

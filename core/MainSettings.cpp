@@ -85,8 +85,8 @@ std::string InstalledUpdateKey(const std::string& programFolder) {
   };
   struct stat st {};
   // The folder too: one that others may write lets them put a file of their own in its place.
-  if (::stat(AnsiToUtf8(folder).c_str(), &st) != 0 || !safe(st)) return {};
-  if (::lstat(AnsiToUtf8(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !safe(st)) return {};
+  if (::stat(files::OsPath(folder).c_str(), &st) != 0 || !safe(st)) return {};
+  if (::lstat(files::OsPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !safe(st)) return {};
   TIniFile ini(path);
   return ini.ReadString("UPDATE", "PublicKey", "");
 }

@@ -506,7 +506,7 @@ std::string AbsoluteName(const std::string& path) {
   const std::string full = files::CurrentDir() + path;
   const std::string plain = std::filesystem::path(full).lexically_normal().string();
   struct stat a {}, b {};
-  if (plain != full && ::stat(AnsiToUtf8(full).c_str(), &a) == 0 && ::stat(AnsiToUtf8(plain).c_str(), &b) == 0 &&
+  if (plain != full && ::stat(files::OsPath(full).c_str(), &a) == 0 && ::stat(files::OsPath(plain).c_str(), &b) == 0 &&
       a.st_dev == b.st_dev && a.st_ino == b.st_ino)
     return plain;
   return full;

@@ -67,7 +67,7 @@ std::string Unsupported() {
 }
 
 bool MayWriteThere(const std::string& path) {
-  const std::string folder = files::FolderPart(path), os = AnsiToUtf8(files::NativeSeparators(path));
+  const std::string folder = files::FolderPart(path), os = files::OsPath(path);
   return !folder.empty() && files::WritableDir(folder) && (::access(os.c_str(), F_OK) != 0 || ::access(os.c_str(), W_OK) == 0);
 }
 }  // namespace
@@ -107,7 +107,7 @@ std::string WriteFailureReason(const std::string& path, int error) {
 void ReportWriteFailure(const std::string& path, int error) {
   const std::string why = WriteFailureReason(path, error);
   if (toldFailures.size() < kMaxToldFailures && toldFailures.insert(path + '\n' + why).second) {
-    std::fprintf(stderr, "kelvanto: cannot write %s%s%s\n", AnsiToUtf8(path).c_str(), why.empty() ? "" : ": ",
+    std::fprintf(stderr, "kelvanto: cannot write %s%s%s\n", files::Shown(path).c_str(), why.empty() ? "" : ": ",
                  AnsiToUtf8(why).c_str());
     if (toldFailures.size() == kMaxToldFailures)
       std::fprintf(stderr, "kelvanto: further files that cannot be written are not listed in this run\n");

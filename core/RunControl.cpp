@@ -52,7 +52,7 @@ std::set<std::string>& ReportedFailures() {
 
 std::filesystem::file_time_type WriteTime(const std::string& path, bool& exists) {
   std::error_code ec;
-  const std::filesystem::path p(AnsiToUtf8(files::NativeSeparators(path)));
+  const std::filesystem::path p(files::OsPath(path));
   exists = std::filesystem::is_regular_file(p, ec);
   return exists ? std::filesystem::last_write_time(p, ec) : std::filesystem::file_time_type{};
 }

@@ -34,7 +34,7 @@ std::string Reached(const std::string& path) {
     fs::path r = fs::weakly_canonical(p, ec);
     return ec ? p.lexically_normal() : r;
   };
-  fs::path r = canonical(fs::path(AnsiToUtf8(files::NativeSeparators(path))));
+  fs::path r = canonical(fs::path(files::OsPath(path)));
   // As many links as the system itself follows in one path.
   for (int hops = 0; hops < 40; ++hops) {
     fs::path prefix;
@@ -76,7 +76,7 @@ bool InProgramFolder(const std::string& folder) {
 // while the program runs is seen too.
 bool SecondNameOfShippedFile(const std::string& path) {
   struct stat target {};
-  if (::stat(AnsiToUtf8(files::NativeSeparators(path)).c_str(), &target) != 0 || !S_ISREG(target.st_mode) ||
+  if (::stat(files::OsPath(path).c_str(), &target) != 0 || !S_ISREG(target.st_mode) ||
       target.st_nlink < 2)
     return false;
   std::error_code ec;

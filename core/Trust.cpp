@@ -106,7 +106,7 @@ std::string SystemName(const std::string& name) { return name.substr(0, name.fin
 std::string Canonical(const std::string& rawPath) {
   const std::string ansiPath = SystemName(rawPath);
   std::error_code ec;
-  auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(AnsiToUtf8(files::NativeSeparators(ansiPath)), ec), ec);
+  auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(files::OsPath(ansiPath), ec), ec);
   if (ec) return std::string();
   // A link in the last place that leads to no file yet names the file a write through it creates
   // (wherever that lies), not a file of the link's folder. A loop names nothing.
@@ -203,17 +203,17 @@ bool Takes(int folder) {
 FolderFit OpenNotesFolder(const std::string& file, bool make, int* fdOut = nullptr) {
   if (fdOut) *fdOut = -1;
   const auto [base, rest] = NotesFolders(file);
-  int fd = ::open(AnsiToUtf8(base).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::open(files::OsPath(base).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
     // A base not made yet (a test's folder): made where its nearest folder takes it.
     if (make) files::MakeDirs(base);
-    fd = ::open(AnsiToUtf8(base).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fd = ::open(files::OsPath(base).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 && !make) {
       std::string up = base;
       while (fd < 0 && up.size() > 1) {
         const std::size_t slash = up.find_last_of('/', up.size() - 2);
         up = slash == std::string::npos || slash == 0 ? std::string("/") : up.substr(0, slash);
-        fd = ::open(AnsiToUtf8(up).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd = ::open(files::OsPath(up).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       }
       const bool takes = fd >= 0 && Takes(fd);
       if (fd >= 0) ::close(fd);
@@ -221,7 +221,7 @@ FolderFit OpenNotesFolder(const std::string& file, bool make, int* fdOut = nullp
     }
   }
   if (fd < 0) return FolderFit::CannotTake;
-  std::istringstream parts(AnsiToUtf8(rest));
+  std::istringstream parts(files::OsPath(rest));
   for (std::string part; std::getline(parts, part, '/');) {
     if (part.empty()) continue;
     int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -264,7 +264,7 @@ NotesAt ReadNotesFile(const std::string& file, std::string& text) {
   int folder = -1;
   if (OpenNotesFolder(file, false, &folder) == FolderFit::Refused) return NotesAt::Refused;
   if (folder < 0) return NotesAt::Absent;
-  const std::string name = AnsiToUtf8(file.substr(file.find_last_of('/') + 1));
+  const std::string name = files::OsPath(file.substr(file.find_last_of('/') + 1));
   const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   const int why = errno;
   ::close(folder);
@@ -277,7 +277,7 @@ NotesAt ReadNotesFile(const std::string& file, std::string& text) {
 class NotesLock {
  public:
   explicit NotesLock(const std::string& file)
-      : fd_(::open(AnsiToUtf8(file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
+      : fd_(::open(files::OsPath(file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
     int locked = -1;
     if (fd_ >= 0)
       while ((locked = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
@@ -434,7 +434,7 @@ bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideActio
   const std::string file = NotesFile();
   // Nothing to note and no notes to take this project's out of: the account's folder stays as it
   // was (a project saved by a tool or a test that starts nothing leaves no trace there).
-  if (struct stat st {}; now.empty() && ::lstat(AnsiToUtf8(file).c_str(), &st) != 0 && errno == ENOENT) return true;
+  if (struct stat st {}; now.empty() && ::lstat(files::OsPath(file).c_str(), &st) != 0 && errno == ENOENT) return true;
   // Its folder as the file is read: never through a link, never one another account can write.
   if (OpenNotesFolder(file, true) != FolderFit::Fits) return now.empty();
   NotesLock lock(file);
@@ -536,7 +536,7 @@ std::string ProjectKey(const std::string& projectFile) {
   std::string p = files::NativeSeparators(projectFile);
   std::string content;
   if (!p.empty()) {
-    const auto abs = std::filesystem::absolute(AnsiToUtf8(p), ec);
+    const auto abs = std::filesystem::absolute(files::OsPath(p), ec);
     if (!ec) p = files::FromOsPath(abs.lexically_normal().string());
     if (auto bytes = files::ReadAll(projectFile)) content = sha256::Hex(bytes->data(), bytes->size());
   }
@@ -912,7 +912,7 @@ std::string ProgramTreeOf(const std::string& projectFile) {
 }
 
 void SayOnTerminal(const std::string& line) {
-  std::fprintf(stderr, "kelvanto: %s\n", AnsiToUtf8(Flat(line)).c_str());
+  std::fprintf(stderr, "kelvanto: %s\n", files::Shown(Flat(line)).c_str());
   std::fflush(stderr);
 }
 
@@ -1260,7 +1260,7 @@ std::vector<TOutsideAction> ProgramRoad(TPlatine& board, const std::string& fold
   };
   const std::string projectBefore = gProjectFile, treeBefore = gProgramTree, startBefore = gStartFolder, programBefore = ProgramFolder;
   const auto runFoldersBefore = gRunFolders;
-  set("KELVANTO_HOME", AnsiToUtf8(folder));
+  set("KELVANTO_HOME", files::OsPath(folder));
   ProgramFolder = folder;
   gProjectFile = folder + "comp.mod";
   gProgramTree = ProgramTreeOf(gProjectFile);

@@ -186,7 +186,7 @@ std::string ShownFile(const std::string& rawPath) {
   const std::string real = files::FromOsPath(Canonical(path));
   if (real.empty()) return path;
   std::error_code ec;
-  const auto lexical = std::filesystem::absolute(AnsiToUtf8(files::NativeSeparators(path)), ec).lexically_normal();
+  const auto lexical = std::filesystem::absolute(files::OsPath(path), ec).lexically_normal();
   if (ec || files::FromOsPath(lexical.string()) == real) return real;
   return real + " (" + Translate("über eine Verknüpfung:"_a) + " " + path + ")";
 }
@@ -199,7 +199,7 @@ TOutsideAction WriteAction(const std::string& target) {
     a = FileAction("schreibt dorthin, wo ein Programm, das dieses oder ein anderes Projekt startet, ausführen kann, was geschrieben wird:"_a, "write", target);
     if (const std::string why = PlaceText(place); !why.empty()) a.What += " (" + why + ")";
     a.Settings += "\nin a started folder";
-  } else if (struct stat st {}; !real.empty() && real[0] == '/' && ::stat(AnsiToUtf8(real).c_str(), &st) == 0 &&
+  } else if (struct stat st {}; !real.empty() && real[0] == '/' && ::stat(files::OsPath(real).c_str(), &st) == 0 &&
              S_ISREG(st.st_mode) && st.st_nlink > 1) {
     // A second name of a file (a hard link an archive kept): its path does not tell where the
     // bytes also lie, perhaps beside a program another project starts, and nothing can find out.
@@ -334,7 +334,7 @@ bool MayWriteSaid(const TBauteil* owner, const std::string& target) {
   static std::set<std::string> said;
   std::unique_lock<std::mutex> hold(saidLock);
   if (said.size() < 256 && said.insert(who + '\n' + text).second)
-    std::fprintf(stderr, "kelvanto: %s: %s\n", AnsiToUtf8(Flat(who)).c_str(), AnsiToUtf8(Flat(text)).c_str());
+    std::fprintf(stderr, "kelvanto: %s: %s\n", AnsiToUtf8(Flat(who)).c_str(), files::Shown(Flat(text)).c_str());
   hold.unlock();
   if (!devnotes::Add(who, text)) ui::Ui().MessageBox(who, text, ui::Buttons::OK, ui::Icon::Warning);
   return false;
@@ -382,7 +382,7 @@ bool MayWriteSaid(const TBauteil* owner, const std::string& target, const Chosen
     folder.pop_back();
     // The file as it lies in that folder, no link in its place: what the act named.
     const std::string real = Canonical(t), dir = Canonical(folder);
-    if (const auto all = ChosenWriteAction(c); all && !real.empty() && !dir.empty() && real == dir + "/" + AnsiToUtf8(name) &&
+    if (const auto all = ChosenWriteAction(c); all && !real.empty() && !dir.empty() && real == dir + "/" + files::OsPath(name) &&
                                                PlaceLines(WriteAction(t).Settings) == PlaceLines(all->Settings) &&
                                                Allowed(*owner, all->Settings))
       return true;

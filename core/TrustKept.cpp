@@ -158,7 +158,7 @@ std::string KeptFile(const std::string& key) {
 std::optional<Kept> LoadKept(const std::string& key) {
   const std::string file = KeptFile(key);
   struct stat st {};
-  if (::lstat(AnsiToUtf8(file).c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_size) > kMaxKeptBytes) return std::nullopt;
+  if (::lstat(files::OsPath(file).c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_size) > kMaxKeptBytes) return std::nullopt;
   const std::string text = ReadOwnFile(file);
   if (text.empty()) return std::nullopt;
   return ReadKept(text);
@@ -176,7 +176,7 @@ std::string EarlierNotesFile() { return files::SettingsDir() + "TrustNotes.ini";
 std::optional<std::string> EarlierNotes() {
   // Opened as the current notes are read: never through a link, never a device or a pipe that
   // would hold the read. Only a file that is not there is "no notes".
-  const int fd = ::open(AnsiToUtf8(EarlierNotesFile()).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd = ::open(files::OsPath(EarlierNotesFile()).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
   std::string text;
   const bool ok = ReadWholeNotes(fd, text);
@@ -187,7 +187,7 @@ std::string NotesUnreadText() {
   if (ReadNotes()) return {};
   // Which file: the current notes, or the earlier version's that stand in for them.
   std::string file = NotesFile();
-  if (struct stat st {}; ::lstat(AnsiToUtf8(file).c_str(), &st) != 0 && errno == ENOENT && !EarlierNotes())
+  if (struct stat st {}; ::lstat(files::OsPath(file).c_str(), &st) != 0 && errno == ENOENT && !EarlierNotes())
     file = EarlierNotesFile();
   std::string text = ByLanguage(
       "die Notizen zu den Ordnern, aus denen erlaubte Starts starten (%1), lassen sich nicht lesen; bis sie es "

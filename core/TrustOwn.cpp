@@ -75,10 +75,10 @@ struct IniCache {
 // notes refused so are notes that cannot be read.
 TMemIniFile& Cached(IniCache& c, const std::string& path, bool noLink = false) {
   struct stat st {};
-  const bool there = (noLink ? ::lstat : ::stat)(AnsiToUtf8(path).c_str(), &st) == 0;
+  const bool there = (noLink ? ::lstat : ::stat)(files::OsPath(path).c_str(), &st) == 0;
   if (!there) st = {};
   struct stat earlier {};
-  if (noLink && !there && ::lstat(AnsiToUtf8(EarlierNotesFile()).c_str(), &earlier) != 0) earlier = {};
+  if (noLink && !there && ::lstat(files::OsPath(EarlierNotesFile()).c_str(), &earlier) != 0) earlier = {};
   auto same = [](const struct stat& a, const struct stat& b) {
     return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mode == b.st_mode && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
            a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
@@ -370,7 +370,7 @@ bool PageFolderFit(const std::string& folder) {
 
 std::string ReadOwnFile(const std::string& path) {
   // O_NOFOLLOW: a link an archive put in the file's place names a file of the user's.
-  const int fd = ::open(AnsiToUtf8(files::NativeSeparators(path)).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd = ::open(files::OsPath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return {};
   std::string text;
   struct stat st {};

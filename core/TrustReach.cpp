@@ -200,7 +200,7 @@ bool OthersMayWrite(const std::string& utf8Path) {
 }
 
 std::vector<std::string> OnDisk(const std::string& ansiPath) {
-  const std::string utf8 = AnsiToUtf8(ansiPath);
+  const std::string utf8 = files::OsPath(ansiPath);
   struct stat st {};
   if (::stat(utf8.c_str(), &st) == 0) return {utf8};
   if (ansiPath.empty() || ansiPath[0] != '/' || ansiPath.find('?') == std::string::npos) return {};
@@ -213,7 +213,7 @@ std::vector<std::string> OnDisk(const std::string& ansiPath) {
     std::vector<std::string> next;
     for (const std::string& p : at) {
       if (part.find('?') == std::string::npos) {
-        if (::lstat((p + "/" + AnsiToUtf8(part)).c_str(), &st) == 0) next.push_back(p + "/" + AnsiToUtf8(part));
+        if (::lstat((p + "/" + files::OsPath(part)).c_str(), &st) == 0) next.push_back(p + "/" + files::OsPath(part));
         continue;
       }
       DIR* dir = ::opendir(p.empty() ? "/" : p.c_str());
@@ -399,7 +399,7 @@ std::string Count(std::uint64_t n) {
 
 // A file or folder as the question names it: below the home folder from "~".
 std::string ShownPlace(const std::string& ansiPath) {
-  const std::string path = AnsiToUtf8(ansiPath);
+  const std::string path = files::OsPath(ansiPath);
   const char* home = std::getenv("HOME");
   const std::string h = home && *home ? Canonical(files::FromOsPath(home)) : std::string();
   if (!h.empty() && h != "/" && path == h) return "~";
@@ -454,8 +454,8 @@ void NameRuns(TOutsideAction& a) {
     // still be a document there.
     const std::string where = !path.empty() && path[0] == '/' ? path : StartFolder() + path;
     struct stat st {};
-    if (::stat(AnsiToUtf8(where).c_str(), &st) != 0 && errno == ENOENT)
-      absent.push_back(Flat(files::FromOsPath(std::filesystem::path(AnsiToUtf8(where)).lexically_normal().string())));
+    if (::stat(files::OsPath(where).c_str(), &st) != 0 && errno == ENOENT)
+      absent.push_back(Flat(files::FromOsPath(std::filesystem::path(files::OsPath(where)).lexically_normal().string())));
   }
   if (!runs.empty()) a.What += " (" + ByLanguage("f\xFChrt aus: ", "runs ", "ex\xE9" "cute ") + runs + ")";
   for (const std::string& path : absent) {
@@ -914,7 +914,7 @@ std::string ScriptWord(const std::string& program, const std::string& parameters
     last = native;
     // A relative name is the script's where the interpreter runs, as every name of a start is.
     struct stat st {};
-    if (::stat(AnsiToUtf8(native[0] == '/' ? native : StartFolder() + native).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (::stat(files::OsPath(native[0] == '/' ? native : StartFolder() + native).c_str(), &st) == 0 && S_ISREG(st.st_mode))
       return native;
     if (!afterOption) break;
     afterOption = false;
@@ -931,7 +931,7 @@ std::vector<std::string> StartCode(const std::string& program, const std::string
   };
   // A bare program name is the search path's, unless nothing there has it (a document).
   const std::string prog = files::NativeSeparators(program);
-  if (!prog.empty() && (prog.find('/') != std::string::npos || sys::FindProgram(AnsiToUtf8(prog)).empty())) add(prog);
+  if (!prog.empty() && (prog.find('/') != std::string::npos || sys::FindProgram(files::OsPath(prog)).empty())) add(prog);
   add(ScriptWord(program, parameters));
   for (const std::string& c : ReadNames(program, parameters).code) add(c);
   return out;
@@ -952,7 +952,7 @@ std::string ScriptOf(const std::string& program, const std::string& parameters) 
   if (word.empty()) return std::string();
   const std::string w = word[0] == '/' ? word : StartFolder() + word;
   struct stat st {};
-  if (::stat(AnsiToUtf8(w).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
+  if (::stat(files::OsPath(w).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
   return Flat(files::FromOsPath(Canonical(w)));
 }
 
@@ -1010,7 +1010,7 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
     bool found = false;
     for (const std::string& w : where) {
       struct stat st {};
-      const std::string u = AnsiToUtf8(w);
+      const std::string u = files::OsPath(w);
       if (::stat(u.c_str(), &st) != 0) continue;
       if (S_ISDIR(st.st_mode)) {
         if (folderToo) addFolder(Canonical(w), false);
@@ -1042,7 +1042,7 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
   };
   // The program first, a bare name as the search path finds it.
   std::string prog = files::NativeSeparators(program);
-  if (!prog.empty() && prog.find('/') == std::string::npos) prog = files::FromOsPath(sys::FindProgram(AnsiToUtf8(prog)));
+  if (!prog.empty() && prog.find('/') == std::string::npos) prog = files::FromOsPath(sys::FindProgram(files::OsPath(prog)));
   if (prog.empty() || !take(prog, false, true)) runs = "runs - " + Flat(program) + "\n";
   const Reading reading = ReadNames(program, parameters);
   if (!reading.why.empty()) why = reading.why;
@@ -1077,8 +1077,8 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
     if (native.empty()) return;
     struct stat st {};
     const std::string w = native[0] == '/' ? native : StartFolder() + native;
-    if (::stat(AnsiToUtf8(w).c_str(), &st) == 0 || errno != ENOENT) return;
-    const std::string shown = Flat(files::FromOsPath(std::filesystem::path(AnsiToUtf8(w)).lexically_normal().string()));
+    if (::stat(files::OsPath(w).c_str(), &st) == 0 || errno != ENOENT) return;
+    const std::string shown = Flat(files::FromOsPath(std::filesystem::path(files::OsPath(w)).lexically_normal().string()));
     if (absent.insert(shown).second) runs += "runs - " + shown + "\n";
   };
   for (const std::string& n : StartCode(program, parameters))

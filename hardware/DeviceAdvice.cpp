@@ -32,7 +32,7 @@ constexpr const char* kUdevRulesName = "70-kelvanto-devices.rules";
 // "owner root, group dialout, mode 0660" of a node, "" when it cannot be seen.
 std::string NodeRights(const std::string& path) {
   struct stat st {};
-  if (::stat(AnsiToUtf8(path).c_str(), &st) != 0) return {};
+  if (::stat(files::OsPath(path).c_str(), &st) != 0) return {};
   std::string groupName = std::to_string(st.st_gid);
   if (const struct group* g = ::getgrgid(st.st_gid)) groupName = g->gr_name;
   char mode[8];
@@ -86,10 +86,10 @@ std::string SerialAccessFix(const TNodeAccess& a) {
 TNodeAccess NodeAccessOf(const std::string& node) {
   TNodeAccess a;
   struct stat st {};
-  if (::stat(AnsiToUtf8(node).c_str(), &st) != 0) return a;
+  if (::stat(files::OsPath(node).c_str(), &st) != 0) return a;
   a.Node = node;
   char real[PATH_MAX];
-  if (::realpath(AnsiToUtf8(node).c_str(), real)) a.Kernel = Utf8ToAnsi(real);
+  if (::realpath(files::OsPath(node).c_str(), real)) a.Kernel = files::FromOsPath(real);
   a.RootGroup = st.st_gid == 0;
   a.Mode = static_cast<unsigned>(st.st_mode & 07777);
   a.Group = std::to_string(st.st_gid);
@@ -331,7 +331,7 @@ std::string ControlLinesText() {
 std::string ChooseVendorFolder(const std::string& folder) {
   std::string f = folder;
   while (f.size() > 1 && f.back() == '/') f.pop_back();
-  switch (vendor::CheckFolder(AnsiToUtf8(f))) {
+  switch (vendor::CheckFolder(files::OsPath(f))) {
     case vendor::Refusal::None:
       break;
     case vendor::Refusal::FolderWritable:

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "core/BiboKategorien.h"
+#include "platform/Files.h"
 #include "core/Translator.h"
 #include "hardware/DRV_NT40.h"
 #include "hardware/DeviceAdvice.h"
@@ -332,7 +333,7 @@ TMachineState CheckMachine(TDeviceWay kind, const std::vector<std::string>& libr
     case K::Ports: {
       struct stat st {};
       const std::string iniPath = devices::PortsIniPath();
-      const bool ini = ::stat(iniPath.c_str(), &st) == 0 && st.st_uid == 0 && (st.st_mode & 022) == 0;
+      const bool ini = ::stat(files::OsPath(iniPath).c_str(), &st) == 0 && st.st_uid == 0 && (st.st_mode & 022) == 0;
       const devices::TStartGrant& grant = devices::StartGrant();
       const int why = PortAccessUnavailableReason();
       std::string held;

@@ -105,7 +105,7 @@ std::string ProgramFolderFirst(const std::string& path) {
 
 bool IsPlainFile(const std::string& native, bool& executable) {
   struct stat st {};
-  if (stat(AnsiToUtf8(native).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (stat(files::OsPath(native).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   executable = (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
   return true;
 }
@@ -966,7 +966,7 @@ void TFrontplatte::SetIconFile(const std::string& path) {
   bool executable = false;
   const std::string native = files::NativeSeparators(p);
   if (!p.empty() && IsPlainFile(native, executable) && !executable) {
-    QImageReader reader(ToQ(native));
+    QImageReader reader(PathQ(native));
     const QSize size = reader.size();
     if (!size.isValid() || (size.width() <= 1024 && size.height() <= 1024)) {
       const QImage img = reader.read();

@@ -22,87 +22,146 @@
 
 #include "platform/Ansi.h"
 #include "platform/DiskKind.h"
-#include "platform/Sha256.h"
 
 namespace files {
 namespace {
 
-bool InCodePage(const std::string& utf8) { return AnsiToUtf8(Utf8ToAnsi(utf8)) == utf8; }
+// The two holes of the code page that open and close an escape; no text the program makes of a
+// name holds them otherwise.
+constexpr unsigned char kOpen = 0x81, kClose = 0x8D;
+constexpr std::size_t kMaxEscape = 8;  // "-XX" or up to six hex digits, and the two marks
 
-constexpr std::size_t kAliasIdSize = 16;
-
-// Where the aliases live: a folder of this account's alone, named in the code page. Another
-// account's or an open folder under that name is not used: an alias there could be turned to
-// another folder. The account's state folder comes first: a path kept in a settings file (the
-// recent projects, a compiled program's home) still reaches its folder after a reboot; a
-// runtime or temporary folder only where there is none. "" when no folder fits - a path the code
-// page cannot hold is then kept with "?" and reaches nothing.
-const std::string& AliasRoot() {
-  static const std::string root = []() -> std::string {
-    // The folder is the account's, and so is the one it lies in, or nobody but its owner can
-    // move what lies there (a sticky /tmp): no other account can put another folder in its place.
-    auto own = [](const std::string& base) {
-      struct stat up {};
-      const std::string parent = base.substr(0, base.find_last_of('/'));
-      if (::stat(parent.empty() ? "/" : parent.c_str(), &up) != 0 || (up.st_uid != ::geteuid() && up.st_uid != 0) ||
-          ((up.st_mode & 022) != 0 && (up.st_mode & S_ISVTX) == 0))
-        return false;
-      (void)::mkdir(base.c_str(), 0700);
-      struct stat st {};
-      return ::lstat(base.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
-    };
-    std::string state;
-    if (const char* x = std::getenv("XDG_STATE_HOME"); x && x[0] == '/' && InCodePage(x)) {
-      state = x;
-    } else if (const char* h = std::getenv("HOME"); h && h[0] == '/' && h[1] && InCodePage(h)) {
-      // Folders the account's home lacks are made as its own; one that is there is taken as it is.
-      (void)::mkdir((std::string(h) + "/.local").c_str(), 0700);
-      state = std::string(h) + "/.local/state";
-      (void)::mkdir(state.c_str(), 0700);
-    }
-    if (!state.empty() && own(state + "/kelvanto-names")) return state + "/kelvanto-names/";
-    if (const char* r = std::getenv("XDG_RUNTIME_DIR"); r && r[0] == '/' && InCodePage(r) && own(std::string(r) + "/kelvanto-names"))
-      return std::string(r) + "/kelvanto-names/";
-    const std::string tmp = "/tmp/kelvanto-names-" + std::to_string(::geteuid());
-    return own(tmp) ? tmp + "/" : std::string();
-  }();
-  return root;
+// A character a path in the program's text holds as itself. The marks and "\" (the program's
+// text takes it for a separator) are written as escapes; every other character the code page has
+// is plain and has no second spelling.
+bool PlainInPath(char32_t cp) {
+  return cp != U'\\' && cp != kOpen && cp != kClose && (cp == 0 || CodePointToAnsi(cp) != '?');
 }
 
-// The folder an alias stands for, "" when the name is none of ours. The alias's name is the
-// digest of its target, so a link that was changed behind our back reads as none.
-std::string AliasTarget(const std::string& id) {
-  const std::string& root = AliasRoot();
-  if (root.empty() || id.size() != kAliasIdSize) return std::string();
-  char buf[4096];
-  const ssize_t n = ::readlink((root + id).c_str(), buf, sizeof buf);
-  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buf) return std::string();
-  std::string target(buf, static_cast<std::size_t>(n));
-  return sha256::Hex("alias\n" + target).substr(0, kAliasIdSize) == id ? target : std::string();
-}
-
-// The alias of an absolute folder: the same name for the same folder in every process of the
-// account, another for every other folder. "" when none can be made.
-std::string AliasOf(const std::string& folder) {
-  const std::string& root = AliasRoot();
-  if (root.empty() || folder.empty() || folder[0] != '/') return std::string();
-  const std::string id = sha256::Hex("alias\n" + folder).substr(0, kAliasIdSize);
-  if (::symlink(folder.c_str(), (root + id).c_str()) != 0 && errno != EEXIST) return std::string();
-  return AliasTarget(id) == folder ? root + id : std::string();
-}
-
-// "//" and "/./" say nothing: one folder has one alias.
-std::string Tidy(const std::string& utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    if (utf8[i] == '/' && !out.empty() && out.back() == '/') continue;
-    if (utf8[i] == '.' && !out.empty() && out.back() == '/' && (i + 1 == utf8.size() || utf8[i + 1] == '/')) {
-      ++i;
-      continue;
-    }
-    out += utf8[i];
+// The length of the valid, shortest-form UTF-8 sequence at s[i] (no surrogates, nothing beyond
+// U+10FFFF) and its code point; 0 when none starts there.
+std::size_t Utf8At(std::string_view s, std::size_t i, char32_t& cp) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) {
+    cp = c;
+    return 1;
   }
-  return out;
+  const std::size_t len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  if (len == 0 || i + len > s.size()) return 0;
+  char32_t v = c & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+  for (std::size_t k = 1; k < len; ++k) {
+    const unsigned char d = static_cast<unsigned char>(s[i + k]);
+    if ((d & 0xC0) != 0x80) return 0;
+    v = (v << 6) | (d & 0x3F);
+  }
+  if ((len == 3 && v < 0x800) || (len == 4 && (v < 0x10000 || v > 0x10FFFF)) || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+  cp = v;
+  return len;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string Hex(char32_t v, int minDigits) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string h;
+  for (; v != 0 || static_cast<int>(h.size()) < minDigits; v >>= 4) h.insert(h.begin(), digits[v & 0xF]);
+  return h;
+}
+
+// One escape as the writer makes it, at text[i]: a character (isByte false) or a raw byte of an
+// OS name that is no UTF-8 there. Its length, 0 when text[i] starts none - an escape for a
+// character the code page has, for ASCII, in another spelling of its digits, or for a byte that
+// would be UTF-8 is none, so no "/", NUL or second spelling of a letter comes in through one.
+std::size_t EscapeAt(std::string_view text, std::size_t i, char32_t& value, bool& isByte) {
+  if (static_cast<unsigned char>(text[i]) != kOpen) return 0;
+  const std::size_t close = text.substr(i + 1, kMaxEscape).find(static_cast<char>(kClose));
+  if (close == std::string_view::npos) return 0;
+  std::string_view body = text.substr(i + 1, close);
+  isByte = !body.empty() && body[0] == '-';
+  if (isByte) body.remove_prefix(1);
+  if (body.size() < 2 || body.size() > 6 || (isByte && body.size() != 2)) return 0;
+  char32_t v = 0;
+  for (char c : body) {
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return 0;
+    v = v * 16 + static_cast<char32_t>(c <= '9' ? c - '0' : c - 'A' + 10);
+  }
+  if (Hex(v, 2) != body) return 0;
+  if (isByte ? v < 0x80 : (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF) || PlainInPath(v))) return 0;
+  value = v;
+  return close + 2;
+}
+
+// The positions of s a reader of UTF-8 finds no character at: the bytes the writer escapes.
+std::vector<bool> BrokenBytes(std::string_view s) {
+  std::vector<bool> broken(s.size(), false);
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t cp = 0;
+    const std::size_t n = Utf8At(s, i, cp);
+    if (n == 0) broken[i] = true;
+    i += n == 0 ? 1 : n;
+  }
+  return broken;
+}
+
+// The program's text as the OS names it. shown: for a reader, where a broken byte cannot be shown
+// and "\" stays as it is. A byte escape is taken only where the writer would have made it: where
+// its byte, among those around it, is no UTF-8 - otherwise it is kept as written, as every mark
+// outside an escape is.
+std::string Decode(std::string_view text, bool shown) {
+  std::vector<bool> literal(text.size(), false);
+  for (;;) {
+    std::string out;
+    std::vector<std::pair<std::size_t, std::size_t>> bytes;  // where in text, where in out
+    for (std::size_t i = 0; i < text.size();) {
+      char32_t v = 0;
+      bool isByte = false;
+      const std::size_t n = literal[i] ? 0 : EscapeAt(text, i, v, isByte);
+      if (n == 0) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        AppendUtf8(out, c == '\\' && !shown ? U'/' : AnsiToCodePoint(c));
+        ++i;
+        continue;
+      }
+      if (isByte) {
+        bytes.emplace_back(i, out.size());
+        out += static_cast<char>(v);
+      } else {
+        AppendUtf8(out, v);
+      }
+      i += n;
+    }
+    const std::vector<bool> broken = BrokenBytes(out);
+    bool again = false;
+    for (const auto& [at, put] : bytes)
+      if (!broken[put]) literal[at] = again = true;
+    if (again) continue;
+    if (shown) {
+      std::string readable;
+      std::size_t from = 0;
+      for (const auto& b : bytes) {
+        readable += out.substr(from, b.second - from) + "\xEF\xBF\xBD";
+        from = b.second + 1;
+      }
+      return readable + out.substr(from);
+    }
+    return out;
+  }
 }
 
 std::string Os(const std::string& ansi) { return OsPath(ansi); }
@@ -121,63 +180,45 @@ std::string EnsureDir(const std::string& dir) {
 }
 }  // namespace
 
-std::string OsPath(const std::string& ansi) {
-  const std::string native = NativeSeparators(ansi);
-  const std::string& root = AliasRoot();
-  if (!root.empty() && native.size() >= root.size() + kAliasIdSize && native.compare(0, root.size(), root) == 0 &&
-      (native.size() == root.size() + kAliasIdSize || native[root.size() + kAliasIdSize] == '/')) {
-    const std::string target = AliasTarget(native.substr(root.size(), kAliasIdSize));
-    // An alias turned to another folder (or gone) reaches nothing, not whatever it names now.
-    return target.empty() ? std::string() : target + AnsiToUtf8(native.substr(root.size() + kAliasIdSize));
-  }
-  return AnsiToUtf8(native);
-}
+std::string OsPath(const std::string& ansi) { return Decode(ansi, false); }
 
 std::string FromOsPath(const std::string& utf8) {
-  if (utf8.empty()) return std::string();
-  std::string ansi = Utf8ToAnsi(utf8);
-  if (AnsiToUtf8(ansi) == utf8) return ansi;
-  // The deepest folder whose name the code page lacks becomes the alias; the rest is kept as it
-  // is. A last name without a slash is a folder's only when there is such a folder: a file's
-  // name of other letters keeps its "?", its folder stays the one it lies in.
-  char cwd[4096];
-  if (utf8[0] != '/' && !::getcwd(cwd, sizeof cwd)) return ansi;
-  const std::string path = Tidy(utf8[0] == '/' ? utf8 : std::string(cwd) + "/" + utf8);
-  std::size_t cut = std::string::npos;
-  for (std::size_t start = 0; start < path.size();) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    if (end > start && !InCodePage(path.substr(start, end - start))) {
-      struct stat st {};
-      if (end < path.size() || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) cut = end;
-    }
-    start = end + 1;
-  }
-  if (cut == std::string::npos) return ansi;
-  const std::string alias = AliasOf(path.substr(0, cut));
-  return alias.empty() ? ansi : alias + Utf8ToAnsi(path.substr(cut));
-}
-
-std::string ShownNames(const std::string& utf8) {
-  // Most texts name no alias: they are not scanned further, and no alias folder is made for them.
-  if (utf8.find("kelvanto-names") == std::string::npos) return utf8;
-  const std::string& root = AliasRoot();
-  if (root.empty()) return utf8;
   std::string out;
-  std::size_t from = 0;
-  for (std::size_t at; (at = utf8.find(root, from)) != std::string::npos;) {
-    const std::string target = utf8.size() >= at + root.size() + kAliasIdSize
-                                   ? AliasTarget(utf8.substr(at + root.size(), kAliasIdSize))
-                                   : std::string();
-    if (target.empty()) {
-      out += utf8.substr(from, at + root.size() - from);
-      from = at + root.size();
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t cp = 0;
+    const std::size_t n = Utf8At(utf8, i, cp);
+    if (n == 0) {
+      out += static_cast<char>(kOpen) + std::string("-") + Hex(static_cast<unsigned char>(utf8[i]), 2) + static_cast<char>(kClose);
+      ++i;
       continue;
     }
-    out += utf8.substr(from, at - from) + target;
-    from = at + root.size() + kAliasIdSize;
+    out += PlainInPath(cp) ? std::string(1, CodePointToAnsi(cp)) : static_cast<char>(kOpen) + Hex(cp, 2) + static_cast<char>(kClose);
+    i += n;
   }
-  return out + utf8.substr(from);
+  return out;
+}
+
+std::string Shown(const std::string& ansi) { return Decode(ansi, true); }
+
+bool HasEscape(const std::string& ansi) {
+  for (std::size_t i = 0; i < ansi.size(); ++i) {
+    char32_t v = 0;
+    bool isByte = false;
+    if (EscapeAt(ansi, i, v, isByte) != 0) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> Storable(const std::string& path, const std::string& projectFolder) {
+  if (!HasEscape(path)) return path;
+  const std::string folder = WithSlash(NativeSeparators(projectFolder));
+  const std::string native = NativeSeparators(path);
+  if (folder.empty() || folder[0] != '/' || native.size() <= folder.size() || native.compare(0, folder.size(), folder) != 0)
+    return std::nullopt;
+  const std::string rest = native.substr(folder.size());
+  if (HasEscape(rest)) return std::nullopt;
+  return "./" + rest;
 }
 
 std::string ProgramDir() {
@@ -185,7 +226,7 @@ std::string ProgramDir() {
   const std::size_t slash = exe.find_last_of('/');
   return slash == std::string::npos ? std::string() : WithSlash(FromOs(exe.substr(0, slash + 1)));
 }
-std::string ExecutableName() { return FileNamePart(Utf8ToAnsi(ExePathOs())); }
+std::string ExecutableName() { return FileNamePart(FromOs(ExePathOs())); }
 
 std::string UserDir() {
   if (const char* h = std::getenv("KELVANTO_HOME"); h && *h) return EnsureDir(WithSlash(FromOs(h)));
@@ -295,7 +336,7 @@ std::optional<std::string> FindNoCase(const std::string& folder, const std::stri
   if (FileExists(dir + name) || DirExists(dir + name)) return dir + name;
   DIR* d = ::opendir(Os(dir).c_str());
   if (!d) return std::nullopt;
-  std::string want = AnsiToUtf8(name);
+  std::string want = Os(name);
   std::optional<std::string> found;
   while (dirent* e = ::readdir(d)) {
     if (::strcasecmp(e->d_name, want.c_str()) == 0) {

@@ -9,18 +9,28 @@
 
 namespace files {
 
-// A path as the system keeps it (Windows-1252) and as the OS knows it (UTF-8), both ways without
-// loss. A folder named in letters 1252 lacks (Polish, Czech, Russian, Greek) is reached through
-// an alias: a link in a folder of the account's own, named by the digest of the folder it stands
-// for - one alias for one folder in every process, another for every other folder, and the
-// kernel follows it on every road to the OS. The deepest such folder of a path is aliased, the
-// rest kept; a file's own name in such letters keeps its "?". What the user reads may show the
-// alias where he would read the letters.
+// A path as the system keeps it (Windows-1252) and as the OS knows it (bytes, UTF-8 as a rule),
+// both ways without loss. A character the code page lacks is kept as an escape between two bytes
+// the code page leaves undefined: 0x81, its code point in uppercase hex (at least two digits),
+// 0x8D ("\x81" "142" "\x8D" for "\u0142"); a byte of an OS name that is no UTF-8 as 0x81 '-', two hex
+// digits, 0x8D; "\" and the two marks themselves as escapes too. FromOsPath gives every byte
+// string a text OsPath turns back into exactly it. An escape the writer would not make (for a
+// character the code page has, ASCII, another spelling of its digits, a byte that would be UTF-8
+// there) is none: its bytes are kept as written, so no "/", NUL or second spelling of a name can
+// come in through a project file, an INI value or a telegram. "\" reaches the OS as "/".
 std::string OsPath(const std::string& ansi);
 std::string FromOsPath(const std::string& utf8);
-// A UTF-8 text with every alias it names replaced by the folder's own name: what the user reads
-// names the folder as he named it.
-std::string ShownNames(const std::string& utf8);
+// What the user reads (a title, a message, a note, a terminal line), as UTF-8: the escapes turned
+// back into the letters they stand for; a byte that is no UTF-8 is shown as U+FFFD. For reading
+// only - never handed back as a path.
+std::string Shown(const std::string& ansi);
+// True when the text holds an escape of the crossing.
+bool HasEscape(const std::string& ansi);
+// A path as a stored format (project file, values file, INI) can keep it in its Windows-1252
+// field: as it is when it holds no escape, "./rest" when it lies below the project's folder and
+// the rest holds none (a run's current folder is the project's), else nullopt - the name is to be
+// refused where it is chosen.
+std::optional<std::string> Storable(const std::string& path, const std::string& projectFolder);
 
 // The folder of the running executable, ending in "/". Read-only for the program.
 std::string ProgramDir();

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/Ansi.h"
+#include "platform/Files.h"
 #include "platform/CurlSockets.h"
 
 namespace net {
@@ -142,7 +143,7 @@ bool FtpClient::Download(const std::string& name, const std::string& targetPath,
   Aborted = false;
   TooLarge = false;
   if (server_.Host.empty() || !curl_) return false;
-  const std::string path = AnsiToUtf8(targetPath);
+  const std::string path = files::OsPath(targetPath);
   struct stat st{};
   const std::uint64_t have = ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
   std::FILE* f = std::fopen(path.c_str(), "abe");

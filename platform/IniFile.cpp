@@ -474,7 +474,7 @@ struct TIniFile::Stamp {
     Stamp s;
     s.valid = true;
     struct stat st;
-    if (!path.empty() && ::stat(AnsiToUtf8(path).c_str(), &st) == 0) {
+    if (!path.empty() && ::stat(files::OsPath(path).c_str(), &st) == 0) {
       s.exists = true;
       s.dev = st.st_dev;
       s.ino = st.st_ino;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/Ansi.h"
+#include "platform/Files.h"
 #include "platform/WindowState.h"
 
 extern char** environ;
@@ -140,14 +141,14 @@ std::vector<std::string> SplitArguments(const std::string& text) {
 
 std::optional<std::vector<std::string>> CommandFor(const ShellRequest& request) {
   if (request.File.empty()) return std::nullopt;
-  const std::string file = AnsiToUtf8(request.File);
+  const std::string file = files::OsPath(request.File);
   const std::string verb = Upper(request.Verb);
   if (verb == "PRINT") return std::vector<std::string>{"lp", "--", file};
   if (verb == "EXPLORE") return std::vector<std::string>{"xdg-open", NotAnOption(IsFolder(file) ? file : FolderOf(file))};
   if (!verb.empty() && verb != "OPEN") return std::nullopt;
   // A relative name is the one in the folder the start runs in (its working folder, else the
   // current one): judged there, as the started program finds it.
-  const std::string folder = AnsiToUtf8(request.Directory);
+  const std::string folder = request.Directory.empty() ? std::string() : files::OsPath(request.Directory);
   const std::string there =
       !folder.empty() && file[0] != '/' && file.find('/') != std::string::npos ? folder + "/" + file : file;
   if (!IsFolder(there) && (file.find('/') == std::string::npos ? IsProgram(file) : IsExecutableFile(there))) {
@@ -284,22 +285,22 @@ void LetChildGo(pid_t pid) {
 }
 
 bool StartDetached(const std::string& program, const std::vector<std::string>& args, const std::string& directory) {
-  std::vector<std::string> argv{AnsiToUtf8(program)};
+  std::vector<std::string> argv{files::OsPath(program)};
   for (const std::string& a : args) argv.push_back(AnsiToUtf8(a));
-  return SpawnDetached(argv, directory.empty() ? std::string() : AnsiToUtf8(directory));
+  return SpawnDetached(argv, directory.empty() ? std::string() : files::OsPath(directory));
 }
 
 bool ShellExecute(const ShellRequest& request) {
   if (gExecutor) return gExecutor(request);
   auto argv = CommandFor(request);
   if (!argv) return false;
-  const pid_t pid = Spawn(*argv, AnsiToUtf8(request.Directory));
+  const pid_t pid = Spawn(*argv, request.Directory.empty() ? std::string() : files::OsPath(request.Directory));
   if (pid == 0) return false;
   // A program started itself gets the asked window state on its first window where the desktop
   // allows it (X11); a document's window belongs to whatever program the opener picks, which
   // cannot be told by the opener's process id, so it opens as that program likes.
   const WindowState state = StateOfShowCommand(request.ShowCommand);
-  if (state != WindowState::Unchanged && (*argv)[0] == AnsiToUtf8(request.File))
+  if (state != WindowState::Unchanged && (*argv)[0] == files::OsPath(request.File))
     std::thread([pid, state] { SetFirstWindowState(pid, state, 15000); }).detach();
   return true;
 }

@@ -338,7 +338,7 @@ int HelpPages(const std::string& folder, const std::string& sources) {
     const std::string dir = folder + lang[l] + "/";
     files::MakeDirs(dir);
     for (auto& [ctx, list] : byContext) {
-      std::ofstream f(dir + std::to_string(ctx) + ".html", std::ios::binary);
+      std::ofstream f(files::OsPath(dir + std::to_string(ctx) + ".html"), std::ios::binary);
       f << "<html><head><meta charset=\"utf-8\"><title>" << Html(list.front().Library) << "</title></head><body>\n";
       for (const ClassInfo& i : list) {
         f << "<h1 id=\"" << Html(i.Name) << "\"><a name=\"" << Html(i.Name) << "\"></a>" << Html(i.Library) << "</h1>\n";
@@ -379,7 +379,7 @@ int HelpPages(const std::string& folder, const std::string& sources) {
     std::string pageItems;
     for (const THelpText& p : texts.PagesWithoutClass()) {
       if (byContext.count(p.Context)) continue;  // a component's page already answers it
-      std::ofstream f(dir + std::to_string(p.Context) + ".html", std::ios::binary);
+      std::ofstream f(files::OsPath(dir + std::to_string(p.Context) + ".html"), std::ios::binary);
       f << "<html><head><meta charset=\"utf-8\"><title>" << p.Title[l] << "</title></head><body>\n<h1>"
         << p.Title[l] << "</h1>\n" << LocalExamples(p.Text[l], l) << "\n<p><a href=\"0.html\">" << words[l][6]
         << "</a></p>\n</body></html>\n";
@@ -418,7 +418,7 @@ int main(int argc, char** argv) {
   InitProgramFolder();
   InitTranslator();
   ui::ScopedScriptedUi ui;  // no question reaches a person
-  const std::string folder = files::WithSlash(Utf8ToAnsi(argv[2]));
+  const std::string folder = files::WithSlash(files::FromOsPath(argv[2]));
   int rc = what == "examples" ? Examples(folder) : HelpPages(folder, argv[3]);
   FreeTranslator();
   return rc;

@@ -261,7 +261,7 @@ QString VendorPickerStart() {
   // The chosen folder, else the user's home (where a maker's download lands), never the
   // process's working folder.
   const std::string chosen = vendor::Folder();
-  return chosen.empty() ? QDir::homePath() : ToQ(chosen);
+  return chosen.empty() ? QDir::homePath() : PathQ(chosen);
 }
 
 void PickVendorFolder(QWidget* parent) {
@@ -272,7 +272,7 @@ void PickVendorFolder(QWidget* parent) {
         parent, Pick3(lang, "Ordner der Herstellerbibliotheken", "Folder of the vendor libraries", "Dossier des bibliothèques des fabricants"),
         start);
     if (dir.isEmpty()) return;
-    const std::string refusal = ChooseVendorFolder(FromQ(dir));
+    const std::string refusal = ChooseVendorFolder(FromPathQ(dir));
     if (refusal.empty()) return;
     // The reason, then the picker again: a folder others may write never becomes the store.
     ui::Ui().MessageBox("Hardware", refusal, ui::Buttons::OK, ui::Icon::Warning);

@@ -32,6 +32,9 @@
 #include "platform/qt/PickColor.h"
 #include "platform/qt/QtStrings.h"
 #include "platform/qt/QtUiServices.h"
+#include "core/Publics.h"
+#include "platform/DeviceNotes.h"
+#include "platform/UiServices.h"
 
 namespace {
 constexpr int kRowHeight = 25;
@@ -68,7 +71,7 @@ bool IsMailAddress(const std::string& t) {
 // A document the desktop may open: a regular file that nobody may execute and that is no
 // launcher or script by its name.
 bool IsDocument(const std::string& ansiPath) {
-  std::string path = AnsiToUtf8(files::NativeSeparators(ansiPath));
+  std::string path = files::OsPath(ansiPath);
   struct stat st {};
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) return false;
@@ -107,7 +110,7 @@ bool OpenWebOrDocument(const std::string& text) {
   }
   if (up.rfind("WWW.", 0) == 0) return OpenEditLink(t);
   if (t.empty() || !files::FileExists(files::NativeSeparators(t)) || !IsDocument(t)) return false;
-  const QUrl url = QUrl::fromLocalFile(QFileInfo(ToQ(files::NativeSeparators(t))).absoluteFilePath());
+  const QUrl url = QUrl::fromLocalFile(QFileInfo(PathQ(t)).absoluteFilePath());
   return g_urlOpener ? g_urlOpener(url) : QDesktopServices::openUrl(url);
 }
 
@@ -137,7 +140,7 @@ bool OpenEditLink(const std::string& text) {
     }
     case TLinkKind::File:
       if (!IsDocument(text)) return false;
-      url = QUrl::fromLocalFile(QFileInfo(ToQ(files::NativeSeparators(text))).absoluteFilePath());
+      url = QUrl::fromLocalFile(QFileInfo(PathQ(text)).absoluteFilePath());
       break;
   }
   return g_urlOpener ? g_urlOpener(url) : QDesktopServices::openUrl(url);
@@ -478,22 +481,39 @@ class TFileProp : public TProp {
   }
   void Browse() {
     const std::string folder = files::FolderPart(files::NativeSeparators(FromQ(edit_->text())));
+    ui::FileDialogSetup s;
+    s.Filter = filter_;
+    s.DefaultExt = defaultExt_;
+    s.InitialDir = folder;
+    std::optional<std::string> chosen;
     if (Kind() == TPropKind::SaveFile) {
       // A file a run will write: the one guard of every written file the user names.
-      ui::FileDialogSetup s;
-      s.Filter = filter_;
-      s.DefaultExt = defaultExt_;
-      s.InitialDir = folder;
       s.OverwritePrompt = true;
-      if (auto chosen = AskSaveFile(s)) edit_->setText(ToQ(*chosen));
+      chosen = AskSaveFile(s);
+    } else {
+      s.PathMustExist = true;
+      chosen = ui::Ui().OpenFileDialog(s);
+    }
+    if (chosen) Take(*chosen);
+  }
+  // The project file keeps the name in a Windows-1252 field: a name it cannot hold is kept
+  // relative to the project's folder where it lies there (a run's current folder is that one),
+  // else refused now - the field keeps its old value and nothing reaches the project.
+  void Take(const std::string& chosen) {
+    const std::string projectFolder = files::WithSlash(ProjectFolder);
+    const bool folderIsCurrent = !projectFolder.empty() && files::CurrentDir() == projectFolder;
+    if (auto stored = files::Storable(chosen, folderIsCurrent ? projectFolder : std::string())) {
+      edit_->setText(ToQ(*stored));
       return;
     }
-    QFileDialog dlg(Editor, QString(), ToQ(folder));
-    dlg.setNameFilter(QtUiServices::FilterList(filter_).join(";;"));
-    dlg.setDefaultSuffix(ToQ(defaultExt_));
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) edit_->setText(dlg.selectedFiles().first());
+    const std::string text = ByLanguage(
+        "Dieser Name enth\xE4lt Buchstaben, die eine Projektdatei nicht speichern kann: " + chosen +
+            "; bitte einen anderen Namen w\xE4hlen",
+        "This name holds letters a project file cannot store: " + chosen + "; choose another name",
+        "Ce nom contient des lettres qu'un fichier de projet ne peut pas enregistrer : " + chosen +
+            " ; choisissez un autre nom");
+    const std::string caption = Name();
+    if (!devnotes::Add(caption, text)) ui::Ui().MessageBox(caption, text, ui::Buttons::OK, ui::Icon::Warning);
   }
   void WriteBack() override { target_ = FromQ(edit_->text()); }
   std::string Text() const override { return FromQ(edit_->text()); }

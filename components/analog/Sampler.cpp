@@ -23,7 +23,7 @@ KEL_REGISTER_CLASS(TBTSampler);
 namespace {
 // Close-on-exec ("e"): a program started while a recording runs must not hold its file.
 std::FILE* OpenFile(const std::string& ansi, const std::string& mode) {
-  return std::fopen(AnsiToUtf8(files::NativeSeparators(ansi)).c_str(), (mode + "e").c_str());
+  return std::fopen(files::OsPath(ansi).c_str(), (mode + "e").c_str());
 }
 }  // namespace
 
@@ -71,11 +71,11 @@ void TBTSampler::NameOutputs() {
 
 const std::string& TBTSampler::ScratchFile() {
   if (scratch_.empty()) {
-    std::string tmpl = AnsiToUtf8(files::NativeSeparators(files::TempDir())) + "SMPXXXXXX";
+    std::string tmpl = files::OsPath(files::TempDir()) + "SMPXXXXXX";
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd >= 0) {
       ::close(fd);
-      scratch_ = Utf8ToAnsi(tmpl);
+      scratch_ = files::FromOsPath(tmpl);
     }
   }
   return scratch_;

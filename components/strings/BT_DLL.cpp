@@ -41,7 +41,7 @@ DLLDialogFn gDialog;
 std::string SystemPath(const std::string& path) {
   std::string p = files::ResolveNoCase(files::NativeSeparators(path));
   if (p.empty() || p[0] != '/') return {};
-  return AnsiToUtf8(p);
+  return files::OsPath(p);
 }
 
 // A library opened once: what is hashed is what is loaded (through /proc/self/fd), not

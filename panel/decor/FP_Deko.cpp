@@ -386,7 +386,7 @@ static bool LoadImageFile(const std::string& path, TBitmap& out) {
   else if (ext == "gif") format = "gif";
   else if (ext == "jpg" || ext == "jpeg") format = "jpg";
   else return false;
-  QImageReader reader(QString::fromStdString(AnsiToUtf8(files::NativeSeparators(path))), format);
+  QImageReader reader(PathQ(path), format);
   // A picture larger than any panel is refused rather than held in memory.
   const QSize size = reader.size();
   if (size.isValid() && (size.width() > limits::kMaxElementExtent || size.height() > limits::kMaxElementExtent))

@@ -486,7 +486,7 @@ void TSchalterDlg::BitBtn3Click(int tag) {
     dlg.setNameFilter("Bitmaps (*.bmp)");
     dlg.setDefaultSuffix("BMP");
     dlg.setOption(QFileDialog::ReadOnly, true);
-    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) name = FromQ(dlg.selectedFiles().first());
+    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) name = FromPathQ(dlg.selectedFiles().first());
   }
   if (!name.empty()) LoadUserPicture(tag, name);
 }

@@ -137,7 +137,7 @@ std::string PdfFilter() {
 QString PdfFileCaption() { return L("PDF-&Datei...", "PDF &file...", "&Fichier PDF..."); }
 
 bool MayPrintTo(QPrinter& printer) {
-  const std::string file = FromQ(printer.outputFileName());
+  const std::string file = FromPathQ(printer.outputFileName());
   if (file.empty() || MayWriteTarget(file, Translate("Drucken"))) return true;
   ForgetOutputFile(printer);
   return false;
@@ -146,14 +146,14 @@ bool MayPrintTo(QPrinter& printer) {
 std::unique_ptr<QPrinter> FilePrinter(const std::string& file, int orientation) {
   auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
   p->setOutputFormat(QPrinter::PdfFormat);
-  p->setOutputFileName(ToQ(file));
+  p->setOutputFileName(PathQ(file));
   p->setPageOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
   if (!MayPrintTo(*p)) return nullptr;
   return p;
 }
 
 bool ChoosePrintFile(QPrinter& printer) {
-  const std::string now = FromQ(printer.outputFileName());
+  const std::string now = FromPathQ(printer.outputFileName());
   // The file chosen before, where it is the user's; else one named after the document in the
   // user's folder (AskSaveFile never starts in the program's folder).
   const bool own = !now.empty() && printer.outputFormat() == QPrinter::PdfFormat && ShippedTargetRefusal(now).empty();
@@ -169,7 +169,7 @@ bool ChoosePrintFile(QPrinter& printer) {
   const auto path = AskSaveFile(s);
   if (!path) return false;
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(ToQ(*path));
+  printer.setOutputFileName(PathQ(*path));
   return true;
 }
 

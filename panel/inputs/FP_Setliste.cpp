@@ -153,14 +153,14 @@ void TSetliste::Select(int index) {
 void TSetliste::RefreshList() {
   list_->clear();
   const std::string folder = files::WithSlash(ProjectFolder.empty() ? files::CurrentDir() : ProjectFolder);
-  DIR* d = ::opendir(AnsiToUtf8(files::NativeSeparators(folder)).c_str());
+  DIR* d = ::opendir(files::OsPath(folder).c_str());
   if (!d) return;
   // In the order the folder lists them, as the operator arranged them.
   while (dirent* e = ::readdir(d)) {
-    const std::string name = Utf8ToAnsi(e->d_name);
+    const std::string name = files::FromOsPath(e->d_name);
     if (name.size() <= 4 || ::strcasecmp(name.c_str() + name.size() - 4, ".EST") != 0) continue;
     if (!files::FileExists(folder + name)) continue;
-    auto* item = new QListWidgetItem(ToQ(name.substr(0, name.size() - 4)));
+    auto* item = new QListWidgetItem(ShownQ(name.substr(0, name.size() - 4)));
     item->setData(Qt::UserRole, ToQ(name));
     list_->addItem(item);
   }

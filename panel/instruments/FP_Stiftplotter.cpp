@@ -470,7 +470,7 @@ void TStiftplotter::PrintDirect() {
   printer.setDocName("Plot");
   if (!MayPrintTo(printer)) return;
   if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
-    printer.setOutputFileName(ToQ(files::TempDir() + "Plot.pdf"));
+    printer.setOutputFileName(PathQ(files::TempDir() + "Plot.pdf"));
   QPainter painter;
   if (!BeginPrint(painter, printer)) return;
   QtCanvas c(&painter);

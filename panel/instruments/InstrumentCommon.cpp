@@ -38,7 +38,7 @@ std::string ProgramDataFolder() { return DataFolder(); }
 // Only absolute folders of PATH: an empty or relative entry would let the current folder supply
 // the program.
 std::function<std::string(const std::string&)> ProgramFinder = [](const std::string& name) {
-  return Utf8ToAnsi(sys::FindProgram(name));
+  return files::FromOsPath(sys::FindProgram(name));
 };
 
 std::function<bool(const std::string&, const std::vector<std::string>&)> ProgramStarter =

@@ -142,7 +142,7 @@ void PlaySoundFile(const std::string& path) {
   // One effect for the process, so that a new sound cuts off the one still playing.
   static QSoundEffect* effect = new QSoundEffect(QCoreApplication::instance());
   effect->stop();
-  effect->setSource(QUrl::fromLocalFile(QFileInfo(ToQ(path)).absoluteFilePath()));
+  effect->setSource(QUrl::fromLocalFile(QFileInfo(PathQ(path)).absoluteFilePath()));
   effect->play();
 }
 

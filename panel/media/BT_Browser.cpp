@@ -97,13 +97,13 @@ TOutsideAction PageFolderAction(const QUrl& url) {
                          " : rien, aucune page ne lit le dossier personnel, la racine, un dossier temporaire, un dossier "
                          "contenant des fichiers d'autres comptes ni un dossier de plus de 4 096 entr\xE9""es");
   }
-  std::string what = ByLanguage("liest ", "reads ", "lit ") + FromQ(folder) + "/" + below;
+  std::string what = ByLanguage("liest ", "reads ", "lit ") + FromPathQ(folder) + "/" + below;
   // A link lies on the way when the page's own folder as named is not the one it reaches (a page
   // of a sub-folder reads the project's tree through none).
   const QString lexical = QDir::cleanPath(QFileInfo(path).absolutePath());
   const QString reached = QFileInfo(path).exists() ? QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath() : lexical;
-  if (lexical != reached) what += " (" + ByLanguage("über eine Verknüpfung:"_a, "through a link:", "par un lien :") + " " + FromQ(path) + ")";
-  return {nullptr, what, "read folder\n" + FromQ(folder) + "/"};
+  if (lexical != reached) what += " (" + ByLanguage("über eine Verknüpfung:"_a, "through a link:", "par un lien :") + " " + FromPathQ(path) + ")";
+  return {nullptr, what, "read folder\n" + FromPathQ(folder) + "/"};
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ constexpr int kMaxSlides = 100000;
 
 bool LoadPictureFile(const std::string& path, TBitmap& out) {
   if (!files::FileExists(path)) return false;
-  QImageReader reader(ToQ(path));
+  QImageReader reader(PathQ(path));
   reader.setAutoTransform(true);
   QSize size = reader.size();
   // The picture's own header names its size; a huge one is refused before it is decoded.

@@ -56,7 +56,7 @@ bool BrowserAddressAllowed(const std::string& address) {
   const QUrl url = PageUrl(address);
   if (!url.isLocalFile()) return true;
   if (ProjectFolder.empty()) return false;
-  const QString folder = QFileInfo(ToQ(ProjectFolder)).canonicalFilePath();
+  const QString folder = QFileInfo(PathQ(ProjectFolder)).canonicalFilePath();
   const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
   return !folder.isEmpty() && !file.isEmpty() && file.startsWith(folder + "/");
 }
@@ -79,7 +79,7 @@ QString PageFolder(const QUrl& url) {
   QString folder = QFileInfo(file).absolutePath();
   // A page of the project reads the project's tree (its pictures in "../img/" beside the page's
   // folder), where the project's folder may be a page's at all.
-  const QString project = ProjectFolder.empty() ? QString() : QFileInfo(ToQ(ProjectFolder)).canonicalFilePath();
+  const QString project = ProjectFolder.empty() ? QString() : QFileInfo(PathQ(ProjectFolder)).canonicalFilePath();
   if (!project.isEmpty() && file.startsWith(project + "/") && trust::PageFolderFit(project.toStdString())) folder = project;
   if (!trust::PageFolderFit(folder.toStdString()) || HiddenBelow(file, folder)) return {};
   return folder;

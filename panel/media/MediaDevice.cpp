@@ -19,7 +19,7 @@ class QtMediaDevice : public TMediaDevice {
 
   bool Open(const std::string& file) override {
     Close();
-    const QString path = ToQ(file);
+    const QString path = PathQ(file);
     if (file.empty() || !QFileInfo(path).isFile()) return false;
     // The GStreamer backend of this Qt version crashes in its constructor when the GStreamer
     // base plugins are not installed; the FFmpeg backend needs nothing beyond Qt's own plugin.

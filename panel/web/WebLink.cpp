@@ -37,7 +37,7 @@ std::string WebServerProgram() {
 
 bool WebServerProgramRunning(const std::string& program) {
   char want[4096];
-  const ssize_t wn = ::realpath(program.c_str(), want) ? static_cast<ssize_t>(std::string(want).size()) : -1;
+  const ssize_t wn = ::realpath(files::OsPath(program).c_str(), want) ? static_cast<ssize_t>(std::string(want).size()) : -1;
   if (wn < 0) return false;
   DIR* d = ::opendir("/proc");
   if (!d) return false;
@@ -226,7 +226,7 @@ TWebServerLink::TWebServerLink(TPanelDocument& doc, QObject* parent) : QObject(p
   Caption = [this] { return doc_.Options.ShownTitle(); };
   Icon = [this] {
     if (!doc_.Options.IconFile.empty()) {
-      QImage img(ToQ(files::NativeSeparators(doc_.Options.IconFile)));
+      QImage img(PathQ(doc_.Options.IconFile));
       if (!img.isNull()) return img;
     }
     const QIcon icon = QGuiApplication::windowIcon();

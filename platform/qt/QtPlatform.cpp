@@ -7,4 +7,6 @@
 
 QString ToQ(const std::string& ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
 std::string FromQ(const QString& s) { return Utf8ToAnsi(s.toStdString()); }
-QString ShownQ(const std::string& ansi) { return QString::fromStdString(files::ShownNames(AnsiToUtf8(ansi))); }
+QString ShownQ(const std::string& ansi) { return QString::fromStdString(files::Shown(ansi)); }
+QString PathQ(const std::string& ansi) { return QString::fromStdString(files::OsPath(ansi)); }
+std::string FromPathQ(const QString& path) { return files::FromOsPath(path.toStdString()); }

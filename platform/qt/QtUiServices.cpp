@@ -189,7 +189,7 @@ class RefusingFileDialog : public QFileDialog {
     if (setup_.Refuse && acceptMode() == AcceptSave) {
       const QStringList chosen = selectedFiles();
       if (!chosen.isEmpty() && !QFileInfo(chosen.first()).isDir()) {
-        const std::string text = setup_.Refuse(ui::WithDefaultExt(files::FromOsPath(chosen.first().toStdString()), setup_.DefaultExt));
+        const std::string text = setup_.Refuse(ui::WithDefaultExt(FromPathQ(chosen.first()), setup_.DefaultExt));
         if (!text.empty()) {
           QMessageBox::information(this, windowTitle(), BoxText(text));
           return;
@@ -216,9 +216,9 @@ std::optional<std::string> QtUiServices::RunFileDialog(const ui::FileDialogSetup
   dlg.setNameFilters(filters);
   if (setup.FilterIndex >= 1 && setup.FilterIndex <= filters.size()) dlg.selectNameFilter(filters[setup.FilterIndex - 1]);
   if (!setup.DefaultExt.empty()) dlg.setDefaultSuffix(ToQ(setup.DefaultExt));
-  if (!setup.InitialDir.empty()) dlg.setDirectory(QString::fromStdString(files::OsPath(setup.InitialDir)));
+  if (!setup.InitialDir.empty()) dlg.setDirectory(PathQ(setup.InitialDir));
   // A pattern as file name only selects the filter; the box starts empty.
-  if (!setup.FileName.empty() && setup.FileName.find('*') == std::string::npos) dlg.selectFile(ToQ(setup.FileName));
+  if (!setup.FileName.empty() && setup.FileName.find('*') == std::string::npos) dlg.selectFile(PathQ(setup.FileName));
   // Qt sizes the detail columns for short sizes and dates ("128.88 GB", "10/29/81 02:02PM"):
   // this locale's "630 bytes" and "16 Dec 2026 07:28:47" came cut. Size, type and date take what
   // their texts need, the name the room that is left.
@@ -234,7 +234,7 @@ std::optional<std::string> QtUiServices::RunFileDialog(const ui::FileDialogSetup
   if (busy) QApplication::restoreOverrideCursor();
   if (r != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   // A path, not a text: a folder named in letters the code page lacks is kept whole.
-  return files::FromOsPath(dlg.selectedFiles().first().toStdString());
+  return FromPathQ(dlg.selectedFiles().first());
 }
 
 std::optional<std::string> QtUiServices::OpenFileDialog(const ui::FileDialogSetup& setup) {

@@ -665,8 +665,8 @@ TEST(CurrentFolder, AProjectInAFolderNamedInLettersTheCodePageLacksOpensRunsReco
 
 // A project kept in a folder named in Polish or Russian: saved there through the save dialog, its
 // script beside it runs, and every text the user only reads names the folder as he named it - the
-// recent projects in the file menu and the run notes listed "~/.local/state/kelvanto-names/<digits>"
-// where he looks for "Łódź".
+// recent projects in the file menu and the run notes name the folder with its own letters, no
+// stand-in and no mark of how the program keeps the name.
 TEST(CurrentFolder, AProjectInAFolderNamedInOtherLettersRunsThereAndIsListedUnderItsOwnName) {
   UsePrivateHome();
   English english;
@@ -696,7 +696,7 @@ TEST(CurrentFolder, AProjectInAFolderNamedInOtherLettersRunsThereAndIsListedUnde
     ASSERT_NE(recent, nullptr);
     const std::string listed = recent->text().toStdString();
     EXPECT_NE(listed.find(std::string(name) + "/Rel.prj"), std::string::npos) << listed;
-    EXPECT_EQ(listed.find("kelvanto-names"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("\xC2\x81"), std::string::npos) << listed;
 
     TDeviceNotesWindow notes(&d.w);
     notes.ShowText("Program start 1 stays idle: " + folder + "tool.sh has changed since you allowed it.\r");

@@ -1,11 +1,13 @@
-// Paths the code page cannot hold: a folder named in Polish or Russian letters is kept whole as
-// the system keeps its paths, reached again on every road, and never taken for a folder whose
-// name reads the same in the code page.
+// Paths the code page cannot hold cross to the disk and back without loss: every name the OS
+// holds comes back to the same bytes, two names never meet in one text, and an escape the program
+// itself would never write (in a project file, an INI value, a telegram) reaches nothing but the
+// bytes it was written with.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "platform/Ansi.h"
@@ -20,72 +22,161 @@ std::string Base() {
   return b;
 }
 
+const std::string kOpen = "\x81", kClose = "\x8D";
+
 }  // namespace
 
-TEST(FileNames, AFolderInOtherLettersIsKeptWholeAndNeverTakenForItsSibling) {
-  const std::string base = Base();
-  const std::string lodz = base + "\xC5\x81\xC3\xB3" "d\xC5\xBA", zodz = base + "\xC5\xBB\xC3\xB3" "d\xC5\xBA";
-  const std::string deep = lodz + "/\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82/Data";
-  std::filesystem::create_directories(deep);
-  std::filesystem::create_directories(zodz);
-  struct {
-    std::string utf8;
-  } cases[] = {{lodz + "/"}, {lodz + "/comp.mod"}, {deep + "/Rec.TXT"}, {zodz + "/"}, {base + "plain \xC3\xA9t\xC3\xA9/x"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.utf8);
-    const std::string ansi = files::FromOsPath(c.utf8);
+// Each name as the OS holds it, as the program keeps it, and back; the program's text for a name
+// the code page holds is the name itself, so stored formats and string values keep reading it.
+TEST(FileNames, EveryNameCrossesBothWaysExactly) {
+  struct Case {
+    const char* os;
+    std::string ansi;  // empty: only the round trip is checked
+  } cases[] = {
+      {"Pr\xC3\xBC" "fstand", "Pr\xFC" "fstand"},
+      {"Messger\xC3\xA4te", "Messger\xE4te"},
+      {"\xC3\x89t\xC3\xA9 2026.prj", "\xC9t\xE9 2026.prj"},
+      {"\xE2\x82\xAC 5", "\x80 5"},
+      {"\xC5\x81\xC3\xB3" "d\xC5\xBA", kOpen + "141" + kClose + "\xF3" "d" + kOpen + "17A" + kClose},
+      {"\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82", ""},
+      {"\xD0\xBE\xD1\x82\xD1\x87\xD0\xB5\xD1\x82.prj", kOpen + "43E" + kClose + kOpen + "442" + kClose + kOpen + "447" + kClose +
+                                                          kOpen + "435" + kClose + kOpen + "442" + kClose + ".prj"},
+      {"\xF0\x9F\x98\x80.txt", kOpen + "1F600" + kClose + ".txt"},
+      // A byte that is no UTF-8 (a name made on a Latin-1 system), and a lead byte without its end.
+      {"caf\xE9/x", "caf" + kOpen + "-E9" + kClose + "/x"},
+      {"a\xC3", "a" + kOpen + "-C3" + kClose},
+      // An overlong "/" and an encoded surrogate are bytes, not characters.
+      {"\xC0\xAF", kOpen + "-C0" + kClose + kOpen + "-AF" + kClose},
+      {"\xED\xA0\x80", kOpen + "-ED" + kClose + kOpen + "-A0" + kClose + kOpen + "-80" + kClose},
+      // A "\" in a name is no separator; the marks themselves in a name are escaped too.
+      {"a\\b", "a" + kOpen + "5C" + kClose + "b"},
+      {"\xC2\x81" "141\xC2\x8D", kOpen + "81" + kClose + "141" + kOpen + "8D" + kClose},
+      {"/home/j\xC3\xBCrgen/\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82/", ""},
+      {"", ""},
+  };
+  std::set<std::string> texts;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.os);
+    const std::string ansi = files::FromOsPath(c.os);
+    if (!c.ansi.empty()) {
+      EXPECT_EQ(ansi, c.ansi);
+    }
+    EXPECT_EQ(files::OsPath(ansi), c.os);
     EXPECT_EQ(ansi.find('?'), std::string::npos) << ansi;
-    EXPECT_EQ(files::OsPath(ansi), c.utf8);
-    // The same folder, the same name, whatever road it came by.
-    EXPECT_EQ(files::FromOsPath(files::OsPath(ansi)), ansi);
+    EXPECT_TRUE(texts.insert(ansi).second) << "two names met in one text";
   }
-  EXPECT_NE(files::FromOsPath(lodz + "/"), files::FromOsPath(zodz + "/"));
-  // Made from the folder as the system makes paths, and read back by the kernel too.
-  const std::string folder = files::FromOsPath(lodz + "/");
-  ASSERT_TRUE(files::WriteAllAtomic(folder + "comp.mod", std::string("mod")));
-  struct stat st {};
-  EXPECT_EQ(::stat((lodz + "/comp.mod").c_str(), &st), 0);
-  EXPECT_EQ(::stat(AnsiToUtf8(folder + "comp.mod").c_str(), &st), 0) << "a road that converts by itself";
-  EXPECT_FALSE(files::FileExists(files::FromOsPath(zodz + "/") + "comp.mod"));
-  // What the user reads names the folder as he named it; a name that is no alias of ours stays.
-  EXPECT_EQ(files::ShownNames("opened " + AnsiToUtf8(folder) + "comp.mod, " + AnsiToUtf8(folder) + "x"),
-            "opened " + lodz + "/comp.mod, " + lodz + "/x");
-  const std::string forged = AnsiToUtf8(folder.substr(0, folder.size() - 17)) + "0123456789abcdef/x";
-  EXPECT_EQ(files::ShownNames(forged), forged);
-  // A path kept in a settings file reaches its folder after a reboot: the alias is not kept in a
-  // folder the system empties.
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state) {
-    EXPECT_EQ(folder.rfind(std::string(state) + "/kelvanto-names/", 0), 0u) << folder;
+  // Names that read alike in the code page stay apart.
+  EXPECT_NE(files::FromOsPath("\xD0\xB0\xD1\x80\xD1\x85\xD0\xB8\xD0\xB2.prj"),
+            files::FromOsPath("\xD0\xBE\xD1\x82\xD1\x87\xD0\xB5\xD1\x82.prj"));
+  EXPECT_NE(files::FromOsPath("\xC5\x81\xC3\xB3" "d\xC5\xBA"), files::FromOsPath("\xC5\xBB\xC3\xB3" "d\xC5\xBA"));
+  // Separators read from Windows-style files still reach the OS as "/".
+  EXPECT_EQ(files::OsPath("Data\\Bytes.txt"), "Data/Bytes.txt");
+  // Every byte string, two bytes at a time: whatever the disk holds comes back exactly.
+  for (int a = 0; a < 256; ++a) {
+    for (int b = 0; b < 256; b += 3) {
+      const std::string os = {static_cast<char>(a), static_cast<char>(b), '\xA9'};
+      ASSERT_EQ(files::OsPath(files::FromOsPath(os)), os) << a << " " << b;
+    }
   }
-  // The current folder, and a relative name in it.
-  const std::string was = files::CurrentDir();
-  ASSERT_EQ(::chdir(lodz.c_str()), 0);
-  EXPECT_EQ(files::CurrentDir(), folder);
-  EXPECT_EQ(files::OsPath(files::FromOsPath("\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82/")), deep.substr(0, deep.size() - 4));
-  ASSERT_EQ(::chdir(files::OsPath(was).c_str()), 0);
-  // A file's own name in such letters keeps its "?": its folder stays the one it lies in.
-  EXPECT_EQ(files::FromOsPath(base + "\xC5\x81.txt"), files::FromOsPath(base) + "?.txt");
 }
 
-// An alias turned to another folder behind the program's back is no alias: the path reaches
-// nothing rather than the other folder.
-TEST(FileNames, AnAliasTurnedElsewhereReachesNothing) {
+// An escape the writer would never make is no escape: its bytes reach the disk as written.
+// Nothing forges a "/", "..", NUL or a second spelling of a letter through a stored value.
+TEST(FileNames, AnEscapeTheProgramWouldNotWriteIsKeptAsWritten) {
+  const std::string literalOpen = "\xC2\x81", literalClose = "\xC2\x8D";
+  struct Case {
+    std::string ansi, os;
+  } cases[] = {
+      {"a" + kOpen + "2F" + kClose + "b", "a" + literalOpen + "2F" + literalClose + "b"},  // "/"
+      {kOpen + "2E" + kClose + kOpen + "2E" + kClose, literalOpen + "2E" + literalClose + literalOpen + "2E" + literalClose},
+      {"x" + kOpen + "00" + kClose, "x" + literalOpen + "00" + literalClose},  // NUL
+      {kOpen + "-2F" + kClose, literalOpen + "-2F" + literalClose},            // "/" as a byte
+      {kOpen + "FC" + kClose, literalOpen + "FC" + literalClose},              // "ü" has its own byte
+      {kOpen + "0141" + kClose, literalOpen + "0141" + literalClose},          // another spelling of "Ł"
+      {kOpen + "141" + kClose, "\xC5\x81"},                                    // the writer's spelling
+      {kOpen + "1" + kClose, literalOpen + "1" + literalClose},
+      {kOpen + "141" + kClose, "\xC5\x81"},
+      {kOpen + "d800" + kClose, literalOpen + "d800" + literalClose},
+      {kOpen + "D800" + kClose, literalOpen + "D800" + literalClose},
+      {kOpen + "110000" + kClose, literalOpen + "110000" + literalClose},
+      // Bytes that together would be "é" in UTF-8: a second spelling, kept as written.
+      {kOpen + "-C3" + kClose + kOpen + "-A9" + kClose, literalOpen + "-C3" + literalClose + literalOpen + "-A9" + literalClose},
+      // Bytes that together would be the overlong "/" stay bytes: no reader takes them for "/".
+      {kOpen + "-C0" + kClose + kOpen + "-AF" + kClose, "\xC0\xAF"},
+      {kOpen + "41", literalOpen + "41"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ansi);
+    const std::string os = files::OsPath(c.ansi);
+    EXPECT_EQ(os, c.os);
+    EXPECT_EQ(os.find('\0'), std::string::npos);
+    EXPECT_EQ(files::FromOsPath(files::OsPath(files::FromOsPath(os))), files::FromOsPath(os));
+  }
+  // Any text of marks, digits and bytes: no separator or NUL comes out that was not put in.
+  const char alphabet[] = {'\x81', '\x8D', '-', '0', '2', 'F', 'C', '3', 'A', '9', 'E', '\xC3', '.', 'x'};
+  unsigned seed = 12345;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (int k = 0, n = 1 + round % 14; k < n; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      text += alphabet[(seed >> 16) % sizeof alphabet];
+    }
+    const std::string os = files::OsPath(text);
+    ASSERT_EQ(os.find_first_of(std::string("/\0", 2)), std::string::npos) << text;
+    ASSERT_EQ(files::OsPath(files::FromOsPath(os)), os) << text;
+  }
+}
+
+// What the user reads shows the letters; what a stored format keeps never holds an escape.
+TEST(FileNames, ShownWithItsLettersAndStoredOnlyWhereTheFormatCanKeepIt) {
+  const std::string lodz = files::FromOsPath("/p/\xC5\x81\xC3\xB3" "d\xC5\xBA/");
+  EXPECT_EQ(files::Shown("opened " + lodz + "Rel.prj, C:\\x"), "opened /p/\xC5\x81\xC3\xB3" "d\xC5\xBA/Rel.prj, C:\\x");
+  EXPECT_EQ(files::Shown(files::FromOsPath("/caf\xE9")), "/caf\xEF\xBF\xBD");
+  EXPECT_EQ(files::Shown("M\xFC" "ller"), "M\xC3\xBC" "ller");
+  const std::string plain = files::FromOsPath("/home/j\xC3\xBCrgen/Pr\xC3\xBC" "fstand/");
+  struct Case {
+    std::string path, folder;
+    std::optional<std::string> stored;
+  } cases[] = {
+      {plain + "tool.sh", plain, plain + "tool.sh"},
+      {lodz + "tool.sh", lodz, std::string("./tool.sh")},
+      {lodz + "Data/log.txt", lodz.substr(0, lodz.size() - 1), std::string("./Data/log.txt")},
+      {lodz + files::FromOsPath("\xD0\xBE.sh"), lodz, std::nullopt},
+      {lodz + "tool.sh", plain, std::nullopt},
+      {lodz + "tool.sh", "", std::nullopt},
+      {"tool.sh", "", std::string("tool.sh")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(files::Storable(c.path, c.folder), c.stored);
+  }
+}
+
+// On the disk: a file written under such a name is the file the OS lists under it, and its
+// sibling that reads the same in the code page is another.
+TEST(FileNames, FilesUnderSuchNamesAreKeptApartOnTheDisk) {
   const std::string base = Base();
-  const std::string lodz = base + "\xC5\x81\xC3\xB3" "d\xC5\xBA/", other = base + "other/";
-  std::filesystem::create_directories(lodz);
-  std::filesystem::create_directories(other);
-  const std::string ansi = files::FromOsPath(lodz);
-  const std::string link = ansi.substr(0, ansi.size() - 1);
-  ASSERT_EQ(::unlink(link.c_str()), 0);
-  ASSERT_EQ(::symlink(other.c_str(), link.c_str()), 0);
-  ASSERT_TRUE(files::WriteAllAtomic(files::FromOsPath(other) + "x", std::string("other")));
-  EXPECT_FALSE(files::FileExists(ansi + "x"));
-  EXPECT_FALSE(files::ReadAll(ansi + "x"));
-  EXPECT_FALSE(files::WriteAllAtomic(ansi + "y", std::string("y")));
-  EXPECT_FALSE(std::filesystem::exists(other + "y"));
-  // Named again from the folder it stands for, it stands for it again only once it is made anew:
-  // the turned link is refused, the path keeps its "?".
-  EXPECT_EQ(files::FromOsPath(lodz), Utf8ToAnsi(lodz));
-  ASSERT_EQ(::unlink(link.c_str()), 0);
-  EXPECT_EQ(files::FromOsPath(lodz), ansi);
+  const std::string first = base + "\xD0\xBE\xD1\x82\xD1\x87\xD0\xB5\xD1\x82.prj", second = base + "\xD0\xB0\xD1\x80\xD1\x85\xD0\xB8\xD0\xB2.prj";
+  const std::string folder = base + "\xC5\x81\xC3\xB3" "d\xC5\xBA/";
+  ASSERT_TRUE(files::MakeDirs(files::FromOsPath(folder)));
+  struct stat st {};
+  EXPECT_EQ(::stat(folder.c_str(), &st), 0);
+  ASSERT_TRUE(files::WriteAllAtomic(files::FromOsPath(first), std::string("first")));
+  ASSERT_TRUE(files::WriteAllAtomic(files::FromOsPath(second), std::string("second")));
+  EXPECT_EQ(::stat(first.c_str(), &st), 0);
+  EXPECT_EQ(::stat(second.c_str(), &st), 0);
+  const auto one = files::ReadAll(files::FromOsPath(first));
+  ASSERT_TRUE(one);
+  EXPECT_EQ(std::string(one->begin(), one->end()), "first");
+  // The current folder, and a name found by its case, come back in the same spelling.
+  const std::string was = files::CurrentDir();
+  ASSERT_EQ(::chdir(folder.c_str()), 0);
+  EXPECT_EQ(files::CurrentDir(), files::FromOsPath(folder));
+  ASSERT_EQ(::chdir(files::OsPath(was).c_str()), 0);
+  EXPECT_EQ(files::FindNoCase(files::FromOsPath(base), files::FromOsPath("\xD0\xBE\xD1\x82\xD1\x87\xD0\xB5\xD1\x82.PRJ")).value_or(""),
+            files::FromOsPath(base) + files::FromOsPath("\xD0\xBE\xD1\x82\xD1\x87\xD0\xB5\xD1\x82.prj"));
+  // No alias folder is made anywhere for such names.
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state) {
+    EXPECT_FALSE(std::filesystem::exists(std::string(state) + "/kelvanto-names"));
+  }
 }

@@ -1,0 +1,296 @@
+// Names in the user's own letters on every road a path takes to the disk, in the main window as
+// the user goes: each name is kept exactly as he gave it (or as the disk holds it), or refused at
+// once with a message, nothing written - never written under another name. Two Cyrillic names of
+// one length were both written as "?????.prj", the second over the first.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QTest>
+#include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+#include <algorithm>
+
+#include "ClockedStart.h"
+#include "app/MainWindow.h"
+#include "app/dialogs/Props.h"
+#include "common/English.h"
+#include "common/PrivateHome.h"
+#include "common/TestFolders.h"
+#include "components/analog/DataRecorder.h"
+#include "core/Publics.h"
+#include "core/RunControl.h"
+#include "core/Schaltung.h"
+#include "core/Translator.h"
+#include "panel/ProjectRig.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/ScriptedUi.h"
+#include "platform/devices/SerialPortList.h"
+
+namespace {
+
+constexpr auto Fresh = testfolders::FreshResolved;
+
+// The bytes of a file named as the OS names it; "" when it is not there.
+std::string Real(const std::string& utf8) {
+  std::ifstream in(utf8, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The names of a folder as the OS lists them.
+std::vector<std::string> Listed(const std::string& utf8) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(utf8, ec)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The designer started in another folder, its main window shown.
+struct Designer {
+  explicit Designer(const std::string& startedIn) : cd(startedIn), w(false) {
+    w.Project().SettingsIniPath = startedIn + "EXPKEL.INI";
+    w.setGeometry(0, 0, 1000, 700);
+    w.show();
+    w.SetFastMode(false);
+    w.activateWindow();
+    (void)QTest::qWaitForWindowActive(&w);
+  }
+  ~Designer() {
+    if (Running) QTest::keyClick(&w, Qt::Key_Escape);
+    ui.Answers = {ui::idNo};
+    w.close();
+  }
+  struct ChangeDir {
+    explicit ChangeDir(const std::string& d) { EXPECT_EQ(::chdir(d.c_str()), 0); }
+  } cd;
+  ui::ScopedScriptedUi ui;
+  TForm1 w;
+
+  void Command(const char* name) { w.Action(name)->trigger(); }
+  // A clock and a program start whose parameters mark the project.
+  void PutStart(const std::string& program, const std::string& parameters) {
+    ProjectRig hands;
+    TPlatine& b = w.Project().MainPlatine();
+    clocked::PutStart(hands, b, clocked::PutClock(hands, b), program, parameters);
+  }
+  // The parameters of the board's program start: which project this is.
+  std::string Mark() {
+    TPlatine& b = w.Project().MainPlatine();
+    for (int i = 0; i < b.Count(); ++i)
+      if (auto* s = dynamic_cast<TBTEXE*>(b.Object(i))) return s->Parameters;
+    return std::string();
+  }
+  // Save As to the path the save dialog hands over (a path as the OS names it, crossed).
+  void SaveAs(const std::string& utf8) {
+    ui.Files = {files::FromOsPath(utf8)};
+    Command("Speichernals1");
+  }
+  void Open(const std::string& utf8) {
+    ui.Files = {files::FromOsPath(utf8)};
+    Command("ffnen2");
+  }
+  std::string Title() { return w.windowTitle().toStdString(); }
+};
+
+struct Name {
+  const char* label;
+  const char* utf8;
+};
+const Name kNames[] = {
+    {"Pruefstand", "Pr\xC3\xBC" "fstand"},
+    {"Messgeraete", "Messger\xC3\xA4te"},
+    {"Ete 2026", "\xC3\x89t\xC3\xA9 2026"},
+    {"Lodz", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
+    {"proekt", "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82"},
+    {"otchet.prj", "\xD0\xBE\xD1\x82\xD1\x87\xD0\xB5\xD1\x82.prj"},
+    {"home juergen", "j\xC3\xBCrgen"},
+};
+
+}  // namespace
+
+// File - Save as "отчет.prj", then a second project Save as "архив.prj" in the same folder: both
+// were written as "?????.prj", the first replaced by the second without a question.
+TEST(PathRoads, TwoProjectsSavedUnderCyrillicNamesAreBothKept) {
+  UsePrivateHome();
+  English english;
+  const std::string folder = Fresh("roads_pair"), home = Fresh("roads_pair_home");
+  const std::string first = folder + "\xD0\xBE\xD1\x82\xD1\x87\xD0\xB5\xD1\x82.prj";
+  const std::string second = folder + "\xD0\xB0\xD1\x80\xD1\x85\xD0\xB8\xD0\xB2.prj";
+  {
+    Designer d(home);
+    d.PutStart("/bin/true", "first project");
+    d.SaveAs(first);
+    EXPECT_NE(d.Title().find(first), std::string::npos) << "the title names the file as the user did: " << d.Title();
+    d.Command("DateiNeuBtn");
+    d.PutStart("/bin/true", "second");
+    d.SaveAs(second);
+    EXPECT_NE(d.Title().find(second), std::string::npos) << d.Title();
+  }
+  EXPECT_NE(Real(first).find("first project"), std::string::npos) << "the first project is where it was saved";
+  EXPECT_NE(Real(second).find("second"), std::string::npos);
+  for (const std::string& n : Listed(folder)) EXPECT_EQ(n.find('?'), std::string::npos) << n;
+  for (const auto& [file, mark] : {std::pair{first, "first project"}, std::pair{second, "second"}}) {
+    Designer d(home);
+    d.Open(file);
+    EXPECT_EQ(d.Mark(), mark) << file;
+    EXPECT_NE(d.Title().find(file), std::string::npos) << d.Title();
+  }
+}
+
+// Each name, on each road: the project saved into a folder of that name (and under it), its
+// values file beside it, opened again, listed in the recent projects, run there - its program
+// start runs the script beside it, its recorder writes into the user's folder, itself named so.
+TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
+  UsePrivateHome();
+  English english;
+  const std::string base = Fresh("roads_names"), startedIn = Fresh("roads_names_start");
+  const std::string was = std::getenv("KELVANTO_HOME") ? std::getenv("KELVANTO_HOME") : "";
+  for (const Name& n : kNames) {
+    SCOPED_TRACE(n.label);
+    const std::string real = base + n.utf8 + "/", userReal = base + "user " + n.utf8 + "/";
+    ASSERT_TRUE(std::filesystem::create_directories(real));
+    ::setenv("KELVANTO_HOME", userReal.c_str(), 1);
+    ::setenv("KELVANTO_TEST_NOTES", (userReal + "Settings/TrustNotes.ini").c_str(), 1);
+    const std::string file = real + n.utf8 + (std::string(n.utf8).ends_with(".prj") ? "" : ".prj");
+    const std::string folder = files::FromOsPath(real);
+    clocked::WriteTool(folder, "own");
+    {
+      Designer d(startedIn);
+      {
+        ProjectRig hands;
+        TPlatine& b = d.w.Project().MainPlatine();
+        auto& clock = clocked::PutClock(hands, b);
+        clocked::PutStart(hands, b, clock, "/bin/sh", "tool.sh log.txt");
+        auto& rec = static_cast<TBTMesswertRecorder&>(hands.Drop(b, "TBTMesswertRecorder", 300, 300));
+        rec.FilePrefix = "Rec";
+        rec.Overwrite = true;
+        hands.Connect(b, clock.Output(0), rec.Input(1));
+      }
+      d.SaveAs(file);
+      // Project save: under its own name, and nothing under another.
+      EXPECT_FALSE(Real(file).empty()) << "saved as " << file;
+      for (const std::string& listed : Listed(real)) EXPECT_EQ(listed.find('?'), std::string::npos) << listed;
+      EXPECT_NE(d.Title().find(file), std::string::npos) << d.Title();
+      // The values file, beside the project under the project's name.
+      const std::string values = TRunController::ValuesFile(files::FromOsPath(file), files::UserDir());
+      EXPECT_EQ(files::OsPath(values).rfind(real, 0), 0u) << files::OsPath(values);
+      EXPECT_FALSE(Real(files::OsPath(values)).empty()) << files::OsPath(values);
+      // A run in that folder: the script beside the project, the recording in the user's folder.
+      d.ui.Answers = {ui::idYes};
+      QTest::keyClick(&d.w, Qt::Key_F9);
+      ASSERT_TRUE(Running);
+      for (int i = 0; i < 2000 && testfolders::Lines(folder + "log.txt") < 2; ++i) QTest::qWait(5);
+      d.w.activateWindow();
+      QTest::keyClick(&d.w, Qt::Key_Escape);
+      ASSERT_FALSE(Running);
+      EXPECT_GE(Real(real + "log.txt").size(), 4u) << "the script beside the project ran";
+      EXPECT_FALSE(Real(userReal + "Data/Rec.TXT").empty()) << "recorded under " << userReal;
+      d.Command("Speichern1");
+    }
+    {
+      // Opened again: the same project, listed by its own name.
+      Designer d(startedIn);
+      d.Open(file);
+      EXPECT_EQ(d.Mark(), "tool.sh log.txt");
+      EXPECT_EQ(d.w.Project().ProjectFile(), files::FromOsPath(file));
+      const QAction* recent = d.w.findChild<QAction*>("History1");
+      ASSERT_NE(recent, nullptr);
+      EXPECT_NE(recent->text().toStdString().find(file), std::string::npos) << recent->text().toStdString();
+    }
+    // The settings folder so named: a device setting is written under its lock there.
+    EXPECT_NO_THROW(serial::WriteDeviceSetting("Roads", "Folder", "kept"));
+    EXPECT_NE(Real(userReal + "Settings/Devices.ini").find("kept"), std::string::npos);
+    for (const std::string& listed : Listed(userReal)) EXPECT_EQ(listed.find('?'), std::string::npos) << listed;
+  }
+  ::setenv("KELVANTO_HOME", was.c_str(), 1);
+}
+
+// A file chosen with "..." in a component's options, in a folder whose name the project file's
+// Windows-1252 fields cannot hold: stored relative to the project's folder where it lies there
+// (it stored "?ód?" or the account's private stand-in, which reached nothing), refused at once
+// with the message where it lies elsewhere, the old value kept. A name the code page holds is
+// stored as it is.
+TEST(PathRoads, AFileChosenInAComponentsOptionsIsStoredSoThatItIsReachedOrRefused) {
+  UsePrivateHome();
+  English english;
+  const std::string base = Fresh("roads_rows");
+  const std::string lodz = base + "\xC5\x81\xC3\xB3" "d\xC5\xBA/", other = base + "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82/";
+  const std::string pruef = base + "Pr\xC3\xBC" "fstand/";
+  for (const std::string& f : {lodz, other, pruef}) ASSERT_TRUE(std::filesystem::create_directories(f));
+  const std::string was = ProjectFolder;
+  const std::string wasDir = files::CurrentDir();
+  ASSERT_EQ(::chdir(lodz.c_str()), 0);
+  ProjectFolder = files::FromOsPath(lodz);
+  clocked::WriteTool(ProjectFolder, "own");
+  clocked::WriteTool(files::FromOsPath(pruef), "pruef");
+  {
+    ui::ScopedScriptedUi ui;
+    std::string open = "a.sh", save = "out.txt";
+    TPropScrollbox box;
+    box.AddFileProp("Datei", open, "sh", "Alle|*.*", 120, 0);
+    box.AddSaveFileProp("Ziel", save, "txt", "Text|*.txt", 120, 0);
+    auto browse = [&](const std::string& row, const std::string& chosenUtf8) {
+      ui.Files = {files::FromOsPath(chosenUtf8)};
+      box.FindProp(row)->Editor->PropPanel->findChild<QToolButton*>()->click();
+      return box.FindProp(row)->Text();
+    };
+    struct Row {
+      const char* row;
+      std::string chosen, stored;
+      bool refused;
+    } rows[] = {
+        {"Datei", lodz + "tool.sh", "./tool.sh", false},
+        {"Ziel", lodz + "Data/out.txt", "./Data/out.txt", false},
+        {"Datei", pruef + "tool.sh", files::FromOsPath(pruef + "tool.sh"), false},
+        {"Datei", other + "tool.sh", files::FromOsPath(pruef + "tool.sh"), true},
+        {"Ziel", other + "out.txt", "./Data/out.txt", true},
+    };
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.chosen);
+      const std::size_t boxes = ui.Boxes.size();
+      EXPECT_EQ(browse(r.row, r.chosen), r.stored);
+      ASSERT_EQ(ui.Boxes.size(), boxes + (r.refused ? 1 : 0));
+      if (r.refused) {
+        EXPECT_NE(ui.Boxes.back().Text.find("This name holds letters a project file cannot store: " + files::FromOsPath(r.chosen) +
+                                            "; choose another name"),
+                  std::string::npos)
+            << ui.Boxes.back().Text;
+      }
+    }
+    box.WriteBack();
+    EXPECT_EQ(open, files::FromOsPath(pruef + "tool.sh"));
+    EXPECT_TRUE(files::FileExists(open));
+    EXPECT_EQ(save, "./Data/out.txt");
+    EXPECT_FALSE(files::HasEscape(open) || files::HasEscape(save));
+    // What was stored reaches the file chosen, from the project's folder.
+    browse("Datei", lodz + "tool.sh");
+    box.WriteBack();
+    EXPECT_TRUE(files::FileExists(open)) << open;
+  }
+  // In German and French too.
+  for (int language : {0, 2}) {
+    const std::uint8_t before = LanguageIndex;
+    LanguageIndex = static_cast<std::uint8_t>(language);
+    ui::ScopedScriptedUi ui;
+    std::string open = "a.sh";
+    TPropScrollbox box;
+    box.AddFileProp("Datei", open, "sh", "Alle|*.*", 120, 0);
+    ui.Files = {files::FromOsPath(other + "tool.sh")};
+    box.FindProp("Datei")->Editor->PropPanel->findChild<QToolButton*>()->click();
+    LanguageIndex = before;
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find(language == 0 ? "Dieser Name enth\xE4lt Buchstaben" : "Ce nom contient des lettres"),
+              std::string::npos)
+        << ui.Boxes[0].Text;
+    EXPECT_EQ(box.FindProp("Datei")->Text(), "a.sh");
+  }
+  ProjectFolder = was;
+  ASSERT_EQ(::chdir(files::OsPath(wasDir).c_str()), 0);
+}
