@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "components/analog/FileComponents.h"
@@ -680,6 +681,25 @@ void WriteSharedLineSeeds() {
 }
 }  // namespace
 
+// Names in letters of several languages, a name that is no UTF-8, and the program's own text for
+// each as the crossing writes it - the spelling a project file or an INI value then holds.
+void WritePathNameSeeds() {
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {"pruefstand", "Prüfstand/Devices.ini"},
+      {"messgeraete", "/home/jürgen/Messgeräte/comp.mod"},
+      {"ete", "Été 2026.prj"},
+      {"lodz", "Łódź/tool.sh"},
+      {"proekt", "/tmp/проект/Data/Bytes.txt"},
+      {"otchet", "отчет.prj"},
+      {"not_utf8", "caf\xE9 \xFF\xFE.prj"},
+      {"backslash", "a\\b\x81\x8D.txt"},
+  };
+  for (const auto& [name, os] : names) {
+    PutText("path_names", "disk_" + name, os, 0);
+    PutText("path_names", "text_" + name, files::FromOsPath(os), 1);
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: kel_fuzz_corpus <fuzz/corpus folder>\n");
@@ -702,5 +722,6 @@ int main(int argc, char** argv) {
   WriteDiskNotesSeeds();
   WriteDevicesIniSeeds();
   WriteSharedLineSeeds();
+  WritePathNameSeeds();
   return 0;
 }

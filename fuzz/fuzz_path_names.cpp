@@ -1,0 +1,128 @@
+// The path crossing: the program keeps a name in its own text (Windows-1252, with escapes for
+// what the code page lacks) and hands the OS its bytes. The first byte picks what the rest is:
+//   0  a name as the disk holds it (any bytes): taken into the program's text and handed back,
+//      it is the same bytes; a file of that name (one folder level, no "/" or NUL) is written,
+//      found under its own name when the folder is listed, read back through the text, removed.
+//   1  the program's text as a project file, an INI value or a telegram brings it (forged
+//      escapes among it): what reaches the OS holds no "/", NUL or ".." the text did not hold
+//      (a "\" is a separator too), and crossing it back and forth again changes nothing.
+// In both, what the user reads is UTF-8, and a name a stored format keeps (Storable) holds no
+// escape and names the same bytes on the disk, relative to the project's folder or whole.
+#include <dirent.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fuzz/common/FuzzCommon.h"
+#include "platform/Files.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "path names: %s [%s]\n", what, detail.c_str());
+  std::abort();
+}
+
+bool ValidUtf8(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::size_t CountOf(const std::string& s, char c) {
+  std::size_t n = 0;
+  for (char x : s) n += x == c;
+  return n;
+}
+
+// The components of a path that are "..", by position.
+std::vector<std::size_t> Ups(const std::string& path) {
+  std::vector<std::size_t> out;
+  std::size_t index = 0;
+  for (std::size_t start = 0;; ++index) {
+    const std::size_t end = path.find('/', start);
+    if (path.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0 &&
+        (end == std::string::npos ? path.size() - start : end - start) == 2)
+      out.push_back(index);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return out;
+}
+
+const std::string& ProjectFolder() {
+  static const std::string folder = fuzz::Dir() + "project/";
+  return folder;
+}
+
+void CheckShownAndStored(const std::string& text) {
+  if (!ValidUtf8(files::Shown(text))) Fail("shown is no UTF-8", text);
+  for (const std::string& path : {text, ProjectFolder() + text}) {
+    const auto stored = files::Storable(path, ProjectFolder());
+    if (!stored) continue;
+    if (files::HasEscape(*stored)) Fail("stored with an escape", *stored);
+    const std::string reached = stored->rfind("./", 0) == 0 ? ProjectFolder() + stored->substr(2) : *stored;
+    if (files::OsPath(reached) != files::OsPath(path)) Fail("stored names another file", path);
+  }
+}
+
+void FromTheDisk(const std::string& name) {
+  const std::string text = files::FromOsPath(name);
+  if (files::OsPath(text) != name) Fail("crossing back changed the name", name);
+  CheckShownAndStored(text);
+  if (name.empty() || name.size() > 200 || name == "." || name == ".." || name.find('/') != std::string::npos ||
+      name.find('\0') != std::string::npos)
+    return;
+  const std::string folder = fuzz::Dir() + "disk/";
+  files::MakeDirs(folder);
+  const ByteBuffer bytes(name.begin(), name.end());
+  if (!files::WriteAllAtomic(folder + text, bytes)) return;  // a name the disk refuses (too long for it)
+  DIR* d = ::opendir(files::OsPath(folder).c_str());
+  if (!d) Fail("folder gone", folder);
+  bool found = false;
+  std::size_t entries = 0;
+  while (dirent* e = ::readdir(d)) {
+    const std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    ++entries;
+    found = found || (n == name && files::FromOsPath(n) == text);
+  }
+  ::closedir(d);
+  if (!found || entries != 1) Fail("written under another name", name);
+  const auto back = files::ReadAll(folder + text);
+  if (!back || *back != bytes) Fail("read back other bytes", name);
+  if (!files::RemoveFile(folder + text)) Fail("not removed", name);
+}
+
+void FromAStoredText(const std::string& text) {
+  const std::string os = files::OsPath(text);
+  const std::string plain = files::NativeSeparators(text);
+  if (CountOf(os, '\0') != CountOf(text, '\0')) Fail("a NUL came in", text);
+  if (CountOf(os, '/') != CountOf(plain, '/')) Fail("a separator came in", text);
+  if (Ups(os) != Ups(plain)) Fail("a \"..\" came in", text);
+  if (files::OsPath(files::FromOsPath(os)) != os) Fail("not stable", text);
+  CheckShownAndStored(text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  if (size < 1 || size > 4096) return 0;
+  const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (data[0] & 1)
+    FromAStoredText(rest);
+  else
+    FromTheDisk(rest);
+  return 0;
+}
