@@ -150,6 +150,10 @@ bool TCompileJob::AskTrust(const std::string& folder) {
   }
   const bool yes = trust::AllowCompile(project_.ProjectFile(), acts);
   askedActs_.assign(acts.begin(), acts.begin() + static_cast<std::ptrdiff_t>(runActs));
+  // No takes nothing along: the program then reads what its components name where they lie, acts
+  // the question named by the copies they would have read. Those acts were refused with them.
+  if (!yes)
+    for (TOutsideAction& a : trust::CompileActs(project_.MainPlatine(), folder, copiesThere)) askedActs_.push_back(std::move(a));
   allowedActs_.clear();
   if (yes) {
     allowedCopies_ = askedCopies_;

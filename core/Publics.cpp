@@ -175,7 +175,8 @@ std::string FindDataFile(const std::string& name) {
 std::string CompiledPlace(const std::string& source) {
   const std::string name = files::FileNamePart(source), folder = files::FolderPart(source);
   if (name.empty()) return name;
-  const bool data = !folder.empty() && (SameFolder(folder, DataFolder()) ||
+  // A file found nowhere is named in the data folder by the lookup: it was not found there.
+  const bool data = !folder.empty() && files::FileExists(source) && (SameFolder(folder, DataFolder()) ||
                                         (!ProgramFolder.empty() && SameFolder(folder, ProgramDataFolder())));
   return data ? "Data/" + name : name;
 }
