@@ -12,6 +12,7 @@
 #include "app/Compiler.h"
 #include "core/BT_Makro.h"
 #include "core/Project.h"
+#include "core/Publics.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
 #include "core/Trust.h"
@@ -100,18 +101,43 @@ bool TCompileJob::AskTrust(const std::string& folder) {
   std::vector<std::string> taken;
   ComponentFiles(project_.MainPlatine(), taken);
   if (TDesign* d = panel_.MainDesign()) PanelFiles(*d, taken);
+  // Each file where the compile puts it, the same place its copy goes to and the program finds.
+  placesThere_.clear();
+  for (const std::string& f : taken) placesThere_.emplace(f, folder + PlaceInProgram(f));
   const TPanelOptions& o = panel_.Options;
   for (const std::string* f : {&o.HelpFile, &o.IconFile})
-    if (!f->empty() && files::FileExists(*f)) taken.push_back(*f);
+    if (!f->empty() && files::FileExists(*f)) {
+      taken.push_back(*f);
+      placesThere_.emplace(*f, folder + files::FileNamePart(*f));
+    }
 
   // A start's relative names are found where it runs: the program runs in its own folder, so
   // what they name beside the project goes there.
   startCopies_ = StartedBesideProject(project_.MainPlatine(), project_.ProjectFile(), files::FileNamePart(programName_));
-  for (const auto& [source, name] : startCopies_) taken.push_back(source);
-
   std::map<std::string, std::string> copiesThere;
-  for (const auto& [source, name] : startCopies_) copiesThere[source] = folder + name;
-  std::vector<TOutsideAction> acts = trust::CompileActs(project_.MainPlatine(), folder, copiesThere);
+  for (const auto& [source, name] : startCopies_) {
+    taken.push_back(source);
+    copiesThere[source] = folder + name;
+    placesThere_[source] = folder + name;
+  }
+
+  // The program's acts as it will see them once the compile has put every file it takes along
+  // in its place: a reader finds its copy where the program will find it, not where nothing
+  // lies yet.
+  struct ToCome {
+    explicit ToCome(std::set<std::string> files) { FilesToCome = std::move(files); }
+    ~ToCome() { FilesToCome.clear(); }
+    ToCome(const ToCome&) = delete;
+    ToCome& operator=(const ToCome&) = delete;
+  };
+  std::set<std::string> coming;
+  for (const auto& [source, there] : placesThere_)
+    if (!files::FolderPart(source).empty() && files::FileExists(source)) coming.insert(there);
+  std::vector<TOutsideAction> acts;
+  {
+    ToCome toCome(std::move(coming));
+    acts = trust::CompileActs(project_.MainPlatine(), folder, copiesThere);
+  }
   const std::size_t runActs = acts.size();
   for (const std::string& f : taken) {
     // A file named without its folder is never copied (nor read here): nothing to ask.
@@ -122,8 +148,12 @@ bool TCompileJob::AskTrust(const std::string& folder) {
     // As every other act names a file: the file it reaches, with the link on the way.
     acts.push_back({nullptr, Translate("kopiert in das Programm:"_a) + " " + trust::ShownFile(f), "copy\n" + f + "\n" + hash});
   }
-  const bool yes = trust::Allow(project_.ProjectFile(), acts);
+  const bool yes = trust::AllowCompile(project_.ProjectFile(), acts);
   askedActs_.assign(acts.begin(), acts.begin() + static_cast<std::ptrdiff_t>(runActs));
+  // No takes nothing along: the program then reads what its components name where they lie, acts
+  // the question named by the copies they would have read. Those acts were refused with them.
+  if (!yes)
+    for (TOutsideAction& a : trust::CompileActs(project_.MainPlatine(), folder, copiesThere)) askedActs_.push_back(std::move(a));
   allowedActs_.clear();
   if (yes) {
     allowedCopies_ = askedCopies_;
@@ -140,11 +170,10 @@ bool TCompileJob::CarryTrust(const std::string& folder) {
   // The compiled program's project is its "comp.mod" and its folder its own: the maker's
   // folder, where his project reads and starts, is that folder there. What it starts is sealed
   // as it lies now, once the compile has written everything the program finds beside itself.
-  std::set<std::string> copies;
-  std::map<std::string, std::string> started;
+  std::map<std::string, std::string> copies, started;
   for (const std::string& f : allowedCopies_) {
     if (const auto s = startCopies_.find(f); s != startCopies_.end()) started[f] = folder + s->second;
-    else copies.insert(f);
+    else if (const auto p = placesThere_.find(f); p != placesThere_.end()) copies[f] = p->second;
   }
   return trust::WriteCompiledAllowances(folder + "Settings/Trust.ini", project_.MainPlatine(), folder, allowedActs_,
                                         copies, started, &askedActs_);

@@ -136,14 +136,20 @@ bool TCompileJob::CopyFileLogged(const std::string& source, const std::string& t
   return ok;
 }
 
+std::string TCompileJob::PlaceInProgram(const std::string& file) {
+  // A maker's library goes beside the program, whose device settings then name that folder.
+  const std::string vendorFolder = VendorFolderPath();
+  if (!vendorFolder.empty() && files::FolderPart(file) == vendorFolder) return files::FileNamePart(file);
+  return CompiledPlace(file);
+}
+
 void TCompileJob::CopyComponentFiles(TPlatine& board, const std::string& folder) {
   const std::string vendorFolder = VendorFolderPath();
   for (const auto& o : board.Objects())
     for (const std::string& f : o->CompileFiles()) {
       // Several components naming one file (two boards of a family) copy it once.
       if (!copied_.insert(f).second) continue;
-      if (CopyFileLogged(f, folder + files::FileNamePart(f)) && !vendorFolder.empty() &&
-          files::FolderPart(f) == vendorFolder)
+      if (CopyFileLogged(f, folder + PlaceInProgram(f)) && !vendorFolder.empty() && files::FolderPart(f) == vendorFolder)
         vendorCopied_ = true;
     }
   // Depth-first into the macros, as the board lists them.
@@ -176,7 +182,7 @@ void TCompileJob::CopyPanelFiles(TDesign& design, const std::string& folder) {
       CopyPanelFiles(*nested, folder);
       continue;
     }
-    for (const std::string& f : e->CompileFiles()) CopyFileLogged(f, folder + files::FileNamePart(f));
+    for (const std::string& f : e->CompileFiles()) CopyFileLogged(f, folder + PlaceInProgram(f));
   }
 }
 

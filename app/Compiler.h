@@ -50,6 +50,9 @@ class TCompileJob {
   // each allowed act as the compiled program will see it from its own folder.
   bool CarryTrust(const std::string& folder);
   void CopyComponentFiles(TPlatine& board, const std::string& folder);
+  // Where in the program's folder the copy of a file a component or panel element names goes
+  // (CompiledPlace; a maker's library beside the program).
+  static std::string PlaceInProgram(const std::string& file);
   // The files program starts name relative to the project (a script beside it), found in the
   // project's tree: each goes to the same name in the program's folder, where the program runs.
   void CopyStartFiles(const std::string& folder);
@@ -74,6 +77,8 @@ class TCompileJob {
   std::set<std::string> askedCopies_, allowedCopies_;
   // Of those, the files starts name relative to the project: each with its name there.
   std::map<std::string, std::string> startCopies_;
+  // Every file the question listed -> where in the program's folder its copy goes.
+  std::map<std::string, std::string> placesThere_;
   // The program's file in the folder being compiled (a start's name never stands for it).
   std::string programName_;
   bool trustAsked_ = false;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <set>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -20,6 +21,7 @@
 
 std::string ProgramFolder;
 std::string ProjectFolder;
+std::set<std::string> FilesToCome;
 
 void InitProgramFolder() { ProgramFolder = files::ProgramDir(); }
 
@@ -31,7 +33,21 @@ namespace {
 
 std::string FileIn(const std::string& folder, const std::string& name) {
   auto f = files::FindNoCase(folder, name);
-  return f && files::FileExists(*f) ? *f : std::string();
+  if (f && files::FileExists(*f)) return *f;
+  // A file the compile is about to put there is found as the compiled program will find it.
+  const std::string within = files::WithSlash(files::NativeSeparators(folder));
+  for (const std::string& c : FilesToCome)
+    if (files::FolderPart(c) == within && strcasecmp(files::FileNamePart(c).c_str(), name.c_str()) == 0) return c;
+  return {};
+}
+
+// One folder under two spellings ("Data" and "data/", a link to it) is one folder.
+bool SameFolder(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  if (::stat(AnsiToUtf8(files::NativeSeparators(a)).c_str(), &sa) == 0 &&
+      ::stat(AnsiToUtf8(files::NativeSeparators(b)).c_str(), &sb) == 0)
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  return files::WithSlash(files::NativeSeparators(a)) == files::WithSlash(files::NativeSeparators(b));
 }
 
 // The program's own data folder as it is spelled on disk ("Data/" when it is missing).
@@ -149,10 +165,20 @@ std::string FindDataFile(const std::string& name) {
         break;
       }
   }
+  if (FilesToCome.count(result)) return result;
   std::string resolved = files::ResolveNoCase(result);
   if (files::FileExists(resolved)) return resolved;
   if (!name.empty()) return DataFolder() + part;
   return result;
+}
+
+std::string CompiledPlace(const std::string& source) {
+  const std::string name = files::FileNamePart(source), folder = files::FolderPart(source);
+  if (name.empty()) return name;
+  // A file found nowhere is named in the data folder by the lookup: it was not found there.
+  const bool data = !folder.empty() && files::FileExists(source) && (SameFolder(folder, DataFolder()) ||
+                                        (!ProgramFolder.empty() && SameFolder(folder, ProgramDataFolder())));
+  return data ? "Data/" + name : name;
 }
 
 std::string SafeNamePart(const std::string& text) {

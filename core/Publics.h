@@ -4,6 +4,7 @@
 // colours. None of them shows a message.
 #include <cerrno>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "core/formats.h"
@@ -17,6 +18,10 @@ using TDateTime = double;
 extern std::string ProgramFolder;
 // The folder of the current project; it may or may not end in a separator.
 extern std::string ProjectFolder;
+// While the compile judges what the program it makes will do (its question): the files it is
+// about to put into that program's folder, as full names. FindDataFile finds them there as the
+// compiled program will once they are there. Empty at every other time.
+extern std::set<std::string> FilesToCome;
 // ProgramFolder := the executable's folder.
 void InitProgramFolder();
 
@@ -34,6 +39,13 @@ std::string DataFolder();
 // name part of the name counts for the folders. Names may use "\" or "/"; the folder and file
 // names are matched without regard to case.
 std::string FindDataFile(const std::string& name);
+// Where a compiled program keeps the copy of a file a component names, relative to its folder:
+// the one rule the compile copies by, its question names and the program finds by. A file found
+// in a data folder (the user's or the program's own "Data") goes into the program's data folder
+// ("Data/<name>"), where its writers write and its recorders record, so that a reader of a file
+// they write reads what they write there, as it did here; any other file goes beside the program
+// ("<name>"), where its readers look first, as they look into the project's folder here.
+std::string CompiledPlace(const std::string& source);
 // A name in the program's own "Data" folder (the default of a component's file) stands for the
 // same name in the data folder, where it is written; other names stay.
 std::string DataPath(const std::string& path);

@@ -33,6 +33,7 @@
 #include "core/TrustNames.h"
 #include "platform/Ansi.h"
 #include "platform/DeviceNotes.h"
+#include "platform/DiskKind.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramStart.h"
@@ -759,9 +760,24 @@ namespace {
 // What a started program reads or runs by its own text (a script sourcing a library, an
 // interpreter importing from its working folder) no check can know: a question listing a start
 // says where the checks end.
-std::string UncheckedWords(const std::vector<TOutsideAction>& actions) {
+std::string UncheckedWords(const std::vector<TOutsideAction>& actions, bool compiled) {
   if (std::none_of(actions.begin(), actions.end(), [](const TOutsideAction& a) { return a.Settings.rfind("program", 0) == 0; }))
     return {};
+  // The compiled program asks nobody: a change keeps its start idle instead.
+  if (compiled)
+    return ByLanguage("Geprüft werden die Bytes der gestarteten Programme, der Skripte, die sie ausführen, und der "
+                      "Dateien ihrer Parameter, die Code sind: Ändert sich dort etwas, bleibt der Start im compilierten "
+                      "Programm untätig. Nicht geprüft wird, was ein gestartetes Programm von sich aus liest oder startet, "
+                      "und was andere Programme schreiben: Mit Ja vertrauen Sie ihm wie einem Start im Terminal."_a,
+                      "Checked are the bytes of the started programs, of the scripts they run and of the files their "
+                      "parameters name that are code: a change there keeps the start idle in the compiled program. Not "
+                      "checked is what a started program reads or runs by itself, and what other programs write: Yes "
+                      "trusts it as running it from a terminal would.",
+                      "Sont vérifiés les octets des programmes lancés, des scripts qu'ils exécutent et des fichiers de "
+                      "code que nomment leurs paramètres : un changement là laisse le lancement inactif dans le programme "
+                      "compilé. Ne sont pas vérifiés ce qu'un programme lancé lit ou exécute de lui-même, ni ce "
+                      "qu'écrivent d'autres programmes : Oui lui fait confiance comme un lancement depuis un terminal."_a) +
+           " " + NotesReachText() + "\r\r";
   return ByLanguage("Gepr\xFC""ft werden die Bytes der gestarteten Programme, der Skripte, die sie ausf\xFC""hren, und der "
                     "Dateien ihrer Parameter, die Code sind: Eine \xC4nderung dort fragt erneut. Nicht gepr\xFC""ft wird, was "
                     "ein gestartetes Programm von sich aus liest oder startet, und was Ihre anderen Programme schreiben: Mit "
@@ -807,13 +823,34 @@ std::string AskedAgainLines() {
 
 void SayWhyAskedAgain(const std::string& text) { gAskedAgainWhy = text; }
 
-std::string QuestionText(const std::vector<TOutsideAction>& given) {
+namespace {
+
+// What an act that cannot be checked says in a compile's question and in its compiled program:
+// that program asks nobody, so "asks at every start" is not what happens there.
+void SayCompiledDoesIt(TOutsideAction& a, bool inTheProgram = false) {
+  const std::string asks = Translate("kann nicht geprüft werden und fragt bei jedem Start"_a);
+  const std::size_t at = a.What.rfind(asks);
+  if (at == std::string::npos) return;
+  a.What.replace(at, asks.size(),
+                 inTheProgram
+                     ? ByLanguage("kann nicht geprüft werden"_a, "cannot be checked", "ne peut être vérifié"_a)
+                     : ByLanguage("kann nicht geprüft werden; das compilierte Programm tut es trotzdem bei jedem Start, "
+                                  "ohne jemanden zu fragen"_a,
+                                  "cannot be checked; the compiled program does it all the same at every start, asking "
+                                  "nobody",
+                                  "ne peut être vérifié ; le programme compilé le fait quand même à chaque démarrage, "
+                                  "sans rien demander à personne"_a));
+}
+
+// The question; `compiled` for a compile's, whose Yes is carried by the program it makes.
+std::string QuestionTextOf(const std::vector<TOutsideAction>& given, bool compiled) {
   // An act asked for again says what changed since the Yes it was allowed with; one that cannot
   // be checked asks at every start, and the closing words say so instead of "until ... change".
   std::vector<TOutsideAction> actions = given;
   bool everyStart = false;
   for (TOutsideAction& a : actions) {
     if (Uncheckable(a)) everyStart = true;
+    if (compiled) SayCompiledDoesIt(a);
     const std::string key = ActionKey(a);
     if (!a.Owner) continue;
     const auto kept = LoadKept(key);
@@ -839,10 +876,35 @@ std::string QuestionText(const std::vector<TOutsideAction>& given) {
       a.What += " (" + Translate("eine andere Datei als die, die Sie zugelassen haben:"_a) + " " + named(other) + ")";
   }
   const std::string again = AskedAgainLines();
-  return ListedQuestion(Translate("Dieses Projekt will außerhalb des Programms handeln, wenn es läuft:"_a) +
-                            (again.empty() ? "" : "\r" + again),
+  const std::string intro =
+      Translate("Dieses Projekt will außerhalb des Programms handeln, wenn es läuft:"_a) + (again.empty() ? "" : "\r" + again);
+  if (compiled)
+    return ListedQuestion(
+        intro, actions,
+        UncheckedWords(actions, true) +
+            ByLanguage(everyStart ? "Mit Ja tut das compilierte Programm das bei jedem Start, wohin es auch kopiert wird, "
+                                    "ohne jemanden zu fragen, auch was sich nicht prüfen lässt."_a
+                                  : "Mit Ja tut das compilierte Programm das bei jedem Start, wohin es auch kopiert wird, "
+                                    "ohne jemanden zu fragen."_a,
+                       everyStart ? "Yes lets the compiled program do this at every start, wherever it is copied, asking "
+                                    "nobody, also what cannot be checked."
+                                  : "Yes lets the compiled program do this at every start, wherever it is copied, asking "
+                                    "nobody.",
+                       everyStart ? "Oui laisse le programme compilé faire cela à chaque démarrage, où qu'il soit copié, "
+                                    "sans rien demander à personne, y compris ce qui ne peut être vérifié."_a
+                                  : "Oui laisse le programme compilé faire cela à chaque démarrage, où qu'il soit copié, "
+                                    "sans rien demander à personne."_a) +
+            " " +
+            ByLanguage("Mit Nein wird compiliert, aber diese Bauteile bleiben im compilierten Programm untätig, und die "
+                       "aufgeführten Dateien werden nicht mitgenommen. Nur zulassen, wenn das Projekt aus "
+                       "vertrauenswürdiger Quelle stammt."_a,
+                       "No compiles with these components idle in the compiled program and the files listed left "
+                       "behind. Allow it only when the project comes from a trusted source.",
+                       "Non compile avec ces composants inactifs dans le programme compilé et sans les fichiers "
+                       "indiqués. Ne l'autoriser que si le projet provient d'une source sûre."_a));
+  return ListedQuestion(intro,
                         actions,
-                        UncheckedWords(actions) +
+                        UncheckedWords(actions, false) +
                         Translate(everyStart ? "Mit Ja geschieht das bei diesem Start; gefragt wird bei jedem Start, "
                                                "weil sich nicht alles prüfen lässt."_a
                                              : "Mit Ja geschieht das bei jedem Start, bis sich diese Einstellungen ändern."_a) +
@@ -850,6 +912,10 @@ std::string QuestionText(const std::vector<TOutsideAction>& given) {
                             Translate("Mit Nein läuft das Projekt, aber diese Bauteile bleiben untätig. Nur zulassen, "
                                       "wenn das Projekt aus vertrauenswürdiger Quelle stammt."_a));
 }
+
+}  // namespace
+
+std::string QuestionText(const std::vector<TOutsideAction>& actions) { return QuestionTextOf(actions, false); }
 
 bool AllowUserAct(const std::string& scope, const std::vector<TOutsideAction>& actions, const std::string& caption,
                   const std::string& intro, const std::string& closing) {
@@ -869,7 +935,7 @@ namespace {
 
 // The question, and the noting of what a Yes starts; unnoted says that it could not be noted.
 bool AllowActs(const std::string& projectFile, const std::vector<TOutsideAction>& actions,
-               const std::function<void(const std::string&)>& unnoted) {
+               const std::function<void(const std::string&)>& unnoted, bool compiled = false) {
   const std::string caption = ByLanguage("Projekt vertrauen?", "Trust this project?", "Faire confiance au projet ?");
   auto noted = [&] {
     if (NoteStarted(projectFile, actions)) return true;
@@ -877,7 +943,8 @@ bool AllowActs(const std::string& projectFile, const std::vector<TOutsideAction>
     return false;
   };
   if (IsAllowed(projectFile, actions)) return noted();
-  if (ui::Ui().MessageBox(caption, QuestionText(actions), ui::Buttons::YesNo, ui::Icon::Warning) != ui::idYes) return false;
+  if (ui::Ui().MessageBox(caption, QuestionTextOf(actions, compiled), ui::Buttons::YesNo, ui::Icon::Warning) != ui::idYes)
+    return false;
   // A Yes whose trees could not be noted is not kept: until it is, another project may write
   // there unasked, and the next start asks again.
   if (!noted()) return false;
@@ -896,6 +963,16 @@ bool Allow(const std::string& projectFile, const std::vector<TOutsideAction>& ac
     ui::Ui().MessageBox(ByLanguage("Projekt vertrauen?", "Trust this project?", "Faire confiance au projet ?"), text,
                         ui::Buttons::OK, ui::Icon::Warning);
   });
+}
+
+bool AllowCompile(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
+  return AllowActs(
+      projectFile, actions,
+      [](const std::string& text) {
+        ui::Ui().MessageBox(ByLanguage("Projekt vertrauen?", "Trust this project?", "Faire confiance au projet ?"), text,
+                            ui::Buttons::OK, ui::Icon::Warning);
+      },
+      true);
 }
 
 namespace {
@@ -966,9 +1043,43 @@ std::string AtProgram(const std::string& name, const std::string& tree) {
   return Flat(files::FromOsPath(tree == "/" ? std::string() : tree)) + name.substr(token.size());
 }
 
+// The "others" lines of an act that say no more than how a disk shows every file: a stick, or a
+// FUSE disk, mounted for every account gives each file the one owner and mode of the mount, so the
+// same bytes handed on there read as anyone's. Such a line is no part of what the maker allowed:
+// the bytes the act runs are compared at every start all the same. A line about a disk that
+// keeps each file's owner and mode is evidence and stays; with `all` every such line goes.
+std::string WithoutOwnerView(const std::string& settings, bool all = false) {
+  std::string out;
+  for (std::size_t at = 0; at < settings.size();) {
+    const std::size_t end = std::min(settings.find('\n', at), settings.size() - 1) + 1;
+    bool view = settings.compare(at, 7, "others ") == 0;
+    if (view && !all) {
+      std::string path = settings.substr(at + 7, end - at - 7);
+      if (!path.empty() && path.back() == '\n') path.pop_back();
+      const disk::TDisk d = disk::DiskOf(files::OsPath(path));
+      view = !d.keepsModes || d.openToAll;
+    }
+    if (!view) out += settings.substr(at, end - at);
+    at = end;
+  }
+  return out;
+}
+
+// The first file or folder another account can change on a disk that keeps owners and modes.
+std::string OthersNamed(const std::string& settings) {
+  std::istringstream in(WithoutOwnerView(settings));
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("others ", 0) == 0) return line.substr(7);
+  return {};
+}
+
 // The hash a compiled program carries an act under: the act at its place in the project, what it
-// names in the program's folder by its place there.
-std::string CarriedHash(const TOutsideAction& a, const std::string& tree) {
+// names in the program's folder by its place there, however its disk shows other accounts.
+std::string CarriedHash(const TOutsideAction& a, const std::string& tree, bool allOthers = false) {
+  return sha256::Hex(KeyAt(a.Owner, InProgram(WithoutOwnerView(a.Settings, allOthers), tree)));
+}
+// As the last version carried it: with every line of the disk's view.
+std::string CarriedWithOwnerView(const TOutsideAction& a, const std::string& tree) {
   return sha256::Hex(KeyAt(a.Owner, InProgram(a.Settings, tree)));
 }
 
@@ -1012,7 +1123,9 @@ std::string Filled(std::string text, const std::string& one, const std::string& 
 // from what the compile noted for the act and where the program runs.
 std::string CompiledVerdict(const TOutsideAction& a, const std::set<std::string>& carried, const TMemIniFile& ini) {
   // A program compiled by the last version carries the act by its paths where it was compiled.
-  if (carried.count(CarriedHash(a, gProgramTree)) || carried.count(ActionHash(a))) return std::string();
+  if (carried.count(CarriedHash(a, gProgramTree)) || carried.count(CarriedWithOwnerView(a, gProgramTree)) ||
+      carried.count(ActionHash(a)))
+    return std::string();
   std::string entry = ini.ReadString("CompiledReach", ReachKey(a, gProgramTree), "");
   if (entry.empty()) entry = ini.ReadString("CompiledReach", ReachKey(a, std::string()), "");
   // Nothing noted for it (an act the compile never saw here), or an act its question never
@@ -1063,6 +1176,13 @@ std::string CompiledVerdict(const TOutsideAction& a, const std::set<std::string>
                                "stays idle: %1 was not there when it was compiled (it runs in %2)",
                                "reste inactif : %1 n'existait pas à la compilation (il s'exécute dans %2)"_a),
                     path, where);
+  // The same bytes, and the act its maker allowed but for one thing: another account can change
+  // what it runs where it lies now.
+  if (const std::string others = OthersNamed(a.Settings); !others.empty() && carried.count(CarriedHash(a, gProgramTree, true)))
+    return Filled(ByLanguage("bleibt untätig: ein anderes Konto kann %1 ändern (es läuft in %2)"_a,
+                             "stays idle: another account can change %1 (it runs in %2)",
+                             "reste inactif : un autre compte peut modifier %1 (il s'exécute dans %2)"_a),
+                  others, where);
   return ByLanguage("bleibt untätig: was es startet, ist nicht mehr das beim Compilieren erlaubte"_a,
                     "stays idle: what it starts is no longer what was allowed when it was compiled",
                     "reste inactif : ce qu'il lance n'est plus ce qui était autorisé à la compilation"_a);
@@ -1103,6 +1223,7 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
   for (TBauteil* o : all) o->OutsideIdle = whyIdle(o) != nullptr;
   if (compiled) {
     // The maker's answer travels with the program; nothing else is asked or allowed.
+    for (TOutsideAction& a : actions) SayCompiledDoesIt(a, true);
     const auto carried = CompiledAllowances();
     const TMemIniFile compiledIni(TrustFile());
     std::vector<std::string> verdicts;
@@ -1215,7 +1336,8 @@ struct ActLines {
 
 ActLines LinesOf(const std::string& settings) {
   ActLines out;
-  std::istringstream in(settings);
+  // The program's disk may show other accounts otherwise than the maker's, by its mount alone.
+  std::istringstream in(WithoutOwnerView(settings));
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("runs ", 0) == 0) out.runs.insert(line);
     else if (line.rfind("tree ", 0) == 0) out.folders.insert(files::OsPath(line.substr(5)));
@@ -1259,9 +1381,13 @@ std::vector<TOutsideAction> ProgramRoad(TPlatine& board, const std::string& fold
     ::setenv(name, value.c_str(), 1);
   };
   const std::string projectBefore = gProjectFile, treeBefore = gProgramTree, startBefore = gStartFolder, programBefore = ProgramFolder;
+  const std::string projectFolderBefore = ProjectFolder;
   const auto runFoldersBefore = gRunFolders;
   set("KELVANTO_HOME", files::OsPath(folder));
   ProgramFolder = folder;
+  // Its project's folder is its own, as its "comp.mod" opened there makes it: where its readers
+  // look first.
+  ProjectFolder = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
   gProjectFile = folder + "comp.mod";
   gProgramTree = ProgramTreeOf(gProjectFile);
   gStartFolder = folder;
@@ -1279,6 +1405,7 @@ std::vector<TOutsideAction> ProgramRoad(TPlatine& board, const std::string& fold
   gStartFolder = startBefore;
   gRunFolders = runFoldersBefore;
   ProgramFolder = programBefore;
+  ProjectFolder = projectFolderBefore;
   for (auto e = env.rbegin(); e != env.rend(); ++e) {
     if (e->value) ::setenv(e->name, e->value->c_str(), 1);
     else ::unsetenv(e->name);
@@ -1309,7 +1436,7 @@ std::vector<TOutsideAction> CompileActs(TPlatine& board, const std::string& prog
 }
 
 bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, const std::string& programFolder,
-                             const std::vector<TOutsideAction>& allowed, const std::set<std::string>& copies,
+                             const std::vector<TOutsideAction>& allowed, const std::map<std::string, std::string>& copies,
                              const std::map<std::string, std::string>& started, const std::vector<TOutsideAction>* asked) {
   if (!asked) asked = &allowed;
   const std::string folder = files::WithSlash(programFolder);
@@ -1355,10 +1482,10 @@ bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, cons
                                            allowedSo || !maker ? a.Settings : asCompiled(maker->Settings), tree);
     if (!allowedSo) continue;
     carried.push_back(a);
-    // The program finds the files it took along beside itself: an act naming one is allowed
-    // under that name too.
+    // The program finds the files it took along where the compile put them: an act naming one
+    // is allowed under that name too.
     TOutsideAction moved = a;
-    for (const std::string& f : copies) moved.Settings = Replaced(moved.Settings, f, folder + files::FileNamePart(f));
+    for (const auto& [f, there] : copies) moved.Settings = Replaced(moved.Settings, f, there);
     if (moved.Settings != a.Settings) carried.push_back(moved);
   }
   std::set<std::string> hashes;

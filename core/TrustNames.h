@@ -28,17 +28,22 @@ std::vector<std::string> StartCode(const std::string& program, const std::string
 // WriteCompiledAllowances (Trust.h), written by the compile once every file of the program in
 // programFolder is there: each act of the board as the compiled program will list it, carried
 // when the maker allowed the act of the same component - the same lines, every file it runs with
-// the same bytes, and no tree beyond his act's and the program's own. `copies` are the files the
-// compile took along: an act naming one is carried under its name in the program's folder too;
+// the same bytes, and no tree beyond his act's and the program's own. `copies` map the files the
+// compile took along to their copies there: an act naming one is carried under its copy's too;
 // `started` maps each file the starts name relative to the project to its copy there, so the act
 // its maker allowed reads those files there. Beside the answer it notes, for each act, whether
 // its maker allowed it and what it reached, so that the program names what differs when it
 // keeps the act idle; `asked` are the acts its question listed (nullptr: those allowed), so that
 // an act nobody was asked for is never said to be refused.
 bool WriteCompiledAllowances(const std::string& trustFile, TPlatine& board, const std::string& programFolder,
-                             const std::vector<TOutsideAction>& allowed, const std::set<std::string>& copies,
+                             const std::vector<TOutsideAction>& allowed, const std::map<std::string, std::string>& copies,
                              const std::map<std::string, std::string>& started = {},
                              const std::vector<TOutsideAction>* asked = nullptr);
+
+// The compile's question (Allow, Trust.h): its words say what the program it makes will do with
+// the answer - every act at every start, wherever it is copied, asking nobody, also one that
+// cannot be checked; No leaves those components idle there and the listed files behind.
+bool AllowCompile(const std::string& projectFile, const std::vector<TOutsideAction>& actions);
 
 // The acts the compile asks for, the program to lie in programFolder: the maker's starts as his
 // project lists them (what they name beside it is not in the program's folder yet), every other
