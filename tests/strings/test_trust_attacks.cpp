@@ -221,6 +221,7 @@ TEST(TrustAttacks, ASiblingsWriteIntoTheFolderAnAllowedStartRunsInAsks) {
       e.Parameters = c.parameters;
       static_cast<TBTFileWrite&>(r.Drop(b, "TBTFileWrite", 400, 200)).FileName = a + "own.bin";
     });
+    const std::string before = Text(read);
     s.ShipWriter(s.root + "B.prj", read);
     ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
     ASSERT_EQ(s.started.size(), 1u);
@@ -230,7 +231,7 @@ TEST(TrustAttacks, ASiblingsWriteIntoTheFolderAnAllowedStartRunsInAsks) {
     EXPECT_NE(asked[0].find(read), std::string::npos) << asked[0];
     EXPECT_NE(asked[0].find("writes where a program this or another project starts may run what is written:"), std::string::npos)
         << asked[0];
-    EXPECT_EQ(Text(read), was);
+    EXPECT_EQ(Text(read), before);
     s.started.clear();
     const auto again = RunOnce(a + "A.prj", ui::idNo);
     EXPECT_EQ(again.size(), c.followed ? 0u : 1u) << (again.empty() ? std::string() : again[0]);
