@@ -432,6 +432,7 @@ bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideActio
   }
   const Trees trees = TreesOf(actions);
   now.insert(trees.keys.begin(), trees.keys.end());
+  for (const std::string& k : trees.workKeys) now.insert(WorkKey(k));
   const std::string file = NotesFile();
   // Nothing to note and no notes to take this project's out of: the account's folder stays as it
   // was (a project saved by a tool or a test that starts nothing leaves no trace there).
@@ -692,7 +693,7 @@ bool SameReach(const std::string& was, const std::string& now) {
     std::set<std::string> out;
     std::istringstream in(settings);
     for (std::string line; std::getline(in, line);)
-      if (line.rfind("runs ", 0) == 0 || line.rfind("tree ", 0) == 0) out.insert(line);
+      if (line.rfind("runs ", 0) == 0 || line.rfind("tree ", 0) == 0 || line.rfind("works in ", 0) == 0) out.insert(line);
     return out;
   };
   return reach(was) == reach(now);
@@ -1006,7 +1007,7 @@ std::string OwnLines(const std::string& settings) {
   for (std::string line; std::getline(in, line);)
     if (line.rfind("runs ", 0) != 0 && line.rfind("folder ", 0) != 0 && line.rfind("started folder ", 0) != 0 &&
         line.rfind("cannot follow ", 0) != 0 && line.rfind("over ", 0) != 0 && line.rfind("tree ", 0) != 0 &&
-        line.rfind("others ", 0) != 0)
+        line.rfind("works in ", 0) != 0 && line.rfind("others ", 0) != 0)
       out += line + "\n";
   return out;
 }
@@ -1341,6 +1342,7 @@ ActLines LinesOf(const std::string& settings) {
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("runs ", 0) == 0) out.runs.insert(line);
     else if (line.rfind("tree ", 0) == 0) out.folders.insert(files::OsPath(line.substr(5)));
+    else if (line.rfind("works in ", 0) == 0) out.folders.insert(files::OsPath(line.substr(9)));
     else out.rest.push_back(line);
   }
   return out;

@@ -104,8 +104,10 @@ void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBa
 // trees lead to - as the notes key them: each line's name (FolderKey) and every folder of the
 // trees by its device and inode (NodeKey). `bound`: what stopped the walk and where ("" for none):
 // "unreadable <folder>", "entries <N> <folder>", "folders <N> <folder>" or "depth <N> <folder>".
+// The folders the starts run in are walked alike, their keys apart (`workKeys`): noted under
+// WorkKey, they guard those folders against the other projects only.
 struct Trees {
-  std::set<std::string> keys;
+  std::set<std::string> keys, workKeys;
   std::string bound;
 };
 Trees TreesOf(const std::vector<TOutsideAction>& actions);
@@ -154,6 +156,10 @@ std::string KeptFile(const std::string& key);
 std::optional<Kept> LoadKept(const std::string& key);
 void StoreKept(const std::string& key, const Kept& kept);
 
+// TrustReach.cpp: a file the system would start as a program (`st` its stat): by its mode, or
+// where the disk keeps no modes (every file shows the one its mount gives), by its beginning.
+bool Runnable(const std::string& utf8Path, const struct stat& st);
+
 // TrustOwn.cpp: a file in the tree of a program this project or another one starts.
 bool InStartedFolder(const std::string& path);
 // Where such a file lies: in a noted tree, or on a stick or share that holds one, where the
@@ -180,6 +186,9 @@ struct TreeDisks {
 // name, and its birth time where the file system keeps one (the inode number of a deleted folder
 // goes to the next new one). "" for nothing there.
 std::string NodeKey(const std::string& utf8Path, bool followLink = true, mode_t* mode = nullptr);
+// The notes' key of a folder a start runs in, by one of its keys above: its owners' writes there
+// are their own, every other project's ask.
+std::string WorkKey(const std::string& key);
 // A folder no program start and no page owns as its tree (canonical, UTF-8): the user's home
 // folder, the root and the temporary folders hold everything else of his. By its device and
 // inode: the same folder under any name.

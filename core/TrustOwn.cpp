@@ -49,9 +49,11 @@ bool OwnFileIn(const std::string& path, const std::string& folder) {
     at = slash + 1;
   }
   // A file of more than one name (an archive keeps hard links) may be, under another name, a
-  // file of a tree a start runs from: its path tells nothing of where the bytes land.
+  // file of a tree a start runs from: its path tells nothing of where the bytes land. Executable
+  // is what the system would start: on a disk that keeps no modes every file shows the execute
+  // bit, and there only a file that begins as a program is one.
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ((st.st_mode & 0111) != 0 || st.st_nlink > 1)) return false;
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (Runnable(path, st) || st.st_nlink > 1)) return false;
   return true;
 }
 
@@ -185,6 +187,8 @@ bool AmongNodes(const struct stat& st, const Nodes& nodes) {
   return std::find(nodes.begin(), nodes.end(), std::make_pair(st.st_dev, st.st_ino)) != nodes.end();
 }
 
+std::string WorkKey(const std::string& key) { return sha256::Hex("works in\n" + key); }
+
 std::string NodeKey(const std::string& path, bool followLink, mode_t* mode) {
   struct statx sx {};
   if (::statx(AT_FDCWD, path.c_str(), followLink ? 0 : AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return {};
@@ -291,9 +295,17 @@ Started StartedPlace(const std::string& path) {
   // Notes that cannot be read may guard any folder: none is taken for unguarded.
   if (gNotesIni.unreadable) return Started::NotesUnread;
   const auto& notes = gNotesIni.started;
+  // A folder a start runs in guards it against the other projects only: its own project's acts
+  // there are its own (its recordings, its data files).
+  const std::string self = ProjectOwner(gProjectFile);
   auto noted = [&](const std::string& key) {
-    const auto at = notes.find(key);
-    return gRunFolders.count(key) || (at != notes.end() && !at->second.empty());
+    if (const auto at = notes.find(key); gRunFolders.count(key) || (at != notes.end() && !at->second.empty())) return true;
+    const auto work = notes.find(WorkKey(key));
+    if (work == notes.end()) return false;
+    std::istringstream owners(work->second);
+    for (std::string o; owners >> o;)
+      if (o != self) return true;
+    return false;
   };
   // On a stick or share whose numbers change with the spelling and over time, no name and no
   // number of the folder the file lands in can be matched against the notes (a number that

@@ -110,24 +110,6 @@ std::string ContentDigest(const std::string& utf8Path, std::uint64_t limit) {
   return hex;
 }
 
-// A file the system would start as a program. Where every file shows the one mode its mount
-// gives (a FAT stick: the log beside a script as executable as the script), the mode tells
-// nothing; there a file is one when it begins as the kernel starts one ("#!" or an ELF header).
-// One whose beginning cannot be read is taken for code: checked by its bytes, refused unread.
-bool Runnable(const std::string& utf8Path, const struct stat& st) {
-  if ((st.st_mode & 0111) == 0) return false;
-  if (disk::DiskOf(utf8Path).keepsModes) return true;
-  const int fd = ::open(utf8Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return true;
-  char head[4] = {};
-  ssize_t n = -1;
-  while ((n = ::pread(fd, head, sizeof head, 0)) < 0 && errno == EINTR) {
-  }
-  ::close(fd);
-  if (n < 0) return true;
-  return (n >= 2 && head[0] == '#' && head[1] == '!') || (n == 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0);
-}
-
 // Root's and writable by nobody else, and for root himself one of the system's own trees: it
 // changes with the system, not with what a project writes, so it is no tree a start starts (a
 // system program's folder). Its owner and mode do not say so alone: a stick that root mounted
@@ -153,6 +135,8 @@ constexpr WalkBounds kWalkBounds{200000, 64, 20000};
 WalkBounds gWalkBounds = kWalkBounds;
 
 constexpr const char* kTreeTag = "tree ";
+// The folder a start runs in (its current folder).
+constexpr const char* kWorkTag = "works in ";
 // Beside a code file that cannot be checked: why, as "over <bound> <path>".
 constexpr const char* kOverTag = "over ";
 // A code file or tree another account can write.
@@ -161,6 +145,24 @@ constexpr const char* kOthersTag = "others ";
 }  // namespace
 
 namespace detail {
+
+// A file the system would start as a program. Where every file shows the one mode its mount
+// gives (a FAT stick: the log beside a script as executable as the script), the mode tells
+// nothing; there a file is one when it begins as the kernel starts one ("#!" or an ELF header).
+// One whose beginning cannot be read is taken for code: checked by its bytes, refused unread.
+bool Runnable(const std::string& utf8Path, const struct stat& st) {
+  if ((st.st_mode & 0111) == 0) return false;
+  if (disk::DiskOf(utf8Path).keepsModes) return true;
+  const int fd = ::open(utf8Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return true;
+  char head[4] = {};
+  ssize_t n = -1;
+  while ((n = ::pread(fd, head, sizeof head, 0)) < 0 && errno == EINTR) {
+  }
+  ::close(fd);
+  if (n < 0) return true;
+  return (n >= 2 && head[0] == '#' && head[1] == '!') || (n == 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0);
+}
 
 std::string gStartFolder;
 
@@ -229,22 +231,26 @@ std::vector<std::string> OnDisk(const std::string& ansiPath) {
 
 Trees TreesOf(const std::vector<TOutsideAction>& actions) {
   Trees out;
-  std::set<std::string> roots;
+  // The trees of what the starts run and name, and the folders they run in: walked alike, each
+  // kind noted under keys of its own (the folder a project's start runs in guards it against the
+  // other projects, never against its own acts there).
+  std::set<std::string> roots, workRoots;
   for (const auto& a : actions) {
     std::istringstream in(a.Settings);
     for (std::string line; std::getline(in, line);) {
-      if (line.rfind(kTreeTag, 0) != 0) continue;
-      const std::string named = line.substr(std::char_traits<char>::length(kTreeTag));
-      out.keys.insert(FolderKey(files::OsPath(named)));
+      const bool code = line.rfind(kTreeTag, 0) == 0;
+      if (!code && line.rfind(kWorkTag, 0) != 0) continue;
+      const std::string named = line.substr(std::char_traits<char>::length(code ? kTreeTag : kWorkTag));
+      (code ? out.keys : out.workKeys).insert(FolderKey(files::OsPath(named)));
       for (const std::string& p : OnDisk(named))
         if (char* real = ::realpath(p.c_str(), nullptr)) {
-          roots.insert(real);
+          (code ? roots : workRoots).insert(real);
           std::free(real);
         }
     }
   }
-  auto covered = [&](const std::string& f) {
-    return std::any_of(roots.begin(), roots.end(), [&](const std::string& t) { return f == t || Below(f, t); });
+  auto covered = [](const std::set<std::string>& trees, const std::string& f) {
+    return std::any_of(trees.begin(), trees.end(), [&](const std::string& t) { return f == t || Below(f, t); });
   };
   // Why the walk stopped, as WhyText reads it: what it met, the bound, and where.
   auto bound = [&](const char* what, std::size_t limit, const std::string& where) {
@@ -254,66 +260,73 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
   // letter case, a second mount) escapes. A folder link in a tree lets what runs there read where it
   // leads: that folder is a tree as well, and its own links are followed the same way. Each tree is
   // walked once, not through its links (their folders are walked as trees of their own). Names are
-  // the disk's bytes throughout. A bound met leaves part unnoted: the caller says so.
-  std::vector<std::string> todo;
-  for (const std::string& t : roots)
-    if (std::none_of(roots.begin(), roots.end(), [&](const std::string& o) { return Below(t, o); })) todo.push_back(t);
+  // the disk's bytes throughout. A bound met leaves part unnoted: the caller says so. The bounds
+  // count both kinds together; a folder a start runs in that lies in a tree of code is noted as that.
   std::size_t looked = 0;
-  std::vector<std::pair<std::string, std::size_t>> folders;
   const Nodes everyones = EveryonesNodes();
-  TreeDisks disks;
-  for (std::size_t i = 0; i < todo.size() && out.bound.empty(); ++i) {
-    struct stat rst {};
-    if (::stat(todo[i].c_str(), &rst) != 0 || !S_ISDIR(rst.st_mode) || AmongNodes(rst, everyones)) continue;
-    out.keys.insert(NodeKey(todo[i]));
-    disks.Add(todo[i], rst.st_dev, out.keys);
-    folders.assign(1, {todo[i], 0});
-    while (!folders.empty() && out.bound.empty()) {
-      const auto [folder, depth] = folders.back();
-      folders.pop_back();
-      DIR* dir = ::opendir(folder.c_str());
-      // A folder of the user's he cannot read now: what runs may open it (chmod) and follow what
-      // it holds, which is not looked through.
-      if (struct stat fst {}; !dir && ::stat(folder.c_str(), &fst) == 0 && fst.st_uid == ::geteuid())
-        bound("unreadable", 0, folder);
-      if (!dir) continue;
-      const std::string base = folder == "/" ? folder : folder + "/";
-      while (const dirent* e = ::readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        if (++looked > gWalkBounds.entries) {
-          bound("entries", gWalkBounds.entries, folder);
-          break;
-        }
-        struct stat lst {}, st {};
-        const std::string path = base + name;
-        if (::lstat(path.c_str(), &lst) != 0) continue;
-        if (S_ISDIR(lst.st_mode)) {
-          if (AmongNodes(lst, everyones)) continue;
-          if (depth >= gWalkBounds.depth || out.keys.size() >= gWalkBounds.folders) {
-            if (depth >= gWalkBounds.depth) bound("depth", gWalkBounds.depth, path);
-            else bound("folders", gWalkBounds.folders, folder);
+  auto walk = [&](std::set<std::string>& mine, std::set<std::string>& keys, bool work) {
+    std::vector<std::string> todo;
+    for (const std::string& t : mine)
+      if (std::none_of(mine.begin(), mine.end(), [&](const std::string& o) { return Below(t, o); }) && !(work && covered(roots, t)))
+        todo.push_back(t);
+    std::vector<std::pair<std::string, std::size_t>> folders;
+    TreeDisks disks;
+    for (std::size_t i = 0; i < todo.size() && out.bound.empty(); ++i) {
+      struct stat rst {};
+      if (::stat(todo[i].c_str(), &rst) != 0 || !S_ISDIR(rst.st_mode) || AmongNodes(rst, everyones)) continue;
+      keys.insert(NodeKey(todo[i]));
+      disks.Add(todo[i], rst.st_dev, keys);
+      folders.assign(1, {todo[i], 0});
+      while (!folders.empty() && out.bound.empty()) {
+        const auto [folder, depth] = folders.back();
+        folders.pop_back();
+        DIR* dir = ::opendir(folder.c_str());
+        // A folder of the user's he cannot read now: what runs may open it (chmod) and follow what
+        // it holds, which is not looked through.
+        if (struct stat fst {}; !dir && ::stat(folder.c_str(), &fst) == 0 && fst.st_uid == ::geteuid())
+          bound("unreadable", 0, folder);
+        if (!dir) continue;
+        const std::string base = folder == "/" ? folder : folder + "/";
+        while (const dirent* e = ::readdir(dir)) {
+          const std::string name = e->d_name;
+          if (name == "." || name == "..") continue;
+          if (++looked > gWalkBounds.entries) {
+            bound("entries", gWalkBounds.entries, folder);
             break;
           }
-          out.keys.insert(NodeKey(path, false));
-          disks.Add(path, lst.st_dev, out.keys);
-          folders.push_back({path, depth + 1});
-          continue;
+          struct stat lst {}, st {};
+          const std::string path = base + name;
+          if (::lstat(path.c_str(), &lst) != 0) continue;
+          if (S_ISDIR(lst.st_mode)) {
+            if (AmongNodes(lst, everyones)) continue;
+            if (depth >= gWalkBounds.depth || out.keys.size() + out.workKeys.size() >= gWalkBounds.folders) {
+              if (depth >= gWalkBounds.depth) bound("depth", gWalkBounds.depth, path);
+              else bound("folders", gWalkBounds.folders, folder);
+              break;
+            }
+            keys.insert(NodeKey(path, false));
+            disks.Add(path, lst.st_dev, keys);
+            folders.push_back({path, depth + 1});
+            continue;
+          }
+          if (!S_ISLNK(lst.st_mode) || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+          char* real = ::realpath(path.c_str(), nullptr);
+          const std::string target = real ? real : "";
+          std::free(real);
+          if (target.empty() || AmongNodes(st, everyones) || SystemFolder(target) || covered(roots, target) || covered(mine, target))
+            continue;
+          // By the name the link gives as well: that folder deleted and made again (a checkout, an
+          // archive unpacked anew) is where the link leads all the same.
+          keys.insert(FolderKey(target));
+          mine.insert(target);
+          todo.push_back(target);
         }
-        if (!S_ISLNK(lst.st_mode) || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-        char* real = ::realpath(path.c_str(), nullptr);
-        const std::string target = real ? real : "";
-        std::free(real);
-        if (target.empty() || AmongNodes(st, everyones) || SystemFolder(target) || covered(target)) continue;
-        // By the name the link gives as well: that folder deleted and made again (a checkout, an
-        // archive unpacked anew) is where the link leads all the same.
-        out.keys.insert(FolderKey(target));
-        roots.insert(target);
-        todo.push_back(target);
+        ::closedir(dir);
       }
-      ::closedir(dir);
     }
-  }
+  };
+  walk(roots, out.keys, false);
+  walk(workRoots, out.workKeys, true);
   return out;
 }
 
@@ -376,6 +389,10 @@ std::string WhyText(const std::string& line) {
   else if (code == "letters")
     why = ByLanguage("ein Name mit Zeichen, die dieses Programm nicht schreiben kann", "a name with characters this program cannot write",
                      "un nom avec des caractères que ce programme ne peut pas écrire"_a);
+  else if (code == "everyones")
+    why = ByLanguage("es läuft in einem Ordner, der all Ihre Dateien enthält (der Home-Ordner, die Wurzel oder ein temporärer Ordner)"_a,
+                     "it runs in a folder that holds all your files (the home folder, the root or a temporary folder)",
+                     "il s'exécute dans un dossier qui contient tous vos fichiers (le dossier personnel, la racine ou un dossier temporaire)"_a);
   else if (code == "input")
     why = ByLanguage("Code, den ein Interpreter von seiner Eingabe liest", "code an interpreter reads from its input",
                      "du code qu'un interpréteur lit sur son entrée"_a);
@@ -507,7 +524,8 @@ void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBa
   // act, never in it: the check before each start keys the act as its component lists it.
   if (!trees.bound.empty())
     for (auto& a : actions)
-      if (a.Settings.rfind(kTreeTag, 0) == 0 || a.Settings.find(std::string("\n") + kTreeTag) != std::string::npos)
+      if (a.Settings.rfind(kTreeTag, 0) == 0 || a.Settings.find(std::string("\n") + kTreeTag) != std::string::npos ||
+          a.Settings.find(std::string("\n") + kWorkTag) != std::string::npos)
         a.Met = Flat(files::FromOsPath(trees.bound));
   for (auto& a : actions) {
     NameRuns(a);
@@ -551,6 +569,9 @@ struct Reading {
   // Names of code in a command text: what "." reads, an interpreter's script.
   std::vector<std::string> code;
   std::string why;
+  // An interpreter a wrapper or "env" starts as its own word, its script still to come among the
+  // words that follow (ReadNames takes it from there).
+  std::string reader;
   void Fail(const char* code, const std::string& word) {
     if (why.empty()) why = std::string(code) + " " + word;
   }
@@ -659,7 +680,9 @@ bool InlineCode(const std::string& command, const std::string& option) {
 
 // One parameter: its shell words, expanded, each noted as a name and read for what it does.
 // `command` is the program the words belong to; `atCommand`: the first word is a command.
-void ReadParameter(const std::string& text, std::string& command, bool atCommand, Reading& r) {
+// `argv`: the parameter is one word of the program's own (what "env" or a wrapper starts): an
+// interpreter it names last takes its script from the words that follow, not from its input.
+void ReadParameter(const std::string& text, std::string& command, bool atCommand, Reading& r, bool argv = false) {
   // bash sources a bare name from the folder it runs in when the search path has no such file.
   const bool bash = command == "bash";
   r.names.push_back(text);
@@ -835,7 +858,10 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
     for (const char* prefix : {"then", "do", "else", "elif", "if", "while", "until", "!", "{"})
       if (command == prefix) carry = true;
   }
-  if (!reader.empty()) r.Fail("input", reader);
+  if (!reader.empty()) {
+    if (argv) r.reader = reader;
+    else r.Fail("input", reader);
+  }
 }
 
 bool ShellName(const std::string& c) {
@@ -855,10 +881,33 @@ bool ShellFlag(const std::string& option) {
 Reading ReadNames(const std::string& program, const std::string& parameters) {
   Reading r;
   std::string command = BaseName(program);
-  const bool shell = ShellName(command);
+  bool shell = ShellName(command);
   // What "env" starts is its first word that is no assignment, what a wrapper starts its first word.
   bool atCommand = command == "env" || Wrapper(command), textToCome = false, optionsEnded = false;
+  // An interpreter that "env" or a wrapper starts ("nice sh tool.sh", "env python3 logger.py")
+  // gets the words after it as its own: its options, then its script, which ScriptWord names and
+  // the walk checks. It reads its input only where none comes, "-" names it or a shell's "-s" asks
+  // for it; a shell's "-c" hands it its text in the next word.
+  std::string reader;
   for (const std::string& arg : sys::SplitArguments(parameters)) {
+    if (!reader.empty()) {
+      if (InlineCode(command, arg)) r.Fail("inline", arg);
+      std::string words = command;
+      ReadParameter(arg, words, false, r);
+      const bool shortOption = arg.size() >= 2 && arg[0] == '-' && arg[1] != '-';
+      if (arg == "-" || arg.empty() || (shortOption && ShellName(command) && arg.find('s') != std::string::npos)) {
+        r.Fail("input", reader);
+        reader.clear();
+      } else if (shortOption && ShellName(command) && arg.find('c') != std::string::npos) {
+        reader.clear();
+        textToCome = true;
+        shell = true;
+        optionsEnded = false;
+      } else if (arg[0] != '-') {
+        reader.clear();
+      }
+      continue;
+    }
     if (atCommand && Wrapper(command) && WrapperArgument(command, arg)) {
       r.Fail("wrapper", arg);
       if (OptionOrValue(arg)) {
@@ -875,8 +924,11 @@ Reading ReadNames(const std::string& program, const std::string& parameters) {
       ReadParameter(arg, command, false, r);
       continue;
     }
-    ReadParameter(arg, command, atCommand || textToCome, r);
+    const bool ownWord = atCommand && !textToCome;
+    ReadParameter(arg, command, atCommand || textToCome, r, ownWord);
+    reader = std::exchange(r.reader, std::string());
     atCommand = false;
+    if (!reader.empty()) continue;
     // The text after "-c" (a shell's "-ec" and "-ce" too) is read from its first word as a command.
     textToCome = arg.size() >= 2 && arg[0] == '-' && arg[1] != '-' &&
                  (shell ? arg.find('c') != std::string::npos : arg.back() == 'c');
@@ -885,6 +937,7 @@ Reading ReadNames(const std::string& program, const std::string& parameters) {
       optionsEnded = false;
     }
   }
+  if (!reader.empty()) r.Fail("input", reader);
   return r;
 }
 
@@ -962,8 +1015,7 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
   std::string runs;
   std::vector<std::string> folders;
   std::set<std::string> seen;
-  // A start guards the trees of what it runs and names, never the folder it merely runs in (a
-  // web page opened from the project's folder guards nothing there). The home folder, the root
+  // A start guards the trees of what it runs and names, and the folder it runs in (below). The home folder, the root
   // and the temporary folders hold everything of the user's: no start starts them whole (a
   // program's own file there is checked by its bytes); a system folder changes with the system,
   // not with what a project writes. The data folder holds every project's data: a data file or
@@ -1093,6 +1145,20 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
     if (const std::string own = Canonical(projectFolder);
         !own.empty() && std::any_of(folders.begin(), folders.end(), [&](const std::string& f) { return f == own || Below(f, own); }))
       addFolder(own, true);
+  // The folder it runs in is read by what it starts, whatever the words say (a makefile, a
+  // package's manifest, a module beside a script, a repository's settings): a tree like those
+  // above, guarded against every other project (the project's own acts there stay its own). One
+  // that holds everything of the user's (the home folder, the root, a temporary folder's root) is
+  // guarded by no note: such a start cannot be checked. A system folder changes with the system.
+  std::string work = StartFolder();
+  if (work.size() > 1 && work.back() == '/') work.pop_back();
+  work = Canonical(work);
+  if (EveryonesFolder(work)) {
+    if (why.empty()) why = "everyones " + (work.empty() ? StartFolder() : files::FromOsPath(work));
+    work.clear();
+  } else if (SystemFolder(work) || std::find(folders.begin(), folders.end(), work) != folders.end()) {
+    work.clear();
+  }
   // The notes and the kept records are lines: a name holding a line break or a tab could not be
   // written as it is, and a name written otherwise would guard another folder than the one that
   // runs. Such a start cannot be checked.
@@ -1100,24 +1166,27 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
     auto control = [](const std::string& name) {
       return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
     };
-    for (const auto* list : {&code, &folders})
+    std::vector<std::string> works = work.empty() ? std::vector<std::string>{} : std::vector<std::string>{work};
+    for (const auto* list : {&code, &folders, &works})
       for (const std::string& name : *list)
         if (why.empty() && control(name)) why = "control " + name;
     // The lines keep a name as the program's own texts do (Windows-1252), a folder in other
     // letters by its alias: a file's own name in such letters would be noted with "?" in their
     // place, guarding a file that does not exist.
-    for (const auto* list : {&code, &folders})
+    for (const auto* list : {&code, &folders, &works})
       for (const std::string& name : *list)
         if (why.empty() && files::OsPath(files::FromOsPath(name)) != name) why = "letters " + Utf8ToAnsi(name);
   }
   std::string out = runs;
   if (!why.empty()) out += kUnfollowable + Flat(why) + "\n";
   for (const std::string& f : folders) out += kTreeTag + Flat(files::FromOsPath(f)) + "\n";
+  if (!work.empty()) out += kWorkTag + Flat(files::FromOsPath(work)) + "\n";
   // Code or a tree another account can change is not the user's alone to allow.
   for (const std::string& f : code)
     if (OthersMayWrite(f)) out += kOthersTag + Flat(files::FromOsPath(f)) + "\n";
   for (const std::string& f : folders)
     if (OthersMayWrite(f)) out += kOthersTag + Flat(files::FromOsPath(f)) + "\n";
+  if (!work.empty() && OthersMayWrite(work)) out += kOthersTag + Flat(files::FromOsPath(work)) + "\n";
   return out;
 }
 

@@ -228,9 +228,8 @@ TEST(CurrentFolder, NewAfterAnOpenedProjectLeavesItsFolderAndStartsNothingThere)
   ForgetAnswers();
 }
 
-// A start allowed in a new project that names nothing of a folder keeps its answer once the
-// project is saved (only where it runs changed); a start an earlier version allowed asks again
-// and says why, once.
+// A start allowed in a new project asks again once the project is saved, as it runs in another
+// folder now, and says why; a start an earlier version allowed asks again and says why, once.
 TEST(CurrentFolder, AQuestionAskedAgainSaysWhy) {
   UsePrivateHome();
   const std::string afterSave[3] = {"Erneut gefragt, weil das Projekt jetzt gespeichert ist",
@@ -259,12 +258,12 @@ TEST(CurrentFolder, AQuestionAskedAgainSaysWhy) {
       d.Command("Speichernals1");
       file = d.w.Project().ProjectFile();
       ASSERT_EQ(file, folder + "Again.prj");
-      // It names nothing of the folder it now runs in, so where it runs guards nothing and its
-      // answer holds: no question, and none that says it asks again.
+      // The folder it runs in is read by what it starts and guarded by its answer: now another
+      // folder, so it asks again and says why.
       boxes = d.F9({ui::idNo});
       EXPECT_TRUE(Running);
-      for (const auto& b : boxes) EXPECT_EQ(b.Text.find(afterSave[lang]), std::string::npos) << b.Text;
-      EXPECT_TRUE(boxes.empty()) << "asked again though only the folder it runs in changed";
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].Text.find(afterSave[lang]), std::string::npos) << boxes[0].Text;
       d.Esc();
     }
     // What an earlier version allowed for this file is remembered under its key without this

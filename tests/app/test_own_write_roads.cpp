@@ -1,7 +1,7 @@
 // What a project writes itself, on every road it runs: in the designer beside a start that opens
 // a web page or names a data file, and in the compiled program from its own folder after its
-// maker tried it in the designer. A start guards what it runs and names, not where it runs; the
-// compile lists the program's writes as the program will write them; a writer whose file is
+// maker tried it in the designer. A start guards what it runs and names and the folder it runs
+// in against the other projects, never its own project's writes there; the compile lists the program's writes as the program will write them; a writer whose file is
 // chosen as it writes is allowed its files once, for the run and the next.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -303,9 +303,10 @@ TEST(OwnWriteRoads, APicturesLinkIntoAStartedFolderIsNotFollowed) {
 }
 
 // Two projects kept side by side in one folder: one opens a web page (allowed once) or names a
-// data file; the other then writes its own file beside itself and records into the data folder,
-// asking nothing. The first start guarded the whole folder it ran in, or the whole data folder.
-TEST(OwnWriteRoads, ASiblingOfAStartThatOpensAPageOrNamesADataFileWritesItsOwnFilesUnasked) {
+// data file; the other then records into the data folder asking nothing (a data file a start
+// names guards no folder). Its own file beside itself lies in the folder the first one's start
+// runs in, which that program may read: that write asks, and No leaves it unwritten.
+TEST(OwnWriteRoads, ASiblingOfAStartThatOpensAPageOrNamesADataFileRecordsUnaskedAndAsksWhereTheStartRuns) {
   Clean clean;
   struct Case {
     const char* name;
@@ -338,9 +339,14 @@ TEST(OwnWriteRoads, ASiblingOfAStartThatOpensAPageOrNamesADataFileWritesItsOwnFi
       example::ExampleRun run(rig);
       for (int i = 0; i < 3; ++i) run.Period();
     }
-    EXPECT_TRUE(rig.ui.Boxes.empty()) << rig.ui.Boxes.front().Text;
+    ASSERT_EQ(rig.ui.Boxes.size(), 1u);
+    const std::string& asked = rig.ui.Boxes.front().Text;
+    EXPECT_NE(asked.find("writes where a program this or another project starts may run what is written: " + folder + "b.bin"),
+              std::string::npos)
+        << asked;
+    EXPECT_EQ(asked.find("B.TXT"), std::string::npos) << asked;
     EXPECT_GE(Lines(data + "B.TXT"), 2u);
-    EXPECT_TRUE(Exists(folder + "b.bin"));
+    EXPECT_FALSE(Exists(folder + "b.bin"));
   }
   std::filesystem::remove_all(Fresh("own_side"));
 }

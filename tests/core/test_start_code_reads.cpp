@@ -35,27 +35,41 @@ TEST_F(StartCodeReads, WhatAStartRunsIsCheckedOnEveryRoadToIt) {
     const char* program;
     const char* parameters;
     const char* runs;
+    bool followed;  // its bytes are part of the act (it asks once), else it asks at every start
   };
   // Each of these runs the file named (sh, bash, python3, node, perl as Debian ships them): its
-  // bytes are checked, or the start says it cannot follow it and asks at every start.
+  // bytes are checked, or the start says it cannot follow it and asks at every start. A wrapper or
+  // env without options hands the interpreter the words that follow it: its script is followed.
   const Case cases[] = {
-      {"sh", "tool.sh", "tool.sh"},                             // control
-      {"sh", "-c \"nice sh tool.sh\"", "tool.sh"},              // control
-      {"nice", "sh tool.sh", "tool.sh"},                        // a wrapper as the program
-      {"nohup", "sh tool.sh", "tool.sh"},
-      {"timeout", "5 sh tool.sh", "tool.sh"},
-      {"setsid", "sh tool.sh", "tool.sh"},
-      {"sh", "-c \"nice -n 5 sh tool.sh\"", "tool.sh"},         // a wrapper's option
-      {"sh", "-c \"timeout 5 sh tool.sh\"", "tool.sh"},         // a wrapper's value
-      {"bash", "-c \". tool.sh\"", "tool.sh"},                  // bash sources from the folder last
-      {"bash", "-c \"source tool.sh\"", "tool.sh"},
-      {"python3", "-c \"import tool\"", "tool.py"},             // inline code importing by name
-      {"node", "-e \"require('./tool')\"", "tool.js"},
-      {"perl", "-e \"do './tool.pl'\"", "tool.pl"},
+      {"sh", "tool.sh", "tool.sh", true},                          // control
+      {"sh", "-c \"nice sh tool.sh\"", "tool.sh", true},           // control
+      {"nice", "sh tool.sh", "tool.sh", true},                     // a wrapper as the program
+      {"/usr/bin/nice", "sh tool.sh", "tool.sh", true},
+      {"nohup", "sh tool.sh", "tool.sh", true},
+      {"setsid", "sh tool.sh", "tool.sh", true},
+      {"env", "python3 tool.py", "tool.py", true},
+      {"/usr/bin/env", "bash tool.sh", "tool.sh", true},
+      {"env", "sh -e tool.sh", "tool.sh", true},                   // the interpreter's option
+      {"nice", "sh -c \". ./tool.sh\"", "tool.sh", true},          // its text
+      {"timeout", "5 sh tool.sh", "tool.sh", false},               // a wrapper's value
+      {"sh", "-c \"nice -n 5 sh tool.sh\"", "tool.sh", false},     // a wrapper's option
+      {"sh", "-c \"timeout 5 sh tool.sh\"", "tool.sh", false},     // a wrapper's value
+      {"env", "sh -s tool.sh", "tool.sh", false},                  // reads its input
+      {"nice", "sh", "tool.sh", false},                            // reads its input
+      {"bash", "-c \". tool.sh\"", "tool.sh", true},               // bash sources from the folder last
+      {"bash", "-c \"source tool.sh\"", "tool.sh", true},
+      {"python3", "-c \"import tool\"", "tool.py", false},         // inline code importing by name
+      {"env", "python3 -c \"import tool\"", "tool.py", false},
+      {"node", "-e \"require('./tool')\"", "tool.js", false},
+      {"perl", "-e \"do './tool.pl'\"", "tool.pl", false},
   };
   for (const Case& c : cases) {
     const std::string lines = trust::StartedFiles(c.program, c.parameters);
     EXPECT_TRUE(Checked(lines, dir_ + "/" + c.runs)) << c.program << " " << c.parameters << "\n" << lines;
+    EXPECT_EQ(lines.find("cannot follow") == std::string::npos, c.followed) << c.program << " " << c.parameters << "\n" << lines;
+    if (c.followed) {
+      EXPECT_NE(lines.find(" " + dir_ + "/" + c.runs + "\n"), std::string::npos) << c.program << " " << c.parameters;
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include "core/Translator.h"
 #include "core/Trust.h"
 #include "platform/Ansi.h"
+#include "platform/DiskKind.h"
 #include "platform/Files.h"
 #include "platform/ProgramStart.h"
 #include "platform/ScriptedUi.h"
@@ -230,6 +231,42 @@ TEST(TrustRule, WorkInsideItsOwnFoldersAsksNothingAndTheQuestionSpeaksThreeLangu
   std::size_t lines = 0;
   for (std::size_t at = 0; (at = text.find("\r- a b", at)) != std::string::npos; ++at) ++lines;
   EXPECT_EQ(lines, 25u);
+}
+
+// On a disk that keeps no modes (a FAT or exFAT stick through FUSE) every file shows the execute
+// bit: the project's readers and writer of its own files there ask nothing; a file that begins
+// as a program is code there as anywhere and is not the project's own. Every read asked.
+TEST(TrustRule, OnADiskWithoutModesTheProjectsOwnFilesAreItsOwn) {
+  FreshTrust fresh;
+  ProjectRig rig;
+  TPlatine& b = rig.project.MainPlatine();
+  auto* line = static_cast<TBTFileReadLine*>(&rig.Drop(b, "TBTFileReadLine", 200, 200));
+  auto* bytes = static_cast<TBTFileRead*>(&rig.Drop(b, "TBTFileRead", 400, 200));
+  auto* writer = static_cast<TBTFileWrite*>(&rig.Drop(b, "TBTFileWrite", 600, 200));
+  ASSERT_TRUE(rig.project.SaveProject(rig.dir + "Stick.prj"));
+  for (const char* f : {"log.txt", "table.bin", "out.bin"}) {
+    ASSERT_TRUE(files::WriteAllAtomic(rig.dir + f, std::string("12\n")));
+    ::chmod((rig.dir + f).c_str(), 0755);
+  }
+  ASSERT_TRUE(files::WriteAllAtomic(rig.dir + "run.sh", std::string("#!/bin/sh\nexit 0\n")));
+  ::chmod((rig.dir + "run.sh").c_str(), 0755);
+  line->FileName = rig.dir + "log.txt";
+  bytes->FileName = rig.dir + "table.bin";
+  writer->FileName = rig.dir + "out.bin";
+  struct StandIn {
+    explicit StandIn(const std::string& folder) {
+      disk::TDisk stick;
+      stick.kind = "vfat";
+      stick.keepsModes = false;
+      disk::SetDiskForTests(folder, stick);
+    }
+    ~StandIn() { disk::SetDiskForTests("", {}); }
+  } stick(std::filesystem::canonical(rig.dir).string());
+  EXPECT_TRUE(trust::Collect(b).empty()) << trust::Collect(b).front().What;
+  bytes->FileName = rig.dir + "run.sh";
+  const auto acts = trust::Collect(b);
+  ASSERT_EQ(acts.size(), 1u);
+  EXPECT_NE(acts[0].What.find("run.sh"), std::string::npos) << acts[0].What;
 }
 
 // The mail act says who receives the mail: its fixed recipients and, with "$TO" wired, any

@@ -180,4 +180,64 @@ TEST(TrustAttacks, WritesChosenDuringTheRunIntoAStartedTreeAreRefusedAndSaidUnle
   LanguageIndex = 0;
 }
 
+// The folder a start runs in is read by what it starts, whatever its words name: A in a/ starts
+// one of these; B one folder up (a/ lies in B's own folder) writes the file that start reads
+// there. B's write asks (No leaves the file as it was); A's own writer there asks nothing; A's
+// start asks once and then runs unasked where its words can be followed, and at every start where
+// they cannot. `make -s` asked nothing for B's a/Makefile, and A's next run executed it; a wrapper
+// or env before an interpreter asked at every start.
+TEST(TrustAttacks, ASiblingsWriteIntoTheFolderAnAllowedStartRunsInAsks) {
+  LanguageIndex = 1;
+  struct Case {
+    const char *program, *parameters, *reads;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"/usr/bin/make", "-s", "Makefile", true},
+      {"/usr/bin/make", "run", "Makefile", true},
+      {"/usr/bin/make", "-C .", "Makefile", false},  // a folder by name: asks at every start
+      {"npm", "start", "package.json", true},
+      {"/usr/bin/git", "status", ".git/config", true},
+      {"python3", "-m tool", "tool.py", false},
+      {"/bin/sh", "-c \"cd sub && ./x\"", "sub/x", false},
+      {"/usr/bin/nice", "sh tool.sh", "env.sh", true},
+      {"/usr/bin/env", "python3 x.py", "tool.py", true},
+      {"/usr/bin/env", "bash x.sh", "env.sh", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.parameters);
+    if (c.program[0] == '/' && !files::FileExists(c.program)) continue;
+    Archive s("workfolder");
+    const std::string a = s.root + "a/", read = a + c.reads, was = "# kept\n";
+    for (const char* f : {"Makefile", "package.json", ".git/config", "tool.py", "env.sh"}) Put(a + f, was);
+    Put(a + "sub/x", "#!/bin/sh\nexit 0\n");
+    ::chmod((a + "sub/x").c_str(), 0755);
+    Put(a + "tool.sh", ". ./env.sh\n");
+    Put(a + "x.py", "import tool\n");
+    Put(a + "x.sh", ". ./env.sh\n");
+    s.Ship(a + "A.prj", [&](ProjectRig& r, TPlatine& b) {
+      auto& e = static_cast<TBTEXE&>(r.Drop(b, "TBTEXE", 200, 200));
+      e.File = c.program;
+      e.Parameters = c.parameters;
+      static_cast<TBTFileWrite&>(r.Drop(b, "TBTFileWrite", 400, 200)).FileName = a + "own.bin";
+    });
+    const std::string before = Text(read);
+    s.ShipWriter(s.root + "B.prj", read);
+    ASSERT_EQ(RunOnce(a + "A.prj", ui::idYes).size(), 1u);
+    ASSERT_EQ(s.started.size(), 1u);
+    EXPECT_TRUE(files::FileExists(a + "own.bin")) << "A's own write in the folder its start runs in";
+    const auto asked = RunOnce(s.root + "B.prj", ui::idNo);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find(read), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find("writes where a program this or another project starts may run what is written:"), std::string::npos)
+        << asked[0];
+    EXPECT_EQ(Text(read), before);
+    s.started.clear();
+    const auto again = RunOnce(a + "A.prj", ui::idNo);
+    EXPECT_EQ(again.size(), c.followed ? 0u : 1u) << (again.empty() ? std::string() : again[0]);
+    EXPECT_EQ(s.started.size(), c.followed ? 1u : 0u);
+  }
+  LanguageIndex = 0;
+}
+
 }  // namespace

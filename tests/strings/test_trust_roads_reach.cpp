@@ -134,9 +134,10 @@ TEST(TrustRoadsReach, ASystemProgramStartedFromAProjectInAFullFolderAsksOnce) {
   LanguageIndex = 0;
 }
 
-// A project in the home folder's root whose clock starts the date, allowed once; then a project
-// in a folder below writes its own data file: it asks nothing and writes, and the first project
-// starts again with no question.
+// A project in the home folder's root whose clock starts the date, allowed; then a project in a
+// folder below writes its own data file: it asks nothing and writes. The date runs in the home
+// folder, which no note guards whole: that start cannot be checked and asks at every start, saying
+// why (No leaves it idle).
 TEST(TrustRoadsReach, AProjectInTheHomeFoldersRootLeavesTheOtherProjectsTheirFolders) {
   LanguageIndex = 1;
   UsersHome u("root");
@@ -151,9 +152,15 @@ TEST(TrustRoadsReach, AProjectInTheHomeFoldersRootLeavesTheOtherProjectsTheirFol
   EXPECT_TRUE(other.empty()) << Joined(other);
   EXPECT_TRUE(files::FileExists(data)) << "the other project writes its own data file";
   u.started.clear();
-  const auto again = RunInMainWindow(clock, ui::idNo, [&] { return !u.started.empty(); });
-  EXPECT_TRUE(again.empty()) << Joined(again);
-  EXPECT_FALSE(u.started.empty());
+  // Ten of its clock's periods: long enough for a start that is not idle.
+  QElapsedTimer idle;
+  idle.start();
+  const auto again = RunInMainWindow(clock, ui::idNo, [&] { return !u.started.empty() || idle.elapsed() > 1000; });
+  ASSERT_EQ(again.size(), 1u) << Joined(again);
+  EXPECT_NE(again[0].find("cannot be checked and asks at every start: it runs in a folder that holds all your files"),
+            std::string::npos)
+      << again[0];
+  EXPECT_TRUE(u.started.empty());
   LanguageIndex = 0;
 }
 
