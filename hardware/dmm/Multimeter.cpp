@@ -583,7 +583,9 @@ void TSerialMultimeter::Parse() { SetValue(1, 0.0); }
 void TSerialMultimeter::Request() { WriteBytes("D"); }
 
 void TSerialMultimeter::WriteBytes(std::string_view bytes) {
-  if (!SerialPort || bytes.empty() || SerialPort->Port() == 0) return;
+  // The window's thread asks here while the GUI thread may open the line again after a loss:
+  // only the open descriptor is asked, under the line's own lock, never its number.
+  if (!SerialPort || bytes.empty() || !SerialPort->Connected()) return;
   // A neighbour's request sent during this meter's telegram window answers this meter too.
   if (tap_ && !tap_->Ask(this, bytes, std::max(1u, TelegramTimer.Interval()))) return;
   try {
