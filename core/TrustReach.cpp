@@ -375,6 +375,10 @@ std::string WhyText(const std::string& line) {
   else if (code == "wrapper")
     why = ByLanguage("ein Programm, das ein anderes mit eigenen Angaben startet"_a, "a program that starts another with settings of its own",
                      "un programme qui en lance un autre avec ses propres réglages"_a);
+  else if (code == "chain")
+    why = ByLanguage("ein Programm, das über ein zweites startendes Programm gestartet wird"_a,
+                     "a program started through a second program that starts others",
+                     "un programme lancé par un second programme lanceur"_a);
   else if (code == "inline")
     why = ByLanguage("Code, der einem Interpreter im Befehl selbst mitgegeben wird"_a, "code given to an interpreter in the command itself",
                      "du code donné à un interpréteur dans la commande même"_a);
@@ -923,6 +927,13 @@ Reading ReadNames(const std::string& program, const std::string& parameters) {
       else if (arg[1] == '-' ? !ShellFlag(arg) : arg.find_first_of("oO") != std::string::npos) r.Fail("unsure", arg);
       ReadParameter(arg, command, false, r);
       continue;
+    }
+    // What a second wrapper or env starts ("nice env sh tool.sh") gets its words a step further
+    // away than this reading follows: that start cannot be followed, rather than be taken for
+    // one whose script was checked.
+    if (atCommand && !textToCome && (command == "env" || Wrapper(command))) {
+      const std::string next = BaseName(files::NativeSeparators(arg));
+      if (next == "env" || Wrapper(next)) r.Fail("chain", arg);
     }
     const bool ownWord = atCommand && !textToCome;
     ReadParameter(arg, command, atCommand || textToCome, r, ownWord);

@@ -35,7 +35,8 @@ constexpr std::size_t kMaxEscape = 8;  // "-XX" or up to six hex digits, and the
 // text takes it for a separator) are written as escapes; every other character the code page has
 // is plain and has no second spelling.
 bool PlainInPath(char32_t cp) {
-  return cp != U'\\' && cp != kOpen && cp != kClose && (cp == 0 || CodePointToAnsi(cp) != '?');
+  // "?" is the code page's own letter: only what the code page turns into it is escaped.
+  return cp != U'\\' && cp != kOpen && cp != kClose && (cp == 0 || cp == U'?' || CodePointToAnsi(cp) != '?');
 }
 
 // The length of the valid, shortest-form UTF-8 sequence at s[i] (no surrogates, nothing beyond

@@ -56,6 +56,10 @@ TEST_F(StartCodeReads, WhatAStartRunsIsCheckedOnEveryRoadToIt) {
       {"sh", "-c \"timeout 5 sh tool.sh\"", "tool.sh", false},     // a wrapper's value
       {"env", "sh -s tool.sh", "tool.sh", false},                  // reads its input
       {"nice", "sh", "tool.sh", false},                            // reads its input
+      {"nice", "env sh tool.sh", "tool.sh", false},                // wrappers in a chain
+      {"nohup", "nice sh tool.sh", "tool.sh", false},
+      {"env", "env sh tool.sh", "tool.sh", false},
+      {"/usr/bin/env", "/usr/bin/nice python3 tool.py", "tool.py", false},
       {"bash", "-c \". tool.sh\"", "tool.sh", true},               // bash sources from the folder last
       {"bash", "-c \"source tool.sh\"", "tool.sh", true},
       {"python3", "-c \"import tool\"", "tool.py", false},         // inline code importing by name

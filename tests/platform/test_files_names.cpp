@@ -37,6 +37,7 @@ TEST(FileNames, EveryNameCrossesBothWaysExactly) {
       {"Messger\xC3\xA4te", "Messger\xE4te"},
       {"\xC3\x89t\xC3\xA9 2026.prj", "\xC9t\xE9 2026.prj"},
       {"\xE2\x82\xAC 5", "\x80 5"},
+      {"what?.txt", "what?.txt"},
       {"\xC5\x81\xC3\xB3" "d\xC5\xBA", kOpen + "141" + kClose + "\xF3" "d" + kOpen + "17A" + kClose},
       {"\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82", ""},
       {"\xD0\xBE\xD1\x82\xD1\x87\xD0\xB5\xD1\x82.prj", kOpen + "43E" + kClose + kOpen + "442" + kClose + kOpen + "447" + kClose +
@@ -62,7 +63,7 @@ TEST(FileNames, EveryNameCrossesBothWaysExactly) {
       EXPECT_EQ(ansi, c.ansi);
     }
     EXPECT_EQ(files::OsPath(ansi), c.os);
-    EXPECT_EQ(ansi.find('?'), std::string::npos) << ansi;
+    EXPECT_EQ(ansi.find('?'), std::string(c.os).find('?')) << ansi;
     EXPECT_TRUE(texts.insert(ansi).second) << "two names met in one text";
   }
   // Names that read alike in the code page stay apart.
@@ -92,6 +93,7 @@ TEST(FileNames, AnEscapeTheProgramWouldNotWriteIsKeptAsWritten) {
       {"x" + kOpen + "00" + kClose, "x" + literalOpen + "00" + literalClose},  // NUL
       {kOpen + "-2F" + kClose, literalOpen + "-2F" + literalClose},            // "/" as a byte
       {kOpen + "FC" + kClose, literalOpen + "FC" + literalClose},              // "ü" has its own byte
+      {kOpen + "3F" + kClose, literalOpen + "3F" + literalClose},              // "?" too
       {kOpen + "0141" + kClose, literalOpen + "0141" + literalClose},          // another spelling of "Ł"
       {kOpen + "141" + kClose, "\xC5\x81"},                                    // the writer's spelling
       {kOpen + "1" + kClose, literalOpen + "1" + literalClose},
@@ -145,6 +147,8 @@ TEST(FileNames, ShownWithItsLettersAndStoredOnlyWhereTheFormatCanKeepIt) {
       {lodz + "tool.sh", plain, std::nullopt},
       {lodz + "tool.sh", "", std::nullopt},
       {"tool.sh", "", std::string("tool.sh")},
+      {lodz + "what?.txt", lodz, std::string("./what?.txt")},
+      {plain + "what?.txt", plain, plain + "what?.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
