@@ -44,8 +44,8 @@ std::string FileIn(const std::string& folder, const std::string& name) {
 // One folder under two spellings ("Data" and "data/", a link to it) is one folder.
 bool SameFolder(const std::string& a, const std::string& b) {
   struct stat sa {}, sb {};
-  if (::stat(AnsiToUtf8(files::NativeSeparators(a)).c_str(), &sa) == 0 &&
-      ::stat(AnsiToUtf8(files::NativeSeparators(b)).c_str(), &sb) == 0)
+  if (::stat(files::OsPath(a).c_str(), &sa) == 0 &&
+      ::stat(files::OsPath(b).c_str(), &sb) == 0)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   return files::WithSlash(files::NativeSeparators(a)) == files::WithSlash(files::NativeSeparators(b));
 }

@@ -1181,12 +1181,6 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
     for (const auto* list : {&code, &folders, &works})
       for (const std::string& name : *list)
         if (why.empty() && control(name)) why = "control " + name;
-    // The lines keep a name as the program's own texts do (Windows-1252), a folder in other
-    // letters by its alias: a file's own name in such letters would be noted with "?" in their
-    // place, guarding a file that does not exist.
-    for (const auto* list : {&code, &folders, &works})
-      for (const std::string& name : *list)
-        if (why.empty() && files::OsPath(files::FromOsPath(name)) != name) why = "letters " + Utf8ToAnsi(name);
   }
   std::string out = runs;
   if (!why.empty()) out += kUnfollowable + Flat(why) + "\n";

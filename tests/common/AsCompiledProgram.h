@@ -6,6 +6,7 @@
 
 #include "core/MainFlags.h"
 #include "core/Publics.h"
+#include "platform/Files.h"
 
 // Its own folder as the program's and the settings home, compiled mode on; the designer's again
 // at the end.
@@ -13,7 +14,8 @@ struct AsCompiledProgram {
   explicit AsCompiledProgram(const std::string& folder) : programFolder(ProgramFolder) {
     if (const char* h = std::getenv("KELVANTO_HOME")) home = h;
     ProgramFolder = folder;
-    ::setenv("KELVANTO_HOME", folder.c_str(), 1);
+    // As the program's start sets it: the folder's name as the disk has it.
+    ::setenv("KELVANTO_HOME", files::OsPath(folder).c_str(), 1);
     ::CompiledMode = true;
   }
   ~AsCompiledProgram() {
