@@ -71,7 +71,8 @@ void CheckShownAndStored(const std::string& text) {
     const auto stored = files::Storable(path, ProjectFolder());
     if (!stored) continue;
     if (files::HasEscape(*stored)) Fail("stored with an escape", *stored);
-    const std::string reached = stored->rfind("./", 0) == 0 ? ProjectFolder() + stored->substr(2) : *stored;
+    // A name kept as it came names what it named; one made relative names it from the project's folder.
+    const std::string reached = *stored != path && stored->rfind("./", 0) == 0 ? ProjectFolder() + stored->substr(2) : *stored;
     if (files::OsPath(reached) != files::OsPath(path)) Fail("stored names another file", path);
   }
 }
@@ -85,7 +86,7 @@ void FromTheDisk(const std::string& name) {
     return;
   const std::string folder = fuzz::Dir() + "disk/";
   files::MakeDirs(folder);
-  const ByteBuffer bytes(name.begin(), name.end());
+  const std::vector<std::uint8_t> bytes(name.begin(), name.end());
   if (!files::WriteAllAtomic(folder + text, bytes)) return;  // a name the disk refuses (too long for it)
   DIR* d = ::opendir(files::OsPath(folder).c_str());
   if (!d) Fail("folder gone", folder);
