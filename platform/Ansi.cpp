@@ -1,4 +1,5 @@
 #include "platform/Ansi.h"
+#include "platform/Utf8.h"
 
 namespace {
 // Code points of the bytes 0x80..0x9F; the five holes of the code page map to themselves.
@@ -6,6 +7,7 @@ constexpr char16_t kHigh[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+}  // namespace
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -24,7 +26,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
-}  // namespace
 
 char32_t AnsiToCodePoint(unsigned char c) {
   if (c >= 0x80 && c < 0xA0) return kHigh[c - 0x80];
