@@ -598,6 +598,9 @@ class AppendLock {
     for (int round = 0; round < 16 && fd_ < 0 && error == 0; ++round) {
       fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600);
       if (fd_ < 0) {
+        // A FUSE disk looks the name up before it opens it: a copy whose run stopped can take the
+        // lock file away in between, and the open that would have made it says it is not there.
+        if (errno == ENOENT && round < 15) continue;
         error = errno;
         break;
       }

@@ -81,7 +81,11 @@ bool AppendTogether(const std::string& file, int writers, int n, int stopEvery =
       bool ok = true;
       for (int i = 0; i < n; ++i) {
         const std::string r = Record(w, i);
-        ok = fileaccess::Append(file, r.data(), r.size()) && ok;
+        if (!fileaccess::Append(file, r.data(), r.size())) {
+          // The parent's failure names each refused record and its cause.
+          std::fprintf(stderr, "writer %d, record %d: %s\n", w, i, std::strerror(errno));
+          ok = false;
+        }
         if (stopEvery > 0 && i % stopEvery == stopEvery - 1) files::CloseKeptAppends();
       }
       files::CloseKeptAppends();
