@@ -151,6 +151,13 @@ void ResetWriteFailureReports() {
 }
 
 std::string FindDataFile(const std::string& name) {
+  // "./rest" is a file of the project's folder by name: so a project file keeps a path whose
+  // folder it cannot store. One still to be written is made there, never in the data folder.
+  if (!ProjectFolder.empty() && name.size() > 2 && name[0] == '.' && (name[1] == '/' || name[1] == '\\')) {
+    const std::string at = files::WithSlash(ProjectFolder) + files::NativeSeparators(name.substr(2));
+    const std::string resolved = files::ResolveNoCase(at);
+    return files::FileExists(resolved) ? resolved : at;
+  }
   const std::string part = files::FileNamePart(name);
   std::string result = name;
   if (!part.empty()) {

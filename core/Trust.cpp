@@ -347,7 +347,7 @@ std::string NotesFileAt(bool* inSettings) {
   // A kiosk's or a lab's account whose home takes no file: the notes go where the program can
   // write, and the user is told so (here once, in every question that notes).
   if (said.insert(wanted).second)
-    std::fprintf(stderr, "%s\n", AnsiToUtf8(NotesInSettingsText()).c_str());
+    std::fprintf(stderr, "%s\n", files::Shown(NotesInSettingsText()).c_str());
   if (inSettings) *inSettings = true;
   return EarlierNotesFile();
 }

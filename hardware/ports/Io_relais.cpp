@@ -10,6 +10,7 @@
 #include "hardware/Io_helpers.h"
 #include "hardware/Pin_edit.h"
 #include "hardware/ports/Io_Port.h"
+#include "platform/Files.h"
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
@@ -26,7 +27,7 @@ void ShowPorts(TIOInterface& itf) {
 // The printer device refused the byte: once a run in a message, every time on standard error.
 void ReportPrinterFailure(TRelaiskarteOutPort& port, int err) {
   const std::string lpt = "LPT" + std::to_string(port.BaseAddress);
-  std::fprintf(stderr, "kelvanto: %s (%s): %s\n", lpt.c_str(), AnsiToUtf8(port.DevicePath).c_str(), std::strerror(err));
+  std::fprintf(stderr, "kelvanto: %s (%s): %s\n", lpt.c_str(), files::Shown(port.DevicePath).c_str(), std::strerror(err));
   if (port.FailureReported) return;
   port.FailureReported = true;
   const std::string text = ByLanguage("Die Relaiskarte an " + lpt + " (" + port.DevicePath + ") kann nicht beschrieben werden.",

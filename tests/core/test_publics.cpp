@@ -277,6 +277,11 @@ class DataFiles : public ::testing::Test {
 TEST_F(DataFiles, TheProjectFolderWins) {
   EXPECT_EQ(FindDataFile("C:\\x\\pic.bmp"), root + "proj/pic.bmp");
   EXPECT_EQ(FindDataFile(root + "x/pic.bmp"), root + "proj/pic.bmp");
+  // "./name", as a project keeps a file of its folder whose full path it cannot store: a file
+  // still to be written lies there too, not in the data folder; so does one in a folder below.
+  EXPECT_EQ(FindDataFile("./new.bin"), root + "proj/new.bin");
+  EXPECT_EQ(FindDataFile(".\\sub\\new.bin"), root + "proj/sub/new.bin");
+  EXPECT_EQ(FindDataFile("./ONLY.TXT"), root + "proj/only.txt");
   ProjectFolder.clear();
   EXPECT_EQ(FindDataFile("PIC.BMP"), root + "prog/DATA/Pic.bmp");
 }
