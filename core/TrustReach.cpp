@@ -259,9 +259,10 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
   // Every folder of a tree is noted by its device and inode, so that no other spelling of it (other
   // letter case, a second mount) escapes. A folder link in a tree lets what runs there read where it
   // leads: that folder is a tree as well, and its own links are followed the same way. Each tree is
-  // walked once, not through its links (their folders are walked as trees of their own). Names are
-  // the disk's bytes throughout. A bound met leaves part unnoted: the caller says so. The bounds
-  // count both kinds together; a folder a start runs in that lies in a tree of code is noted as that.
+  // walked once, not through its links (their folders are walked as trees of their own); a file
+  // link leads to its file's folder. Names are the disk's bytes throughout. A bound met leaves part
+  // unnoted: the caller says so. The bounds count both kinds together; a folder a start runs in
+  // that lies in a tree of code is noted as that.
   std::size_t looked = 0;
   const Nodes everyones = EveryonesNodes();
   auto walk = [&](std::set<std::string>& mine, std::set<std::string>& keys, bool work) {
@@ -309,10 +310,16 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
             folders.push_back({path, depth + 1});
             continue;
           }
-          if (!S_ISLNK(lst.st_mode) || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+          if (!S_ISLNK(lst.st_mode) || ::stat(path.c_str(), &st) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))) continue;
           char* real = ::realpath(path.c_str(), nullptr);
-          const std::string target = real ? real : "";
+          std::string target = real ? real : "";
           std::free(real);
+          // A file link ("Makefile -> ../shared/Makefile") has what runs here read the file it
+          // leads to: that file's folder is a tree as well.
+          if (S_ISREG(st.st_mode) && !target.empty()) {
+            target = target.substr(0, std::max<std::size_t>(target.find_last_of('/'), 1));
+            if (::stat(target.c_str(), &st) != 0) continue;
+          }
           if (target.empty() || AmongNodes(st, everyones) || SystemFolder(target) || covered(roots, target) || covered(mine, target))
             continue;
           // By the name the link gives as well: that folder deleted and made again (a checkout, an

@@ -191,25 +191,39 @@ TEST(TrustAttacks, ASiblingsWriteIntoTheFolderAnAllowedStartRunsInAsks) {
   struct Case {
     const char *program, *parameters, *reads;
     bool followed;
+    // The file the start reads is a link to this file of a folder beside a/ ("" for none): B
+    // writes where the link leads.
+    const char* linkTo = "";
   };
+  // Programs by their full names: a bare name is looked up in the data folder when the project is
+  // opened, and a start of nothing there would pass every row.
   const Case cases[] = {
       {"/usr/bin/make", "-s", "Makefile", true},
       {"/usr/bin/make", "run", "Makefile", true},
       {"/usr/bin/make", "-C .", "Makefile", false},  // a folder by name: asks at every start
-      {"npm", "start", "package.json", true},
+      {"/usr/bin/make", "-s", "Makefile", true, "shared/Makefile"},
+      {"/usr/bin/npm", "start", "package.json", true},
       {"/usr/bin/git", "status", ".git/config", true},
-      {"python3", "-m tool", "tool.py", false},
+      {"/usr/bin/python3", "-m tool", "tool.py", false},
       {"/bin/sh", "-c \"cd sub && ./x\"", "sub/x", false},
       {"/usr/bin/nice", "sh tool.sh", "env.sh", true},
+      {"/usr/bin/nice", "sh tool.sh", "env.sh", true, "shared/env"},
       {"/usr/bin/env", "python3 x.py", "tool.py", true},
       {"/usr/bin/env", "bash x.sh", "env.sh", true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.program) + " " + c.parameters);
-    if (c.program[0] == '/' && !files::FileExists(c.program)) continue;
+    SCOPED_TRACE(std::string(c.program) + " " + c.parameters + (*c.linkTo ? std::string(" through a link to ") + c.linkTo : ""));
+    if (!files::FileExists(c.program)) continue;
     Archive s("workfolder");
-    const std::string a = s.root + "a/", read = a + c.reads, was = "# kept\n";
+    const std::string a = s.root + "a/", was = "# kept\n";
     for (const char* f : {"Makefile", "package.json", ".git/config", "tool.py", "env.sh"}) Put(a + f, was);
+    std::string read = a + c.reads;
+    if (*c.linkTo) {
+      read = s.root + c.linkTo;
+      Put(read, was);
+      files::RemoveFile(a + c.reads);
+      ASSERT_EQ(::symlink(read.c_str(), (a + c.reads).c_str()), 0);
+    }
     Put(a + "sub/x", "#!/bin/sh\nexit 0\n");
     ::chmod((a + "sub/x").c_str(), 0755);
     Put(a + "tool.sh", ". ./env.sh\n");
