@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -59,6 +60,8 @@ namespace td = trust::detail;
   std::fprintf(stderr, "fuzz_start_follow: %s: %s\n", what, detail.c_str());
   std::abort();
 }
+
+bool Put(const std::string& path, const std::string& bytes);
 
 // The wrappers a start may be put behind; 0 for none.
 const char* const kWrappers[] = {nullptr, "nice", "nohup", "setsid", "env", "/usr/bin/nice", "/usr/bin/env", "/usr/bin/nohup"};
@@ -91,10 +94,17 @@ std::string Folder(bool noModes) {
                         Seed{"logger.py", "import helper\n", 0644}, Seed{"helper.py", "x = 1\n", 0644},
                         Seed{"Makefile", "all:\n\ttrue\n", 0644}, Seed{"log.txt", "1;2;3\n", 0644},
                         Seed{"sub/x", "#!/bin/sh\necho x\n", 0755}}) {
-    (void)files::WriteAllAtomic(f + s.name, std::string(s.bytes));
+    (void)Put(f + s.name, s.bytes);
     ::chmod((f + s.name).c_str(), noModes ? 0755 : s.mode);
   }
   return f;
+}
+
+// The fuzzer's own files are written plainly: an atomic write waits for the disk at every input.
+bool Put(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(f);
 }
 
 std::string Canon(const std::string& path) { return td::Flat(files::FromOsPath(td::Canonical(path))); }
@@ -247,7 +257,7 @@ void CheckPlace(const std::string& source) {
   const std::string program = fuzz::Dir() + "program/";
   files::MakeDirs(program + "Data/");
   const auto bytes = files::ReadAll(source);
-  if (!bytes || !files::WriteAllAtomic(program + place, std::string(bytes->begin(), bytes->end()))) return;
+  if (!bytes || !Put(program + place, std::string(bytes->begin(), bytes->end()))) return;
   const std::string keptHome = std::getenv("KELVANTO_HOME"), keptProgram = ProgramFolder, keptProject = ProjectFolder;
   ::setenv("KELVANTO_HOME", (fuzz::Dir() + "other-account").c_str(), 1);
   ProgramFolder = ProjectFolder = program;
@@ -270,13 +280,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t n = std::min<std::size_t>(data[1], size - 2);
   const std::string folder = Folder(noModes);
   const std::string runMe = folder + "run.me";
-  (void)files::WriteAllAtomic(runMe, std::string(reinterpret_cast<const char*>(data + 2), n));
+  (void)Put(runMe, std::string(reinterpret_cast<const char*>(data + 2), n));
   ::chmod(runMe.c_str(), 0755);
   // A file the data folder holds, as a recorder leaves it.
-  (void)files::WriteAllAtomic(DataFolder() + "Bytes.txt", std::string("0;1\n"));
+  (void)Put(DataFolder() + "Bytes.txt", "0;1\n");
 
   const std::string path = folder + "F.prj";
-  (void)files::WriteAllAtomic(path, std::string(reinterpret_cast<const char*>(data + 2 + n), size - 2 - n));
+  (void)Put(path, std::string(reinterpret_cast<const char*>(data + 2 + n), size - 2 - n));
   TPanelDocument panel;
   TProject project(&panel);
   project.SettingsIniPath = fuzz::Dir() + "EXPKEL.INI";
