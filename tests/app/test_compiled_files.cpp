@@ -379,7 +379,7 @@ DesignerRun RunInTheDesigner(const std::string& file, std::vector<ui::Answer> an
   EXPECT_TRUE(rig.project.OpenProject(file));
   const std::string folder = files::FolderPart(file);
   const std::size_t logged = Lines(folder + "log.txt");
-  rig.ui.Answers = std::move(answers);
+  rig.ui.Answers.assign(answers.begin(), answers.end());
   {
     example::ExampleRun run(rig);
     for (int i = 0; i < (waitForStarts ? 3000 : 20) && (!waitForStarts || Lines(folder + "log.txt") < logged + 2); ++i) {
@@ -517,7 +517,9 @@ TEST(CompiledFiles, EveryQuestionAndIdleReasonIsTrueOfItsSituationInThreeLanguag
       EXPECT_EQ(q.find(l.unchecked) != std::string::npos, others || wild) << q;
       EXPECT_EQ(q.find(std::string(l.otherAccount) + script) != std::string::npos, others) << q;
       EXPECT_EQ(q.find(l.wildcard) != std::string::npos, wild) << q;
-      if (otherFile) EXPECT_NE(q.find(std::string(l.otherFile) + " " + script), std::string::npos) << q;
+      if (otherFile) {
+        EXPECT_NE(q.find(std::string(l.otherFile) + " " + script), std::string::npos) << q;
+      }
     }
 
     // The compiled program: compiled with Yes, copied into a folder of its own per situation and
@@ -525,7 +527,8 @@ TEST(CompiledFiles, EveryQuestionAndIdleReasonIsTrueOfItsSituationInThreeLanguag
     const std::string project = base + "project/";
     files::MakeDirs(project);
     ASSERT_TRUE(files::WriteAllAtomic(project + "prog", std::string("#!/bin/sh\nexit 0\n")));
-    const std::string file = SaveClockedStart(project, "tool.sh log.txt", "Start.prj");
+    // "helper.sh" is named but not there when it is compiled.
+    const std::string file = SaveClockedStart(project, "tool.sh log.txt helper.sh", "Start.prj");
     ASSERT_FALSE(file.empty());
     const std::string t = project + "compiled/";
     CompileWithYes(file, t, project + "prog");
@@ -541,13 +544,13 @@ TEST(CompiledFiles, EveryQuestionAndIdleReasonIsTrueOfItsSituationInThreeLanguag
          [](const std::string& p) { ASSERT_TRUE(files::WriteAllAtomic(p + "tool.sh", std::string("#!/bin/sh\necho x >> log.txt\n"))); },
          &Texts::idleChanged, "tool.sh"},
         {"missing", [](const std::string& p) { files::RemoveFile(p + "tool.sh"); }, &Texts::idleMissing, "tool.sh"},
-        // The log it names became a program there: code the compile never saw it run.
+        // A program it names put there after the compile: code the compile never saw.
         {"another file",
          [](const std::string& p) {
-           ASSERT_TRUE(files::WriteAllAtomic(p + "log.txt", std::string("#!/bin/sh\nexit 0\n")));
-           ASSERT_EQ(::chmod((p + "log.txt").c_str(), 0755), 0);
+           ASSERT_TRUE(files::WriteAllAtomic(p + "helper.sh", std::string("#!/bin/sh\nexit 0\n")));
+           ASSERT_EQ(::chmod((p + "helper.sh").c_str(), 0755), 0);
          },
-         &Texts::idleNotThere, "log.txt"},
+         &Texts::idleNotThere, "helper.sh"},
         {"another account can change it", [](const std::string& p) { ASSERT_EQ(::chmod((p + "tool.sh").c_str(), 0666), 0); },
          &Texts::idleOthers, "tool.sh"},
     };
@@ -569,6 +572,8 @@ TEST(CompiledFiles, EveryQuestionAndIdleReasonIsTrueOfItsSituationInThreeLanguag
     }
     {
       SCOPED_TRACE("compiled, refused by its maker");
+      // The maker's Yes above is forgotten, so that the compile asks.
+      files::RemoveFile(files::SettingsDir() + "Trust.ini");
       const std::string refused = project + "refused/";
       ProjectRig rig;
       ASSERT_TRUE(rig.project.OpenProject(file));
@@ -576,6 +581,7 @@ TEST(CompiledFiles, EveryQuestionAndIdleReasonIsTrueOfItsSituationInThreeLanguag
       job.SourceProgram = project + "prog";
       rig.ui.Answers = {ui::idNo};
       ASSERT_EQ(job.Compile(refused, "start"), refused + "start");
+      ASSERT_EQ(rig.ui.Boxes.size(), 1u);
       const FilesRun r = RunStart(refused, elsewhere, false);
       EXPECT_EQ(r.logged, 0u);
       EXPECT_NE(r.notes.find(l.idleRefused), std::string::npos) << r.notes;
