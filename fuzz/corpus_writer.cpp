@@ -700,6 +700,54 @@ void WritePathNameSeeds() {
   }
 }
 
+// The start-follow target: a byte of flags (bit 0: a disk without modes; bits 1-3: the wrapper
+// put before each start), a byte n, n bytes of the folder's "run.me", then a project of starts
+// users write beside the files its folder holds (tool.sh, logger.py, a makefile, sub/x, log.txt)
+// and the readers a compiled program takes along.
+void WriteStartFollowSeeds() {
+  struct Starts {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> starts;
+  };
+  const std::vector<Starts> projects = {
+      {"make", {{"/usr/bin/make", "-s"}, {"make", "run"}, {"/usr/bin/git", "status"}}},
+      {"scripts", {{"/bin/sh", "tool.sh log.txt"}, {"/bin/sh", "-c \"cd sub && ./x\""}, {"/usr/bin/perl", "logger.py"}}},
+      {"wrapped", {{"/usr/bin/nice", "sh tool.sh"}, {"/usr/bin/env", "perl logger.py"}, {"/usr/bin/env", "bash tool.sh"}}},
+      {"run_me", {{"./run.me", "log.txt"}, {"/bin/sh", "run.me"}, {"/bin/cat", "log.txt run.me"}}},
+  };
+  const std::vector<std::pair<const char*, std::string>> heads = {
+      {"script", "#!/bin/sh\necho hi\n"}, {"elf", std::string("\x7f" "ELF\x02\x01\x01\0", 8)}, {"data", "0;1;2\n"}};
+  for (const Starts& p : projects) {
+    Rig rig;
+    rig.project.NewProject();
+    TPlatine& b = rig.project.MainPlatine();
+    int y = 200;
+    for (const auto& [file, parameters] : p.starts) {
+      auto& e = static_cast<TBTEXE&>(rig.Drop(b, "TBTEXE", 200, y));
+      e.File = file;
+      e.Parameters = parameters;
+      y += 300;
+    }
+    static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 900, 200)).FileName = "log.txt";
+    static_cast<TBTFileReadLine&>(rig.Drop(b, "TBTFileReadLine", 900, 500)).FileName = "Bytes.txt";
+    const std::string prj = fuzz::Dir() + "Follow.prj";
+    rig.project.SaveProject(prj);
+    const ByteBuffer project = Read(prj);
+    int flags = 0;
+    for (const auto& [head, bytes] : heads) {
+      // Each head on both disks, each project once plainly and behind a wrapper.
+      for (int noModes = 0; noModes < 2; ++noModes, flags = (flags + 1) % 8) {
+        ByteBuffer seed;
+        seed.push_back(static_cast<std::uint8_t>(noModes | flags << 1));
+        seed.push_back(static_cast<std::uint8_t>(bytes.size()));
+        seed.insert(seed.end(), bytes.begin(), bytes.end());
+        seed.insert(seed.end(), project.begin(), project.end());
+        Put("start_follow", std::string(p.name) + "_" + head + (noModes ? "_nomodes" : "_modes"), seed);
+      }
+    }
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: kel_fuzz_corpus <fuzz/corpus folder>\n");
@@ -723,5 +771,6 @@ int main(int argc, char** argv) {
   WriteDevicesIniSeeds();
   WriteSharedLineSeeds();
   WritePathNameSeeds();
+  WriteStartFollowSeeds();
   return 0;
 }

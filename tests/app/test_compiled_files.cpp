@@ -364,3 +364,229 @@ TEST(CompiledFiles, TheCompileAndItsProgramSayWhatHappens) {
   LanguageIndex = 0;
   files::RemoveFile(files::SettingsDir() + "Trust.ini");
 }
+
+namespace {
+
+// The designer's road: the project opened and started (F9), the questions answered as given, a
+// few periods until its start ran twice (or a few periods when nothing may start); the questions.
+struct DesignerRun {
+  std::vector<std::string> questions;
+  std::size_t logged = 0;
+};
+DesignerRun RunInTheDesigner(const std::string& file, std::vector<ui::Answer> answers, bool waitForStarts) {
+  DesignerRun out;
+  ProjectRig rig;
+  EXPECT_TRUE(rig.project.OpenProject(file));
+  const std::string folder = files::FolderPart(file);
+  const std::size_t logged = Lines(folder + "log.txt");
+  rig.ui.Answers.assign(answers.begin(), answers.end());
+  {
+    example::ExampleRun run(rig);
+    for (int i = 0; i < (waitForStarts ? 3000 : 20) && (!waitForStarts || Lines(folder + "log.txt") < logged + 2); ++i) {
+      run.Period();
+      ::poll(nullptr, 0, 2);
+    }
+    run.Stop();
+  }
+  for (const auto& box : rig.ui.Boxes) out.questions.push_back(box.Text);
+  out.logged = Lines(folder + "log.txt") - logged;
+  return out;
+}
+
+std::string Placed(std::string text, const std::string& file, const std::string& folder) {
+  for (std::size_t at; (at = text.find("%f")) != std::string::npos;) text.replace(at, 2, file);
+  for (std::size_t at; (at = text.find("%t")) != std::string::npos;) text.replace(at, 2, folder);
+  return text;
+}
+
+}  // namespace
+
+// Every question and every idle reason a start meets, against the situation it names, in the three
+// languages: the same bytes (it starts, nobody is asked, nothing is said), changed bytes, another
+// file, a file another account can change, a start that cannot be checked, and a compiled program
+// (in place; its script changed, missing, another file run there, another account can change it;
+// refused by its maker). Each text is said where its situation is, and no other reason is said.
+TEST(CompiledFiles, EveryQuestionAndIdleReasonIsTrueOfItsSituationInThreeLanguages) {
+  UsePrivateHome();
+  struct Texts {
+    int language;
+    const char* changed;        // the question: the code allowed has other bytes
+    const char* otherFile;      // the question: code the Yes was not given for
+    const char* unchecked;      // the question: asks at every start
+    const char* otherAccount;   // why: another account can change the script
+    const char* wildcard;       // why: a wildcard in a name
+    const char* idleChanged;    // the compiled program: %f its script, %t its folder
+    const char* idleNotThere;
+    const char* idleMissing;
+    const char* idleOthers;
+    const char* idleRefused;
+    const char* idleGeneric;    // what no situation here may be told
+  } languages[] = {
+      {0, "ge\xE4ndert, seit Sie es zugelassen haben:", "eine andere Datei als die, die Sie zugelassen haben:",
+       "kann nicht gepr\xFC" "ft werden und fragt bei jedem Start", "ein anderes Konto kann \xE4ndern: ",
+       "ein Platzhalter in einem Namen", "bleibt unt\xE4tig: %f hat sich ge\xE4ndert, seit es compiliert wurde",
+       "bleibt unt\xE4tig: %f gab es beim Compilieren nicht (es l\xE4uft in %t)",
+       "bleibt unt\xE4tig: %f fehlt (es l\xE4uft in %t)",
+       "bleibt unt\xE4tig: ein anderes Konto kann %f \xE4ndern (es l\xE4uft in %t)",
+       "bleibt unt\xE4tig: beim Compilieren nicht erlaubt", "nicht mehr das beim Compilieren erlaubte"},
+      {1, "changed since you allowed it:", "another file than the one you allowed:", "cannot be checked and asks at every start",
+       "another account can change ", "a wildcard in a name", "stays idle: %f has changed since it was compiled",
+       "stays idle: %f was not there when it was compiled (it runs in %t)", "stays idle: %f is missing (it runs in %t)",
+       "stays idle: another account can change %f (it runs in %t)", "stays idle: not allowed when it was compiled",
+       "no longer what was allowed"},
+      {2, "modifi\xE9 depuis que vous l'avez autoris\xE9 :", "un autre fichier que celui que vous avez autoris\xE9 :",
+       "ne peut \xEAtre v\xE9rifi\xE9 et demande \xE0 chaque d\xE9marrage", "un autre compte peut modifier ",
+       "un joker dans un nom", "reste inactif : %f a chang\xE9 depuis la compilation",
+       "reste inactif : %f n'existait pas \xE0 la compilation (il s'ex\xE9" "cute dans %t)",
+       "reste inactif : %f est introuvable (il s'ex\xE9" "cute dans %t)",
+       "reste inactif : un autre compte peut modifier %f (il s'ex\xE9" "cute dans %t)",
+       "reste inactif : non autoris\xE9 \xE0 la compilation", "n'est plus ce qui \xE9tait autoris\xE9"},
+  };
+  InitTranslator();
+  for (const Texts& l : languages) {
+    SCOPED_TRACE(l.language);
+    LanguageIndex = l.language;
+    files::RemoveFile(files::SettingsDir() + "Trust.ini");
+    const std::string base = FreshResolved("every_reason_" + std::to_string(l.language));
+    const std::string elsewhere = base + "elsewhere/";
+    files::MakeDirs(elsewhere);
+    NotesOf notes(base + "notes.ini");
+    auto all = [](const std::vector<std::string>& questions) {
+      std::string text;
+      for (const std::string& q : questions) text += q + "\n";
+      return text;
+    };
+
+    // The designer's road. Each situation in a folder of its own, allowed once with Yes first.
+    struct Situation {
+      const char* name;
+      const char* parameters;
+      void (*after)(const std::string& folder, const std::string& other);  // after the Yes
+      bool saveElsewhere;  // then saved into `other` and opened there
+    };
+    const Situation situations[] = {
+        {"same bytes", "tool.sh log.txt", [](const std::string&, const std::string&) {}, false},
+        {"changed bytes", "tool.sh log.txt",
+         [](const std::string& f, const std::string&) {
+           ASSERT_TRUE(files::WriteAllAtomic(f + "tool.sh", std::string("#!/bin/sh\necho changed >> log.txt\n")));
+         },
+         false},
+        {"another file", "tool.sh log.txt",
+         [](const std::string&, const std::string& o) {
+           ASSERT_TRUE(files::WriteAllAtomic(o + "tool.sh", std::string("#!/bin/sh\necho other >> log.txt\n")));
+         },
+         true},
+        {"another account can change it", "tool.sh log.txt",
+         [](const std::string& f, const std::string&) { ASSERT_EQ(::chmod((f + "tool.sh").c_str(), 0666), 0); }, false},
+        {"cannot be checked", "tool.sh log*.txt", [](const std::string&, const std::string&) {}, false},
+    };
+    for (const Situation& s : situations) {
+      SCOPED_TRACE(s.name);
+      const std::string n = std::to_string(&s - situations);
+      const std::string folder = base + "designer_" + n + "/", other = base + "other_" + n + "/";
+      files::MakeDirs(folder);
+      files::MakeDirs(other);
+      const std::string file = SaveClockedStart(folder, s.parameters, "Start.prj");
+      ASSERT_FALSE(file.empty());
+      const DesignerRun first = RunInTheDesigner(file, {ui::idYes}, true);
+      ASSERT_EQ(first.questions.size(), 1u);
+      EXPECT_GE(first.logged, 2u);
+      s.after(folder, other);
+      std::string again = file;
+      if (s.saveElsewhere) {
+        ProjectRig rig;
+        ASSERT_TRUE(rig.project.OpenProject(file));
+        again = other + "Start.prj";
+        ASSERT_TRUE(rig.project.SaveProject(again));
+      }
+      const DesignerRun next = RunInTheDesigner(again, {ui::idNo}, false);
+      const std::string q = all(next.questions);
+      const std::string script = files::FolderPart(again) + "tool.sh";
+      const std::string name(s.name);
+      if (name == "same bytes") {
+        EXPECT_TRUE(next.questions.empty()) << q;
+        EXPECT_GE(RunInTheDesigner(again, {}, true).logged, 2u) << "the same bytes start unasked";
+        continue;
+      }
+      ASSERT_EQ(next.questions.size(), 1u) << "every other situation asks again";
+      EXPECT_EQ(next.logged, 0u) << "No starts nothing";
+      const bool changed = name == "changed bytes", otherFile = name == "another file";
+      const bool others = name == "another account can change it", wild = name == "cannot be checked";
+      EXPECT_EQ(q.find(std::string(l.changed) + " " + script) != std::string::npos, changed) << q;
+      EXPECT_EQ(q.find(l.otherFile) != std::string::npos, otherFile) << q;
+      EXPECT_EQ(q.find(l.unchecked) != std::string::npos, others || wild) << q;
+      EXPECT_EQ(q.find(std::string(l.otherAccount) + script) != std::string::npos, others) << q;
+      EXPECT_EQ(q.find(l.wildcard) != std::string::npos, wild) << q;
+      if (otherFile) {
+        EXPECT_NE(q.find(std::string(l.otherFile) + " " + script), std::string::npos) << q;
+      }
+    }
+
+    // The compiled program: compiled with Yes, copied into a folder of its own per situation and
+    // started from elsewhere; and compiled with No.
+    const std::string project = base + "project/";
+    files::MakeDirs(project);
+    ASSERT_TRUE(files::WriteAllAtomic(project + "prog", std::string("#!/bin/sh\nexit 0\n")));
+    // "helper.sh" is named but not there when it is compiled.
+    const std::string file = SaveClockedStart(project, "tool.sh log.txt helper.sh", "Start.prj");
+    ASSERT_FALSE(file.empty());
+    const std::string t = project + "compiled/";
+    CompileWithYes(file, t, project + "prog");
+    struct Handed {
+      const char* name;
+      void (*change)(const std::string& there);
+      const char* Texts::*says;  // nullptr: it starts, and nothing is said
+      const char* file;          // the file the reason names
+    };
+    const Handed handed[] = {
+        {"same bytes", [](const std::string&) {}, nullptr, "tool.sh"},
+        {"changed bytes",
+         [](const std::string& p) { ASSERT_TRUE(files::WriteAllAtomic(p + "tool.sh", std::string("#!/bin/sh\necho x >> log.txt\n"))); },
+         &Texts::idleChanged, "tool.sh"},
+        {"missing", [](const std::string& p) { files::RemoveFile(p + "tool.sh"); }, &Texts::idleMissing, "tool.sh"},
+        // A program it names put there after the compile: code the compile never saw.
+        {"another file",
+         [](const std::string& p) {
+           ASSERT_TRUE(files::WriteAllAtomic(p + "helper.sh", std::string("#!/bin/sh\nexit 0\n")));
+           ASSERT_EQ(::chmod((p + "helper.sh").c_str(), 0755), 0);
+         },
+         &Texts::idleNotThere, "helper.sh"},
+        {"another account can change it", [](const std::string& p) { ASSERT_EQ(::chmod((p + "tool.sh").c_str(), 0666), 0); },
+         &Texts::idleOthers, "tool.sh"},
+    };
+    for (const Handed& h : handed) {
+      SCOPED_TRACE(std::string("compiled, ") + h.name);
+      const std::string there = base + "handed_" + std::to_string(&h - handed) + "/";
+      std::filesystem::copy(t, there, std::filesystem::copy_options::recursive);
+      h.change(there);
+      const FilesRun r = RunStart(there, elsewhere, !h.says);
+      EXPECT_EQ(r.boxes, 0u) << "a compiled program asks nobody";
+      EXPECT_EQ(r.notes.find(l.idleGeneric), std::string::npos) << r.notes;
+      if (!h.says) {
+        EXPECT_TRUE(r.notes.empty()) << r.notes;
+        EXPECT_GE(r.logged, 2u);
+        continue;
+      }
+      EXPECT_EQ(r.logged, 0u);
+      EXPECT_NE(r.notes.find(Placed(l.*h.says, there + h.file, there.substr(0, there.size() - 1))), std::string::npos) << r.notes;
+    }
+    {
+      SCOPED_TRACE("compiled, refused by its maker");
+      // The maker's Yes above is forgotten, so that the compile asks.
+      files::RemoveFile(files::SettingsDir() + "Trust.ini");
+      const std::string refused = project + "refused/";
+      ProjectRig rig;
+      ASSERT_TRUE(rig.project.OpenProject(file));
+      TCompileJob job(rig.project, rig.panel);
+      job.SourceProgram = project + "prog";
+      rig.ui.Answers = {ui::idNo};
+      ASSERT_EQ(job.Compile(refused, "start"), refused + "start");
+      ASSERT_EQ(rig.ui.Boxes.size(), 1u);
+      const FilesRun r = RunStart(refused, elsewhere, false);
+      EXPECT_EQ(r.logged, 0u);
+      EXPECT_NE(r.notes.find(l.idleRefused), std::string::npos) << r.notes;
+    }
+  }
+  LanguageIndex = 0;
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+}
