@@ -36,6 +36,10 @@
 #include "hardware/HardwareConnections.h"
 #include "hardware/OpenWatch.h"
 #include "hardware/Pin_edit.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/DeviceDialogs.h"
+#include "platform/ScriptedUi.h"
+#include "core/RunControl.h"
 #include "hardware/TestInterface.h"
 #include "hardware/dmm/Multimeter.h"
 #include "hardware/lines/IO_Com_D.h"
@@ -554,9 +558,9 @@ TEST_P(EveryClassChangingItsNumber, WhatTheRunMetForOneNumberIsNeverAnothersAfte
   EXPECT_EQ(onB.Opens(), opensB) << "COM 10's adapter opened under COM 9\n" << NotesText();
   EXPECT_EQ(onB.Written(), writtenB) << "bytes went to COM 10's adapter under COM 9";
   EXPECT_EQ(KeptOf(9), kept9) << "COM 9's kept adapter changed by the run";
-  // The classes whose reset opens their line within the run take COM 9's own adapter at once;
-  // the shared line's classes open the new number at the next start.
-  if (offered && (dynamic_cast<TCOM_D*>(itf.get()) || dynamic_cast<TVModul*>(itf.get()))) {
+  // Within the run, the component is COM 9's from the OK on: COM 9's own adapter is opened at
+  // once, whatever the class.
+  if (offered) {
     EXPECT_GT(onA.Opens(), 0) << "COM 9's own adapter not opened\n" << NotesText();
   }
   Quietly([&] { itf->SimStop(); });
@@ -593,6 +597,87 @@ TEST_P(EveryClassChangingItsNumber, WhatTheRunMetForOneNumberIsNeverAnothersAfte
 
 INSTANTIATE_TEST_SUITE_P(Registry, EveryClassChangingItsNumber, ::testing::ValuesIn(EveryComAndLineHandleClass()),
                          ParamName);
+
+// The user's road: a string sender on COM 10 sends during the run; its options, opened during the
+// run, OK with COM 9. From then on its text reaches COM 9's own adapter and nothing reaches COM
+// 10's; where COM 9 cannot be opened (its adapter gone, its name now leading to COM 10's
+// adapter), the refusal is among the run's notes and COM 10's adapter is not opened under COM 9.
+class StringSenderChangingItsNumber : public EveryClassChangingItsNumber {};
+
+TEST_F(StringSenderChangingItsNumber, SendsToTheNewNumbersAdapterFromTheOptionsOkOnOrSaysWhyNot) {
+  struct Case {
+    const char* what;
+    bool ownAdapterThere;
+  };
+  for (const Case& c : {Case{"COM 9's adapter there", true}, Case{"COM 9's adapter gone, its name at COM 10's", false}}) {
+    SCOPED_TRACE(c.what);
+    ui::ScopedScriptedUi ui;
+    WatchedPair onA, onB;
+    ASSERT_TRUE(onA.Watching() && onB.Watching());
+    FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+    tree.PlugNamed(onA.Path(), a, link9);
+    tree.PlugNamed(onB.Path(), b, link10);
+    serial::SetComDevicePath(9, link9);
+    serial::SetComDevicePath(10, link10);
+    const std::string kept9 = KeptOf(9);
+
+    std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface("TComStringSenden");
+    auto& itf = dynamic_cast<TSerialInterface&>(*h->Interface());
+    itf.SetCom(10);
+    itf.UpdatePorts();
+    devnotes::BeginRun("Start:", "Run:");
+    {
+      devnotes::TCollect collect;
+      itf.SimStart();
+    }
+    const auto send = [&] {
+      itf.SetOutputText(0, "Hello Kelvanto");
+      Step(itf, {0, 5});
+      Step(itf, {0, 0});
+    };
+    send();
+    EXPECT_NE(onB.Written(), 0u) << "sent on COM 10 before the change";
+    const std::size_t writtenB = onB.Written();
+    const int opensB = onB.Opens();
+    ASSERT_EQ(onA.Opens(), 0);
+
+    if (!c.ownAdapterThere) {
+      tree.Unplug(onA.Path(), a);
+      PointName(link9, onB.Path());
+    }
+    ScriptedOptionsDialog dlg;
+    ScopedDeviceDialogs forward{dlg};
+    dlg.OnShow = [](ScriptedOptionsDialog& d) {
+      d.RowNamed("COM").SetItemIndex(9);
+      return mrOK;
+    };
+    ::Running = true;
+    const int result = h->Eigenschaften();
+    ::Running = false;
+    ASSERT_EQ(result, mrOK);
+    ASSERT_EQ(itf.ComNumber, 9);
+    send();
+    Run(itf, 1500);
+    send();
+
+    EXPECT_EQ(onB.Opens(), opensB) << "COM 10's adapter opened under COM 9\n" << NotesText();
+    EXPECT_EQ(onB.Written(), writtenB) << "bytes went to COM 10's adapter after the change";
+    EXPECT_EQ(KeptOf(9), kept9) << "COM 9's kept adapter changed by the run";
+    if (c.ownAdapterThere) {
+      EXPECT_GT(onA.Opens(), 0) << NotesText();
+      EXPECT_EQ(onA.Written(), 2 * std::string("Hello Kelvanto\r\n").size()) << NotesText();
+      EXPECT_EQ(NotesText(), "");
+    } else {
+      EXPECT_EQ(onA.Opens(), 0);
+      EXPECT_NE(NotesText().find("COM9 (" + link9 + "): "), std::string::npos) << NotesText();
+    }
+    EXPECT_TRUE(ui.Boxes.empty()) << "no box during a run";
+    itf.SimStop();
+    devnotes::EndRun();
+    h.reset();
+    FreeComPortTable();
+  }
+}
 
 // One settings folder on two machines; the other machine maps COM 9 to another name, which here
 // leads to another instrument. This machine's next start opens its own adapter for COM 9 (said),
