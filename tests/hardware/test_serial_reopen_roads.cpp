@@ -598,84 +598,102 @@ TEST_P(EveryClassChangingItsNumber, WhatTheRunMetForOneNumberIsNeverAnothersAfte
 INSTANTIATE_TEST_SUITE_P(Registry, EveryClassChangingItsNumber, ::testing::ValuesIn(EveryComAndLineHandleClass()),
                          ParamName);
 
-// The user's road: a string sender on COM 10 sends during the run; its options, opened during the
-// run, OK with COM 9. From then on its text reaches COM 9's own adapter and nothing reaches COM
-// 10's; where COM 9 cannot be opened (its adapter gone, its name now leading to COM 10's
-// adapter), the refusal is among the run's notes and COM 10's adapter is not opened under COM 9.
-class StringSenderChangingItsNumber : public EveryClassChangingItsNumber {};
+// The user's road: a component on COM 10 runs; its options, opened during the run, OK with COM 9.
+// From then on it works on COM 9's own adapter (the string sender's text arrives there) and
+// nothing reaches COM 10's; where COM 9 cannot be opened (its adapter gone, its name now leading
+// to COM 10's adapter), the refusal is among the run's notes and COM 10's adapter is not opened
+// under COM 9. The shared line's string sender, and the classes with a line handle of their own.
+class ComponentChangingItsNumber : public EveryClassChangingItsNumber {};
 
-TEST_F(StringSenderChangingItsNumber, SendsToTheNewNumbersAdapterFromTheOptionsOkOnOrSaysWhyNot) {
+TEST_F(ComponentChangingItsNumber, WorksOnTheNewNumbersAdapterFromTheOptionsOkOnOrSaysWhyNot) {
   struct Case {
     const char* what;
     bool ownAdapterThere;
   };
-  for (const Case& c : {Case{"COM 9's adapter there", true}, Case{"COM 9's adapter gone, its name at COM 10's", false}}) {
-    SCOPED_TRACE(c.what);
-    ui::ScopedScriptedUi ui;
-    WatchedPair onA, onB;
-    ASSERT_TRUE(onA.Watching() && onB.Watching());
-    FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
-    tree.PlugNamed(onA.Path(), a, link9);
-    tree.PlugNamed(onB.Path(), b, link10);
-    serial::SetComDevicePath(9, link9);
-    serial::SetComDevicePath(10, link10);
-    const std::string kept9 = KeptOf(9);
+  for (const char* cls : {"TComStringSenden", "TCOM_D", "TVModul", "TVModulAD"}) {
+    for (const Case& c : {Case{"COM 9's adapter there", true}, Case{"COM 9's adapter gone, its name at COM 10's", false}}) {
+      SCOPED_TRACE(std::string(cls) + ": " + c.what);
+      ui::ScopedScriptedUi ui;
+      WatchedPair onA, onB;
+      ASSERT_TRUE(onA.Watching() && onB.Watching());
+      FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+      tree.PlugNamed(onA.Path(), a, link9);
+      tree.PlugNamed(onB.Path(), b, link10);
+      serial::SetComDevicePath(9, link9);
+      serial::SetComDevicePath(10, link10);
+      const std::string kept9 = KeptOf(9);
 
-    std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface("TComStringSenden");
-    auto& itf = dynamic_cast<TSerialInterface&>(*h->Interface());
-    itf.SetCom(10);
-    itf.UpdatePorts();
-    devnotes::BeginRun("Start:", "Run:");
-    {
-      devnotes::TCollect collect;
-      itf.SimStart();
-    }
-    const auto send = [&] {
-      itf.SetOutputText(0, "Hello Kelvanto");
-      Step(itf, {0, 5});
-      Step(itf, {0, 0});
-    };
-    send();
-    EXPECT_NE(onB.Written(), 0u) << "sent on COM 10 before the change";
-    const std::size_t writtenB = onB.Written();
-    const int opensB = onB.Opens();
-    ASSERT_EQ(onA.Opens(), 0);
+      std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface(cls);
+      TIOInterface& itf = *h->Interface();
+      auto* sender = dynamic_cast<TSerialInterface*>(&itf);
+      if (sender) {
+        sender->SetCom(10);
+      } else {
+        itf.BaseAddress = 10;
+      }
+      itf.UpdatePorts();
+      for (int i = 0; i < itf.OutputCount; ++i) itf.SetOutputUsed(i, true);
+      devnotes::BeginRun("Start:", "Run:");
+      {
+        devnotes::TCollect collect;
+        itf.SimStart();
+      }
+      const auto send = [&] {
+        if (!sender) return;
+        itf.SetOutputText(0, "Hello Kelvanto");
+        Step(itf, {0, 5});
+        Step(itf, {0, 0});
+      };
+      send();
+      Run(itf, 500);
+      ASSERT_GT(onB.Opens(), 0);
+      if (sender) {
+        EXPECT_NE(onB.Written(), 0u) << "sent on COM 10 before the change";
+      }
+      const std::size_t writtenB = onB.Written();
+      const int opensB = onB.Opens();
+      ASSERT_EQ(onA.Opens(), 0);
 
-    if (!c.ownAdapterThere) {
-      tree.Unplug(onA.Path(), a);
-      PointName(link9, onB.Path());
-    }
-    ScriptedOptionsDialog dlg;
-    ScopedDeviceDialogs forward{dlg};
-    dlg.OnShow = [](ScriptedOptionsDialog& d) {
-      d.RowNamed("COM").SetItemIndex(9);
-      return mrOK;
-    };
-    ::Running = true;
-    const int result = h->Eigenschaften();
-    ::Running = false;
-    ASSERT_EQ(result, mrOK);
-    ASSERT_EQ(itf.ComNumber, 9);
-    send();
-    Run(itf, 1500);
-    send();
+      if (!c.ownAdapterThere) {
+        tree.Unplug(onA.Path(), a);
+        PointName(link9, onB.Path());
+      }
+      ScriptedOptionsDialog dlg;
+      ScopedDeviceDialogs forward{dlg};
+      dlg.OnShow = [](ScriptedOptionsDialog& d) {
+        d.RowNamed("COM").SetItemIndex(9);
+        return mrOK;
+      };
+      ::Running = true;
+      const int result = h->Eigenschaften();
+      ::Running = false;
+      ASSERT_EQ(result, mrOK);
+      ASSERT_EQ(sender ? sender->ComNumber : itf.BaseAddress, 9);
+      send();
+      Run(itf, 1500);
+      send();
 
-    EXPECT_EQ(onB.Opens(), opensB) << "COM 10's adapter opened under COM 9\n" << NotesText();
-    EXPECT_EQ(onB.Written(), writtenB) << "bytes went to COM 10's adapter after the change";
-    EXPECT_EQ(KeptOf(9), kept9) << "COM 9's kept adapter changed by the run";
-    if (c.ownAdapterThere) {
-      EXPECT_GT(onA.Opens(), 0) << NotesText();
-      EXPECT_EQ(onA.Written(), 2 * std::string("Hello Kelvanto\r\n").size()) << NotesText();
-      EXPECT_EQ(NotesText(), "");
-    } else {
-      EXPECT_EQ(onA.Opens(), 0);
-      EXPECT_NE(NotesText().find("COM9 (" + link9 + "): "), std::string::npos) << NotesText();
+      EXPECT_EQ(onB.Opens(), opensB) << "COM 10's adapter opened under COM 9\n" << NotesText();
+      EXPECT_EQ(onB.Written(), writtenB) << "bytes went to COM 10's adapter after the change";
+      EXPECT_EQ(KeptOf(9), kept9) << "COM 9's kept adapter changed by the run";
+      if (c.ownAdapterThere) {
+        EXPECT_GT(onA.Opens(), 0) << NotesText();
+        if (sender) {
+          EXPECT_EQ(onA.Written(), 2 * std::string("Hello Kelvanto\r\n").size()) << NotesText();
+        }
+        EXPECT_EQ(NotesText(), "");
+      } else {
+        EXPECT_EQ(onA.Opens(), 0);
+        // "COM9 (...): " where the options' OK met the refusal, "COM 9 (...) lost at" where the
+        // run's tick did.
+        EXPECT_NE(NotesText().find("9 (" + link9 + ")"), std::string::npos) << NotesText();
+      }
+      EXPECT_TRUE(ui.Boxes.empty()) << "no box during a run";
+      Quietly([&] { itf.SimStop(); });
+      devnotes::EndRun();
+      h.reset();
+      FreeComPortTable();
     }
-    EXPECT_TRUE(ui.Boxes.empty()) << "no box during a run";
-    itf.SimStop();
-    devnotes::EndRun();
-    h.reset();
-    FreeComPortTable();
   }
 }
 
