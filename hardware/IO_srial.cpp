@@ -116,6 +116,13 @@ void TSerialInterface::SetDeviceDefaults(serial::TCate& c) {
 }
 
 namespace {
+// The lines taken out of the table while components still held them, by number (held by none,
+// they are gone).
+std::array<std::weak_ptr<serial::TCate>, kComPortTableSize>& LeftLines() {
+  static std::array<std::weak_ptr<serial::TCate>, kComPortTableSize> lines;
+  return lines;
+}
+
 // The line of a number taken during a run: opened at once by that number's own route, or its
 // refusal said among the run's notes (a settings dialog collects none of its own).
 void OpenDuringRun(serial::TCate& c, int com) {
@@ -138,6 +145,11 @@ void TSerialInterface::SetCom(int n) {
   if (n < 0 || n > 100 || n == ComNumber) return;
   auto& table = ComPortTable();
   auto& target = table[static_cast<std::size_t>(n)];
+  // A line taken out of the table below that other components of its number still hold is
+  // theirs and this number's: one that comes back shares it, as the table would have given it.
+  auto& left = LeftLines()[static_cast<std::size_t>(n)];
+  if (!target) target = left.lock();
+  left.reset();
   if (!target) {
     target = std::make_shared<serial::TCate>();
     target->SetReadBufferSize(16000);
@@ -154,6 +166,7 @@ void TSerialInterface::SetCom(int n) {
       target->SetStopbits(current->Stopbits());
     } catch (const serial::ECommError&) {
     }
+    LeftLines()[static_cast<std::size_t>(ComNumber)] = current;
     current.reset();
   }
   ComNumber = static_cast<std::int16_t>(n);

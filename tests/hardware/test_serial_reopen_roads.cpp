@@ -1421,3 +1421,69 @@ TEST(AdapterNotes, SayWhoseAdapterAndWhichLineInEveryLanguage) {
   LanguageIndex = 0;
   FreeTranslator();
 }
+
+// Two components share COM 10, as the example's senders and receivers share their number. One
+// moves to COM 9 during the run and back: the other sends on COM 10's line throughout, and the one
+// that comes back shares that line again - its own program's open is no refusal.
+TEST_F(ComponentChangingItsNumber, AComponentLeavingASharedNumberAndComingBackSharesItsLineAgain) {
+  ui::ScopedScriptedUi ui;
+  WatchedPair onA, onB;
+  ASSERT_TRUE(onA.Watching() && onB.Watching());
+  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+  tree.PlugNamed(onA.Path(), a, link9);
+  tree.PlugNamed(onB.Path(), b, link10);
+  serial::SetComDevicePath(9, link9);
+  serial::SetComDevicePath(10, link10);
+
+  std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface("TComStringSenden");
+  auto& moving = dynamic_cast<TSerialInterface&>(*h->Interface());
+  TComStringSenden staying;
+  for (TSerialInterface* s : {&moving, static_cast<TSerialInterface*>(&staying)}) {
+    s->SetCom(10);
+    s->UpdatePorts();
+  }
+  devnotes::BeginRun("Start:", "Run:");
+  {
+    devnotes::TCollect collect;
+    moving.SimStart();
+    staying.SimStart();
+  }
+  const auto send = [](TSerialInterface& s, const std::string& text) {
+    s.SetOutputText(0, text);
+    Step(s, {0, 5});
+    Step(s, {0, 0});
+  };
+  const auto optionsOk = [&](int com) {
+    ScriptedOptionsDialog dlg;
+    ScopedDeviceDialogs forward{dlg};
+    dlg.OnShow = [com](ScriptedOptionsDialog& d) {
+      d.RowNamed("COM").SetItemIndex(com);
+      return mrOK;
+    };
+    ::Running = true;
+    const int result = h->Eigenschaften();
+    ::Running = false;
+    return result;
+  };
+  ASSERT_EQ(optionsOk(9), mrOK);
+  send(moving, "m9");
+  send(staying, "s10");
+  Run(moving, 500);
+  EXPECT_EQ(onA.Written(), std::string("m9\r\n").size());
+  // The staying sender's frame is its constructor's (none); the moving one's took its options'.
+  EXPECT_EQ(onB.Written(), std::string("s10").size()) << "the other component lost COM 10's line";
+
+  ASSERT_EQ(optionsOk(10), mrOK);
+  send(moving, "m10");
+  send(staying, "s10");
+  Run(moving, 500);
+  EXPECT_EQ(onB.Written(), std::string("s10m10\r\ns10").size()) << NotesText();
+  EXPECT_EQ(&moving.Comm(), &staying.Comm()) << "one line for COM 10";
+  EXPECT_EQ(NotesText(), "");
+  EXPECT_TRUE(ui.Boxes.empty());
+  moving.SimStop();
+  staying.SimStop();
+  devnotes::EndRun();
+  h.reset();
+  FreeComPortTable();
+}
