@@ -115,10 +115,41 @@ void TSerialInterface::SetDeviceDefaults(serial::TCate& c) {
   if (c.Port() != 0) c.SetPort(0);
 }
 
+namespace {
+// The lines taken out of the table while components still held them, by number (held by none,
+// they are gone).
+std::array<std::weak_ptr<serial::TCate>, kComPortTableSize>& LeftLines() {
+  static std::array<std::weak_ptr<serial::TCate>, kComPortTableSize> lines;
+  return lines;
+}
+
+// The line of a number taken during a run: opened at once by that number's own route, or its
+// refusal said among the run's notes (a settings dialog collects none of its own).
+void OpenDuringRun(serial::TCate& c, int com) {
+  // Another component of the number has it open for this run already: shared as it is.
+  if (c.Port() == com && c.Connected()) return;
+  try {
+    c.SetPort(com);
+  } catch (const serial::ECommError&) {
+    if (c.Port() != 0) c.SetPort(0);
+  }
+  c.KeepIdentity();
+  if (c.Connected()) return;
+  serial::TOpenRefusal r = c.LastRefusal();
+  if (r.Com == 0) r = serial::TOpenRefusal{com, serial::ComDevicePath(com), serial::OpenFailure::Other, 0};
+  devnotes::Add({}, SerialRefusalText(r));
+}
+}  // namespace
+
 void TSerialInterface::SetCom(int n) {
   if (n < 0 || n > 100 || n == ComNumber) return;
   auto& table = ComPortTable();
   auto& target = table[static_cast<std::size_t>(n)];
+  // A line taken out of the table below that other components of its number still hold is
+  // theirs and this number's: one that comes back shares it, as the table would have given it.
+  auto& left = LeftLines()[static_cast<std::size_t>(n)];
+  if (!target) target = left.lock();
+  left.reset();
   if (!target) {
     target = std::make_shared<serial::TCate>();
     target->SetReadBufferSize(16000);
@@ -135,6 +166,7 @@ void TSerialInterface::SetCom(int n) {
       target->SetStopbits(current->Stopbits());
     } catch (const serial::ECommError&) {
     }
+    LeftLines()[static_cast<std::size_t>(ComNumber)] = current;
     current.reset();
   }
   ComNumber = static_cast<std::int16_t>(n);
@@ -143,6 +175,10 @@ void TSerialInterface::SetCom(int n) {
   // The ports write through the line they were given: from now on the new number's, never the
   // old number's adapter under the new number.
   UpdatePorts();
+  // Changed during the run (its options' OK): the new number's line is opened now, by that
+  // number's own route, or its refusal is said among the run's notes - a line left closed would
+  // take every byte of the rest of the run without a word.
+  if (PortRunning && n != 0) OpenDuringRun(*comm_, n);
 }
 
 void TSerialInterface::UpdatePorts() {

@@ -224,11 +224,22 @@ void TVModulAD::getKonfigData() {
 }
 
 void TVModulAD::setKonfigData() {
+  const int before = BaseAddress;
   BaseAddress = static_cast<std::uint16_t>(std::clamp(PendingAddress, 0, 19));
   RangeIndex = std::clamp(PendingRange, 0, 5);
   ApplyRange();
   TIOInterface::setKonfigData();
   UpdatePorts();
+  // A number changed during the run: the module is read on the new number's line from now on,
+  // never through the old number's adapter. A line that does not open is the loss, said and
+  // looked for at the next tick, as after the run's own loss.
+  if (started_ && BaseAddress != before) {
+    handle_.Close();
+    if (BaseAddress != 0 && handle_.Open(BaseAddress) && handle_.ModemStatus() >= 0)
+      PrepareLine();
+    else
+      handle_.Close();
+  }
 }
 
 void TVModulAD::writeToStream(TWriter& w) {

@@ -36,6 +36,10 @@
 #include "hardware/HardwareConnections.h"
 #include "hardware/OpenWatch.h"
 #include "hardware/Pin_edit.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/DeviceDialogs.h"
+#include "platform/ScriptedUi.h"
+#include "core/RunControl.h"
 #include "hardware/TestInterface.h"
 #include "hardware/dmm/Multimeter.h"
 #include "hardware/lines/IO_Com_D.h"
@@ -554,9 +558,9 @@ TEST_P(EveryClassChangingItsNumber, WhatTheRunMetForOneNumberIsNeverAnothersAfte
   EXPECT_EQ(onB.Opens(), opensB) << "COM 10's adapter opened under COM 9\n" << NotesText();
   EXPECT_EQ(onB.Written(), writtenB) << "bytes went to COM 10's adapter under COM 9";
   EXPECT_EQ(KeptOf(9), kept9) << "COM 9's kept adapter changed by the run";
-  // The classes whose reset opens their line within the run take COM 9's own adapter at once;
-  // the shared line's classes open the new number at the next start.
-  if (offered && (dynamic_cast<TCOM_D*>(itf.get()) || dynamic_cast<TVModul*>(itf.get()))) {
+  // Within the run, the component is COM 9's from the OK on: COM 9's own adapter is opened at
+  // once, whatever the class.
+  if (offered) {
     EXPECT_GT(onA.Opens(), 0) << "COM 9's own adapter not opened\n" << NotesText();
   }
   Quietly([&] { itf->SimStop(); });
@@ -593,6 +597,105 @@ TEST_P(EveryClassChangingItsNumber, WhatTheRunMetForOneNumberIsNeverAnothersAfte
 
 INSTANTIATE_TEST_SUITE_P(Registry, EveryClassChangingItsNumber, ::testing::ValuesIn(EveryComAndLineHandleClass()),
                          ParamName);
+
+// The user's road: a component on COM 10 runs; its options, opened during the run, OK with COM 9.
+// From then on it works on COM 9's own adapter (the string sender's text arrives there) and
+// nothing reaches COM 10's; where COM 9 cannot be opened (its adapter gone, its name now leading
+// to COM 10's adapter), the refusal is among the run's notes and COM 10's adapter is not opened
+// under COM 9. The shared line's string sender, and the classes with a line handle of their own.
+class ComponentChangingItsNumber : public EveryClassChangingItsNumber {};
+
+TEST_F(ComponentChangingItsNumber, WorksOnTheNewNumbersAdapterFromTheOptionsOkOnOrSaysWhyNot) {
+  struct Case {
+    const char* what;
+    bool ownAdapterThere;
+  };
+  for (const char* cls : {"TComStringSenden", "TCOM_D", "TVModul", "TVModulAD"}) {
+    for (const Case& c : {Case{"COM 9's adapter there", true}, Case{"COM 9's adapter gone, its name at COM 10's", false}}) {
+      SCOPED_TRACE(std::string(cls) + ": " + c.what);
+      ui::ScopedScriptedUi ui;
+      WatchedPair onA, onB;
+      ASSERT_TRUE(onA.Watching() && onB.Watching());
+      FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+      tree.PlugNamed(onA.Path(), a, link9);
+      tree.PlugNamed(onB.Path(), b, link10);
+      serial::SetComDevicePath(9, link9);
+      serial::SetComDevicePath(10, link10);
+      const std::string kept9 = KeptOf(9);
+
+      std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface(cls);
+      TIOInterface& itf = *h->Interface();
+      auto* sender = dynamic_cast<TSerialInterface*>(&itf);
+      if (sender) {
+        sender->SetCom(10);
+      } else {
+        itf.BaseAddress = 10;
+      }
+      itf.UpdatePorts();
+      for (int i = 0; i < itf.OutputCount; ++i) itf.SetOutputUsed(i, true);
+      devnotes::BeginRun("Start:", "Run:");
+      {
+        devnotes::TCollect collect;
+        itf.SimStart();
+      }
+      const auto send = [&] {
+        if (!sender) return;
+        itf.SetOutputText(0, "Hello Kelvanto");
+        Step(itf, {0, 5});
+        Step(itf, {0, 0});
+      };
+      send();
+      Run(itf, 500);
+      ASSERT_GT(onB.Opens(), 0);
+      if (sender) {
+        EXPECT_NE(onB.Written(), 0u) << "sent on COM 10 before the change";
+      }
+      const std::size_t writtenB = onB.Written();
+      const int opensB = onB.Opens();
+      ASSERT_EQ(onA.Opens(), 0);
+
+      if (!c.ownAdapterThere) {
+        tree.Unplug(onA.Path(), a);
+        PointName(link9, onB.Path());
+      }
+      ScriptedOptionsDialog dlg;
+      ScopedDeviceDialogs forward{dlg};
+      dlg.OnShow = [](ScriptedOptionsDialog& d) {
+        d.RowNamed("COM").SetItemIndex(9);
+        return mrOK;
+      };
+      ::Running = true;
+      const int result = h->Eigenschaften();
+      ::Running = false;
+      ASSERT_EQ(result, mrOK);
+      ASSERT_EQ(sender ? sender->ComNumber : itf.BaseAddress, 9);
+      send();
+      Run(itf, 1500);
+      send();
+
+      EXPECT_EQ(onB.Opens(), opensB) << "COM 10's adapter opened under COM 9\n" << NotesText();
+      EXPECT_EQ(onB.Written(), writtenB) << "bytes went to COM 10's adapter after the change";
+      EXPECT_EQ(KeptOf(9), kept9) << "COM 9's kept adapter changed by the run";
+      if (c.ownAdapterThere) {
+        EXPECT_GT(onA.Opens(), 0) << NotesText();
+        if (sender) {
+          EXPECT_EQ(onA.Written(), 2 * std::string("Hello Kelvanto\r\n").size()) << NotesText();
+        }
+        EXPECT_EQ(NotesText(), "");
+      } else {
+        EXPECT_EQ(onA.Opens(), 0);
+        // "COM9 (...): " where the options' OK met the refusal, "COM 9 (...) lost at" where the
+        // run's tick did.
+        EXPECT_NE(NotesText().find("9 (" + link9 + ")"), std::string::npos) << NotesText();
+      }
+      EXPECT_TRUE(ui.Boxes.empty()) << "no box during a run";
+      Quietly([&] { itf.SimStop(); });
+      devnotes::EndRun();
+      h.reset();
+      FreeComPortTable();
+    }
+  }
+}
 
 // One settings folder on two machines; the other machine maps COM 9 to another name, which here
 // leads to another instrument. This machine's next start opens its own adapter for COM 9 (said),
@@ -1317,4 +1420,70 @@ TEST(AdapterNotes, SayWhoseAdapterAndWhichLineInEveryLanguage) {
   }
   LanguageIndex = 0;
   FreeTranslator();
+}
+
+// Two components share COM 10, as the example's senders and receivers share their number. One
+// moves to COM 9 during the run and back: the other sends on COM 10's line throughout, and the one
+// that comes back shares that line again - its own program's open is no refusal.
+TEST_F(ComponentChangingItsNumber, AComponentLeavingASharedNumberAndComingBackSharesItsLineAgain) {
+  ui::ScopedScriptedUi ui;
+  WatchedPair onA, onB;
+  ASSERT_TRUE(onA.Watching() && onB.Watching());
+  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+  tree.PlugNamed(onA.Path(), a, link9);
+  tree.PlugNamed(onB.Path(), b, link10);
+  serial::SetComDevicePath(9, link9);
+  serial::SetComDevicePath(10, link10);
+
+  std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface("TComStringSenden");
+  auto& moving = dynamic_cast<TSerialInterface&>(*h->Interface());
+  TComStringSenden staying;
+  for (TSerialInterface* s : {&moving, static_cast<TSerialInterface*>(&staying)}) {
+    s->SetCom(10);
+    s->UpdatePorts();
+  }
+  devnotes::BeginRun("Start:", "Run:");
+  {
+    devnotes::TCollect collect;
+    moving.SimStart();
+    staying.SimStart();
+  }
+  const auto send = [](TSerialInterface& s, const std::string& text) {
+    s.SetOutputText(0, text);
+    Step(s, {0, 5});
+    Step(s, {0, 0});
+  };
+  const auto optionsOk = [&](int com) {
+    ScriptedOptionsDialog dlg;
+    ScopedDeviceDialogs forward{dlg};
+    dlg.OnShow = [com](ScriptedOptionsDialog& d) {
+      d.RowNamed("COM").SetItemIndex(com);
+      return mrOK;
+    };
+    ::Running = true;
+    const int result = h->Eigenschaften();
+    ::Running = false;
+    return result;
+  };
+  ASSERT_EQ(optionsOk(9), mrOK);
+  send(moving, "m9");
+  send(staying, "s10");
+  Run(moving, 500);
+  EXPECT_EQ(onA.Written(), std::string("m9\r\n").size());
+  // The staying sender's frame is its constructor's (none); the moving one's took its options'.
+  EXPECT_EQ(onB.Written(), std::string("s10").size()) << "the other component lost COM 10's line";
+
+  ASSERT_EQ(optionsOk(10), mrOK);
+  send(moving, "m10");
+  send(staying, "s10");
+  Run(moving, 500);
+  EXPECT_EQ(onB.Written(), std::string("s10m10\r\ns10").size()) << NotesText();
+  EXPECT_EQ(&moving.Comm(), &staying.Comm()) << "one line for COM 10";
+  EXPECT_EQ(NotesText(), "");
+  EXPECT_TRUE(ui.Boxes.empty());
+  moving.SimStop();
+  staying.SimStop();
+  devnotes::EndRun();
+  h.reset();
+  FreeComPortTable();
 }
