@@ -39,6 +39,7 @@
 #include "core/Publics.h"
 #include "core/RunControl.h"
 #include "core/ScriptedOptionsDialog.h"
+#include "core/Trust.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
 #include "hardware/BT_Hardware.h"
@@ -222,6 +223,10 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
       EXPECT_FALSE(Real(userReal + "Settings/TrustNotes.ini").empty()) << "noted under " << userReal;
       d.Command("Speichern1");
     }
+    // Read back as every copy reads the notes before a write: a file in that folder lies in a
+    // started tree, one beside the folder does not.
+    EXPECT_TRUE(trust::InStartedTree(folder + "other.txt"));
+    EXPECT_FALSE(trust::InStartedTree(files::FromOsPath(base) + "other.txt"));
     const std::string compiled = real + "compilation " + n.utf8 + "/";
     {
       // Opened again: the same project, listed by its own name.
