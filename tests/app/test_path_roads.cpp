@@ -278,7 +278,8 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
       EXPECT_FALSE(Real(compiled + "comp.mod").empty());
       EXPECT_NE(Real(compiled + "tool.sh").find("own"), std::string::npos) << "the start's script beside the program";
       for (const std::string& listed : Listed(compiled)) EXPECT_EQ(listed.find('?'), std::string::npos) << listed;
-      for (const std::string& listed : Listed(real)) EXPECT_EQ(listed.find('?'), std::string::npos) << listed;
+      for (const std::string& folderName : {real, base})
+        for (const std::string& listed : Listed(folderName)) EXPECT_EQ(listed.find('?'), std::string::npos) << listed;
       // Started from its own folder: its start runs the script it carries, nobody asked.
       const std::string there = files::FromOsPath(compiled);
       AsCompiledProgram program(there);
@@ -394,7 +395,9 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
         QTest::keyClick(&d.w, Qt::Key_F1);
         EXPECT_TRUE(help.isVisible());
         EXPECT_EQ(help.Browser()->source().toLocalFile().toStdString(), program + "help/en/0.html");
-        EXPECT_EQ(help.Browser()->toPlainText().toStdString().find("missing"), std::string::npos);
+        const std::string shown = help.Browser()->toPlainText().toStdString();
+        EXPECT_GT(shown.size(), 20u);
+        EXPECT_EQ(shown.find("missing"), std::string::npos) << shown;
         help.close();
         SetHelpService(nullptr);
         d.ui.Files = {ProgramFolder + "Examples/Files.prj"};
