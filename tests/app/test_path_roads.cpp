@@ -179,6 +179,7 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
   English english;
   const std::string base = Fresh("roads_names"), startedIn = Fresh("roads_names_start");
   const std::string was = std::getenv("KELVANTO_HOME") ? std::getenv("KELVANTO_HOME") : "";
+  const std::string wasNotes = std::getenv("KELVANTO_TEST_NOTES") ? std::getenv("KELVANTO_TEST_NOTES") : "";
   for (const Name& n : kNames) {
     SCOPED_TRACE(n.label);
     const std::string real = base + n.utf8 + "/", userReal = base + "user " + n.utf8 + "/";
@@ -305,6 +306,10 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
       const std::string link = "/tmp/ttyV " + std::string(n.utf8) + "." + std::to_string(::getpid());
       ::unlink(link.c_str());
       ASSERT_EQ(::symlink(instrument.SlavePath().c_str(), link.c_str()), 0) << link;
+      struct Unlink {
+        std::string path;
+        ~Unlink() { ::unlink(path.c_str()); }
+      } gone{link};
       ScriptedOptionsDialog options;
       SetOptionsDialog(&options);
       {
@@ -352,7 +357,6 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
         EXPECT_EQ(comrun::Read(*receivers[0], &instrument, "123\r"), 123);
         comrun::Stop(receivers, comrun::Notes::End);
       }
-      ::unlink(link.c_str());
       for (const std::string& listed : Listed(userReal + "Settings/")) EXPECT_EQ(listed.find('?'), std::string::npos) << listed;
       for (const std::string& listed : Listed(userReal)) EXPECT_EQ(listed.find('?'), std::string::npos) << listed;
     }
@@ -402,8 +406,10 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
         SetHelpService(nullptr);
         d.ui.Files = {ProgramFolder + "Examples/Files.prj"};
         d.Command("Beispiele1");
-        ASSERT_FALSE(d.ui.Dialogs.empty());
-        EXPECT_TRUE(files::DirExists(d.ui.Dialogs.back().Setup.InitialDir)) << d.ui.Dialogs.back().Setup.InitialDir;
+        EXPECT_FALSE(d.ui.Dialogs.empty());
+        if (!d.ui.Dialogs.empty()) {
+          EXPECT_TRUE(files::DirExists(d.ui.Dialogs.back().Setup.InitialDir)) << d.ui.Dialogs.back().Setup.InitialDir;
+        }
         EXPECT_EQ(d.w.Project().ProjectFile(), ProgramFolder + "Examples/Files.prj");
         EXPECT_GT(d.w.Project().MainPlatine().Count(), 0);
         EXPECT_NE(d.Title().find(program + "Examples/Files.prj"), std::string::npos) << d.Title();
@@ -412,6 +418,7 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
     }
   }
   ::setenv("KELVANTO_HOME", was.c_str(), 1);
+  ::setenv("KELVANTO_TEST_NOTES", wasNotes.c_str(), 1);
 }
 
 // A file chosen with "..." in a component's options, in a folder whose name the project file's
