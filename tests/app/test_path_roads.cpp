@@ -6,29 +6,51 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 #include <algorithm>
 
 #include "ClockedStart.h"
+#include "app/Compiler.h"
+#include "app/HelpViewer.h"
 #include "app/MainWindow.h"
+#include "app/dialogs/DLG_Hardware.h"
 #include "app/dialogs/Props.h"
+#include "common/AsCompiledProgram.h"
 #include "common/English.h"
+#include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
 #include "components/analog/DataRecorder.h"
 #include "core/Publics.h"
 #include "core/RunControl.h"
+#include "core/ScriptedOptionsDialog.h"
+#include "core/Trust.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/ComReceiverRun.h"
+#include "hardware/IO_srial.h"
+#include "hardware/PtyPeer.h"
 #include "panel/ProjectRig.h"
+#include "panel/dialogs/DLG_DLL.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
+#include "platform/Help.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedUi.h"
 #include "platform/devices/SerialPortList.h"
@@ -146,12 +168,18 @@ TEST(PathRoads, TwoProjectsSavedUnderCyrillicNamesAreBothKept) {
 
 // Each name, on each road: the project saved into a folder of that name (and under it), its
 // values file beside it, opened again, listed in the recent projects, run there - its program
-// start runs the script beside it, its recorder writes into the user's folder, itself named so.
+// start runs the script beside it, allowed once and noted, unasked the next time; its recorder
+// writes into the user's folder, itself named so. Compiled into a folder of that name, the
+// program starts from there with its copies. The settings folder so named keeps the port chosen
+// in Hardware..., a link of that name to the instrument's terminal; the receiver reads through
+// it. A user library in that folder lists its entries and loads; the program's own folder so
+// named opens its help page and an example.
 TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
   UsePrivateHome();
   English english;
   const std::string base = Fresh("roads_names"), startedIn = Fresh("roads_names_start");
   const std::string was = std::getenv("KELVANTO_HOME") ? std::getenv("KELVANTO_HOME") : "";
+  const std::string wasNotes = std::getenv("KELVANTO_TEST_NOTES") ? std::getenv("KELVANTO_TEST_NOTES") : "";
   for (const Name& n : kNames) {
     SCOPED_TRACE(n.label);
     const std::string real = base + n.utf8 + "/", userReal = base + "user " + n.utf8 + "/";
@@ -192,8 +220,15 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
       ASSERT_FALSE(Running);
       EXPECT_GE(Real(real + "log.txt").size(), 4u) << "the script beside the project ran";
       EXPECT_FALSE(Real(userReal + "Data/Rec.TXT").empty()) << "recorded under " << userReal;
+      // The start allowed: its folder noted for the user.
+      EXPECT_FALSE(Real(userReal + "Settings/TrustNotes.ini").empty()) << "noted under " << userReal;
       d.Command("Speichern1");
     }
+    // Read back as every copy reads the notes before a write: a file in that folder lies in a
+    // started tree, one beside the folder does not.
+    EXPECT_TRUE(trust::InStartedTree(folder + "other.txt"));
+    EXPECT_FALSE(trust::InStartedTree(files::FromOsPath(base) + "other.txt"));
+    const std::string compiled = real + "compilation " + n.utf8 + "/";
     {
       // Opened again: the same project, listed by its own name.
       Designer d(startedIn);
@@ -203,13 +238,187 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
       const QAction* recent = d.w.findChild<QAction*>("History1");
       ASSERT_NE(recent, nullptr);
       EXPECT_NE(recent->text().toStdString().find(file), std::string::npos) << recent->text().toStdString();
+      // Run again: the note read back, the start runs unasked.
+      const std::size_t logged = testfolders::Lines(folder + "log.txt"), boxes = d.ui.Boxes.size();
+      QTest::keyClick(&d.w, Qt::Key_F9);
+      ASSERT_TRUE(Running);
+      for (int i = 0; i < 2000 && testfolders::Lines(folder + "log.txt") < logged + 2; ++i) QTest::qWait(5);
+      d.w.activateWindow();
+      QTest::keyClick(&d.w, Qt::Key_Escape);
+      ASSERT_FALSE(Running);
+      EXPECT_GE(testfolders::Lines(folder + "log.txt"), logged + 2) << "started unasked";
+      EXPECT_EQ(d.ui.Boxes.size(), boxes) << (d.ui.Boxes.size() > boxes ? d.ui.Boxes.back().Text : "");
+      // Compiled from the main window into a folder of that name, Yes to what it asks.
+      ASSERT_TRUE(files::WriteAllAtomic(folder + "prog", std::string("#!/bin/sh\nexit 0\n")));
+      bool done = false;
+      QTimer click;
+      click.setInterval(0);
+      QObject::connect(&click, &QTimer::timeout, [&] {
+        auto* c = qobject_cast<TCompiler*>(QApplication::activeModalWidget());
+        if (!c) return;
+        click.stop();
+        c->CompilePath->setText(QString::fromUtf8(compiled.c_str()));
+        c->FileEdit->setText("messung");
+        c->Job.SourceProgram = folder + "prog";
+        d.ui.Answers = {ui::idYes, ui::idYes, ui::idYes};
+        c->CompileBtn->click();
+        done = !c->Job.StatusLines.empty() && c->Job.StatusLines.back() == "Completed.";
+        if (!done)
+          for (const std::string& line : c->Job.StatusLines) ADD_FAILURE() << line;
+        c->reject();
+      });
+      click.start();
+      d.Command("Compilieren");
+      click.stop();
+      EXPECT_TRUE(done);
+      d.ui.Answers.clear();
     }
-    // The settings folder so named: a device setting is written under its lock there.
-    EXPECT_NO_THROW(serial::WriteDeviceSetting("Roads", "Folder", "kept"));
-    EXPECT_NE(Real(userReal + "Settings/Devices.ini").find("kept"), std::string::npos);
-    for (const std::string& listed : Listed(userReal)) EXPECT_EQ(listed.find('?'), std::string::npos) << listed;
+    {
+      // The copies under their exact names, and nothing under another.
+      EXPECT_FALSE(Real(compiled + "messung").empty()) << compiled;
+      EXPECT_FALSE(Real(compiled + "comp.mod").empty());
+      EXPECT_NE(Real(compiled + "tool.sh").find("own"), std::string::npos) << "the start's script beside the program";
+      for (const std::string& listed : Listed(compiled)) EXPECT_EQ(listed.find('?'), std::string::npos) << listed;
+      for (const std::string& folderName : {real, base})
+        for (const std::string& listed : Listed(folderName)) EXPECT_EQ(listed.find('?'), std::string::npos) << listed;
+      // Started from its own folder: its start runs the script it carries, nobody asked.
+      const std::string there = files::FromOsPath(compiled);
+      AsCompiledProgram program(there);
+      ProjectRig rig;
+      rig.project.CompiledMode = true;
+      ASSERT_TRUE(rig.project.LoadCompMod(there + "comp.mod"));
+      example::ExampleRun run(rig);
+      ASSERT_TRUE(Running);
+      for (int i = 0; i < 3000 && testfolders::Lines(there + "log.txt") < 2; ++i) {
+        run.Period();
+        QTest::qWait(2);
+      }
+      EXPECT_GE(testfolders::Lines(there + "log.txt"), 2u) << devnotes::RunText();
+      EXPECT_TRUE(devnotes::RunNotes().empty()) << devnotes::RunText();
+      EXPECT_TRUE(rig.ui.Boxes.empty());
+      run.Stop();
+    }
+    {
+      // The settings folder so named: Hardware..., COM 3's line, the instrument's terminal by
+      // its link of that name (shown with the pseudo-terminals), OK - the port is kept there
+      // under its lock, and the receiver reads the instrument through the link.
+      TPtyPeer instrument;
+      const std::string link = "/tmp/ttyV " + std::string(n.utf8) + "." + std::to_string(::getpid());
+      ::unlink(link.c_str());
+      ASSERT_EQ(::symlink(instrument.SlavePath().c_str(), link.c_str()), 0) << link;
+      struct Unlink {
+        std::string path;
+        ~Unlink() { ::unlink(path.c_str()); }
+      } gone{link};
+      ScriptedOptionsDialog options;
+      SetOptionsDialog(&options);
+      {
+        Designer d(startedIn);
+        InstallHardwareDialog(d.w);
+        auto hw = TBTHardware::CreateForInterface("TComZahlEmpfangen");
+        ASSERT_NE(hw, nullptr);
+        static_cast<TSerialInterface*>(hw->Interface())->SetCom(3);
+        d.w.Project().MainPlatine().AddBauteil(std::move(hw));
+        bool chosen = false;
+        options.OnShow = [&](ScriptedOptionsDialog& o) {
+          o.RowNamed("Show pseudo-terminals").SetChecked(true);
+          auto& port = o.RowNamed("Port");
+          const auto& items = port.Items();
+          const auto it = std::find_if(items.begin(), items.end(), [&](const std::string& i) {
+            return i.rfind(files::FromOsPath(link) + " ", 0) == 0;
+          });
+          EXPECT_NE(it, items.end()) << "the link is offered by its name";
+          if (it == items.end()) return static_cast<int>(mrCancel);
+          port.SetItemIndex(static_cast<int>(it - items.begin()));
+          chosen = true;
+          return static_cast<int>(mrOK);
+        };
+        QTimer::singleShot(0, [&] {
+          auto* dlg = qobject_cast<THardware_Dlg*>(QApplication::activeModalWidget());
+          ASSERT_NE(dlg, nullptr);
+          dlg->NewGrid->topLevelItem(0)->setSelected(true);
+          dlg->UpdateChangeButton();
+          dlg->GridDblClick();
+          dlg->OK_Btn->click();
+        });
+        d.Command("Hardware2");
+        EXPECT_TRUE(chosen);
+        for (const auto& box : d.ui.Boxes) ADD_FAILURE() << box.Text;
+      }
+      SetOptionsDialog(nullptr);
+      const auto map = serial::ComMap();
+      ASSERT_EQ(map.count(3), 1u);
+      EXPECT_EQ(files::OsPath(map.at(3)), link);
+      EXPECT_FALSE(Real(userReal + "Settings/Devices.ini").empty());
+      {
+        comrun::Receivers receivers;
+        comrun::Start(receivers, {3});
+        EXPECT_TRUE(receivers[0]->Comm().Connected()) << devnotes::RunText();
+        EXPECT_EQ(comrun::Read(*receivers[0], &instrument, "123\r"), 123);
+        comrun::Stop(receivers, comrun::Notes::End);
+      }
+      for (const std::string& listed : Listed(userReal + "Settings/")) EXPECT_EQ(listed.find('?'), std::string::npos) << listed;
+      for (const std::string& listed : Listed(userReal)) EXPECT_EQ(listed.find('?'), std::string::npos) << listed;
+    }
+    {
+      // A user library in that folder: its entries listed in the import form, the component loads it.
+      const std::string lib = real + "Mittelwert.so";
+      const auto bytes = files::ReadAll(std::string(KEL_BUILD_DIR) + "/example-userlib/Mittelwert.so");
+      ASSERT_TRUE(bytes);
+      ASSERT_TRUE(files::WriteAllAtomic(files::FromOsPath(lib), *bytes));
+      ProjectRig hands;
+      ui::TScriptedUi& ui = hands.ui;
+      auto& dll = static_cast<TBTDLL&>(hands.Drop(hands.project.MainPlatine(), "TBTDLL", 200, 200));
+      TDLLDialogRequest request{&dll, files::FromOsPath(lib)};
+      {
+        TDLLDlg form(request);
+        ui.Files = {files::FromOsPath(lib)};
+        form.ImportBtn->click();
+        EXPECT_GT(form.List->count(), 1) << form.List->item(0)->text().toStdString();
+      }
+      ui.Answers = {ui::idYes};
+      EXPECT_TRUE(dll.LoadLibrary(files::FromOsPath(lib)));
+      EXPECT_NE(dll.Lib(), nullptr);
+      EXPECT_GT(dll.InputCount(), 0);
+    }
+    {
+      // The program's own folder so named: F1 opens its help page, Examples... an example.
+      const std::string program = base + "program " + n.utf8 + "/";
+      const auto page = files::ReadAll(std::string(KEL_BUILD_DIR) + "/help/en/0.html");
+      const auto example = example::ReadShippedExample("Dateien.prj");
+      ASSERT_TRUE(page && example);
+      ASSERT_TRUE(files::MakeDirs(files::FromOsPath(program + "help/en")));
+      ASSERT_TRUE(files::WriteAllAtomic(files::FromOsPath(program + "help/en/0.html"), *page));
+      ASSERT_TRUE(files::MakeDirs(files::FromOsPath(program + "Examples")));
+      ASSERT_TRUE(files::WriteAllAtomic(files::FromOsPath(program + "Examples/Files.prj"), *example));
+      const std::string wasProgram = std::exchange(ProgramFolder, files::FromOsPath(program));
+      {
+        THelpViewer help(ProgramFolder + "help");
+        SetHelpService(&help);
+        Designer d(startedIn);
+        QTest::keyClick(&d.w, Qt::Key_F1);
+        EXPECT_TRUE(help.isVisible());
+        EXPECT_EQ(help.Browser()->source().toLocalFile().toStdString(), program + "help/en/0.html");
+        const std::string shown = help.Browser()->toPlainText().toStdString();
+        EXPECT_GT(shown.size(), 20u);
+        EXPECT_EQ(shown.find("missing"), std::string::npos) << shown;
+        help.close();
+        SetHelpService(nullptr);
+        d.ui.Files = {ProgramFolder + "Examples/Files.prj"};
+        d.Command("Beispiele1");
+        EXPECT_FALSE(d.ui.Dialogs.empty());
+        if (!d.ui.Dialogs.empty()) {
+          EXPECT_TRUE(files::DirExists(d.ui.Dialogs.back().Setup.InitialDir)) << d.ui.Dialogs.back().Setup.InitialDir;
+        }
+        EXPECT_EQ(d.w.Project().ProjectFile(), ProgramFolder + "Examples/Files.prj");
+        EXPECT_GT(d.w.Project().MainPlatine().Count(), 0);
+        EXPECT_NE(d.Title().find(program + "Examples/Files.prj"), std::string::npos) << d.Title();
+      }
+      ProgramFolder = wasProgram;
+    }
   }
   ::setenv("KELVANTO_HOME", was.c_str(), 1);
+  ::setenv("KELVANTO_TEST_NOTES", wasNotes.c_str(), 1);
 }
 
 // A file chosen with "..." in a component's options, in a folder whose name the project file's
