@@ -302,14 +302,20 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
       // The settings folder so named: Hardware..., COM 3's line, the instrument's terminal by
       // its link of that name (shown with the pseudo-terminals), OK - the port is kept there
       // under its lock, and the receiver reads the instrument through the link.
+      // The link lies in a folder of the test's own, never in /tmp: every test running beside
+      // this one lists the links there, and the terminal behind one by that link only. The
+      // dialog looks beside the links the map names: another bridge of the user's, COM 4, lies
+      // in that folder.
       TPtyPeer instrument;
-      const std::string link = "/tmp/ttyV " + std::string(n.utf8) + "." + std::to_string(::getpid());
-      ::unlink(link.c_str());
+      const std::string bridges = base + "bridges " + n.utf8 + "/";
+      ASSERT_TRUE(std::filesystem::create_directories(bridges));
+      const std::string link = bridges + "ttyV " + std::string(n.utf8);
       ASSERT_EQ(::symlink(instrument.SlavePath().c_str(), link.c_str()), 0) << link;
       struct Unlink {
         std::string path;
         ~Unlink() { ::unlink(path.c_str()); }
       } gone{link};
+      serial::SetComDevicePath(4, files::FromOsPath(bridges + "ttyV other"));
       ScriptedOptionsDialog options;
       SetOptionsDialog(&options);
       {
