@@ -124,6 +124,7 @@ TEST(FileNames, AMarkOutsideAnEscapeNamesNoFile) {
       continue;
     }
     EXPECT_EQ(os.find('/'), std::string::npos);
+    EXPECT_EQ(files::OsPath(files::FromOsPath(os)), os);
     EXPECT_FALSE(files::Storable(c.ansi, "").has_value());
     // Nothing is made, found or opened under it, in a folder or as a folder.
     EXPECT_FALSE(files::WriteAllAtomic(files::FromOsPath(base) + c.ansi, std::string("x")));
@@ -148,9 +149,12 @@ TEST(FileNames, AMarkOutsideAnEscapeNamesNoFile) {
     }
     const std::string os = files::OsPath(text);
     ASSERT_EQ(os.find_first_of(std::string("/\0", 2)), std::string::npos) << text;
-    ASSERT_EQ(files::OsPath(files::FromOsPath(os)), os) << text;
-    if (files::NamesNoFile(text)) continue;
+    if (files::NamesNoFile(text)) {
+      ASSERT_GE(os.size(), 4096u) << text;
+      continue;
+    }
     ++named;
+    ASSERT_EQ(files::OsPath(files::FromOsPath(os)), os) << text;
     ASSERT_EQ(files::FromOsPath(os), text) << "two texts name one file";
   }
   EXPECT_GT(named, 1000);
