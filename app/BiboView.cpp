@@ -22,12 +22,14 @@
 
 #include "core/BT_Makro.h"
 #include "core/Iobt.h"
+#include "core/MainSettings.h"
 #include "core/Project.h"
 #include "core/Publics.h"
 #include "core/Registry.h"
 #include "core/Schaltung.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/UiServices.h"
 #include "platform/qt/QtCanvas.h"
@@ -540,7 +542,7 @@ void TBiboPanel::MakroClick() {
   folder = files::WithSlash(folder);
   {
     QSignalBlocker block(MakroPathEdit);
-    MakroPathEdit->setText(ToQ(folder));
+    MakroPathEdit->setText(PathQ(folder));
   }
   tag_ = kMakroTag;
   BiboButton->setText(ToQ(MakroCaption(LanguageIndex)));
@@ -620,7 +622,7 @@ void TBiboPanel::MakroClick() {
   temp.reset();
   files::RemoveFile(tempFile);
 
-  MakroPathEdit->setToolTip(ToQ(folder));
+  MakroPathEdit->setToolTip(PathQ(folder));
   MakroPathEdit->show();
   ProgressBar1->hide();
   SB_Bibliothek->show();
@@ -630,10 +632,23 @@ void TBiboPanel::MakroClick() {
 
 void TBiboPanel::MakroPathEditChange() {
   if (!MakroPathEdit->isVisible() || rebuilding_) return;
-  std::string text = FromQ(MakroPathEdit->text());
+  std::string text = FromPathQ(MakroPathEdit->text());
   if (text.empty() || !files::DirExists(text)) return;
+  // The settings file keeps this folder for the next start: one it cannot keep whole is refused
+  // here, and the library stays on the folder it shows.
+  if (!SettingsCanKeepMacroFolder(text)) {
+    const std::string caption = MakroCaption(LanguageIndex);
+    const std::string message = ByLanguage(
+        "Dieser Name enth\xE4lt Zeichen, die die Einstellungsdatei nicht speichern kann: " + text +
+            "; bitte einen anderen Ordner w\xE4hlen",
+        "This name holds letters the settings file cannot store: " + text + "; choose another folder",
+        "Ce nom contient des lettres que le fichier de param\xE8tres ne peut pas enregistrer : " + text +
+            " ; choisissez un autre dossier");
+    if (!devnotes::Add(caption, message)) ui::Ui().MessageBox(caption, message, ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
   project_.MakroFolder = text;
-  MakroPathEdit->setToolTip(ToQ(text));
+  MakroPathEdit->setToolTip(PathQ(text));
   MakroClick();
 }
 

@@ -65,8 +65,10 @@ bool TMainSettings::Write(const std::string& iniPath) const {
     ini.WriteInteger("HAUPTFENSTER", "Y", Y);
     ini.WriteInteger("HAUPTFENSTER", "W", W);
     ini.WriteInteger("HAUPTFENSTER", "H", H);
-    ini.WriteString("DIRECTORIES", "MACROS", Macros);
-    ini.WriteString("DIRECTORIES", "PROJECTS", Projects);
+    // A folder the file cannot keep exactly is not written: the next start finds the one it
+    // kept before, never another folder under a changed name.
+    if (SettingsCanKeepMacroFolder(Macros)) ini.WriteString("DIRECTORIES", "MACROS", Macros);
+    if (!HoldsLineBreak(Projects)) ini.WriteString("DIRECTORIES", "PROJECTS", Projects);
     // The password lives in the secret store once it is there.
     if (ini.ValueExists("UPDATE", "Password") && secrets::Store().Read(UpdatePasswordKey()))
       ini.DeleteKey("UPDATE", "Password");
@@ -89,6 +91,12 @@ std::string InstalledUpdateKey(const std::string& programFolder) {
   if (::lstat(files::OsPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !safe(st)) return {};
   TIniFile ini(path);
   return ini.ReadString("UPDATE", "PublicKey", "");
+}
+
+bool HoldsLineBreak(const std::string& name) { return name.find_first_of("\r\n") != std::string::npos; }
+
+bool SettingsCanKeepMacroFolder(const std::string& folder) {
+  return !HoldsLineBreak(folder) && files::Storable(folder, std::string()).has_value();
 }
 
 std::string DefaultMakroFolder(const std::string& programFolder) {

@@ -49,6 +49,13 @@ struct TMainSettings {
 // it and nobody else may write it; "" otherwise.
 std::string InstalledUpdateKey(const std::string& programFolder);
 
+// An INI value cannot hold a line break (it would be written as a blank: another name).
+bool HoldsLineBreak(const std::string& name);
+// The macro folder is kept in this file across projects and starts, so it is kept only whole: no
+// line break, and no letter the Windows-1252 file lacks (a name relative to one project's folder
+// would name another folder at the next start).
+bool SettingsCanKeepMacroFolder(const std::string& folder);
+
 // The macro folder before [DIRECTORIES] MACROS: the program folder, or its "Makros\TTL"
 // subfolder when that exists.
 std::string DefaultMakroFolder(const std::string& programFolder);

@@ -6,13 +6,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include <sys/stat.h>
 
 #include "core/BT_Makro.h"
 #include "core/Iobt.h"
+#include "core/ComponentTitle.h"
 #include "core/Limits.h"
+#include "core/MainSettings.h"
 #include "core/Publics.h"
 #include "core/RunControl.h"
 #include "core/Schaltung.h"
@@ -440,6 +443,17 @@ void TProject::ShowError(const std::string& text) {
 // ---- save and open ----------------------------------------------------------------------------
 
 bool TProject::SaveProject(const std::string& path) {
+  // The project's name goes into the recent list (and its folder into the settings), whose INI
+  // values cannot hold a line break: refused before anything is written.
+  if (HoldsLineBreak(path)) {
+    ShowError(ByLanguage(
+        "Dieser Name enth\xE4lt einen Zeilenumbruch, den die Einstellungsdatei nicht speichern kann: " + path +
+            "; bitte einen anderen Namen w\xE4hlen",
+        "This name holds a line break the settings file cannot store: " + path + "; choose another name",
+        "Ce nom contient un saut de ligne que le fichier de param\xE8tres ne peut pas enregistrer : " + path +
+            " ; choisissez un autre nom"));
+    return false;
+  }
   std::string ext = Extension(path);
   for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const bool macroFile = ext == ".MAK";
@@ -665,7 +679,7 @@ bool TProject::SaveAs() {
   s.InitialDir = ProjectSaveFolder();
   s.OverwritePrompt = s.HideReadOnly = s.PathMustExist = true;
   auto path = AskSaveFile(s);
-  if (!path || !SaveProject(*path)) return false;
+  if (!path || !NamesFromTheFolderStay(*path) || !SaveProject(*path)) return false;
   ProjectFolder = files::FolderPart(*path);
   try {
     if (panel_ && panel_->AutoSave()) panel_->SaveDefaultSet(*path);
@@ -677,6 +691,87 @@ bool TProject::SaveAs() {
     ShowError(e.what());  // the project itself is saved
   }
   return true;
+}
+
+namespace {
+// A name a component keeps relative to the project's folder in the form a file row stores it in
+// when its full name cannot be stored.
+bool NamedFromTheFolder(const std::string& text) {
+  return text.size() > 2 && text[0] == '.' && (text[1] == '/' || text[1] == '\\');
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  if (files::OsPath(files::WithSlash(a)) == files::OsPath(files::WithSlash(b))) return true;
+  struct stat x {}, y {};
+  return ::stat(files::OsPath(a).c_str(), &x) == 0 && ::stat(files::OsPath(b).c_str(), &y) == 0 && x.st_dev == y.st_dev &&
+         x.st_ino == y.st_ino;
+}
+
+// Every text each component of the board (and of its macros' boards) writes into the project,
+// with the component's name.
+void TextsOf(TPlatine& board, const std::function<void(const std::string&, const std::string&)>& seen) {
+  for (const auto& up : board.Objects()) {
+    TBauteil* o = up.get();
+    if (auto* m = dynamic_cast<TMakro*>(o)) {
+      if (TPlatine* inner = m->InnerBoard()) TextsOf(*inner, seen);
+      continue;
+    }
+    auto* c = dynamic_cast<TIOBauteil*>(o);
+    const std::string owner = c ? ComponentTitle(*c) : std::string(o->ClassName());
+    ByteBuffer scratch;
+    TWriter w(scratch);
+    w.OnString = [&](const std::string& text) { seen(owner, text); };
+    o->writeToStream(w);
+    if (c && c->FPElement && board.OnWriteFPDaten) board.OnWriteFPDaten(board, *c, w);
+  }
+}
+}  // namespace
+
+bool TProject::NamesFromTheFolderStay(const std::string& path) {
+  // Such a name is found from the current folder, which is the project's while it is open.
+  const std::string from = files::CurrentDir();
+  if (from.empty() || SameFolder(from, files::FolderPart(path))) return true;
+  std::string owner, name;
+  auto seen = [&](const std::string& who, const std::string& text) {
+    if (name.empty() && NamedFromTheFolder(text)) {
+      owner = who;
+      name = text;
+    }
+  };
+  {
+    if (panel_) panel_->BeforeWrite(*main_, false);
+    struct After {
+      TProjectPanel* p;
+      ~After() {
+        if (p) p->AfterWrite();
+      }
+    } after{panel_};
+    TextsOf(*main_, seen);
+    if (panel_ && name.empty()) {
+      ByteBuffer scratch;
+      TWriter w(scratch);
+      w.OnString = [&](const std::string& text) {
+        seen(ByLanguage("Frontplatte", "Front panel", "Panneau de contr\xF4le"), text);
+      };
+      panel_->WriteDesignSection(w, *main_);
+      panel_->WriteWindowSection(w);
+    }
+  }
+  if (name.empty()) return true;
+  ShowError(ByLanguage(
+      owner + ": Die Datei " + name + " ist vom Ordner des Projekts aus benannt (" + from +
+          "); in einem anderen Ordner gespeichert, bezeichnete das Projekt damit eine andere Datei. Es wurde nichts "
+          "gespeichert: Speichern Sie das Projekt in seinem Ordner, oder w\xE4hlen Sie zuerst eine andere Datei f\xFCr " +
+          owner + ".",
+      owner + ": its file " + name + " is named from the project's folder (" + from +
+          "); saved in another folder, the project would name another file by it. Nothing was saved: save the "
+          "project in its own folder, or choose another file for " +
+          owner + " first.",
+      owner + " : son fichier " + name + " est nomm\xE9 depuis le dossier du projet (" + from +
+          ") ; sauvegard\xE9 dans un autre dossier, le projet d\xE9signerait par ce nom un autre fichier. Rien n'a "
+          "\xE9t\xE9 sauvegard\xE9 : sauvegardez le projet dans son dossier, ou choisissez d'abord un autre fichier pour " +
+          owner + "."));
+  return false;
 }
 
 void TProject::OpenHistory(int index) {
@@ -880,6 +975,8 @@ bool SameProjectFile(const std::string& a, const std::string& b) {
 void TProject::AddHistory(const std::string& path) {
   // Examples are the program's, not the user's own work: they would push it out.
   if (Lower(Extension(path)) != ".prj" || CompiledMode || IsBackupFile(path) || IsShippedFile(path)) return;
+  // The list is an INI's values, which cannot hold a line break: such a name stays unlisted.
+  if (HoldsLineBreak(path)) return;
   // A project already listed keeps its place and the name it was listed by: the list is the
   // order in which projects first came, not the order of use.
   for (const std::string& h : history_)

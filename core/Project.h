@@ -205,6 +205,9 @@ class TProject {
   void WriteHistory();
   void MacroRefusal(const std::string& text);
   void ShowError(const std::string& text);
+  // Save As into another folder: false, after saying which, when a component names a file from
+  // the project's folder ("./name"), which from the new folder would name another file.
+  bool NamesFromTheFolderStay(const std::string& path);
   ByteBuffer WriteStream(bool macroFile, bool content);
   ByteBuffer ContentState();
   void MarkUnchanged();

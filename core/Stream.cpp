@@ -122,6 +122,7 @@ void TWriter::Float(Value v) {
 }
 
 void TWriter::String(const std::string& ansi) {
+  if (OnString) OnString(ansi);
   std::string utf8 = AnsiToUtf8(ansi);
   if (utf8 != ansi) {
     RawU8(tagUtf8String);

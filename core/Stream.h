@@ -4,6 +4,7 @@
 // agree field by field; there are no names or record lengths to resync on.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ class TWriter {
   void RawReal48(double v);
   ByteBuffer& buffer() { return out_; }
   std::size_t Position() const { return out_.size(); }
+  // Shown each text as it is written (a look at what a stream holds, as a save would write it).
+  std::function<void(const std::string&)> OnString;
 
  private:
   ByteBuffer& out_;

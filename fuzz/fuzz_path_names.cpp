@@ -5,7 +5,8 @@
 //      found under its own name when the folder is listed, read back through the text, removed.
 //   1  the program's text as a project file, an INI value or a telegram brings it (forged
 //      escapes among it): what reaches the OS holds no "/", NUL or ".." the text did not hold
-//      (a "\" is a separator too), and crossing it back and forth again changes nothing.
+//      (a "\" is a separator too), crossing it back and forth again changes nothing, and it is
+//      the one spelling of the file it names - or, holding a mark outside an escape, names none.
 // In both, what the user reads is UTF-8, and a name a stored format keeps (Storable) holds no
 // escape and names the same bytes on the disk, relative to the project's folder or whole.
 #include <dirent.h>
@@ -112,6 +113,13 @@ void FromAStoredText(const std::string& text) {
   if (CountOf(os, '/') != CountOf(plain, '/')) Fail("a separator came in", text);
   if (Ups(os) != Ups(plain)) Fail("a \"..\" came in", text);
   if (files::OsPath(files::FromOsPath(os)) != os) Fail("not stable", text);
+  // One spelling of each file: a text that names one is what the OS's name reads back as; one
+  // that cannot be (a mark outside an escape) names none - no OS call takes its name.
+  if (files::NamesNoFile(text)) {
+    if (os.size() < 4096) Fail("a text that names no file reaches the OS", text);
+  } else if (files::FromOsPath(os) != plain) {
+    Fail("two texts name one file", text);
+  }
   CheckShownAndStored(text);
 }
 

@@ -103,21 +103,51 @@ std::vector<bool> BrokenBytes(std::string_view s) {
   return broken;
 }
 
+// A name no OS call takes: longer than any path the kernel accepts (PATH_MAX), so that every name
+// built on it - a folder's with a file's appended, a prefix before it - is refused as well. It
+// holds no "/", NUL or ".", and FromOsPath reads it back unchanged.
+std::string RefusedComponent() {
+  std::string r;
+  for (int k = 0; k < 2048; ++k) r += "\xC2\x81";
+  return r;
+}
+
+// Each path component of out holding one of the positions (a bare mark's U+0081 or U+008D, two
+// bytes) has its first such character replaced by the refused run: it names no file.
+std::string Refuse(const std::string& out, const std::vector<std::size_t>& marks) {
+  static const std::string refused = RefusedComponent();
+  std::string result;
+  std::size_t from = 0;
+  bool done = false;  // this component already refused
+  for (std::size_t at : marks) {
+    const std::string between = out.substr(from, at - from);
+    if (between.find('/') != std::string::npos) done = false;
+    result += between;
+    result += done ? out.substr(at, 2) : refused;
+    done = true;
+    from = at + 2;
+  }
+  return result + out.substr(from);
+}
+
 // The program's text as the OS names it. shown: for a reader, where a broken byte cannot be shown
 // and "\" stays as it is. A byte escape is taken only where the writer would have made it: where
-// its byte, among those around it, is no UTF-8 - otherwise it is kept as written, as every mark
-// outside an escape is.
-std::string Decode(std::string_view text, bool shown) {
+// its byte, among those around it, is no UTF-8 - otherwise its marks are bare ones. A bare mark
+// (outside an escape, from a stored text or a forged escape) is refused: the disk's name for it
+// would read back as its escape, a second spelling of one file, so its component names no file.
+std::string Decode(std::string_view text, bool shown, bool* refused = nullptr) {
   std::vector<bool> literal(text.size(), false);
   for (;;) {
     std::string out;
     std::vector<std::pair<std::size_t, std::size_t>> bytes;  // where in text, where in out
+    std::vector<std::size_t> marks;                          // where in out
     for (std::size_t i = 0; i < text.size();) {
       char32_t v = 0;
       bool isByte = false;
       const std::size_t n = literal[i] ? 0 : EscapeAt(text, i, v, isByte);
       if (n == 0) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == kOpen || c == kClose) marks.push_back(out.size());
         AppendUtf8(out, c == '\\' && !shown ? U'/' : AnsiToCodePoint(c));
         ++i;
         continue;
@@ -144,7 +174,8 @@ std::string Decode(std::string_view text, bool shown) {
       }
       return readable + out.substr(from);
     }
-    return out;
+    if (refused) *refused = !marks.empty();
+    return marks.empty() ? out : Refuse(out, marks);
   }
 }
 
@@ -185,6 +216,12 @@ std::string FromOsPath(const std::string& utf8) {
 
 std::string Shown(const std::string& ansi) { return Decode(ansi, true); }
 
+bool NamesNoFile(const std::string& ansi) {
+  bool refused = false;
+  Decode(ansi, false, &refused);
+  return refused;
+}
+
 bool HasEscape(const std::string& ansi) {
   for (std::size_t i = 0; i < ansi.size(); ++i) {
     char32_t v = 0;
@@ -195,6 +232,7 @@ bool HasEscape(const std::string& ansi) {
 }
 
 std::optional<std::string> Storable(const std::string& path, const std::string& projectFolder) {
+  if (NamesNoFile(path)) return std::nullopt;
   if (!HasEscape(path)) return path;
   const std::string folder = WithSlash(NativeSeparators(projectFolder));
   const std::string native = NativeSeparators(path);

@@ -17,7 +17,10 @@ namespace files {
 // string a text OsPath turns back into exactly it. An escape the writer would not make (for a
 // character the code page has, ASCII, another spelling of its digits, a byte that would be UTF-8
 // there) is none: its bytes are kept as written, so no "/", NUL or second spelling of a name can
-// come in through a project file, an INI value or a telegram. "\" reaches the OS as "/".
+// come in through a project file, an INI value or a telegram. A mark outside an escape (a bare
+// one, or one of an escape the writer would not make) has no name on the disk that reads back as
+// the same text: its path component crosses as a name every OS call refuses (longer than any
+// path the kernel takes), so one file is never named by two texts. "\" reaches the OS as "/".
 std::string OsPath(const std::string& ansi);
 std::string FromOsPath(const std::string& utf8);
 // What the user reads (a title, a message, a note, a terminal line), as UTF-8: the escapes turned
@@ -26,8 +29,10 @@ std::string FromOsPath(const std::string& utf8);
 std::string Shown(const std::string& ansi);
 // True when the text holds an escape of the crossing.
 bool HasEscape(const std::string& ansi);
+// True when the text holds a mark outside an escape: it names no file (OsPath above).
+bool NamesNoFile(const std::string& ansi);
 // A path as a stored format (project file, values file, INI) can keep it in its Windows-1252
-// field: as it is when it holds no escape, "./rest" when it lies below the project's folder and
+// field: none when it names no file, as it is when it holds no escape, "./rest" when it lies below the project's folder and
 // the rest holds none (a run's current folder is the project's), else nullopt - the name is to be
 // refused where it is chosen.
 std::optional<std::string> Storable(const std::string& path, const std::string& projectFolder);

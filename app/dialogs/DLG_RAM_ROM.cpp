@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/dialogs/Props.h"
 #include "components/digital/MemText.h"
 #include "core/MainFlags.h"
 #include "core/Props.h"
@@ -485,7 +486,9 @@ void THexEditor::BrowseFile() {
   ui::FileDialogSetup s;
   s.Filter = AllFilesFilter();
   s.FileName = FromQ(E_Datei->text());
-  if (auto name = ui::Ui().OpenFileDialog(s)) E_Datei->setText(ToQ(*name));
+  // The project file keeps this name as it keeps every file row's.
+  if (auto name = ui::Ui().OpenFileDialog(s))
+    if (auto stored = StorableChoice(*name, FromQ(windowTitle()))) E_Datei->setText(ToQ(*stored));
 }
 
 void THexEditor::done(int result) {

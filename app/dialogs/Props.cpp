@@ -464,6 +464,27 @@ class TCheckProp : public TProp {
 };
 
 
+}  // namespace
+
+// The project file keeps the name in a Windows-1252 field: a name it cannot hold is kept
+// relative to the project's folder where it lies there (a run's current folder is that one),
+// else refused now - nothing reaches the project.
+std::optional<std::string> StorableChoice(const std::string& chosen, const std::string& caption) {
+  const std::string projectFolder = files::WithSlash(ProjectFolder);
+  const bool folderIsCurrent = !projectFolder.empty() && files::CurrentDir() == projectFolder;
+  if (auto stored = files::Storable(chosen, folderIsCurrent ? projectFolder : std::string())) return stored;
+  const std::string text = ByLanguage(
+      "Dieser Name enth\xE4lt Buchstaben, die eine Projektdatei nicht speichern kann: " + chosen +
+          "; bitte einen anderen Namen w\xE4hlen",
+      "This name holds letters a project file cannot store: " + chosen + "; choose another name",
+      "Ce nom contient des lettres qu'un fichier de projet ne peut pas enregistrer : " + chosen +
+          " ; choisissez un autre nom");
+  if (!devnotes::Add(caption, text)) ui::Ui().MessageBox(caption, text, ui::Buttons::OK, ui::Icon::Warning);
+  return std::nullopt;
+}
+
+namespace {
+
 class TFileProp : public TProp {
  public:
   TFileProp(TPropScrollbox& box, TPropKind kind, const std::string& name, std::string& file, const std::string& defaultExt,
@@ -496,24 +517,8 @@ class TFileProp : public TProp {
     }
     if (chosen) Take(*chosen);
   }
-  // The project file keeps the name in a Windows-1252 field: a name it cannot hold is kept
-  // relative to the project's folder where it lies there (a run's current folder is that one),
-  // else refused now - the field keeps its old value and nothing reaches the project.
   void Take(const std::string& chosen) {
-    const std::string projectFolder = files::WithSlash(ProjectFolder);
-    const bool folderIsCurrent = !projectFolder.empty() && files::CurrentDir() == projectFolder;
-    if (auto stored = files::Storable(chosen, folderIsCurrent ? projectFolder : std::string())) {
-      edit_->setText(ToQ(*stored));
-      return;
-    }
-    const std::string text = ByLanguage(
-        "Dieser Name enth\xE4lt Buchstaben, die eine Projektdatei nicht speichern kann: " + chosen +
-            "; bitte einen anderen Namen w\xE4hlen",
-        "This name holds letters a project file cannot store: " + chosen + "; choose another name",
-        "Ce nom contient des lettres qu'un fichier de projet ne peut pas enregistrer : " + chosen +
-            " ; choisissez un autre nom");
-    const std::string caption = Name();
-    if (!devnotes::Add(caption, text)) ui::Ui().MessageBox(caption, text, ui::Buttons::OK, ui::Icon::Warning);
+    if (auto stored = StorableChoice(chosen, Name())) edit_->setText(ToQ(*stored));
   }
   void WriteBack() override { target_ = FromQ(edit_->text()); }
   std::string Text() const override { return FromQ(edit_->text()); }

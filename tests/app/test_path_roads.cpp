@@ -25,10 +25,12 @@
 #include <algorithm>
 
 #include "ClockedStart.h"
+#include "app/BiboView.h"
 #include "app/Compiler.h"
 #include "app/HelpViewer.h"
 #include "app/MainWindow.h"
 #include "app/dialogs/DLG_Hardware.h"
+#include "app/dialogs/DLG_RAM_ROM.h"
 #include "app/dialogs/Props.h"
 #include "common/AsCompiledProgram.h"
 #include "common/English.h"
@@ -508,4 +510,131 @@ TEST(PathRoads, AFileChosenInAComponentsOptionsIsStoredSoThatItIsReachedOrRefuse
   }
   ProjectFolder = was;
   ASSERT_EQ(::chdir(files::OsPath(wasDir).c_str()), 0);
+}
+
+// The memory editor's file and the macro folder were stored as chosen, escapes and all: the
+// memory editor's file now follows the rule of every file row (kept, "./name" below the project's
+// folder, else refused with the old value kept), and the macro folder, which the settings file
+// keeps across projects and starts, is kept only whole - a folder it cannot keep is refused in the
+// field and never written over the folder it kept before.
+TEST(PathRoads, TheMemoryEditorsFileAndTheMacroFolderAreStoredOnlyAsTheyCanBeKept) {
+  UsePrivateHome();
+  English english;
+  const std::string base = Fresh("roads_memory");
+  const std::string lodz = base + "\xC5\x81\xC3\xB3" "d\xC5\xBA/", other = base + "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82/";
+  const std::string pruef = base + "Pr\xC3\xBC" "fstand/";
+  for (const std::string& f : {lodz, other, pruef}) ASSERT_TRUE(std::filesystem::create_directories(f));
+  const std::string was = ProjectFolder;
+  const std::string wasDir = files::CurrentDir();
+  ASSERT_EQ(::chdir(lodz.c_str()), 0);
+  ProjectFolder = files::FromOsPath(lodz);
+  {
+    ui::ScopedScriptedUi ui;
+    THexEditor e;
+    THexEditorSetup s;
+    s.Caption = "RAM 1";
+    s.FileName = "old.txt";
+    e.Fill(s);
+    struct Pick {
+      std::string chosen, stored;
+      bool refused;
+    } picks[] = {
+        {lodz + "mem.txt", "./mem.txt", false},
+        {pruef + "mem.txt", files::FromOsPath(pruef + "mem.txt"), false},
+        {other + "mem.txt", files::FromOsPath(pruef + "mem.txt"), true},
+    };
+    for (const Pick& p : picks) {
+      SCOPED_TRACE(p.chosen);
+      const std::size_t boxes = ui.Boxes.size();
+      ui.Files = {files::FromOsPath(p.chosen)};
+      e.E_DateiBrowse->click();
+      e.Apply(s);
+      EXPECT_EQ(s.FileName, p.stored);
+      ASSERT_EQ(ui.Boxes.size(), boxes + (p.refused ? 1 : 0));
+      if (p.refused) {
+        EXPECT_NE(ui.Boxes.back().Text.find("This name holds letters a project file cannot store: " + files::FromOsPath(p.chosen)),
+                  std::string::npos)
+            << ui.Boxes.back().Text;
+      }
+    }
+  }
+  ProjectFolder = was;
+  ASSERT_EQ(::chdir(files::OsPath(wasDir).c_str()), 0);
+
+  // The macro folder: typed into the library's field, and kept by the settings file at close.
+  const std::string home = Fresh("roads_memory_home");
+  for (const std::string& f : {lodz + "macros/", pruef + "macros/"}) ASSERT_TRUE(std::filesystem::create_directories(f));
+  {
+    Designer d(home);
+    TBiboPanel& bibo = d.w.Bibo();
+    d.w.Project().MakroFolder = files::FromOsPath(pruef + "macros/");
+    bibo.MakroClick();
+    d.ui.Boxes.clear();
+    bibo.MakroPathEdit->setText(QString::fromStdString(lodz + "macros/"));
+    EXPECT_EQ(d.w.Project().MakroFolder, files::FromOsPath(pruef + "macros/")) << "refused, the old folder kept";
+    ASSERT_EQ(d.ui.Boxes.size(), 1u);
+    EXPECT_NE(d.ui.Boxes[0].Text.find("This name holds letters the settings file cannot store: " + files::FromOsPath(lodz + "macros/")),
+              std::string::npos)
+        << d.ui.Boxes[0].Text;
+    // A macro saved into such a folder shows it in the library; the settings keep the one before.
+    d.w.Project().MakroFolder = files::FromOsPath(lodz + "macros/");
+  }
+  TIniFile ini(files::FromOsPath(home) + "EXPKEL.INI");
+  EXPECT_FALSE(files::HasEscape(ini.ReadString("DIRECTORIES", "MACROS", "")));
+}
+
+// A file row kept as "./name" (its full name holds letters the project file cannot store) names
+// the file from the project's folder. Save As into another folder wrote the row as it was, and the
+// project then named a file of the new folder by it: now Save As there is refused, naming the
+// component and the file, and nothing is written. Into the same folder it saves; a row kept whole
+// saves anywhere, as before. A name with a line break, which the recent list's INI would change,
+// is refused before anything is written.
+TEST(PathRoads, SaveAsKeepsWhatARowNamedFromTheProjectsFolderNamesOrRefuses) {
+  UsePrivateHome();
+  English english;
+  const std::string base = Fresh("roads_saveas"), home = Fresh("roads_saveas_home");
+  const std::string lodz = base + "\xC5\x81\xC3\xB3" "d\xC5\xBA/", other = base + "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82/";
+  for (const std::string& f : {lodz, other}) ASSERT_TRUE(std::filesystem::create_directories(f));
+  Designer d(home);
+  d.PutStart("/bin/true", "mark");
+  d.SaveAs(lodz + "a.prj");
+  ASSERT_FALSE(Real(lodz + "a.prj").empty());
+  ASSERT_EQ(files::CurrentDir(), files::FromOsPath(lodz));
+  TBTEXE* start = nullptr;
+  TPlatine& b = d.w.Project().MainPlatine();
+  for (int i = 0; i < b.Count(); ++i)
+    if (auto* s = dynamic_cast<TBTEXE*>(b.Object(i))) start = s;
+  ASSERT_NE(start, nullptr);
+  start->File = "./tool.sh";
+  d.ui.Boxes.clear();
+
+  struct Save {
+    std::string file, row;
+    bool saved;
+  } saves[] = {
+      {other + "b.prj", "./tool.sh", false},
+      {lodz + "c.prj", "./tool.sh", true},
+      {other + "d.prj", files::FromOsPath(base) + "plain/tool.sh", true},
+      {base + "line\nbreak.prj", files::FromOsPath(base) + "plain/tool.sh", false},
+  };
+  for (const Save& s : saves) {
+    SCOPED_TRACE(s.file);
+    start->File = s.row;
+    const std::size_t boxes = d.ui.Boxes.size();
+    d.SaveAs(s.file);
+    EXPECT_EQ(!Real(s.file).empty(), s.saved);
+    EXPECT_EQ(d.ui.Boxes.size(), boxes + (s.saved ? 0 : 1));
+    if (!s.saved && d.ui.Boxes.size() > boxes) {
+      const std::string& text = d.ui.Boxes.back().Text;
+      if (s.row == "./tool.sh") {
+        EXPECT_NE(text.find(": its file ./tool.sh is named from the project's folder (" + files::FromOsPath(lodz) + ")"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("Nothing was saved"), std::string::npos) << text;
+      } else {
+        EXPECT_NE(text.find("This name holds a line break the settings file cannot store"), std::string::npos) << text;
+      }
+    }
+  }
+  EXPECT_EQ(Listed(base), (std::vector<std::string>{"\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82"}));
 }

@@ -109,3 +109,31 @@ TEST(MainSettings, TheUpdateKeyComesFromTheProgramFolderOnly) {
   EXPECT_EQ(InstalledUpdateKey(prog), "") << "a folder others may write";
   ::chmod(prog.c_str(), 0755);
 }
+
+// The folders the file keeps for the next start: a name the INI would change (a line break is
+// written as a blank) or, for the macro folder, one holding letters the file cannot keep, leaves
+// the folder kept before as it was - never another folder under a changed name.
+TEST(MainSettings, FoldersTheFileCannotKeepWholeLeaveTheOnesBefore) {
+  const std::string dir = Fresh("mainsettings_whole");
+  TMainSettings s;
+  s.Macros = "/m/old/";
+  s.Projects = "/p/old/";
+  ASSERT_TRUE(s.Write(dir + "EXPKEL.INI"));
+  const std::string lodz = files::FromOsPath("/m/\xC5\x81\xC3\xB3" "d\xC5\xBA/");
+  struct Case {
+    std::string macros, projects, keptMacros, keptProjects;
+  } cases[] = {
+      {"/m/a\nb/", "/p/a\r\nb/", "/m/old/", "/p/old/"},
+      {lodz, "/p/Pr\xFC" "fstand/", "/m/old/", "/p/Pr\xFC" "fstand/"},
+      {"/m/Pr\xFC" "fstand/", "/p/old/", "/m/Pr\xFC" "fstand/", "/p/old/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.macros);
+    s.Macros = c.macros;
+    s.Projects = c.projects;
+    ASSERT_TRUE(s.Write(dir + "EXPKEL.INI"));
+    const TMainSettings back = TMainSettings::Read(dir + "EXPKEL.INI", TMainSettings{});
+    EXPECT_EQ(back.Macros, c.keptMacros);
+    EXPECT_EQ(back.Projects, c.keptProjects);
+  }
+}

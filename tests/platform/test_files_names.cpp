@@ -1,7 +1,7 @@
 // Paths the code page cannot hold cross to the disk and back without loss: every name the OS
-// holds comes back to the same bytes, two names never meet in one text, and an escape the program
-// itself would never write (in a project file, an INI value, a telegram) reaches nothing but the
-// bytes it was written with.
+// holds comes back to the same bytes, two names never meet in one text, two texts never name one
+// file, and an escape the program itself would never write (in a project file, an INI value, a
+// telegram) names no file at all.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,42 +81,66 @@ TEST(FileNames, EveryNameCrossesBothWaysExactly) {
   }
 }
 
-// An escape the writer would never make is no escape: its bytes reach the disk as written.
-// Nothing forges a "/", "..", NUL or a second spelling of a letter through a stored value.
-TEST(FileNames, AnEscapeTheProgramWouldNotWriteIsKeptAsWritten) {
-  const std::string literalOpen = "\xC2\x81", literalClose = "\xC2\x8D";
+// An escape the writer would never make is no escape, and a mark outside an escape has no name on
+// the disk that reads back as the same text: it reached the disk as U+0081 or U+008D, which reads
+// back as the mark's escape - two texts naming one file. Now its component names no file: every
+// OS call refuses the name, and nothing forges a "/", "..", NUL or a second spelling of a letter
+// through a stored value. A text that names a file is the one spelling of that file.
+TEST(FileNames, AMarkOutsideAnEscapeNamesNoFile) {
+  const std::string base = Base();
   struct Case {
-    std::string ansi, os;
+    std::string ansi, os;  // os empty: names no file
   } cases[] = {
-      {"a" + kOpen + "2F" + kClose + "b", "a" + literalOpen + "2F" + literalClose + "b"},  // "/"
-      {kOpen + "2E" + kClose + kOpen + "2E" + kClose, literalOpen + "2E" + literalClose + literalOpen + "2E" + literalClose},
-      {"x" + kOpen + "00" + kClose, "x" + literalOpen + "00" + literalClose},  // NUL
-      {kOpen + "-2F" + kClose, literalOpen + "-2F" + literalClose},            // "/" as a byte
-      {kOpen + "FC" + kClose, literalOpen + "FC" + literalClose},              // "ü" has its own byte
-      {kOpen + "3F" + kClose, literalOpen + "3F" + literalClose},              // "?" too
-      {kOpen + "0141" + kClose, literalOpen + "0141" + literalClose},          // another spelling of "Ł"
-      {kOpen + "141" + kClose, "\xC5\x81"},                                    // the writer's spelling
-      {kOpen + "1" + kClose, literalOpen + "1" + literalClose},
-      {kOpen + "141" + kClose, "\xC5\x81"},
-      {kOpen + "d800" + kClose, literalOpen + "d800" + literalClose},
-      {kOpen + "D800" + kClose, literalOpen + "D800" + literalClose},
-      {kOpen + "110000" + kClose, literalOpen + "110000" + literalClose},
-      // Bytes that together would be "é" in UTF-8: a second spelling, kept as written.
-      {kOpen + "-C3" + kClose + kOpen + "-A9" + kClose, literalOpen + "-C3" + literalClose + literalOpen + "-A9" + literalClose},
+      {"a" + kOpen + "2F" + kClose + "b", ""},  // "/"
+      {kOpen + "2E" + kClose + kOpen + "2E" + kClose, ""},
+      {"x" + kOpen + "00" + kClose, ""},  // NUL
+      {kOpen + "-2F" + kClose, ""},       // "/" as a byte
+      {kOpen + "FC" + kClose, ""},        // "ü" has its own byte
+      {kOpen + "3F" + kClose, ""},        // "?" too
+      {kOpen + "0141" + kClose, ""},      // another spelling of "Ł"
+      {kOpen + "141" + kClose, "\xC5\x81"},  // the writer's spelling
+      {kOpen + "1" + kClose, ""},
+      {kOpen + "d800" + kClose, ""},
+      {kOpen + "D800" + kClose, ""},
+      {kOpen + "110000" + kClose, ""},
+      // Bytes that together would be "é" in UTF-8: a second spelling.
+      {kOpen + "-C3" + kClose + kOpen + "-A9" + kClose, ""},
       // Bytes that together would be the overlong "/" stay bytes: no reader takes them for "/".
       {kOpen + "-C0" + kClose + kOpen + "-AF" + kClose, "\xC0\xAF"},
-      {kOpen + "41", literalOpen + "41"},
+      {kOpen + "41", ""},
+      // A bare mark, as a stored text brings it: "\x81" and its escape named one file.
+      {kOpen, ""},
+      {"caf" + kClose + ".txt", ""},
+      {kOpen + "81" + kClose, "\xC2\x81"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ansi);
     const std::string os = files::OsPath(c.ansi);
-    EXPECT_EQ(os, c.os);
     EXPECT_EQ(os.find('\0'), std::string::npos);
-    EXPECT_EQ(files::FromOsPath(files::OsPath(files::FromOsPath(os))), files::FromOsPath(os));
+    EXPECT_EQ(files::NamesNoFile(c.ansi), c.os.empty());
+    if (!c.os.empty()) {
+      EXPECT_EQ(os, c.os);
+      EXPECT_EQ(files::FromOsPath(os), c.ansi);
+      continue;
+    }
+    EXPECT_EQ(os.find('/'), std::string::npos);
+    EXPECT_EQ(files::OsPath(files::FromOsPath(os)), os);
+    EXPECT_FALSE(files::Storable(c.ansi, "").has_value());
+    // Nothing is made, found or opened under it, in a folder or as a folder.
+    EXPECT_FALSE(files::WriteAllAtomic(files::FromOsPath(base) + c.ansi, std::string("x")));
+    EXPECT_FALSE(files::MakeDirs(files::FromOsPath(base) + c.ansi + "/sub"));
+    EXPECT_FALSE(files::FileExists(files::FromOsPath(base) + c.ansi));
   }
-  // Any text of marks, digits and bytes: no separator or NUL comes out that was not put in.
+  EXPECT_TRUE(std::filesystem::is_empty(base));
+  // A separator keeps its folders: only the component with the mark names nothing.
+  const std::string deeper = files::OsPath("/tmp/" + kOpen + "/x");
+  EXPECT_EQ(deeper.rfind("/tmp/", 0), 0u);
+  EXPECT_TRUE(deeper.ends_with("/x"));
+  // Any text of marks, digits and bytes: no separator or NUL comes out that was not put in, and
+  // a text that names a file is what the OS's name reads back as.
   const char alphabet[] = {'\x81', '\x8D', '-', '0', '2', 'F', 'C', '3', 'A', '9', 'E', '\xC3', '.', 'x'};
   unsigned seed = 12345;
+  int named = 0;
   for (int round = 0; round < 20000; ++round) {
     std::string text;
     for (int k = 0, n = 1 + round % 14; k < n; ++k) {
@@ -125,8 +149,15 @@ TEST(FileNames, AnEscapeTheProgramWouldNotWriteIsKeptAsWritten) {
     }
     const std::string os = files::OsPath(text);
     ASSERT_EQ(os.find_first_of(std::string("/\0", 2)), std::string::npos) << text;
+    if (files::NamesNoFile(text)) {
+      ASSERT_GE(os.size(), 4096u) << text;
+      continue;
+    }
+    ++named;
     ASSERT_EQ(files::OsPath(files::FromOsPath(os)), os) << text;
+    ASSERT_EQ(files::FromOsPath(os), text) << "two texts name one file";
   }
+  EXPECT_GT(named, 1000);
 }
 
 // What the user reads shows the letters; what a stored format keeps never holds an escape.
