@@ -443,17 +443,6 @@ void TProject::ShowError(const std::string& text) {
 // ---- save and open ----------------------------------------------------------------------------
 
 bool TProject::SaveProject(const std::string& path) {
-  // The project's name goes into the recent list (and its folder into the settings), whose INI
-  // values cannot hold a line break: refused before anything is written.
-  if (HoldsLineBreak(path)) {
-    ShowError(ByLanguage(
-        "Dieser Name enth\xE4lt einen Zeilenumbruch, den die Einstellungsdatei nicht speichern kann: " + path +
-            "; bitte einen anderen Namen w\xE4hlen",
-        "This name holds a line break the settings file cannot store: " + path + "; choose another name",
-        "Ce nom contient un saut de ligne que le fichier de param\xE8tres ne peut pas enregistrer : " + path +
-            " ; choisissez un autre nom"));
-    return false;
-  }
   std::string ext = Extension(path);
   for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const bool macroFile = ext == ".MAK";
@@ -975,7 +964,8 @@ bool SameProjectFile(const std::string& a, const std::string& b) {
 void TProject::AddHistory(const std::string& path) {
   // Examples are the program's, not the user's own work: they would push it out.
   if (Lower(Extension(path)) != ".prj" || CompiledMode || IsBackupFile(path) || IsShippedFile(path)) return;
-  // The list is an INI's values, which cannot hold a line break: such a name stays unlisted.
+  // The list is an INI's values, which cannot hold a line break: such a name stays unlisted (the
+  // project itself is kept under it; the settings keep the folder they held before).
   if (HoldsLineBreak(path)) return;
   // A project already listed keeps its place and the name it was listed by: the list is the
   // order in which projects first came, not the order of use.

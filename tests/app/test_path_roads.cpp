@@ -67,6 +67,31 @@ std::string Real(const std::string& utf8) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Three folders of the test's own - Łódź, the project's folder and the current one until Leave,
+// проект and Prüfstand - and the project folder and current folder as they were put back.
+struct ProjectInLodz {
+  explicit ProjectInLodz(const std::string& name)
+      : base(Fresh(name)),
+        lodz(base + "\xC5\x81\xC3\xB3" "d\xC5\xBA/"),
+        other(base + "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82/"),
+        pruef(base + "Pr\xC3\xBC" "fstand/") {
+    bool made = true;
+    for (const std::string& f : {lodz, other, pruef}) made = std::filesystem::create_directories(f) && made;
+    entered = made && ::chdir(lodz.c_str()) == 0;
+    ProjectFolder = files::FromOsPath(lodz);
+  }
+  ~ProjectInLodz() { Leave(); }
+  void Leave() {
+    if (left) return;
+    left = true;
+    ProjectFolder = was;
+    EXPECT_EQ(::chdir(files::OsPath(wasDir).c_str()), 0);
+  }
+  const std::string base, lodz, other, pruef;
+  const std::string was = ProjectFolder, wasDir = files::CurrentDir();
+  bool entered = false, left = false;
+};
+
 // The names of a folder as the OS lists them.
 std::vector<std::string> Listed(const std::string& utf8) {
   std::vector<std::string> out;
@@ -437,14 +462,9 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
 TEST(PathRoads, AFileChosenInAComponentsOptionsIsStoredSoThatItIsReachedOrRefused) {
   UsePrivateHome();
   English english;
-  const std::string base = Fresh("roads_rows");
-  const std::string lodz = base + "\xC5\x81\xC3\xB3" "d\xC5\xBA/", other = base + "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82/";
-  const std::string pruef = base + "Pr\xC3\xBC" "fstand/";
-  for (const std::string& f : {lodz, other, pruef}) ASSERT_TRUE(std::filesystem::create_directories(f));
-  const std::string was = ProjectFolder;
-  const std::string wasDir = files::CurrentDir();
-  ASSERT_EQ(::chdir(lodz.c_str()), 0);
-  ProjectFolder = files::FromOsPath(lodz);
+  ProjectInLodz at("roads_rows");
+  const std::string &lodz = at.lodz, &other = at.other, &pruef = at.pruef;
+  ASSERT_TRUE(at.entered);
   clocked::WriteTool(ProjectFolder, "own");
   clocked::WriteTool(files::FromOsPath(pruef), "pruef");
   {
@@ -508,8 +528,7 @@ TEST(PathRoads, AFileChosenInAComponentsOptionsIsStoredSoThatItIsReachedOrRefuse
         << ui.Boxes[0].Text;
     EXPECT_EQ(box.FindProp("Datei")->Text(), "a.sh");
   }
-  ProjectFolder = was;
-  ASSERT_EQ(::chdir(files::OsPath(wasDir).c_str()), 0);
+  at.Leave();
 }
 
 // The memory editor's file and the macro folder were stored as chosen, escapes and all: the
@@ -520,14 +539,9 @@ TEST(PathRoads, AFileChosenInAComponentsOptionsIsStoredSoThatItIsReachedOrRefuse
 TEST(PathRoads, TheMemoryEditorsFileAndTheMacroFolderAreStoredOnlyAsTheyCanBeKept) {
   UsePrivateHome();
   English english;
-  const std::string base = Fresh("roads_memory");
-  const std::string lodz = base + "\xC5\x81\xC3\xB3" "d\xC5\xBA/", other = base + "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82/";
-  const std::string pruef = base + "Pr\xC3\xBC" "fstand/";
-  for (const std::string& f : {lodz, other, pruef}) ASSERT_TRUE(std::filesystem::create_directories(f));
-  const std::string was = ProjectFolder;
-  const std::string wasDir = files::CurrentDir();
-  ASSERT_EQ(::chdir(lodz.c_str()), 0);
-  ProjectFolder = files::FromOsPath(lodz);
+  ProjectInLodz at("roads_memory");
+  const std::string &lodz = at.lodz, &other = at.other, &pruef = at.pruef;
+  ASSERT_TRUE(at.entered);
   {
     ui::ScopedScriptedUi ui;
     THexEditor e;
@@ -558,8 +572,7 @@ TEST(PathRoads, TheMemoryEditorsFileAndTheMacroFolderAreStoredOnlyAsTheyCanBeKep
       }
     }
   }
-  ProjectFolder = was;
-  ASSERT_EQ(::chdir(files::OsPath(wasDir).c_str()), 0);
+  at.Leave();
 
   // The macro folder: typed into the library's field, and kept by the settings file at close.
   const std::string home = Fresh("roads_memory_home");
@@ -615,7 +628,8 @@ TEST(PathRoads, SaveAsKeepsWhatARowNamedFromTheProjectsFolderNamesOrRefuses) {
       {other + "b.prj", "./tool.sh", false},
       {lodz + "c.prj", "./tool.sh", true},
       {other + "d.prj", files::FromOsPath(base) + "plain/tool.sh", true},
-      {base + "line\nbreak.prj", files::FromOsPath(base) + "plain/tool.sh", false},
+      // Kept under its name; the recent list, an INI's values, cannot hold it and leaves it out.
+      {base + "line\nbreak.prj", files::FromOsPath(base) + "plain/tool.sh", true},
   };
   for (const Save& s : saves) {
     SCOPED_TRACE(s.file);
@@ -631,10 +645,11 @@ TEST(PathRoads, SaveAsKeepsWhatARowNamedFromTheProjectsFolderNamesOrRefuses) {
                   std::string::npos)
             << text;
         EXPECT_NE(text.find("Nothing was saved"), std::string::npos) << text;
-      } else {
-        EXPECT_NE(text.find("This name holds a line break the settings file cannot store"), std::string::npos) << text;
       }
     }
   }
-  EXPECT_EQ(Listed(base), (std::vector<std::string>{"\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82"}));
+  for (const std::string& listed : d.w.Project().History()) EXPECT_EQ(listed.find('\n'), std::string::npos) << listed;
+  // The project and its values file are kept under the name; the recent list leaves it out.
+  EXPECT_EQ(Listed(base), (std::vector<std::string>{"LINE\nBREAK_Default.set", "line\nbreak.prj", "\xC5\x81\xC3\xB3" "d\xC5\xBA",
+                                                    "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82"}));
 }
