@@ -489,6 +489,16 @@ class EveryClassChangingItsNumber : public EveryClassOverTwoRuns {
     ::unlink(link10.c_str());
     EveryClassOverTwoRuns::TearDown();
   }
+  // Two adapters of one model, A behind COM 9's name and B behind COM 10's, each number chosen
+  // under Hardware... so that each keeps its own adapter.
+  const FakeAdapter adapterA{"ttyUSB0", "1a86", "7523", "", "1-1.3"};
+  const FakeAdapter adapterB{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+  void PlugAndChooseBoth(WatchedPair& onA, WatchedPair& onB) {
+    tree.PlugNamed(onA.Path(), adapterA, link9);
+    tree.PlugNamed(onB.Path(), adapterB, link10);
+    serial::SetComDevicePath(9, link9);
+    serial::SetComDevicePath(10, link10);
+  }
   static std::string KeptOf(int com) {
     std::string out;
     TIniFile ini(files::SettingsDir() + "Devices.ini");
@@ -520,12 +530,7 @@ class EveryClassChangingItsNumber : public EveryClassOverTwoRuns {
 TEST_P(EveryClassChangingItsNumber, WhatTheRunMetForOneNumberIsNeverAnothersAfterTheOptionsChangeIt) {
   WatchedPair onA, onB;
   ASSERT_TRUE(onA.Watching() && onB.Watching());
-  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
-  tree.PlugNamed(onA.Path(), a, link9);
-  tree.PlugNamed(onB.Path(), b, link10);
-  // Both numbers chosen under Hardware...: each keeps its adapter.
-  serial::SetComDevicePath(9, link9);
-  serial::SetComDevicePath(10, link10);
+  PlugAndChooseBoth(onA, onB);
   const std::string kept9 = KeptOf(9);
   ASSERT_NE(kept9.find("1-1.3"), std::string::npos) << kept9;
 
@@ -616,11 +621,7 @@ TEST_F(ComponentChangingItsNumber, WorksOnTheNewNumbersAdapterFromTheOptionsOkOn
       ui::ScopedScriptedUi ui;
       WatchedPair onA, onB;
       ASSERT_TRUE(onA.Watching() && onB.Watching());
-      FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
-      tree.PlugNamed(onA.Path(), a, link9);
-      tree.PlugNamed(onB.Path(), b, link10);
-      serial::SetComDevicePath(9, link9);
-      serial::SetComDevicePath(10, link10);
+      PlugAndChooseBoth(onA, onB);
       const std::string kept9 = KeptOf(9);
 
       std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface(cls);
@@ -655,7 +656,7 @@ TEST_F(ComponentChangingItsNumber, WorksOnTheNewNumbersAdapterFromTheOptionsOkOn
       ASSERT_EQ(onA.Opens(), 0);
 
       if (!c.ownAdapterThere) {
-        tree.Unplug(onA.Path(), a);
+        tree.Unplug(onA.Path(), adapterA);
         PointName(link9, onB.Path());
       }
       ScriptedOptionsDialog dlg;
@@ -1429,11 +1430,7 @@ TEST_F(ComponentChangingItsNumber, AComponentLeavingASharedNumberAndComingBackSh
   ui::ScopedScriptedUi ui;
   WatchedPair onA, onB;
   ASSERT_TRUE(onA.Watching() && onB.Watching());
-  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
-  tree.PlugNamed(onA.Path(), a, link9);
-  tree.PlugNamed(onB.Path(), b, link10);
-  serial::SetComDevicePath(9, link9);
-  serial::SetComDevicePath(10, link10);
+  PlugAndChooseBoth(onA, onB);
 
   std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface("TComStringSenden");
   auto& moving = dynamic_cast<TSerialInterface&>(*h->Interface());
