@@ -49,6 +49,7 @@
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/devices/LineHandle.h"
 #include "platform/devices/SerialPortList.h"
 
 namespace {
@@ -1484,6 +1485,70 @@ TEST_F(ComponentChangingItsNumber, AComponentLeavingASharedNumberAndComingBackSh
   moving.SimStop();
   staying.SimStop();
   devnotes::EndRun();
+  h.reset();
+  FreeComPortTable();
+}
+
+// Two components share COM 10's open line; one moves to COM 9 during the run. The one that stays
+// is still on the line the run opened: a class that asks for its line at each request (a Modbus
+// request, its options' rows, the project's save) and the options' OK of the staying component
+// with its number unchanged reach that line, not a closed second line of COM 10 made beside it -
+// which would take every byte of the rest of the run without a word and leave COM 10's adapter
+// held by nobody's run after the stop.
+TEST_F(ComponentChangingItsNumber, AComponentStayingOnASharedNumberKeepsTheRunsLineWhenAnotherLeaves) {
+  ui::ScopedScriptedUi ui;
+  WatchedPair onA, onB;
+  ASSERT_TRUE(onA.Watching() && onB.Watching());
+  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+  tree.PlugNamed(onA.Path(), a, link9);
+  tree.PlugNamed(onB.Path(), b, link10);
+  serial::SetComDevicePath(9, link9);
+  serial::SetComDevicePath(10, link10);
+
+  std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface("TComStringSenden");
+  auto& moving = dynamic_cast<TSerialInterface&>(*h->Interface());
+  TComStringSenden staying;
+  for (TSerialInterface* s : {&moving, static_cast<TSerialInterface*>(&staying)}) {
+    s->SetCom(10);
+    s->UpdatePorts();
+  }
+  devnotes::BeginRun("Start:", "Run:");
+  {
+    devnotes::TCollect collect;
+    moving.SimStart();
+    staying.SimStart();
+  }
+  ASSERT_TRUE(staying.Comm().Connected());
+  const int opensB = onB.Opens();
+  ScriptedOptionsDialog dlg;
+  {
+    ScopedDeviceDialogs forward{dlg};
+    dlg.OnShow = [](ScriptedOptionsDialog& d) {
+      d.RowNamed("COM").SetItemIndex(9);
+      return mrOK;
+    };
+    ::Running = true;
+    ASSERT_EQ(h->Eigenschaften(), mrOK);
+    ::Running = false;
+  }
+  ASSERT_EQ(moving.ComNumber, 9);
+  EXPECT_TRUE(staying.Comm().Connected()) << "the staying component's line asked anew is a closed one";
+  ::Running = true;
+  EXPECT_TRUE(ChangeNumberInOptions(staying, 10));
+  ::Running = false;
+  staying.SetOutputText(0, "s10");
+  Step(staying, {0, 5});
+  Step(staying, {0, 0});
+  Run(staying, 500);
+  EXPECT_EQ(onB.Written(), std::string("s10").size()) << "the staying component's bytes did not reach COM 10\n" << NotesText();
+  EXPECT_EQ(onB.Opens(), opensB);
+  moving.SimStop();
+  staying.SimStop();
+  devnotes::EndRun();
+  // After the run nothing of this program holds COM 10's adapter.
+  serial::TLineHandle probe;
+  EXPECT_TRUE(probe.Open(10)) << "COM 10's adapter is still held after the run";
+  probe.Close();
   h.reset();
   FreeComPortTable();
 }
