@@ -146,3 +146,39 @@ TEST_F(KeptAdapterHandEdits, ASettingsFileThatCannotBeReadIsNeverWrittenWhole) {
   EXPECT_EQ(WEXITSTATUS(status), 1) << "the change that could not see the file was not refused";
   std::filesystem::remove_all(folder);
 }
+
+// The map's line of COM 9 written by hand in other spellings: the Hardware dialog's list (the map)
+// and every open (the number's path) read the same one, and a kept entry whose key a hand edit
+// wrote with spaces round it is the number's still.
+TEST_F(KeptAdapterHandEdits, EveryHandSpellingOfANumbersLinesIsReadAlikeByTheMapTheOpenAndTheKeptAdapter) {
+  struct Case {
+    const char* what;
+    const char* comLines;
+    const char* expect;  // the path both must read for COM 9, "" for none
+  };
+  const Case cases[] = {
+      {"small letters", "com9=/dev/kel-a\n", "/dev/kel-a"},
+      {"a space before", " COM9=/dev/kel-a\n", "/dev/kel-a"},
+      {"a space after", "COM9 =/dev/kel-a\n", "/dev/kel-a"},
+      {"a leading zero beside the number", "COM09=/dev/kel-zero\nCOM9=/dev/kel-a\n", "/dev/kel-a"},
+      {"a leading zero alone", "COM09=/dev/kel-zero\n", ""},
+      {"two letter cases, the first one counts for both", "com9=/dev/kel-a\nCOM9=/dev/kel-b\n", "/dev/kel-a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetText(std::string("[COM]\n") + c.comLines);
+    const auto map = serial::ComMap();
+    EXPECT_EQ(map.count(9) ? map.at(9) : std::string(), c.expect);
+    EXPECT_EQ(serial::ComDevicePath(9), c.expect);
+  }
+  const std::string path = "/dev/serial/by-id/kel-hand-9";
+  SetText("");
+  serial::SetComDevicePath(9, path);
+  serial::RememberAdapter(9, path, Adapter());
+  const std::string written = Text();
+  SetText(Replaced(Replaced(written, "\nCOM9", "\n COM9"), "COM9=", "COM9 ="));
+  bool marked = false;
+  EXPECT_TRUE(serial::RememberedAdapter(9, path, &marked).Known) << Text();
+  EXPECT_TRUE(marked);
+  EXPECT_EQ(serial::KeptAdapterOwner(Adapter(), 0), 9) << Text();
+}
