@@ -1552,3 +1552,72 @@ TEST_F(ComponentChangingItsNumber, AComponentStayingOnASharedNumberKeepsTheRunsL
   h.reset();
   FreeComPortTable();
 }
+
+// The new number's adapter is unplugged at the moment of the options' OK during a run (its name
+// leads nowhere) and plugged in again a moment later. The line is lost as any line that goes
+// away: said among the run's notes, and opened again by the new number's route when the adapter
+// returns - the component works on the new number for the rest of the run, without a new start.
+TEST_F(ComponentChangingItsNumber, ANewNumbersAdapterAwayAtTheOptionsOkIsTakenWhenItReturnsWithinTheRun) {
+  for (const char* cls : {"TComStringSenden", "TCOM_D"}) {
+    SCOPED_TRACE(cls);
+    ui::ScopedScriptedUi ui;
+    WatchedPair onA, onB;
+    ASSERT_TRUE(onA.Watching() && onB.Watching());
+    FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+    tree.PlugNamed(onA.Path(), a, link9);
+    tree.PlugNamed(onB.Path(), b, link10);
+    serial::SetComDevicePath(9, link9);
+    serial::SetComDevicePath(10, link10);
+
+    std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface(cls);
+    TIOInterface& itf = *h->Interface();
+    auto* sender = dynamic_cast<TSerialInterface*>(&itf);
+    if (sender) {
+      sender->SetCom(10);
+    } else {
+      itf.BaseAddress = 10;
+    }
+    itf.UpdatePorts();
+    for (int i = 0; i < itf.OutputCount; ++i) itf.SetOutputUsed(i, true);
+    devnotes::BeginRun("Start:", "Run:");
+    {
+      devnotes::TCollect collect;
+      itf.SimStart();
+    }
+    Run(itf, 500);
+    // Unplugged: the adapter and its name are gone.
+    tree.Unplug(onA.Path(), a);
+    ::unlink(link9.c_str());
+    ScriptedOptionsDialog dlg;
+    {
+      ScopedDeviceDialogs forward{dlg};
+      dlg.OnShow = [](ScriptedOptionsDialog& d) {
+        d.RowNamed("COM").SetItemIndex(9);
+        return mrOK;
+      };
+      ::Running = true;
+      ASSERT_EQ(h->Eigenschaften(), mrOK);
+      ::Running = false;
+    }
+    Run(itf, 1500);
+    const std::string whileAway = NotesText();
+    EXPECT_NE(whileAway.find("9 (" + link9 + ")"), std::string::npos) << "the missing adapter is not said\n" << whileAway;
+    EXPECT_EQ(onA.Opens(), 0);
+    // Plugged in again under its name.
+    tree.PlugNamed(onA.Path(), a, link9);
+    Run(itf, 3000);
+    EXPECT_GT(onA.Opens(), 0) << "COM 9's adapter, back, was never opened in this run\n" << NotesText();
+    if (sender) {
+      itf.SetOutputText(0, "nine");
+      Step(itf, {0, 5});
+      Step(itf, {0, 0});
+      Run(itf, 500);
+      EXPECT_NE(onA.Written(), 0u) << "nothing reached COM 9's adapter after its return\n" << NotesText();
+    }
+    EXPECT_TRUE(ui.Boxes.empty());
+    Quietly([&] { itf.SimStop(); });
+    devnotes::EndRun();
+    h.reset();
+    FreeComPortTable();
+  }
+}
