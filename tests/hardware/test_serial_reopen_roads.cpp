@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -1620,4 +1621,58 @@ TEST_F(ComponentChangingItsNumber, ANewNumbersAdapterAwayAtTheOptionsOkIsTakenWh
     h.reset();
     FreeComPortTable();
   }
+}
+
+// The options' OK during a run takes a number whose adapter this machine has not kept yet, and
+// the settings disk is full: the component works on the adapter, and that it was not kept for
+// the next run is said among the run's notes, as a run start says it.
+TEST_F(ComponentChangingItsNumber, AnAdapterTheOptionsOkCannotKeepOnAFullSettingsDiskIsSaid) {
+  ui::ScopedScriptedUi ui;
+  WatchedPair onA, onB;
+  ASSERT_TRUE(onA.Watching() && onB.Watching());
+  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+  tree.PlugNamed(onA.Path(), a, link9);
+  tree.PlugNamed(onB.Path(), b, link10);
+  comrun::Map(9, link9);  // mapped by hand: no adapter kept for it yet
+  serial::SetComDevicePath(10, link10);
+  std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface("TComStringSenden");
+  auto& sender = dynamic_cast<TSerialInterface&>(*h->Interface());
+  sender.SetCom(10);
+  sender.UpdatePorts();
+  devnotes::BeginRun("Start:", "Run:");
+  {
+    devnotes::TCollect collect;
+    sender.SimStart();
+  }
+  rlimit was{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+  const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit full = was;
+  full.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+  ScriptedOptionsDialog dlg;
+  int result = 0;
+  {
+    ScopedDeviceDialogs forward{dlg};
+    dlg.OnShow = [](ScriptedOptionsDialog& d) {
+      d.RowNamed("COM").SetItemIndex(9);
+      return mrOK;
+    };
+    ::Running = true;
+    result = h->Eigenschaften();
+    ::Running = false;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &was);
+  ::signal(SIGXFSZ, oldSignal);
+  ASSERT_EQ(result, mrOK);
+  Run(sender, 500);
+  EXPECT_GT(onA.Opens(), 0);
+  EXPECT_EQ(KeptOf(9), "");
+  const std::string notes = NotesText();
+  EXPECT_NE(notes.find("Devices.ini"), std::string::npos) << "the adapter not kept is not said\n" << notes;
+  EXPECT_TRUE(ui.Boxes.empty());
+  sender.SimStop();
+  devnotes::EndRun();
+  h.reset();
+  FreeComPortTable();
 }
