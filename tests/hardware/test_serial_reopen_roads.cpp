@@ -1676,3 +1676,30 @@ TEST_F(ComponentChangingItsNumber, AnAdapterTheOptionsOkCannotKeepOnAFullSetting
   h.reset();
   FreeComPortTable();
 }
+
+// This machine kept adapter A for COM 9; its name now leads to another instrument (a hub reset,
+// another machine's map); and this start the machine id cannot be read (a moment's failure).
+// Whose the kept entry is cannot be told meanwhile - which is no word that the instrument under
+// the name is COM 9's: it is not opened, and why is said.
+TEST_F(SharedMapChangedElsewhere, AMachineIdThatCannotBeReadNeverLetsAnotherInstrumentBeTakenAsTheNumbers) {
+  WatchedPair own, instrument;
+  ASSERT_TRUE(own.Watching() && instrument.Watching());
+  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "0403", "6001", "K9", "1-1.4"};
+  tree.PlugNamed(own.Path(), a, link9);
+  tree.Plug(instrument.Path(), b);
+  ScopedMachineId id("11111111111111111111111111111111");
+  serial::SetComDevicePath(9, link9);
+  ASSERT_NE(OwnEntry("11111111111111111111111111111111").find("1-1.3"), std::string::npos);
+  tree.Unplug(own.Path(), a);
+  PointName(link9, instrument.Path());
+  const std::string idDir = files::TempDir() + "kel-unread-id." + std::to_string(::getpid());
+  ASSERT_EQ(::mkdir(idDir.c_str(), 0700), 0);
+  serial::SetMachineIdFile(idDir);
+  comrun::Receivers run;
+  Quietly([&] { comrun::Start(run, {9}); });
+  const std::string notes = NotesText();
+  EXPECT_EQ(instrument.Opens(), 0) << "another instrument opened as COM 9's while the machine id was unread\n" << notes;
+  EXPECT_NE(notes, "") << "nothing said";
+  Quietly([&] { comrun::Stop(run, comrun::Notes::End); });
+  ::rmdir(idDir.c_str());
+}
