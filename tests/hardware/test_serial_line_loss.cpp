@@ -22,6 +22,7 @@
 #include <cmath>
 #include <thread>
 #include <atomic>
+#include <climits>
 #include <filesystem>
 #include <deque>
 #include <fstream>
@@ -1426,6 +1427,26 @@ TEST_P(SharedLineThreads, PolledMetersOfOneKindOnOneLineEachReadBeforeAndAfterAL
     dev.Plug();
     const bool after = Run(all, 4000, [&] { return AllRead(all, 0.0567); });
     EXPECT_TRUE(after) << "after the return:" << Shown(all) << ", answers " << meter.Answered();
+    if (!before || !after) {
+      // Who holds the node the name leads to: every process's descriptors on it.
+      char real[PATH_MAX];
+      const std::string name = files::TempDir() + "kelP" + std::to_string(::getpid());
+      const std::string node = ::realpath(name.c_str(), real) ? real : "";
+      std::string holders;
+      for (const auto& proc : std::filesystem::directory_iterator("/proc")) {
+        std::error_code ec;
+        for (const auto& fd : std::filesystem::directory_iterator(proc.path() / "fd", ec)) {
+          std::error_code ec2;
+          if (std::filesystem::read_symlink(fd.path(), ec2).string() == node) {
+            std::ifstream cmd(proc.path() / "cmdline");
+            std::string c;
+            std::getline(cmd, c, '\0');
+            holders += proc.path().filename().string() + " (" + c + ") fd " + fd.path().filename().string() + "\n";
+          }
+        }
+      }
+      ADD_FAILURE() << "node " << node << " held by (this is " << ::getpid() << "):\n" << holders;
+    }
     failed += !before || !after;
     for (TDMMInterface* itf : all) itf->SimStop();
     gui.RunPending();

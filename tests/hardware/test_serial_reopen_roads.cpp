@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -51,6 +52,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/devices/LineHandle.h"
+#include "platform/devices/NetSocket.h"
 #include "platform/devices/SerialPortList.h"
 
 namespace {
@@ -1702,4 +1704,76 @@ TEST_F(SharedMapChangedElsewhere, AMachineIdThatCannotBeReadNeverLetsAnotherInst
   EXPECT_NE(notes, "") << "nothing said";
   Quietly([&] { comrun::Stop(run, comrun::Notes::End); });
   ::rmdir(idDir.c_str());
+}
+
+// Another copy holds the settings' lock. During a run the options' OK takes a number whose
+// adapter is not kept yet, so its open waits for the lock with the window's events running; the
+// user presses Esc meanwhile, and the run stops (every component's stop) inside that wait. The
+// program goes on: nothing crashes, and once stopped no line of the run stays open.
+TEST_F(ComponentChangingItsNumber, EscWhileAnOpenWaitsForTheSettingsLockStopsTheRunCleanly) {
+  ui::ScopedScriptedUi ui;
+  WatchedPair onA, onB;
+  ASSERT_TRUE(onA.Watching() && onB.Watching());
+  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+  tree.PlugNamed(onA.Path(), a, link9);
+  tree.PlugNamed(onB.Path(), b, link10);
+  comrun::Map(9, link9);  // mapped by hand: its adapter is kept at its first open
+  serial::SetComDevicePath(10, link10);
+  std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface("TComStringSenden");
+  auto& sender = dynamic_cast<TSerialInterface&>(*h->Interface());
+  sender.SetCom(10);
+  sender.UpdatePorts();
+  devnotes::BeginRun("Start:", "Run:");
+  {
+    devnotes::TCollect collect;
+    sender.SimStart();
+  }
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const std::string lock = files::OsPath(files::SettingsDir() + "Devices.ini.lock");
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "r", 1) != 1) ::_exit(1);
+    for (;;) ::pause();
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  bool stopped = false;
+  // The window's events during the wait: Esc, which stops the run as the run's stop does.
+  net::WaitPump previous = net::SetWaitPump([&] {
+    if (!stopped) {
+      stopped = true;
+      ::Running = false;
+      sender.SimStop();
+    }
+    return ::Running;
+  });
+  ScriptedOptionsDialog dlg;
+  {
+    ScopedDeviceDialogs forward{dlg};
+    dlg.OnShow = [](ScriptedOptionsDialog& d) {
+      d.RowNamed("COM").SetItemIndex(9);
+      return mrOK;
+    };
+    ::Running = true;
+    Quietly([&] { h->Eigenschaften(); });
+    ::Running = false;
+  }
+  net::SetWaitPump(std::move(previous));
+  ::kill(holder, SIGKILL);
+  int status = 0;
+  while (::waitpid(holder, &status, 0) < 0) {
+  }
+  EXPECT_TRUE(stopped) << "the open never waited for the lock";
+  EXPECT_FALSE(sender.Comm().Connected()) << "a line is open after the run's stop";
+  serial::TLineHandle probe;
+  EXPECT_TRUE(probe.Open(9)) << "COM 9's adapter is held after the run's stop";
+  probe.Close();
+  devnotes::EndRun();
+  h.reset();
+  FreeComPortTable();
 }
