@@ -1462,3 +1462,31 @@ INSTANTIATE_TEST_SUITE_P(Meters, SharedLineThreads,
                          [](const ::testing::TestParamInfo<std::pair<int, int>>& i) {
                            return std::to_string(i.param.first) + (i.param.second ? "AtTheMetersPace" : "AnsweredAtOnce");
                          });
+
+// The map names a link of the user's own that leads to the bridge's link (~/ttyMeter ->
+// /tmp/ttyV0 -> /dev/pts/N). The bridge is killed and started again under the number it had,
+// making its own link anew: as with the bridge's link named directly, that is the bridge's name
+// again and the line is opened again within the run.
+TEST_F(LineLossTest, ABridgeStartedAgainBehindTheUsersOwnLinkIsOpenedAgain) {
+  LanguageIndex = 1;
+  LinkedDevice dev(9, Link("kelRi"));
+  const std::string outer = Link("kelRo");
+  ::unlink(outer.c_str());
+  ASSERT_EQ(::symlink(dev.Link().c_str(), outer.c_str()), 0);
+  serial::SetComDevicePath(9, outer);
+  dev.Plug();
+  TComByteSenden itf;
+  itf.SetCom(9);
+  itf.UpdatePorts();
+  itf.SimStart();
+  ASSERT_TRUE(itf.Comm().Connected());
+  dev.Kill();  // its link stays behind
+  ASSERT_TRUE(WaitLost(itf.Comm()));
+  itf.TimerTick();
+  if (!dev.PlugSameNumber()) GTEST_SKIP() << "the number was taken meanwhile";
+  EXPECT_GE(TicksUntil(itf, 3000, [&] { return itf.Comm().Connected(); }), 0)
+      << "the bridge started anew behind the user's link is not opened\n" << devnotes::Format(Notes());
+  itf.SimStop();
+  devnotes::EndRun();
+  ::unlink(outer.c_str());
+}
