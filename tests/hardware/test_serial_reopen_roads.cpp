@@ -1499,61 +1499,74 @@ TEST_F(ComponentChangingItsNumber, AComponentLeavingASharedNumberAndComingBackSh
 // which would take every byte of the rest of the run without a word and leave COM 10's adapter
 // held by nobody's run after the stop.
 TEST_F(ComponentChangingItsNumber, AComponentStayingOnASharedNumberKeepsTheRunsLineWhenAnotherLeaves) {
-  ui::ScopedScriptedUi ui;
-  WatchedPair onA, onB;
-  ASSERT_TRUE(onA.Watching() && onB.Watching());
-  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
-  tree.PlugNamed(onA.Path(), a, link9);
-  tree.PlugNamed(onB.Path(), b, link10);
-  serial::SetComDevicePath(9, link9);
-  serial::SetComDevicePath(10, link10);
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "the staying component's options closed with OK" : "... with Cancel");
+    ui::ScopedScriptedUi ui;
+    WatchedPair onA, onB;
+    ASSERT_TRUE(onA.Watching() && onB.Watching());
+    FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+    tree.PlugNamed(onA.Path(), a, link9);
+    tree.PlugNamed(onB.Path(), b, link10);
+    serial::SetComDevicePath(9, link9);
+    serial::SetComDevicePath(10, link10);
 
-  std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface("TComStringSenden");
-  auto& moving = dynamic_cast<TSerialInterface&>(*h->Interface());
-  TComStringSenden staying;
-  for (TSerialInterface* s : {&moving, static_cast<TSerialInterface*>(&staying)}) {
-    s->SetCom(10);
-    s->UpdatePorts();
-  }
-  devnotes::BeginRun("Start:", "Run:");
-  {
-    devnotes::TCollect collect;
-    moving.SimStart();
-    staying.SimStart();
-  }
-  ASSERT_TRUE(staying.Comm().Connected());
-  const int opensB = onB.Opens();
-  ScriptedOptionsDialog dlg;
-  {
-    ScopedDeviceDialogs forward{dlg};
-    dlg.OnShow = [](ScriptedOptionsDialog& d) {
-      d.RowNamed("COM").SetItemIndex(9);
-      return mrOK;
-    };
+    std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface("TComStringSenden");
+    auto& moving = dynamic_cast<TSerialInterface&>(*h->Interface());
+    auto staying = std::make_unique<TComStringSenden>();
+    for (TSerialInterface* s : {&moving, static_cast<TSerialInterface*>(staying.get())}) {
+      s->SetCom(10);
+      s->UpdatePorts();
+    }
+    devnotes::BeginRun("Start:", "Run:");
+    {
+      devnotes::TCollect collect;
+      moving.SimStart();
+      staying->SimStart();
+    }
+    ASSERT_TRUE(staying->Comm().Connected());
+    const int opensB = onB.Opens();
+    {
+      ScriptedOptionsDialog dlg;
+      ScopedDeviceDialogs forward{dlg};
+      dlg.OnShow = [](ScriptedOptionsDialog& d) {
+        d.RowNamed("COM").SetItemIndex(9);
+        return mrOK;
+      };
+      ::Running = true;
+      ASSERT_EQ(h->Eigenschaften(), mrOK);
+      ::Running = false;
+    }
+    ASSERT_EQ(moving.ComNumber, 9);
+    EXPECT_TRUE(staying->Comm().Connected()) << "the staying component's line asked anew is a closed one";
     ::Running = true;
-    ASSERT_EQ(h->Eigenschaften(), mrOK);
+    if (ok) {
+      EXPECT_TRUE(ChangeNumberInOptions(*staying, 10));
+    } else {
+      ScriptedOptionsDialog dlg;
+      staying->KonfigDlg = &dlg;
+      Quietly([&] { staying->getKonfigData(); });
+      staying->KonfigDlg = nullptr;
+      PinEditor().Clear();
+    }
     ::Running = false;
+    staying->SetOutputText(0, "s10");
+    Step(*staying, {0, 5});
+    Step(*staying, {0, 0});
+    Run(*staying, 500);
+    EXPECT_EQ(onB.Written(), std::string("s10").size()) << "the staying component's bytes did not reach COM 10\n" << NotesText();
+    EXPECT_EQ(onB.Opens(), opensB);
+    moving.SimStop();
+    staying->SimStop();
+    devnotes::EndRun();
+    // After the run nothing of this program holds COM 10's adapter, though the components stay
+    // on the board.
+    serial::TLineHandle probe;
+    EXPECT_TRUE(probe.Open(10)) << "COM 10's adapter is still held after the run";
+    probe.Close();
+    staying.reset();
+    h.reset();
+    FreeComPortTable();
   }
-  ASSERT_EQ(moving.ComNumber, 9);
-  EXPECT_TRUE(staying.Comm().Connected()) << "the staying component's line asked anew is a closed one";
-  ::Running = true;
-  EXPECT_TRUE(ChangeNumberInOptions(staying, 10));
-  ::Running = false;
-  staying.SetOutputText(0, "s10");
-  Step(staying, {0, 5});
-  Step(staying, {0, 0});
-  Run(staying, 500);
-  EXPECT_EQ(onB.Written(), std::string("s10").size()) << "the staying component's bytes did not reach COM 10\n" << NotesText();
-  EXPECT_EQ(onB.Opens(), opensB);
-  moving.SimStop();
-  staying.SimStop();
-  devnotes::EndRun();
-  // After the run nothing of this program holds COM 10's adapter.
-  serial::TLineHandle probe;
-  EXPECT_TRUE(probe.Open(10)) << "COM 10's adapter is still held after the run";
-  probe.Close();
-  h.reset();
-  FreeComPortTable();
 }
 
 // The new number's adapter is unplugged at the moment of the options' OK during a run (its name
