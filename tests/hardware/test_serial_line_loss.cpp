@@ -22,6 +22,7 @@
 #include <cmath>
 #include <thread>
 #include <atomic>
+#include <climits>
 #include <filesystem>
 #include <deque>
 #include <fstream>
@@ -1426,6 +1427,26 @@ TEST_P(SharedLineThreads, PolledMetersOfOneKindOnOneLineEachReadBeforeAndAfterAL
     dev.Plug();
     const bool after = Run(all, 4000, [&] { return AllRead(all, 0.0567); });
     EXPECT_TRUE(after) << "after the return:" << Shown(all) << ", answers " << meter.Answered();
+    if (!before || !after) {
+      // Who holds the node the name leads to: every process's descriptors on it.
+      char real[PATH_MAX];
+      const std::string name = files::TempDir() + "kelP" + std::to_string(::getpid());
+      const std::string node = ::realpath(name.c_str(), real) ? real : "";
+      std::string holders;
+      for (const auto& proc : std::filesystem::directory_iterator("/proc")) {
+        std::error_code ec;
+        for (const auto& fd : std::filesystem::directory_iterator(proc.path() / "fd", ec)) {
+          std::error_code ec2;
+          if (std::filesystem::read_symlink(fd.path(), ec2).string() == node) {
+            std::ifstream cmd(proc.path() / "cmdline");
+            std::string c;
+            std::getline(cmd, c, '\0');
+            holders += proc.path().filename().string() + " (" + c + ") fd " + fd.path().filename().string() + "\n";
+          }
+        }
+      }
+      ADD_FAILURE() << "node " << node << " held by (this is " << ::getpid() << "):\n" << holders;
+    }
     failed += !before || !after;
     for (TDMMInterface* itf : all) itf->SimStop();
     gui.RunPending();
@@ -1441,3 +1462,31 @@ INSTANTIATE_TEST_SUITE_P(Meters, SharedLineThreads,
                          [](const ::testing::TestParamInfo<std::pair<int, int>>& i) {
                            return std::to_string(i.param.first) + (i.param.second ? "AtTheMetersPace" : "AnsweredAtOnce");
                          });
+
+// The map names a link of the user's own that leads to the bridge's link (~/ttyMeter ->
+// /tmp/ttyV0 -> /dev/pts/N). The bridge is killed and started again under the number it had,
+// making its own link anew: as with the bridge's link named directly, that is the bridge's name
+// again and the line is opened again within the run.
+TEST_F(LineLossTest, ABridgeStartedAgainBehindTheUsersOwnLinkIsOpenedAgain) {
+  LanguageIndex = 1;
+  LinkedDevice dev(9, Link("kelRi"));
+  const std::string outer = Link("kelRo");
+  ::unlink(outer.c_str());
+  ASSERT_EQ(::symlink(dev.Link().c_str(), outer.c_str()), 0);
+  serial::SetComDevicePath(9, outer);
+  dev.Plug();
+  TComByteSenden itf;
+  itf.SetCom(9);
+  itf.UpdatePorts();
+  itf.SimStart();
+  ASSERT_TRUE(itf.Comm().Connected());
+  dev.Kill();  // its link stays behind
+  ASSERT_TRUE(WaitLost(itf.Comm()));
+  itf.TimerTick();
+  if (!dev.PlugSameNumber()) GTEST_SKIP() << "the number was taken meanwhile";
+  EXPECT_GE(TicksUntil(itf, 3000, [&] { return itf.Comm().Connected(); }), 0)
+      << "the bridge started anew behind the user's link is not opened\n" << devnotes::Format(Notes());
+  itf.SimStop();
+  devnotes::EndRun();
+  ::unlink(outer.c_str());
+}

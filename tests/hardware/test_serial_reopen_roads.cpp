@@ -9,7 +9,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -49,6 +51,8 @@
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/devices/LineHandle.h"
+#include "platform/devices/NetSocket.h"
 #include "platform/devices/SerialPortList.h"
 
 namespace {
@@ -1480,6 +1484,305 @@ TEST_F(ComponentChangingItsNumber, AComponentLeavingASharedNumberAndComingBackSh
   EXPECT_TRUE(ui.Boxes.empty());
   moving.SimStop();
   staying.SimStop();
+  devnotes::EndRun();
+  h.reset();
+  FreeComPortTable();
+}
+
+// Two components share COM 10's open line; one moves to COM 9 during the run. The one that stays
+// is still on the line the run opened: a class that asks for its line at each request (a Modbus
+// request, its options' rows, the project's save) and the options' OK of the staying component
+// with its number unchanged reach that line, not a closed second line of COM 10 made beside it -
+// which would take every byte of the rest of the run without a word and leave COM 10's adapter
+// held by nobody's run after the stop.
+TEST_F(ComponentChangingItsNumber, AComponentStayingOnASharedNumberKeepsTheRunsLineWhenAnotherLeaves) {
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "the staying component's options closed with OK" : "... with Cancel");
+    ui::ScopedScriptedUi ui;
+    WatchedPair onA, onB;
+    ASSERT_TRUE(onA.Watching() && onB.Watching());
+    FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+    tree.PlugNamed(onA.Path(), a, link9);
+    tree.PlugNamed(onB.Path(), b, link10);
+    serial::SetComDevicePath(9, link9);
+    serial::SetComDevicePath(10, link10);
+
+    std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface("TComStringSenden");
+    auto& moving = dynamic_cast<TSerialInterface&>(*h->Interface());
+    auto staying = std::make_unique<TComStringSenden>();
+    for (TSerialInterface* s : {&moving, static_cast<TSerialInterface*>(staying.get())}) {
+      s->SetCom(10);
+      s->UpdatePorts();
+    }
+    devnotes::BeginRun("Start:", "Run:");
+    {
+      devnotes::TCollect collect;
+      moving.SimStart();
+      staying->SimStart();
+    }
+    ASSERT_TRUE(staying->Comm().Connected());
+    const int opensB = onB.Opens();
+    {
+      ScriptedOptionsDialog dlg;
+      ScopedDeviceDialogs forward{dlg};
+      dlg.OnShow = [](ScriptedOptionsDialog& d) {
+        d.RowNamed("COM").SetItemIndex(9);
+        return mrOK;
+      };
+      ::Running = true;
+      ASSERT_EQ(h->Eigenschaften(), mrOK);
+      ::Running = false;
+    }
+    ASSERT_EQ(moving.ComNumber, 9);
+    EXPECT_TRUE(staying->Comm().Connected()) << "the staying component's line asked anew is a closed one";
+    ::Running = true;
+    if (ok) {
+      EXPECT_TRUE(ChangeNumberInOptions(*staying, 10));
+    } else {
+      ScriptedOptionsDialog dlg;
+      staying->KonfigDlg = &dlg;
+      Quietly([&] { staying->getKonfigData(); });
+      staying->KonfigDlg = nullptr;
+      PinEditor().Clear();
+    }
+    ::Running = false;
+    staying->SetOutputText(0, "s10");
+    Step(*staying, {0, 5});
+    Step(*staying, {0, 0});
+    Run(*staying, 500);
+    EXPECT_EQ(onB.Written(), std::string("s10").size()) << "the staying component's bytes did not reach COM 10\n" << NotesText();
+    EXPECT_EQ(onB.Opens(), opensB);
+    moving.SimStop();
+    staying->SimStop();
+    devnotes::EndRun();
+    // After the run nothing of this program holds COM 10's adapter, though the components stay
+    // on the board.
+    serial::TLineHandle probe;
+    EXPECT_TRUE(probe.Open(10)) << "COM 10's adapter is still held after the run";
+    probe.Close();
+    staying.reset();
+    h.reset();
+    FreeComPortTable();
+  }
+}
+
+// The new number's adapter is unplugged at the moment of the options' OK during a run (its name
+// leads nowhere) and plugged in again a moment later. The line is lost as any line that goes
+// away: said among the run's notes, and opened again by the new number's route when the adapter
+// returns - the component works on the new number for the rest of the run, without a new start.
+TEST_F(ComponentChangingItsNumber, ANewNumbersAdapterAwayAtTheOptionsOkIsTakenWhenItReturnsWithinTheRun) {
+  for (const char* cls : {"TComStringSenden", "TCOM_D"}) {
+    SCOPED_TRACE(cls);
+    ui::ScopedScriptedUi ui;
+    WatchedPair onA, onB;
+    ASSERT_TRUE(onA.Watching() && onB.Watching());
+    FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+    tree.PlugNamed(onA.Path(), a, link9);
+    tree.PlugNamed(onB.Path(), b, link10);
+    serial::SetComDevicePath(9, link9);
+    serial::SetComDevicePath(10, link10);
+
+    std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface(cls);
+    TIOInterface& itf = *h->Interface();
+    auto* sender = dynamic_cast<TSerialInterface*>(&itf);
+    if (sender) {
+      sender->SetCom(10);
+    } else {
+      itf.BaseAddress = 10;
+    }
+    itf.UpdatePorts();
+    for (int i = 0; i < itf.OutputCount; ++i) itf.SetOutputUsed(i, true);
+    devnotes::BeginRun("Start:", "Run:");
+    {
+      devnotes::TCollect collect;
+      itf.SimStart();
+    }
+    Run(itf, 500);
+    // Unplugged: the adapter and its name are gone.
+    tree.Unplug(onA.Path(), a);
+    ::unlink(link9.c_str());
+    ScriptedOptionsDialog dlg;
+    {
+      ScopedDeviceDialogs forward{dlg};
+      dlg.OnShow = [](ScriptedOptionsDialog& d) {
+        d.RowNamed("COM").SetItemIndex(9);
+        return mrOK;
+      };
+      ::Running = true;
+      ASSERT_EQ(h->Eigenschaften(), mrOK);
+      ::Running = false;
+    }
+    Run(itf, 1500);
+    const std::string whileAway = NotesText();
+    EXPECT_NE(whileAway.find("9 (" + link9 + ")"), std::string::npos) << "the missing adapter is not said\n" << whileAway;
+    EXPECT_EQ(onA.Opens(), 0);
+    // Plugged in again under its name.
+    tree.PlugNamed(onA.Path(), a, link9);
+    Run(itf, 3000);
+    EXPECT_GT(onA.Opens(), 0) << "COM 9's adapter, back, was never opened in this run\n" << NotesText();
+    if (sender) {
+      itf.SetOutputText(0, "nine");
+      Step(itf, {0, 5});
+      Step(itf, {0, 0});
+      Run(itf, 500);
+      EXPECT_NE(onA.Written(), 0u) << "nothing reached COM 9's adapter after its return\n" << NotesText();
+    }
+    EXPECT_TRUE(ui.Boxes.empty());
+    Quietly([&] { itf.SimStop(); });
+    devnotes::EndRun();
+    h.reset();
+    FreeComPortTable();
+  }
+}
+
+// The options' OK during a run takes a number whose adapter this machine has not kept yet, and
+// the settings disk is full: the component works on the adapter, and that it was not kept for
+// the next run is said among the run's notes, as a run start says it.
+TEST_F(ComponentChangingItsNumber, AnAdapterTheOptionsOkCannotKeepOnAFullSettingsDiskIsSaid) {
+  ui::ScopedScriptedUi ui;
+  WatchedPair onA, onB;
+  ASSERT_TRUE(onA.Watching() && onB.Watching());
+  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+  tree.PlugNamed(onA.Path(), a, link9);
+  tree.PlugNamed(onB.Path(), b, link10);
+  comrun::Map(9, link9);  // mapped by hand: no adapter kept for it yet
+  serial::SetComDevicePath(10, link10);
+  std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface("TComStringSenden");
+  auto& sender = dynamic_cast<TSerialInterface&>(*h->Interface());
+  sender.SetCom(10);
+  sender.UpdatePorts();
+  devnotes::BeginRun("Start:", "Run:");
+  {
+    devnotes::TCollect collect;
+    sender.SimStart();
+  }
+  rlimit was{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+  const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit full = was;
+  full.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+  ScriptedOptionsDialog dlg;
+  int result = 0;
+  {
+    ScopedDeviceDialogs forward{dlg};
+    dlg.OnShow = [](ScriptedOptionsDialog& d) {
+      d.RowNamed("COM").SetItemIndex(9);
+      return mrOK;
+    };
+    ::Running = true;
+    result = h->Eigenschaften();
+    ::Running = false;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &was);
+  ::signal(SIGXFSZ, oldSignal);
+  ASSERT_EQ(result, mrOK);
+  Run(sender, 500);
+  EXPECT_GT(onA.Opens(), 0);
+  EXPECT_EQ(KeptOf(9), "");
+  const std::string notes = NotesText();
+  EXPECT_NE(notes.find("Devices.ini"), std::string::npos) << "the adapter not kept is not said\n" << notes;
+  EXPECT_TRUE(ui.Boxes.empty());
+  sender.SimStop();
+  devnotes::EndRun();
+  h.reset();
+  FreeComPortTable();
+}
+
+// This machine kept adapter A for COM 9; its name now leads to another instrument (a hub reset,
+// another machine's map); and this start the machine id cannot be read (a moment's failure).
+// Whose the kept entry is cannot be told meanwhile - which is no word that the instrument under
+// the name is COM 9's: it is not opened, and why is said.
+TEST_F(SharedMapChangedElsewhere, AMachineIdThatCannotBeReadNeverLetsAnotherInstrumentBeTakenAsTheNumbers) {
+  WatchedPair own, instrument;
+  ASSERT_TRUE(own.Watching() && instrument.Watching());
+  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "0403", "6001", "K9", "1-1.4"};
+  tree.PlugNamed(own.Path(), a, link9);
+  tree.Plug(instrument.Path(), b);
+  ScopedMachineId id("11111111111111111111111111111111");
+  serial::SetComDevicePath(9, link9);
+  ASSERT_NE(OwnEntry("11111111111111111111111111111111").find("1-1.3"), std::string::npos);
+  tree.Unplug(own.Path(), a);
+  PointName(link9, instrument.Path());
+  const std::string idDir = files::TempDir() + "kel-unread-id." + std::to_string(::getpid());
+  ASSERT_EQ(::mkdir(idDir.c_str(), 0700), 0);
+  serial::SetMachineIdFile(idDir);
+  comrun::Receivers run;
+  Quietly([&] { comrun::Start(run, {9}); });
+  const std::string notes = NotesText();
+  EXPECT_EQ(instrument.Opens(), 0) << "another instrument opened as COM 9's while the machine id was unread\n" << notes;
+  EXPECT_NE(notes, "") << "nothing said";
+  Quietly([&] { comrun::Stop(run, comrun::Notes::End); });
+  ::rmdir(idDir.c_str());
+}
+
+// Another copy holds the settings' lock. During a run the options' OK takes a number whose
+// adapter is not kept yet, so its open waits for the lock with the window's events running; the
+// user presses Esc meanwhile, and the run stops (every component's stop) inside that wait. The
+// program goes on: nothing crashes, and once stopped no line of the run stays open.
+TEST_F(ComponentChangingItsNumber, EscWhileAnOpenWaitsForTheSettingsLockStopsTheRunCleanly) {
+  ui::ScopedScriptedUi ui;
+  WatchedPair onA, onB;
+  ASSERT_TRUE(onA.Watching() && onB.Watching());
+  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
+  tree.PlugNamed(onA.Path(), a, link9);
+  tree.PlugNamed(onB.Path(), b, link10);
+  comrun::Map(9, link9);  // mapped by hand: its adapter is kept at its first open
+  serial::SetComDevicePath(10, link10);
+  std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface("TComStringSenden");
+  auto& sender = dynamic_cast<TSerialInterface&>(*h->Interface());
+  sender.SetCom(10);
+  sender.UpdatePorts();
+  devnotes::BeginRun("Start:", "Run:");
+  {
+    devnotes::TCollect collect;
+    sender.SimStart();
+  }
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const std::string lock = files::OsPath(files::SettingsDir() + "Devices.ini.lock");
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "r", 1) != 1) ::_exit(1);
+    for (;;) ::pause();
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  bool stopped = false;
+  // The window's events during the wait: Esc, which stops the run as the run's stop does.
+  net::WaitPump previous = net::SetWaitPump([&] {
+    if (!stopped) {
+      stopped = true;
+      ::Running = false;
+      sender.SimStop();
+    }
+    return ::Running;
+  });
+  ScriptedOptionsDialog dlg;
+  {
+    ScopedDeviceDialogs forward{dlg};
+    dlg.OnShow = [](ScriptedOptionsDialog& d) {
+      d.RowNamed("COM").SetItemIndex(9);
+      return mrOK;
+    };
+    ::Running = true;
+    Quietly([&] { h->Eigenschaften(); });
+    ::Running = false;
+  }
+  net::SetWaitPump(std::move(previous));
+  ::kill(holder, SIGKILL);
+  int status = 0;
+  while (::waitpid(holder, &status, 0) < 0) {
+  }
+  EXPECT_TRUE(stopped) << "the open never waited for the lock";
+  EXPECT_FALSE(sender.Comm().Connected()) << "a line is open after the run's stop";
+  serial::TLineHandle probe;
+  EXPECT_TRUE(probe.Open(9)) << "COM 9's adapter is held after the run's stop";
+  probe.Close();
   devnotes::EndRun();
   h.reset();
   FreeComPortTable();
