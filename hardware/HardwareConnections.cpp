@@ -171,7 +171,7 @@ bool THardwareConnections::EditorFor(int row, TConnectionEditor& e) const {
   if (IsListKind(r.Kind)) {
     int n = 0;
     if (!DecimalValue(r.Value, n)) {
-      ui::Ui().MessageBox("Hardware",
+      ui::Ui().MessageBox(Translate("Hardware"),
                           ByLanguage("'" + r.Value + "' ist kein g\xFCltiger Integerwert",
                                      "'" + r.Value + "' is not a valid integer value",
                                      "'" + r.Value + "' n'est pas une valeur enti\xE8re valide"),
@@ -257,7 +257,7 @@ void SayUnwritten(const EIniFileException& ex) {
     devnotes::ShowRun();
     return;
   }
-  ui::Ui().MessageBox("Hardware", ex.what(), ui::Buttons::OK, ui::Icon::Error);
+  ui::Ui().MessageBox(Translate("Hardware"), ex.what(), ui::Buttons::OK, ui::Icon::Error);
 }
 }  // namespace
 

@@ -275,7 +275,7 @@ void PickVendorFolder(QWidget* parent) {
     const std::string refusal = ChooseVendorFolder(FromPathQ(dir));
     if (refusal.empty()) return;
     // The reason, then the picker again: a folder others may write never becomes the store.
-    ui::Ui().MessageBox("Hardware", refusal, ui::Buttons::OK, ui::Icon::Warning);
+    ui::Ui().MessageBox(Translate("Hardware"), refusal, ui::Buttons::OK, ui::Icon::Warning);
   }
 }
 

@@ -194,15 +194,28 @@ TEST(HardwareDialog, EditsWriteOnlyTheTouchedKeys) {
   EXPECT_EQ(ini.ReadSection("1.MIDI4").size(), 3u);
 }
 
+// The box is the dialog's own, titled as the dialog is in the program's language.
 TEST(HardwareDialog, AValueThatIsNoNumberIsReportedNotEdited) {
   Fixture f;
-  ui::ScopedScriptedUi ui;
-  f.Load("[1.COM1]\nName=Serial interface\nCOM=x3\n");
-  f.Select({0});
-  f.dlg.GridDblClick();
-  EXPECT_EQ(f.options.ShowCount(), 0);
-  ASSERT_EQ(ui.Boxes.size(), 1u);
-  EXPECT_EQ(ui.Boxes[0].Text, "'x3' is not a valid integer value");
+  struct Row {
+    int lang;
+    const char* title;
+    const char* text;
+  };
+  for (const Row& r : {Row{0, "Hardware", "'x3' ist kein g\xFCltiger Integerwert"},
+                       Row{1, "Hardware", "'x3' is not a valid integer value"},
+                       Row{2, "Mat\xE9riel", "'x3' n'est pas une valeur enti\xE8re valide"}}) {
+    SCOPED_TRACE(r.lang);
+    LanguageIndex = static_cast<std::uint8_t>(r.lang);
+    ui::ScopedScriptedUi ui;
+    f.Load("[1.COM1]\nName=Serial interface\nCOM=x3\n");
+    f.Select({0});
+    f.dlg.GridDblClick();
+    EXPECT_EQ(f.options.ShowCount(), 0);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Caption, r.title);
+    EXPECT_EQ(ui.Boxes[0].Text, r.text);
+  }
 }
 
 TEST(HardwareDialog, TheMainWindowsCommandWaitsForTheDialog) {
