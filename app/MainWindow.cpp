@@ -150,6 +150,9 @@ class TMainRunHost : public TProjectRunHost {
     TProjectRunHost::EnterRunMode();
     w_.scrollBox_->viewport()->setCursor(ScreenCursor(1));
     w_.ShowFrontPanel();
+    // The start button was off only while the run was prepared; the run shows it down, as it
+    // shows after any later look at the commands.
+    w_.UpdateCommands();
   }
   void RepaintBoard() override { w_.scrollBox_->viewport()->update(); }
   void ShowPanel() override { w_.ShowFrontPanel(); }

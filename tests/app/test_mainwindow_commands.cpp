@@ -384,6 +384,22 @@ TEST(MainWindowCommands, KeysRunAndStopAndTheRateShowsInHertz) {
   EXPECT_TRUE(w.Button("SB_Stop")->isChecked());
   EXPECT_TRUE(w.Action("DateiNeuBtn")->isEnabled());
 
+  // A fast run's start returns only when the run ends: within it the start button is down and
+  // looks as it does after any dialog of the run, not as it did while the run was prepared.
+  w.SetFastMode(true);
+  bool looked = false;
+  QTimer::singleShot(300, &w, [&] {
+    looked = true;
+    EXPECT_TRUE(Running);
+    EXPECT_TRUE(w.Button("SB_Start")->isChecked());
+    EXPECT_TRUE(w.Button("SB_Start")->isEnabled()) << "greyed as while the run was prepared";
+    w.Action("KeyStop")->trigger();
+  });
+  w.Action("KeyStart")->trigger();
+  EXPECT_TRUE(looked);
+  EXPECT_FALSE(Running);
+  w.SetFastMode(false);
+
   // The start button starts with the mouse movement after its click.
   QToolButton* start = w.Button("SB_Start");
   QTest::mouseClick(start, Qt::LeftButton);
