@@ -568,10 +568,9 @@ void InstallSerialAdvice() {
     if (devnotes::Collecting()) devnotes::Add({}, SerialRefusalText(r));
   });
   serial::SetAdapterFollowedHandler([](int com, const std::string& path, const serial::TNodeIdentity& now) {
-    if (devnotes::Collecting())
-      devnotes::AddUnder(AdapterFollowedHeading(), {}, AdapterFollowedText(com, path, now));
-    else if (devnotes::RunOpen())
-      devnotes::Add(NoteDevice(com), AdapterFollowedText(com, path, now));
+    // Later in the run the loss road's own note says where the line came back (its node and
+    // adapter); a second note here would say it twice.
+    if (devnotes::Collecting()) devnotes::AddUnder(AdapterFollowedHeading(), {}, AdapterFollowedText(com, path, now));
   });
 }
 

@@ -502,46 +502,31 @@ TEST_F(SharedSettingsTest, ASettingsFileOverTheSizeCapIsNeverWrittenOver) {
   EXPECT_TRUE(untouched()) << "a run start wrote the file over";
 }
 
-// An adapter an open met and the settings could not keep, and an adapter followed to its new
-// node, are said wherever a run is on: at its start under their own headings, later in the run
-// (an open at a component's options' OK, the loss road) among the run's notes under the COM
-// number; outside a run nobody is told.
-TEST_F(SharedSettingsTest, AnAdapterNotKeptOrFollowedIsSaidWhereverARunIsOn) {
+// An adapter an open met and the settings could not keep is said wherever a run is on: at its
+// start under its own heading, later in the run (an open at a component's options' OK, the loss
+// road) among the run's notes under the COM number; outside a run nobody is told.
+TEST_F(SharedSettingsTest, AnAdapterNotKeptIsSaidWhereverARunIsOn) {
   const serial::TSettingsLockRefusal held{serial::TSettingsLockRefusal::Why::Held,
                                           files::SettingsDir() + "Devices.ini.lock", EWOULDBLOCK, 9};
-  serial::TNodeIdentity now = AdapterOf(9);
-  now.Name = "ttyUSB3";
-  struct Case {
-    const char* what;
-    std::function<void()> report;
-    std::string text, heading;
-  };
-  const Case cases[] = {
-      {"not kept", [&] { serial::ReportSettingsLocked(held); }, SettingsLockText(held), SettingsNotKeptHeading()},
-      {"followed", [&] { serial::ReportAdapterFollowed(9, PathOf(9), now); }, AdapterFollowedText(9, PathOf(9), now),
-       AdapterFollowedHeading()},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    devnotes::BeginRun("Start:", "Run:");
-    {
-      devnotes::TCollect collect;
-      c.report();
-    }
-    auto notes = devnotes::RunNotes();
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0].Heading, c.heading);
-    EXPECT_EQ(notes[0].Text, c.text);
-    c.report();
-    notes = devnotes::RunNotes();
-    ASSERT_EQ(notes.size(), 2u) << "an open during the run is not said\n" << devnotes::RunText();
-    EXPECT_FALSE(notes[1].AtStart);
-    EXPECT_EQ(notes[1].Device, "COM 9");
-    EXPECT_EQ(notes[1].Text, c.text);
-    devnotes::EndRun();
-    c.report();
-    EXPECT_EQ(devnotes::RunNotes().size(), 2u) << "said outside a run";
+  const std::string text = SettingsLockText(held);
+  devnotes::BeginRun("Start:", "Run:");
+  {
+    devnotes::TCollect collect;
+    serial::ReportSettingsLocked(held);
   }
+  auto notes = devnotes::RunNotes();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].Heading, SettingsNotKeptHeading());
+  EXPECT_EQ(notes[0].Text, text);
+  serial::ReportSettingsLocked(held);
+  notes = devnotes::RunNotes();
+  ASSERT_EQ(notes.size(), 2u) << "an open during the run is not said\n" << devnotes::RunText();
+  EXPECT_FALSE(notes[1].AtStart);
+  EXPECT_EQ(notes[1].Device, "COM 9");
+  EXPECT_EQ(notes[1].Text, text);
+  devnotes::EndRun();
+  serial::ReportSettingsLocked(held);
+  EXPECT_EQ(devnotes::RunNotes().size(), 2u) << "said outside a run";
 }
 
 // A settings folder named in letters of the program's own code page (German, French): the lock
