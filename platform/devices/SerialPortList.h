@@ -141,7 +141,9 @@ void CopyKeptAdapters(const std::string& fromFile, const std::string& toFile);
 // second machine with it. Not taken from the environment. A machine without an id marks its
 // entries as such: a machine with one never takes them for its own, and the machine without one
 // takes them no further than the COM line's name leads. A read that fails is tried again at the
-// next need; meanwhile no entry counts as this machine's, and none is written or removed.
+// next need; meanwhile no entry counts as this machine's, and none is written or removed - nor
+// is any taken as not this machine's: an open whose name leads to a device that none of the
+// number's entries holds is refused, and no entry is followed to another node.
 void SetMachineIdFile(const std::string& file);
 
 // Where COM n's adapter is now: the one route every open of every class takes (the shared port
