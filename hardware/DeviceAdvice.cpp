@@ -377,6 +377,26 @@ std::string SettingsLockText(const serial::TSettingsLockRefusal& r) {
                             ini + " ne peut pas \xEAtre \xE9" "crit" + err + " - rien n'a \xE9t\xE9 modifi\xE9 ; v\xE9rifiez "
                                 "l'espace libre du dossier des r\xE9glages.");
   }
+  if (r.What == W::Read) {
+    // The settings file is there and could not be read: written over, it would lose the rest.
+    const std::string ini = file.size() > 5 ? file.substr(0, file.size() - 5) : file;
+    const std::string com = "COM " + std::to_string(r.Com);
+    const std::string err = r.Error != 0 ? " (" + Utf8ToAnsi(std::strerror(r.Error)) + ")" : std::string();
+    const std::string fix = ByLanguage("; pr\xFC""fen Sie Besitzer und Rechte der Datei.", "; check the file's owner and rights.",
+                                       " ; v\xE9rifiez le propri\xE9taire et les droits du fichier.");
+    return r.Com != 0
+               ? ByLanguage(ini + " l\xE4sst sich nicht lesen" + err + ": der Adapter, den " + com +
+                                " getroffen hat, ist nicht gespeichert, damit der Inhalt der Datei nicht \xFC""berschrieben wird" + fix,
+                            ini + " cannot be read" + err + ": the adapter " + com +
+                                " met is not kept, so that what the file holds is not written over" + fix,
+                            ini + " ne peut pas \xEAtre lu" + err + " : l'adaptateur trouv\xE9 par " + com +
+                                " n'est pas retenu, pour que le contenu du fichier ne soit pas \xE9" "cras\xE9" + fix)
+               : ByLanguage(ini + " l\xE4sst sich nicht lesen" + err +
+                                " - nichts wurde ge\xE4ndert, damit der Inhalt der Datei nicht \xFC""berschrieben wird" + fix,
+                            ini + " cannot be read" + err + " - nothing was changed, so that what the file holds is not written over" + fix,
+                            ini + " ne peut pas \xEAtre lu" + err +
+                                " - rien n'a \xE9t\xE9 modifi\xE9, pour que le contenu du fichier ne soit pas \xE9" "cras\xE9" + fix);
+  }
   switch (r.What) {
     case W::NotAFile:
       why = ByLanguage(" ist keine gew\xF6hnliche Datei (ein Link, eine FIFO oder ein Ordner)",
@@ -397,6 +417,7 @@ std::string SettingsLockText(const serial::TSettingsLockRefusal& r) {
       break;
     }
     case W::Write:
+    case W::Read:
     case W::Open:
     case W::None:
       why = ByLanguage(" l\xE4sst sich nicht \xF6""ffnen", " cannot be opened", " ne peut pas \xEAtre ouvert");
@@ -521,13 +542,25 @@ std::string SettingsNotKeptHeading() {
                     "Ces appareils fonctionnent ; ce qu'ils ont trouv\xE9 n'est pas retenu :");
 }
 
+namespace {
+// Who a note of a running run stands under: the component that steps now, else (an open of a
+// dialog's OK, outside any component's step) the COM number it was for.
+std::string NoteDevice(int com) {
+  return devnotes::CurrentDevice().empty() && com > 0 ? "COM " + std::to_string(com) : std::string();
+}
+}  // namespace
+
 void InstallSerialAdvice() {
   serial::SetSettingsLockTextMaker(SettingsLockText);
   serial::SetSettingsLockedHandler([](const serial::TSettingsLockRefusal& r) {
-    // An adapter met at an open that cannot be kept: the run start says so; elsewhere it is met
-    // again at the next open.
-    // The device runs: the note stands where it is true, not among the devices that could not start.
-    if (devnotes::Collecting()) devnotes::AddUnder(SettingsNotKeptHeading(), {}, SettingsLockText(r));
+    // An adapter met at an open that cannot be kept. The device runs: at a run start the note
+    // stands where that is true, not among the devices that could not start; an open later in
+    // the run (a component's options, the loss road) says it among the run's notes. Outside a
+    // run it is met again at the next open.
+    if (devnotes::Collecting())
+      devnotes::AddUnder(SettingsNotKeptHeading(), {}, SettingsLockText(r));
+    else if (devnotes::RunOpen())
+      devnotes::Add(NoteDevice(r.Com), SettingsLockText(r));
   });
   serial::SetOpenRefusedHandler([](const serial::TOpenRefusal& r) {
     // Event threads never open ports; a refusal outside a run start (a settings dialog) stays
@@ -535,6 +568,8 @@ void InstallSerialAdvice() {
     if (devnotes::Collecting()) devnotes::Add({}, SerialRefusalText(r));
   });
   serial::SetAdapterFollowedHandler([](int com, const std::string& path, const serial::TNodeIdentity& now) {
+    // Later in the run the loss road's own note says where the line came back (its node and
+    // adapter); a second note here would say it twice.
     if (devnotes::Collecting()) devnotes::AddUnder(AdapterFollowedHeading(), {}, AdapterFollowedText(com, path, now));
   });
 }

@@ -46,7 +46,8 @@ std::string ControlLinesText();
 // Devices.ini when it may serve; otherwise nothing is stored and the reason comes back.
 std::string ChooseVendorFolder(const std::string& folder);
 // Why the device settings (Devices.ini) were left unchanged: their lock file is no plain file of
-// this user's, or cannot be opened or locked; what to do about it.
+// this user's, or cannot be opened or locked, or the file itself cannot be read or written; what
+// to do about it.
 std::string SettingsLockText(const serial::TSettingsLockRefusal& r);
 // The heading of a run start's notes on what a running device met and the settings could not keep.
 std::string SettingsNotKeptHeading();

@@ -392,7 +392,8 @@ TKeptKey ParseKeptKey(const std::string& key) {
   TKeptKey k;
   const std::size_t at = key.find('@');
   const std::string base = key.substr(0, at);
-  if (base.size() < 4 || base.size() > 6 || base.compare(0, 3, "COM") != 0) return {};
+  // "com9" of a hand edit is the key the settings file matches as "COM9".
+  if (base.size() < 4 || base.size() > 6 || strncasecmp(base.c_str(), "COM", 3) != 0) return {};
   int n = 0;
   for (std::size_t i = 3; i < base.size(); ++i) {
     if (!std::isdigit(static_cast<unsigned char>(base[i]))) return {};
@@ -420,8 +421,10 @@ enum class Whose { Other, Unmarked, Mine };
 Whose WhoseEntry(const TMachine& m, const TCustomIniFile& ini, const std::string& key) {
   const TKeptKey k = ParseKeptKey(key);
   if (k.Number == 0 || m.What == TMachine::State::Unread) return Whose::Other;
-  const std::string machine = !k.Machine.empty() ? k.Machine : ini.ReadString(kIdentitySection, key + ".Machine", "");
+  std::string machine = !k.Machine.empty() ? k.Machine : ini.ReadString(kIdentitySection, key + ".Machine", "");
   if (machine.empty()) return Whose::Unmarked;
+  // A digest edited into capitals is the same mark, as the key's mark is read.
+  std::transform(machine.begin(), machine.end(), machine.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (machine != m.Mark) return Whose::Other;
   return m.What == TMachine::State::Known ? Whose::Mine : Whose::Unmarked;
 }
@@ -451,11 +454,17 @@ std::string KeyToWrite(const TMachine& m, const TCustomIniFile& ini, int number)
 // met on another machine or edited into values no device tree gives. An entry without the
 // machine's mark (a hand edit, or as an older version wrote it) is taken for this machine's,
 // but marked says it is not this program's word: it never leads an open beyond the name.
+TNodeIdentity EntryFields(const TCustomIniFile& ini, const std::string& key);
 TNodeIdentity KeptEntry(const TMachine& m, const TCustomIniFile& ini, const std::string& key, bool* marked = nullptr) {
   if (marked) *marked = false;
   const Whose whose = WhoseEntry(m, ini, key);
   if (whose == Whose::Other) return {};
   if (marked) *marked = whose == Whose::Mine;
+  return EntryFields(ini, key);
+}
+
+// The adapter an entry holds, whoever's it is.
+TNodeIdentity EntryFields(const TCustomIniFile& ini, const std::string& key) {
   const std::string device = ini.ReadString(kIdentitySection, key + ".Device", "");
   TNodeIdentity id;
   id.Vendor = device.substr(0, device.find(':'));
@@ -532,6 +541,31 @@ void HeldLockGone() {
   heldLockGaveUp = {};
 }
 
+// Loads the settings file into ini from one read of it; false (error in *error) when it is there
+// and that read fails: another account's file, a read error on a share, a file over the size a
+// settings file may have, something that is no plain file. Only a file that is not there reads
+// as empty.
+bool ReadWhole(TMemIniFile& ini, int* error) {
+  const std::string name = ini.FileName();
+  errno = 0;
+  if (const auto data = files::ReadAll(name)) {
+    ini.SetText(std::string(data->begin(), data->end()));
+    return true;
+  }
+  *error = errno;
+  struct stat st {};
+  if (::lstat(files::OsPath(name).c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) {
+      ini.SetText({});
+      return true;
+    }
+    *error = errno;
+  } else if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > files::kMaxReadSize) {
+    *error = EFBIG;
+  }
+  return false;
+}
+
 template <class Change>
 void ChangeDevicesIni(Change&& change) {
   const std::string file = DevicesIni();
@@ -576,6 +610,14 @@ void ChangeDevicesIni(Change&& change) {
     }
   }
   TMemIniFile ini(file);
+  // The file as it is now, read once more under the lock: one that is there and cannot be read
+  // whole is no empty file, and the change is refused before anything is made of it.
+  int readError = 0;
+  if (!ReadWhole(ini, &readError)) {
+    refusal.What = TSettingsLockRefusal::Why::Read;
+    refusal.Error = readError;
+    throw ESettingsLocked(refusal);
+  }
   const std::string before = ini.GetText();
   change(ini);
   if (ini.GetText() == before) return;
@@ -809,6 +851,25 @@ void WriteDeviceSetting(const std::string& section, const std::string& key, cons
   ChangeDevicesIni([&](TCustomIniFile& ini) { ini.WriteString(section, key, value); });
 }
 
+namespace {
+// While the machine id cannot be read no entry of the number is known to be this machine's, nor
+// known not to be: every adapter kept for the number, by any machine, in file order.
+std::vector<TNodeIdentity> EntriesWhileUnread(int number) {
+  std::vector<TNodeIdentity> out;
+  try {
+    if (ThisMachine().What != TMachine::State::Unread) return out;
+    TIniFile ini(DevicesIni());
+    for (const std::string& key : ini.ReadSection(kIdentitySection)) {
+      if (ParseKeptKey(key).Number != number) continue;
+      const TNodeIdentity id = EntryFields(ini, key);
+      if (id.Known && id.Usb()) out.push_back(id);
+    }
+  } catch (const std::exception&) {
+  }
+  return out;
+}
+}  // namespace
+
 TAdapterRoute RouteToAdapter(int number, const std::string& path, const TNodeIdentity* run) {
   TAdapterRoute r;
   r.Path = path;
@@ -822,11 +883,22 @@ TAdapterRoute RouteToAdapter(int number, const std::string& path, const TNodeIde
     r.Own = *run;
     mayFollow = true;
   }
-  if (!r.Own.Known || !r.Own.Usb()) return r;
   // As the open takes it: the map's path, as the disk names it.
   const std::string name = files::OsPath(path);
   struct stat st {};
   const bool there = ::stat(name.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+  // Whose the kept entries are cannot be told while the machine id cannot be read, which is no
+  // word that what the name leads to is the number's: one of the adapters kept for the number
+  // is taken under its name, never followed; another device there is refused.
+  if (!r.Own.Known) {
+    const std::vector<TNodeIdentity> kept = EntriesWhileUnread(number);
+    if (!kept.empty()) {
+      const TNodeIdentity found = there ? IdentityOfDevice(st.st_rdev, RealPath(name)) : TNodeIdentity{};
+      const auto same = std::find_if(kept.begin(), kept.end(), [&](const TNodeIdentity& k) { return SameDevice(k, found); });
+      r.Own = same != kept.end() ? *same : kept.front();
+    }
+  }
+  if (!r.Own.Known || !r.Own.Usb()) return r;
   if (there) {
     r.Found = IdentityOfDevice(st.st_rdev, RealPath(name));
     if (SameDevice(r.Own, r.Found)) {

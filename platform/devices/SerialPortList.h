@@ -40,11 +40,14 @@ inline std::vector<TPortEntry> ListSerialPorts(PseudoTerminals pts) { return Lis
 // Why a change of Devices.ini was refused: its lock (Devices.ini.lock beside it) could not be had
 // as it must be - opened without following a link, a plain file of this account's, locked.
 // Held: another process kept the lock beyond kSettingsLockWaitMs. Write: the lock was had but
-// the file could not be written (a full disk); it keeps what it held.
+// the file could not be written (a full disk); it keeps what it held. Read: the file is there
+// but could not be read whole (another account's, a read error on a share, over the size a
+// settings file may have): a change made on what could not be seen would write the rest of it
+// away, so none is made.
 struct TSettingsLockRefusal {
-  enum class Why { None, Open, NotAFile, NotOwn, Lock, Held, Write } What = Why::None;
+  enum class Why { None, Open, NotAFile, NotOwn, Lock, Held, Write, Read } What = Why::None;
   std::string LockFile;  // the program's text, as the settings folder is named
-  int Error = 0;         // errno of Open, Lock and Write
+  int Error = 0;         // errno of Open, Lock, Write and Read
   int Com = 0;           // the COM number whose adapter was met and not kept (0: another change)
 };
 // How long a change of Devices.ini waits for a lock another process holds (its own changes take
@@ -138,7 +141,9 @@ void CopyKeptAdapters(const std::string& fromFile, const std::string& toFile);
 // second machine with it. Not taken from the environment. A machine without an id marks its
 // entries as such: a machine with one never takes them for its own, and the machine without one
 // takes them no further than the COM line's name leads. A read that fails is tried again at the
-// next need; meanwhile no entry counts as this machine's, and none is written or removed.
+// next need; meanwhile no entry counts as this machine's, and none is written or removed - nor
+// is any taken as not this machine's: an open whose name leads to a device that none of the
+// number's entries holds is refused, and no entry is followed to another node.
 void SetMachineIdFile(const std::string& file);
 
 // Where COM n's adapter is now: the one route every open of every class takes (the shared port

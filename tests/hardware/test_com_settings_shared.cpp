@@ -462,6 +462,73 @@ TEST_F(SharedSettingsTest, ASettingsFileThatCannotBeWrittenIsSaidAmongTheStartsN
   EXPECT_FALSE(serial::RememberedAdapter(4, PathOf(4)).Known);
 }
 
+// A Devices.ini over the size a settings file may have (here a sparse one) is not read, and it
+// is no empty file either: neither Hardware...'s OK nor a run start that met an adapter writes
+// it over. Each refusal is said on its road - a box for the dialog, the start's notes for the
+// run - and the file keeps its size and its first lines.
+TEST_F(SharedSettingsTest, ASettingsFileOverTheSizeCapIsNeverWrittenOver) {
+  const std::string ini = files::SettingsDir() + "Devices.ini";
+  const std::string head = "[COM]\nCOM1=/dev/kel-one\n";
+  std::ofstream(files::OsPath(ini), std::ios::trunc) << head;
+  const off_t size = static_cast<off_t>(files::kMaxReadSize) + 1;
+  ASSERT_EQ(::truncate(files::OsPath(ini).c_str(), size), 0);
+  const auto untouched = [&] {
+    struct stat st {};
+    std::ifstream in(files::OsPath(ini));
+    std::string start(head.size(), '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    return ::stat(files::OsPath(ini).c_str(), &st) == 0 && st.st_size == size && start == head;
+  };
+  {
+    ui::ScopedScriptedUi ui;
+    TComPortChoice choice;
+    choice.Paths = {"", "/dev/kel-two"};
+    choice.Index = 1;
+    choice.Apply(2);
+    ASSERT_EQ(ui.Boxes.size(), 1u) << "Hardware...'s OK is refused without a word";
+    EXPECT_NE(ui.Boxes.front().Text.find(ini + " l\xE4sst sich nicht lesen"), std::string::npos) << ui.Boxes.front().Text;
+  }
+  EXPECT_TRUE(untouched()) << "Hardware...'s OK wrote the file over";
+  std::vector<devnotes::TNote> notes;
+  {
+    devnotes::TCollect collect;
+    serial::RememberAdapter(4, PathOf(4), AdapterOf(4));
+    notes = collect.Notes();
+  }
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].Heading, SettingsNotKeptHeading());
+  EXPECT_NE(notes[0].Text.find(ini + " l\xE4sst sich nicht lesen"), std::string::npos) << notes[0].Text;
+  EXPECT_NE(notes[0].Text.find("COM 4"), std::string::npos) << notes[0].Text;
+  EXPECT_TRUE(untouched()) << "a run start wrote the file over";
+}
+
+// An adapter an open met and the settings could not keep is said wherever a run is on: at its
+// start under its own heading, later in the run (an open at a component's options' OK, the loss
+// road) among the run's notes under the COM number; outside a run nobody is told.
+TEST_F(SharedSettingsTest, AnAdapterNotKeptIsSaidWhereverARunIsOn) {
+  const serial::TSettingsLockRefusal held{serial::TSettingsLockRefusal::Why::Held,
+                                          files::SettingsDir() + "Devices.ini.lock", EWOULDBLOCK, 9};
+  const std::string text = SettingsLockText(held);
+  devnotes::BeginRun("Start:", "Run:");
+  {
+    devnotes::TCollect collect;
+    serial::ReportSettingsLocked(held);
+  }
+  auto notes = devnotes::RunNotes();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].Heading, SettingsNotKeptHeading());
+  EXPECT_EQ(notes[0].Text, text);
+  serial::ReportSettingsLocked(held);
+  notes = devnotes::RunNotes();
+  ASSERT_EQ(notes.size(), 2u) << "an open during the run is not said\n" << devnotes::RunText();
+  EXPECT_FALSE(notes[1].AtStart);
+  EXPECT_EQ(notes[1].Device, "COM 9");
+  EXPECT_EQ(notes[1].Text, text);
+  devnotes::EndRun();
+  serial::ReportSettingsLocked(held);
+  EXPECT_EQ(devnotes::RunNotes().size(), 2u) << "said outside a run";
+}
+
 // A settings folder named in letters of the program's own code page (German, French): the lock
 // is taken on the folder's real name, Hardware... keeps the COM number, and a run start that
 // keeps an adapter says nothing about the lock.

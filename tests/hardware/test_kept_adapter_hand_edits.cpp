@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -123,17 +124,30 @@ TEST_F(KeptAdapterHandEdits, ASettingsFileThatCannotBeReadIsNeverWrittenWhole) {
   ::chmod(shared.c_str(), 0600);  // root's, unreadable by the other account
 
   ::setenv("KELVANTO_HOME", folder.c_str(), 1);
+  int said[2];
+  ASSERT_EQ(::pipe(said), 0);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    ::close(said[0]);
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
     try {
       serial::SetComDevicePath(2, "/dev/kel-two");
-    } catch (...) {
-      ::_exit(1);  // refused: what the sound program does
+    } catch (const std::exception& e) {
+      // Refused, as the sound program does: what the user is told goes back to the test.
+      const std::string text = e.what();
+      if (::write(said[1], text.data(), text.size()) < 0) ::_exit(4);
+      ::_exit(1);
     }
     ::_exit(0);
   }
+  ::close(said[1]);
+  std::string refusal;
+  char buf[512];
+  for (ssize_t n; (n = ::read(said[0], buf, sizeof buf)) != 0;)
+    if (n > 0) refusal.append(buf, static_cast<std::size_t>(n));
+    else if (errno != EINTR) break;
+  ::close(said[0]);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {
   }
@@ -144,6 +158,8 @@ TEST_F(KeptAdapterHandEdits, ASettingsFileThatCannotBeReadIsNeverWrittenWhole) {
   EXPECT_NE(now.find("COM1=/dev/kel-one"), std::string::npos) << "the map line of COM 1 was written away:\n" << now;
   EXPECT_NE(now.find("Folder=/opt/kel-vendor"), std::string::npos) << "the vendor folder was written away:\n" << now;
   EXPECT_EQ(WEXITSTATUS(status), 1) << "the change that could not see the file was not refused";
+  EXPECT_NE(refusal.find(shared + " l\xE4sst sich nicht lesen"), std::string::npos)
+      << "the refusal does not say the file cannot be read: " << refusal;
   std::filesystem::remove_all(folder);
 }
 
