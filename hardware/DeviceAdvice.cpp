@@ -531,9 +531,11 @@ std::string AdapterFollowedText(int com, const std::string& path, const serial::
 }
 
 std::string AdapterFollowedHeading() {
-  return ByLanguage("Diese Ger\xE4te laufen an ihrem Adapter unter seinem neuen Namen:",
-                    "These devices run on their adapter under its new name:",
-                    "Ces appareils fonctionnent sur leur adaptateur sous son nouveau nom :");
+  // Said at the open: a device whose start fails after it (COM direct without control lines) is
+  // among those that could not start as well, and both stay true.
+  return ByLanguage("Diese Ger\xE4te wurden an ihrem Adapter unter seinem neuen Namen ge\xF6""ffnet:",
+                    "These devices were opened on their adapter under its new name:",
+                    "Ces appareils ont \xE9t\xE9 ouverts sur leur adaptateur sous son nouveau nom :");
 }
 
 std::string SettingsNotKeptHeading() {

@@ -1400,21 +1400,21 @@ TEST(AdapterNotes, SayWhoseAdapterAndWhichLineInEveryLanguage) {
        "es das richtige, w\xE4hlen Sie es unter Hardware... und starten den Lauf neu",
        "COM10 (/dev/ttyUSB1): belegt - COM 9 dieses Programms h\xE4lt das Ger\xE4t offen: zwei COM-Nummern f\xFChren zum "
        "selben Ger\xE4t; w\xE4hlen Sie jeder ihr eigenes unter Hardware...",
-       "Diese Ger\xE4te laufen an ihrem Adapter unter seinem neuen Namen:"},
+       "Diese Ger\xE4te wurden an ihrem Adapter unter seinem neuen Namen ge\xF6" "ffnet:"},
       {1,
        "COM 9 (/dev/ttyUSB0) lost at 10:00:00 - now leads to another device (ttyUSB0, 1a86:7523 at 1-1.4; COM 10's "
        "adapter): not opened; COM 9's adapter (1a86:7523 at 1-1.3) is not found; if it is the right one, choose it under "
        "Hardware... and start the run again",
        "COM10 (/dev/ttyUSB1): busy - this program's COM 9 holds the device open: two COM numbers lead to the same "
        "device; choose each its own under Hardware...",
-       "These devices run on their adapter under its new name:"},
+       "These devices were opened on their adapter under its new name:"},
       {2,
        "COM 9 (/dev/ttyUSB0) perdu \xE0 10:00:00 - m\xE8ne maintenant \xE0 un autre appareil (ttyUSB0, 1a86:7523 sur "
        "1-1.4 ; l'adaptateur de COM 10) : non ouvert ; l'adaptateur de COM 9 (1a86:7523 sur 1-1.3) est introuvable ; si "
        "c'est le bon, choisissez-le sous Mat\xE9riel... et relancez l'ex\xE9" "cution",
        "COM10 (/dev/ttyUSB1) : occup\xE9 - le COM 9 de ce programme tient l'appareil ouvert : deux num\xE9ros COM m\xE8nent "
        "au m\xEAme appareil ; choisissez pour chacun le sien sous Mat\xE9riel...",
-       "Ces appareils fonctionnent sur leur adaptateur sous son nouveau nom :"},
+       "Ces appareils ont \xE9t\xE9 ouverts sur leur adaptateur sous son nouveau nom :"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
