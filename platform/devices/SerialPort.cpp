@@ -611,8 +611,6 @@ void TCustomComm::Open() {
   if (keepIdentity_ && !kept_.Known) HoldOpened();
   heldDevice_ = static_cast<unsigned long long>(st.st_rdev);
   detail::HoldDevice(heldDevice_, port_);
-  if (route.Followed) ReportAdapterFollowed(port_, mapped, identity_);
-  KeepWhatWasMet(port_, mapped, route, identity_);
   shunned_.Opened(path);
   shared_ = std::make_shared<Shared>();
   shared_->owner = this;
@@ -620,6 +618,12 @@ void TCustomComm::Open() {
   detail::KeepForSignals(fd, found);
   thread_ = std::thread(&TCustomComm::EventLoop, this, shared_, fd, wake, events_);
   ApplyDCB();
+  // Keeping the adapter may wait for the settings' lock with the window's events running: the
+  // port is whole before that, so a stop the user gives meanwhile (Esc) closes it as any open
+  // port, and what follows here touches nothing of a line that is gone.
+  const TNodeIdentity reached = identity_;
+  if (route.Followed) ReportAdapterFollowed(port_, mapped, reached);
+  KeepWhatWasMet(port_, mapped, route, reached);
 }
 
 void TCustomComm::Close() {

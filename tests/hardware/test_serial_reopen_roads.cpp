@@ -1550,7 +1550,10 @@ TEST_F(ComponentChangingItsNumber, AComponentStayingOnASharedNumberKeepsTheRunsL
     Step(*staying, {0, 5});
     Step(*staying, {0, 0});
     Run(*staying, 500);
-    EXPECT_EQ(onB.Written(), std::string("s10").size()) << "the staying component's bytes did not reach COM 10\n" << NotesText();
+    // The options' OK applies the frame they show (CR LF after the text); Cancel leaves the
+    // component as it was.
+    EXPECT_EQ(onB.Written(), std::string(ok ? "s10\r\n" : "s10").size())
+        << "the staying component's bytes did not reach COM 10\n" << NotesText();
     EXPECT_EQ(onB.Opens(), opensB);
     moving.SimStop();
     staying->SimStop();
