@@ -152,6 +152,21 @@ void OpenDuringRun(serial::TCate& c, int com, const bool& running) {
   c.KeepIdentity();
   if (c.Connected()) return;
   serial::TOpenRefusal r = c.LastRefusal();
+  if (r.Com == com && r.Why == serial::OpenFailure::Missing) {
+    // Nothing behind the name (the adapter unplugged, a link gone): the line is lost as one that
+    // goes away during the run - said once, and looked for by its name until it returns.
+    TLineLoss& loss = *LineLossOf(&c, true);
+    loss.Gone = true;
+    loss.ForGood = false;
+    loss.LostAt = LossTimeOfDay();
+    loss.NextTry = TickCount() + kLineReopenEveryMs;
+    JoinLineNote(loss);
+    const std::string note = LineLostText(com, serial::ComDevicePath(com), loss.LostAt);
+    devnotes::Replace(loss.Device, loss.Note, note);
+    loss.Note = note;
+    std::fprintf(stderr, "kelvanto: COM%d (%s): waiting for it to return\n", com, serial::ComDevicePath(com).c_str());
+    return;
+  }
   if (r.Com == 0) r = serial::TOpenRefusal{com, serial::ComDevicePath(com), serial::OpenFailure::Other, 0};
   devnotes::Add({}, SerialRefusalText(r));
 }
