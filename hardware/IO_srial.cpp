@@ -98,8 +98,28 @@ TComPortChoice& PortChoice() {
 }
 }  // namespace
 
+namespace {
+// The lines taken out of the table while components still held them, by number (held by none,
+// they are gone).
+std::array<std::weak_ptr<serial::TCate>, kComPortTableSize>& LeftLines() {
+  static std::array<std::weak_ptr<serial::TCate>, kComPortTableSize> lines;
+  return lines;
+}
+
+// The line of number n as the table gives it: a line taken out of the table when another
+// component left the number, while components of n still hold it, is n's line still - they
+// share it with whoever asks for n, and never get a closed second line made beside it.
+TComPtr& TableEntry(int n) {
+  auto& entry = ComPortTable()[static_cast<std::size_t>(n)];
+  auto& left = LeftLines()[static_cast<std::size_t>(n)];
+  if (!entry) entry = left.lock();
+  left.reset();
+  return entry;
+}
+}  // namespace
+
 TComPtr TSerialInterface::CommRef() {
-  auto& entry = ComPortTable()[static_cast<std::size_t>(ComNumber)];
+  auto& entry = TableEntry(ComNumber);
   if (!entry) {
     entry = std::make_shared<serial::TCate>();
     comm_ = entry;
@@ -116,16 +136,9 @@ void TSerialInterface::SetDeviceDefaults(serial::TCate& c) {
 }
 
 namespace {
-// The lines taken out of the table while components still held them, by number (held by none,
-// they are gone).
-std::array<std::weak_ptr<serial::TCate>, kComPortTableSize>& LeftLines() {
-  static std::array<std::weak_ptr<serial::TCate>, kComPortTableSize> lines;
-  return lines;
-}
-
 // The line of a number taken during a run: opened at once by that number's own route, or its
 // refusal said among the run's notes (a settings dialog collects none of its own).
-void OpenDuringRun(serial::TCate& c, int com) {
+void OpenDuringRun(serial::TCate& c, int com, const bool& running) {
   // Another component of the number has it open for this run already: shared as it is.
   if (c.Port() == com && c.Connected()) return;
   try {
@@ -133,9 +146,27 @@ void OpenDuringRun(serial::TCate& c, int com) {
   } catch (const serial::ECommError&) {
     if (c.Port() != 0) c.SetPort(0);
   }
+  // The open waited (for the settings' lock) with the window's events running, and the user
+  // stopped the run meanwhile: the stop closed the line, and there is no run to tell.
+  if (!running) return;
   c.KeepIdentity();
   if (c.Connected()) return;
   serial::TOpenRefusal r = c.LastRefusal();
+  if (r.Com == com && r.Why == serial::OpenFailure::Missing) {
+    // Nothing behind the name (the adapter unplugged, a link gone): the line is lost as one that
+    // goes away during the run - said once, and looked for by its name until it returns.
+    TLineLoss& loss = *LineLossOf(&c, true);
+    loss.Gone = true;
+    loss.ForGood = false;
+    loss.LostAt = LossTimeOfDay();
+    loss.NextTry = TickCount() + kLineReopenEveryMs;
+    JoinLineNote(loss);
+    const std::string note = LineLostText(com, serial::ComDevicePath(com), loss.LostAt);
+    devnotes::Replace(loss.Device, loss.Note, note);
+    loss.Note = note;
+    std::fprintf(stderr, "kelvanto: COM%d (%s): waiting for it to return\n", com, serial::ComDevicePath(com).c_str());
+    return;
+  }
   if (r.Com == 0) r = serial::TOpenRefusal{com, serial::ComDevicePath(com), serial::OpenFailure::Other, 0};
   devnotes::Add({}, SerialRefusalText(r));
 }
@@ -143,19 +174,15 @@ void OpenDuringRun(serial::TCate& c, int com) {
 
 void TSerialInterface::SetCom(int n) {
   if (n < 0 || n > 100 || n == ComNumber) return;
-  auto& table = ComPortTable();
-  auto& target = table[static_cast<std::size_t>(n)];
   // A line taken out of the table below that other components of its number still hold is
   // theirs and this number's: one that comes back shares it, as the table would have given it.
-  auto& left = LeftLines()[static_cast<std::size_t>(n)];
-  if (!target) target = left.lock();
-  left.reset();
+  auto& target = TableEntry(n);
   if (!target) {
     target = std::make_shared<serial::TCate>();
     target->SetReadBufferSize(16000);
     SetDeviceDefaults(*target);
   }
-  auto& current = table[static_cast<std::size_t>(ComNumber)];
+  auto& current = TableEntry(ComNumber);
   if (current) {
     // The line settings travel with the interface; an open target takes them at once, and a
     // line that refuses them keeps its own.
@@ -178,7 +205,7 @@ void TSerialInterface::SetCom(int n) {
   // Changed during the run (its options' OK): the new number's line is opened now, by that
   // number's own route, or its refusal is said among the run's notes - a line left closed would
   // take every byte of the rest of the run without a word.
-  if (PortRunning && n != 0) OpenDuringRun(*comm_, n);
+  if (PortRunning && n != 0) OpenDuringRun(*comm_, n, PortRunning);
 }
 
 void TSerialInterface::UpdatePorts() {
@@ -435,6 +462,9 @@ void TSerialInterface::TimerTick() {
         } catch (const serial::ECommError&) {
           if (c.Port() != 0) c.SetPort(0);
         }
+        // The open waited (for the settings' lock) with the window's events running, and the
+        // user stopped the run meanwhile: the stop closed the line and ended its note.
+        if (!PortRunning) return;
         if (c.Port() == ComNumber && c.Connected() && !c.Lost()) {
           takeBack(path);
         } else if (!c.Connected()) {

@@ -12,6 +12,7 @@
 #include "hardware/DeviceReport.h"
 #include "hardware/IO_srial.h"
 #include "platform/Ansi.h"
+#include "platform/DeviceNotes.h"
 #include "hardware/Pin_edit.h"
 #include "platform/devices/SerialPort.h"
 
@@ -176,6 +177,14 @@ void TCOM_D::setKonfigData() {
   TIOInterface::setKonfigData();
   UpdatePorts();
   ResetPins();
+  // During a run no start collects what the number's open met: its refusal goes to the run's
+  // notes here (a settings dialog says none of its own). Nothing behind the name is the line's
+  // loss instead, said and looked for on the run's tick.
+  if (!running_ || BaseAddress == 0 || handle_.IsOpen()) return;
+  const serial::TOpenRefusal& r = handle_.LastRefusal();
+  if (r.Com == BaseAddress && r.Why == serial::OpenFailure::Missing) return;
+  // An open that met no refusal and closed again could not read the control lines.
+  devnotes::Add({}, r.Com != 0 ? SerialRefusalText(r) : ComLinesUnavailable(BaseAddress));
 }
 
 void TCOM_D::readFromStream(TReader& r) {

@@ -123,13 +123,15 @@ bool TLineHandle::Open(int n) {
   com_ = n;
   device_ = static_cast<unsigned long long>(st.st_rdev);
   detail::HoldDevice(device_, com_);
-  if (route.Followed) ReportAdapterFollowed(n, mapped, identity);
-  KeepWhatWasMet(n, mapped, route, identity);
   reached_ = identity;
   node_ = reachedNode;
   shunned_.Opened(path);
-  if (run != 0 && !kept) held_[n] = THeld{mapped, std::move(identity)};
-  return true;
+  if (run != 0 && !kept) held_[n] = THeld{mapped, identity};
+  // Keeping the adapter may wait for the settings' lock with the window's events running: the
+  // handle is whole before that, and a stop meanwhile that closed it leaves this open failed.
+  if (route.Followed) ReportAdapterFollowed(n, mapped, identity);
+  KeepWhatWasMet(n, mapped, route, identity);
+  return fd_ >= 0;
 }
 
 void TLineHandle::Close() {

@@ -366,10 +366,28 @@ std::string NodeOfDescriptor(int fd) {
 }  // namespace
 
 TShunnedNodes::LinkStamp TShunnedNodes::StampOf(const std::string& name) {
-  struct stat st {};
-  if (name.empty() || ::lstat(files::OsPath(name).c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
-  return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-          static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec};
+  if (name.empty()) return {};
+  // The link that names the node itself is the bridge's: a user's own link in front of it (a
+  // link to the bridge's link) stays as it was when the bridge makes its link anew.
+  LinkStamp last;
+  std::string cur = files::OsPath(name);
+  for (int i = 0; i < 40; ++i) {
+    struct stat st {};
+    if (::lstat(cur.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return last;
+    last = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+            static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec};
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(cur.c_str(), target, sizeof target - 1);
+    if (n <= 0) return last;
+    const std::string next(target, static_cast<std::size_t>(n));
+    if (next[0] == '/') {
+      cur = next;
+    } else {
+      const auto slash = cur.rfind('/');
+      cur = (slash == std::string::npos ? std::string() : cur.substr(0, slash + 1)) + next;
+    }
+  }
+  return last;
 }
 
 void TShunnedNodes::Opened(const std::string& name) { openedBy_ = StampOf(name); }
@@ -611,8 +629,6 @@ void TCustomComm::Open() {
   if (keepIdentity_ && !kept_.Known) HoldOpened();
   heldDevice_ = static_cast<unsigned long long>(st.st_rdev);
   detail::HoldDevice(heldDevice_, port_);
-  if (route.Followed) ReportAdapterFollowed(port_, mapped, identity_);
-  KeepWhatWasMet(port_, mapped, route, identity_);
   shunned_.Opened(path);
   shared_ = std::make_shared<Shared>();
   shared_->owner = this;
@@ -620,6 +636,12 @@ void TCustomComm::Open() {
   detail::KeepForSignals(fd, found);
   thread_ = std::thread(&TCustomComm::EventLoop, this, shared_, fd, wake, events_);
   ApplyDCB();
+  // Keeping the adapter may wait for the settings' lock with the window's events running: the
+  // port is whole before that, so a stop the user gives meanwhile (Esc) closes it as any open
+  // port, and what follows here touches nothing of a line that is gone.
+  const TNodeIdentity reached = identity_;
+  if (route.Followed) ReportAdapterFollowed(port_, mapped, reached);
+  KeepWhatWasMet(port_, mapped, route, reached);
 }
 
 void TCustomComm::Close() {

@@ -132,7 +132,8 @@ class TShunnedNodes {
   bool Empty() const { return nodes_.empty(); }
 
  private:
-  // Which link led to the node at the open: its inode and change time (0 for a name that is no link).
+  // Which link led to the node at the open - the last of a chain, the one naming the node: its
+  // inode and change time (0 for a name that is no link).
   struct LinkStamp {
     unsigned long long dev = 0, ino = 0;
     long long changedNs = 0;

@@ -62,11 +62,12 @@ TEST_F(SerialBase, ChangingTheComNumberCarriesTheLineAndKeepsTheOldObjectForItsH
   EXPECT_EQ(port.Comm.get(), old.lock().get());
   b.MachEsJetzt();
   EXPECT_EQ(port.Comm->Write("x", 1), 0);  // closed, but alive
-  b.UpdatePorts();  // asks for COM 3 again: a new object with the device's defaults
+  b.UpdatePorts();  // asks for COM 3 again: still COM 3's line, never a second one beside it
   // a's port took COM 4's line at SetCom: it never writes to COM 3's device as COM 4's.
-  EXPECT_TRUE(old.expired());
-  EXPECT_EQ(b.Comm().BaudRate(), serial::br9600);
-  EXPECT_EQ(b.Comm().ReadBufferSize(), 4096);  // made by the table, not by SetCom
+  EXPECT_NE(&a.Comm(), old.lock().get());
+  EXPECT_EQ(&b.Comm(), old.lock().get());
+  EXPECT_EQ(ComPortTable()[3].get(), old.lock().get());
+  EXPECT_EQ(b.Comm().BaudRate(), serial::br19200);
 }
 
 TEST_F(SerialBase, NumbersSettingsKeysAndInfoLines) {

@@ -615,12 +615,22 @@ INSTANTIATE_TEST_SUITE_P(Registry, EveryClassChangingItsNumber, ::testing::Value
 class ComponentChangingItsNumber : public EveryClassChangingItsNumber {};
 
 TEST_F(ComponentChangingItsNumber, WorksOnTheNewNumbersAdapterFromTheOptionsOkOnOrSaysWhyNot) {
+  enum class Nine { There, NameAtTen, Busy, LinesUnreadable };
   struct Case {
     const char* what;
+    Nine nine;
     bool ownAdapterThere;
   };
+  const Case cases[] = {
+      {"COM 9's adapter there", Nine::There, true},
+      {"COM 9's adapter gone, its name at COM 10's", Nine::NameAtTen, false},
+      // COM direct's own handle: what its open meets on the new number is the run's to hear.
+      {"COM 9's adapter held by another program", Nine::Busy, false},
+      {"COM 9's control lines unreadable", Nine::LinesUnreadable, false},
+  };
   for (const char* cls : {"TComStringSenden", "TCOM_D", "TVModul", "TVModulAD"}) {
-    for (const Case& c : {Case{"COM 9's adapter there", true}, Case{"COM 9's adapter gone, its name at COM 10's", false}}) {
+    for (const Case& c : cases) {
+      if ((c.nine == Nine::Busy || c.nine == Nine::LinesUnreadable) && std::string(cls) != "TCOM_D") continue;
       SCOPED_TRACE(std::string(cls) + ": " + c.what);
       ui::ScopedScriptedUi ui;
       WatchedPair onA, onB;
@@ -659,10 +669,18 @@ TEST_F(ComponentChangingItsNumber, WorksOnTheNewNumbersAdapterFromTheOptionsOkOn
       const int opensB = onB.Opens();
       ASSERT_EQ(onA.Opens(), 0);
 
-      if (!c.ownAdapterThere) {
+      int holder = -1;
+      if (c.nine == Nine::NameAtTen) {
         tree.Unplug(onA.Path(), adapterA);
         PointName(link9, onB.Path());
+      } else if (c.nine == Nine::Busy) {
+        holder = ::open(onA.Path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+      } else if (c.nine == Nine::LinesUnreadable) {
+        lines.SetRefuse(true);
       }
+      const std::string notesBefore = NotesText();
       ScriptedOptionsDialog dlg;
       ScopedDeviceDialogs forward{dlg};
       dlg.OnShow = [](ScriptedOptionsDialog& d) {
@@ -687,12 +705,26 @@ TEST_F(ComponentChangingItsNumber, WorksOnTheNewNumbersAdapterFromTheOptionsOkOn
           EXPECT_EQ(onA.Written(), 2 * std::string("Hello Kelvanto\r\n").size()) << NotesText();
         }
         EXPECT_EQ(NotesText(), "");
-      } else {
+      } else if (c.nine == Nine::NameAtTen) {
         EXPECT_EQ(onA.Opens(), 0);
         // "COM9 (...): " where the options' OK met the refusal, "COM 9 (...) lost at" where the
         // run's tick did.
         EXPECT_NE(NotesText().find("9 (" + link9 + ")"), std::string::npos) << NotesText();
+      } else {
+        // Said as a refusal of COM 9, beside whatever the start said of COM 10.
+        const std::string notes = NotesText();
+        EXPECT_NE(notes, notesBefore) << "nothing said of COM 9\n" << notes;
+        if (c.nine == Nine::Busy) {
+          EXPECT_NE(notes.find("9 (" + link9 + ")"), std::string::npos) << notes;
+          EXPECT_NE(notes.find(SerialRefusalReason({9, link9, serial::OpenFailure::Busy, EWOULDBLOCK})), std::string::npos)
+              << notes;
+        } else {
+          // Its lines are there to open, only not to read: no line lost and waited for.
+          EXPECT_NE(notes.find(ComLinesUnavailable(9)), std::string::npos) << notes;
+        }
       }
+      lines.SetRefuse(false);
+      if (holder >= 0) ::close(holder);
       EXPECT_TRUE(ui.Boxes.empty()) << "no box during a run";
       Quietly([&] { itf.SimStop(); });
       devnotes::EndRun();
@@ -1550,7 +1582,10 @@ TEST_F(ComponentChangingItsNumber, AComponentStayingOnASharedNumberKeepsTheRunsL
     Step(*staying, {0, 5});
     Step(*staying, {0, 0});
     Run(*staying, 500);
-    EXPECT_EQ(onB.Written(), std::string("s10").size()) << "the staying component's bytes did not reach COM 10\n" << NotesText();
+    // The options' OK applies the frame they show (CR LF after the text); Cancel leaves the
+    // component as it was.
+    EXPECT_EQ(onB.Written(), std::string(ok ? "s10\r\n" : "s10").size())
+        << "the staying component's bytes did not reach COM 10\n" << NotesText();
     EXPECT_EQ(onB.Opens(), opensB);
     moving.SimStop();
     staying->SimStop();
