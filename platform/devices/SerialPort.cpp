@@ -318,6 +318,24 @@ std::string ComPortName(int number) {
   return "COM" + std::to_string(number % 128);
 }
 
+namespace {
+// One step along a chain of links: the disk name of what the link cur names, relative to its
+// folder as the system reads it. False when cur cannot be read as a link.
+bool FollowLink(std::string& cur) {
+  char target[PATH_MAX];
+  const ssize_t n = ::readlink(cur.c_str(), target, sizeof target - 1);
+  if (n <= 0) return false;
+  const std::string next(target, static_cast<std::size_t>(n));
+  if (next[0] == '/') {
+    cur = next;
+  } else {
+    const auto slash = cur.rfind('/');
+    cur = (slash == std::string::npos ? std::string() : cur.substr(0, slash + 1)) + next;
+  }
+  return true;
+}
+}  // namespace
+
 std::string ResolvedNode(const std::string& path) {
   if (path.empty()) return {};
   std::string cur = files::OsPath(path);
@@ -334,16 +352,7 @@ std::string ResolvedNode(const std::string& path) {
       const std::string dir = real;
       return files::FromOsPath(dir == "/" ? "/" + last : dir + "/" + last);
     }
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(cur.c_str(), target, sizeof target - 1);
-    if (n <= 0) return {};
-    const std::string next(target, static_cast<std::size_t>(n));
-    if (next[0] == '/') {
-      cur = next;
-    } else {
-      const auto slash = cur.rfind('/');
-      cur = (slash == std::string::npos ? std::string() : cur.substr(0, slash + 1)) + next;
-    }
+    if (!FollowLink(cur)) return {};
   }
   return {};
 }
@@ -376,16 +385,7 @@ TShunnedNodes::LinkStamp TShunnedNodes::StampOf(const std::string& name) {
     if (::lstat(cur.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return last;
     last = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
             static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec};
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(cur.c_str(), target, sizeof target - 1);
-    if (n <= 0) return last;
-    const std::string next(target, static_cast<std::size_t>(n));
-    if (next[0] == '/') {
-      cur = next;
-    } else {
-      const auto slash = cur.rfind('/');
-      cur = (slash == std::string::npos ? std::string() : cur.substr(0, slash + 1)) + next;
-    }
+    if (!FollowLink(cur)) return last;
   }
   return last;
 }

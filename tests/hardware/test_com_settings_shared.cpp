@@ -27,6 +27,7 @@
 
 #include "ComReceiverRun.h"
 #include "FakeDeviceTree.h"
+#include "HeldSettingsLock.h"
 #include "SerialFixture.h"
 #include "core/Translator.h"
 #include "hardware/DeviceAdvice.h"
@@ -375,20 +376,8 @@ TEST_F(SharedSettingsTest, ALockFileThatIsNoPlainFileOfTheUsersChangesNothingAnd
 // that follow soon after wait only a moment; once the lock is free a change goes through.
 TEST_F(SharedSettingsTest, ALockHeldElsewhereIsWaitedForWithinABoundWithTheWindowAnsweringThenSaid) {
   const std::string lock = files::SettingsDir() + "Devices.ini.lock";
-  const std::string onDisk = files::OsPath(lock);
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t holder = ::fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    const int fd = ::open(onDisk.c_str(), O_RDWR | O_CREAT, 0600);
-    if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "r", 1) != 1) ::_exit(1);
-    for (;;) ::pause();
-  }
-  char c = 0;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
-  ::close(ready[0]);
-  ::close(ready[1]);
+  THeldSettingsLock holder;
+  ASSERT_TRUE(holder.Held());
   using Clock = std::chrono::steady_clock;
   std::vector<Clock::time_point> pumped;
   net::WaitPump previous = net::SetWaitPump([&] {
@@ -424,10 +413,7 @@ TEST_F(SharedSettingsTest, ALockHeldElsewhereIsWaitedForWithinABoundWithTheWindo
             "was changed in the device settings (COM map, adapters, vendor folder); end the other program or try again "
             "later.");
   LanguageIndex = 0;
-  ::kill(holder, SIGKILL);
-  int status = 0;
-  while (::waitpid(holder, &status, 0) < 0) {
-  }
+  holder.Release();
   net::SetWaitPump(std::move(previous));
   serial::SetComDevicePath(2, "/dev/kel-two");
   EXPECT_EQ(serial::ComMap().at(2), "/dev/kel-two") << "the lock given up is taken again";

@@ -28,6 +28,7 @@
 #include "KernelOpens.h"
 #include "ComReceiverRun.h"
 #include "FakeDeviceTree.h"
+#include "HeldSettingsLock.h"
 #include "HwFixture.h"
 #include "SerialFixture.h"
 #include "core/ScriptedOptionsDialog.h"
@@ -497,9 +498,12 @@ class EveryClassChangingItsNumber : public EveryClassOverTwoRuns {
   // under Hardware... so that each keeps its own adapter.
   const FakeAdapter adapterA{"ttyUSB0", "1a86", "7523", "", "1-1.3"};
   const FakeAdapter adapterB{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
-  void PlugAndChooseBoth(WatchedPair& onA, WatchedPair& onB) {
+  void PlugBoth(WatchedPair& onA, WatchedPair& onB) {
     tree.PlugNamed(onA.Path(), adapterA, link9);
     tree.PlugNamed(onB.Path(), adapterB, link10);
+  }
+  void PlugAndChooseBoth(WatchedPair& onA, WatchedPair& onB) {
+    PlugBoth(onA, onB);
     serial::SetComDevicePath(9, link9);
     serial::SetComDevicePath(10, link10);
   }
@@ -1533,11 +1537,7 @@ TEST_F(ComponentChangingItsNumber, AComponentStayingOnASharedNumberKeepsTheRunsL
     ui::ScopedScriptedUi ui;
     WatchedPair onA, onB;
     ASSERT_TRUE(onA.Watching() && onB.Watching());
-    FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
-    tree.PlugNamed(onA.Path(), a, link9);
-    tree.PlugNamed(onB.Path(), b, link10);
-    serial::SetComDevicePath(9, link9);
-    serial::SetComDevicePath(10, link10);
+    PlugAndChooseBoth(onA, onB);
 
     std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface("TComStringSenden");
     auto& moving = dynamic_cast<TSerialInterface&>(*h->Interface());
@@ -1611,11 +1611,7 @@ TEST_F(ComponentChangingItsNumber, ANewNumbersAdapterAwayAtTheOptionsOkIsTakenWh
     ui::ScopedScriptedUi ui;
     WatchedPair onA, onB;
     ASSERT_TRUE(onA.Watching() && onB.Watching());
-    FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
-    tree.PlugNamed(onA.Path(), a, link9);
-    tree.PlugNamed(onB.Path(), b, link10);
-    serial::SetComDevicePath(9, link9);
-    serial::SetComDevicePath(10, link10);
+    PlugAndChooseBoth(onA, onB);
 
     std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface(cls);
     TIOInterface& itf = *h->Interface();
@@ -1634,7 +1630,7 @@ TEST_F(ComponentChangingItsNumber, ANewNumbersAdapterAwayAtTheOptionsOkIsTakenWh
     }
     Run(itf, 500);
     // Unplugged: the adapter and its name are gone.
-    tree.Unplug(onA.Path(), a);
+    tree.Unplug(onA.Path(), adapterA);
     ::unlink(link9.c_str());
     ScriptedOptionsDialog dlg;
     {
@@ -1652,7 +1648,7 @@ TEST_F(ComponentChangingItsNumber, ANewNumbersAdapterAwayAtTheOptionsOkIsTakenWh
     EXPECT_NE(whileAway.find("9 (" + link9 + ")"), std::string::npos) << "the missing adapter is not said\n" << whileAway;
     EXPECT_EQ(onA.Opens(), 0);
     // Plugged in again under its name.
-    tree.PlugNamed(onA.Path(), a, link9);
+    tree.PlugNamed(onA.Path(), adapterA, link9);
     Run(itf, 3000);
     EXPECT_GT(onA.Opens(), 0) << "COM 9's adapter, back, was never opened in this run\n" << NotesText();
     if (sender) {
@@ -1677,9 +1673,7 @@ TEST_F(ComponentChangingItsNumber, AnAdapterTheOptionsOkCannotKeepOnAFullSetting
   ui::ScopedScriptedUi ui;
   WatchedPair onA, onB;
   ASSERT_TRUE(onA.Watching() && onB.Watching());
-  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
-  tree.PlugNamed(onA.Path(), a, link9);
-  tree.PlugNamed(onB.Path(), b, link10);
+  PlugBoth(onA, onB);
   comrun::Map(9, link9);  // mapped by hand: no adapter kept for it yet
   serial::SetComDevicePath(10, link10);
   std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface("TComStringSenden");
@@ -1759,9 +1753,7 @@ TEST_F(ComponentChangingItsNumber, EscWhileAnOpenWaitsForTheSettingsLockStopsThe
   ui::ScopedScriptedUi ui;
   WatchedPair onA, onB;
   ASSERT_TRUE(onA.Watching() && onB.Watching());
-  FakeAdapter a{"ttyUSB0", "1a86", "7523", "", "1-1.3"}, b{"ttyUSB1", "1a86", "7523", "", "1-1.4"};
-  tree.PlugNamed(onA.Path(), a, link9);
-  tree.PlugNamed(onB.Path(), b, link10);
+  PlugBoth(onA, onB);
   comrun::Map(9, link9);  // mapped by hand: its adapter is kept at its first open
   serial::SetComDevicePath(10, link10);
   std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface("TComStringSenden");
@@ -1773,20 +1765,8 @@ TEST_F(ComponentChangingItsNumber, EscWhileAnOpenWaitsForTheSettingsLockStopsThe
     devnotes::TCollect collect;
     sender.SimStart();
   }
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const std::string lock = files::OsPath(files::SettingsDir() + "Devices.ini.lock");
-  const pid_t holder = ::fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
-    if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "r", 1) != 1) ::_exit(1);
-    for (;;) ::pause();
-  }
-  char c = 0;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
-  ::close(ready[0]);
-  ::close(ready[1]);
+  THeldSettingsLock holder;
+  ASSERT_TRUE(holder.Held());
   bool stopped = false;
   // The window's events during the wait: Esc, which stops the run as the run's stop does.
   net::WaitPump previous = net::SetWaitPump([&] {
@@ -1809,10 +1789,7 @@ TEST_F(ComponentChangingItsNumber, EscWhileAnOpenWaitsForTheSettingsLockStopsThe
     ::Running = false;
   }
   net::SetWaitPump(std::move(previous));
-  ::kill(holder, SIGKILL);
-  int status = 0;
-  while (::waitpid(holder, &status, 0) < 0) {
-  }
+  holder.Release();
   EXPECT_TRUE(stopped) << "the open never waited for the lock";
   EXPECT_FALSE(sender.Comm().Connected()) << "a line is open after the run's stop";
   serial::TLineHandle probe;
