@@ -432,6 +432,17 @@ TEST(TrustNamesAccount, ARunUnderAnotherAccount) {
 TEST(TrustNames, OnAStickRootMountedForEveryAccountTheUsersSiblingAsks) {
   if (::geteuid() != 0) GTEST_SKIP() << "not on this machine: the stick is mounted as root and run under another account";
   if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "not on this machine: setpriv is not installed";
+  {
+    // The other account runs this very program: from a build folder it cannot reach (a clone in
+    // a private folder) there is nothing to try.
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    self[n] = '\0';
+    const std::string id = std::to_string(kAccount);
+    const std::string reach = "setpriv --reuid=" + id + " --regid=" + id + " --clear-groups test -x '" + self + "'";
+    if (std::system(reach.c_str()) != 0) GTEST_SKIP() << "not on this machine: another account cannot run " << self;
+  }
   const char* const kSameDisk = "it lies on the same stick or share as a folder an allowed start runs from; on this kind of disk the program cannot tell its folders apart by name";
   char made[] = "/tmp/kel-stickXXXXXX";
   ASSERT_NE(::mkdtemp(made), nullptr);
