@@ -122,12 +122,13 @@ Snapshot Read() {
   return out;
 }
 
-// The machine an entry names: its key's, else its ".Machine" field ("" for none).
+// The machine an entry names: its key's, else its ".Machine" field ("" for none), in any letter
+// case, as a hand edit may leave it.
 std::string EntryMachine(const Snapshot& file, const std::string& key) {
   const std::size_t at = key.find('@');
-  if (at != std::string::npos) return key.substr(at + 1);
+  if (at != std::string::npos) return Lower(key.substr(at + 1));
   const auto m = file.find({Lower(kIdentity), Lower(key) + ".machine"});
-  return m == file.end() ? std::string() : m->second;
+  return m == file.end() ? std::string() : Lower(m->second);
 }
 
 // The COM numbers the file names, in the map or among the kept adapters (a few).

@@ -450,12 +450,14 @@ TEST_F(ValueLinkThreads, ARestartedServerTurnsTheLossNoteIntoLostAndBack) {
   EXPECT_EQ(notes[0].Text, "Verbindung zu " + peer + " um 12:00:05 verloren, seit 12:01:02 wieder da");
   // Lost once more: the one note says so again instead of a second beside it.
   server.reset();
+  // The pin falls where the link's thread sees the loss; the note turns at the step that takes
+  // that loss in, which on a slow machine may be a later one.
   ASSERT_TRUE(WaitFor([&] {
     c.MachEsJetzt();
-    return !Cn(c);
-  }));
+    const auto now = devnotes::RunNotes();
+    return !Cn(c) && !now.empty() && now[0].Text == "Verbindung verloren: " + peer;
+  })) << devnotes::Format(devnotes::RunNotes());
   ASSERT_EQ(devnotes::RunNotes().size(), 1u) << devnotes::Format(devnotes::RunNotes());
-  EXPECT_EQ(devnotes::RunNotes()[0].Text, "Verbindung verloren: " + peer);
   c.SimStop();
   devnotes::EndRun();
 }
