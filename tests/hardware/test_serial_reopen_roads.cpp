@@ -507,6 +507,19 @@ class EveryClassChangingItsNumber : public EveryClassOverTwoRuns {
     serial::SetComDevicePath(9, link9);
     serial::SetComDevicePath(10, link10);
   }
+  // The component's run started on COM 10, as F9 starts it.
+  static void StartOnTen(TIOInterface& itf) {
+    if (auto* s = dynamic_cast<TSerialInterface*>(&itf)) {
+      s->SetCom(10);
+    } else {
+      itf.BaseAddress = 10;
+    }
+    itf.UpdatePorts();
+    for (int i = 0; i < itf.OutputCount; ++i) itf.SetOutputUsed(i, true);
+    devnotes::BeginRun("Start:", "Run:");
+    devnotes::TCollect collect;
+    itf.SimStart();
+  }
   static std::string KeptOf(int com) {
     std::string out;
     TIniFile ini(files::SettingsDir() + "Devices.ini");
@@ -645,18 +658,7 @@ TEST_F(ComponentChangingItsNumber, WorksOnTheNewNumbersAdapterFromTheOptionsOkOn
       std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface(cls);
       TIOInterface& itf = *h->Interface();
       auto* sender = dynamic_cast<TSerialInterface*>(&itf);
-      if (sender) {
-        sender->SetCom(10);
-      } else {
-        itf.BaseAddress = 10;
-      }
-      itf.UpdatePorts();
-      for (int i = 0; i < itf.OutputCount; ++i) itf.SetOutputUsed(i, true);
-      devnotes::BeginRun("Start:", "Run:");
-      {
-        devnotes::TCollect collect;
-        itf.SimStart();
-      }
+      StartOnTen(itf);
       const auto send = [&] {
         if (!sender) return;
         itf.SetOutputText(0, "Hello Kelvanto");
@@ -1616,18 +1618,7 @@ TEST_F(ComponentChangingItsNumber, ANewNumbersAdapterAwayAtTheOptionsOkIsTakenWh
     std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface(cls);
     TIOInterface& itf = *h->Interface();
     auto* sender = dynamic_cast<TSerialInterface*>(&itf);
-    if (sender) {
-      sender->SetCom(10);
-    } else {
-      itf.BaseAddress = 10;
-    }
-    itf.UpdatePorts();
-    for (int i = 0; i < itf.OutputCount; ++i) itf.SetOutputUsed(i, true);
-    devnotes::BeginRun("Start:", "Run:");
-    {
-      devnotes::TCollect collect;
-      itf.SimStart();
-    }
+    StartOnTen(itf);
     Run(itf, 500);
     // Unplugged: the adapter and its name are gone.
     tree.Unplug(onA.Path(), adapterA);
