@@ -281,12 +281,15 @@ namespace {
 void CheckSection(const std::string& section) {
   if (HasLineBreak(section)) throw EIniFileException("Invalid INI section name");
 }
+bool StorableKey(const std::string& key) {
+  return !key.empty() && !HasLineBreak(key) && key.find('=') == std::string::npos && key[0] != ';' && key[0] != '[';
+}
 void CheckKey(const std::string& key) {
-  if (key.empty() || HasLineBreak(key) || key.find('=') != std::string::npos || key[0] == ';' ||
-      key[0] == '[')
-    throw EIniFileException("Invalid INI key name: " + key);
+  if (!StorableKey(key)) throw EIniFileException("Invalid INI key name: " + key);
 }
 }  // namespace
+
+bool TCustomIniFile::CanWriteKey(const std::string& ident) { return StorableKey(Trim(ident)); }
 
 TCustomIniFile::TCustomIniFile(std::string fileName) : fileName_(std::move(fileName)), doc_(std::make_unique<Doc>()) {}
 TCustomIniFile::~TCustomIniFile() = default;

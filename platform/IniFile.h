@@ -56,6 +56,9 @@ class TCustomIniFile {
   // "=" in a key, line breaks, a key that reads as a comment or section) or, for TIniFile, when
   // the file cannot be written (the change is then not kept either).
   void WriteString(const std::string& section, const std::string& ident, const std::string& value);
+  // Whether a key name can be written: the reader takes more than that (a stray carriage return
+  // of a hand edit stays inside a key), so a key read from a file is written back only if it is.
+  static bool CanWriteKey(const std::string& ident);
   void WriteInteger(const std::string& section, const std::string& ident, int value);
   void WriteBool(const std::string& section, const std::string& ident, bool value);
   void WriteFloat(const std::string& section, const std::string& ident, double value);

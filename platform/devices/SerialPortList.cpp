@@ -647,6 +647,9 @@ std::vector<std::pair<std::string, std::string>> OwnLines(const TMachine& m, con
     // edit is the key a change writes as "COM9@…"): a Cancel must put back what it stands for.
     if (strcasecmp(base.c_str(), plain.c_str()) != 0 && strcasecmp(base.c_str(), (plain + "@" + m.Mark).c_str()) != 0) continue;
     if (WhoseEntry(m, ini, base) == Whose::Other) continue;
+    // A key a hand edit left with a stray line break could not be put back by a Cancel: it is no
+    // line of the entry, and stays where it stands.
+    if (!TCustomIniFile::CanWriteKey(key)) continue;
     out.emplace_back(key, ini.ReadString(kIdentitySection, key, ""));
   }
   return out;

@@ -198,3 +198,26 @@ TEST_F(KeptAdapterHandEdits, EveryHandSpellingOfANumbersLinesIsReadAlikeByTheMap
   EXPECT_TRUE(marked);
   EXPECT_EQ(serial::KeptAdapterOwner(Adapter(), 0), 9) << Text();
 }
+
+// A hand edit left a lone carriage return inside a key of COM 9's entry: the reader keeps it in
+// the key, the writer cannot write such a key. Hardware... changing COM 9 and then Cancel must put
+// back what the change took without failing on that line, and leave the line where it stood.
+TEST_F(KeptAdapterHandEdits, ACancelOverAKeyWithAStrayCarriageReturnPutsTheNumberBack) {
+  const std::string path = "/dev/serial/by-id/kel-hand-9";
+  serial::SetComDevicePath(9, path);
+  serial::RememberAdapter(9, path, Adapter());
+  const std::string stray = "COM9.Se\rrial=S9";
+  SetText(Text() + stray + "\n");
+  const std::string before = Text();
+
+  serial::TComChange change;
+  ASSERT_NO_THROW(change = serial::SetComDevicePath(9, "/dev/kel-other"));
+  bool restored = false;
+  ASSERT_NO_THROW(restored = serial::RestoreComNumber(change.Before, change.After)) << Text();
+  EXPECT_TRUE(restored) << Text();
+  EXPECT_EQ(serial::ComDevicePath(9), path);
+  EXPECT_NE(Text().find(stray), std::string::npos) << "the hand edit's line was lost:\n" << Text();
+  bool marked = false;
+  EXPECT_TRUE(serial::RememberedAdapter(9, path, &marked).Known && marked) << Text();
+  EXPECT_EQ(Text().size(), before.size()) << Text();
+}
