@@ -377,6 +377,19 @@ std::string SettingsLockText(const serial::TSettingsLockRefusal& r) {
                             ini + " ne peut pas \xEAtre \xE9" "crit" + err + " - rien n'a \xE9t\xE9 modifi\xE9 ; v\xE9rifiez "
                                 "l'espace libre du dossier des r\xE9glages.");
   }
+  if (r.What == W::Name) {
+    // Shown with its breaks marked: the box's own lines would hide where they are.
+    std::string name = r.Name;
+    for (char& c : name)
+      if (c == '\r' || c == '\n') c = '\xB6';
+    const std::string ini = file.size() > 5 ? file.substr(0, file.size() - 5) : file;
+    return ByLanguage(name + ": ein Name mit Zeilenumbruch (\xB6) l\xE4sst sich in " + ini +
+                          " nicht speichern - nichts wurde ge\xE4ndert; benennen Sie ihn um.",
+                      name + ": a name with a line break (\xB6) cannot be kept in " + ini +
+                          " - nothing was changed; rename it.",
+                      name + " : un nom contenant un saut de ligne (\xB6) ne peut pas \xEAtre enregistr\xE9 dans " + ini +
+                          " - rien n'a \xE9t\xE9 modifi\xE9 ; renommez-le.");
+  }
   if (r.What == W::Read) {
     // The settings file is there and could not be read: written over, it would lose the rest.
     const std::string ini = file.size() > 5 ? file.substr(0, file.size() - 5) : file;
@@ -418,6 +431,7 @@ std::string SettingsLockText(const serial::TSettingsLockRefusal& r) {
     }
     case W::Write:
     case W::Read:
+    case W::Name:
     case W::Open:
     case W::None:
       why = ByLanguage(" l\xE4sst sich nicht \xF6""ffnen", " cannot be opened", " ne peut pas \xEAtre ouvert");

@@ -566,8 +566,21 @@ bool ReadWhole(TMemIniFile& ini, int* error) {
   return false;
 }
 
+// A name a line of the file cannot hold (a line break in it) would be kept as another name:
+// refused before anything is read or written.
+void RefuseUnkeptName(const std::string& name) {
+  if (name.find_first_of("\r\n") == std::string::npos) return;
+  TSettingsLockRefusal refusal;
+  refusal.What = TSettingsLockRefusal::Why::Name;
+  refusal.LockFile = DevicesIni() + ".lock";
+  refusal.Name = name;
+  throw ESettingsLocked(refusal);
+}
+
+// removeWhenEmpty: set by the change when the file was not there before what it takes back; a
+// change that leaves it empty then removes it rather than leaving an empty file behind.
 template <class Change>
-void ChangeDevicesIni(Change&& change) {
+void ChangeDevicesIni(Change&& change, const bool* removeWhenEmpty = nullptr) {
   const std::string file = DevicesIni();
   TSettingsLockRefusal refusal;
   refusal.LockFile = file + ".lock";
@@ -625,6 +638,12 @@ void ChangeDevicesIni(Change&& change) {
   // cannot write (a kiosk's) keeps what it holds, and an open that meets the adapter it kept
   // says nothing at every run.
   if (refusal.What != TSettingsLockRefusal::Why::None) throw ESettingsLocked(refusal);
+  if (removeWhenEmpty && *removeWhenEmpty && ini.GetText().empty()) {
+    if (files::RemoveFile(file) || !files::FileExists(file)) return;
+    refusal.What = TSettingsLockRefusal::Why::Write;
+    refusal.Error = errno;
+    throw ESettingsLocked(refusal);
+  }
   try {
     ini.UpdateFile();
   } catch (const EIniFileException&) {
@@ -659,13 +678,14 @@ void DeleteOwnEntry(const TMachine& m, TCustomIniFile& ini, int number) {
   for (const auto& [key, value] : OwnLines(m, ini, number)) ini.DeleteKey(kIdentitySection, key);
 }
 
-TComNumberSettings NumberSettings(const TMachine& m, const TCustomIniFile& ini, int number) {
+TComNumberSettings NumberSettings(const TMachine& m, const TMemIniFile& ini, int number) {
   TComNumberSettings s;
   s.Number = number;
   const std::string key = "COM" + std::to_string(number);
   s.Mapped = ini.ValueExists("COM", key);
   s.Map = ini.ReadString("COM", key, "");
   s.Kept = OwnLines(m, ini, number);
+  s.File = ini.GetText();
   return s;
 }
 
@@ -707,14 +727,16 @@ void SetMachineIdFile(const std::string& file) {
 TComChange SetComDevicePath(int number, const std::string& path) {
   TComChange change;
   if (number < 1 || number > 255) return change;
+  RefuseUnkeptName(path);
   // Judged by the node the path leads to, without opening it.
   TNodeIdentity there;
   struct stat st {};
   if (!path.empty() && ::stat(files::OsPath(path).c_str(), &st) == 0 && S_ISCHR(st.st_mode))
     there = IdentityOfDevice(st.st_rdev, RealPath(files::OsPath(path)));
-  ChangeDevicesIni([&](TCustomIniFile& ini) {
+  ChangeDevicesIni([&](TMemIniFile& ini) {
     const TMachine m = ThisMachine();
     change.Before = NumberSettings(m, ini, number);
+    change.Before.FileThere = files::FileExists(ini.FileName());
     const std::string key = "COM" + std::to_string(number);
     if (path.empty())
       ini.DeleteKey("COM", key);
@@ -722,6 +744,7 @@ TComChange SetComDevicePath(int number, const std::string& path) {
       ini.WriteString("COM", key, path);
     Remember(m, ini, number, path, there);
     change.After = NumberSettings(m, ini, number);
+    change.After.FileThere = change.Before.FileThere || change.After.File != change.Before.File;
   });
   return change;
 }
@@ -729,11 +752,21 @@ TComChange SetComDevicePath(int number, const std::string& path) {
 bool RestoreComNumber(const TComNumberSettings& before, const TComNumberSettings& after) {
   if (before.Number != after.Number || before.Number < 1 || before.Number > 255) return false;
   bool restored = false;
-  ChangeDevicesIni([&](TCustomIniFile& ini) {
+  bool removeWhenEmpty = false;
+  ChangeDevicesIni([&](TMemIniFile& ini) {
     const TMachine m = ThisMachine();
     // Whose the lines are is not known while the machine id cannot be read: none is put back.
     if (m.What == TMachine::State::Unread && !before.Kept.empty()) return;
     if (!(NumberSettings(m, ini, before.Number) == after)) return;  // changed since by another copy
+    // Nothing changed since but this: the file as it stood. Lines the change wrote anew in the
+    // writer's form (a hand edit's blanks, quotes, a second spelling of a key, its place in the
+    // section) come back as they were, and a file that was not there is not left behind.
+    if (ini.GetText() == after.File && files::FileExists(ini.FileName()) == after.FileThere) {
+      ini.SetText(before.File);
+      removeWhenEmpty = !before.FileThere;
+      restored = true;
+      return;
+    }
     const std::string key = "COM" + std::to_string(before.Number);
     if (before.Mapped)
       ini.WriteString("COM", key, before.Map);
@@ -742,7 +775,7 @@ bool RestoreComNumber(const TComNumberSettings& before, const TComNumberSettings
     DeleteOwnEntry(m, ini, before.Number);
     for (const auto& [k, v] : before.Kept) ini.WriteString(kIdentitySection, k, v);
     restored = true;
-  });
+  }, &removeWhenEmpty);
   return restored;
 }
 
@@ -851,6 +884,7 @@ void RememberAdapter(int number, const std::string& path, const TNodeIdentity& i
 }
 
 void WriteDeviceSetting(const std::string& section, const std::string& key, const std::string& value) {
+  RefuseUnkeptName(value);
   ChangeDevicesIni([&](TCustomIniFile& ini) { ini.WriteString(section, key, value); });
 }
 

@@ -43,12 +43,14 @@ inline std::vector<TPortEntry> ListSerialPorts(PseudoTerminals pts) { return Lis
 // the file could not be written (a full disk); it keeps what it held. Read: the file is there
 // but could not be read whole (another account's, a read error on a share, over the size a
 // settings file may have): a change made on what could not be seen would write the rest of it
-// away, so none is made.
+// away, so none is made. Name: the name to be kept holds a line break, which a line of the file
+// cannot hold: kept, it would read back as another name, so nothing is written.
 struct TSettingsLockRefusal {
-  enum class Why { None, Open, NotAFile, NotOwn, Lock, Held, Write, Read } What = Why::None;
+  enum class Why { None, Open, NotAFile, NotOwn, Lock, Held, Write, Read, Name } What = Why::None;
   std::string LockFile;  // the program's text, as the settings folder is named
   int Error = 0;         // errno of Open, Lock, Write and Read
   int Com = 0;           // the COM number whose adapter was met and not kept (0: another change)
+  std::string Name = {}; // of Name: the name refused
 };
 // How long a change of Devices.ini waits for a lock another process holds (its own changes take
 // milliseconds, a loaded disk's a moment longer); within a while after one such wait ran out the
@@ -76,7 +78,8 @@ void ReportSettingsLocked(const TSettingsLockRefusal& r);
 
 // One setting of Devices.ini ([Vendor] Folder, ...) written as every change of the file is: one
 // step under its lock, so that it never undoes what another copy changed meanwhile. Throws
-// EIniFileException (ESettingsLocked for the lock) when it cannot be written.
+// EIniFileException (ESettingsLocked for the lock, and of Why::Name for a value with a line
+// break) when it cannot be written.
 void WriteDeviceSetting(const std::string& section, const std::string& key, const std::string& value);
 
 // The [COM] map: COM number -> device path, numbers 1..255 only.
@@ -90,13 +93,21 @@ struct TComNumberSettings {
   bool Mapped = false;
   std::string Map;
   std::vector<std::pair<std::string, std::string>> Kept;
-  bool operator==(const TComNumberSettings&) const = default;
+  // The whole file as it stood with these settings: a Cancel that finds it unchanged since puts
+  // it back byte for byte, hand-edited lines of the entry as they were written.
+  std::string File;
+  bool FileThere = false;
+  // The number's settings alike; the rest of the file is another number's business.
+  bool operator==(const TComNumberSettings& o) const {
+    return Number == o.Number && Mapped == o.Mapped && Map == o.Map && Kept == o.Kept;
+  }
 };
 struct TComChange {
   TComNumberSettings Before, After;
 };
 // Maps a COM number to a device (an empty path removes the mapping). Throws EIniFileException
-// when the settings file cannot be written. The user's choice is the word that the device there
+// when the settings file cannot be written (ESettingsLocked of Why::Name, before anything is
+// written, for a path the file cannot hold). The user's choice is the word that the device there
 // now is the number's: the adapter it leads to replaces the one this machine kept for the number.
 // One step under the settings' lock, as every change of the map and the kept adapters: the
 // file read fresh, changed and written whole, so two copies changing it at once lose nothing of
