@@ -230,12 +230,12 @@ const char* Why(Met met) {
 
 enum class Road { Designer, Compiled, SecondCopy };
 
-void Walk(Road road) {
+void Walk(Road road, Kind kind) {
   LanguageIndex = 1;
   SmallWalk walk;
   SmtpSink sink;
   ASSERT_GT(sink.Port, 0) << "the SMTP server of the test did not start";
-  for (const Kind kind : {Kind::Start, Kind::Write, Kind::Read, Kind::Library, Kind::Mail})
+  {
     for (const Met met : {Met::Nothing, Met::Unreadable, Met::ManyFolders, Met::Deep})
       for (const ui::Answer answer : {ui::idYes, ui::idNo}) {
         const std::string row = std::string(Name(kind)) + ", the walk meets " + Name(met) + ", " + (answer == ui::idYes ? "Yes" : "No");
@@ -328,6 +328,7 @@ void Walk(Road road) {
         }
         if (met == Met::Unreadable) ::chmod((tools + "locked").c_str(), 0700);
       }
+  }
   LanguageIndex = 0;
 }
 
@@ -375,8 +376,20 @@ TEST(AnswerRoads, TheQuestionSaysTrulyWhyTheWalkStopped) {
   LanguageIndex = 0;
 }
 
-TEST(AnswerRoads, InTheDesigner) { Walk(Road::Designer); }
-TEST(AnswerRoads, InACompiledProgram) { Walk(Road::Compiled); }
-TEST(AnswerRoads, InASecondCopyWithItsOwnSettings) { Walk(Road::SecondCopy); }
+// One act per test: a second copy is a program start per row, and the rows of all five acts in
+// one test outlast a loaded machine's time for a test.
+class AnswerRoadsByAct : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(AnswerRoadsByAct, InTheDesigner) { Walk(Road::Designer, GetParam()); }
+TEST_P(AnswerRoadsByAct, InACompiledProgram) { Walk(Road::Compiled, GetParam()); }
+TEST_P(AnswerRoadsByAct, InASecondCopyWithItsOwnSettings) { Walk(Road::SecondCopy, GetParam()); }
+
+std::string ActName(const ::testing::TestParamInfo<Kind>& info) {
+  static const char* const names[] = {"Start", "Write", "Read", "Library", "Mail"};
+  return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAct, AnswerRoadsByAct,
+                         ::testing::Values(Kind::Start, Kind::Write, Kind::Read, Kind::Library, Kind::Mail), ActName);
 
 }  // namespace
