@@ -235,100 +235,98 @@ void Walk(Road road, Kind kind) {
   SmallWalk walk;
   SmtpSink sink;
   ASSERT_GT(sink.Port, 0) << "the SMTP server of the test did not start";
-  {
-    for (const Met met : {Met::Nothing, Met::Unreadable, Met::ManyFolders, Met::Deep})
-      for (const ui::Answer answer : {ui::idYes, ui::idNo}) {
-        const std::string row = std::string(Name(kind)) + ", the walk meets " + Name(met) + ", " + (answer == ui::idYes ? "Yes" : "No");
-        SCOPED_TRACE(row);
-        hostile::Victim v("answer", "answer_roads_", "answer_roads_home_");
-        const std::string tools = v.root + "tools/", project = v.root + "proj/Act.prj", copyHome = v.root + "copy/";
-        const Places at{v.root + "outside/written.bin", v.root + "outside/lines.txt", sink.Dir()};
-        Put(at.lines, "one\ntwo\n");
-        files::MakeDirs(copyHome);
-        Lay(tools, met);
-        v.Ship(project, [&](ProjectRig& r, TPlatine& b) {
-          auto& e = static_cast<TBTEXE&>(r.Drop(b, "TBTEXE", 200, 100));
-          e.File = "/bin/sh";
-          e.Parameters = tools + "tool.sh";
-          if (kind == Kind::Write) static_cast<TBTFileWrite&>(r.Drop(b, "TBTFileWrite", 200, 300)).FileName = at.written;
-          if (kind == Kind::Read) static_cast<TBTFileReadLine&>(r.Drop(b, "TBTFileReadLine", 200, 300)).FileName = at.lines;
-          if (kind == Kind::Library) {
-            r.ui.Answers = {ui::idYes};
-            ASSERT_TRUE(static_cast<TBTDLL&>(r.Drop(b, "TBTDLL", 200, 300)).LoadLibrary(std::string(KEL_USERLIB_DIR) + "TestLibA.so"));
-          }
-          if (kind == Kind::Mail) {
-            auto& m = static_cast<TBTEmailSenden&>(r.Drop(b, "TBTEmailSenden", 200, 300));
-            m.Host = "127.0.0.1";
-            m.Port = sink.Port;
-            m.FromAddress = "rig@example.org";
-            m.Recipients = {"lab@example.org"};
-          }
-        });
-        // The maker's own answers stay on his machine.
-        files::RemoveFile(files::SettingsDir() + "Trust.ini");
-        ModesHoldForRoot modes(met == Met::Unreadable);
-        std::vector<std::string> compileAsked;
-        const std::string program = v.root + "proj/compiled/";
-        if (road == Road::Compiled) {
-          Put(v.root + "proj/prog", "#!/bin/sh\nexit 0\n");
-          ProjectRig maker;
-          ASSERT_TRUE(maker.project.OpenProject(project));
-          TCompileJob job(maker.project, maker.panel);
-          job.SourceProgram = v.root + "proj/prog";
-          maker.ui.Answers = {answer};
-          ASSERT_EQ(job.Compile(program, "act"), program + "act");
-          compileAsked = hostile::BoxTexts(maker);
-          ASSERT_EQ(compileAsked.size(), 1u);
+  for (const Met met : {Met::Nothing, Met::Unreadable, Met::ManyFolders, Met::Deep})
+    for (const ui::Answer answer : {ui::idYes, ui::idNo}) {
+      const std::string row = std::string(Name(kind)) + ", the walk meets " + Name(met) + ", " + (answer == ui::idYes ? "Yes" : "No");
+      SCOPED_TRACE(row);
+      hostile::Victim v("answer", "answer_roads_", "answer_roads_home_");
+      const std::string tools = v.root + "tools/", project = v.root + "proj/Act.prj", copyHome = v.root + "copy/";
+      const Places at{v.root + "outside/written.bin", v.root + "outside/lines.txt", sink.Dir()};
+      Put(at.lines, "one\ntwo\n");
+      files::MakeDirs(copyHome);
+      Lay(tools, met);
+      v.Ship(project, [&](ProjectRig& r, TPlatine& b) {
+        auto& e = static_cast<TBTEXE&>(r.Drop(b, "TBTEXE", 200, 100));
+        e.File = "/bin/sh";
+        e.Parameters = tools + "tool.sh";
+        if (kind == Kind::Write) static_cast<TBTFileWrite&>(r.Drop(b, "TBTFileWrite", 200, 300)).FileName = at.written;
+        if (kind == Kind::Read) static_cast<TBTFileReadLine&>(r.Drop(b, "TBTFileReadLine", 200, 300)).FileName = at.lines;
+        if (kind == Kind::Library) {
+          r.ui.Answers = {ui::idYes};
+          ASSERT_TRUE(static_cast<TBTDLL&>(r.Drop(b, "TBTDLL", 200, 300)).LoadLibrary(std::string(KEL_USERLIB_DIR) + "TestLibA.so"));
         }
-        for (int run = 0; run < 2; ++run) {
-          SCOPED_TRACE(run == 0 ? "the run answered" : "the next run");
-          Outcome o;
-          if (road == Road::Designer) o = RunHere(project, false, answer, kind, at);
-          if (road == Road::SecondCopy) o = InASecondCopy(project, copyHome, answer, kind, at, met == Met::Unreadable);
-          if (road == Road::Compiled) {
-            AsCompiledProgram as(program);
-            o = RunHere(program + "comp.mod", true, answer, kind, at);
-          }
-          // A bound met asks at every start, saying truly why; else a Yes is asked once. A compiled
-          // program asks nobody: its compile asked.
-          const bool compiled = road == Road::Compiled;
-          const bool asks = compiled ? run == 0 : run == 0 || met != Met::Nothing || answer == ui::idNo;
-          const std::vector<std::string> asked = compiled ? (run == 0 ? compileAsked : std::vector<std::string>{}) : o.asked;
-          if (compiled) {
-            EXPECT_TRUE(o.asked.empty()) << o.asked.front();
-          }
-          ASSERT_EQ(asked.size(), asks ? 1u : 0u) << o.notes;
-          if (asks && met != Met::Nothing) {
-            EXPECT_NE(asked[0].find(Why(met)), std::string::npos) << asked[0];
-          }
-          if (answer == ui::idYes) {
-            EXPECT_TRUE(o.acted) << o.notes;
-            EXPECT_EQ(o.notes.find("stays idle"), std::string::npos) << o.notes;
-            EXPECT_EQ(o.notes.find("not done"), std::string::npos) << o.notes;
-          } else {
-            EXPECT_FALSE(o.acted);
-            // One of the run's notes names the act and why it stays idle.
-            const std::string why = compiled ? "stays idle: not allowed when it was compiled" : "stays idle: not allowed before the run";
-            const std::string named = kind == Kind::Start ? tools + "tool.sh"
-                                      : kind == Kind::Write ? at.written
-                                      : kind == Kind::Read  ? std::string("lines.txt")
-                                      : kind == Kind::Library ? std::string("TestLibA.so")
-                                                              : "127.0.0.1:" + std::to_string(sink.Port);
-            bool said = false;
-            std::size_t from = 0;
-            for (std::size_t to; !said && (to = o.notes.find('\n', from)) != std::string::npos; from = to + 1) {
-              const std::string line = o.notes.substr(from, to - from);
-              said = line.find(why) != std::string::npos && line.find(named) != std::string::npos;
-            }
-            EXPECT_TRUE(said) << named << "\n" << o.notes;
-          }
-          if (kind == Kind::Write) {
-            EXPECT_EQ(files::FileExists(at.written), answer == ui::idYes);
-          }
+        if (kind == Kind::Mail) {
+          auto& m = static_cast<TBTEmailSenden&>(r.Drop(b, "TBTEmailSenden", 200, 300));
+          m.Host = "127.0.0.1";
+          m.Port = sink.Port;
+          m.FromAddress = "rig@example.org";
+          m.Recipients = {"lab@example.org"};
         }
-        if (met == Met::Unreadable) ::chmod((tools + "locked").c_str(), 0700);
+      });
+      // The maker's own answers stay on his machine.
+      files::RemoveFile(files::SettingsDir() + "Trust.ini");
+      ModesHoldForRoot modes(met == Met::Unreadable);
+      std::vector<std::string> compileAsked;
+      const std::string program = v.root + "proj/compiled/";
+      if (road == Road::Compiled) {
+        Put(v.root + "proj/prog", "#!/bin/sh\nexit 0\n");
+        ProjectRig maker;
+        ASSERT_TRUE(maker.project.OpenProject(project));
+        TCompileJob job(maker.project, maker.panel);
+        job.SourceProgram = v.root + "proj/prog";
+        maker.ui.Answers = {answer};
+        ASSERT_EQ(job.Compile(program, "act"), program + "act");
+        compileAsked = hostile::BoxTexts(maker);
+        ASSERT_EQ(compileAsked.size(), 1u);
       }
-  }
+      for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the run answered" : "the next run");
+        Outcome o;
+        if (road == Road::Designer) o = RunHere(project, false, answer, kind, at);
+        if (road == Road::SecondCopy) o = InASecondCopy(project, copyHome, answer, kind, at, met == Met::Unreadable);
+        if (road == Road::Compiled) {
+          AsCompiledProgram as(program);
+          o = RunHere(program + "comp.mod", true, answer, kind, at);
+        }
+        // A bound met asks at every start, saying truly why; else a Yes is asked once. A compiled
+        // program asks nobody: its compile asked.
+        const bool compiled = road == Road::Compiled;
+        const bool asks = compiled ? run == 0 : run == 0 || met != Met::Nothing || answer == ui::idNo;
+        const std::vector<std::string> asked = compiled ? (run == 0 ? compileAsked : std::vector<std::string>{}) : o.asked;
+        if (compiled) {
+          EXPECT_TRUE(o.asked.empty()) << o.asked.front();
+        }
+        ASSERT_EQ(asked.size(), asks ? 1u : 0u) << o.notes;
+        if (asks && met != Met::Nothing) {
+          EXPECT_NE(asked[0].find(Why(met)), std::string::npos) << asked[0];
+        }
+        if (answer == ui::idYes) {
+          EXPECT_TRUE(o.acted) << o.notes;
+          EXPECT_EQ(o.notes.find("stays idle"), std::string::npos) << o.notes;
+          EXPECT_EQ(o.notes.find("not done"), std::string::npos) << o.notes;
+        } else {
+          EXPECT_FALSE(o.acted);
+          // One of the run's notes names the act and why it stays idle.
+          const std::string why = compiled ? "stays idle: not allowed when it was compiled" : "stays idle: not allowed before the run";
+          const std::string named = kind == Kind::Start ? tools + "tool.sh"
+                                    : kind == Kind::Write ? at.written
+                                    : kind == Kind::Read  ? std::string("lines.txt")
+                                    : kind == Kind::Library ? std::string("TestLibA.so")
+                                                            : "127.0.0.1:" + std::to_string(sink.Port);
+          bool said = false;
+          std::size_t from = 0;
+          for (std::size_t to; !said && (to = o.notes.find('\n', from)) != std::string::npos; from = to + 1) {
+            const std::string line = o.notes.substr(from, to - from);
+            said = line.find(why) != std::string::npos && line.find(named) != std::string::npos;
+          }
+          EXPECT_TRUE(said) << named << "\n" << o.notes;
+        }
+        if (kind == Kind::Write) {
+          EXPECT_EQ(files::FileExists(at.written), answer == ui::idYes);
+        }
+      }
+      if (met == Met::Unreadable) ::chmod((tools + "locked").c_str(), 0700);
+    }
   LanguageIndex = 0;
 }
 
