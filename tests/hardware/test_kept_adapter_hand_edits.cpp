@@ -285,11 +285,7 @@ TEST_F(KeptAdapterHandEdits, ACancelLeavesAFileOfAnyShapeAsItStood) {
   serial::RememberAdapter(9, path, Adapter());
   serial::SetComDevicePath(7, "/dev/kel-seven");
   const std::string written = Text();
-  auto replaced = [](std::string s, const std::string& from, const std::string& to) {
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-    return s;
-  };
-  const std::string lf = replaced(written, "\r\n", "\n");
+  const std::string lf = Replaced(written, "\r\n", "\n");
   struct Case {
     const char* what;
     std::string text;
@@ -299,9 +295,9 @@ TEST_F(KeptAdapterHandEdits, ACancelLeavesAFileOfAnyShapeAsItStood) {
       {"LF line ends", lf},
       {"a UTF-8 byte order mark", "\xEF\xBB\xBF" + written},
       {"no final line break", written.substr(0, written.size() - 2)},
-      {"a header with a stray CR before its line end", replaced(written, "[COM identity]\r\n", "[COM identity]\r\r\n")},
-      {"blanks round a header's name", replaced(written, "[COM identity]", "[ COM identity\t]")},
-      {"CR-only line ends", replaced(written, "\r\n", "\r")},
+      {"a header with a stray CR before its line end", Replaced(written, "[COM identity]\r\n", "[COM identity]\r\r\n")},
+      {"blanks round a header's name", Replaced(written, "[COM identity]", "[ COM identity\t]")},
+      {"CR-only line ends", Replaced(written, "\r\n", "\r")},
       {"no file", ""},
   };
   for (const auto& c : cases) {
