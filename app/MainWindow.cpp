@@ -152,6 +152,8 @@ class TMainRunHost : public TProjectRunHost {
     w_.ShowFrontPanel();
     // The start button was off only while the run was prepared; the run shows it down, as it
     // shows after any later look at the commands.
+    // The run is on already (the controller moves its state first): the commands go off here
+    // and stay off, a fast run's start returning only at its end.
     w_.UpdateCommands();
   }
   void RepaintBoard() override { w_.scrollBox_->viewport()->update(); }
@@ -445,6 +447,7 @@ void TForm1::BuildMenus() {
           QAction* h = menu->addAction(QString());
           h->setObjectName(QString("History%1").arg(i + 1));
           connect(h, &QAction::triggered, this, [this, i] {
+            // The project refuses itself during a run; the entry asks it as every road does.
             const std::string before = project_->ProjectFile();
             project_->OpenHistory(i + 1);
             if (project_->ProjectFile() != before) ShowFrontPanel();
@@ -705,8 +708,9 @@ void TForm1::UpdateTabs() {
 TCommandState TForm1::CommandState() const {
   TCommandState s;
   TPlatine& b = *project_->AktPlatine();
-  s.Running = Running;
-  s.Preparing = runLoop_->Controller().Preparing();
+  // One state: the controller's phase, moved before any window hears of the run.
+  s.Preparing = RunPhase() == TRunPhase::Preparing || runLoop_->Controller().Preparing();
+  s.Running = RunIsOn() && !s.Preparing;
   s.HasObjects = b.Count() > 0;
   s.AnySelected = b.AnySelected();
   s.CanPaste = boardView_->CanPaste();
@@ -742,8 +746,15 @@ void TForm1::UpdateCommands() {
     if (QToolButton* b = Button(c.Name)) b->setEnabled(CommandEnabled(c.Rule, s) && hooked(c.Name));
   // Every top-level menu is off during a run; the keys that show windows still act, and so
   // does the window menu, which brings the panel window back.
+  const bool runOn = s.Running || s.Preparing;
   for (auto& [name, m] : menus_)
-    if (name != "SpracheMenu" && name != "Fenster1") m->menuAction()->setEnabled(!s.Running && !s.Preparing);
+    if (name != "SpracheMenu" && name != "Fenster1") m->menuAction()->setEnabled(!runOn);
+  // What the table does not hold (the recent projects, the vendor folder, commands other parts
+  // of the program add) is off during a run: none of it is on the list of what a run allows,
+  // and a menu's own switch alone would leave its keys and a menu opened before the start.
+  for (auto& [name, m] : menus_)
+    for (QAction* a : m->actions())
+      if (!a->isSeparator() && !a->menu() && !FindCommand(a->objectName().toStdString())) a->setEnabled(!runOn);
   Action("Raster")->setChecked(settings_.Raster);
   Button("SB_Raster")->setChecked(settings_.Raster);
   Action("Hinweistexte")->setChecked(settings_.Hint);

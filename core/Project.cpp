@@ -23,6 +23,7 @@
 #include "core/Translator.h"
 #include "core/Trust.h"
 #include "platform/Ansi.h"
+#include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/WorkingFolder.h"
 #include "platform/IniFile.h"
@@ -516,8 +517,21 @@ std::string AbsoluteName(const std::string& path) {
 }
 }  // namespace
 
+bool TProject::RefusedDuringRun() const {
+  if (!RunIsOn()) return false;
+  // Said among the run's notes, which hold nobody up; a box would stand in front of the run.
+  devnotes::Add(ByLanguage("Projekt", "Project", "Projet"),
+                ByLanguage("Das laufende Projekt wird w\xE4hrend des Laufs nicht ersetzt, ge\xF6" "ffnet oder "
+                           "gespeichert - erst den Lauf beenden (Esc).",
+                           "The running project is not replaced, opened or saved during the run - stop the run first "
+                           "(Esc).",
+                           "Le projet en cours n'est ni remplac\xE9, ni ouvert, ni sauvegard\xE9 pendant l'ex\xE9"
+                           "cution - arr\xEAtez d'abord l'ex\xE9" "cution (Esc)."));
+  return true;
+}
+
 bool TProject::OpenProject(const std::string& path) {
-  if (!AskSave()) return false;
+  if (RefusedDuringRun() || !AskSave()) return false;
   // A relative name ("x.prj", "../b/x.prj" from the command line) is taken relative to the
   // current directory and kept as a full name: the current directory moves to the project's
   // folder below, and the title, the recent files and every later save must not depend on it.
@@ -608,6 +622,7 @@ bool TProject::AskSave() {
 }
 
 void TProject::NewProject() {
+  if (RefusedDuringRun()) return;
   Busy busy;
   akt_ = main_.get();
   main_->SelectAll(true);
@@ -622,7 +637,7 @@ void TProject::NewProject() {
 }
 
 void TProject::New() {
-  if (AskSave()) NewProject();
+  if (!RefusedDuringRun() && AskSave()) NewProject();
 }
 
 namespace {
@@ -640,23 +655,27 @@ ui::FileDialogSetup ProjectOpenSetup(const std::string& folder) {
 }  // namespace
 
 bool TProject::Open() {
+  if (RefusedDuringRun()) return false;
   auto path = ui::Ui().OpenFileDialog(ProjectOpenSetup(ProjectFolder));
   return path && OpenProject(*path);
 }
 
 bool TProject::Examples() {
+  if (RefusedDuringRun()) return false;
   static const std::string t[3] = {"Beispiele", "Examples", "Exemples"};
   auto path = ui::Ui().OpenFileDialog(ProjectOpenSetup(ProgramFolder + ByLanguage(t)));
   return path && OpenProject(*path);
 }
 
 bool TProject::Save() {
+  if (RefusedDuringRun()) return false;
   // The program's own examples stay as they came: their changes go to a file of the user's.
   if (!projectFile_.empty() && !IsShippedFile(projectFile_)) return SaveProject(projectFile_);
   return SaveAs();
 }
 
 bool TProject::SaveAs() {
+  if (RefusedDuringRun()) return false;
   static const std::string title[3] = {"Projekt speichern", "Save project", "Sauvegarder projet"};
   static const std::string filter[3] = {"Projektdatei|*.prj", "Project|*.prj", "Projet|*.prj"};
   ui::FileDialogSetup s;
@@ -764,7 +783,7 @@ bool TProject::NamesFromTheFolderStay(const std::string& path) {
 }
 
 void TProject::OpenHistory(int index) {
-  if (index < 1 || index > 4) return;
+  if (RefusedDuringRun() || index < 1 || index > 4) return;
   std::string path = history_[static_cast<std::size_t>(index - 1)];
   if (path.size() > 1) OpenProject(path);
 }
@@ -777,6 +796,7 @@ void TProject::MacroRefusal(const std::string& text) {
 }
 
 bool TProject::SaveAsMacro() {
+  if (RefusedDuringRun()) return false;
   if (akt_->CountMakroPins() == 0) {
     static const std::string t[3] = {
         "Diese Schaltung hat keine Pins für Makros definiert.\rWechseln Sie evt. in das Innenleben eines "
@@ -814,6 +834,7 @@ bool TProject::SaveAsMacro() {
 }
 
 bool TProject::ImportMacro() {
+  if (RefusedDuringRun()) return false;
   ui::FileDialogSetup s = ProjectOpenSetup(MakroFolder);
   s.FilterIndex = 2;
   s.DefaultExt = "mak";
@@ -899,20 +920,18 @@ bool TProject::IsBackupFile(const std::string& path) {
   return Lower(files::NativeSeparators(path)) == Lower(files::NativeSeparators(BackupFile()));
 }
 
-void TProject::SaveBackup() {
+std::string TProject::SaveBackup() {
   // Written beside the project, never as it: the backup takes no name and no history entry, so
-  // nothing the user saves can be where the next run's backup goes.
+  // nothing the user saves can be where the next run's backup goes. It is written at every
+  // start, an unattended one too: what went wrong is answered, never shown in a box.
   ByteBuffer data;
   try {
     data = WriteProjectStream(false);
   } catch (const std::exception& e) {
-    ShowError(e.what());
-    return;
+    return e.what();
   }
-  if (!files::WriteAllAtomic(BackupFile(), data)) {
-    const int error = errno;
-    ShowError(CannotWriteFileMessage(BackupFile(), error));
-  }
+  if (!files::WriteAllAtomic(BackupFile(), data)) return CannotWriteFileMessage(BackupFile(), errno);
+  return {};
 }
 
 bool TProject::SaveCompMod(const std::string& path) {

@@ -128,6 +128,14 @@ class TProject {
   // The whole project (project file) or the shown board with its design (macro file).
   ByteBuffer WriteProjectStream(bool macroFile);
 
+  // ---- while a run is on -------------------------------------------------------------------
+  // Every road that replaces the project, reads into it from a file or saves it asks this first
+  // (New, Open, Examples, a recent entry, OpenProject - the road of the command line and of any
+  // file handed over from outside -, Save, Save as, macro import and save as macro): while a
+  // run is on the project is refused to it before anything is asked or shown, the run's notes
+  // say so, and true is answered. The step loop runs on this project's boards.
+  bool RefusedDuringRun() const;
+
   // ---- commands -------------------------------------------------------------------------
   // Writes a project file, or a macro file when the extension is ".mak" in any case; through a
   // temporary file. False (after a message) when it could not be written.
@@ -153,8 +161,9 @@ class TProject {
   // Reads a macro file onto the board as a new macro; with placeAtMouse it goes through a
   // private copy stream and follows the mouse. nullptr after a message when it failed.
   TMakro* ImportMakro(const std::string& path, bool placeAtMouse, TPlatine& board);
-  // Run start: the whole project into the backup file; the project name stays.
-  void SaveBackup();
+  // Run start: the whole project into the backup file; the project name stays. Shows nothing:
+  // answers why it could not be written ("" when it was), which the run says among its notes.
+  std::string SaveBackup();
   static std::string BackupFile();
   static bool IsBackupFile(const std::string& path);
   // "comp.mod" of a compiled program.

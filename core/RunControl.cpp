@@ -28,6 +28,13 @@ int StepRate = 0;
 bool StartCancelled = false;
 
 namespace {
+TRunPhase g_phase = TRunPhase::Stopped;
+}  // namespace
+
+TRunPhase RunPhase() { return g_phase; }
+bool RunIsOn() { return g_phase != TRunPhase::Stopped || Running; }
+
+namespace {
 
 // Windows-1252 upper case (the file name part of the run-time value file).
 char AnsiUpper(char ch) {
@@ -85,16 +92,35 @@ void WriteFastModeSetting(bool fast) {
 TRunController::TRunController(TPlatine& mainBoard, TRunTimer& tickTimer, TRunTimer& simTimer, TRunHost& host)
     : main_(mainBoard), tick_(tickTimer), sim_(simTimer), host_(host) {}
 
+TRunController::~TRunController() {
+  // A controller that goes while its run is on takes the run with it: the next window's
+  // commands must not find a run nobody steps.
+  if (ownsPhase_) EnterPhase(TRunPhase::Stopped);
+}
+
+void TRunController::EnterPhase(TRunPhase phase) {
+  g_phase = phase;
+  Running = phase == TRunPhase::Stepping;
+  ownsPhase_ = phase != TRunPhase::Stopped;
+}
+
 void TRunController::StartSimulation() {
   // A start from a message pass of the preparation itself would build the lists twice at once.
   if (preparing_) return;
   host_.StoreEditBounds();
+  // A backup that cannot be written holds nobody up: an unattended start ("/run") would wait
+  // at a box before any device opened. It is said among the run's notes.
+  std::string backupFailure;
   if (!host_.CompiledMode())
-    host_.SaveBackup();
+    backupFailure = host_.SaveBackup();
   else
     host_.LoadHardwareSettings();
   host_.ClearStartRequest();
-  if (Running) return;
+  if (RunIsOn()) {
+    // A second start within the run: its backup's failure joins the notes of the run.
+    if (!backupFailure.empty()) NoteBackupFailure(backupFailure);
+    return;
+  }
   ResetWriteFailureReports();
 
   // Asked before anything of the run is prepared: a library is loaded during the preparation.
@@ -115,6 +141,7 @@ void TRunController::StartSimulation() {
   // Editing is off before the lists are built, not after: the preparation lets the message
   // queue run, and an edit then would leave the lists pointing at changed or freed objects.
   preparing_ = true;
+  EnterPhase(TRunPhase::Preparing);
   StartCancelled = false;
   host_.EnableEditing(true);
   host_.ShowStatus("Start...");
@@ -126,13 +153,14 @@ void TRunController::StartSimulation() {
                      ByLanguage("W\xE4hrend des Laufs:", "During the run:", "Pendant l'ex\xE9" "cution :"));
   try {
     devnotes::TCollect collect;
+    if (!backupFailure.empty()) NoteBackupFailure(backupFailure);
     // A compiled program asks nobody: what it keeps idle is said among the run's notes.
     trust::NoteKeptIdle();
     main_.SimStart();
   } catch (...) {
     devnotes::EndRun();
     StartCancelled = false;
-    EndPreparation();
+    EndPreparation(TRunPhase::Stopped);
     host_.SetBusyCursor(false);
     host_.ShowStatus("---");
     host_.EnableEditing(false);
@@ -144,16 +172,20 @@ void TRunController::StartSimulation() {
   }
   StepRate = 0;
   host_.SetBusyCursor(false);
-  EndPreparation();
 
-  host_.EnterRunMode();
+  // The run is on before the windows show it and before the input held back during the
+  // preparation reaches them: there is no moment between preparing and stepping in which a
+  // command, the recent list or a key could find the project free to be replaced.
   main_.StepCounter = 0;
   tickCounter_ = 0;
   tick_.SetEnabled(true);
-  Running = true;
-  sim_.SetEnabled(true);
   main_.RunMode = true;
+  EndPreparation(TRunPhase::Stepping);
+  sim_.SetEnabled(true);
+  host_.EnterRunMode();
   host_.RepaintBoard();
+  // A stop made from a message pass of the windows' switch has undone the start already.
+  if (!Running) return;
 
   if (host_.PanelAutoSave())
     host_.LoadPanelDefaultSet(host_.ProjectFile());
@@ -174,8 +206,26 @@ void TRunController::StartSimulation() {
   if (FastMode) RunFast();
 }
 
-void TRunController::EndPreparation() {
+std::string BackupNoteHeading() {
+  return ByLanguage("Die Sicherung vor dem Start:", "The backup before the run:",
+                    "La sauvegarde avant l'ex\xE9" "cution :");
+}
+
+std::string BackupNoteDevice() { return "Backup.prj"; }
+
+void TRunController::NoteBackupFailure(const std::string& failure) {
+  // The run goes on without it: the project itself is unchanged, only the copy beside it is
+  // missing.
+  const std::string text =
+      failure + ByLanguage(" - der Lauf startet ohne Sicherung.", " - the run starts without a backup.",
+                           " - l'ex\xE9" "cution d\xE9marre sans sauvegarde.");
+  // Under its own heading among a start's notes; a second start within the run adds it plainly.
+  if (!devnotes::AddUnder(BackupNoteHeading(), BackupNoteDevice(), text)) devnotes::Add(BackupNoteDevice(), text);
+}
+
+void TRunController::EndPreparation(TRunPhase next) {
   preparing_ = false;
+  EnterPhase(next);
   RunPlatform().EndPreparation();
 }
 
@@ -187,7 +237,7 @@ void TRunController::AbandonStart() {
   devnotes::EndRun();
   StartCancelled = false;
   host_.SetBusyCursor(false);
-  EndPreparation();
+  EndPreparation(TRunPhase::Stopped);
   host_.EnableEditing(false);
   host_.ShowStatus("---");
   host_.AfterRunTools();
@@ -202,7 +252,9 @@ void TRunController::StopSimulation() {
   }
   if (!Running) return;
   tick_.SetEnabled(false);
-  Running = false;
+  // Still on until the stop has ended: the components stop and the files are written on the
+  // project the run ran, and a pass made meanwhile must not replace it.
+  EnterPhase(TRunPhase::Stopping);
 
   // The values after the last step, before any stop operation resets them.
   // A file that cannot be written must not leave the run half stopped: the stop goes on and
@@ -233,8 +285,9 @@ void TRunController::StopSimulation() {
   devnotes::EndRun();
   host_.ApplyWebPublishMode();
   if (!host_.PanelAutoSave()) host_.ResetPanel();
-  host_.PanelToFront();
   HoverPin = nullptr;
+  EnterPhase(TRunPhase::Stopped);
+  host_.PanelToFront();
   if (!failure.empty() && ReportedFailures().insert(failure).second) host_.ShowError(failure);
 }
 

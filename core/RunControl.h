@@ -25,6 +25,22 @@ extern int StepRate;   // steps of the main board in the last second; 0 in a run
 // and the start is given up as soon as the preparation returns.
 extern bool StartCancelled;
 
+// Where the run is, from the first step of its preparation to the last step of its stop. The
+// controller moves it, and moves it before any window hears of the change: a window that asks
+// while it shows the run (its commands, the recent list) already finds the run on. Running
+// follows it (true in Stepping alone).
+enum class TRunPhase { Stopped, Preparing, Stepping, Stopping };
+TRunPhase RunPhase();
+// A run is on: prepared, stepping or stopping. Nothing may replace, edit or save the project
+// meanwhile, whichever road asks (commands, the recent list, the command line, another copy).
+// Also true where a test sets Running itself.
+bool RunIsOn();
+
+// The heading and the name under which the run's notes tell that the start's backup could not
+// be written.
+std::string BackupNoteHeading();
+std::string BackupNoteDevice();
+
 // The run mode chosen in the speed box, kept in "Settings\SPEED.INI" [Speed] Fast (default
 // fast).
 bool ReadFastModeSetting();
@@ -55,8 +71,9 @@ class TRunHost {
   virtual std::string UnsavedFolder() const;
   // Start 1: the panel window remembers its edit-mode bounds.
   virtual void StoreEditBounds() {}
-  // Start 2: the whole project goes to "Backup.prj"; the project name stays.
-  virtual void SaveBackup() {}
+  // Start 2: the whole project goes to "Backup.prj"; the project name stays. Shows nothing:
+  // answers why the backup could not be written ("" when it was), for the run's notes.
+  virtual std::string SaveBackup() { return {}; }
   // Start 3, compiled mode: "Settings\HARDWARE.INI" into the hardware components.
   virtual void LoadHardwareSettings() {}
   // Start 4: the start button's pending click is spent.
@@ -145,6 +162,10 @@ class TRunController {
   static std::string PinHintText(const TBauteilPin& pin);
   TBauteilPin* HoverPin = nullptr;
 
+  ~TRunController();
+  TRunController(const TRunController&) = delete;
+  TRunController& operator=(const TRunController&) = delete;
+
   // Preparation is going on (a start is refused, the caller should keep edits out).
   bool Preparing() const { return preparing_; }
   bool InFastLoop() const { return inFastLoop_; }
@@ -164,5 +185,11 @@ class TRunController {
   // A start cancelled during its preparation: what the preparation started is stopped again
   // and the window goes back to editing, without a run, a values file or device notes.
   void AbandonStart();
-  void EndPreparation();
+  // The preparation is over; the phase becomes `next` before held input reaches the window.
+  void EndPreparation(TRunPhase next);
+  // The one writer of the phase (and of Running, which follows it).
+  void EnterPhase(TRunPhase phase);
+  // The start's backup could not be written: said among the run's notes, under its own heading.
+  void NoteBackupFailure(const std::string& failure);
+  bool ownsPhase_ = false;
 };

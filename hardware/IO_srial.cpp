@@ -64,7 +64,7 @@ void AddEightPins(TIOPort& p, const char* prefix) {
 
 void InstallSerialDropReport() {
   serial::SetOutputDropReporter([](int port, std::size_t dropped) {
-    const std::string com = "COM" + std::to_string(port);
+    const std::string com = ComName(port);
     std::fprintf(stderr, "kelvanto: %s: %zu bytes not sent\n", com.c_str(), dropped);
     ReportDevice(com, ByLanguage(com + " nimmt keine Daten an; die \xE4ltesten nicht gesendeten werden verworfen.",
                                  com + " takes no data; the oldest unsent bytes are dropped.",
@@ -222,7 +222,7 @@ std::unordered_map<const void*, TLineLoss>& LossTable() {
 }
 
 std::string LineName(int com, const std::string& path) {
-  return "COM " + std::to_string(com) + (path.empty() ? std::string() : " (" + path + ")");
+  return ComName(com) + (path.empty() ? std::string() : " (" + path + ")");
 }
 
 constexpr std::uint32_t kReopenEveryMs = kLineReopenEveryMs;

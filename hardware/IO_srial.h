@@ -121,6 +121,7 @@ struct TLineLoss {
   std::string Device;         // the components the note is under, as the list shows them
   std::vector<std::string> Devices;  // each component on the line, once, in the order they told
   std::string LostAt;         // time of day of the loss
+  int Com = 0;                // the number that was lost (0: not told)
   unsigned long long Run = 0; // the run that lost the line (serial::CurrentRun); 0 outside one
 };
 // The loss state of a line in the current run (made on first use); nullptr for none. A line is

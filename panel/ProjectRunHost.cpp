@@ -16,7 +16,7 @@ std::vector<TOutsideAction> TProjectRunHost::OutsideActions() const {
   return WebLink ? WebLink->OutsideActions() : std::vector<TOutsideAction>{};
 }
 
-void TProjectRunHost::SaveBackup() { project_.SaveBackup(); }
+std::string TProjectRunHost::SaveBackup() { return project_.SaveBackup(); }
 
 void TProjectRunHost::LoadHardwareSettings() {
   ReadHardwareIni(project_.MainPlatine(), files::SettingsDir() + "HARDWARE.INI");

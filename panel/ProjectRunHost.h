@@ -18,7 +18,7 @@ class TProjectRunHost : public TRunHost {
   std::string ProjectFile() const override;
   std::vector<TOutsideAction> OutsideActions() const override;
   // The backup, and whether the project is unchanged as the run starts.
-  void SaveBackup() override;
+  std::string SaveBackup() override;
   // Compiled program: "Settings\HARDWARE.INI" beside it into the main board's hardware.
   void LoadHardwareSettings() override;
   bool PanelAutoSave() const override;

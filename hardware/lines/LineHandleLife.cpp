@@ -30,6 +30,13 @@ bool TLineHandleLife::Gone() const {
 TLineHandleLife::TChange TLineHandleLife::Tick(int com) {
   if (com <= 0) return TChange::None;
   TLineLoss* loss = LineLossOf(&h_);
+  // The number was changed in the component's options since the loss: what the new number
+  // meets is its own, from now on, not the old number's loss of long ago.
+  if (loss && loss->Gone && loss->Com != 0 && loss->Com != com) {
+    loss->LostAt = LossTimeOfDay();
+    loss->Com = com;
+    loss->NextTry = TickCount();
+  }
   const std::string path = serial::ComDevicePath(com);
   const auto back = [&] {
     loss->Gone = false;
@@ -60,6 +67,7 @@ TLineHandleLife::TChange TLineHandleLife::Tick(int com) {
     loss = LineLossOf(&h_, true);
     loss->Gone = true;
     loss->LostAt = LossTimeOfDay();
+    loss->Com = com;
     // A hang-up is looked for at once (a quick return is seen); a refused open in a second.
     loss->NextTry = hungUp ? TickCount() : TickCount() + kLineReopenEveryMs;
     // A bridge's bare pseudo-terminal number goes to the next terminal made: never again.

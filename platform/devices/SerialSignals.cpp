@@ -1,7 +1,10 @@
 // A program ended by a signal runs no destructor: a terminal it had taken (a bridge, an
 // adapter someone's console sits on) would keep raw mode and the program's baud rate. So every
-// open line's settings as found are kept where a signal handler can reach them, and SIGTERM,
-// SIGINT and SIGHUP hand them back before the program goes on as it would have without us.
+// open line's settings as found are kept where a signal handler can reach them, and the signals
+// that end the program - SIGTERM, SIGINT and SIGHUP, and a crash's SIGSEGV, SIGBUS, SIGABRT,
+// SIGFPE and SIGILL - hand them back before the program goes on as it would have without us: a
+// handler that was there before (a sanitizer's report) runs next, else the default action, so a
+// crash still ends by its own signal and leaves its core.
 #include <signal.h>
 
 #include <cerrno>
@@ -23,15 +26,17 @@ struct Slot {
 Slot slots[kSlots];
 std::mutex slotsMutex;  // between GUI-thread opens and closes; the handler takes no lock
 
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-struct sigaction previous[3];
-bool ours[3] = {};
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+constexpr int kCount = sizeof kSignals / sizeof kSignals[0];
+struct sigaction previous[kCount];
 
 int IndexOf(int sig) {
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < kCount; ++i)
     if (kSignals[i] == sig) return i;
   return -1;
 }
+
+bool Fatal(int sig) { return sig != SIGTERM && sig != SIGINT && sig != SIGHUP; }
 
 void OnEndSignal(int sig, siginfo_t* info, void* context) {
   const int savedErrno = errno;
@@ -58,27 +63,31 @@ void OnEndSignal(int sig, siginfo_t* info, void* context) {
   }
 }
 
+// Asked at every line kept, so that a handler someone set meanwhile (a library, a child after
+// fork that reset its dispositions) is followed, not lost: where ours stands already, nothing
+// changes.
 void Install() {
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kCount; ++i) {
     struct sigaction now {};
     if (sigaction(kSignals[i], nullptr, &now) != 0) continue;
+    if ((now.sa_flags & SA_SIGINFO) && now.sa_sigaction == &OnEndSignal) continue;
     // A signal the program ignores (nohup) ends nothing: its lines stay as they are.
     if (!(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN) continue;
     previous[i] = now;
     struct sigaction act {};
     act.sa_sigaction = &OnEndSignal;
-    act.sa_flags = SA_SIGINFO | SA_RESTART;
+    // A stack overflow's SIGSEGV can only be handled on the alternate stack, where one is set.
+    act.sa_flags = SA_SIGINFO | SA_RESTART | (Fatal(kSignals[i]) ? SA_ONSTACK : 0);
     sigemptyset(&act.sa_mask);
-    ours[i] = sigaction(kSignals[i], &act, nullptr) == 0;
+    sigaction(kSignals[i], &act, nullptr);
   }
 }
 }  // namespace
 
 void KeepForSignals(int fd, const SavedLine& saved) {
   if (fd < 0 || !saved.Valid) return;
-  static std::once_flag installed;
-  std::call_once(installed, Install);
   std::lock_guard<std::mutex> lk(slotsMutex);
+  Install();
   for (Slot& s : slots)
     if (s.fd.load(std::memory_order_relaxed) < 0) {
       s.saved = saved;

@@ -428,7 +428,7 @@ TEST_F(ProjectTest, BackupKeepsTheProjectName) {
   Fill();
   ASSERT_TRUE(project.SaveProject(dir + "Werk.prj"));
   files::RemoveFile(TProject::BackupFile());
-  project.SaveBackup();
+  EXPECT_EQ(project.SaveBackup(), "");
   EXPECT_EQ(project.ProjectFile(), dir + "Werk.prj");
   EXPECT_EQ(Read(TProject::BackupFile()), Read(dir + "Werk.prj"));
   EXPECT_EQ(files::FolderPart(TProject::BackupFile()), files::UserDir());

@@ -42,9 +42,11 @@ struct FakeHost : TRunHost {
   bool CompiledMode() const override { return compiled; }
   std::string ProjectFile() const override { return project; }
   void StoreEditBounds() override { Log("edit bounds"); }
-  void SaveBackup() override {
+  std::string backupFailure;  // what the backup answers ("" written)
+  std::string SaveBackup() override {
     ++backups;
     Log("backup");
+    return backupFailure;
   }
   void LoadHardwareSettings() override { Log("hardware settings"); }
   void ClearStartRequest() override { Log("start request spent"); }
@@ -620,4 +622,64 @@ TEST_F(RunFixture, DevicesThatCannotStartAreNamedInOneMessageAfterTheRunStarted)
   ctl.StartSimulation();
   EXPECT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[2], t) << "a new run's list holds only its own notes";
+}
+
+// What each window hook finds when it looks at the run: the run is on before a window is told
+// to show it (its commands read the state there), it stays on through the whole stop, and it is
+// off when the window takes its commands back.
+TEST_F(RunFixture, EveryHookFindsTheRunInTheStateItShows) {
+  struct Seen : FakeHost {
+    std::vector<std::string> seen;
+    void Look(const char* hook) {
+      const char* phase = RunPhase() == TRunPhase::Stopped     ? "stopped"
+                          : RunPhase() == TRunPhase::Preparing ? "preparing"
+                          : RunPhase() == TRunPhase::Stepping  ? "stepping"
+                                                               : "stopping";
+      seen.push_back(std::string(hook) + ": " + phase + (Running ? " running" : "") + (RunIsOn() ? " on" : ""));
+    }
+    void EnableEditing(bool running) override { Look(running ? "editing off" : "editing on"); }
+    void EnterRunMode() override { Look("run mode"); }
+    void LeaveRunMode() override { Look("edit mode"); }
+    void AfterRunTools() override { Look("tools"); }
+    void PanelToFront() override { Look("panel front"); }
+  } seen;
+  seen.project = host.project;
+  TRunController c{main, tick, sim, seen};
+  c.StartSimulation();
+  c.StopSimulation();
+  EXPECT_EQ(seen.seen, (std::vector<std::string>{"editing off: preparing on", "run mode: stepping running on",
+                                                 "edit mode: stopping on", "editing on: stopping on",
+                                                 "tools: stopping on", "panel front: stopped"}));
+  // Once the stop has ended, nothing is on.
+  EXPECT_FALSE(RunIsOn());
+}
+
+// A backup that cannot be written (a settings folder on a write-protected stick) holds no start
+// at a box: the run starts, and its notes say what is missing, in the run's language.
+TEST_F(RunFixture, ABackupThatCannotBeWrittenIsSaidAmongTheRunsNotesNotInABox) {
+  devnotes::SetShower(nullptr);
+  const char* said[3] = {"der Lauf startet ohne Sicherung", "the run starts without a backup",
+                         "l'ex\xE9" "cution d\xE9marre sans sauvegarde"};
+  const char* heading[3] = {"Die Sicherung vor dem Start:", "The backup before the run:",
+                            "La sauvegarde avant l'ex\xE9" "cution :"};
+  for (int language : {0, 1, 2}) {
+    SCOPED_TRACE(language);
+    LanguageIndex = static_cast<std::uint8_t>(language);
+    host.backupFailure = "/stick/Backup.prj: no write permission";
+    ctl.StartSimulation();
+    EXPECT_TRUE(Running) << "the run starts without its backup";
+    EXPECT_EQ(host.error, "") << "no box";
+    const std::vector<devnotes::TNote> notes = devnotes::RunNotes();
+    ASSERT_EQ(notes.size(), 1u) << devnotes::RunText();
+    EXPECT_EQ(notes[0].Heading, heading[language]);
+    EXPECT_EQ(notes[0].Device, "Backup.prj");
+    EXPECT_EQ(notes[0].Text.rfind("/stick/Backup.prj: no write permission - ", 0), 0u) << notes[0].Text;
+    EXPECT_NE(notes[0].Text.find(said[language]), std::string::npos) << notes[0].Text;
+    // A second start within the run writes the backup again: its failure joins the same notes.
+    ctl.StartSimulation();
+    EXPECT_EQ(devnotes::RunNotes().size(), 1u);
+    ctl.StopSimulation();
+  }
+  LanguageIndex = 0;
+  host.backupFailure.clear();
 }

@@ -11,6 +11,8 @@
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <sys/resource.h>
+#include <cstring>
 #include <termios.h>
 #include <unistd.h>
 
@@ -894,6 +896,55 @@ TEST(SerialSignals, ATakenTerminalGetsItsSettingsBackWhenTheProgramIsEndedBySign
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "ended by the signal, as without the handler";
+    termios after{};
+    ASSERT_EQ(tcgetattr(term.slave, &after), 0);
+    EXPECT_TRUE(SameSettings(before, after)) << "the terminal has its settings back";
+  }
+}
+
+// A crash runs no destructor either: a program that dies of SIGSEGV (or SIGBUS, SIGABRT,
+// SIGFPE, SIGILL) hands the terminal it took back as it found it, and still dies of that signal
+// (so its core is written). The child drops the handlers it inherited (the sanitizer's own report
+// of a SEGV would otherwise end it first), as a program without a sanitizer starts.
+TEST(SerialSignals, ATakenTerminalGetsItsSettingsBackWhenTheProgramCrashes) {
+  UsePrivateHome();
+  for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) {
+    SCOPED_TRACE(strsignal(sig));
+    NewTerminal term;
+    ASSERT_FALSE(term.path.empty());
+    TIniFile(files::SettingsDir() + "Devices.ini").WriteString("COM", "COM4", term.path);
+    termios before{};
+    ASSERT_EQ(tcgetattr(term.slave, &before), 0);
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      for (int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) ::signal(s, SIG_DFL);
+      const rlimit noCore{0, 0};  // the test's folder gets no core file
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      serial::TCate port;
+      port.SetPort(4);
+      port.SetBaudRate(serial::br1200);
+      const char ok = port.Connected() ? '1' : '0';
+      [[maybe_unused]] auto w = ::write(ready[1], &ok, 1);
+      char c = 0;
+      [[maybe_unused]] auto r = ::read(go[0], &c, 1);
+      ::raise(sig);
+      ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, '1');
+    termios taken{};
+    ASSERT_EQ(tcgetattr(term.slave, &taken), 0);
+    ASSERT_FALSE(SameSettings(before, taken)) << "the program's open made the line raw at 1200 baud";
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig)
+        << "dies of its own signal, as without the handler (status " << status << ")";
     termios after{};
     ASSERT_EQ(tcgetattr(term.slave, &after), 0);
     EXPECT_TRUE(SameSettings(before, after)) << "the terminal has its settings back";
