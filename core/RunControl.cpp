@@ -216,8 +216,10 @@ std::string BackupNoteDevice() { return "Backup.prj"; }
 void TRunController::NoteBackupFailure(const std::string& failure) {
   // The run goes on without it: the project itself is unchanged, only the copy beside it is
   // missing.
+  std::string why = failure;
+  if (!why.empty() && why.back() == '.') why.pop_back();
   const std::string text =
-      failure + ByLanguage(" - der Lauf startet ohne Sicherung.", " - the run starts without a backup.",
+      why + ByLanguage(" - der Lauf startet ohne Sicherung.", " - the run starts without a backup.",
                            " - l'ex\xE9" "cution d\xE9marre sans sauvegarde.");
   // Under its own heading among a start's notes; a second start within the run adds it plainly.
   if (!devnotes::AddUnder(BackupNoteHeading(), BackupNoteDevice(), text)) devnotes::Add(BackupNoteDevice(), text);

@@ -141,7 +141,7 @@ std::string UdevRuleFix(const std::string& root) {
 std::string ComName(int number) { return "COM " + std::to_string(number); }
 
 std::string SerialRefusalText(const serial::TOpenRefusal& r) {
-  const std::string com = ComName(r.Com);
+  const std::string com = "COM" + std::to_string(r.Com);
   if (r.Why == serial::OpenFailure::NotMapped)
     return com + ByLanguage(": kein Anschluss zugeordnet - w\xE4hlen Sie einen (Hardware...)",
                             ": no port assigned - choose one (Hardware...)",
@@ -364,7 +364,7 @@ std::string SettingsLockText(const serial::TSettingsLockRefusal& r) {
   if (r.What == W::Write) {
     // The lock was had: the settings file itself could not be written (a full disk).
     const std::string ini = file.size() > 5 ? file.substr(0, file.size() - 5) : file;
-    const std::string com = ComName(r.Com);
+    const std::string com = "COM " + std::to_string(r.Com);
     const std::string err = r.Error != 0 ? " (" + Utf8ToAnsi(std::strerror(r.Error)) + ")" : std::string();
     return r.Com != 0
                ? ByLanguage(ini + " l\xE4sst sich nicht schreiben" + err + ": der Adapter, den " + com +
@@ -395,7 +395,7 @@ std::string SettingsLockText(const serial::TSettingsLockRefusal& r) {
   if (r.What == W::Read) {
     // The settings file is there and could not be read: written over, it would lose the rest.
     const std::string ini = file.size() > 5 ? file.substr(0, file.size() - 5) : file;
-    const std::string com = ComName(r.Com);
+    const std::string com = "COM " + std::to_string(r.Com);
     const std::string err = r.Error != 0 ? " (" + Utf8ToAnsi(std::strerror(r.Error)) + ")" : std::string();
     const std::string fix = ByLanguage("; pr\xFC""fen Sie Besitzer und Rechte der Datei.", "; check the file's owner and rights.",
                                        " ; v\xE9rifiez le propri\xE9taire et les droits du fichier.");
@@ -458,7 +458,7 @@ std::string SettingsLockText(const serial::TSettingsLockRefusal& r) {
 
 std::string OwnAdapterText(int com, const serial::TNodeIdentity& own, const serial::TNodeIdentity& now, bool within) {
   const std::string adapter = serial::AdapterText(own, ByLanguage(" an ", " at ", " sur "));
-  const std::string number = ComName(com);
+  const std::string number = "COM " + std::to_string(com);
   const std::string de = within ? "der Adapter von " : "Der Adapter von ";
   const std::string fr = within ? "l'adaptateur de " : "L'adaptateur de ";
   if (!now.Known)
@@ -472,12 +472,12 @@ std::string OwnAdapterText(int com, const serial::TNodeIdentity& own, const seri
 
 std::string WhoseAdapterText(int com) {
   if (com <= 0) return {};
-  const std::string number = ComName(com);
+  const std::string number = "COM " + std::to_string(com);
   return ByLanguage("; der Adapter von " + number, "; " + number + "'s adapter", " ; l'adaptateur de " + number);
 }
 
 std::string BusyOwnLineText(int com) {
-  const std::string number = ComName(com);
+  const std::string number = "COM " + std::to_string(com);
   return ByLanguage("belegt - " + number + " dieses Programms h\xE4lt das Ger\xE4t offen: zwei COM-Nummern f\xFChren zum "
                     "selben Ger\xE4t; w\xE4hlen Sie jeder ihr eigenes unter Hardware...",
                     "busy - this program's " + number + " holds the device open: two COM numbers lead to the same "

@@ -11,8 +11,7 @@
 
 // "COM1 (/dev/ttyUSB0): ..." with the fix for the cause (the dialout group, a busy or missing
 // node, a COM number without a port).
-// A COM number as every text the user reads writes it: "COM 12" (the hardware dialogs' lists,
-// the run's notes, the connections table alike).
+// A COM number as the run's notes of a line write it: "COM 12", as the hardware dialogs' lists.
 std::string ComName(int number);
 std::string SerialRefusalText(const serial::TOpenRefusal& r);
 // The same without the "COM1 (/dev/ttyUSB0): " in front.

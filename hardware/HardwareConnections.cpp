@@ -6,7 +6,6 @@
 #include <cctype>
 
 #include "core/Props.h"
-#include "hardware/DeviceAdvice.h"
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/DeviceNotes.h"
@@ -86,7 +85,7 @@ std::string HexWordText(const std::string& text) {
 std::string ComMappingText(int number) {
   if (number <= 0) return {};
   const std::string path = serial::ComDevicePath(number);
-  const std::string com = ComName(number);
+  const std::string com = "COM" + std::to_string(number);
   if (!path.empty()) return com + " = " + path;
   return com + ByLanguage(": kein Anschluss zugeordnet - w\xE4hlen Sie einen", ": no port assigned - choose one",
                           " : aucun port attribu\xE9 - choisissez-en un");

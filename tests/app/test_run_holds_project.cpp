@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -247,4 +248,57 @@ TEST(RunHoldsProject, EveryActionOnDuringARunIsAllowedAndLeavesTheRunAndTheProje
   }
   r.w.Action("History2")->trigger();
   EXPECT_EQ(r.w.Project().ProjectFile(), r.other);
+}
+
+// "kelvanto40 project.prj /run" with a settings folder that refuses the backup (a write-protected
+// stick, a read-only share; here a folder stands where the file would go, which refuses it for
+// every account): the run starts and steps with nobody at the screen, and its notes say that it
+// runs without a backup, in the program's language.
+TEST(RunHoldsProject, AnUnattendedStartWhoseBackupCannotBeWrittenRunsWithoutABox) {
+  const char* said[3] = {"der Lauf startet ohne Sicherung", "the run starts without a backup",
+                         "l'ex\xE9" "cution d\xE9marre sans sauvegarde"};
+  for (int language : {0, 1, 2}) {
+    SCOPED_TRACE(language);
+    UsePrivateHome();
+    InitTranslator();
+    const std::string folder = "run_unattended" + std::to_string(language);
+    const std::string project = CopyOfExample("25_Multiplexers_demultiplexers.prj", folder, "Mux.prj");
+    ASSERT_FALSE(project.empty());
+    const std::string backup = TProject::BackupFile();
+    files::RemoveFile(backup);
+    ASSERT_TRUE(files::MakeDirs(backup + "/"));
+    std::vector<std::string> shown;
+    devnotes::SetShower([&](const std::string& text) { shown.push_back(text); });
+    {
+      ui::ScopedScriptedUi ui;
+      LanguageIndex = static_cast<std::uint8_t>(language);
+      TForm1 w(false);
+      w.Project().SettingsIniPath = testfolders::Folder(folder) + "EXPKEL.INI";
+      w.SetFastMode(false);
+      LanguageIndex = static_cast<std::uint8_t>(language);
+      TCommandLine cmd;
+      cmd.Project = project;
+      cmd.RunOnStart = true;
+      w.StartUp(cmd);
+      QElapsedTimer t;
+      t.start();
+      while (!(Running && w.Project().MainPlatine().StepCounter > 0) && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      EXPECT_TRUE(Running) << "the run started";
+      EXPECT_GT(w.Project().MainPlatine().StepCounter, 0) << "and stepped";
+      EXPECT_TRUE(ui.Boxes.empty()) << ui.Boxes[0].Text;
+      ASSERT_FALSE(shown.empty()) << "the run's notes are shown";
+      const std::string& notes = shown.back();
+      EXPECT_NE(notes.find("Backup.prj"), std::string::npos) << notes;
+      EXPECT_NE(notes.find(said[language]), std::string::npos) << notes;
+      EXPECT_NE(notes.find(BackupNoteHeading()), std::string::npos) << notes;
+      w.Action("KeyStop")->trigger();
+      EXPECT_FALSE(Running);
+      ui.Answers = {ui::idNo, ui::idNo};
+      w.close();
+    }
+    devnotes::SetShower(nullptr);
+    std::filesystem::remove_all(files::OsPath(backup));
+  }
+  LanguageIndex = 0;
 }

@@ -224,7 +224,7 @@ TEST_F(RunNotesNet, ALineThatTakesNothingIsANoteOfTheRunNotABox) {
   for (int i = 0; i < 40 && rig->shown.empty(); ++i) rig->main.Step();
   ASSERT_EQ(rig->shown.size(), 1u);
   EXPECT_TRUE(ui.Boxes.empty()) << ui.Boxes.front().Text;
-  EXPECT_NE(rig->shown[0].find("COM11 nimmt keine Daten an"), std::string::npos) << rig->shown[0];
+  EXPECT_NE(rig->shown[0].find("COM 11 nimmt keine Daten an"), std::string::npos) << rig->shown[0];
   for (int i = 0; i < 5; ++i) rig->main.Step();
   EXPECT_EQ(rig->shown.size(), 1u) << "said once per open line";
   rig->ctl.StopSimulation();
