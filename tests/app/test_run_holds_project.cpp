@@ -104,7 +104,7 @@ void WithPopupsWatched(const std::function<void()>& act, Walk& walk) {
   act();
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (t.elapsed() < 30) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 struct RunWindow {
@@ -136,7 +136,7 @@ struct RunWindow {
     LanguageIndex = 0;
   }
 
-  bool InPlace() const {
+  bool InPlace() {
     return Running && w.Project().ProjectFile() == running && w.Project().MainPlatine().Count() == objects;
   }
 
@@ -202,6 +202,12 @@ struct RunWindow {
   }
 };
 
+QAction* MenuAction(TForm1& w, const char* menu, const char* name) {
+  for (QAction* a : w.Menu(menu)->actions())
+    if (a->objectName() == name) return a;
+  return nullptr;
+}
+
 std::string Joined(const std::vector<std::string>& v) {
   std::string s;
   for (const auto& x : v) s += (s.empty() ? "" : ", ") + x;
@@ -244,9 +250,10 @@ TEST(RunHoldsProject, EveryActionOnDuringARunIsAllowedAndLeavesTheRunAndTheProje
 
     // Stopped, the recent entries can be chosen again.
     EXPECT_TRUE(r.w.Menu("Datei1")->menuAction()->isEnabled());
-    EXPECT_TRUE(r.w.Action("History2")->isEnabled());
+    ASSERT_NE(MenuAction(r.w, "Datei1", "History2"), nullptr);
+    EXPECT_TRUE(MenuAction(r.w, "Datei1", "History2")->isEnabled());
   }
-  r.w.Action("History2")->trigger();
+  MenuAction(r.w, "Datei1", "History2")->trigger();
   EXPECT_EQ(r.w.Project().ProjectFile(), r.other);
 }
 
