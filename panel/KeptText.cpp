@@ -12,7 +12,7 @@
 #include "platform/UiServices.h"
 #include "platform/qt/QtStrings.h"
 
-std::string TextRefusal(const QString& typed) {
+std::string TextRefusal(const QString& typed, bool hidden) {
   // Shown through the path crossing's escapes: the box names the letters the user typed.
   QString missing;
   for (qsizetype i = 0; i < typed.size(); ++i) {
@@ -21,7 +21,7 @@ std::string TextRefusal(const QString& typed) {
     i += n - 1;
     if (!KeptQ(one) && !missing.contains(one)) missing += (missing.isEmpty() ? QString() : QStringLiteral(" ")) + one;
   }
-  const std::string text = FromPathQ(typed), letters = FromPathQ(missing);
+  const std::string text = hidden ? std::string("***") : FromPathQ(typed), letters = hidden ? std::string("***") : FromPathQ(missing);
   return ByLanguage(
       "Dieser Text enth\xE4lt Buchstaben, die das Projekt nicht speichern kann (" + letters + "): " + text +
           "\rBitte einen anderen Text eingeben; der bisherige bleibt.",
@@ -31,9 +31,9 @@ std::string TextRefusal(const QString& typed) {
           "\rVeuillez saisir un autre texte ; le pr\xE9" "c\xE9" "dent est conserv\xE9.");
 }
 
-std::optional<std::string> KeptOrRefused(const QString& typed, const std::string& caption) {
+std::optional<std::string> KeptOrRefused(const QString& typed, const std::string& caption, bool hidden) {
   if (auto kept = KeptQ(typed)) return kept;
-  const std::string text = TextRefusal(typed);
+  const std::string text = TextRefusal(typed, hidden);
   if (!devnotes::Add(caption, text)) ui::Ui().MessageBox(caption, text, ui::Buttons::OK, ui::Icon::Warning);
   return std::nullopt;
 }

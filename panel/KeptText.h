@@ -12,10 +12,11 @@ class QPlainTextEdit;
 
 // The message that refuses `typed` (the letters the code page lacks named in it), in the
 // program's language; Windows-1252 with the path crossing's escapes, so a box shows the letters.
-std::string TextRefusal(const QString& typed);
+// A hidden text (a password) is not repeated in it, nor are its letters.
+std::string TextRefusal(const QString& typed, bool hidden = false);
 // The exact text, or nullopt after saying why not under `caption` (to the run's notes while a run
 // starts, else in a message box). The caller writes nothing then.
-std::optional<std::string> KeptOrRefused(const QString& typed, const std::string& caption);
+std::optional<std::string> KeptOrRefused(const QString& typed, const std::string& caption, bool hidden = false);
 // A field whose text a dialog applies as it changes (a preview, a print headline): a change the
 // code page cannot hold is taken back at once with the message, the text before it kept. An
 // empty caption is the window's title when the message is shown.

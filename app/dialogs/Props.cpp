@@ -410,7 +410,8 @@ class TEditProp : public TProp {
   void Execute() override {
     if (!Editor->ChangeBtn->isHidden()) OpenEditLink(OwnText(edit_->text()));
   }
-  bool Keeps() override { return Keep(KeptOrRefused(edit_->text(), Name()), edit_); }
+  // A hidden text's refusal does not repeat it.
+  bool Keeps() override { return Keep(KeptOrRefused(edit_->text(), Name(), masked_), edit_); }
   void WriteBack() override { target_ = *KeptQ(edit_->text()); }
   std::string Text() const override { return OwnText(edit_->text()); }
   void SetText(const std::string& t) override { edit_->setText(ToQ(t)); }

@@ -68,6 +68,7 @@ struct Row {
   std::function<std::string()> label;
   std::function<std::string(TIOBauteil&)> stored;
   bool element = false;
+  bool hidden = false;  // a password: its refusal does not repeat it
 };
 
 const std::vector<Row>& Rows() {
@@ -86,6 +87,8 @@ const std::vector<Row>& Rows() {
        [](TIOBauteil& c) { return dynamic_cast<TBTEXE&>(c).Parameters; }},
       {"e-mail address", "TBTEmailSenden", [] { return std::string("Email address"); },
        [](TIOBauteil& c) { return dynamic_cast<TBTEmailSenden&>(c).FromAddress; }},
+      {"e-mail password", "TBTEmailSenden", [] { return std::string("Password"); },
+       [](TIOBauteil& c) { return dynamic_cast<TBTEmailSenden&>(c).Password(); }, false, true},
       {"e-mail receivers", "TBTEmailSenden", [] { return ByLanguage("Empf\xE4nger", "Receivers", "R\xE9" "cepteurs"); },
        [](TIOBauteil& c) { return Joined(dynamic_cast<TBTEmailSenden&>(c).Recipients); }},
       {"e-mail text", "TBTEmailSenden", [] { return Translate("Text"); },
@@ -216,8 +219,9 @@ TEST(TypedTextRoads, EveryTextRowKeepsTheTypedTextExactlyOrRefusesItAtOk) {
         EXPECT_EQ(now.find('?'), std::string::npos);
         ASSERT_EQ(d.ui.Boxes.size(), boxes + 1) << "no message";
         EXPECT_NE(d.ui.Boxes.back().Text.find(t.word), std::string::npos) << d.ui.Boxes.back().Text;
-        // The message shows the letters typed, as the user typed them.
-        EXPECT_NE(files::Shown(d.ui.Boxes.back().Text).find(t.utf8), std::string::npos) << d.ui.Boxes.back().Text;
+        // The message shows the letters typed, as the user typed them - but never a password.
+        const bool repeated = files::Shown(d.ui.Boxes.back().Text).find(t.utf8) != std::string::npos;
+        EXPECT_EQ(repeated, !row.hidden) << d.ui.Boxes.back().Text;
       }
     }
   }
