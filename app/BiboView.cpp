@@ -506,20 +506,20 @@ void TBiboPanel::SetSearchText(const std::string& text) { SearchEdit->setText(To
 void TBiboPanel::RefillResults() {
   SearchResultListbox->clear();
   for (int i : SearchFilter(search_.Texts.size() == search_.Names.size() ? search_.Texts : search_.Names,
-                            FromQ(SearchEdit->text())))
+                            LossyFromQ(SearchEdit->text())))
     SearchResultListbox->addItem(ToQ(search_.Names[static_cast<std::size_t>(i)]));
 }
 
 std::vector<std::string> TBiboPanel::SearchResults() const {
   std::vector<std::string> out;
-  for (int i = 0; i < SearchResultListbox->count(); ++i) out.push_back(FromQ(SearchResultListbox->item(i)->text()));
+  for (int i = 0; i < SearchResultListbox->count(); ++i) out.push_back(OwnText(SearchResultListbox->item(i)->text()));
   return out;
 }
 
 void TBiboPanel::SearchAddClick() {
   QListWidgetItem* item = SearchResultListbox->currentItem();
   if (!item) return;
-  int i = FindSearchName(search_, FromQ(item->text()));
+  int i = FindSearchName(search_, OwnText(item->text()));
   if (i < 0) return;
   PlaceClass(search_.Classes[static_cast<std::size_t>(i)]);
 }

@@ -1007,10 +1007,10 @@ int TForm1::RunPanelPreview(TFrontplatte& f) {
     p.PreviewOffset = QPoint(o.PreviewOffset.X, o.PreviewOffset.Y);
   };
   d.OnBeschriftungChange = [&o](TPreviewDlg& p) {
-    o.PrintHeadline = FromQ(p.TextDlg->HeadlineEdit->text());
+    o.PrintHeadline = p.TextDlg->Headline();
     o.PrintComments.clear();
-    for (const QString& l : p.TextDlg->Memo1->toPlainText().split('\n'))
-      if (!l.isEmpty()) o.PrintComments.push_back(FromQ(l));
+    for (const std::string& l : p.TextDlg->CommentLines())
+      if (!l.empty()) o.PrintComments.push_back(l);
   };
   d.OnZoomChange = [&o, &f](TPreviewDlg& p) {
     o.PrintZoomPosition = p.ZoomScroller->value();
@@ -1516,9 +1516,8 @@ void TForm1::PrintBoard() {
       DrawForPrint(*c, p.PaintBox()->width(), p.PaintBox()->height(), true, p.CB_SW->isChecked());
   };
   d.OnBeschriftungChange = [&ps](TPreviewDlg& p) {
-    ps.Headline = FromQ(p.TextDlg->HeadlineEdit->text());
-    ps.TextLines.clear();
-    for (const QString& l : p.TextDlg->Memo1->toPlainText().split('\n')) ps.TextLines.push_back(FromQ(l));
+    ps.Headline = p.TextDlg->Headline();
+    ps.TextLines = p.TextDlg->CommentLines();
     // An empty memo is no comment line: the board had none before it was shown.
     if (ps.TextLines.size() == 1 && ps.TextLines[0].empty()) ps.TextLines.clear();
   };

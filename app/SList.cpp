@@ -21,6 +21,7 @@
 #include "platform/UiServices.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtStrings.h"
+#include "panel/KeptText.h"
 
 namespace {
 QString ByLanguage(const char* de, const char* en, const char* fr) {
@@ -72,6 +73,7 @@ TSList::TSList(QWidget* parent) : QDialog(parent) {
   top->addWidget(bar);
 
   Memo = new QPlainTextEdit(this);
+  KeepLettersOf(Memo, std::string());
   Memo->setObjectName("Memo");
   QFont f(QtFontFamily("Courier New"));
   f.setPixelSize(13);
@@ -123,7 +125,7 @@ void TSList::SetHintsOn(bool on) {
 
 std::vector<std::string> TSList::Lines() const {
   std::vector<std::string> out;
-  for (QTextBlock b = Memo->document()->begin(); b.isValid(); b = b.next()) out.push_back(FromQ(b.text()));
+  for (QTextBlock b = Memo->document()->begin(); b.isValid(); b = b.next()) out.push_back(KeptQ(b.text()).value_or(std::string()));
   return out;
 }
 

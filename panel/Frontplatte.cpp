@@ -138,7 +138,7 @@ bool OpenPanelDocument(const std::string& path) {
       byContent.inherits("application/x-desktop"))
     return false;
   const QString abs = QFileInfo(q).absoluteFilePath();
-  if (g_documentOpener) return g_documentOpener(FromQ(abs));
+  if (g_documentOpener) return g_documentOpener(FromPathQ(abs));
   return QDesktopServices::openUrl(QUrl::fromLocalFile(abs));
 }
 
@@ -833,7 +833,7 @@ void TFrontplatte::SetupBtnClick() {
   TPropRows& rows = d.Rows();
   QTabBar* tabs = TabControl1();
   const int tab = std::max(tabs->currentIndex(), 0);
-  std::string title = o.ShownTitle(), tabName = FromQ(tabs->tabText(tab)), icon = o.IconFile, help = o.HelpFile;
+  std::string title = o.ShownTitle(), tabName = OwnText(tabs->tabText(tab)), icon = o.IconFile, help = o.HelpFile;
   std::int32_t color = PanelColor, toolbar = o.ToolbarMode, publish = o.WebPublishMode, refresh = o.WebRefreshSeconds;
   bool autoSave = o.AutoSave, toolTitel = o.ToolTitel, hints = WindowHints;
   bool open = o.ShowOpenBtn, save = o.ShowSaveBtn, dlg = o.ShowDlgBtn, internal = o.ShowInternalBtn, hw = o.ShowHWBtn;
@@ -931,7 +931,7 @@ void TFrontplatte::SaveBtnClick() {
   try {
     SaveEstFile(*path, ProjectFileName ? ProjectFileName() : std::string(), *MainDesign(), doc_->Options);
   } catch (const std::exception& e) {
-    ui::Ui().MessageBox(FromQ(windowTitle()), e.what(), ui::Buttons::OK, ui::Icon::Error);
+    ui::Ui().MessageBox(LossyFromQ(windowTitle()), e.what(), ui::Buttons::OK, ui::Icon::Error);
   }
 }
 
@@ -1129,7 +1129,7 @@ void TFrontplatte::Activate(std::int32_t request) {
 
 void TFrontplatte::RequestClose() { close(); }
 
-std::string TFrontplatte::Caption() const { return FromQ(windowTitle()); }
+std::string TFrontplatte::Caption() const { return LossyFromQ(windowTitle()); }
 
 int TFrontplatte::ActivePanel() const {
   TDesign* m = MainDesign();

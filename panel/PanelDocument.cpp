@@ -159,7 +159,7 @@ void TPanelDocument::WriteDesignSection(TWriter& w, TPlatine& board) { DesignOf(
 void TPanelDocument::WriteWindowSection(TWriter& w) {
   if (OnWriteWindow) OnWriteWindow();
   Options.TabCaptions.clear();
-  for (int i = 0; i < tabs_->count(); ++i) Options.TabCaptions.push_back(FromQ(tabs_->tabText(i)));
+  for (int i = 0; i < tabs_->count(); ++i) Options.TabCaptions.push_back(OwnText(tabs_->tabText(i)));
   Options.TabIndex = std::max(tabs_->currentIndex(), 0);
   Options.writeToStream(w);
 }
@@ -167,7 +167,7 @@ void TPanelDocument::WriteWindowSection(TWriter& w) {
 void TPanelDocument::WriteWindowContent(TWriter& w) {
   TPanelOptions o = Options;
   o.TabCaptions.clear();
-  for (int i = 0; i < tabs_->count(); ++i) o.TabCaptions.push_back(FromQ(tabs_->tabText(i)));
+  for (int i = 0; i < tabs_->count(); ++i) o.TabCaptions.push_back(OwnText(tabs_->tabText(i)));
   o.Bounds = o.EditBounds = {};
   o.WindowState = wsNormal;
   o.TabIndex = 0;

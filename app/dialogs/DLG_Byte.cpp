@@ -17,12 +17,14 @@
 #include "platform/UiServices.h"
 #include "platform/qt/LangText.h"
 #include "platform/qt/QtStrings.h"
+#include "panel/KeptText.h"
 
 TByte_Dlg::TByte_Dlg(QWidget* parent) : QDialog(parent) {
   setObjectName("Byte_Dlg");
   const int lang = LanguageIndex;
   setWindowTitle(Pick3(lang, "Bytefolgen definieren", "Byte sequences", "Séquence d'octets"));
   Grid = new QTableWidget(257, 2, this);
+  KeepLettersOf(Grid, 1, std::string());
   Grid->setObjectName("Grid");
   Grid->horizontalHeader()->hide();
   Grid->verticalHeader()->hide();
@@ -95,14 +97,14 @@ void TByte_Dlg::Fill(const TByteSequenceSetup& setup) {
 
 void TByte_Dlg::Apply(TByteSequenceSetup& setup) const {
   setup.Texts.resize(257);
-  for (int r = 0; r < 257; ++r) setup.Texts[static_cast<std::size_t>(r)] = FromQ(Grid->item(r, 1)->text());
+  for (int r = 0; r < 257; ++r) setup.Texts[static_cast<std::size_t>(r)] = KeptQ(Grid->item(r, 1)->text()).value_or(std::string());
 }
 
 void TByte_Dlg::setMonitor() {
   MonitorMemo->clear();
   int row = Grid->currentRow();
   if (row < 0) return;
-  MonitorMemo->appendPlainText(ToQ(ByteSequencePreview(FromQ(Grid->item(row, 1)->text()))));
+  MonitorMemo->appendPlainText(ToQ(ByteSequencePreview(KeptQ(Grid->item(row, 1)->text()).value_or(std::string()))));
 }
 
 void TByte_Dlg::accept() {
@@ -112,7 +114,7 @@ void TByte_Dlg::accept() {
   if (bad >= 0) {
     char hex[12];
     std::snprintf(hex, sizeof hex, "%02X", bad);
-    ui::Ui().MessageBox(FromQ(windowTitle()),
+    ui::Ui().MessageBox(LossyFromQ(windowTitle()),
                         ByLanguage("Die Bytefolge $"_a + hex + " ergibt mehr als 255 Bytes.",
                                    std::string("The byte sequence $") + hex + " gives more than 255 bytes.",
                                    "La s\xE9quence $" + std::string(hex) + " donne plus de 255 octets."),

@@ -15,6 +15,7 @@
 #include "core/Translator.h"
 #include "platform/qt/LangText.h"
 #include "platform/qt/QtStrings.h"
+#include "panel/KeptText.h"
 
 namespace {
 std::function<int(TFormatDlg&)> g_runner;
@@ -116,6 +117,7 @@ TFormatDlg::TFormatDlg(QWidget* parent) : QDialog(parent) {
   SuffixLabel = new QLabel(Pick3(lang, "Suffix:", "Suffix:", "Suffixe"), FrameGroup);
   PrefixEdit = new QLineEdit(FrameGroup);
   SuffixEdit = new QLineEdit(FrameGroup);
+  for (QLineEdit* e : {PrefixEdit, SuffixEdit}) KeepLettersOf(e, std::string());
   auto* f = new QGridLayout(FrameGroup);
   f->addWidget(PrefixLabel, 0, 0);
   f->addWidget(PrefixEdit, 0, 1);
@@ -198,8 +200,8 @@ void TFormatDlg::Store(TFormat& format) const {
   } else if (n && *n != TFormatOption::Unformatted) {
     format.Digits = fStellen->value();
   }
-  format.Prefix = FromQ(PrefixEdit->text());
-  format.Suffix = FromQ(SuffixEdit->text());
+  format.Prefix = KeptTextOf(PrefixEdit);
+  format.Suffix = KeptTextOf(SuffixEdit);
   format.PlusSign = cbPlus->isChecked();
 }
 
@@ -226,7 +228,7 @@ void TFormatDlg::Refresh() {
     Zero->setChecked(options_.Has(TFormatOption::NoZero));
   }
   auto ex = FormatExamples(options_, VK->value(), NK->value(), fStellen->value(), Zero->isChecked(), cbPlus->isChecked(),
-                           FromQ(PrefixEdit->text()), FromQ(SuffixEdit->text()));
+                           KeptTextOf(PrefixEdit), KeptTextOf(SuffixEdit));
   von->setText(ToQ(ex.Min));
   bis->setText(ToQ(ex.Max));
 }

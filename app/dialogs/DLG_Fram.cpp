@@ -14,6 +14,7 @@
 #include "platform/Ansi.h"
 #include "platform/qt/LangText.h"
 #include "platform/qt/QtStrings.h"
+#include "panel/KeptText.h"
 
 namespace {
 constexpr std::size_t kPreviewMax = 255;
@@ -93,10 +94,12 @@ TFrame_Dlg::TFrame_Dlg(QWidget* parent) : QDialog(parent) {
   Label1 = new QLabel(Pick3(lang, "Präfix (wird vor dem Wert gesendet)", "Prefix (send before data)",
                             "Préfixe (envoyé avant la valeur)"), this);
   PrefixEdit = new QLineEdit(this);
+  KeepLettersOf(PrefixEdit, std::string());
   PrefixEdit->setMaxLength(200);
   Label2 = new QLabel(Pick3(lang, "Suffix (wird nach dem Wert gesendet)", "Suffix (send after data)",
                             "Suffixe (envoyé après la valeur)"), this);
   SuffixEdit = new QLineEdit(this);
+  KeepLettersOf(SuffixEdit, std::string());
   SuffixEdit->setMaxLength(200);
   QStringList memo;
   QStringList formats = ByteSequenceFormatLines(lang);
@@ -142,8 +145,8 @@ void TFrame_Dlg::SetTexts(const std::string& prefix, const std::string& suffix) 
   SuffixEdit->setText(ToQ(suffix));
   PrefixEditChange();
 }
-std::string TFrame_Dlg::Prefix() const { return FromQ(PrefixEdit->text()); }
-std::string TFrame_Dlg::Suffix() const { return FromQ(SuffixEdit->text()); }
+std::string TFrame_Dlg::Prefix() const { return KeptTextOf(PrefixEdit); }
+std::string TFrame_Dlg::Suffix() const { return KeptTextOf(SuffixEdit); }
 
 void TFrame_Dlg::PrefixEditChange() {
   MonitorMemo->clear();

@@ -72,14 +72,14 @@ TKorrekturtabelleDlg::TKorrekturtabelleDlg(QWidget* parent) : QDialog(parent) {
   E_Ausgang->setObjectName("E_Ausgang");
   E_Ausgang->setGeometry(12, 86, 144, 22);
   connect(E_Eingang, &QLineEdit::textEdited, this, [this](const QString& t) {
-    Form.EditInput(FromQ(t));
+    Form.EditInput(LossyFromQ(t));
     showing_ = true;
     Grid->selectRow(Form.Row - 1);
     showing_ = false;
     UpdateButtons();
   });
   connect(E_Ausgang, &QLineEdit::textEdited, this, [this](const QString& t) {
-    Form.EditOutput(FromQ(t));
+    Form.EditOutput(LossyFromQ(t));
     UpdateButtons();
   });
 

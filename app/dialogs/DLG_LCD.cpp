@@ -18,6 +18,7 @@
 #include "core/Translator.h"
 #include "platform/qt/LangText.h"
 #include "platform/qt/QtStrings.h"
+#include "panel/KeptText.h"
 
 namespace {
 // The display's glass: red C2, green FD, blue 82.
@@ -107,6 +108,7 @@ TLCDDlg::TLCDDlg(QWidget* parent) : QDialog(parent) {
   seSpalte->setObjectName("seSpalte");
   seSpalte->setRange(1, 40);
   TextEdit = new QLineEdit(gbProgramm);
+  KeepLettersOf(TextEdit, std::string());
   TextEdit->setObjectName("TextEdit");
   TextEdit->setMaxLength(40);
   cbKanal = new QComboBox(gbProgramm);
@@ -203,7 +205,9 @@ TLCDDlg::TLCDDlg(QWidget* parent) : QDialog(parent) {
   connect(seSpalte, &QSpinBox::valueChanged, this, rowColumn);
   connect(TextEdit, &QLineEdit::textChanged, this, [this](const QString& t) {
     if (filling_ || !m_) return;
-    m_->SetText(FromQ(t));
+    const auto kept = KeptQ(t);  // a refused letter is taken back by the field's guard
+    if (!kept) return;
+    m_->SetText(*kept);
     UpdateView();
   });
   connect(cbKanal, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -322,9 +326,11 @@ TLCDFormatDLG::TLCDFormatDLG(QWidget* parent) : QDialog(parent) {
   NachkommaEdit->setObjectName("NachkommaEdit");
   NachkommaEdit->setRange(1, 8);
   HTextEdit = new QLineEdit(gbFormat);
+  KeepLettersOf(HTextEdit, std::string());
   HTextEdit->setObjectName("HTextEdit");
   HTextEdit->setMaxLength(40);
   LTextEdit = new QLineEdit(gbFormat);
+  KeepLettersOf(LTextEdit, std::string());
   LTextEdit->setObjectName("LTextEdit");
   LTextEdit->setMaxLength(40);
   cbVorzeichen = new QCheckBox(gbFormat);
@@ -399,8 +405,8 @@ void TLCDFormatDLG::Apply(TLCDFormatSetup& s) const {
   s.ShowSign = cbVorzeichen->isChecked();
   s.NoLeadingZeros = cbNullen->isChecked();
   s.FlushRight = cbRechtsbuendig->isChecked();
-  s.LowText = FromQ(LTextEdit->text());
-  s.HighText = FromQ(HTextEdit->text());
+  s.LowText = KeptTextOf(LTextEdit);
+  s.HighText = KeptTextOf(HTextEdit);
 }
 
 int TLCDFormatDLG::Run(TLCDFormatSetup& s) {

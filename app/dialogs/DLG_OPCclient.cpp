@@ -18,6 +18,7 @@
 #include "core/Publics.h"
 #include "core/Translator.h"
 #include "platform/qt/QtStrings.h"
+#include "panel/KeptText.h"
 
 TOPCclientDlg::TOPCclientDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("OPCclientDlg");
@@ -27,6 +28,7 @@ TOPCclientDlg::TOPCclientDlg(QWidget* parent) : QDialog(parent) {
 
   GroupBox1 = new QGroupBox(this);
   HostEdit = new QLineEdit(GroupBox1);
+  KeepLettersOf(HostEdit, std::string());
   HostEdit->setPlaceholderText("<Computer name or IP address>");
   BrowseBtn = new QPushButton(GroupBox1);
   auto* h1 = new QHBoxLayout(GroupBox1);
@@ -92,7 +94,9 @@ TOPCclientDlg::TOPCclientDlg(QWidget* parent) : QDialog(parent) {
                                                QLineEdit::Normal, HostEdit->text(), &ok);
     if (!ok || !form_) return;
     TakeControls();
-    form_->BrowseFor(FromQ(host.trimmed()));
+    const auto kept = KeptOrRefused(host.trimmed(), LossyFromQ(windowTitle()));
+    if (!kept) return;
+    form_->BrowseFor(*kept);
     Fill();
   });
   connect(cbServers, qOverload<int>(&QComboBox::activated), this, [this](int index) {
@@ -141,8 +145,10 @@ void TOPCclientDlg::Do(void (TOpcClientForm::*op)()) {
 
 void TOPCclientDlg::TakeControls() {
   if (!form_) return;
-  form_->Host = FromQ(HostEdit->text().trimmed());
-  form_->ServerText = FromQ(cbServers->currentText());
+  form_->Host = KeptTextOf(HostEdit);
+  form_->Host.erase(0, form_->Host.find_first_not_of(" \t"));
+  form_->Host.erase(form_->Host.find_last_not_of(" \t") + 1);
+  if (auto server = KeptQ(cbServers->currentText())) form_->ServerText = *server;
   form_->UpdateRate = RateSpin->value();
   form_->AvailableIndex = AvailableList->currentRow();
   form_->SelectedIndex = SelectedList->currentRow();

@@ -34,6 +34,7 @@
 #include "platform/UiServices.h"
 #include "platform/qt/LangText.h"
 #include "platform/qt/QtStrings.h"
+#include "panel/KeptText.h"
 
 // The grid's cells come from the editor's working copy, so that even 64 KB in binary view
 // (65536 rows) cost nothing to show; only the one cell the user types into holds its own text.
@@ -114,6 +115,8 @@ class THexGridView : public QTableView {
 
 namespace {
 int Lang() { return LanguageIndex; }
+// A message of the form's own, or its title: only shown.
+std::string Said(const QString& text) { return LossyFromQ(text); }
 const char* const kSizes[] = {"256", "512", "1k", "2k", "4k", "8k", "16k", "32k", "64k"};
 }  // namespace
 
@@ -272,7 +275,8 @@ void THexEditor::Apply(THexEditorSetup& s) const {
   s.RuntimeEdit = cb_RuntimeEdit->isChecked();
   s.SizeIndex = cb_Groesse->currentIndex();
   s.AutoLoad = CB_AutoLoad->isChecked();
-  s.FileName = FromQ(E_Datei->text());
+  // OK took the typed name by the rule a chosen one follows; a name it cannot keep keeps the old.
+  s.FileName = storedFile_ ? *storedFile_ : KeptQ(E_Datei->text()).value_or(s.FileName);
   s.Contents = Contents;
   s.DisplayMode = DisplayMode;
 }
@@ -382,7 +386,7 @@ bool THexEditor::HexGridSelectCell() {
     const QString text = DisplayMode == 0   ? Pick3(l, "Kein gültiger HEX-Wert", "Invalid HEX value", "Valeur HEX incorrecte")
                          : DisplayMode == 1 ? Pick3(l, "Kein gültiger Binärwert", "Invalid binary value", "Valeur binaire incorrecte")
                                             : Pick3(l, "Kein gültiger Dezimalwert", "Invalid decimal value", "Valeur décimale incorrecte");
-    ui::Ui().MessageBox(FromQ(Pick3(l, "Fehleingabe", "Invalid entry", "Saisie incorrecte")), FromQ(text), ui::Buttons::OK,
+    ui::Ui().MessageBox(Said(Pick3(l, "Fehleingabe", "Invalid entry", "Saisie incorrecte")), Said(text), ui::Buttons::OK,
                         ui::Icon::Warning);
     return false;
   }
@@ -428,8 +432,8 @@ void THexEditor::cb_GroesseChange() {
 
 void THexEditor::Button5Click() {
   const int l = Lang();
-  ui::Answer a = ui::Ui().MessageBox(FromQ(Pick3(l, "Füllen", "Fill", "Fill")),
-                                     FromQ(Pick3(l, "Soll der gesamte Inhalt gefüllt werden?\rDer alte Inhalt geht dabei verloren.",
+  ui::Answer a = ui::Ui().MessageBox(Said(Pick3(l, "Füllen", "Fill", "Fill")),
+                                     Said(Pick3(l, "Soll der gesamte Inhalt gefüllt werden?\rDer alte Inhalt geht dabei verloren.",
                                                  "Current contents will be overwritten!.", "Le contenu actuel sera écrasé !.")),
                                      ui::Buttons::OKCancel, ui::Icon::Question);
   if (a != ui::idOK) return;
@@ -439,7 +443,7 @@ void THexEditor::Button5Click() {
 }
 
 namespace {
-std::string AllFilesFilter() { return FromQ(Pick3(LanguageIndex, "Alle Dateien|*.*", "All files|*.*", "Tous fichiers|*.*")); }
+std::string AllFilesFilter() { return Said(Pick3(LanguageIndex, "Alle Dateien|*.*", "All files|*.*", "Tous fichiers|*.*")); }
 }  // namespace
 
 int THexEditor::LoadFromFile(const std::string& name) {
@@ -462,7 +466,7 @@ void THexEditor::Button3Click() {
   QString text = l == 1 ? QString("%1 bytes imported.").arg(n)
                  : l == 2 ? QString::fromUtf8("%1 octets importés.").arg(n)
                           : QString("Es wurden %1 Bytes eingelesen.").arg(n);
-  ui::Ui().MessageBox("Kelvanto", FromQ(text), ui::Buttons::OK, ui::Icon::Information);
+  ui::Ui().MessageBox("Kelvanto", Said(text), ui::Buttons::OK, ui::Icon::Information);
 }
 
 void THexEditor::Button4Click() {
@@ -476,7 +480,7 @@ void THexEditor::Button4Click() {
   if (!SaveToFile(*name)) {
     const int l = Lang();
     ui::Ui().MessageBox("Kelvanto",
-                        FromQ(Pick3(l, "Die Datei konnte nicht gespeichert werden:\r", "The file could not be saved:\r",
+                        Said(Pick3(l, "Die Datei konnte nicht gespeichert werden:\r", "The file could not be saved:\r",
                                     "Le fichier n'a pas pu être enregistré :\r")) + *name,
                         ui::Buttons::OK, ui::Icon::Error);
   }
@@ -485,13 +489,24 @@ void THexEditor::Button4Click() {
 void THexEditor::BrowseFile() {
   ui::FileDialogSetup s;
   s.Filter = AllFilesFilter();
-  s.FileName = FromQ(E_Datei->text());
+  s.FileName = FromPathQ(E_Datei->text());
   // The project file keeps this name as it keeps every file row's.
   if (auto name = ui::Ui().OpenFileDialog(s))
-    if (auto stored = StorableChoice(*name, FromQ(windowTitle()))) E_Datei->setText(ToQ(*stored));
+    if (auto stored = StorableChoice(*name, Said(windowTitle()))) E_Datei->setText(ToQ(*stored));
 }
 
 void THexEditor::done(int result) {
+  // OK: a typed file name follows the rule a chosen one does (kept, "./rest" below the
+  // project's folder, or refused here with the dialog left open), never a "?" for a letter.
+  storedFile_.reset();
+  if (result == QDialog::Accepted) {
+    storedFile_ = StorableChoice(FromPathQ(E_Datei->text()), Said(windowTitle()));
+    if (!storedFile_) {
+      E_Datei->setFocus(Qt::OtherFocusReason);
+      E_Datei->selectAll();
+      return;
+    }
+  }
   // FormClose: the cell being edited is checked and stored (with its message); the form
   // closes in any case.
   delegate_->CommitOpen();

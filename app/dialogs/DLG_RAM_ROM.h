@@ -4,6 +4,7 @@
 // memory size, the start-of-run file and its switch. A form of its own, made for each use.
 #include <QDialog>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,8 @@ class THexEditor : public QDialog {
   QString pendingText_;
   bool closing_ = false;
   bool refusedNow_ = false;
+  // The file name OK took, by the rule a chosen name follows ("..." and typed alike).
+  std::optional<std::string> storedFile_;
 };
 
 // Makes the memory editor the form the components open.

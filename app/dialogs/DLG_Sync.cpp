@@ -11,6 +11,7 @@
 #include "core/Translator.h"
 #include "platform/qt/LangText.h"
 #include "platform/qt/QtStrings.h"
+#include "panel/KeptText.h"
 
 // ---- sync dialog -------------------------------------------------------------------------
 
@@ -20,6 +21,7 @@ TSync_Dlg::TSync_Dlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(Pick3(lang, "Synchronzeichen definieren", "Define sync. bytes", "Definir octets sync."));
   Label1 = new QLabel(Pick3(lang, "Definition der Synchronzeichenkette::", "Sync. bytes definition:", "Définition octets sync.:"), this);
   SynchronEdit = new QLineEdit(this);
+  KeepLettersOf(SynchronEdit, std::string());
   SynchronEdit->setMaxLength(200);
   QStringList memo;
   QStringList formats = ByteSequenceFormatLines(lang);
@@ -69,7 +71,7 @@ void TSync_Dlg::SetSyncText(const std::string& text) {
   SynchronEdit->setText(ToQ(text));
   SynchronEditChange();
 }
-std::string TSync_Dlg::SyncText() const { return FromQ(SynchronEdit->text()); }
+std::string TSync_Dlg::SyncText() const { return KeptTextOf(SynchronEdit); }
 
 void TSync_Dlg::SynchronEditChange() {
   MonitorMemo->clear();

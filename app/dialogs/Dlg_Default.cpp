@@ -42,7 +42,10 @@ TDefault_Dlg::TDefault_Dlg(QWidget* parent) : QDialog(parent) {
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(PinBtn, &QToolButton::clicked, this, [this] {
-    if (PinDialog) PinDialog(FromQ(windowTitle()));  // as shown, its first CR a blank
+    if (!PinDialog) return;
+    std::string shown = caption_;  // as shown, its first CR a blank
+    if (const std::size_t cr = shown.find('\r'); cr != std::string::npos) shown[cr] = ' ';
+    PinDialog(shown);
   });
   Localize();
   resize(kMinWidth, kPanelHeight);
@@ -139,7 +142,7 @@ bool TDefault_Dlg::event(QEvent* e) {
 }
 
 void TDefault_Dlg::OKBtnClick() {
-  Box->WriteBack();
+  if (!Box->WriteBack()) return;  // a row refused its text and said why; the dialog stays open
   accept();
 }
 

@@ -15,6 +15,7 @@
 #include "core/Trust.h"
 #include "platform/qt/LangText.h"
 #include "platform/qt/QtStrings.h"
+#include "panel/KeptText.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ QString WebAddress(const QString& text) {
   QString t = text.trimmed();
   if (t.startsWith("www.", Qt::CaseInsensitive)) t = "http://" + t;
   if (!t.startsWith("http://", Qt::CaseInsensitive) && !t.startsWith("https://", Qt::CaseInsensitive)) return {};
-  const QUrl url = PageUrl(FromQ(t));
+  const auto kept = KeptQ(t);
+  if (!kept) return {};
+  const QUrl url = PageUrl(*kept);
   if (!IsWebPage(url) || url.scheme() == "ftp") return {};
   return url.toString();
 }
@@ -65,6 +68,7 @@ THerstellerDlg::THerstellerDlg(QWidget* parent) : QDialog(parent) {
   g->setVerticalSpacing(2);
   for (int i = 0; i < 3; ++i) {
     LinkEdit[i] = new QLineEdit(GroupBox1);
+    KeepLettersOf(LinkEdit[i], std::string());
     LinkEdit[i]->setObjectName(QString("LinkEdit%1").arg(i + 1));
     LinkEdit[i]->setFrame(false);
     LinkEdit[i]->setStyleSheet("background: palette(tool-tip-base)");
@@ -122,9 +126,9 @@ bool THerstellerDlg::ShowLink(int i) {
                "A file opens in its own program when you click its link button.",
                "Un fichier s'ouvre dans son propre programme quand vous cliquez sur son bouton de lien."));
     // Only a button opens a file, and only a document.
-    return opened_ && OpenWebOrDocument(FromQ(text));
+    return opened_ && OpenWebOrDocument(FromPathQ(text));
   }
-  const std::string address = FromQ(web);
+  const std::string address = KeptQ(web).value_or(std::string());
   if (!PageAllowed(address)) {
     Note(Pick3(LanguageIndex, "Die Seite wurde nicht geladen.", "The page was not loaded.",
                "La page n'a pas \xC3\xA9t\xC3\xA9 charg\xC3\xA9""e."));
@@ -180,7 +184,7 @@ void THerstellerDlg::Fill(const THerstellerSetup& s) {
 }
 
 void THerstellerDlg::Apply(THerstellerSetup& s) const {
-  for (int i = 0; i < 3; ++i) s.Links[static_cast<std::size_t>(i)] = FromQ(LinkEdit[i]->text());
+  for (int i = 0; i < 3; ++i) s.Links[static_cast<std::size_t>(i)] = KeptTextOf(LinkEdit[i]);
 }
 
 void InstallHerstellerDlg() {

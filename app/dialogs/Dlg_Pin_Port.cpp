@@ -15,6 +15,7 @@
 #include "hardware/Pin_edit.h"
 #include "platform/qt/LangText.h"
 #include "platform/qt/QtStrings.h"
+#include "panel/KeptText.h"
 
 TPinEditView::TPinEditView(QWidget* parent) : QWidget(parent) {
   setObjectName("PinEdit");
@@ -26,6 +27,7 @@ TPinEditView::TPinEditView(QWidget* parent) : QWidget(parent) {
   PortList->setObjectName("PortList");
   PortList->setFixedHeight(65);
   Grid = new QTableWidget(this);
+  KeepLettersOf(Grid, 1, std::string());
   Grid->setObjectName("PinGrid");
   Grid->setColumnCount(2);
   Grid->verticalHeader()->hide();
@@ -62,7 +64,8 @@ TPinEditView::TPinEditView(QWidget* parent) : QWidget(parent) {
   });
   connect(Grid, &QTableWidget::cellChanged, this, [this](int row, int column) {
     if (!model_ || filling_ || column != 1 || row < 0 || row >= static_cast<int>(model_->Grid.size())) return;
-    model_->Grid[static_cast<std::size_t>(row)].Description = FromQ(Grid->item(row, 1)->text());
+    // A letter the code page lacks is taken back by the grid's guard before this sees it.
+    if (auto kept = KeptQ(Grid->item(row, 1)->text())) model_->Grid[static_cast<std::size_t>(row)].Description = *kept;
   });
   connect(ChangeBtn, &QPushButton::clicked, this, [this] {
     if (model_) model_->EditPin();

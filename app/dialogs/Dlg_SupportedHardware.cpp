@@ -254,7 +254,7 @@ void TSupportedHardwareDlg::OpenHelp(QTreeWidgetItem* item) {
   if (!item) return;
   const int context = item->data(0, kHelpRole).toInt();
   // Classes that share a context share a page: the row's own section of it.
-  if (context > 0) ShowHelpSection(context, FromQ(item->data(0, kClassRole).toString()));
+  if (context > 0) ShowHelpSection(context, OwnText(item->data(0, kClassRole).toString()));
 }
 
 QString VendorPickerStart() {

@@ -21,6 +21,7 @@
 #include "platform/Files.h"
 #include "platform/UiServices.h"
 #include "platform/qt/QtStrings.h"
+#include "panel/KeptText.h"
 
 namespace {
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -62,6 +63,7 @@ TThermaConfigForm::TThermaConfigForm(bool standAlone, QWidget* parent) : QDialog
   Mode_Combo->setObjectName("Mode_Combo");
   NameCaption = new QLabel(gbChannel);
   Name_Edit = new QLineEdit(gbChannel);
+  KeepLettersOf(Name_Edit, std::string());
   Name_Edit->setObjectName("Name_Edit");
   Name_Edit->setMaxLength(static_cast<int>(TChannelData::kNameMax));
   cg->addWidget(SelectCaption, 0, 0);
@@ -120,6 +122,7 @@ TThermaConfigForm::TThermaConfigForm(bool standAlone, QWidget* parent) : QDialog
   Offset_Edit->setObjectName("Offset_Edit");
   UnitCaption = new QLabel(gbSensor);
   SensUnit_Edit = new QLineEdit(gbSensor);
+  KeepLettersOf(SensUnit_Edit, std::string());
   SensUnit_Edit->setObjectName("SensUnit_Edit");
   SensUnit_Edit->setMaxLength(static_cast<int>(TChannelData::kUnitMax));
   UnitLabel1 = new QLabel(gbSensor);
@@ -220,10 +223,12 @@ TThermaConfigForm::TThermaConfigForm(bool standAlone, QWidget* parent) : QDialog
   number(Factor_Edit, [](TChannelData& c, std::optional<double> v) { c.Factor = static_cast<float>(v.value_or(1)); });
   number(Offset_Edit, [](TChannelData& c, std::optional<double> v) { c.Offset = static_cast<float>(v.value_or(0)); });
   connect(Name_Edit, &QLineEdit::textChanged, this, [this](const QString& t) {
-    if (TChannelData* c = Current()) c->ChannelName = FromQ(t).substr(0, TChannelData::kNameMax);
+    const auto kept = KeptQ(t);  // a refused letter is taken back by the field's guard
+    if (TChannelData* c = Current(); c && kept) c->ChannelName = kept->substr(0, TChannelData::kNameMax);
   });
   connect(SensUnit_Edit, &QLineEdit::textChanged, this, [this](const QString& t) {
-    if (TChannelData* c = Current()) c->SensUnit = FromQ(t).substr(0, TChannelData::kUnitMax);
+    const auto kept = KeptQ(t);
+    if (TChannelData* c = Current(); c && kept) c->SensUnit = kept->substr(0, TChannelData::kUnitMax);
     UnitLabel1->setText(t);
     UnitLabel2->setText(t);
     UpdateLimitLabels();
@@ -272,9 +277,9 @@ TThermaConfigForm::TThermaConfigForm(bool standAlone, QWidget* parent) : QDialog
     s.PathMustExist = true;
     if (auto path = ui::Ui().OpenFileDialog(s)) {
       try {
-        if (!LoadFromFile(*path)) ui::Ui().MessageBox(FromQ(windowTitle()), *path, ui::Buttons::OK, ui::Icon::Warning);
+        if (!LoadFromFile(*path)) ui::Ui().MessageBox(LossyFromQ(windowTitle()), *path, ui::Buttons::OK, ui::Icon::Warning);
       } catch (const StreamError&) {
-        ui::Ui().MessageBox(FromQ(windowTitle()), *path, ui::Buttons::OK, ui::Icon::Warning);
+        ui::Ui().MessageBox(LossyFromQ(windowTitle()), *path, ui::Buttons::OK, ui::Icon::Warning);
       }
     }
   });
@@ -284,7 +289,7 @@ TThermaConfigForm::TThermaConfigForm(bool standAlone, QWidget* parent) : QDialog
     s.DefaultExt = "THERMA";
     s.InitialDir = files::SettingsDir();
     if (auto path = AskSaveFile(s))
-      if (!SaveToFile(*path)) ui::Ui().MessageBox(FromQ(windowTitle()), *path, ui::Buttons::OK, ui::Icon::Warning);
+      if (!SaveToFile(*path)) ui::Ui().MessageBox(LossyFromQ(windowTitle()), *path, ui::Buttons::OK, ui::Icon::Warning);
   });
   connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);

@@ -11,6 +11,7 @@
 #include "panel/Hotkeys.h"
 #include "platform/Canvas.h"
 #include "platform/qt/QtStrings.h"
+#include "panel/KeptText.h"
 
 namespace {
 
@@ -59,12 +60,13 @@ class TFontNameProp : public TProp {
   }
   void WriteBack() override {
     if (!filled_) Prepare();
-    font_.SetName(FromQ(names_->currentText()));
+    font_.SetName(*KeptQ(names_->currentText()));
     bool ok = false;
     int size = sizes_->currentText().toInt(&ok);
     if (ok && size > 0) font_.SetSize(size);
   }
-  std::string Text() const override { return FromQ(names_->currentText()); }
+  bool Keeps() override { return Keep(KeptOrRefused(names_->currentText(), Name()), names_); }
+  std::string Text() const override { return OwnText(names_->currentText()); }
   int IntValue() const override { return sizes_->currentText().toInt(); }
 
  private:

@@ -35,6 +35,7 @@
 #include "core/Publics.h"
 #include "platform/DeviceNotes.h"
 #include "platform/UiServices.h"
+#include "panel/KeptText.h"
 
 namespace {
 constexpr int kRowHeight = 25;
@@ -206,7 +207,7 @@ void TPropEditor::Relayout() {
 // ---- rows -------------------------------------------------------------------------------
 
 TProp::TProp(TPropScrollbox& box, TPropKind kind, const std::string& name)
-    : WideName(ToQ(name)), Editor(new TPropEditor(box.Content())), box_(box), kind_(kind) {
+    : WideName(ToQ(name)), Editor(new TPropEditor(box.Content())), box_(box), kind_(kind), name_(name) {
   Editor->NameLabel->setText(WideName);
   Editor->NameLabel->adjustSize();
   QObject::connect(Editor->ChangeBtn, &QPushButton::clicked, Editor, [this] { Execute(); });
@@ -222,8 +223,9 @@ void TProp::SetVisible(bool visible) {
   visible_ = visible;
   Editor->setVisible(visible);
 }
-std::string TProp::Name() const { return FromQ(WideName); }
+std::string TProp::Name() const { return name_; }
 void TProp::SetName(const std::string& name) {
+  name_ = name;
   WideName = ToQ(name);
   Editor->NameLabel->setText(WideName);
   Editor->NameLabel->adjustSize();
@@ -235,6 +237,15 @@ void TProp::SetFontColor(std::int32_t colour) {
 }
 void TProp::Changed() {
   if (OnChange) OnChange(*this);
+}
+bool TProp::Keep(const std::optional<std::string>& kept, QWidget* editor) {
+  if (kept) return true;
+  if (editor) {
+    editor->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+    if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
+  }
+  return false;
 }
 
 namespace {
@@ -310,7 +321,7 @@ class TComboProp : public TProp {
   std::int32_t ItemCode(int index) const override {
     return index >= 0 && index < static_cast<int>(codes_.size()) ? codes_[static_cast<std::size_t>(index)] : 0;
   }
-  std::string Text() const override { return FromQ(combo_->currentText()); }
+  std::string Text() const override { return OwnText(combo_->currentText()); }
   QComboBox* combo_;
   const std::vector<QPixmap>* images_ = nullptr;
 
@@ -333,8 +344,9 @@ class TEditComboProp : public TProp {
     combo_->setEditText(ToQ(text));
     QObject::connect(combo_, &QComboBox::editTextChanged, Editor, [this](const QString&) { Changed(); });
   }
-  void WriteBack() override { target_ = FromQ(combo_->currentText()); }
-  std::string Text() const override { return FromQ(combo_->currentText()); }
+  bool Keeps() override { return Keep(KeptOrRefused(combo_->currentText(), Name()), combo_); }
+  void WriteBack() override { target_ = *KeptQ(combo_->currentText()); }
+  std::string Text() const override { return OwnText(combo_->currentText()); }
   void SetText(const std::string& t) override { combo_->setEditText(ToQ(t)); }
   int ItemIndex() const override { return combo_->currentIndex(); }
   void SetItemIndex(int i) override { combo_->setCurrentIndex(i); }
@@ -396,10 +408,12 @@ class TEditProp : public TProp {
     });
   }
   void Execute() override {
-    if (!Editor->ChangeBtn->isHidden()) OpenEditLink(FromQ(edit_->text()));
+    if (!Editor->ChangeBtn->isHidden()) OpenEditLink(OwnText(edit_->text()));
   }
-  void WriteBack() override { target_ = FromQ(edit_->text()); }
-  std::string Text() const override { return FromQ(edit_->text()); }
+  // A hidden text's refusal does not repeat it.
+  bool Keeps() override { return Keep(KeptOrRefused(edit_->text(), Name(), masked_), edit_); }
+  void WriteBack() override { target_ = *KeptQ(edit_->text()); }
+  std::string Text() const override { return OwnText(edit_->text()); }
   void SetText(const std::string& t) override { edit_->setText(ToQ(t)); }
   void SetMasked(bool masked) override {
     masked_ = masked;
@@ -408,7 +422,7 @@ class TEditProp : public TProp {
   }
   // A hidden text is never offered as a link: the button would tell what it holds.
   void UpdateButton() {
-    Editor->ChangeBtn->setVisible(!masked_ && EditLinkKind(FromQ(edit_->text())) != TLinkKind::None);
+    Editor->ChangeBtn->setVisible(!masked_ && EditLinkKind(OwnText(edit_->text())) != TLinkKind::None);
   }
   QLineEdit* edit_;
   bool masked_ = false;
@@ -435,9 +449,10 @@ class TMemoProp : public TProp {
     target_.clear();
     QString t = memo_->toPlainText();
     if (t.isEmpty()) return;
-    for (const QString& s : t.split('\n')) target_.push_back(FromQ(s));
+    for (const QString& s : t.split('\n')) target_.push_back(*KeptQ(s));
   }
-  std::string Text() const override { return FromQ(memo_->toPlainText()); }
+  bool Keeps() override { return Keep(KeptOrRefused(memo_->toPlainText(), Name()), memo_); }
+  std::string Text() const override { return OwnText(memo_->toPlainText()); }
   void SetText(const std::string& t) override { memo_->setPlainText(ToQ(t)); }
   QPlainTextEdit* memo_;
 
@@ -501,7 +516,7 @@ class TFileProp : public TProp {
     QObject::connect(edit_, &QLineEdit::textChanged, Editor, [this](const QString&) { Changed(); });
   }
   void Browse() {
-    const std::string folder = files::FolderPart(files::NativeSeparators(FromQ(edit_->text())));
+    const std::string folder = files::FolderPart(files::NativeSeparators(FromPathQ(edit_->text())));
     ui::FileDialogSetup s;
     s.Filter = filter_;
     s.DefaultExt = defaultExt_;
@@ -520,11 +535,18 @@ class TFileProp : public TProp {
   void Take(const std::string& chosen) {
     if (auto stored = StorableChoice(chosen, Name())) edit_->setText(ToQ(*stored));
   }
-  void WriteBack() override { target_ = FromQ(edit_->text()); }
-  std::string Text() const override { return FromQ(edit_->text()); }
+  // A typed name is a chosen one: the same rule keeps it (or "./rest" below the project's folder)
+  // or refuses it, never a "?" for a letter.
+  bool Keeps() override {
+    stored_ = StorableChoice(FromPathQ(edit_->text()), Name());
+    return Keep(stored_, edit_);
+  }
+  void WriteBack() override { target_ = *stored_; }
+  std::string Text() const override { return OwnText(edit_->text()); }
   void SetText(const std::string& t) override { edit_->setText(ToQ(t)); }
   QLineEdit* edit_;
   QToolButton* browse_;
+  std::optional<std::string> stored_;
 
  private:
   std::string& target_;
@@ -544,7 +566,7 @@ class TSpinProp : public TProp {
   void WriteBack() override { target_ = spin_->value(); }
   int IntValue() const override { return spin_->value(); }
   void SetIntValue(int v) override { spin_->setValue(v); }
-  std::string Text() const override { return FromQ(spin_->text()); }
+  std::string Text() const override { return OwnText(spin_->text()); }
   QSpinBox* spin_;
 
  private:
@@ -562,11 +584,14 @@ class TRangeProp : public TProp {
     QObject::connect(minEdit_, &QLineEdit::textChanged, Editor, [this](const QString&) { Changed(); });
     QObject::connect(maxEdit_, &QLineEdit::textChanged, Editor, [this](const QString&) { Changed(); });
   }
-  void WriteBack() override {
-    min_ = FromQ(minEdit_->text());
-    max_ = FromQ(maxEdit_->text());
+  bool Keeps() override {
+    return Keep(KeptOrRefused(minEdit_->text(), Name()), minEdit_) && Keep(KeptOrRefused(maxEdit_->text(), Name()), maxEdit_);
   }
-  std::string Text() const override { return FromQ(minEdit_->text()); }
+  void WriteBack() override {
+    min_ = *KeptQ(minEdit_->text());
+    max_ = *KeptQ(maxEdit_->text());
+  }
+  std::string Text() const override { return OwnText(minEdit_->text()); }
   QLineEdit *minEdit_, *maxEdit_;
 
  private:
@@ -610,7 +635,7 @@ class TLabelProp : public TProp {
     label_->setText(text);
     label_->adjustSize();
   }
-  std::string Text() const override { return FromQ(label_->text()); }
+  std::string Text() const override { return OwnText(label_->text()); }
   QLabel* label_;
 };
 
@@ -798,8 +823,13 @@ void TPropScrollbox::CaptionClick(TProp& header) {
   if (OnRowsChanged) OnRowsChanged();
 }
 
-void TPropScrollbox::WriteBack() {
+bool TPropScrollbox::WriteBack() {
+  // Every row's text is looked at before any is written: a refused one writes none, and its
+  // editor keeps what was typed for the user to mend.
+  for (auto& r : Rows)
+    if (!r->Keeps()) return false;
   for (auto& r : Rows) r->WriteBack();
+  return true;
 }
 
 void TPropScrollbox::Prepare() {

@@ -66,7 +66,10 @@ class TProp : public TPropRow {
 
   // Run by the "..." button and by a click on the editor's free area.
   virtual void Execute() {}
-  // The OK button: the editor's value into the caller's variable.
+  // The OK button, before any row writes: whether the row's text can be kept as typed; a row that
+  // cannot says why (in the program's language) and answers false, so nothing is written.
+  virtual bool Keeps() { return true; }
+  // The OK button, after every row kept its text: the editor's value into the caller's variable.
   virtual void WriteBack() {}
   // The dialog is about to show: lists that are filled late (fonts, hotkey keys).
   virtual void Prepare() {}
@@ -96,10 +99,13 @@ class TProp : public TPropRow {
 
  protected:
   void Changed();
+  // A refused text's editor takes the focus, its text selected for the user to mend.
+  bool Keep(const std::optional<std::string>& kept, QWidget* editor);
   TPropScrollbox& box_;
 
  private:
   TPropKind kind_;
+  std::string name_;
   bool visible_ = true;
 };
 
@@ -148,8 +154,8 @@ class TPropScrollbox : public TScrollBoxEx, public TPropRows {
   void FitNameColumn();
   void FitWidth();
   void CaptionClick(TProp& header);
-  // The OK button: every row in order.
-  void WriteBack();
+  // The OK button: every row in order, or none when a row refuses its text (false).
+  bool WriteBack();
   void Prepare();
   // Frees every row.
   void Clear();

@@ -20,6 +20,7 @@
 #include "platform/Files.h"
 #include "platform/UiServices.h"
 #include "platform/qt/QtStrings.h"
+#include "panel/KeptText.h"
 
 namespace {
 std::function<int(TProjektor_Dlg&)> g_runner;
@@ -62,6 +63,7 @@ TProjektor_Dlg::TProjektor_Dlg(QWidget* parent) : QDialog(parent) {
   auto* hintBox = new QGroupBox(Tr("Hinweistext", "Hint", "Commentaire"), this);
   auto* hl = new QVBoxLayout(hintBox);
   HintEdit = new QLineEdit(hintBox);
+  KeepLettersOf(HintEdit, std::string());
   hl->addWidget(HintEdit);
   cb_Editierbar = new QCheckBox(
       Tr("Eigenschaften zur Laufzeit einstellbar", "&Editable at run-time", "&Modifiable en mode-RUN"), this);
@@ -183,7 +185,7 @@ int ProjektorEigenschaften(TProjektor& e) {
   dlg.ShowEvent();
   int r = g_runner ? g_runner(dlg) : (dlg.exec() == QDialog::Accepted ? 1 : 2);
   if (r == 1) {
-    e.Hint = FromQ(dlg.HintEdit->text());
+    e.Hint = KeptTextOf(dlg.HintEdit);
     e.Einstellbar = dlg.cb_Editierbar->isChecked();
     e.Slides = dlg.Slides;
   }

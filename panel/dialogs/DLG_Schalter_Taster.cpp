@@ -33,6 +33,7 @@
 #include "platform/qt/PickColor.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtStrings.h"
+#include "panel/KeptText.h"
 
 std::function<std::string()> TSchalterDlg::PictureFileChooser;
 std::function<void(const std::string&)> TSchalterDlg::PictureError;
@@ -280,7 +281,11 @@ TSchalterDlg::TSchalterDlg(QWidget* parent) : QDialog(parent) {
   connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(0); });
   connect(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn5Click(1); });
   connect(cb_Transparent, &QCheckBox::clicked, this, [this] { cb_TransparentClick(); });
-  connect(Text, &QLineEdit::textChanged, this, [this](const QString& t) { GradBtn1->SetCaption(FromQ(t)); });
+  KeepLettersOf(Text, std::string());
+  KeepLettersOf(HintEdit, std::string());
+  connect(Text, &QLineEdit::textChanged, this, [this](const QString& t) {
+    if (auto kept = KeptQ(t)) GradBtn1->SetCaption(*kept);  // else the guard takes the letter back
+  });
   connect(cbVerlauf, &QComboBox::currentIndexChanged, this,
           [this](int i) { GradBtn1->SetGradientStyle(i != 0 ? gsVertical : gsHorizontal); });
   connect(cbFontFX, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -288,7 +293,9 @@ TSchalterDlg::TSchalterDlg(QWidget* parent) : QDialog(parent) {
   });
   connect(cbFontName, &QComboBox::activated, this, [this](int) {
     TFont f = GradBtn1->Font;
-    f.SetName(FromQ(cbFontName->currentText()));
+    const auto name = KeptOrRefused(cbFontName->currentText(), LossyFromQ(windowTitle()));
+    if (!name) return;
+    f.SetName(*name);
     GradBtn1->SetFont(f);
   });
   connect(cbFontSize, &QComboBox::currentTextChanged, this, [this](const QString& t) {
@@ -461,7 +468,7 @@ bool TSchalterDlg::LoadUserPicture(int tag, const std::string& fileName) {
     if (!bytes) throw StreamError(StreamError::ReadError);
     dib.LoadFromBytes(ByteBuffer(bytes->begin(), bytes->end()));
   } catch (const StreamError&) {
-    std::string msg = FromQ(Pick3(LanguageIndex, "Ungültiges Bitmap", "Bitmap image is not valid", "Image bitmap non valide")) +
+    std::string msg = LossyFromQ(Pick3(LanguageIndex, "Ungültiges Bitmap", "Bitmap image is not valid", "Image bitmap non valide")) +
                       ": " + fileName;
     if (PictureError)
       PictureError(msg);
@@ -512,7 +519,7 @@ void TSchalterDlg::cb_TransparentClick() {
 }
 
 void TSchalterDlg::UpdateButtonPreview() {
-  GradBtn1->SetCaption(FromQ(Text->text()));
+  GradBtn1->SetCaption(KeptTextOf(Text));
   GradBtn1->SetGradientStyle(cbVerlauf->currentIndex() == 1 ? gsVertical : gsHorizontal);
   GradBtn1->SetBeginColor(VonColShape->Colour());
   GradBtn1->SetTxtHiliteClr(VonColShape->Colour());
@@ -580,7 +587,7 @@ void TSchalterDlg::Fill(TSchalter& e) {
 
 void TSchalterDlg::Apply(TSchalter& e) {
   e.Einstellbar = cb_Editierbar->isChecked();
-  e.Hint = FromQ(HintEdit->text());
+  e.Hint = KeptTextOf(HintEdit);
   e.SetDarstellung(static_cast<std::int16_t>(TypCombo->currentIndex()));
   switch (TypCombo->currentIndex()) {
     case 0:
@@ -591,7 +598,7 @@ void TSchalterDlg::Apply(TSchalter& e) {
       break;
     case 1: {
       TGradBtn* k = e.Knopf();
-      k->SetCaption(FromQ(Text->text()));
+      k->SetCaption(KeptTextOf(Text));
       e.SetKnopfColors(VonColShape->Colour(), bisColShape->Colour());
       k->SetTxtHiliteClr(VonColShape->Colour());
       k->SetTxtShadowClr(bisColShape->Colour());

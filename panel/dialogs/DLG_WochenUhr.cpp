@@ -24,6 +24,7 @@
 #include "platform/qt/LangText.h"
 #include "platform/qt/PickColor.h"
 #include "platform/qt/QtStrings.h"
+#include "panel/KeptText.h"
 
 namespace {
 std::function<int(TWochenUhr_Dlg&)> g_runner;
@@ -114,6 +115,7 @@ TWochenUhr_Dlg::TWochenUhr_Dlg(QWidget* parent) : QDialog(parent) {
   GB_Hint = new QGroupBox(Pick3(lang, "Hinweistext", "Hint", "Commentaire"), this);
   GB_Hint->setGeometry(293, 194, 164, 50);
   HintEdit = new QLineEdit(GB_Hint);
+  KeepLettersOf(HintEdit, std::string());
   HintEdit->setGeometry(8, 20, 148, 22);
   cb_Editierbar = new QCheckBox(
       Pick3(lang, "Eigenschaften zur Laufzeit einstellbar", "&Editable at run-time", "&Modifiable en mode-RUN"), this);
@@ -228,7 +230,7 @@ void TWochenUhr_Dlg::DeleteBtnClick() {
 void TWochenUhr_Dlg::DeleteAllBtnClick() {
   static const std::string questions[3] = {"Liste mit Schaltzeiten komplett löschen?"_a, "Delete all times from list?",
                                            "Effacer toutes les heures de la liste ?"};
-  if (ui::Ui().MessageBox(FromQ(windowTitle()), ByLanguage(questions), ui::Buttons::YesNo, ui::Icon::Question) !=
+  if (ui::Ui().MessageBox(LossyFromQ(windowTitle()), ByLanguage(questions), ui::Buttons::YesNo, ui::Icon::Question) !=
       ui::idYes)
     return;
   Zeiten.clear();
@@ -295,7 +297,7 @@ void TWochenUhr_Dlg::Fill(TSchaltuhrElement& e) {
 
 void TWochenUhr_Dlg::Apply(TSchaltuhrElement& e) {
   e.Einstellbar = cb_Editierbar->isChecked();
-  e.Hint = FromQ(HintEdit->text());
+  e.Hint = KeptTextOf(HintEdit);
   e.TextColor = S_Zeichen->Colour();
   e.SetHintergrundFarbe(S_BK->Colour());
   e.Zeiten().clear();

@@ -17,6 +17,7 @@
 #include "platform/UiServices.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtStrings.h"
+#include "panel/KeptText.h"
 
 std::function<int(TKommentarDlg&)> TKommentarDlg::ExecHook;
 std::function<bool(TFont&)> TKommentarDlg::FontHook;
@@ -64,6 +65,7 @@ TKommentarDlg::TKommentarDlg(QWidget* parent, TFont& font) : QDialog(parent), Fo
   l->addWidget(group);
   l->addWidget(new QLabel(L("Text:", "Text:", "Texte:"), this));
   KommentarEdit = new QLineEdit(this);
+  KeepLettersOf(KommentarEdit, std::string());
   KommentarEdit->setObjectName("KommentarEdit");
   l->addWidget(KommentarEdit);
   auto* row1 = new QHBoxLayout();
@@ -89,7 +91,9 @@ TKommentarDlg::TKommentarDlg(QWidget* parent, TFont& font) : QDialog(parent), Fo
     bool ok = false;
     QFont f = QFontDialog::getFont(&ok, QtCanvas::MakeQFont(Font, std::abs(Font.Height())), this);
     if (!ok) return;
-    Font.SetName(FromQ(f.family()));
+    const auto name = KeptOrRefused(f.family(), LossyFromQ(windowTitle()));
+    if (!name) return;
+    Font.SetName(*name);
     if (f.pixelSize() > 0) Font.SetHeight(f.pixelSize());
     TFontStyles st = 0;
     if (f.bold()) st |= fsBold;
@@ -110,7 +114,7 @@ void TKommentarDlg::ShowValues() {
 
 bool TKommentarDlg::ReadValues() {
   double nx = 0, ny = 0;
-  if (!ParseNumber(FromQ(xEdit->text()), nx) || !ParseNumber(FromQ(yEdit->text()), ny)) return false;
+  if (!ParseNumber(LossyFromQ(xEdit->text()), nx) || !ParseNumber(LossyFromQ(yEdit->text()), ny)) return false;
   x = nx;
   y = ny;
   return true;
@@ -118,8 +122,8 @@ bool TKommentarDlg::ReadValues() {
 
 void TKommentarDlg::DefaultText() {
   double nx = x, ny = y;
-  ParseNumber(FromQ(xEdit->text()), nx);
-  ParseNumber(FromQ(yEdit->text()), ny);
+  ParseNumber(LossyFromQ(xEdit->text()), nx);
+  ParseNumber(LossyFromQ(yEdit->text()), ny);
   KommentarEdit->setText(ToQ("x=" + FloatToGeneral(nx, 4, 2) + " ; y=" + FloatToGeneral(ny, 4, 2)));
 }
 

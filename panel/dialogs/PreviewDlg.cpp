@@ -29,6 +29,7 @@
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtStrings.h"
 #include "platform/qt/QtUiServices.h"
+#include "panel/KeptText.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ bool ChoosePrintFile(QPrinter& printer) {
   s.OverwritePrompt = true;
   s.InitialDir = own ? files::FolderPart(now) : std::string();
   s.FileName = own ? files::FileNamePart(now)
-                   : FromQ(printer.docName().isEmpty() ? QStringLiteral("Kelvanto") : printer.docName()) + ".pdf";
+                   : FromPathQ(printer.docName().isEmpty() ? QStringLiteral("Kelvanto") : printer.docName()) + ".pdf";
   const auto path = AskSaveFile(s);
   if (!path) return false;
   printer.setOutputFormat(QPrinter::PdfFormat);
@@ -252,6 +253,8 @@ TprTextDlg::TprTextDlg(QWidget* parent) : QDialog(parent) {
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
   l->addWidget(Memo1);
+  KeepLettersOf(HeadlineEdit, std::string());
+  KeepLettersOf(Memo1, std::string());
   OKBtn = new QPushButton(this);
   OKBtn->setObjectName("OKBtn");
   l->addWidget(OKBtn);
@@ -501,4 +504,12 @@ bool TPreviewDlg::eventFilter(QObject* o, QEvent* e) {
     }
   }
   return QDialog::eventFilter(o, e);
+}
+
+std::string TprTextDlg::Headline() const { return KeptTextOf(HeadlineEdit); }
+
+std::vector<std::string> TprTextDlg::CommentLines() const {
+  std::vector<std::string> lines;
+  for (const QString& l : Memo1->toPlainText().split('\n')) lines.push_back(KeptQ(l).value_or(std::string()));
+  return lines;
 }

@@ -121,6 +121,10 @@ class TprTextDlg : public QDialog {
   QLineEdit* HeadlineEdit;
   QPlainTextEdit* Memo1;
   QPushButton* OKBtn;
+  // What the owner keeps: the fields take back a letter Windows-1252 lacks as it is typed.
+  std::string Headline() const;
+  // The memo's lines, one per line break.
+  std::vector<std::string> CommentLines() const;
 
  protected:
   void changeEvent(QEvent* e) override;

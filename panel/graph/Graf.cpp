@@ -13,6 +13,7 @@
 #include "panel/dialogs/KommentarDlg.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtStrings.h"
+#include "panel/KeptText.h"
 #include <QLineEdit>
 
 // ---- mappings -------------------------------------------------------------------------------
@@ -863,7 +864,7 @@ void TKommentar::EditDialog() {
   d->y = static_cast<double>(PointY);
   const int r = d->Run();
   if (r == TKommentarDlg::kOK) {
-    caption_ = FromQ(d->KommentarEdit->text());
+    caption_ = KeptTextOf(d->KommentarEdit);
     PointX = d->x;
     PointY = d->y;
     AutoSize();

@@ -204,10 +204,8 @@ void TGraf::WritePrintSettings(TWriter& w) const {
 }
 
 void TGraf::PreviewTextChanged(TPreviewDlg& d) {
-  Headline = FromQ(d.TextDlg->HeadlineEdit->text());
-  Comments.clear();
-  const QStringList lines = d.TextDlg->Memo1->toPlainText().split('\n');
-  for (const QString& l : lines) Comments.push_back(FromQ(l));
+  Headline = d.TextDlg->Headline();
+  Comments = d.TextDlg->CommentLines();
   while (!Comments.empty() && Comments.back().empty()) Comments.pop_back();
 }
 

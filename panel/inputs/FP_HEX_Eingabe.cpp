@@ -94,8 +94,8 @@ void THexInput::WriteHtmlMap(std::vector<std::string>& lines) {
   SaveWebSnapshot();
   WriteHtmlMapImage(lines);
   // The buttons' areas come first, so a browser gives them the click over the client area.
-  lines.push_back(HtmlAreaRect(4, ChildRect(plus_), FromQ(plus_->toolTip())));
-  lines.push_back(HtmlAreaRect(5, ChildRect(minus_), FromQ(minus_->toolTip())));
+  lines.push_back(HtmlAreaRect(4, ChildRect(plus_), LossyFromQ(plus_->toolTip())));
+  lines.push_back(HtmlAreaRect(5, ChildRect(minus_), LossyFromQ(minus_->toolTip())));
   lines.push_back(HtmlAreaRect(0, TRect{0, 0, width(), height()}, Hint));
   lines.push_back("</map>");
 }

@@ -20,6 +20,7 @@
 #include "platform/IniFile.h"
 #include "platform/qt/PickColor.h"
 #include "platform/qt/QtStrings.h"
+#include "panel/KeptText.h"
 
 static TFPElementRegistrar<TNumEingabe> g_regNum("TNumEingabe");
 static TFPElementRegistrar<TFP_Str_Edit> g_regStr("TFP_Str_Edit");
@@ -73,6 +74,7 @@ TValueEdit::TValueEdit(QWidget* owner, int width) : TFP_Element(owner) {
   SetBevelWidth(1);
   SetBorderWidth(0);
   edit_ = new TValueEditField(*this);
+  KeepLettersOf(edit_, std::string());
   QFont f(QStringLiteral("Arial"));
   edit_->setFont(f);
   button_ = new QToolButton(this);
@@ -94,7 +96,7 @@ TValueEdit::~TValueEdit() {
   edit_ = nullptr;
 }
 
-std::string TValueEdit::FieldText() const { return edit_ ? FromQ(edit_->text()) : std::string(); }
+std::string TValueEdit::FieldText() const { return edit_ ? KeptTextOf(edit_) : std::string(); }
 
 void TValueEdit::SetFieldText(const std::string& text) {
   if (edit_) edit_->setText(ToQ(text));

@@ -137,7 +137,7 @@ int TSetliste::SelectedIndex() const {
 
 std::string TSetliste::SelectedText() const {
   const int i = SelectedIndex();
-  return i < 0 ? std::string() : FromQ(list_->item(i)->text());
+  return i < 0 ? std::string() : OwnText(list_->item(i)->text());
 }
 
 void TSetliste::Select(int index) {
@@ -171,7 +171,7 @@ void TSetliste::LoadSelected() {
   const int index = SelectedIndex();
   // Nothing chosen, nothing to load.
   if (index < 0) return;
-  const std::string file = FromQ(list_->item(index)->data(Qt::UserRole).toString());
+  const std::string file = FromPathQ(list_->item(index)->data(Qt::UserRole).toString());
   const std::string folder = files::WithSlash(ProjectFolder.empty() ? files::CurrentDir() : ProjectFolder);
   KeepWindowPlacement = true;
   if (LoadSettingsCallback) LoadSettingsCallback(folder + file);
@@ -224,7 +224,7 @@ void TSetliste::WriteHtmlPage(std::vector<std::string>& lines) {
   const int w = static_cast<int>(std::nearbyint(list_->width() * 1.5));
   lines.push_back(HtmlSelectStyle(w, fontColor_, HintergrundFarbe()) + HtmlEscape(WebFieldName()) + "\">");
   std::vector<std::string> entries;
-  for (int i = 0; i < list_->count(); ++i) entries.push_back(FromQ(list_->item(i)->text()));
+  for (int i = 0; i < list_->count(); ++i) entries.push_back(OwnText(list_->item(i)->text()));
   WriteHtmlOptions(lines, entries, SelectedIndex());
 }
 
@@ -310,7 +310,7 @@ void TAuswahlliste::SetHintergrundFarbe(TColor value) {
 
 std::vector<std::string> TAuswahlliste::Entries() const {
   std::vector<std::string> v;
-  for (int i = 0; i < combo_->count(); ++i) v.push_back(FromQ(combo_->itemText(i)));
+  for (int i = 0; i < combo_->count(); ++i) v.push_back(OwnText(combo_->itemText(i)));
   return v;
 }
 
@@ -319,7 +319,7 @@ void TAuswahlliste::SetEntries(const std::vector<std::string>& entries) {
   for (const auto& e : entries) combo_->addItem(ToQ(e));
 }
 
-std::string TAuswahlliste::Text() const { return FromQ(combo_->currentText()); }
+std::string TAuswahlliste::Text() const { return OwnText(combo_->currentText()); }
 
 void TAuswahlliste::Select(int index) {
   combo_->setCurrentIndex(index >= 0 && index < combo_->count() ? index : -1);

@@ -25,7 +25,8 @@ void TTastaturMemo::keyPressEvent(QKeyEvent* e) {
   // A typed character, as the keyboard gives it in the system's code page.
   const QString t = e->text();
   if (!t.isEmpty()) {
-    const std::string a = FromQ(t.left(1));
+    // A key the code page has no letter for types nothing (never a "?").
+    const std::string a = KeptQ(t.left(1)).value_or(std::string());
     if (!a.empty()) owner_.TypeChar(static_cast<std::uint8_t>(a[0]));
   }
   QPlainTextEdit::keyPressEvent(e);

@@ -28,7 +28,7 @@ TFP_Analyser::TFP_Analyser(QWidget* owner) : TFP_Element(owner) {
   }
   ActionNames = std::make_unique<std::vector<std::string>>(std::vector<std::string>{
       " ---", "= T+", "= T-", "= SYS", "= TME", "= EXT", "= TGD", "= TGS", "= TRG", "= PRT"});
-  Hint = FromQ(objectName());
+  Hint = OwnText(objectName());
   resize(320, 192);
 }
 
@@ -188,7 +188,7 @@ void TFP_Analyser::WriteHtmlPage(std::vector<std::string>& lines) {
   lines.push_back("</BR>");
   lines.push_back("<form action=\"/Submit\">");
   WriteHtmlSelect(lines, a->TriggerCombo->width(), ComboItems(a->TriggerCombo), a->TriggerIndex(),
-                  FromQ(a->TriggerCombo->toolTip()), 'T');
+                  LossyFromQ(a->TriggerCombo->toolTip()), 'T');
   lines.push_back("<select style=\"width:" + std::to_string(static_cast<int>(std::nearbyint(1.5 * a->TriggerCombo->width()))) +
                   "px;\" name=\"" + HtmlEscape(WebFieldName()) + "\">");
   const bool sys = a->RB_System->isChecked(), time = a->RB_Time->isChecked(), ext = a->RB_Ext->isChecked();
@@ -209,9 +209,9 @@ void TFP_Analyser::WriteHtmlPage(std::vector<std::string>& lines) {
   }
   lines.push_back("</select> Clock mode</BR>");
   WriteHtmlSelect(lines, a->CB_Systemtakt->width(), ComboItems(a->CB_Systemtakt), a->CB_Systemtakt->currentIndex(),
-                  FromQ(a->CB_Systemtakt->toolTip()), 'S');
+                  LossyFromQ(a->CB_Systemtakt->toolTip()), 'S');
   WriteHtmlSelect(lines, a->CB_TimeBase->width(), ComboItems(a->CB_TimeBase), a->CB_TimeBase->currentIndex(),
-                  FromQ(a->CB_TimeBase->toolTip()), 'I');
+                  LossyFromQ(a->CB_TimeBase->toolTip()), 'I');
   lines.push_back("<HR>");
   lines.push_back("</BR>");
   lines.push_back(HtmlSubmitButton());

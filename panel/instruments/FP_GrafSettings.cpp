@@ -263,7 +263,7 @@ void TFPGraf::WriteHtmlPage(std::vector<std::string>& lines) {
   lines.push_back("</BR>");
   lines.push_back("<form action=\"/Submit\">");
   WriteHtmlSelect(lines, bar_->TB_Combo->width(), YtTimeBaseTexts(), bar_->TB_Combo->currentIndex(),
-                  FromQ(bar_->TB_Combo->toolTip()), 'T');
+                  LossyFromQ(bar_->TB_Combo->toolTip()), 'T');
   lines.push_back("</BR>");
   lines.push_back(HtmlSubmitButton());
   lines.push_back("</form>");
@@ -280,9 +280,9 @@ void TFPGraf::WriteHtmlMap(std::vector<std::string>& lines) {
         {bar_->SB_ZoomMinus, 5},  {bar_->sb_ZoomReset, 3}, {bar_->SB_ZoomAll, 11},  {bar_->sb_PagePlus, 10},
         {bar_->sb_PageMinus, 9},  {bar_->sb_ZoomXPlus, 14}, {bar_->sb_ZoomXMinus, 15}};
     for (const auto& [b, code] : areas)
-      if (b->isVisibleTo(this)) lines.push_back(HtmlAreaRect(code, ChildRect(b), FromQ(b->toolTip())));
+      if (b->isVisibleTo(this)) lines.push_back(HtmlAreaRect(code, ChildRect(b), LossyFromQ(b->toolTip())));
   }
-  lines.push_back(HtmlAreaRect(16, ChildRect(toggle_), FromQ(toggle_->toolTip())));
+  lines.push_back(HtmlAreaRect(16, ChildRect(toggle_), LossyFromQ(toggle_->toolTip())));
   lines.push_back(HtmlAreaRect(1, TRect{0, 0, width(), height()}, Hint));
   lines.push_back("</map>");
 }

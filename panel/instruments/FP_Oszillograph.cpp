@@ -41,7 +41,7 @@ void SetComboIndex(QComboBox* c, int index) {
 
 std::vector<std::string> ComboItems(const QComboBox* c) {
   std::vector<std::string> v;
-  for (int i = 0; i < c->count(); ++i) v.push_back(FromQ(c->itemText(i)));
+  for (int i = 0; i < c->count(); ++i) v.push_back(OwnText(c->itemText(i)));
   return v;
 }
 
@@ -173,18 +173,18 @@ void TFP_Scope::WriteHtmlPage(std::vector<std::string>& lines) {
   lines.push_back("</BR>");
   lines.push_back("<form action=\"/Submit\">");
   WriteHtmlSelect(lines, o->TriggerCombo->width(), ComboItems(o->TriggerCombo), o->TriggerIndex(),
-                  FromQ(o->TriggerCombo->toolTip()), 'T');
+                  LossyFromQ(o->TriggerCombo->toolTip()), 'T');
   lines.push_back("<input style=\"width:" + std::to_string(static_cast<int>(std::nearbyint(1.5 * o->TriggerCombo->width()))) +
                   "px;\" name=\"" + HtmlEscape(WebFieldName()) +
                   "\" type=\"text\" size=\"30\" maxlength=\"30\" Value=\"" + HtmlEscape(FloatToText(o->Threshold)) +
-                  "\"> " + HtmlEscape(FromQ(o->SchwelleBtn->toolTip())) + "</BR>");
+                  "\"> " + HtmlEscape(LossyFromQ(o->SchwelleBtn->toolTip())) + "</BR>");
   WriteHtmlSelect(lines, o->CB_TimeBase->width(), ComboItems(o->CB_TimeBase), o->CB_TimeBase->currentIndex(),
-                  FromQ(o->CB_TimeBase->toolTip()), 'I');
+                  LossyFromQ(o->CB_TimeBase->toolTip()), 'I');
   lines.push_back("<HR>");
   WriteHtmlSelect(lines, o->RangeACombo->width(), ComboItems(o->RangeACombo), o->RangeACombo->currentIndex(),
-                  FromQ(o->RangeACombo->toolTip()), 'A');
+                  LossyFromQ(o->RangeACombo->toolTip()), 'A');
   WriteHtmlSelect(lines, o->RangeBCombo->width(), ComboItems(o->RangeBCombo), o->RangeBCombo->currentIndex(),
-                  FromQ(o->RangeBCombo->toolTip()), 'B');
+                  LossyFromQ(o->RangeBCombo->toolTip()), 'B');
   lines.push_back("<HR>");
   lines.push_back("</BR>");
   lines.push_back(HtmlSubmitButton());

@@ -421,9 +421,8 @@ void TStiftplotter::PrintPreview() {
     if (Canvas* c = d.PaintCanvas()) DrawPrintout(*c, d.PaintBox()->width(), d.PaintBox()->height(), false);
   };
   dlg.OnBeschriftungChange = [this](TPreviewDlg& d) {
-    Headline = FromQ(d.TextDlg->HeadlineEdit->text());
-    Comments.clear();
-    for (const QString& l : d.TextDlg->Memo1->toPlainText().split('\n')) Comments.push_back(FromQ(l));
+    Headline = d.TextDlg->Headline();
+    Comments = d.TextDlg->CommentLines();
   };
   dlg.OnZoomChange = [this](TPreviewDlg& d) {
     ZoomFactor = std::pow(10.0, (200 - d.ZoomScroller->value()) / 100.0) / 10.0;

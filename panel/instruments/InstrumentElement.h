@@ -33,9 +33,9 @@ void Dock(TFP_Element& e, QPointer<W>& window, W* w, Prepare prepare) {
 template <class W>
 void AddButtonAreas(const TFP_Element& e, const W& w, int manualTrigger, std::vector<std::string>& lines) {
   if (w.TriggerIndex() == manualTrigger)
-    lines.push_back(e.HtmlAreaRect(6, e.ChildRect(w.SB_Start), FromQ(w.SB_Start->toolTip())));
-  if (w.ToolsVisible()) lines.push_back(e.HtmlAreaRect(4, e.ChildRect(w.TriggerBtn), FromQ(w.TriggerBtn->toolTip())));
-  lines.push_back(e.HtmlAreaRect(16, e.ChildRect(w.ToolBtn), FromQ(w.ToolBtn->toolTip())));
+    lines.push_back(e.HtmlAreaRect(6, e.ChildRect(w.SB_Start), LossyFromQ(w.SB_Start->toolTip())));
+  if (w.ToolsVisible()) lines.push_back(e.HtmlAreaRect(4, e.ChildRect(w.TriggerBtn), LossyFromQ(w.TriggerBtn->toolTip())));
+  lines.push_back(e.HtmlAreaRect(16, e.ChildRect(w.ToolBtn), LossyFromQ(w.ToolBtn->toolTip())));
 }
 
 // A click on one of those areas; false for any other code.

@@ -27,9 +27,8 @@ int RunPreview(TPreviewDlg& d) {
 double ZoomOfPosition(int position) { return std::exp(std::log(10.0) * (200 - position) / 100.0) / 10.0; }
 
 void TakeTexts(TPreviewDlg& d, std::string& headline, std::vector<std::string>& comments) {
-  headline = FromQ(d.TextDlg->HeadlineEdit->text());
-  comments.clear();
-  for (const QString& l : d.TextDlg->Memo1->toPlainText().split('\n')) comments.push_back(FromQ(l));
+  headline = d.TextDlg->Headline();
+  comments = d.TextDlg->CommentLines();
   if (comments.size() == 1 && comments[0].empty()) comments.clear();
 }
 

@@ -186,7 +186,7 @@ TLabel_D::TLabel_D(QWidget* parent) : QLabel(parent) {
   setFont(f);
 }
 
-std::string TLabel_D::Text() const { return FromQ(text()); }
+std::string TLabel_D::Text() const { return OwnText(text()); }
 void TLabel_D::SetText(const std::string& ansi) { setText(ToQ(ansi)); }
 
 void TLabel_D::SetFontColour(TColor c) {

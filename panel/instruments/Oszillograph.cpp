@@ -449,7 +449,7 @@ void TOscillograph::DrawPrintout(Canvas& c, bool bw, bool background) {
   const int n = static_cast<int>(Comments.size());
   const int Wf = std::max(width(), 1), Hf = std::max(height(), 1);
   const int Dw = DisplayWidth(), Dh = DisplayHeight();
-  auto item = [](const QComboBox* cb) { return FromQ(cb->currentText()); };
+  auto item = [](const QComboBox* cb) { return OwnText(cb->currentText()); };
   const std::string info = "T: " + item(CB_TimeBase) + "/div    " + "A: " + item(RangeACombo) + "/div    " + "B: " +
                            item(RangeBCombo) + "/div    ";
   float s = 1;

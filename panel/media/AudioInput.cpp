@@ -28,7 +28,7 @@ class QtWaveIn : public TWaveIn {
     std::vector<std::string> names;
     // The build tools make every component without an application: no devices there.
     if (!QCoreApplication::instance()) return names;
-    for (const QAudioDevice& d : QMediaDevices::audioInputs()) names.push_back(FromQ(d.description()));
+    for (const QAudioDevice& d : QMediaDevices::audioInputs()) names.push_back(LossyFromQ(d.description()));
     return names;
   }
   std::string Open(int device) override {

@@ -121,7 +121,7 @@ std::vector<TOutsideAction> BrowserAddressActions(const std::string& address) {
   if (IsWebPage(url)) {
     const QString scheme = url.scheme();
     const int port = url.port(scheme == "https" ? 443 : scheme == "ftp" ? 21 : 80);
-    if (auto a = trust::NetworkAction(FromQ(url.host()), port))
+    if (auto a = trust::NetworkAction(LossyFromQ(url.host(QUrl::FullyEncoded)), port))
       out.push_back({nullptr, a->What + " (" + address + ")", a->Settings + "\n" + address});
   }
   out.push_back(AnyAddressAction(address));

@@ -266,7 +266,7 @@ void TFP_Browser::WriteHtmlBody(std::vector<std::string>& lines) {
   if (title.empty()) title = CurrentAddress;
   const QUrl url = PageUrl(CurrentAddress);
   if (IsWebPage(url))
-    lines.push_back("<A HREF=\"" + HtmlEscape(FromQ(url.toString())) + "\">" + HtmlEscape(title) + "</A>");
+    lines.push_back("<A HREF=\"" + HtmlEscape(LossyFromQ(url.toString(QUrl::FullyEncoded))) + "\">" + HtmlEscape(title) + "</A>");
   else
     lines.push_back(HtmlEscape(title));
 }

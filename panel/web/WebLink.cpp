@@ -300,7 +300,7 @@ void TWebServerLink::WriteHtmlPanelLinks(int panel, std::vector<std::string>& li
   TDesign* main = doc_.MainDesign();
   QTabBar* tabs = doc_.TabBar();
   const int count = tabs ? tabs->count() : 0;
-  auto tab = [&](int i) { return HtmlEscape(FromQ(tabs->tabText(i))); };
+  auto tab = [&](int i) { return HtmlEscape(OwnText(tabs->tabText(i))); };
   lines.push_back("<BASEFONT SIZE=\"2\">");
   lines.push_back("<BODY BGCOLOR=" + ColorToHtml(main->HintergrundWieFrontplatte ? PanelColor : main->HintergrundFarbe()) +
                   ">");

@@ -25,7 +25,8 @@ std::optional<std::string> KeychainStore::Read(const std::string& key) {
   auto job = std::make_unique<QKeychain::ReadPasswordJob>(kService);
   job->setKey(ToQ(key));
   if (!RunJob(*job)) return std::nullopt;
-  return FromQ(job->textData());
+  // A secret another program stored with letters the code page lacks is none we could send.
+  return KeptQ(job->textData());
 }
 
 bool KeychainStore::Write(const std::string& key, const std::string& secret) {

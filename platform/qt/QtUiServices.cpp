@@ -19,6 +19,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "platform/NumberLanguage.h"
+#include "platform/qt/LangText.h"
 #include "platform/qt/QtStrings.h"
 
 namespace {
@@ -255,10 +257,19 @@ void QtUiServices::SetBusyCursor(bool busy) {
 }
 
 std::optional<std::string> QtUiServices::PasswordQuery(const std::string& caption, const std::string& prompt) {
-  bool ok = false;
-  QString text = QInputDialog::getText(parent_, ToQ(caption), ToQ(prompt), QLineEdit::Password, QString(), &ok);
-  if (!ok) return std::nullopt;
-  return FromQ(text);
+  // A password with a letter the code page lacks would be sent as another one: refused here,
+  // and asked again.
+  for (;;) {
+    bool ok = false;
+    QString text = QInputDialog::getText(parent_, ToQ(caption), ToQ(prompt), QLineEdit::Password, QString(), &ok);
+    if (!ok) return std::nullopt;
+    if (auto kept = KeptQ(text)) return kept;
+    const int l = NumberLanguage() < 0 ? 0 : NumberLanguage();
+    QMessageBox::warning(parent_, ToQ(caption),
+                         Pick3(l, "Das Passwort enth\xC3\xA4lt Buchstaben, die das Programm nicht senden kann. Bitte erneut eingeben.",
+                               "The password holds letters the program cannot send. Please type it again.",
+                               "Le mot de passe contient des lettres que le programme ne peut pas envoyer. Veuillez le saisir \xC3\xA0 nouveau."));
+  }
 }
 
 void ShowWindowAgain(QWidget& w) {

@@ -158,7 +158,7 @@ TEST(BoardView, ObjectTreeFollowsTheNumbers) {
     TObjektliste dlg(&win.w);
     dlg.Fill(b, false);
     std::vector<std::string> v;
-    for (int i = 0; i < dlg.Tree()->topLevelItemCount(); ++i) v.push_back(FromQ(dlg.Tree()->topLevelItem(i)->text(0)));
+    for (int i = 0; i < dlg.Tree()->topLevelItemCount(); ++i) v.push_back(LossyFromQ(dlg.Tree()->topLevelItem(i)->text(0)));
     return v;
   };
   EXPECT_EQ(captions(), (std::vector<std::string>{"AND (AND1)", "AND (AND2)", "AND (AND3)"}));
@@ -285,7 +285,7 @@ TEST(BoardView, MacroBoardOpensInItsTabAndBack) {
   EXPECT_EQ(win.View().Board(), inner);
   EXPECT_EQ(tabs->count(), 2);
   EXPECT_EQ(tabs->currentIndex(), 1);
-  EXPECT_EQ(FromQ(tabs->tabText(1)), " " + m->MakroName() + " ");
+  EXPECT_EQ(LossyFromQ(tabs->tabText(1)), " " + m->MakroName() + " ");
   EXPECT_GT(inner->Zoom(), 5.0);  // zoomed to its objects
   EXPECT_EQ(win.View().width(), inner->PixelWidth());
 
@@ -327,7 +327,7 @@ TEST(BoardView, ObjectTreeShowsPanelElements) {
   TObjektliste dlg(&win.w);
   dlg.Fill(b, false);
   std::vector<std::string> v;
-  for (int i = 0; i < dlg.Tree()->topLevelItemCount(); ++i) v.push_back(FromQ(dlg.Tree()->topLevelItem(i)->text(0)));
+  for (int i = 0; i < dlg.Tree()->topLevelItemCount(); ++i) v.push_back(LossyFromQ(dlg.Tree()->topLevelItem(i)->text(0)));
   // The component, then its element with the panel's caption and the element's hint.
   EXPECT_EQ(v, (std::vector<std::string>{"LED (LED1)", "LED (LED1) (Frontplatte->LED)"}));
 }

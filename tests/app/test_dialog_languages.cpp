@@ -135,9 +135,9 @@ struct Finding {
 
 // The foreign words of one text.
 void ReadText(int lang, const std::string& dialog, const QString& text, std::vector<Finding>& out) {
-  for (const std::string& word : testwords::Words(FromQ(text)))
-    if (Foreign().at(lang).count(word) && !SharedWord(word) && !StandsInEveryLanguage(FromQ(text)))
-      out.push_back({std::string(lang == 1 ? "en " : "fr ") + dialog, FromQ(text), word});
+  for (const std::string& word : testwords::Words(LossyFromQ(text)))
+    if (Foreign().at(lang).count(word) && !SharedWord(word) && !StandsInEveryLanguage(LossyFromQ(text)))
+      out.push_back({std::string(lang == 1 ? "en " : "fr ") + dialog, LossyFromQ(text), word});
 }
 
 // The foreign words in the texts of one window.
@@ -154,7 +154,7 @@ int ReadModal(int lang, const std::string& dialog, const std::function<void()>& 
   QObject::connect(&closer, &QTimer::timeout, [&] {
     QWidget* w = QApplication::activeModalWidget();
     if (!w) return;
-    if (seen.insert(w).second) Read(lang, dialog + " / " + FromQ(w->objectName()), *w, out);
+    if (seen.insert(w).second) Read(lang, dialog + " / " + LossyFromQ(w->objectName()), *w, out);
     if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
     else w->close();
   });
@@ -302,7 +302,7 @@ TEST(DialogLanguages, EveryDialogFollowsASwitchOfLanguage) {
                             for (QWidget* w : QApplication::topLevelWidgets())
                               if (qobject_cast<QDialog*>(w) && !w->isVisible() && w->objectName() != "ThermaConfigForm" &&
                                   w->objectName() != "SupportedHardwareDlg") {
-                                Read(lang, "hidden form / " + FromQ(w->objectName()), *w, out);
+                                Read(lang, "hidden form / " + LossyFromQ(w->objectName()), *w, out);
                                 ++read;
                               }
                             EXPECT_GE(read, 12);
@@ -342,7 +342,7 @@ TEST(DialogLanguages, OpenHelpAndPartsListFollowAtOnce) {
   ASSERT_TRUE(m.help.isVisible());
   ASSERT_TRUE(list->isVisible());
   const QString page = m.help.Browser()->source().toLocalFile();
-  ASSERT_TRUE(page.contains("/de/")) << FromQ(page);
+  ASSERT_TRUE(page.contains("/de/")) << LossyFromQ(page);
 
   struct Lang {
     int index;

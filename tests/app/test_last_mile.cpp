@@ -320,8 +320,8 @@ std::vector<std::string> ElementTexts(TFP_Element& e) {
       out.push_back(line);
     }
   }
-  for (auto* l : e.findChildren<QLabel*>()) out.push_back(FromQ(l->text()));
-  for (auto* l : e.findChildren<QLineEdit*>()) out.push_back(FromQ(l->text()));
+  for (auto* l : e.findChildren<QLabel*>()) out.push_back(LossyFromQ(l->text()));
+  for (auto* l : e.findChildren<QLineEdit*>()) out.push_back(LossyFromQ(l->text()));
   return out;
 }
 

@@ -29,7 +29,7 @@ TEST(OpcClientDialog, ShowsTheFormAndFollowsItsRules) {
   for (int lang = 0; lang < 3; ++lang) {
     LanguageIndex = lang;
     TOPCclientDlg dlg;
-    EXPECT_EQ(FromQ(dlg.GroupBox1->title()), titles[lang]);
+    EXPECT_EQ(LossyFromQ(dlg.GroupBox1->title()), titles[lang]);
   }
   LanguageIndex = 1;
   TOPCclientDlg dlg;
@@ -53,7 +53,7 @@ TEST(OpcClientDialog, ShowsTheFormAndFollowsItsRules) {
   dlg.AvailableList->setCurrentRow(0);
   dlg.AddBtn->click();
   ASSERT_EQ(dlg.SelectedList->count(), 2);
-  EXPECT_EQ(FromQ(dlg.SelectedList->item(0)->text()), "Tank.Valve");
+  EXPECT_EQ(LossyFromQ(dlg.SelectedList->item(0)->text()), "Tank.Valve");
   dlg.SelectedList->setCurrentRow(1);
   EXPECT_TRUE(dlg.UpBtn->isEnabled());
   EXPECT_FALSE(dlg.DownBtn->isEnabled());

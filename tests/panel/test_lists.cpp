@@ -72,7 +72,7 @@ TEST(SetList, ListsTheProjectFoldersSettingsFilesAndLoadsOnlyAChosenOne) {
   EXPECT_EQ(s.comp.Output(1).Name(), "i");
   s.comp.SimPrepare();
   std::set<std::string> names;
-  for (int i = 0; i < s.element.Count(); ++i) names.insert(FromQ(s.element.List()->item(i)->text()));
+  for (int i = 0; i < s.element.Count(); ++i) names.insert(LossyFromQ(s.element.List()->item(i)->text()));
   EXPECT_EQ(names, (std::set<std::string>{"Abend", "morgen"}));
 
   // Nothing chosen: the outputs say so, and a load does nothing (no entry -1 is loaded).
@@ -86,7 +86,7 @@ TEST(SetList, ListsTheProjectFoldersSettingsFilesAndLoadsOnlyAChosenOne) {
   // A click on an entry loads its file and keeps it chosen.
   s.element.show();
   QListWidget* list = s.element.List();
-  const int row = FromQ(list->item(0)->text()) == "morgen" ? 0 : 1;
+  const int row = LossyFromQ(list->item(0)->text()) == "morgen" ? 0 : 1;
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
   ASSERT_EQ(loaded.size(), 1u);
   EXPECT_EQ(loaded[0], rig.dir + "morgen.est");
@@ -160,7 +160,7 @@ TEST(SetList, ChoosingASetLoadsItIntoThePanelWithoutMovingTheWindow) {
   });
   sl.SimPrepare();
   ASSERT_EQ(list->Count(), 2);
-  const int zwoelf = FromQ(list->List()->item(0)->text()) == "Zwoelf" ? 0 : 1;
+  const int zwoelf = LossyFromQ(list->List()->item(0)->text()) == "Zwoelf" ? 0 : 1;
   list->Select(zwoelf);
   list->LoadSelected();
   EXPECT_TRUE(prompts.warnings.empty());
@@ -177,7 +177,7 @@ TEST(SetList, ChoosingASetLoadsItIntoThePanelWithoutMovingTheWindow) {
   files::WriteAllAtomic(rig.dir + "Kaputt.EST", std::string("[Kelvanto]\nColor=1\n"));
   list->RefreshList();
   for (int i = 0; i < list->Count(); ++i)
-    if (FromQ(list->List()->item(i)->text()) == "Kaputt") list->Select(i);
+    if (LossyFromQ(list->List()->item(i)->text()) == "Kaputt") list->Select(i);
   list->LoadSelected();
   EXPECT_EQ(prompts.warnings.size(), 1u);
   EXPECT_EQ(hex->Stand(), 3);

@@ -135,7 +135,7 @@ TEST(Projektor, SlideTrayDialog) {
     d.SelectRow(0);
     d.DelBtnClick();
     const std::string empty[3] = {"keine Bilder geladen", "No slides loaded", "Aucune image chargée"_a};
-    EXPECT_EQ(FromQ(d.Grid->item(0, 1)->text()), ByLanguage(empty));
+    EXPECT_EQ(LossyFromQ(d.Grid->item(0, 1)->text()), ByLanguage(empty));
     EXPECT_FALSE(d.DelBtn->isEnabled());
     return 2;
   });

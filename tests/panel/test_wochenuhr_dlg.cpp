@@ -44,7 +44,7 @@ class WochenUhrDlgTest : public ::testing::Test {
 
 std::vector<std::string> Lines(TWochenUhr_Dlg& d) {
   std::vector<std::string> out;
-  for (int i = 0; i < d.ZeitenListbox->count(); ++i) out.push_back(FromQ(d.ZeitenListbox->item(i)->text()));
+  for (int i = 0; i < d.ZeitenListbox->count(); ++i) out.push_back(LossyFromQ(d.ZeitenListbox->item(i)->text()));
   return out;
 }
 
@@ -65,14 +65,14 @@ TEST_F(WochenUhrDlgTest, WeekTimerEntriesAreAddedSortedEditedAndDeleted) {
   bool checked = false;
   SetWochenUhrDlgRunner([&](TWochenUhr_Dlg& d) {
     checked = true;
-    EXPECT_EQ(FromQ(d.windowTitle()), "Heizung");
+    EXPECT_EQ(LossyFromQ(d.windowTitle()), "Heizung");
     EXPECT_EQ(d.HelpContextNo, 18215);
     EXPECT_FALSE(d.TagCombo->isHidden());
     EXPECT_FALSE(d.cb_Editierbar->isHidden());
     EXPECT_EQ(d.TagCombo->count(), 7);
-    EXPECT_EQ(FromQ(d.TagCombo->itemText(0)), "Sonntag");
-    EXPECT_EQ(FromQ(d.L_Vorschau->text()), "14.12.2026");
-    EXPECT_EQ(FromQ(d.L_Vorschau2->text()), "09:41:07");
+    EXPECT_EQ(LossyFromQ(d.TagCombo->itemText(0)), "Sonntag");
+    EXPECT_EQ(LossyFromQ(d.L_Vorschau->text()), "14.12.2026");
+    EXPECT_EQ(LossyFromQ(d.L_Vorschau2->text()), "09:41:07");
     EXPECT_FALSE(d.DeleteBtn->isEnabled());
     EXPECT_FALSE(d.DeleteAllBtn->isEnabled());
     Edit(d, 17, 0, 0, false, 5);  // Friday off
@@ -150,9 +150,9 @@ TEST_F(WochenUhrDlgTest, DayTimerHidesTheWeekdayAndAppliesColoursAndHint) {
 
   LanguageIndex = 2;
   TWochenUhr_Dlg fr;
-  EXPECT_EQ(FromQ(fr.windowTitle()), "Timer semaine");
-  EXPECT_EQ(FromQ(fr.DeleteAllBtn->text()), "&Effacer tout");
-  EXPECT_EQ(FromQ(fr.TagCombo->itemText(6)), "Samedi");
+  EXPECT_EQ(LossyFromQ(fr.windowTitle()), "Timer semaine");
+  EXPECT_EQ(LossyFromQ(fr.DeleteAllBtn->text()), "&Effacer tout");
+  EXPECT_EQ(LossyFromQ(fr.TagCombo->itemText(6)), "Samedi");
   fr.cb_Editierbar->show();
   fr.FormShow();
   SaveRender(fr.grab().toImage(), "dialog_week_timer_fr");

@@ -176,8 +176,10 @@ class WebEngineView : public TBrowserView {
   bool Ready() const override { return ready_; }
   void SetOnReady(std::function<void()> ready) override { onReady_ = std::move(ready); }
   // A local page is reported by its file's address, as the project named it.
-  std::string LocationURL() const override { return FromQ(FileOf(view_->url()).toString()); }
-  std::string LocationName() const override { return FromQ(view_->title()); }
+  // An address crosses encoded (plain ASCII), so it names the page it was; a page's title is
+  // only shown.
+  std::string LocationURL() const override { return LossyFromQ(FileOf(view_->url()).toString(QUrl::FullyEncoded)); }
+  std::string LocationName() const override { return LossyFromQ(view_->title()); }
 
  private:
   PageFolderHold folder_;
