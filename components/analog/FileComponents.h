@@ -21,6 +21,7 @@ class TBTFileBase : public TGrundBT {
   std::string GetHinweistext() const override;
 
   std::string FileName;
+  std::vector<std::string> FileRows() const override { return {FileName}; }
 
  protected:
   TBTFileBase() = default;
