@@ -9,13 +9,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ClockedStart.h"
 #include "app/Compiler.h"
+#include "common/ExampleProject.h"
+#include "core/MainSettings.h"
 #include "common/AsCompiledProgram.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
@@ -123,12 +129,12 @@ void ExpectTheProgramReads(const std::string& there, const Layout& l, const std:
     EXPECT_TRUE(got && std::string(got->begin(), got->end()) == expected->second) << row << " -> " << found;
   }
   for (const auto& [name, content] : l.bytes) EXPECT_TRUE(seen.count(name)) << name << " not carried";
+  // Started as the program starts its run: its readers load, its memories fill.
+  example::ExampleRun run(compiled);
   for (const auto& o : compiled.project.MainPlatine().Objects()) {
     if (auto* r = dynamic_cast<TBTFileReadLine*>(o.get())) {
-      r->SimStart();
       EXPECT_EQ(r->LineCount(), 3u) << r->FileName;
     } else if (auto* m = dynamic_cast<TBTRAM*>(o.get())) {
-      m->SimStart();
       const auto want = l.bytes.find(files::FileNamePart(m->FileName));
       ASSERT_NE(want, l.bytes.end()) << m->FileName;
       EXPECT_EQ(m->Contents[0], std::stoi(want->second.substr(0, 2), nullptr, 16)) << m->FileName;
@@ -242,4 +248,43 @@ TEST(CompiledRows, EveryRowFormNamesTheSameBytesInTheDesignerAndTheCompiledProgr
     ASSERT_TRUE(files::SetCurrentDir(before));
   }
   files::RemoveFile(files::SettingsDir() + "Trust.ini");
+}
+
+// Not a check: lays out a project in "Łódź/" whose byte reader reads "./dane/x.txt" onto eight
+// panel LEDs, compiles it with the program KEL_DEMO_PROGRAM into its folder and copies that into
+// "ailleurs/", French its language, for a look at the copy running on a display. Run by hand:
+//   KEL_DEMO_DIR=<folder> KEL_DEMO_PROGRAM=<kelvanto40> test_app --gtest_also_run_disabled_tests
+//     --gtest_filter=CompiledRows.DISABLED_Demo
+TEST(CompiledRows, DISABLED_Demo) {
+  const char* dir = std::getenv("KEL_DEMO_DIR");
+  const char* prog = std::getenv("KEL_DEMO_PROGRAM");
+  ASSERT_TRUE(dir && prog);
+  ASSERT_TRUE(WriteLanguageSetting(2));
+  const std::string base = files::FromOsPath(std::string(dir) + "/");
+  const std::string project = base + files::FromOsPath("\xC5\x81\xC3\xB3" "d\xC5\xBA") + "/";
+  files::MakeDirs(project + "dane");
+  ASSERT_TRUE(files::WriteAllAtomic(project + "dane/x.txt", std::string(200000, '\xFF')));
+  ProjectRig rig;
+  TPlatine& b = rig.project.MainPlatine();
+  auto& clock = clocked::PutClock(rig, b);
+  auto& reader = static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 400, 200));
+  reader.FileName = "./dane/x.txt";
+  rig.Connect(b, clock.Output(0), reader.Input(0));
+  rig.Connect(b, example::Fixed(rig, b, 5, 100, 500).Output(0), reader.Input(1));
+  for (int i = 0; i < 8; ++i) {
+    auto& led = rig.Drop(b, "TBTLED", 800, 100 + 120 * i);
+    rig.Connect(b, reader.Output(1 + i), led.Input(0));
+    if (auto* e = dynamic_cast<QWidget*>(led.FPElement)) e->move(30 + 50 * i, 40);
+  }
+  ASSERT_TRUE(rig.project.SaveProject(project + "Lecture.prj"));
+  ProjectFolder = project.substr(0, project.size() - 1);
+  const std::string t = project + "compilation_lecture/";
+  TCompileJob job(rig.project, rig.panel);
+  job.SourceProgram = prog;
+  rig.ui.Answers = {ui::idYes, ui::idYes};
+  ASSERT_EQ(job.Compile(t, "lecture"), t + "lecture");
+  for (const std::string& l : job.StatusLines) std::printf("%s\n", files::Shown(l).c_str());
+  const std::string there = base + "ailleurs/";
+  std::filesystem::copy(files::OsPath(t), files::OsPath(there), std::filesystem::copy_options::recursive);
+  std::printf("copied to %s\n", files::Shown(there).c_str());
 }
