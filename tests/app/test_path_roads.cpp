@@ -622,6 +622,35 @@ TEST(PathRoads, SaveAsKeepsWhatARowNamedFromTheProjectsFolderNamesOrRefuses) {
   ASSERT_NE(start, nullptr);
   start->File = "./tool.sh";
   d.ui.Boxes.clear();
+  {
+    // Only a file row is named from the folder: a text constant and a start's parameters that
+    // begin with "./" are words, read as they are wherever the project lies; a reader's row names
+    // a file.
+    start->File = files::FromOsPath(base) + "plain/tool.sh";
+    start->Parameters = "./run.sh ./x.txt";
+    TBTFileRead* reader = nullptr;
+    {
+      ProjectRig hands;
+      static_cast<TBT_Str_Fest&>(hands.Drop(b, "TBT_Str_Fest", 600, 100)).Text = "./constant";
+      reader = &static_cast<TBTFileRead&>(hands.Drop(b, "TBTFileRead", 600, 300));
+    }
+    reader->FileName = files::FromOsPath(base) + "plain/x.txt";
+    d.SaveAs(other + "words.prj");
+    EXPECT_FALSE(Real(other + "words.prj").empty());
+    EXPECT_TRUE(d.ui.Boxes.empty());
+    reader->FileName = "./x.txt";
+    d.SaveAs(lodz + "file.prj");
+    EXPECT_TRUE(Real(lodz + "file.prj").empty());
+    ASSERT_EQ(d.ui.Boxes.size(), 1u);
+    EXPECT_NE(d.ui.Boxes.back().Text.find(": its file ./x.txt is named from the project's folder"), std::string::npos)
+        << d.ui.Boxes.back().Text;
+    reader->FileName = files::FromOsPath(base) + "plain/x.txt";
+    d.SaveAs(lodz + "a.prj");
+    ASSERT_EQ(files::CurrentDir(), files::FromOsPath(lodz));
+    start->File = "./tool.sh";
+    start->Parameters = "mark";
+    d.ui.Boxes.clear();
+  }
 
   struct Save {
     std::string file, row;
@@ -650,23 +679,6 @@ TEST(PathRoads, SaveAsKeepsWhatARowNamedFromTheProjectsFolderNamesOrRefuses) {
       }
     }
   }
-  // Only a file row is named from the folder: a text constant and a start's parameters that
-  // begin with "./" are words, read as they are wherever the project lies; a reader's row is a file.
-  start->File = files::FromOsPath(base) + "plain/tool.sh";
-  start->Parameters = "./run.sh ./x.txt";
-  ProjectRig hands;
-  static_cast<TBT_Str_Fest&>(hands.Drop(b, "TBT_Str_Fest", 600, 100)).Text = "./constant";
-  const std::size_t boxes = d.ui.Boxes.size();
-  d.SaveAs(other + "words.prj");
-  EXPECT_FALSE(Real(other + "words.prj").empty());
-  EXPECT_EQ(d.ui.Boxes.size(), boxes);
-  auto& reader = static_cast<TBTFileRead&>(hands.Drop(b, "TBTFileRead", 600, 300));
-  reader.FileName = "./x.txt";
-  d.SaveAs(lodz + "file.prj");
-  ASSERT_EQ(d.ui.Boxes.size(), boxes + 1);
-  EXPECT_NE(d.ui.Boxes.back().Text.find(": its file ./x.txt is named from the project's folder"), std::string::npos)
-      << d.ui.Boxes.back().Text;
-  EXPECT_TRUE(Real(lodz + "file.prj").empty());
   for (const std::string& listed : d.w.Project().History()) EXPECT_EQ(listed.find('\n'), std::string::npos) << listed;
   // The project and its values file are kept under the name; the recent list leaves it out.
   EXPECT_EQ(Listed(base), (std::vector<std::string>{"LINE\nBREAK_Default.set", "line\nbreak.prj", "\xC5\x81\xC3\xB3" "d\xC5\xBA",
