@@ -98,12 +98,17 @@ bool TCompileJob::AskTrust(const std::string& folder) {
   allowedCopies_.clear();
   // The maker's acts as his project lists them, whatever project the rule judged last.
   trust::SetProjectFile(project_.ProjectFile());
-  std::vector<std::string> taken;
-  ComponentFiles(project_.MainPlatine(), taken);
-  if (TDesign* d = panel_.MainDesign()) PanelFiles(*d, taken);
+  std::vector<std::string> rows, taken;
+  ComponentFiles(project_.MainPlatine(), rows);
+  if (TDesign* d = panel_.MainDesign()) PanelFiles(*d, rows);
   // Each file where the compile puts it, the same place its copy goes to and the program finds.
   placesThere_.clear();
-  for (const std::string& f : taken) placesThere_.emplace(f, folder + PlaceInProgram(f));
+  for (const std::string& row : rows) {
+    const TProgramFile f = PlaceInProgram(row);
+    if (f.Place.empty()) continue;
+    taken.push_back(f.Source);
+    placesThere_.emplace(f.Source, folder + f.Place);
+  }
   const TPanelOptions& o = panel_.Options;
   for (const std::string* f : {&o.HelpFile, &o.IconFile})
     if (!f->empty() && files::FileExists(*f)) {

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <strings.h>
 
 #include "core/BT_Makro.h"
 #include "core/HardwareSettings.h"
@@ -136,20 +137,53 @@ bool TCompileJob::CopyFileLogged(const std::string& source, const std::string& t
   return ok;
 }
 
-std::string TCompileJob::PlaceInProgram(const std::string& file) {
+TProgramFile TCompileJob::PlaceInProgram(const std::string& row) {
   // A maker's library goes beside the program, whose device settings then name that folder.
   const std::string vendorFolder = VendorFolderPath();
-  if (!vendorFolder.empty() && files::FolderPart(file) == vendorFolder) return files::FileNamePart(file);
-  return CompiledPlace(file);
+  if (!vendorFolder.empty() && files::FolderPart(row) == vendorFolder) return {row, files::FileNamePart(row)};
+  return CompiledPlace(row);
+}
+
+bool TCompileJob::ProgramsOwnPlace(const std::string& place) const {
+  // A row may name any file: its copy never takes the place of the program, its project or its
+  // settings, which the compile has written before.
+  const std::string first = place.substr(0, place.find('/'));
+  return strcasecmp(first.c_str(), "Settings") == 0 || strcasecmp(place.c_str(), "comp.mod") == 0 ||
+         place == files::FileNamePart(programName_);
+}
+
+bool TCompileJob::CopyCarried(const TProgramFile& file, const std::string& folder) {
+  const std::string target = folder + file.Place;
+  if (ProgramsOwnPlace(file.Place)) {
+    AddLine(target + " ... " + ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
+    return false;
+  }
+  // What the program wrote into its data folder since it was compiled (its recordings) is its
+  // own: a new compile leaves it and says so, where a copy of the designer's would replace it.
+  const std::string data = folder + "Data/";
+  if (target.compare(0, data.size(), data) == 0 && files::FileExists(target)) {
+    const auto there = files::ReadAll(target), here = files::ReadAll(file.Source);
+    if (there && (!here || *there != *here)) {
+      AddLine(target + " ... ");
+      AppendToLine(ByLanguage("BEHALTEN: vom Programm geschrieben, nicht durch ",
+                              "KEPT: written by the program, not replaced by ",
+                              "CONSERV\xC9 : \xE9" "crit par le programme, non remplac\xE9 par ") +
+                   file.Source);
+      return false;
+    }
+  }
+  files::MakeDirs(files::FolderPart(target));
+  return CopyFileLogged(file.Source, target);
 }
 
 void TCompileJob::CopyComponentFiles(TPlatine& board, const std::string& folder) {
   const std::string vendorFolder = VendorFolderPath();
   for (const auto& o : board.Objects())
-    for (const std::string& f : o->CompileFiles()) {
-      // Several components naming one file (two boards of a family) copy it once.
-      if (!copied_.insert(f).second) continue;
-      if (CopyFileLogged(f, folder + PlaceInProgram(f)) && !vendorFolder.empty() && files::FolderPart(f) == vendorFolder)
+    for (const std::string& row : o->CompileFiles()) {
+      const TProgramFile f = PlaceInProgram(row);
+      // Several components naming one file at one place (two boards of a family) copy it once.
+      if (f.Place.empty() || !copied_.insert(f.Source + '\n' + f.Place).second) continue;
+      if (CopyCarried(f, folder) && !vendorFolder.empty() && files::FolderPart(f.Source) == vendorFolder)
         vendorCopied_ = true;
     }
   // Depth-first into the macros, as the board lists them.
@@ -182,7 +216,10 @@ void TCompileJob::CopyPanelFiles(TDesign& design, const std::string& folder) {
       CopyPanelFiles(*nested, folder);
       continue;
     }
-    for (const std::string& f : e->CompileFiles()) CopyFileLogged(f, folder + PlaceInProgram(f));
+    for (const std::string& row : e->CompileFiles()) {
+      const TProgramFile f = PlaceInProgram(row);
+      if (!f.Place.empty() && copied_.insert(f.Source + '\n' + f.Place).second) CopyCarried(f, folder);
+    }
   }
 }
 

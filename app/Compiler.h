@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Bauteil.h"
+#include "core/Publics.h"
 
 class QLabel;
 class QLineEdit;
@@ -50,9 +51,13 @@ class TCompileJob {
   // each allowed act as the compiled program will see it from its own folder.
   bool CarryTrust(const std::string& folder);
   void CopyComponentFiles(TPlatine& board, const std::string& folder);
-  // Where in the program's folder the copy of a file a component or panel element names goes
-  // (CompiledPlace; a maker's library beside the program).
-  static std::string PlaceInProgram(const std::string& file);
+  // The file a component's or panel element's row names and where in the program's folder its
+  // copy goes (CompiledPlace; a maker's library beside the program).
+  static TProgramFile PlaceInProgram(const std::string& row);
+  // Copies a carried file to its place, unless that place is the program's own (its program,
+  // "comp.mod", its settings) or a file of its data folder the program wrote (kept, and said).
+  bool CopyCarried(const TProgramFile& file, const std::string& folder);
+  bool ProgramsOwnPlace(const std::string& place) const;
   // The files program starts name relative to the project (a script beside it), found in the
   // project's tree: each goes to the same name in the program's folder, where the program runs.
   void CopyStartFiles(const std::string& folder);
@@ -69,7 +74,7 @@ class TCompileJob {
  private:
   void AddLine(const std::string& line);
   void AppendToLine(const std::string& text);
-  // Component files copied in this compilation (each goes once); whether a maker's library
+  // Component files copied in this compilation, with their places (each goes once); whether a maker's library
   // came from the vendor folder.
   std::set<std::string> copied_;
   bool vendorCopied_ = false;

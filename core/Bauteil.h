@@ -72,8 +72,13 @@ class TBauteil {
   virtual void SaveDefaultSet(TCustomIniFile& ini, const std::string& section) {}
   virtual void LoadDefaultSet(TCustomIniFile& ini, const std::string& section, int flag) {}
   // The files a compiled program of the project needs beside it (a contents file, a sound, a
-  // user library...), as the object names them; none by default.
+  // user library...), as the object names them - the rows its record keeps, which the compile
+  // resolves and places (CompiledPlace); none by default.
   virtual std::vector<std::string> CompileFiles() const { return {}; }
+  // Every file row the object keeps (those of files it writes too), as its record keeps them:
+  // the names a project saved into another folder may name other files by. Its compiled files
+  // by default.
+  virtual std::vector<std::string> FileRows() const { return CompileFiles(); }
   // What the object will do outside the program during a run (see TOutsideAction); nothing by
   // default. Asked before every run; an object the user did not allow runs with OutsideIdle set.
   virtual void OutsideActions(std::vector<TOutsideAction>& out) {}

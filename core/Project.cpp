@@ -4,6 +4,7 @@
 
 #include "core/Shipped.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -726,9 +727,13 @@ void TextsOf(TPlatine& board, const std::function<void(const std::string&, const
     }
     auto* c = dynamic_cast<TIOBauteil*>(o);
     const std::string owner = c ? ComponentTitle(*c) : std::string(o->ClassName());
+    // Only its file rows name files: a text, a start's parameters are read as they are.
+    const std::vector<std::string> rows = o->FileRows();
     ByteBuffer scratch;
     TWriter w(scratch);
-    w.OnString = [&](const std::string& text) { seen(owner, text); };
+    w.OnString = [&](const std::string& text) {
+      if (std::find(rows.begin(), rows.end(), text) != rows.end()) seen(owner, text);
+    };
     o->writeToStream(w);
     if (c && c->FPElement && board.OnWriteFPDaten) board.OnWriteFPDaten(board, *c, w);
   }
@@ -756,10 +761,12 @@ bool TProject::NamesFromTheFolderStay(const std::string& path) {
     } after{panel_};
     TextsOf(*main_, seen);
     if (panel_ && name.empty()) {
+      const std::vector<std::string> rows = panel_->FileRows();
       ByteBuffer scratch;
       TWriter w(scratch);
       w.OnString = [&](const std::string& text) {
-        seen(ByLanguage("Frontplatte", "Front panel", "Panneau de contr\xF4le"), text);
+        if (std::find(rows.begin(), rows.end(), text) != rows.end())
+          seen(ByLanguage("Frontplatte", "Front panel", "Panneau de contr\xF4le"), text);
       };
       panel_->WriteDesignSection(w, *main_);
       panel_->WriteWindowSection(w);

@@ -76,6 +76,9 @@ class TProjectPanel {
   virtual void LoadDefaultSet(const std::string& projectFile) {}
   // Every element back to its preset.
   virtual void ResetElements() {}
+  // The file rows of the panel's own elements and options (a picture, a template, its help
+  // file), as its record keeps them.
+  virtual std::vector<std::string> FileRows() const { return {}; }
 };
 
 class TProject {

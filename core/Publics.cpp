@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <optional>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,13 +151,48 @@ void ResetWriteFailureReports() {
   toldFailures.clear();
 }
 
+std::optional<std::string> BelowProjectRow(const std::string& row) {
+  if (row.size() < 3 || row[0] != '.' || (row[1] != '/' && row[1] != '\\')) return std::nullopt;
+  const std::string rest = files::NativeSeparators(row.substr(2));
+  // Every part a name: an empty one, "." or ".." would make the same row name a file elsewhere
+  // (above the project's folder, above the compiled program's).
+  for (std::size_t start = 0;;) {
+    const std::size_t end = rest.find('/', start);
+    const std::string part = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (part.empty() || part == "." || part == "..") return std::nullopt;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return rest;
+}
+
+namespace {
+// A file of one of the data folders (the user's, then the program's own) by its name.
+std::string InDataFolders(const std::string& part) {
+  for (const std::string& folder : {DataFolder(), ProgramFolder.empty() ? std::string() : ProgramDataFolder()})
+    if (!folder.empty())
+      if (auto f = FileIn(folder, part); !f.empty()) return f;
+  return {};
+}
+}  // namespace
+
 std::string FindDataFile(const std::string& name) {
   // "./rest" is a file of the project's folder by name: so a project file keeps a path whose
-  // folder it cannot store. One still to be written is made there, never in the data folder.
-  if (!ProjectFolder.empty() && name.size() > 2 && name[0] == '.' && (name[1] == '/' || name[1] == '\\')) {
-    const std::string at = files::WithSlash(ProjectFolder) + files::NativeSeparators(name.substr(2));
+  // folder it cannot store, and a compiled program finds its copy at the same place in its own
+  // folder. An old ".\name" whose file lies in a data folder is found there, by its name, as every
+  // other row is. One still to be written is made in the project's folder while the folder it
+  // names is there; else, as any name found nowhere, in the data folder.
+  if (const auto rest = BelowProjectRow(name); rest && !ProjectFolder.empty()) {
+    const std::string at = files::WithSlash(ProjectFolder) + *rest;
+    if (FilesToCome.count(at)) return at;
     const std::string resolved = files::ResolveNoCase(at);
-    return files::FileExists(resolved) ? resolved : at;
+    if (files::FileExists(resolved)) return resolved;
+    const std::string part = files::FileNamePart(*rest);
+    if (part == *rest) {
+      const std::string data = InDataFolders(part);
+      return data.empty() ? at : data;
+    }
+    return files::DirExists(files::ResolveNoCase(files::FolderPart(at))) ? at : DataFolder() + part;
   }
   const std::string part = files::FileNamePart(name);
   std::string result = name;
@@ -173,19 +209,40 @@ std::string FindDataFile(const std::string& name) {
       }
   }
   if (FilesToCome.count(result)) return result;
-  std::string resolved = files::ResolveNoCase(result);
-  if (files::FileExists(resolved)) return resolved;
+  // A "./" row that climbs out ("./../x") is found in the own folders by its name, never as
+  // given: from the project's folder it would reach a file beside or above it.
+  const bool climbs = name.size() > 2 && name[0] == '.' && (name[1] == '/' || name[1] == '\\');
+  if (!climbs || result != name) {
+    std::string resolved = files::ResolveNoCase(result);
+    if (files::FileExists(resolved)) return resolved;
+  }
   if (!name.empty()) return DataFolder() + part;
   return result;
 }
 
-std::string CompiledPlace(const std::string& source) {
-  const std::string name = files::FileNamePart(source), folder = files::FolderPart(source);
-  if (name.empty()) return name;
-  // A file found nowhere is named in the data folder by the lookup: it was not found there.
-  const bool data = !folder.empty() && files::FileExists(source) && (SameFolder(folder, DataFolder()) ||
-                                        (!ProgramFolder.empty() && SameFolder(folder, ProgramDataFolder())));
-  return data ? "Data/" + name : name;
+TProgramFile CompiledPlace(const std::string& row) {
+  TProgramFile out;
+  if (files::FileNamePart(row).empty()) return out;
+  out.Source = FindDataFile(row);
+  const std::string name = files::FileNamePart(out.Source);
+  // "." and ".." are folders: no copy goes there.
+  if (name.empty() || name == "." || name == "..") return out;
+  // Where the compiled program's FindDataFile of the same row looks first: below its own folder
+  // for a "./sub/name" row ...
+  if (const auto rest = BelowProjectRow(row); rest && files::FileNamePart(*rest) != *rest) {
+    out.Place = *rest;
+    return out;
+  }
+  // ... else by the name: a file found in a data folder (the user's or the program's own "Data")
+  // in the program's data folder, where its writers write and its recorders record, so that a
+  // reader of a file they write reads what they write there, as it did here; any other beside
+  // the program, where its readers look first, as they look into the project's folder here. A
+  // file found nowhere is named in the data folder by the lookup: it was not found there.
+  const std::string folder = files::FolderPart(out.Source);
+  const bool data = !folder.empty() && files::FileExists(out.Source) &&
+                    (SameFolder(folder, DataFolder()) || (!ProgramFolder.empty() && SameFolder(folder, ProgramDataFolder())));
+  out.Place = data ? "Data/" + name : name;
+  return out;
 }
 
 std::string SafeNamePart(const std::string& text) {

@@ -4,6 +4,7 @@
 // colours. None of them shows a message.
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -38,14 +39,25 @@ std::string DataFolder();
 // wins over the name as given; a name found nowhere is placed in the data folder. Only the file
 // name part of the name counts for the folders. Names may use "\" or "/"; the folder and file
 // names are matched without regard to case.
+// A "./rest" row (BelowProjectRow) names the file at rest below the project's folder: there when
+// it is there; an old ".\name" found nowhere else is looked for by its name in the data folders;
+// one still to be written is made there while its folder is there, else in the data folder.
 std::string FindDataFile(const std::string& name);
-// Where a compiled program keeps the copy of a file a component names, relative to its folder:
-// the one rule the compile copies by, its question names and the program finds by. A file found
-// in a data folder (the user's or the program's own "Data") goes into the program's data folder
-// ("Data/<name>"), where its writers write and its recorders record, so that a reader of a file
-// they write reads what they write there, as it did here; any other file goes beside the program
-// ("<name>"), where its readers look first, as they look into the project's folder here.
-std::string CompiledPlace(const std::string& source);
+// The rest of a stored "./rest" or ".\rest" row, with "/" between its parts; none for any other
+// row and for a rest that is no plain name below a folder (an empty part, "." or ".."): such a
+// row is looked up by its name part as every other one.
+std::optional<std::string> BelowProjectRow(const std::string& row);
+// A file a compile takes along for a stored row: where the designer finds it (Source,
+// FindDataFile of the row) and where in the compiled program's folder the copy goes (Place,
+// relative, "/" between its parts) - the place the compiled program's FindDataFile of the same
+// row, its folder its project's, finds first. The one rule the compile copies by, its question
+// names and the program finds by: a "./sub/name" row at "sub/name"; a file found in a data
+// folder (the user's or the program's own "Data") in the program's data folder ("Data/<name>");
+// any other beside the program ("<name>"). Both empty for a row that names no file.
+struct TProgramFile {
+  std::string Source, Place;
+};
+TProgramFile CompiledPlace(const std::string& row);
 // A name in the program's own "Data" folder (the default of a component's file) stands for the
 // same name in the data folder, where it is written; other names stay.
 std::string DataPath(const std::string& path);

@@ -50,6 +50,58 @@ char AnsiUpper(char ch) {
   }
 }
 
+// The capital of a small letter the code page lacks, for the alphabets of the names people give
+// their projects (Latin Extended-A, Greek, Cyrillic); any other character as it is.
+char32_t UpperLetter(char32_t c) {
+  if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c & ~char32_t{1};
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c % 2 == 0 ? c - 1 : c;
+  if ((c >= 0x3B1 && c <= 0x3C1) || (c >= 0x3C3 && c <= 0x3CB)) return c - 0x20;
+  switch (c) {
+    case 0x3C2: return 0x3A3;  // final sigma
+    case 0x3AC: return 0x386;
+    case 0x3AD: return 0x388;
+    case 0x3AE: return 0x389;
+    case 0x3AF: return 0x38A;
+    case 0x3CC: return 0x38C;
+    case 0x3CD: return 0x38E;
+    case 0x3CE: return 0x38F;
+    default: break;
+  }
+  if (c >= 0x430 && c <= 0x44F) return c - 0x20;
+  if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+  return c;
+}
+
+// A name's letters in upper case, those the code page has and those its escapes keep alike
+// ("Łódź" is "ŁÓDŹ", as the compiler names its folder); an OS byte kept as an escape stays.
+std::string UpperName(const std::string& name, bool escapesToo) {
+  std::string out;
+  for (std::size_t i = 0; i < name.size();) {
+    if (static_cast<unsigned char>(name[i]) == 0x81 && escapesToo) {
+      const std::size_t close = name.find('\x8D', i + 1);
+      const std::string body = close == std::string::npos ? std::string() : name.substr(i + 1, close - i - 1);
+      if (body.size() >= 2 && body.size() <= 6 && body.find_first_not_of("0123456789ABCDEF") == std::string::npos) {
+        const char32_t cp = static_cast<char32_t>(std::stoul(body, nullptr, 16));
+        const char32_t up = UpperLetter(cp);
+        char hex[12];
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(up));
+        out += up != cp && CodePointToAnsi(up) != '?' ? std::string(1, CodePointToAnsi(up)) : "\x81" + std::string(hex) + "\x8D";
+        i = close + 1;
+        continue;
+      }
+    }
+    out += AnsiUpper(name[i]);
+    ++i;
+  }
+  return out;
+}
+
+// A values file named before the name's every letter was upper-cased goes by its new name: its
+// values stay the project's.
+void TakeOverOldSpelling(const std::string& path, const std::string& old) {
+  if (path != old && !files::FileExists(path) && files::FileExists(old)) files::RenameFile(old, path);
+}
+
 // Failures of values files already shown this session: a folder that refuses the file is
 // reported once, not at every stop.
 std::set<std::string>& ReportedFailures() {
@@ -362,12 +414,24 @@ std::string TRunController::DefaultSetFile(const std::string& projectFile, const
   std::string folder = files::FolderPart(path);
   std::string name = files::FileNamePart(path);
   if (auto dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
-  for (char& c : name) c = AnsiUpper(c);
-  return folder + name + "_Default.set";
+  return folder + UpperName(name, true) + "_Default.set";
 }
 
+namespace {
+// DefaultSetFile as it was spelled while only the code page's letters were upper-cased.
+std::string OldDefaultSetFile(const std::string& projectFile, const std::string& unsavedFolder) {
+  std::string path = projectFile.empty() ? files::WithSlash(unsavedFolder) + "UNSAVED.PRJ" : projectFile;
+  std::string name = files::FileNamePart(path);
+  if (auto dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+  return files::FolderPart(path) + UpperName(name, false) + "_Default.set";
+}
+}  // namespace
+
 std::string TRunController::UserValuesFile(const std::string& projectFile, const std::string& unsavedFolder) {
-  const std::string primary = DefaultSetFile(projectFile, unsavedFolder);
+  return UserValuesFileOf(DefaultSetFile(projectFile, unsavedFolder));
+}
+
+std::string TRunController::UserValuesFileOf(const std::string& primary) {
   // FNV-1a of the folder: stable between starts, so the file is found again. A folder inside the
   // per-user folder counts by its place there: a compiled program's per-user folder is its own,
   // and its values go with it when it is copied or moved.
@@ -384,6 +448,9 @@ std::string TRunController::ValuesFile(const std::string& projectFile, const std
   const std::string primary = DefaultSetFile(projectFile, unsavedFolder);
   const std::string user = UserValuesFile(projectFile, unsavedFolder);
   if (IsShippedFile(primary)) return user;
+  const std::string old = OldDefaultSetFile(projectFile, unsavedFolder);
+  if (!trust::InStartedTree(primary)) TakeOverOldSpelling(primary, old);
+  TakeOverOldSpelling(user, UserValuesFileOf(old));
   bool userThere = false, primaryThere = false;
   const auto userTime = WriteTime(user, userThere);
   const auto primaryTime = WriteTime(primary, primaryThere);

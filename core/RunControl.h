@@ -145,6 +145,7 @@ class TRunController {
   // folder, or the program's own tree with its examples): the per-user folder, "Values/", under
   // a name that tells projects of the same name in different folders apart.
   static std::string UserValuesFile(const std::string& projectFile, const std::string& unsavedFolder);
+  static std::string UserValuesFileOf(const std::string& defaultSetFile);
   // The values file to read and to update: the per-user one for a project in the program's
   // tree, or when it is there and at least as new as the project folder's; else DefaultSetFile.
   static std::string ValuesFile(const std::string& projectFile, const std::string& unsavedFolder);

@@ -8,7 +8,11 @@
 //      (a "\" is a separator too), crossing it back and forth again changes nothing, and it is
 //      the one spelling of the file it names - or, holding a mark outside an escape, names none.
 // In both, what the user reads is UTF-8, and a name a stored format keeps (Storable) holds no
-// escape and names the same bytes on the disk, relative to the project's folder or whole.
+// escape and names the same bytes on the disk, relative to the project's folder or whole. The
+// text as a stored file row - as given, and below the project's folder ("./", ".\\") - names a
+// file the designer finds (below the project's folder, or by its name in the data folder); the
+// compile places its copy inside the compiled program's folder, where that program, its folder
+// its project's and its settings home, finds it by the same row.
 #include <dirent.h>
 
 #include <cstddef>
@@ -18,6 +22,9 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
+#include "core/Publics.h"
 #include "fuzz/common/FuzzCommon.h"
 #include "platform/Files.h"
 
@@ -78,6 +85,87 @@ void CheckShownAndStored(const std::string& text) {
   }
 }
 
+std::string Canonical(const std::string& path) {
+  std::error_code ec;
+  const auto c = std::filesystem::weakly_canonical(files::OsPath(path), ec);
+  return ec ? std::string() : c.string();
+}
+
+void Empty(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::remove_all(files::OsPath(folder), ec);
+}
+
+// Designer and compiled program in one process: the folders as each sets them, put back after.
+struct Folders {
+  Folders(const std::string& program, const std::string& project, const std::string& home)
+      : keptProgram(::ProgramFolder), keptProject(::ProjectFolder), keptHome(std::getenv("KELVANTO_HOME")) {
+    ::ProgramFolder = program;
+    ::ProjectFolder = project;
+    ::setenv("KELVANTO_HOME", files::OsPath(home).c_str(), 1);
+  }
+  ~Folders() {
+    ::ProgramFolder = keptProgram;
+    ::ProjectFolder = keptProject;
+    ::setenv("KELVANTO_HOME", keptHome.c_str(), 1);
+  }
+  Folders(const Folders&) = delete;
+  Folders& operator=(const Folders&) = delete;
+  std::string keptProgram, keptProject, keptHome;
+};
+
+void CompiledRoundTrip(const std::string& text, bool inData) {
+  if (text.empty() || text.size() > 200 || text.find('\0') != std::string::npos || files::NamesNoFile(text)) return;
+  const std::string base = fuzz::Dir() + "compiled/";
+  const std::string project = base + "project/", designer = base + "designer/", home = base + "home/";
+  const std::string program = base + "program/";
+  for (const std::string& row : {text, "./" + text, ".\\" + text}) {
+    Empty(base);
+    files::MakeDirs(project);
+    files::MakeDirs(designer);
+    TProgramFile f;
+    std::string bytes = "bytes of " + row;
+    {
+      Folders as(designer, project, home);
+      // The file where the designer finds it: below the project's folder as the row names it,
+      // or by its name in the project's folder or the data folder.
+      const auto rest = BelowProjectRow(row);
+      const std::string name = files::FileNamePart(rest ? *rest : row);
+      if (name.empty() || name == "." || name == "..") continue;
+      const std::string at = rest && !inData ? project + *rest : (inData ? DataFolder() : project) + name;
+      files::MakeDirs(files::FolderPart(at));
+      if (!files::WriteAllAtomic(at, std::vector<std::uint8_t>(bytes.begin(), bytes.end()))) continue;
+      f = CompiledPlace(row);
+      if (Canonical(f.Source) != Canonical(at)) {
+        // Found elsewhere: a row with a folder that is there as given (absolute, or above).
+        const auto got = files::ReadAll(f.Source);
+        if (!got) Fail("the designer finds no file", row + " -> " + f.Source);
+        bytes.assign(got->begin(), got->end());
+      }
+    }
+    if (f.Place.empty()) Fail("no place for a file that is there", row);
+    for (std::size_t start = 0;;) {
+      const std::size_t end = f.Place.find('/', start);
+      const std::string part = f.Place.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      if (part.empty() || part == "." || part == "..") Fail("a place outside the program's folder", row + " -> " + f.Place);
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    if (Ups(files::OsPath(f.Place)) != std::vector<std::size_t>{}) Fail("a \"..\" reaches the OS in a place", f.Place);
+    // The compile's copy, made as the compile makes it; the program moved elsewhere (another
+    // folder, the designer's files out of reach).
+    files::MakeDirs(files::FolderPart(program + f.Place));
+    if (!files::WriteAllAtomic(program + f.Place, std::vector<std::uint8_t>(bytes.begin(), bytes.end()))) continue;
+    Empty(project);
+    Empty(home);
+    Folders as(program, program, program);
+    const std::string found = FindDataFile(row);
+    if (Canonical(found) != Canonical(program + f.Place))
+      Fail("the compiled program does not find its copy", row + " -> " + f.Place + ", found " + found);
+  }
+  Empty(base);
+}
+
 void FromTheDisk(const std::string& name) {
   const std::string text = files::FromOsPath(name);
   if (files::OsPath(text) != name) Fail("crossing back changed the name", name);
@@ -133,5 +221,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FromAStoredText(rest);
   else
     FromTheDisk(rest);
+  CompiledRoundTrip(data[0] & 1 ? rest : files::FromOsPath(rest), (data[0] & 2) != 0);
   return 0;
 }

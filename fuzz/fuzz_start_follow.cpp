@@ -15,9 +15,10 @@
 // A file of the project's folder that the input fills ("run.me", executable by its mode) is code
 // on a disk that keeps modes, and on a disk that keeps none (a FAT stick) exactly when it begins
 // with "#!" or an ELF header: only then is it no file the project may write as its own.
-// Every file a component of the project takes into a compiled program has one place there, by
-// its name alone, "Data/" only for a file of a data folder; copied there, the compiled program -
-// run by another account, its own folder its project's - finds it at that place.
+// Every file a component of the project takes into a compiled program has one place there: a
+// "./sub/name" row's below the program's folder, any other by its name alone, "Data/" only for a
+// file of a data folder; never outside the program's folder. Copied there, the compiled program -
+// its own folder its project's and its settings home - finds it at that place by the same row.
 //
 // The input: a byte of flags (bit 0: the project's folder lies on a disk that keeps no modes;
 // bits 1-3: the wrapper put before each start), a byte n, n bytes for "run.me", then the project.
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -237,37 +239,52 @@ void Each(TPlatine& board, const std::function<void(TBauteil&)>& f, int depth = 
   }
 }
 
-// The compile's place of a file, and the compiled program's lookup of it from a copy made there.
-void CheckPlace(const std::string& source) {
-  const std::string name = files::FileNamePart(source);
-  const std::string place = CompiledPlace(source);
-  if (name.empty() != place.empty()) Fail("a place for no file, or none for a file", source);
+// The compile's place of a file a row names, and the compiled program's lookup of the same row
+// from a copy made there.
+void CheckPlace(const std::string& row) {
+  const TProgramFile f = CompiledPlace(row);
+  const std::string& source = f.Source;
+  const std::string& place = f.Place;
   if (place.empty()) return;
-  if (place != name && place != "Data/" + name) Fail("a place other than by its name", source + " -> " + place);
-  if (!files::FileExists(source)) {
-    if (place != name) Fail("a missing file placed in the data folder", source);
-    return;
+  const std::string name = files::FileNamePart(source);
+  const auto rest = BelowProjectRow(row);
+  const bool below = rest && files::FileNamePart(*rest) != *rest;
+  if (below) {
+    if (place != *rest) Fail("a ./sub/name row placed elsewhere", row + " -> " + place);
+  } else if (place != name && place != "Data/" + name) {
+    Fail("a place other than by its name", row + " -> " + place);
   }
-  if (name == "." || name == ".." || name.find('/') != std::string::npos) Fail("a place outside the program's folder", source);
-  if (place != name) {
+  for (std::size_t start = 0;;) {
+    const std::size_t end = place.find('/', start);
+    const std::string part = place.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (part.empty() || part == "." || part == "..") Fail("a place outside the program's folder", row + " -> " + place);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  if (!below && place != name) {
+    if (!files::FileExists(source)) Fail("a missing file placed in the data folder", source);
     const std::string folder = files::FolderPart(source);
     if (td::Canonical(folder) != td::Canonical(DataFolder())) Fail("a file outside the data folder placed there", source);
   }
+  if (!files::FileExists(source)) return;
   // The compiled program in a folder of its own, run by another account: it finds the copy.
   const std::string program = fuzz::Dir() + "program/";
+  std::error_code ec;
+  std::filesystem::remove_all(files::OsPath(program), ec);
   files::MakeDirs(program + "Data/");
+  files::MakeDirs(files::FolderPart(program + place));
   const auto bytes = files::ReadAll(source);
   if (!bytes || !Put(program + place, std::string(bytes->begin(), bytes->end()))) return;
   const std::string keptHome = std::getenv("KELVANTO_HOME"), keptProgram = ProgramFolder, keptProject = ProjectFolder;
-  ::setenv("KELVANTO_HOME", (fuzz::Dir() + "other-account").c_str(), 1);
+  ::setenv("KELVANTO_HOME", files::OsPath(program).c_str(), 1);
   ProgramFolder = ProjectFolder = program;
-  const std::string found = FindDataFile(source);
+  const std::string found = FindDataFile(row);
   ::setenv("KELVANTO_HOME", keptHome.c_str(), 1);
   ProgramFolder = keptProgram;
   ProjectFolder = keptProject;
-  files::RemoveFile(program + place);
+  std::filesystem::remove_all(files::OsPath(program), ec);
   if (td::Canonical(found) != td::Canonical(program + place))
-    Fail("the compiled program does not find the copy its compile made", source + " -> " + place + ", found " + found);
+    Fail("the compiled program does not find the copy its compile made", row + " -> " + place + ", found " + found);
 }
 
 }  // namespace

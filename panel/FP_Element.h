@@ -96,7 +96,8 @@ class TFP_Element : public QWidget {
   // ---- run hooks ----------------------------------------------------------------------
   virtual void SetzeVorgabe() {}
   virtual void StopElement() {}
-  // The files a compiled program needs for this element (a picture, a template); none by default.
+  // The files a compiled program needs for this element (a picture, a template), as the element
+  // names them - the rows its record keeps (CompiledPlace); none by default.
   virtual std::vector<std::string> CompileFiles() const { return {}; }
   virtual bool GetBisteHSkalierbar() const { return true; }
   virtual bool GetBisteVSkalierbar() const { return true; }

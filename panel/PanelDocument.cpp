@@ -244,6 +244,24 @@ void TPanelDocument::LoadDefaultSet(const std::string& projectFile) {
 
 void TPanelDocument::ResetElements() { main_->SetzeVorgabe(); }
 
+namespace {
+void ElementFileRows(TDesign& design, std::vector<std::string>& out) {
+  for (TFP_Element* e : design.Elements()) {
+    if (auto* nested = dynamic_cast<TDesign*>(e); nested && e->ClassName() == "TDesign") {
+      ElementFileRows(*nested, out);
+      continue;
+    }
+    for (std::string& f : e->CompileFiles()) out.push_back(std::move(f));
+  }
+}
+}  // namespace
+
+std::vector<std::string> TPanelDocument::FileRows() const {
+  std::vector<std::string> out{Options.HelpFile, Options.IconFile};
+  if (main_) ElementFileRows(*main_, out);
+  return out;
+}
+
 // ---- board events -------------------------------------------------------------------------------
 
 void TPanelDocument::ComponentCreated(TPlatine& board, TIOBauteil& c, int version, TReader& r) {

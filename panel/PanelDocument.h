@@ -88,6 +88,7 @@ class TPanelDocument : public TProjectPanel {
   void SaveDefaultSet(const std::string& projectFile) override;
   void LoadDefaultSet(const std::string& projectFile) override;
   void ResetElements() override;
+  std::vector<std::string> FileRows() const override;
   // The panel's title: the options' title, the top design's name and the shown panel name.
   void SetTitle(const std::string& title);
 

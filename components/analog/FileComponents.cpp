@@ -286,9 +286,9 @@ void TBTFileRead::Calculate() {
 }
 
 std::vector<std::string> TBTFileReadLine::CompileFiles() const {
-  return FileName.empty() ? std::vector<std::string>{} : std::vector<std::string>{FindDataFile(FileName)};
+  return FileName.empty() ? std::vector<std::string>{} : std::vector<std::string>{FileName};
 }
 
 std::vector<std::string> TBTFileRead::CompileFiles() const {
-  return FileName.empty() ? std::vector<std::string>{} : std::vector<std::string>{FindDataFile(FileName)};
+  return FileName.empty() ? std::vector<std::string>{} : std::vector<std::string>{FileName};
 }

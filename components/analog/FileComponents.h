@@ -21,6 +21,7 @@ class TBTFileBase : public TGrundBT {
   std::string GetHinweistext() const override;
 
   std::string FileName;
+  std::vector<std::string> FileRows() const override { return {FileName}; }
 
  protected:
   TBTFileBase() = default;
@@ -77,6 +78,9 @@ class TBTFileWrite : public TBTFileBase {
   void SimStop() override {}
   void OutsideActions(std::vector<TOutsideAction>& out) override;
   std::string BiboName() const override;
+  // The file a row names to be written: one in a folder that is there as named, else the data
+  // file FindDataFile gives (before the program's own "Data" is turned into the data folder).
+  static std::string TargetOf(const std::string& name);
 
  protected:
   const char* SymbolText() const override { return "WR"; }
@@ -87,7 +91,6 @@ class TBTFileWrite : public TBTFileBase {
  private:
   // The name to write to: one in a folder that does not exist is looked up as a data file.
   std::string Target();
-  static std::string TargetOf(const std::string& name);
   bool lastClk_ = false, lastRst_ = true, enabled_ = true;
 };
 

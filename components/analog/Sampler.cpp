@@ -270,5 +270,5 @@ void TBTSampler::Paint(Canvas& c) {
 
 std::vector<std::string> TBTSampler::CompileFiles() const {
   if (!UseFile || SampleFile.empty()) return {};
-  return {FindDataFile(SampleFile)};
+  return {SampleFile};
 }

@@ -48,6 +48,7 @@ class TBTSampler : public TGrundBT {
   bool Loop = true;
   // The sample file, when the sampler uses one, travels with a compiled program.
   std::vector<std::string> CompileFiles() const override;
+  std::vector<std::string> FileRows() const override { return {SampleFile}; }
   bool UseFile = false;
   std::string SampleFile;
 

@@ -27,6 +27,7 @@ class TBTMemory : public TGrundBT {
   int LoadContentsFile();
   // The contents file, when the memory loads its contents from one at the run start.
   std::vector<std::string> CompileFiles() const override;
+  std::vector<std::string> FileRows() const override { return {FileName}; }
 
   std::int32_t ShownValue = -1;  // the byte on the outputs, -1 when none since the run start
   std::vector<std::uint8_t> Contents = std::vector<std::uint8_t>(65536, 0);

@@ -83,5 +83,5 @@ int TBTMemory::Eigenschaften() {
 
 std::vector<std::string> TBTMemory::CompileFiles() const {
   if (!LoadAtStart || FileName.empty()) return {};
-  return {FindDataFile(FileName)};
+  return {FileName};
 }

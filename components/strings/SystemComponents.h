@@ -32,6 +32,8 @@ class TBTEXE : public TGrundBT {
   void readFromStream(TReader& r, int fileVersion) override;
   // What it starts, as listed and as checked before each start (the started file's bytes too).
   TOutsideAction StartAction() const;
+  // The program it starts; its parameters are words a start reads where it runs, no file row.
+  std::vector<std::string> FileRows() const override { return {File}; }
 
   std::string File, Parameters, Action;
   std::int32_t WindowState = 0;  // 0 normal, 1 minimised, 2 maximised

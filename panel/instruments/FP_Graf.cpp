@@ -723,5 +723,5 @@ void TFPGraf::ApplyFileData(const TGraphFileData& d) {
 }
 
 std::vector<std::string> TFPGraf::CompileFiles() const {
-  return ImportFile.empty() ? std::vector<std::string>{} : std::vector<std::string>{FindDataFile(ImportFile)};
+  return ImportFile.empty() ? std::vector<std::string>{} : std::vector<std::string>{ImportFile};
 }

@@ -570,6 +570,6 @@ void TTabelle::WriteHtmlPage(std::vector<std::string>& lines) {
 std::vector<std::string> TTabelle::CompileFiles() const {
   std::vector<std::string> r;
   for (const std::string* f : {&ExcelTemplate, &WordTemplate})
-    if (!f->empty()) r.push_back(FindDataFile(*f));
+    if (!f->empty()) r.push_back(*f);
   return r;
 }

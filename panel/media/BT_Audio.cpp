@@ -216,5 +216,5 @@ void TBTSound::Calculate() {
 }
 
 std::vector<std::string> TBTSound::CompileFiles() const {
-  return Path.empty() ? std::vector<std::string>{} : std::vector<std::string>{FindDataFile(Path)};
+  return Path.empty() ? std::vector<std::string>{} : std::vector<std::string>{Path};
 }

@@ -95,5 +95,5 @@ void TBTMediaPlayer::Paint(Canvas& c) {
 
 std::vector<std::string> TBTMediaPlayer::CompileFiles() const {
   const std::string f = GetMediaFile();
-  return f.empty() ? std::vector<std::string>{} : std::vector<std::string>{FindDataFile(f)};
+  return f.empty() ? std::vector<std::string>{} : std::vector<std::string>{f};
 }

@@ -61,6 +61,6 @@ std::vector<std::string> TBTProjektor::CompileFiles() const {
   if (!projektor_) return {};
   std::vector<std::string> r;
   for (const std::string& f : projektor_->Slides)
-    if (!f.empty()) r.push_back(FindDataFile(f));
+    if (!f.empty()) r.push_back(f);
   return r;
 }

@@ -38,6 +38,8 @@
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
 #include "components/analog/DataRecorder.h"
+#include "components/analog/FileComponents.h"
+#include "components/strings/Strings.h"
 #include "core/Publics.h"
 #include "core/RunControl.h"
 #include "core/ScriptedOptionsDialog.h"
@@ -620,6 +622,35 @@ TEST(PathRoads, SaveAsKeepsWhatARowNamedFromTheProjectsFolderNamesOrRefuses) {
   ASSERT_NE(start, nullptr);
   start->File = "./tool.sh";
   d.ui.Boxes.clear();
+  {
+    // Only a file row is named from the folder: a text constant and a start's parameters that
+    // begin with "./" are words, read as they are wherever the project lies; a reader's row names
+    // a file.
+    start->File = files::FromOsPath(base) + "plain/tool.sh";
+    start->Parameters = "./run.sh ./x.txt";
+    TBTFileRead* reader = nullptr;
+    {
+      ProjectRig hands;
+      static_cast<TBT_Str_Fest&>(hands.Drop(b, "TBT_Str_Fest", 600, 100)).Text = "./constant";
+      reader = &static_cast<TBTFileRead&>(hands.Drop(b, "TBTFileRead", 600, 300));
+    }
+    reader->FileName = files::FromOsPath(base) + "plain/x.txt";
+    d.SaveAs(other + "words.prj");
+    EXPECT_FALSE(Real(other + "words.prj").empty());
+    EXPECT_TRUE(d.ui.Boxes.empty());
+    reader->FileName = "./x.txt";
+    d.SaveAs(lodz + "file.prj");
+    EXPECT_TRUE(Real(lodz + "file.prj").empty());
+    ASSERT_EQ(d.ui.Boxes.size(), 1u);
+    EXPECT_NE(d.ui.Boxes.back().Text.find(": its file ./x.txt is named from the project's folder"), std::string::npos)
+        << d.ui.Boxes.back().Text;
+    reader->FileName = files::FromOsPath(base) + "plain/x.txt";
+    d.SaveAs(lodz + "a.prj");
+    ASSERT_EQ(files::CurrentDir(), files::FromOsPath(lodz));
+    start->File = "./tool.sh";
+    start->Parameters = "mark";
+    d.ui.Boxes.clear();
+  }
 
   struct Save {
     std::string file, row;

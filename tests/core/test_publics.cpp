@@ -14,6 +14,7 @@
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "platform/WorkingFolder.h"
 #include "platform/Help.h"
 #include "platform/Locale.h"
 #include "platform/ScriptedUi.h"
@@ -277,13 +278,51 @@ class DataFiles : public ::testing::Test {
 TEST_F(DataFiles, TheProjectFolderWins) {
   EXPECT_EQ(FindDataFile("C:\\x\\pic.bmp"), root + "proj/pic.bmp");
   EXPECT_EQ(FindDataFile(root + "x/pic.bmp"), root + "proj/pic.bmp");
-  // "./name", as a project keeps a file of its folder whose full path it cannot store: a file
-  // still to be written lies there too, not in the data folder; so does one in a folder below.
-  EXPECT_EQ(FindDataFile("./new.bin"), root + "proj/new.bin");
-  EXPECT_EQ(FindDataFile(".\\sub\\new.bin"), root + "proj/sub/new.bin");
-  EXPECT_EQ(FindDataFile("./ONLY.TXT"), root + "proj/only.txt");
   ProjectFolder.clear();
   EXPECT_EQ(FindDataFile("PIC.BMP"), root + "prog/DATA/Pic.bmp");
+}
+
+// "./rest", as a project keeps a file of its folder whose full path it cannot store, and as old
+// projects kept ".\name": the file below the project's folder wins; an old ".\name" whose file
+// lies only in a data folder is found there by its name, as before; one still to be written is
+// made in the project's folder (or the folder below it named), never where another project's
+// file of that name lies; a folder below that is not there sends it to the data folder, as any
+// name found nowhere. A rest that climbs out is looked up by its name, in the own folders only.
+TEST_F(DataFiles, ARowBelowTheProjectFolder) {
+  const std::string user = files::UserDir() + "Data/";
+  Make("proj/sub/deep.txt");
+  Make("proj/dane/x.txt");
+  files::MakeDirs(root + "proj/empty");
+  ASSERT_TRUE(files::WriteAllAtomic(user + "recorded_kel_test.txt", std::string("r")));
+  ASSERT_TRUE(files::WriteAllAtomic(user + "x.txt", std::string("another project's")));
+  ASSERT_TRUE(files::WriteAllAtomic(user + "deep.txt", std::string("another project's")));
+  Make("secret.txt");
+  const struct {
+    const char* row;
+    std::string found;
+  } cases[] = {
+      {"./ONLY.TXT", root + "proj/only.txt"},
+      {".\\only.txt", root + "proj/only.txt"},
+      {"./sub/deep.txt", root + "proj/sub/deep.txt"},
+      {".\\SUB\\Deep.txt", root + "proj/sub/deep.txt"},
+      {"./dane/x.txt", root + "proj/dane/x.txt"},
+      {".\\recorded_kel_test.txt", user + "recorded_kel_test.txt"},
+      {"./PIC.BMP", root + "proj/pic.bmp"},
+      {"./new.bin", root + "proj/new.bin"},
+      {"./empty/new.bin", root + "proj/empty/new.bin"},
+      {"./dane/deep.txt", root + "proj/dane/deep.txt"},
+      {".\\gone\\new.bin", user + "new.bin"},
+      {"./../secret.txt", user + "secret.txt"},
+      {".\\sub\\..\\..\\secret.txt", user + "secret.txt"},
+  };
+  // From the project's folder, as the designer runs: a climbing row is no name as given.
+  const std::string before = files::CurrentDir();
+  ASSERT_TRUE(files::SetCurrentDir(root + "proj"));
+  for (const auto& c : cases) EXPECT_EQ(FindDataFile(c.row), c.found) << c.row;
+  ASSERT_TRUE(files::SetCurrentDir(before));
+  files::RemoveFile(user + "recorded_kel_test.txt");
+  files::RemoveFile(user + "x.txt");
+  files::RemoveFile(user + "deep.txt");
 }
 
 // The data folder is the per-user one, even where the program could write into its own folder

@@ -463,6 +463,36 @@ TEST(RunControl, DefaultSetFile) {
       {"", "/prog/UNSAVED_Default.set"},
   };
   for (auto& c : cases) EXPECT_EQ(TRunController::DefaultSetFile(c.project, "/prog"), c.file) << c.project;
+  // Every letter in upper case, those the code page lacks too, as the compiler names its folder.
+  const struct {
+    const char* name;  // as the user typed it, UTF-8
+    const char* upper;
+  } named[] = {
+      {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xC5\x81\xC3\x93" "D\xC5\xB9"},                        // Łódź
+      {"\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82", "\xD0\x9F\xD0\xA0\xD0\x9E\xD0\x95\xD0\x9A\xD0\xA2"},  // проект
+      {"\xCE\xBC\xCE\xAD\xCF\x84\xCF\x81\xCE\xB7\xCF\x83\xCE\xB7", "\xCE\x9C\xCE\x88\xCE\xA4\xCE\xA1\xCE\x97\xCE\xA3\xCE\x97"},  // μέτρηση
+      {"\xC4\x85\xC5\xA1\xC3\xA9", "\xC4\x84\xC5\xA0\xC3\x89"},  // ąšé
+  };
+  for (const auto& n : named)
+    EXPECT_EQ(files::Shown(TRunController::DefaultSetFile(files::FromOsPath(std::string("/home/u/") + n.name + ".prj"), "")),
+              std::string("/home/u/") + n.upper + "_Default.set")
+        << n.name;
+}
+
+// A values file named while the letters the code page lacks kept their case is found under the
+// new name, its values the project's still.
+TEST(RunControl, AValuesFileOfTheOldSpellingIsTakenOver) {
+  const std::string dir = files::TempDir() + "values_spelling/";
+  files::MakeDirs(dir);
+  const std::string project = files::FromOsPath(dir + "\xC5\x81\xC3\xB3" "d\xC5\xBA.prj");
+  const std::string old = files::FromOsPath(dir + "\xC5\x81\xC3\x93" "D\xC5\xBA_Default.set");
+  ASSERT_TRUE(files::WriteAllAtomic(old, std::string("[Values]\nkept=1\n")));
+  const std::string now = TRunController::ValuesFile(project, "");
+  EXPECT_EQ(now, TRunController::DefaultSetFile(project, ""));
+  const auto bytes = files::ReadAll(now);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "[Values]\nkept=1\n");
+  EXPECT_FALSE(files::FileExists(old));
 }
 
 TEST(RunControl, HoverPinIsTheDriverOfTheLastWireUnderTheMouse) {

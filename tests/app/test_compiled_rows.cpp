@@ -1,0 +1,290 @@
+// A stored file row names one file in the designer, in the compile's copy list and in the
+// compiled program, wherever it is copied: every form a row comes in (a full path, "./name",
+// "./sub/name", an old ".\name" whose file lies in the data folder, "DATA\name", a data folder
+// file by its full path, a bare name) on every class whose file a compile carries and on the
+// byte writer, in project folders named in ASCII, in Windows-1252 and in letters the code page
+// lacks. The compiled program, in place and copied into another folder with the designer's files
+// out of reach, reads the bytes the designer read, from its own folder; its writer writes where
+// a reader of the same row reads, as the designer's does.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ClockedStart.h"
+#include "app/Compiler.h"
+#include "common/ExampleProject.h"
+#include "core/MainSettings.h"
+#include "common/AsCompiledProgram.h"
+#include "common/PrivateHome.h"
+#include "common/TestFolders.h"
+#include "components/analog/FileComponents.h"
+#include "components/analog/Sampler.h"
+#include "components/digital/Memories.h"
+#include "core/Publics.h"
+#include "core/Schaltung.h"
+#include "panel/ProjectRig.h"
+#include "panel/decor/FP_Deko.h"
+#include "panel/instruments/FP_TABELLE.h"
+#include "panel/media/BT_Media.h"
+#include "panel/media/FP_MediaPlayer.h"
+#include "panel/media/FP_Projektor.h"
+#include "platform/Files.h"
+#include "platform/WorkingFolder.h"
+#include "platform/ScriptedUi.h"
+
+namespace {
+
+// The forms a row comes in; where its file lies (P the project's folder, D the data folder).
+enum Form { kFull, kDot, kSub, kOldDot, kData, kDataFull, kBare, kForms };
+const char* const kFormNames[kForms] = {"full", "dot", "sub", "olddot", "data", "datafull", "bare"};
+
+// The carrying classes, each by the tag its files are named with.
+const char* const kClasses[] = {"lines", "bytes", "ram", "sound", "media", "slide", "logo", "excel", "sample"};
+
+std::string Canonical(const std::string& path) {
+  std::error_code ec;
+  const auto c = std::filesystem::weakly_canonical(files::OsPath(path), ec);
+  return ec ? std::string() : c.string();
+}
+
+bool Inside(const std::string& path, const std::string& folder) {
+  const std::string p = Canonical(path), f = Canonical(folder);
+  return !p.empty() && !f.empty() && p.compare(0, f.size() + 1, f + "/") == 0;
+}
+
+struct Layout {
+  std::string project, data;  // P and D, as the program spells them
+  std::map<std::string, std::string> bytes;  // file name -> what it holds
+
+  // The row of a form for a file name, its file written where that form finds it.
+  std::string Put(Form form, const std::string& name, const std::string& content) {
+    std::string at, row;
+    switch (form) {
+      case kFull: at = row = project + name; break;
+      case kDot: at = project + name; row = "./" + name; break;
+      case kSub: at = project + "dane/" + name; row = "./dane/" + name; break;
+      case kOldDot: at = data + name; row = ".\\" + name; break;
+      case kData: at = data + name; row = "DATA\\" + name; break;
+      case kDataFull: at = row = data + name; break;
+      case kBare: at = project + name; row = name; break;
+      default: break;
+    }
+    if (!content.empty()) {
+      files::MakeDirs(files::FolderPart(at));
+      EXPECT_TRUE(files::WriteAllAtomic(at, content)) << at;
+      bytes[name] = content;
+    }
+    return row;
+  }
+};
+
+// What a memory text holds: hex pairs, a line each.
+std::string HexText(int seed) {
+  std::string s;
+  for (int i = 0; i < 4; ++i) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02X\r\n", (seed * 7 + i) & 0xFF);
+    s += b;
+  }
+  return s;
+}
+
+// Every carried row of the project (board and panel) with its file name.
+std::vector<std::string> CarriedRows(TProject& project, TPanelDocument& panel) {
+  std::vector<std::string> rows;
+  for (const auto& o : project.MainPlatine().Objects())
+    for (std::string& r : o->CompileFiles()) rows.push_back(std::move(r));
+  for (TFP_Element* e : panel.MainDesign()->Elements())
+    for (std::string& r : e->CompileFiles()) rows.push_back(std::move(r));
+  return rows;
+}
+
+// The compiled program in `there`, started from elsewhere: each carried row reads the bytes the
+// designer read, from its own folder; its readers and memories read them as they run; its
+// writers write where a reader of the same row reads, inside its folder.
+void ExpectTheProgramReads(const std::string& there, const Layout& l, const std::map<std::string, std::string>& writers,
+                           const std::string& elsewhere) {
+  ASSERT_EQ(::chdir(files::OsPath(elsewhere).c_str()), 0);
+  AsCompiledProgram program(there);
+  ProjectRig compiled;
+  compiled.project.CompiledMode = true;
+  ASSERT_TRUE(compiled.project.LoadCompMod(there + "comp.mod"));
+  std::set<std::string> seen;
+  for (const std::string& row : CarriedRows(compiled.project, compiled.panel)) {
+    const std::string name = files::FileNamePart(row);
+    const auto expected = l.bytes.find(name);
+    if (expected == l.bytes.end()) continue;
+    seen.insert(name);
+    const std::string found = FindDataFile(row);
+    EXPECT_TRUE(Inside(found, there)) << row << " -> " << found;
+    const auto got = files::ReadAll(found);
+    EXPECT_TRUE(got && std::string(got->begin(), got->end()) == expected->second) << row << " -> " << found;
+  }
+  for (const auto& [name, content] : l.bytes) EXPECT_TRUE(seen.count(name)) << name << " not carried";
+  // Started as the program starts its run: its readers load, its memories fill.
+  example::ExampleRun run(compiled);
+  for (const auto& o : compiled.project.MainPlatine().Objects()) {
+    if (auto* r = dynamic_cast<TBTFileReadLine*>(o.get())) {
+      EXPECT_EQ(r->LineCount(), 3u) << r->FileName;
+    } else if (auto* m = dynamic_cast<TBTRAM*>(o.get())) {
+      const auto want = l.bytes.find(files::FileNamePart(m->FileName));
+      ASSERT_NE(want, l.bytes.end()) << m->FileName;
+      EXPECT_EQ(m->Contents[0], std::stoi(want->second.substr(0, 2), nullptr, 16)) << m->FileName;
+      EXPECT_EQ(m->Contents[3], std::stoi(want->second.substr(12, 2), nullptr, 16)) << m->FileName;
+    } else if (auto* w = dynamic_cast<TBTFileWrite*>(o.get())) {
+      const std::string target = DataPath(TBTFileWrite::TargetOf(w->FileName));
+      EXPECT_TRUE(Inside(target, there)) << w->FileName << " -> " << target;
+      EXPECT_EQ(Canonical(FindDataFile(w->FileName)), Canonical(target)) << w->FileName << ": read where it writes";
+      EXPECT_TRUE(writers.count(w->FileName)) << w->FileName;
+    }
+  }
+}
+
+}  // namespace
+
+TEST(CompiledRows, EveryRowFormNamesTheSameBytesInTheDesignerAndTheCompiledProgramWhereverItIsCopied) {
+  UsePrivateHome();
+  const std::string before = files::CurrentDir();
+  const char* const folders[] = {"Lodz", "Pr\xC3\xBC" "fstand", "\xC5\x81\xC3\xB3" "d\xC5\xBA",
+                                 "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82"};
+  int round = 0;
+  for (const char* folderName : folders) {
+    SCOPED_TRACE(folderName);
+    files::RemoveFile(files::SettingsDir() + "Trust.ini");
+    const std::string base = testfolders::FreshResolved("compiled_rows_" + std::to_string(round++));
+    Layout l;
+    l.project = files::FromOsPath(base + folderName) + "/";
+    l.data = DataFolder();
+    files::MakeDirs(l.project + "dane");
+    const std::string elsewhere = base + "elsewhere/";
+    files::MakeDirs(elsewhere);
+    ASSERT_TRUE(files::WriteAllAtomic(base + "prog", std::string("#!/bin/sh\nexit 0\n")));
+
+    const std::string keptProject = ProjectFolder;
+    ProjectFolder = l.project.substr(0, l.project.size() - 1);
+    ProjectRig rig;
+    TPlatine& b = rig.project.MainPlatine();
+    std::map<std::string, std::string> writers;
+    int seed = round * 100;
+    for (int f = 0; f < kForms; ++f) {
+      const Form form = static_cast<Form>(f);
+      // One file for each class and form, so that no two rows share a name.
+      for (const char* cls : kClasses) {
+        const std::string tag = cls, name = std::string(kFormNames[f]) + "_" + tag + "_" + std::to_string(round) + ".dat";
+        const std::string content = tag == "ram" ? HexText(++seed) : tag + " " + name + "\nline 2\nline 3\n";
+        const std::string row = l.Put(form, name, content);
+        if (tag == "lines") {
+          static_cast<TBTFileReadLine&>(rig.Drop(b, "TBTFileReadLine", 100, 100)).FileName = row;
+        } else if (tag == "bytes") {
+          static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 100, 200)).FileName = row;
+        } else if (tag == "ram") {
+          auto& ram = static_cast<TBTRAM&>(rig.Drop(b, "TBTRAM", 100, 300));
+          ram.FileName = row;
+          ram.LoadAtStart = true;
+        } else if (tag == "sound") {
+          static_cast<TBTSound&>(rig.Drop(b, "TBTSound", 300, 100)).Path = row;
+        } else if (tag == "media") {
+          static_cast<TBTMediaPlayer&>(rig.Drop(b, "TBTMediaPlayer", 300, 200)).Element()->FileName = row;
+        } else if (tag == "slide") {
+          static_cast<TBTProjektor&>(rig.Drop(b, "TBTProjektor", 300, 300)).Element()->Slides = {row};
+        } else if (tag == "logo") {
+          // A picture is resolved when it is chosen and kept so.
+          auto* logo = static_cast<TLogo*>(rig.panel.MainDesign()->AddElement("TLogo"));
+          logo->LoadPicture(row);
+        } else if (tag == "excel") {
+          auto& c = rig.Drop(b, "TBTTabelle", 500, 100);
+          static_cast<TTabelle*>(c.FPElement)->ExcelTemplate = row;
+        } else if (tag == "sample") {
+          auto& s = static_cast<TBTSampler&>(rig.Drop(b, "TBTSampler", 500, 300));
+          s.UseFile = true;
+          s.SampleFile = row;
+        }
+      }
+      // The byte writer, its file still to be written (a full path writes where it names).
+      if (form != kFull && form != kDataFull) {
+        const std::string row = l.Put(form, std::string(kFormNames[f]) + "_written.bin", "");
+        static_cast<TBTFileWrite&>(rig.Drop(b, "TBTFileWrite", 700, 100)).FileName = row;
+        writers[row] = row;
+      }
+    }
+    // The designer reads each file where it was put, and its writer writes where its reader reads.
+    for (const std::string& row : CarriedRows(rig.project, rig.panel)) {
+      const auto got = files::ReadAll(FindDataFile(row));
+      ASSERT_TRUE(got) << row;
+      EXPECT_EQ(std::string(got->begin(), got->end()), l.bytes[files::FileNamePart(row)]) << row;
+    }
+    for (const auto& [row, _] : writers)
+      EXPECT_EQ(Canonical(FindDataFile(row)), Canonical(DataPath(TBTFileWrite::TargetOf(row)))) << row;
+
+    // One compile for the folder, allowed.
+    const std::string t = base + "compiled/";
+    {
+      TCompileJob job(rig.project, rig.panel);
+      job.SourceProgram = base + "prog";
+      rig.ui.Answers = {ui::idYes};
+      ASSERT_EQ(job.Compile(t, "rows"), t + "rows");
+    }
+    ProjectFolder = keptProject;
+    {
+      SCOPED_TRACE("in place");
+      ExpectTheProgramReads(t, l, writers, elsewhere);
+    }
+    {
+      SCOPED_TRACE("copied into another folder, the designer's files out of reach");
+      const std::string there = files::FromOsPath(base + "copie " + folderName + "/");
+      std::filesystem::copy(files::OsPath(t), files::OsPath(there), std::filesystem::copy_options::recursive);
+      std::filesystem::rename(files::OsPath(l.project), base + "away");
+      for (const auto& [name, _] : l.bytes) files::RemoveFile(l.data + name);
+      ExpectTheProgramReads(there, l, writers, elsewhere);
+    }
+    ASSERT_TRUE(files::SetCurrentDir(before));
+  }
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+}
+
+// Not a check: lays out a project in "Łódź/" whose byte reader reads "./dane/x.txt" onto eight
+// panel LEDs, compiles it with the program KEL_DEMO_PROGRAM into its folder and copies that into
+// "ailleurs/", French its language, for a look at the copy running on a display. Run by hand:
+//   KEL_DEMO_DIR=<folder> KEL_DEMO_PROGRAM=<kelvanto40> test_app --gtest_also_run_disabled_tests
+//     --gtest_filter=CompiledRows.DISABLED_Demo
+TEST(CompiledRows, DISABLED_Demo) {
+  const char* dir = std::getenv("KEL_DEMO_DIR");
+  const char* prog = std::getenv("KEL_DEMO_PROGRAM");
+  ASSERT_TRUE(dir && prog);
+  ASSERT_TRUE(WriteLanguageSetting(2));
+  const std::string base = files::FromOsPath(std::string(dir) + "/");
+  const std::string project = base + files::FromOsPath("\xC5\x81\xC3\xB3" "d\xC5\xBA") + "/";
+  files::MakeDirs(project + "dane");
+  ASSERT_TRUE(files::WriteAllAtomic(project + "dane/x.txt", std::string(200000, '\xFF')));
+  ProjectRig rig;
+  TPlatine& b = rig.project.MainPlatine();
+  auto& clock = clocked::PutClock(rig, b);
+  auto& reader = static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 400, 200));
+  reader.FileName = "./dane/x.txt";
+  rig.Connect(b, clock.Output(0), reader.Input(0));
+  rig.Connect(b, example::Fixed(rig, b, 5, 100, 500).Output(0), reader.Input(1));
+  for (int i = 0; i < 8; ++i) {
+    auto& led = rig.Drop(b, "TBTLED", 800, 100 + 120 * i);
+    rig.Connect(b, reader.Output(1 + i), led.Input(0));
+    if (auto* e = dynamic_cast<QWidget*>(led.FPElement)) e->move(30 + 50 * i, 40);
+  }
+  ASSERT_TRUE(rig.project.SaveProject(project + "Lecture.prj"));
+  ProjectFolder = project.substr(0, project.size() - 1);
+  const std::string t = project + "compilation_lecture/";
+  TCompileJob job(rig.project, rig.panel);
+  job.SourceProgram = prog;
+  rig.ui.Answers = {ui::idYes, ui::idYes};
+  ASSERT_EQ(job.Compile(t, "lecture"), t + "lecture");
+  for (const std::string& l : job.StatusLines) std::printf("%s\n", files::Shown(l).c_str());
+  const std::string there = base + "ailleurs/";
+  std::filesystem::copy(files::OsPath(t), files::OsPath(there), std::filesystem::copy_options::recursive);
+  std::printf("copied to %s\n", files::Shown(there).c_str());
+}
