@@ -122,12 +122,13 @@ void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBa
 // The folders the starts run in are walked alike, their keys apart (`workKeys`): noted under
 // WorkKey, they guard those folders against the other projects only.
 // A tree that cannot be walked whole - one that holds everything of the user's (the home folder,
-// the root, a temporary folder's root) or one whose walk met a bound (a documents folder of tens of
-// thousands of folders) - is guarded by its own files alone: the files directly in it (FilesKey
+// the root, a temporary folder's root) or one too big to walk (a documents folder of tens of
+// thousands of folders: the folders or entries bound) - is guarded by its own files alone: the files directly in it (FilesKey
 // of the folder) and the files its file links there lead to; its subfolders are not. `partly`:
 // each such tree (canonical UTF-8) and why ("" for a folder that holds everything of the user's,
-// else the bound as `bound` says it). `bound` is left for what truly cannot be guarded then: a
-// folder with more entries than the walk looks through.
+// else the bound as `bound` says it). `bound` is left for what truly cannot be guarded: a tree
+// deeper than the walk goes, a folder of the user's he cannot read now, or a folder with more
+// entries directly in it than the walk looks through.
 struct Trees {
   std::set<std::string> keys, workKeys;
   std::string bound;

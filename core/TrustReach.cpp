@@ -388,6 +388,14 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
         whole.insert(root);
         continue;
       }
+      // A tree deeper than the walk goes, or one with a folder of the user's he cannot read now,
+      // may hide where its links lead (a link below the walk's depth, a folder opened by chmod as
+      // the start runs): such a start cannot be checked. A tree merely too big is guarded by its
+      // own files.
+      if (met.rfind("depth", 0) == 0 || met.rfind("unreadable", 0) == 0) {
+        out.bound = met;
+        break;
+      }
       keys = keysBefore;
       mine = mineBefore;
       disks = disksBefore;
