@@ -298,11 +298,10 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
     ::closedir(dir);
   };
   std::set<std::string> whole;
-  auto walk = [&](std::set<std::string>& mine, std::set<std::string>& keys, bool work) {
+  auto walk = [&](std::set<std::string>& mine, std::set<std::string>& keys) {
     // Parents before their folders (a set's order): a tree below one walked whole is noted with
     // it; one below a tree guarded by its own files alone is walked as a tree of its own.
     std::vector<std::string> todo(mine.begin(), mine.end());
-    (void)work;
     std::vector<std::pair<std::string, std::size_t>> folders;
     TreeDisks disks;
     for (std::size_t i = 0; i < todo.size() && out.bound.empty(); ++i) {
@@ -405,8 +404,8 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
       ownFiles(root, keys, met);
     }
   };
-  walk(roots, out.keys, false);
-  walk(workRoots, out.workKeys, true);
+  walk(roots, out.keys);
+  walk(workRoots, out.workKeys);
   for (const auto& [name, code, reals] : named)
     if (!reals.empty() && std::all_of(reals.begin(), reals.end(), [&](const std::string& r) { return out.partly.count(r) > 0; })) {
       auto& keys = code ? out.keys : out.workKeys;
