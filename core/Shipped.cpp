@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 
 #include "core/Publics.h"
 #include "core/Translator.h"
@@ -14,13 +16,100 @@
 namespace {
 std::string g_ownFolder;
 
-std::string DocumentsFolder() {
-  if (const char* x = std::getenv("XDG_DOCUMENTS_DIR"); x && *x && files::DirExists(x)) return files::WithSlash(x);
-  const char* h = std::getenv("HOME");
-  if (!h || !*h) return {};
-  const std::string home = files::WithSlash(h);
-  return files::DirExists(home + "Documents") ? home + "Documents/" : home;
+// The user-dirs file's value of one line, as the desktop's libraries take it: `XDG_<name>_DIR=`,
+// then a value quoted or not, "$HOME" or "${HOME}" at its beginning standing for the home folder;
+// inside double quotes a backslash keeps the next character. A value that is neither absolute
+// nor below the home folder names nothing.
+std::optional<std::string> UserDirValue(const std::string& line, const std::string& key, const std::string& home) {
+  std::size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos || line.compare(at, key.size(), key) != 0) return std::nullopt;
+  at = line.find_first_not_of(" \t", at + key.size());
+  if (at == std::string::npos || line[at] != '=') return std::nullopt;
+  std::string raw = line.substr(at + 1);
+  while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\r')) raw.pop_back();
+  std::string value;
+  if (!raw.empty() && (raw[0] == '"' || raw[0] == '\'')) {
+    const char quote = raw[0];
+    bool closed = false;
+    for (std::size_t i = 1; i < raw.size(); ++i) {
+      if (raw[i] == quote) {
+        closed = i + 1 == raw.size();
+        break;
+      }
+      if (quote == '"' && raw[i] == '\\' && i + 1 < raw.size()) ++i;
+      value += raw[i];
+    }
+    if (!closed) return std::nullopt;
+  } else {
+    value = raw;
+    if (value.find_first_of(" \t\"'\\") != std::string::npos) return std::nullopt;
+  }
+  // Single quotes keep "$HOME" as it is: a name the shell would not expand names nothing here either.
+  const bool expands = raw.empty() || raw[0] != '\'';
+  for (const char* h : {"${HOME}", "$HOME"}) {
+    const std::string mark = h;
+    if (expands && value.compare(0, mark.size(), mark) == 0 && (value.size() == mark.size() || value[mark.size()] == '/')) {
+      if (home.empty()) return std::nullopt;
+      value = home + value.substr(mark.size());
+      break;
+    }
+  }
+  if (value.empty() || value[0] != '/') return std::nullopt;
+  return value;
 }
+
+std::string DocumentsFolder() {
+  const std::string found = DesktopDocumentsFolder();
+  if (!found.empty()) return files::WithSlash(found);
+  const char* h = std::getenv("HOME");
+  return h && *h ? files::WithSlash(h) : std::string();
+}
+
+}  // namespace
+
+std::string DesktopDocumentsFolder() {
+  const char* h = std::getenv("HOME");
+  std::string home = h && *h ? h : "";
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  auto fit = [&](std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    // The home folder itself means "none" to the desktop's tools.
+    struct stat st {};
+    if (folder.empty() || folder == home || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
+    return files::FromOsPath(folder);
+  };
+  // The environment wins, as the desktop's own tools take it.
+  if (const char* x = std::getenv("XDG_DOCUMENTS_DIR"); x && *x)
+    if (std::string f = fit(x); !f.empty()) return f;
+  const char* c = std::getenv("XDG_CONFIG_HOME");
+  const std::string config = c && *c == '/' ? std::string(c) : home.empty() ? std::string() : home + "/.config";
+  if (!config.empty()) {
+    // A settings file of a few lines: one larger than the bound is no such file.
+    constexpr std::uint64_t kMaxUserDirs = 64 * 1024;
+    struct stat st {};
+    const std::string file = files::WithSlash(config) + "user-dirs.dirs";
+    if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= kMaxUserDirs)
+      if (const auto bytes = files::ReadAll(file); bytes && bytes->size() <= kMaxUserDirs) {
+        // The last line that sets it holds, as when the shell reads the file.
+        std::optional<std::string> value;
+        std::string text(bytes->begin(), bytes->end()), line;
+        std::istringstream in(text);
+        while (std::getline(in, line)) {
+          const std::size_t first = line.find_first_not_of(" \t");
+          if (first == std::string::npos || line[first] == '#') continue;
+          if (auto v = UserDirValue(line, "XDG_DOCUMENTS_DIR", home)) value = v;
+        }
+        if (value) {
+          // Set there: what the desktop names is the documents folder, or none (the home folder).
+          const std::string f = fit(*value);
+          if (!f.empty() || *value == home || *value == home + "/") return f;
+        }
+      }
+  }
+  return home.empty() ? std::string() : fit(home + "/Documents");
+}
+
+namespace {
 
 // The place a path reaches: links followed and "." and ".." taken out, as far as the path
 // exists, the rest kept as written (a file about to be made); with a slash at the end. A save

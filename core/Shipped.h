@@ -17,9 +17,14 @@ bool IsShippedFile(const std::string& path);
 bool IsShippedFolder(const std::string& folder);
 // Where the save dialog of a project starts: the project's folder when it is the user's, else
 // the last folder of the user's own projects in this session, else the user's documents folder
-// ($XDG_DOCUMENTS_DIR, ~/Documents, the home folder). Never the program's folder, nor the
-// current directory (which may be the program's sources).
+// (DesktopDocumentsFolder, else the home folder). Never the program's folder, nor the current
+// directory (which may be the program's sources).
 std::string ProjectSaveFolder();
+// The desktop's documents folder, as its own tools and libraries find it: $XDG_DOCUMENTS_DIR
+// when set to an existing folder, else XDG_DOCUMENTS_DIR of the desktop's user-dirs.dirs (in
+// $XDG_CONFIG_HOME, else ~/.config: "$HOME/Dokumente", quoted or not, comments, the last line
+// holds), else ~/Documents. "" for none: a setting naming the home folder itself means none.
+std::string DesktopDocumentsFolder();
 // The folder of a project the user opened or saved (not a shipped one); "" forgets it.
 void NoteOwnProjectFolder(const std::string& folder);
 

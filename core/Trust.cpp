@@ -547,6 +547,13 @@ std::string ProjectKey(const std::string& projectFile) {
 
 std::string ActionKey(const TOutsideAction& a) { return KeyAt(a.Owner, a.Settings); }
 std::string ActionHash(const TOutsideAction& a) { return sha256::Hex(ActionKey(a)); }
+// What a Yes is remembered under: the act, and for an act whose trees are guarded by their own
+// files alone, which trees those are - a tree that outgrew the walk since (guarded less than the
+// question said) asks again and says so, as does one that is guarded whole now.
+std::string AnswerHash(const TOutsideAction& a) {
+  const std::string partly = PartlyOf(a);
+  return partly.empty() ? ActionHash(a) : sha256::Hex(ActionKey(a) + "\npartly\n" + partly);
+}
 
 // Allowances this version of the rule gave (or spoke of) carry its mark; an earlier version's
 // are read as before, and the question that asks again for them says once that the rule changed.
@@ -595,6 +602,7 @@ void SetProjectFile(const std::string& path) {
     gAllowedActs.clear();
     H().vouched.clear();
     gRunFolders.clear();
+    gRunStarts.clear();
   }
   gProjectFile = path;
 }
@@ -668,14 +676,14 @@ bool IsAllowed(const std::string& projectFile, const std::vector<TOutsideAction>
   // Remembered: for the object that was allowed, and only what can be checked again.
   const auto known = Remembered(projectFile);
   return std::all_of(actions.begin(), actions.end(), [&](const TOutsideAction& a) {
-    return known.count(ActionHash(a)) > 0 && !Uncheckable(a) && (!a.Owner || H().vouched.count(a.Owner) > 0);
+    return known.count(AnswerHash(a)) > 0 && !Uncheckable(a) && (!a.Owner || H().vouched.count(a.Owner) > 0);
   });
 }
 
 void Remember(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
   auto known = Remembered(projectFile);
   for (const auto& a : actions) {
-    if (!Uncheckable(a)) known.insert(ActionHash(a));
+    if (!Uncheckable(a)) known.insert(AnswerHash(a));
     if (a.Owner) H().vouched.insert(a.Owner);
   }
   RememberUnder(ProjectKey(projectFile), known);
@@ -707,7 +715,7 @@ void CarryAllowances(const std::string& keyBefore, const std::string& savedFile,
   // An object that was not the one allowed does not take over what was allowed at its place.
   const std::vector<TOutsideAction> was = Collect(saved);
   for (const auto& a : was)
-    if (a.Owner && !H().vouched.count(a.Owner)) before.erase(ActionHash(a));
+    if (a.Owner && !H().vouched.count(a.Owner)) before.erase(AnswerHash(a));
   auto known = Remembered(savedFile);
   known.insert(before.begin(), before.end());
   // What each act ran at the last Yes goes with its answer (so the next question names what
@@ -721,8 +729,8 @@ void CarryAllowances(const std::string& keyBefore, const std::string& savedFile,
   const std::vector<TOutsideAction> now = Collect(saved);
   for (std::size_t i = 0; i < was.size() && i < now.size(); ++i) {
     if (Uncheckable(now[i]) || was[i].Owner != now[i].Owner) continue;
-    const bool allowed = before.count(ActionHash(was[i])) && SameReach(was[i].Settings, now[i].Settings);
-    if (allowed) known.insert(ActionHash(now[i]));
+    const bool allowed = before.count(AnswerHash(was[i])) && SameReach(was[i].Settings, now[i].Settings);
+    if (allowed) known.insert(AnswerHash(now[i]));
     if (!now[i].Owner) continue;
     if (allowed && now[i].Settings.find("\nruns ") != std::string::npos)
       StoreKept(ActionKey(now[i]), KeptOf(ActionHash(now[i]), now[i].Settings));
@@ -769,28 +777,43 @@ std::string UncheckedWords(const std::vector<TOutsideAction>& actions, bool comp
     return ByLanguage("Geprüft werden die Bytes der gestarteten Programme, der Skripte, die sie ausführen, und der "
                       "Dateien ihrer Parameter, die Code sind: Ändert sich dort etwas, bleibt der Start im compilierten "
                       "Programm untätig. Nicht geprüft wird, was ein gestartetes Programm von sich aus liest oder startet, "
-                      "und was andere Programme schreiben: Mit Ja vertrauen Sie ihm wie einem Start im Terminal."_a,
+                      "und was andere Programme schreiben: Mit Ja vertrauen Sie ihm wie einem Start im Terminal. "
+                      "In einen neuen Ordner kopiert, schützt das compilierte Programm die Ordner seiner Starts erst ab "
+                      "seinem ersten Lauf dort: Was ein anderes Projekt vorher in die Dateien schreibt, die ein Start "
+                      "dort liest (etwa das Makefile, das make -s liest), wird beim ersten Lauf ungefragt ausgeführt."_a,
                       "Checked are the bytes of the started programs, of the scripts they run and of the files their "
                       "parameters name that are code: a change there keeps the start idle in the compiled program. Not "
                       "checked is what a started program reads or runs by itself, and what other programs write: Yes "
-                      "trusts it as running it from a terminal would.",
+                      "trusts it as running it from a terminal would. Copied to a new folder, the compiled program "
+                      "guards its starts' folders only from its first run there: what another project writes before "
+                      "then into the files a start reads there (such as the Makefile make -s reads) runs unasked at "
+                      "that first run.",
                       "Sont vérifiés les octets des programmes lancés, des scripts qu'ils exécutent et des fichiers de "
                       "code que nomment leurs paramètres : un changement là laisse le lancement inactif dans le programme "
                       "compilé. Ne sont pas vérifiés ce qu'un programme lancé lit ou exécute de lui-même, ni ce "
-                      "qu'écrivent d'autres programmes : Oui lui fait confiance comme un lancement depuis un terminal."_a) +
+                      "qu'écrivent d'autres programmes : Oui lui fait confiance comme un lancement depuis un terminal. "
+                      "Copié dans un nouveau dossier, le programme compilé ne protège les dossiers de ses lancements "
+                      "qu'à partir de sa première exécution là : ce qu'un autre projet écrit avant dans les fichiers "
+                      "qu'un lancement y lit (comme le Makefile que lit make -s) s'exécute sans question à cette "
+                      "première exécution."_a) +
            " " + NotesReachText() + "\r\r";
   return ByLanguage("Gepr\xFC""ft werden die Bytes der gestarteten Programme, der Skripte, die sie ausf\xFC""hren, und der "
                     "Dateien ihrer Parameter, die Code sind: Eine \xC4nderung dort fragt erneut. Nicht gepr\xFC""ft wird, was "
                     "ein gestartetes Programm von sich aus liest oder startet, und was Ihre anderen Programme schreiben: Mit "
-                    "Ja vertrauen Sie ihm wie einem Start im Terminal.",
+                    "Ja vertrauen Sie ihm wie einem Start im Terminal. Nicht gesch\xFCtzt ist, was ein gestartetes Programm "
+                    "von sich aus au\xDF""erhalb des Ordners liest, in dem es l\xE4uft (pytests ../conftest.py, "
+                    "../node_modules, wohin eine .git-Datei zeigt).",
                     "Checked are the bytes of the started programs, of the scripts they run and of the files their "
                     "parameters name that are code: a change there asks again. Not checked is what a started program "
                     "reads or runs by itself, and what your other programs write: Yes trusts it as running it from a "
-                    "terminal would.",
+                    "terminal would. Not guarded is what a started program reads by itself outside the folder it runs "
+                    "in (pytest's ../conftest.py, ../node_modules, where a .git file points).",
                     "Sont v\xE9rifi\xE9s les octets des programmes lanc\xE9s, des scripts qu'ils ex\xE9""cutent et des "
                     "fichiers de code que nomment leurs param\xE8tres : un changement l\xE0 redemande. Ne sont pas "
                     "v\xE9rifi\xE9s ce qu'un programme lanc\xE9 lit ou ex\xE9""cute de lui-m\xEAme, ni ce qu'\xE9""crivent "
-                    "vos autres programmes : Oui lui fait confiance comme un lancement depuis un terminal.") +
+                    "vos autres programmes : Oui lui fait confiance comme un lancement depuis un terminal. N'est pas "
+                    "prot\xE9g\xE9 ce qu'un programme lanc\xE9 lit de lui-m\xEAme hors du dossier o\xF9 il "
+                    "s'ex\xE9""cute (le ../conftest.py de pytest, ../node_modules, l\xE0 o\xF9 pointe un fichier .git).") +
          " " + NotesReachText() + "\r\r";
 }
 }  // namespace

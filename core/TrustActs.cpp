@@ -130,11 +130,12 @@ namespace {
 bool AllowedWithGrownTrees(const TBauteil& owner, const TOutsideAction& act) {
   const std::string key = KeyAt(&owner, act.Settings);
   const std::string bare = WithoutTrees(key);
-  std::vector<TOutsideAction> acting;
+  std::vector<TOutsideAction> acting, allowed;
   bool same = false;
   for (const auto& [who, allowedKey] : gAllowedActs) {
     const std::size_t eol = allowedKey.find('\n');
     TOutsideAction a{const_cast<TBauteil*>(who), std::string(), eol == std::string::npos ? allowedKey : allowedKey.substr(eol + 1)};
+    allowed.push_back(a);
     if (who == &owner && !same && WithoutTrees(allowedKey) == bare) {
       same = true;
       std::string grown = act.Settings;
@@ -146,7 +147,14 @@ bool AllowedWithGrownTrees(const TBauteil& owner, const TOutsideAction& act) {
     acting.push_back(std::move(a));
   }
   if (!same) return false;
-  if (!TreesOf(acting).bound.empty()) return false;
+  // A grown folder that cannot be walked whole would be guarded less than the answer said.
+  const Trees grown = TreesOf(acting);
+  if (!grown.bound.empty()) return false;
+  if (!grown.partly.empty()) {
+    const Trees was = TreesOf(allowed);
+    for (const auto& [tree, why] : grown.partly)
+      if (!was.partly.count(tree)) return false;
+  }
   if (!NoteStarted(gProjectFile, acting)) {
     auto* io = dynamic_cast<const TIOBauteil*>(&owner);
     devnotes::Add(io ? ComponentTitle(*io) : Label(owner), NotesUnwrittenText());
@@ -198,6 +206,9 @@ TOutsideAction WriteAction(const std::string& target) {
   if (const Started place = !real.empty() && real[0] == '/' ? StartedPlace(files::OsPath(real)) : Started::No; place != Started::No) {
     a = FileAction("schreibt dorthin, wo ein Programm, das dieses oder ein anderes Projekt startet, ausführen kann, was geschrieben wird:"_a, "write", target);
     if (const std::string why = PlaceText(place); !why.empty()) a.What += " (" + why + ")";
+    // The start of this project that makes it ask, by its label and command.
+    if (const std::string starts = StartsHolding(files::OsPath(real)); !starts.empty())
+      a.What += " (" + ByLanguage("im Ordner von: ", "in the folder of: ", "dans le dossier de : ") + starts + ")";
     a.Settings += "\nin a started folder";
   } else if (struct stat st {}; !real.empty() && real[0] == '/' && ::stat(files::OsPath(real).c_str(), &st) == 0 &&
              S_ISREG(st.st_mode) && st.st_nlink > 1) {

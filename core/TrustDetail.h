@@ -21,6 +21,17 @@ extern std::set<std::pair<const TBauteil*, std::string>>& gAllowedActs;
 // The trees the current project's starts start, as the notes key them (TreesOf): its own writes
 // there are listed as writes into a started folder.
 extern std::set<std::string> gRunFolders;
+// The current project's starts by the folders they start (canonical UTF-8) - whole, or, where
+// `ownFilesOnly`, only the files directly in it - so that a write's line names the start whose
+// folder it writes into.
+struct RunStart {
+  std::string folder, start;
+  bool ownFilesOnly = false;
+};
+extern std::vector<RunStart> gRunStarts;
+// The starts of the current project whose folders hold the file (canonical UTF-8), as a write's
+// line names them ("" for none).
+std::string StartsHolding(const std::string& path);
 // In a compiled program (and while the compile collects what it carries): the program's own
 // folder (canonical, UTF-8); "" in the designer.
 extern std::string gProgramTree;
@@ -94,8 +105,12 @@ void CollectInto(TPlatine& board, std::vector<TOutsideAction>& out, std::vector<
 bool Uncheckable(const std::string& settings);
 // The same, or an act whose trees' walk met a bound (`Met`).
 bool Uncheckable(const TOutsideAction& a);
-// Says in the act's line why it asks at every start.
+// Says in the act's line why it asks at every start, or what of the folders it starts is not
+// guarded (its `Met` lines "partly\t<tree>\t<why>").
 void Describe(TOutsideAction& a);
+// The trees an act starts that are guarded by their own files alone, one per line ("" for none):
+// an answer is for what it guarded when it was given.
+std::string PartlyOf(const TOutsideAction& a);
 // Every act of the board; the trees its starts start (and moreTrees, canonical UTF-8 paths) are
 // this project's run folders (gRunFolders) as its writers list their acts.
 void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBauteil*>& all,
@@ -106,9 +121,18 @@ void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBa
 // "unreadable <folder>", "entries <N> <folder>", "folders <N> <folder>" or "depth <N> <folder>".
 // The folders the starts run in are walked alike, their keys apart (`workKeys`): noted under
 // WorkKey, they guard those folders against the other projects only.
+// A tree that cannot be walked whole - one that holds everything of the user's (the home folder,
+// the root, a temporary folder's root) or one too big to walk (a documents folder of tens of
+// thousands of folders: the folders or entries bound) - is guarded by its own files alone: the files directly in it (FilesKey
+// of the folder) and the files its file links there lead to; its subfolders are not. `partly`:
+// each such tree (canonical UTF-8) and why ("" for a folder that holds everything of the user's,
+// else the bound as `bound` says it). `bound` is left for what truly cannot be guarded: a tree
+// deeper than the walk goes, a folder of the user's he cannot read now, or a folder with more
+// entries directly in it than the walk looks through.
 struct Trees {
   std::set<std::string> keys, workKeys;
   std::string bound;
+  std::map<std::string, std::string> partly;
 };
 Trees TreesOf(const std::vector<TOutsideAction>& actions);
 // The walk's bounds: entries looked through, levels, folders noted. Tests make them small so that
@@ -189,6 +213,9 @@ std::string NodeKey(const std::string& utf8Path, bool followLink = true, mode_t*
 // The notes' key of a folder a start runs in, by one of its keys above: its owners' writes there
 // are their own, every other project's ask.
 std::string WorkKey(const std::string& key);
+// The notes' key of the files directly in a folder, by one of its keys above (its name's or its
+// node's): a tree guarded by its own files alone.
+std::string FilesKey(const std::string& key);
 // A folder no program start and no page owns as its tree (canonical, UTF-8): the user's home
 // folder, the root and the temporary folders hold everything else of his. By its device and
 // inode: the same folder under any name.

@@ -188,6 +188,7 @@ bool AmongNodes(const struct stat& st, const Nodes& nodes) {
 }
 
 std::string WorkKey(const std::string& key) { return sha256::Hex("works in\n" + key); }
+std::string FilesKey(const std::string& key) { return sha256::Hex("own files\n" + key); }
 
 std::string NodeKey(const std::string& path, bool followLink, mode_t* mode) {
   struct statx sx {};
@@ -330,6 +331,16 @@ Started StartedPlace(const std::string& path) {
   if (const std::string node = NodeKey(path, true, &mode); !node.empty() && S_ISREG(mode) && noted(node))
     return onSameDisk(path.substr(0, path.find_last_of('/'))) ? Started::OnSameDisk : Started::InTree;
   struct stat st {};
+  // A folder guarded by its own files alone (the home folder a start runs in, a documents folder
+  // too big to walk): a file directly in it, by the folder's name or node. Its subfolders are not
+  // guarded by it - and the home folder, the root and a temporary folder are looked at here, so
+  // that the project a start runs in there is guarded as far as it can be.
+  if (const std::size_t slash = path.find_last_of('/'); slash != std::string::npos && !path.empty()) {
+    const std::string parent = slash == 0 ? std::string("/") : path.substr(0, slash);
+    const std::string node = NodeKey(parent);
+    if (noted(FilesKey(FolderKey(parent))) || (!node.empty() && noted(FilesKey(node))))
+      return onSameDisk(parent) ? Started::OnSameDisk : Started::InTree;
+  }
   // Every folder on the way up as the kernel knows it (another letter case, a second mount of it)
   // and by the name a start gave. A note an older answer left for the home folder, the root or a
   // temporary folder would make every project of the user a stranger in its own data folder.

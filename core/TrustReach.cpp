@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <initializer_list>
+#include <tuple>
 #include <map>
 #include <set>
 #include <sstream>
@@ -235,18 +236,24 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
   // kind noted under keys of its own (the folder a project's start runs in guards it against the
   // other projects, never against its own acts there).
   std::set<std::string> roots, workRoots;
+  // Each line's name and the trees it stands for, so that a tree guarded by its own files alone
+  // is not guarded whole by its name.
+  std::vector<std::tuple<std::string, bool, std::vector<std::string>>> named;
   for (const auto& a : actions) {
     std::istringstream in(a.Settings);
     for (std::string line; std::getline(in, line);) {
       const bool code = line.rfind(kTreeTag, 0) == 0;
       if (!code && line.rfind(kWorkTag, 0) != 0) continue;
-      const std::string named = line.substr(std::char_traits<char>::length(code ? kTreeTag : kWorkTag));
-      (code ? out.keys : out.workKeys).insert(FolderKey(files::OsPath(named)));
-      for (const std::string& p : OnDisk(named))
+      const std::string name = line.substr(std::char_traits<char>::length(code ? kTreeTag : kWorkTag));
+      (code ? out.keys : out.workKeys).insert(FolderKey(files::OsPath(name)));
+      std::vector<std::string> reals;
+      for (const std::string& p : OnDisk(name))
         if (char* real = ::realpath(p.c_str(), nullptr)) {
           (code ? roots : workRoots).insert(real);
+          reals.push_back(real);
           std::free(real);
         }
+      named.emplace_back(files::OsPath(name), code, std::move(reals));
     }
   }
   auto covered = [](const std::set<std::string>& trees, const std::string& f) {
@@ -265,34 +272,75 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
   // that lies in a tree of code is noted as that.
   std::size_t looked = 0;
   const Nodes everyones = EveryonesNodes();
-  auto walk = [&](std::set<std::string>& mine, std::set<std::string>& keys, bool work) {
-    std::vector<std::string> todo;
-    for (const std::string& t : mine)
-      if (std::none_of(mine.begin(), mine.end(), [&](const std::string& o) { return Below(t, o); }) && !(work && covered(roots, t)))
-        todo.push_back(t);
+  // A tree guarded by its own files alone: the folder's files (by its name and its node) and the
+  // files its file links lead to ("Makefile -> ../shared/Makefile"). Its direct entries are looked
+  // through within the walk's bound; a folder with more cannot be guarded even so.
+  auto ownFiles = [&](const std::string& root, std::set<std::string>& keys, const std::string& why) {
+    out.partly[root] = why;
+    keys.insert(FilesKey(FolderKey(root)));
+    if (const std::string node = NodeKey(root); !node.empty()) keys.insert(FilesKey(node));
+    DIR* dir = ::opendir(root.c_str());
+    if (!dir) return;
+    const std::string base = root == "/" ? root : root + "/";
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name == "." || name == "..") continue;
+      if (++looked > gWalkBounds.entries) {
+        bound("entries", gWalkBounds.entries, root);
+        break;
+      }
+      struct stat lst {}, st {};
+      const std::string path = base + name;
+      if (::lstat(path.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode) || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        continue;
+      if (const std::string node = NodeKey(path); !node.empty()) keys.insert(node);
+    }
+    ::closedir(dir);
+  };
+  std::set<std::string> whole;
+  auto walk = [&](std::set<std::string>& mine, std::set<std::string>& keys) {
+    // Parents before their folders (a set's order): a tree below one walked whole is noted with
+    // it; one below a tree guarded by its own files alone is walked as a tree of its own.
+    std::vector<std::string> todo(mine.begin(), mine.end());
     std::vector<std::pair<std::string, std::size_t>> folders;
     TreeDisks disks;
     for (std::size_t i = 0; i < todo.size() && out.bound.empty(); ++i) {
+      const std::string root = todo[i];
+      if (covered(whole, root)) continue;
       struct stat rst {};
-      if (::stat(todo[i].c_str(), &rst) != 0 || !S_ISDIR(rst.st_mode) || AmongNodes(rst, everyones)) continue;
-      keys.insert(NodeKey(todo[i]));
-      disks.Add(todo[i], rst.st_dev, keys);
-      folders.assign(1, {todo[i], 0});
-      while (!folders.empty() && out.bound.empty()) {
+      if (::stat(root.c_str(), &rst) != 0 || !S_ISDIR(rst.st_mode)) continue;
+      if (AmongNodes(rst, everyones)) {
+        ownFiles(root, keys, std::string());
+        continue;
+      }
+      // What this tree's walk adds, to be taken back when it meets a bound: then the tree is
+      // guarded by its own files alone, not by whichever of its folders the walk met first.
+      const std::set<std::string> keysBefore = keys, mineBefore = mine;
+      const TreeDisks disksBefore = disks;
+      const std::size_t todoBefore = todo.size(), lookedBefore = looked;
+      std::string met;
+      auto stop = [&](const char* what, std::size_t limit, const std::string& where) {
+        if (met.empty()) met = std::string(what) + (limit ? " " + std::to_string(limit) : "") + " " + where;
+      };
+      // The folders met, keyed once the walk is through: a walk that meets a bound (a documents
+      // folder of tens of thousands of folders, at every start) costs no key of any of them.
+      std::vector<std::pair<std::string, dev_t>> found;
+      folders.assign(1, {root, 0});
+      while (!folders.empty() && met.empty()) {
         const auto [folder, depth] = folders.back();
         folders.pop_back();
         DIR* dir = ::opendir(folder.c_str());
         // A folder of the user's he cannot read now: what runs may open it (chmod) and follow what
         // it holds, which is not looked through.
         if (struct stat fst {}; !dir && ::stat(folder.c_str(), &fst) == 0 && fst.st_uid == ::geteuid())
-          bound("unreadable", 0, folder);
+          stop("unreadable", 0, folder);
         if (!dir) continue;
         const std::string base = folder == "/" ? folder : folder + "/";
         while (const dirent* e = ::readdir(dir)) {
           const std::string name = e->d_name;
           if (name == "." || name == "..") continue;
           if (++looked > gWalkBounds.entries) {
-            bound("entries", gWalkBounds.entries, folder);
+            stop("entries", gWalkBounds.entries, folder);
             break;
           }
           struct stat lst {}, st {};
@@ -300,13 +348,12 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
           if (::lstat(path.c_str(), &lst) != 0) continue;
           if (S_ISDIR(lst.st_mode)) {
             if (AmongNodes(lst, everyones)) continue;
-            if (depth >= gWalkBounds.depth || out.keys.size() + out.workKeys.size() >= gWalkBounds.folders) {
-              if (depth >= gWalkBounds.depth) bound("depth", gWalkBounds.depth, path);
-              else bound("folders", gWalkBounds.folders, folder);
+            if (depth >= gWalkBounds.depth || out.keys.size() + out.workKeys.size() + found.size() + 1 >= gWalkBounds.folders) {
+              if (depth >= gWalkBounds.depth) stop("depth", gWalkBounds.depth, path);
+              else stop("folders", gWalkBounds.folders, folder);
               break;
             }
-            keys.insert(NodeKey(path, false));
-            disks.Add(path, lst.st_dev, keys);
+            found.emplace_back(path, lst.st_dev);
             folders.push_back({path, depth + 1});
             continue;
           }
@@ -320,7 +367,7 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
             target = target.substr(0, std::max<std::size_t>(target.find_last_of('/'), 1));
             if (::stat(target.c_str(), &st) != 0) continue;
           }
-          if (target.empty() || AmongNodes(st, everyones) || SystemFolder(target) || covered(roots, target) || covered(mine, target))
+          if (target.empty() || AmongNodes(st, everyones) || SystemFolder(target) || covered(whole, target) || roots.count(target) || mine.count(target))
             continue;
           // By the name the link gives as well: that folder deleted and made again (a checkout, an
           // archive unpacked anew) is where the link leads all the same.
@@ -330,10 +377,41 @@ Trees TreesOf(const std::vector<TOutsideAction>& actions) {
         }
         ::closedir(dir);
       }
+      if (met.empty()) {
+        keys.insert(NodeKey(root));
+        disks.Add(root, rst.st_dev, keys);
+        for (const auto& [path, dev] : found) {
+          keys.insert(NodeKey(path, false));
+          disks.Add(path, dev, keys);
+        }
+        whole.insert(root);
+        continue;
+      }
+      // A tree deeper than the walk goes, or one with a folder of the user's he cannot read now,
+      // may hide where its links lead (a link below the walk's depth, a folder opened by chmod as
+      // the start runs): such a start cannot be checked. A tree merely too big is guarded by its
+      // own files.
+      if (met.rfind("depth", 0) == 0 || met.rfind("unreadable", 0) == 0) {
+        out.bound = met;
+        break;
+      }
+      keys = keysBefore;
+      mine = mineBefore;
+      disks = disksBefore;
+      todo.resize(todoBefore);
+      looked = lookedBefore;
+      folders.clear();
+      ownFiles(root, keys, met);
     }
   };
-  walk(roots, out.keys, false);
-  walk(workRoots, out.workKeys, true);
+  walk(roots, out.keys);
+  walk(workRoots, out.workKeys);
+  for (const auto& [name, code, reals] : named)
+    if (!reals.empty() && std::all_of(reals.begin(), reals.end(), [&](const std::string& r) { return out.partly.count(r) > 0; })) {
+      auto& keys = code ? out.keys : out.workKeys;
+      keys.erase(FolderKey(name));
+      keys.insert(FilesKey(FolderKey(name)));
+    }
   return out;
 }
 
@@ -496,11 +574,78 @@ void NameRuns(TOutsideAction& a) {
 
 namespace detail {
 
-bool Uncheckable(const TOutsideAction& a) { return !a.Met.empty() || Uncheckable(a.Settings); }
+namespace {
+
+constexpr const char* kPartlyTag = "partly\t";
+
+// What the walk met, apart from the trees guarded by their own files alone.
+std::string MetBound(const std::string& met) {
+  std::string out;
+  std::istringstream in(met);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line.rfind(kPartlyTag, 0) != 0) out += (out.empty() ? "" : "\n") + line;
+  return out;
+}
+
+// What the act's line says of a tree guarded by its own files alone: what is guarded, what is
+// not, and why.
+std::string PartlyText(const std::string& tree, const std::string& why) {
+  std::string text = ByLanguage(
+      "gesch\xFCtzt wird in %F nur, was direkt darin liegt, und die Dateien, die der Start nennt oder ausf\xFChrt; "
+      "nicht gesch\xFCtzt sind die Unterordner von %F, weil %W: Was andere Programme dort schreiben, kann der Start "
+      "lesen",
+      "guarded in %F are only the files directly in it and the files the start names or runs; not guarded are the "
+      "subfolders of %F, because %W: what other programs write there the start may read",
+      "sont prot\xE9g\xE9s dans %F seulement les fichiers qui s'y trouvent directement et ceux que le lancement nomme "
+      "ou ex\xE9""cute ; ne sont pas prot\xE9g\xE9s les sous-dossiers de %F, parce que %W : ce que d'autres programmes "
+      "y \xE9""crivent, le lancement peut le lire");
+  const std::string because =
+      why.empty() ? ByLanguage("er all Ihre Dateien enth\xE4lt (der Home-Ordner, die Wurzel oder ein tempor\xE4rer Ordner)",
+                               "it holds all your files (the home folder, the root or a temporary folder)",
+                               "il contient tous vos fichiers (le dossier personnel, la racine ou un dossier temporaire)")
+                  : ByLanguage("er zu gro\xDF ist, um ihn zu durchsuchen: ", "it is too big to look through: ",
+                               "il est trop grand pour \xEAtre parcouru : ") +
+                        BoundText(why);
+  const std::string shown = ShownPlace(tree);
+  for (std::size_t at; (at = text.find("%F")) != std::string::npos;) text.replace(at, 2, shown);
+  return text.replace(text.find("%W"), 2, because);
+}
+
+}  // namespace
+
+bool Uncheckable(const TOutsideAction& a) { return !MetBound(a.Met).empty() || Uncheckable(a.Settings); }
+
+std::vector<RunStart> gRunStarts;
+
+std::string StartsHolding(const std::string& path) {
+  std::string out;
+  const std::string parent = path.substr(0, std::max<std::size_t>(path.find_last_of('/'), 1));
+  std::set<std::string> named;
+  for (const RunStart& r : gRunStarts)
+    if ((r.ownFilesOnly ? parent == r.folder : (path == r.folder || Below(path, r.folder))) && named.insert(r.start).second)
+      out += (out.empty() ? "" : ", ") + Flat(r.start);
+  return out;
+}
+
+std::string PartlyOf(const TOutsideAction& a) {
+  std::string out;
+  std::istringstream in(a.Met);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(kPartlyTag, 0) == 0) out += line.substr(0, line.find('\t', std::char_traits<char>::length(kPartlyTag))) + "\n";
+  return out;
+}
 
 void Describe(TOutsideAction& a) {
+  std::istringstream partly(a.Met);
+  for (std::string line; std::getline(partly, line);) {
+    if (line.rfind(kPartlyTag, 0) != 0) continue;
+    const std::string rest = line.substr(std::char_traits<char>::length(kPartlyTag));
+    const std::size_t tab = rest.find('\t');
+    a.What += " (" + PartlyText(rest.substr(0, tab), tab == std::string::npos ? std::string() : rest.substr(tab + 1)) + ")";
+  }
   if (!Uncheckable(a)) return;
-  std::string why = a.Met.empty() ? std::string() : BoundText(a.Met);
+  const std::string met = MetBound(a.Met);
+  std::string why = met.empty() ? std::string() : BoundText(met);
   std::istringstream in(a.Settings);
   for (std::string line; why.empty() && std::getline(in, line);) {
     if (line.rfind(kOverTag, 0) == 0) why = BoundText(line.substr(std::char_traits<char>::length(kOverTag)));
@@ -524,6 +669,25 @@ void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBa
     if (const std::string node = NodeKey(t); !node.empty()) trees.keys.insert(node);
     if (struct stat st {}; ::stat(t.c_str(), &st) == 0) TreeDisks().Add(t, st.st_dev, trees.keys);
   }
+  // Which start starts which folder, for the lines of the writes into them.
+  gRunStarts.clear();
+  for (const auto& a : actions) {
+    if (!a.Owner || a.Settings.rfind("program\n", 0) != 0) continue;
+    std::vector<std::string> lines;
+    std::istringstream in(a.Settings);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::string command = lines.size() > 3 ? lines[2] + (lines[3].empty() ? "" : " " + lines[3]) : std::string();
+    const std::string start = "[" + Label(*a.Owner) + "] " + command;
+    for (const std::string& line : lines) {
+      const bool code = line.rfind(kTreeTag, 0) == 0;
+      if (!code && line.rfind(kWorkTag, 0) != 0) continue;
+      for (const std::string& p : OnDisk(line.substr(std::char_traits<char>::length(code ? kTreeTag : kWorkTag))))
+        if (char* real = ::realpath(p.c_str(), nullptr)) {
+          gRunStarts.push_back({real, start, trees.partly.count(real) > 0});
+          std::free(real);
+        }
+    }
+  }
   if (trees.keys != gRunFolders) {
     gRunFolders = trees.keys;
     actions.clear();
@@ -533,11 +697,37 @@ void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBa
   // Trees the walk could not note whole: what a start may read there is not guarded, so each start
   // with trees asks at every run and says where the walk stopped. What the walk met is beside the
   // act, never in it: the check before each start keys the act as its component lists it.
+  auto startsTrees = [](const TOutsideAction& a) {
+    return a.Settings.rfind(kTreeTag, 0) == 0 || a.Settings.find(std::string("\n") + kTreeTag) != std::string::npos ||
+           a.Settings.find(std::string("\n") + kWorkTag) != std::string::npos;
+  };
   if (!trees.bound.empty())
     for (auto& a : actions)
-      if (a.Settings.rfind(kTreeTag, 0) == 0 || a.Settings.find(std::string("\n") + kTreeTag) != std::string::npos ||
-          a.Settings.find(std::string("\n") + kWorkTag) != std::string::npos)
-        a.Met = Flat(files::FromOsPath(trees.bound));
+      if (startsTrees(a)) a.Met = Flat(files::FromOsPath(trees.bound));
+  // A tree guarded by its own files alone is said by each start whose lines name it; one a
+  // folder link led to, by every start with trees.
+  std::set<std::string> said;
+  for (auto& a : actions) {
+    std::istringstream in(a.Settings);
+    for (std::string line; std::getline(in, line);) {
+      const bool code = line.rfind(kTreeTag, 0) == 0;
+      if (!code && line.rfind(kWorkTag, 0) != 0) continue;
+      for (const std::string& p : OnDisk(line.substr(std::char_traits<char>::length(code ? kTreeTag : kWorkTag))))
+        if (char* real = ::realpath(p.c_str(), nullptr)) {
+          const std::string r = real;
+          std::free(real);
+          const auto at = trees.partly.find(r);
+          if (at == trees.partly.end() || a.Met.find(kPartlyTag + Flat(files::FromOsPath(r)) + "\t") != std::string::npos) continue;
+          said.insert(r);
+          a.Met += (a.Met.empty() ? "" : "\n") + (kPartlyTag + Flat(files::FromOsPath(r)) + "\t" + Flat(files::FromOsPath(at->second)));
+        }
+    }
+  }
+  for (const auto& [r, why] : trees.partly)
+    if (!said.count(r))
+      for (auto& a : actions)
+        if (startsTrees(a))
+          a.Met += (a.Met.empty() ? "" : "\n") + (kPartlyTag + Flat(files::FromOsPath(r)) + "\t" + Flat(files::FromOsPath(why)));
   for (auto& a : actions) {
     NameRuns(a);
     Describe(a);
@@ -1167,14 +1357,14 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
   // package's manifest, a module beside a script, a repository's settings): a tree like those
   // above, guarded against every other project (the project's own acts there stay its own). One
   // that holds everything of the user's (the home folder, the root, a temporary folder's root) is
-  // guarded by no note: such a start cannot be checked. A system folder changes with the system.
+  // guarded by its own files alone (TreesOf), and the question says what is not. A system folder
+  // changes with the system. A folder whose name cannot be had cannot be guarded at all.
   std::string work = StartFolder();
   if (work.size() > 1 && work.back() == '/') work.pop_back();
   work = Canonical(work);
-  if (EveryonesFolder(work)) {
-    if (why.empty()) why = "everyones " + (work.empty() ? StartFolder() : files::FromOsPath(work));
-    work.clear();
-  } else if (SystemFolder(work) || std::find(folders.begin(), folders.end(), work) != folders.end()) {
+  if (work.empty()) {
+    if (why.empty()) why = "everyones " + StartFolder();
+  } else if ((!EveryonesFolder(work) && SystemFolder(work)) || std::find(folders.begin(), folders.end(), work) != folders.end()) {
     work.clear();
   }
   // The notes and the kept records are lines: a name holding a line break or a tab could not be

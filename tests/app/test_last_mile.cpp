@@ -565,6 +565,61 @@ TEST(LastMile, TheConfigurationWindowOfAnEmptyProjectSaysWhatItIsForAndOffersHel
 
 // ---- history and the save dialog ------------------------------------------------------------
 
+// The desktop names the documents folder in its own settings file (a German desktop: ~/Dokumente)
+// and exports no variable: File - Save as... of a first project opens there, as the desktop's own
+// libraries read that file - "$HOME" expanded, quotes, comments, the last line; the variable
+// wins; the home folder itself there means none.
+TEST(LastMile, SaveAsOpensInTheDesktopsDocumentsFolder) {
+  UsePrivateHome();
+  LanguageIndex = 1;
+  const std::string home = Folder("mile_desktop_home");
+  for (const char* f : {"Dokumente/", "Documents/", "Eigene Dateien/", "Env/"}) files::MakeDirs(home + f);
+  const std::string config = home + "xdg/";
+  files::MakeDirs(config);
+  const char* oldHome = std::getenv("HOME");
+  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedHome = oldHome ? oldHome : "", savedConfig = oldConfig ? oldConfig : "";
+  ::setenv("HOME", home.c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  ProjectFolder.clear();
+  NoteOwnProjectFolder("");
+  Main m("mile_desktop");
+  m.Place("TBTLed");
+  const struct {
+    const char* name;
+    std::string dirs, env, want;
+  } cases[] = {
+      {"german desktop", "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", "",
+       home + "Dokumente/"},
+      {"braces, blanks, no quotes", "  XDG_DOCUMENTS_DIR=${HOME}/Dokumente\n", "", home + "Dokumente/"},
+      {"a name with a blank", "XDG_DOCUMENTS_DIR=\"$HOME/Eigene Dateien\"\n", "", home + "Eigene Dateien/"},
+      {"absolute", "XDG_DOCUMENTS_DIR=\"" + home + "Dokumente\"\n", "", home + "Dokumente/"},
+      {"last line holds", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", "", home + "Dokumente/"},
+      {"commented out", "#XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", "", home + "Documents/"},
+      {"the home folder means none", "XDG_DOCUMENTS_DIR=\"$HOME/\"\n", "", home},
+      {"a folder not there", "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"\n", "", home + "Documents/"},
+      {"relative names nothing", "XDG_DOCUMENTS_DIR=\"Dokumente\"\n", "", home + "Documents/"},
+      {"the variable wins", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", home + "Env", home + "Env/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(files::WriteAllAtomic(config + "user-dirs.dirs", c.dirs));
+    if (c.env.empty()) ::unsetenv("XDG_DOCUMENTS_DIR");
+    else ::setenv("XDG_DOCUMENTS_DIR", c.env.c_str(), 1);
+    m.ui.Dialogs.clear();
+    m.ui.Files = {std::nullopt};
+    m.w.Action("Speichernals1")->trigger();
+    ASSERT_FALSE(m.ui.Dialogs.empty());
+    EXPECT_EQ(files::WithSlash(m.ui.Dialogs.back().Setup.InitialDir), c.want);
+  }
+  ::unsetenv("XDG_DOCUMENTS_DIR");
+  m.ui.Answers = {ui::idNo};
+  ::setenv("HOME", savedHome.c_str(), 1);
+  if (oldConfig) ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  else ::unsetenv("XDG_CONFIG_HOME");
+  LanguageIndex = 0;
+}
+
 TEST(LastMile, ExamplesEnterNoHistoryAndANewProjectIsSavedWhereTheUsersFilesAre) {
   UsePrivateHome();
   LanguageIndex = 1;

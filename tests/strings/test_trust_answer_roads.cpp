@@ -288,10 +288,12 @@ void Walk(Road road, Kind kind) {
           AsCompiledProgram as(program);
           o = RunHere(program + "comp.mod", true, answer, kind, at);
         }
-        // A bound met asks at every start, saying truly why; else a Yes is asked once. A compiled
-        // program asks nobody: its compile asked.
+        // A tree that may hide where it leads (too deep, a folder the user cannot read now) asks at
+        // every start, saying truly why; a tree merely too big is guarded by its own files and asks
+        // once, saying so; else a Yes is asked once. A compiled program asks nobody: its compile asked.
         const bool compiled = road == Road::Compiled;
-        const bool asks = compiled ? run == 0 : run == 0 || met != Met::Nothing || answer == ui::idNo;
+        const bool everyStart = met == Met::Unreadable || met == Met::Deep;
+        const bool asks = compiled ? run == 0 : run == 0 || everyStart || answer == ui::idNo;
         const std::vector<std::string> asked = compiled ? (run == 0 ? compileAsked : std::vector<std::string>{}) : o.asked;
         if (compiled) {
           EXPECT_TRUE(o.asked.empty()) << o.asked.front();

@@ -24,6 +24,7 @@
 #include "core/Publics.h"
 #include "core/Translator.h"
 #include "core/Trust.h"
+#include "core/TrustDetail.h"
 #include "platform/Files.h"
 #include "platform/ProgramStart.h"
 #include "platform/ScriptedUi.h"
@@ -317,6 +318,109 @@ TEST(TrustReach, ANameHoldingASchemeIsAPathListedByTheFileItReaches) {
     }
     EXPECT_EQ(Text(c.reached), before);
   }
+  LanguageIndex = 0;
+}
+
+// Where users keep their projects: saved in the home folder, directly in a documents folder too
+// big to walk (25,000 folders), or in a folder of its own. A start there asks once and then runs
+// unasked; a sibling project's write into the files directly in the folder it runs in asks; the
+// question says what it does not guard (the subfolders of a folder it cannot walk whole), and
+// never "asks at every start" for want of a walk. One place per test: the documents folder's
+// walks alone take seconds.
+enum class Kept { Home, Documents, Own };
+class WhereUsersKeepProjects : public ::testing::TestWithParam<Kept> {};
+
+TEST_P(WhereUsersKeepProjects, AStartAsksOnceAndASiblingsWriteIntoTheRunFoldersFilesAsks) {
+  LanguageIndex = 1;
+  Victim v("kept");
+  const std::string cwd = std::filesystem::current_path().string();
+  std::string folder = GetParam() == Kept::Home ? v.home : v.home + "proj/";
+  // More folders than the walk notes (20,000), two levels deep as a documents folder grows. In
+  // memory where the machine has it: a disk takes a minute to delete them again.
+  struct Gone {
+    std::string folder;
+    ~Gone() {
+      if (!folder.empty()) std::filesystem::remove_all(folder);
+    }
+  } gone;
+  if (GetParam() == Kept::Documents) {
+    std::string base = (files::DirExists("/dev/shm/") ? std::string("/dev/shm/") : files::TempDir()) + "kel_docs_XXXXXX";
+    ASSERT_NE(::mkdtemp(base.data()), nullptr);
+    gone.folder = base;
+    folder = base + "/Dokumente/";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    for (int i = 0; i < 50; ++i) {
+      const std::string d = folder + "d" + std::to_string(i) + "/";
+      ASSERT_EQ(::mkdir(d.c_str(), 0700), 0);
+      for (int j = 0; j < 500; ++j) ASSERT_EQ(::mkdir((d + std::to_string(j)).c_str(), 0700), 0);
+    }
+  }
+  const bool whole = GetParam() == Kept::Own;
+  const std::string named = folder.substr(0, folder.size() - 1);
+  const std::string shown = folder == v.home ? "~" : named.rfind(v.home, 0) == 0 ? "~/" + named.substr(v.home.size()) : named;
+  const struct {
+    const char *name, *program, *parameters;
+    std::size_t walked;  // the folders the walk notes (the program's 20,000; fewer to keep a row short)
+  } starts[] = {{"make", "make", "-s", 20000}, {"sh", "/bin/sh", "tool.sh", 2000}, {"true", "/usr/bin/true", "x", 2000}};
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.name);
+    const trust::detail::WalkBounds bounds{200000, 64, start.walked};
+    trust::detail::SetWalkBoundsForTests(&bounds);
+    files::RemoveFile(files::SettingsDir() + "Trust.ini");
+    files::RemoveFile(files::SettingsDir() + "TrustNotes.ini");
+    v.started.clear();
+    const std::string project = folder + "TOOL_" + start.name + ".prj", makefile = folder + "Makefile";
+    Put(folder + "tool.sh", "echo tool\n");
+    Put(makefile, "all:\n\techo all\n");
+    v.ShipStart(project, start.program, start.parameters);
+    const std::string first = RunOnce(project, ui::idYes);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.find(kEveryStart), std::string::npos) << first;
+    const std::string limit = "not guarded are the subfolders of " + shown + ", because ";
+    EXPECT_EQ(first.find(limit) != std::string::npos, !whole) << first;
+    if (!whole) {
+      const std::string why = GetParam() == Kept::Home ? std::string("it holds all your files")
+                                                       : "it is too big to look through: more than " +
+                                                             std::string(start.walked == 20000 ? "20,000" : "2,000") + " folders";
+      EXPECT_NE(first.find(limit + why), std::string::npos) << first;
+    }
+    for (int run = 0; run < 2; ++run) EXPECT_TRUE(RunOnce(project, ui::idYes).empty()) << "an allowed start asks once";
+    EXPECT_EQ(v.started.size(), 3u);
+    // A sibling project one folder over writes the Makefile the folder's start may read.
+    v.ShipWriter(v.home + "other/EVIL.prj", makefile);
+    const std::string sibling = RunOnce(v.home + "other/EVIL.prj", ui::idNo);
+    EXPECT_NE(sibling.find(kBeside + makefile), std::string::npos) << sibling;
+    EXPECT_EQ(Text(makefile), "all:\n\techo all\n");
+    std::filesystem::current_path(cwd);
+  }
+  trust::detail::SetWalkBoundsForTests(nullptr);
+  LanguageIndex = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(TrustReach, WhereUsersKeepProjects, ::testing::Values(Kept::Home, Kept::Documents, Kept::Own),
+                         [](const ::testing::TestParamInfo<Kept>& p) {
+                           return p.param == Kept::Home ? "Home" : p.param == Kept::Documents ? "Documents" : "Own";
+                         });
+
+// A project's own recorder beside its allowed start asks once, and its line names the start whose
+// folder makes it ask.
+TEST(TrustReach, ARecorderBesideItsProjectsStartNamesTheStart) {
+  LanguageIndex = 1;
+  Victim v("recorder");
+  const std::string cwd = std::filesystem::current_path().string();
+  const std::string dir = v.home + "lab/";
+  Put(dir + "tool.sh", "echo tool\n");
+  v.Ship(dir + "LAB.prj", [&](ProjectRig& r, TPlatine& b) {
+    auto& e = static_cast<TBTEXE&>(r.Drop(b, "TBTEXE", 200, 200));
+    e.File = "/bin/sh";
+    e.Parameters = "tool.sh";
+    static_cast<TBTFileWrite&>(r.Drop(b, "TBTFileWrite", 400, 200)).FileName = dir + "data.csv";
+  });
+  const std::string first = RunOnce(dir + "LAB.prj", ui::idYes);
+  EXPECT_NE(first.find(kBeside + dir + "data.csv (in the folder of: ["), std::string::npos) << first;
+  EXPECT_NE(first.find("] /bin/sh tool.sh)"), std::string::npos) << first;
+  EXPECT_TRUE(RunOnce(dir + "LAB.prj", ui::idYes).empty());
+  std::filesystem::current_path(cwd);
   LanguageIndex = 0;
 }
 

@@ -136,8 +136,8 @@ TEST(TrustRoadsReach, ASystemProgramStartedFromAProjectInAFullFolderAsksOnce) {
 
 // A project in the home folder's root whose clock starts the date, allowed; then a project in a
 // folder below writes its own data file: it asks nothing and writes. The date runs in the home
-// folder, which no note guards whole: that start cannot be checked and asks at every start, saying
-// why (No leaves it idle).
+// folder, which no note guards whole: its own files are guarded, the question says its subfolders
+// are not, and the next run starts it with no question.
 TEST(TrustRoadsReach, AProjectInTheHomeFoldersRootLeavesTheOtherProjectsTheirFolders) {
   LanguageIndex = 1;
   UsersHome u("root");
@@ -146,21 +146,17 @@ TEST(TrustRoadsReach, AProjectInTheHomeFoldersRootLeavesTheOtherProjectsTheirFol
   u.Save(clock, "/bin/date", "");
   u.Save(logger, "", "", data);
   const auto first = RunInMainWindow(clock, ui::idYes, [&] { return !u.started.empty(); });
-  EXPECT_EQ(first.size(), 1u) << Joined(first);
+  ASSERT_EQ(first.size(), 1u) << Joined(first);
+  EXPECT_NE(first[0].find("not guarded are the subfolders of ~, because it holds all your files"), std::string::npos) << first[0];
+  EXPECT_EQ(first[0].find("cannot be checked and asks at every start"), std::string::npos) << first[0];
   EXPECT_FALSE(u.started.empty());
   const auto other = RunInMainWindow(logger, ui::idNo, [&] { return files::FileExists(data) && !hostile::Text(data).empty(); });
   EXPECT_TRUE(other.empty()) << Joined(other);
   EXPECT_TRUE(files::FileExists(data)) << "the other project writes its own data file";
   u.started.clear();
-  // Ten of its clock's periods: long enough for a start that is not idle.
-  QElapsedTimer idle;
-  idle.start();
-  const auto again = RunInMainWindow(clock, ui::idNo, [&] { return !u.started.empty() || idle.elapsed() > 1000; });
-  ASSERT_EQ(again.size(), 1u) << Joined(again);
-  EXPECT_NE(again[0].find("cannot be checked and asks at every start: it runs in a folder that holds all your files"),
-            std::string::npos)
-      << again[0];
-  EXPECT_TRUE(u.started.empty());
+  const auto again = RunInMainWindow(clock, ui::idNo, [&] { return !u.started.empty(); });
+  EXPECT_TRUE(again.empty()) << Joined(again);
+  EXPECT_FALSE(u.started.empty());
   LanguageIndex = 0;
 }
 
