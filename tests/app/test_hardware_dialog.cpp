@@ -10,6 +10,8 @@
 #include <functional>
 #include <QApplication>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -215,6 +217,37 @@ TEST(HardwareDialog, AValueThatIsNoNumberIsReportedNotEdited) {
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Caption, r.title);
     EXPECT_EQ(ui.Boxes[0].Text, r.text);
+  }
+}
+
+// Names wider than the screen: the dialog cannot grow to show every column, and the last one's
+// value ("COM3: kein Anschluss zugeordnet - wählen Sie einen") came cut to what room was left.
+// Every column keeps its texts' width and the grid scrolls sideways to it; a dialog the user
+// draws narrower cuts nothing either, and every cell tells its whole text under the mouse.
+TEST(HardwareDialog, TheValueStaysWholeWhenTheGridIsWiderThanTheDialog) {
+  Fixture f;
+  LanguageIndex = 0;
+  QTreeWidget& grid = *f.dlg.NewGrid;
+  const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+  std::string name = "Schnittstelle";
+  while (grid.fontMetrics().horizontalAdvance(QString::fromStdString(name)) < screen) name += " am Messplatz";
+  f.Load("[1.COM1]\nName=" + name + "\nCOM=3\n");
+  ASSERT_EQ(f.Shown(0, 3).rfind("COM3: kein Anschluss zugeordnet", 0), 0u) << f.Shown(0, 3);
+  for (const int width : {0, 320}) {
+    SCOPED_TRACE(width);
+    f.dlg.show();
+    if (width) f.dlg.resize(width, f.dlg.height());
+    QApplication::processEvents();
+    const int value = grid.columnCount() - 1;
+    EXPECT_GE(grid.columnWidth(value), static_cast<QAbstractItemView&>(grid).sizeHintForColumn(value));
+    QScrollBar* sideways = grid.horizontalScrollBar();
+    sideways->setValue(sideways->maximum());
+    QApplication::processEvents();
+    EXPECT_LE(grid.header()->sectionViewportPosition(value) + grid.columnWidth(value), grid.viewport()->width())
+        << "scrolled to its end, the value is seen whole";
+    for (int c = 0; c < grid.columnCount(); ++c)
+      EXPECT_EQ(grid.topLevelItem(0)->toolTip(c), grid.topLevelItem(0)->text(c)) << c;
+    f.dlg.hide();
   }
 }
 
