@@ -251,8 +251,9 @@ TEST(MainWindowCommands, TheFileDialogSpeaksTheLanguageInEveryColumn) {
   LanguageIndex = 1;
   const std::string dir = files::TempDir() + "kinds/";
   files::MakeDirs(dir + "sub");
-  ASSERT_TRUE(files::WriteAllAtomic(dir + "small.prj", std::string(760, 'x')));
-  ASSERT_TRUE(files::WriteAllAtomic(dir + "larger.prj", std::string(5920, 'x')));
+  // Bytes no desktop knows a kind of.
+  ASSERT_TRUE(files::WriteAllAtomic(dir + "small.prj", std::string(760, '\0')));
+  ASSERT_TRUE(files::WriteAllAtomic(dir + "larger.prj", std::string(5920, '\0')));
   std::tm day{};
   day.tm_year = 2026 - 1900, day.tm_mon = 11, day.tm_mday = 17, day.tm_hour = 14, day.tm_min = 43, day.tm_isdst = -1;
   const struct timespec when[2] = {{std::mktime(&day), 0}, {std::mktime(&day), 0}};
