@@ -167,6 +167,8 @@ TBiboPanel::TBiboPanel(TProject& project, bool compiledMode, QWidget* parent)
   SearchBtn = new QToolButton(this);
   SearchBtn->setObjectName("SearchBtn");
   SearchBtn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // Pressed while its list is open: a second click that hides it is no surprise.
+  SearchBtn->setCheckable(true);
   row->addWidget(sb_BiboMinus);
   row->addWidget(sb_BiboPlus);
   row->addWidget(SearchBtn, 1);
@@ -496,9 +498,26 @@ void TBiboPanel::BuildSearchIndex() {
   ShowUserLibrary();
 }
 
+// The button shows the list or hides it. A click while the list is open but the typing goes
+// elsewhere (the board, the panel) brings the typing back to the search, as does the second
+// click of a double click; only a click while the user types in the search hides it. Hidden,
+// the keyboard stays on the button: what is typed next never goes to the board or a panel
+// element the user did not choose.
 void TBiboPanel::SearchBtnClick() {
-  SearchPanel->setVisible(!SearchPanel->isVisible());
-  if (SearchPanel->isVisible()) SearchEdit->setFocus();
+  const bool open = !SearchPanel->isHidden();
+  const bool typing = SearchPanel->isAncestorOf(QApplication::focusWidget());
+  const bool secondOfDouble = searchShown_.isValid() && searchShown_.elapsed() < QApplication::doubleClickInterval();
+  if (open && typing && !secondOfDouble) {
+    searchShown_.invalidate();
+    SearchBtn->setFocus(Qt::OtherFocusReason);
+    SearchPanel->hide();
+  } else {
+    if (!open) searchShown_.start();
+    SearchPanel->show();
+    SearchEdit->setFocus(Qt::OtherFocusReason);
+    SearchEdit->selectAll();
+  }
+  SearchBtn->setChecked(!SearchPanel->isHidden());
 }
 
 void TBiboPanel::SetSearchText(const std::string& text) { SearchEdit->setText(ToQ(text)); }

@@ -4,6 +4,7 @@
 // category, the quick search, the macro library with its folder box, and the text-only option.
 // A click on an entry places a copy on the shown board through a private stream; the user's
 // copy buffer is never touched.
+#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -141,6 +142,7 @@ class TBiboPanel : public QWidget {
   int tag_ = kStartKategorie;
   TSearchIndex search_;
   bool searchBuilt_ = false;
+  QElapsedTimer searchShown_;  // since the list was shown by a click
   std::string deletePath_;  // the macro file "Makro löschen" deletes
   std::string deleteName_;
   bool rebuilding_ = false;

@@ -295,7 +295,8 @@ TCompiler::TCompiler(TProject& project, TPanelDocument& panel, QWidget* parent)
   SpeedButton1->setText("...");
   Label2 = new QLabel(this);
   FileEdit = new QLineEdit(this);
-  Label4 = new QLabel("Status:", this);
+  // French sets a blank before the colon, as every French caption of the program does.
+  Label4 = new QLabel(ToQ(ByLanguage("Status:", "Status:", "État :"_a)), this);
   StatusLines = new QListWidget(this);
   CompileBtn = new QPushButton(this);
   StartBtn = new QPushButton(this);

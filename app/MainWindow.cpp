@@ -30,9 +30,11 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <cerrno>
@@ -57,6 +59,7 @@
 #include "hardware/net/NetPools.h"
 #include "hardware/net/ValueLink.h"
 #include "platform/devices/Hid.h"
+#include "platform/devices/SerialPortList.h"
 #include "core/BT_Makro.h"
 #include "core/Bibo.h"
 #include "core/ComponentTitle.h"
@@ -1232,7 +1235,12 @@ bool TForm1::eventFilter(QObject* o, QEvent* e) {
 
 // ---- start-up and close -----------------------------------------------------------------------
 
+namespace {
+void LeaveAtQuit();
+}  // namespace
+
 void TForm1::StartUp(const TCommandLine& cmd) {
+  LeaveAtQuit();
   if (compiledMode_) {
     // Only the project's front panel is for the user; the main window stays off screen. A
     // window manager keeps part of every window it manages on the screen (openbox left a strip
@@ -1284,15 +1292,19 @@ namespace {
 // copies running now, whichever of them started first. Locks of the open file, not of the
 // process, so that the probe of a byte held by this process's own file counts as no other copy.
 constexpr int kCopySlots = 256;
+// The byte after the copies' bytes: a copy that joins holds it shared from its first byte taken
+// to its check that the file is still the folder's; the last copy that quits holds it alone
+// while it takes the file away. So no copy ever counts on a file the folder no longer has.
+constexpr int kGate = kCopySlots;
 
 struct CopyCount {
   int others = 0;
   bool atBound = false;  // every byte was held: there may be more copies than counted
 };
 
-struct flock ByteOf(int slot) {
+struct flock ByteOf(int slot, short type = F_WRLCK) {
   struct flock l {};
-  l.l_type = F_WRLCK;
+  l.l_type = type;
   l.l_whence = SEEK_SET;
   l.l_start = slot;
   l.l_len = 1;
@@ -1309,27 +1321,100 @@ bool HeldByAnother(int fd, int slot) {
   return ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
 }
 
-// Takes a byte for this copy (the descriptor stays open until the process ends) and counts the
-// bytes other copies hold. Nothing when the folder's file cannot be opened or locked.
-std::optional<CopyCount> JoinCopies(const std::string& lockPath) {
-  const int fd = ::open(files::OsPath(lockPath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return std::nullopt;
-  int mine = -1;
-  for (int slot = 0; slot < kCopySlots && mine < 0; ++slot)
-    if (HoldByte(fd, slot)) mine = slot;
-    else if (errno != EAGAIN && errno != EACCES) break;  // no such locks here: nothing to tell
-  CopyCount c;
-  if (mine < 0) {
-    if (errno != EAGAIN && errno != EACCES) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    c.atBound = true;
+// The gate, shared or alone; a copy that quits holds it for a moment only, so a joining copy
+// waits for it, but not for ever (a copy stopped in that moment), and then joins without it.
+bool HoldGate(int fd, short type, int tries) {
+  struct flock l = ByteOf(kGate, type);
+  for (int i = 0; i < tries; ++i) {
+    if (::fcntl(fd, F_OFD_SETLK, &l) == 0) return true;
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+    ::usleep(10000);
   }
-  for (int slot = 0; slot < kCopySlots; ++slot)
-    if (slot != mine && HeldByAnother(fd, slot)) ++c.others;
-  if (mine < 0) ::close(fd);
-  return c;
+  return false;
+}
+
+// True while the name leads to the very file open as fd.
+bool NameLeadsTo(const std::string& osName, int fd) {
+  struct stat open {}, now {};
+  return ::fstat(fd, &open) == 0 && ::lstat(osName.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
+         now.st_dev == open.st_dev && now.st_ino == open.st_ino;
+}
+
+// The lock files this process joined, with the descriptor that holds its byte; and every one it
+// tried to join, so that a copy says what it found once.
+std::map<std::string, int>& Joined() {
+  static std::map<std::string, int> joined;
+  return joined;
+}
+std::set<std::string>& Tried() {
+  static std::set<std::string> tried;
+  return tried;
+}
+
+// Takes a byte for this copy (the descriptor stays open until the process ends or quits) and
+// counts the bytes other copies hold. Nothing when the folder's file cannot be opened or locked.
+std::optional<CopyCount> JoinCopies(const std::string& lockPath) {
+  const std::string name = files::OsPath(lockPath);
+  for (int round = 0; round < 8; ++round) {
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return std::nullopt;
+    const bool gated = HoldGate(fd, F_RDLCK, 200);
+    int mine = -1;
+    for (int slot = 0; slot < kCopySlots && mine < 0; ++slot)
+      if (HoldByte(fd, slot)) mine = slot;
+      else if (errno != EAGAIN && errno != EACCES) break;  // no such locks here: nothing to tell
+    CopyCount c;
+    if (mine < 0) {
+      if (errno != EAGAIN && errno != EACCES) {
+        ::close(fd);
+        return std::nullopt;
+      }
+      c.atBound = true;
+    }
+    if (!NameLeadsTo(name, fd)) {
+      // The last copy quit meanwhile and took the file away: joined anew, on the folder's file.
+      ::close(fd);
+      continue;
+    }
+    for (int slot = 0; slot < kCopySlots; ++slot)
+      if (slot != mine && HeldByAnother(fd, slot)) ++c.others;
+    if (gated) {
+      struct flock open = ByteOf(kGate, F_UNLCK);
+      ::fcntl(fd, F_OFD_SETLK, &open);
+    }
+    if (mine < 0) ::close(fd);
+    else Joined()[lockPath] = fd;
+    return c;
+  }
+  return std::nullopt;
+}
+
+// The program quits cleanly: its byte goes, and the folder's lock file with it when no other copy
+// runs or joins, as Devices.ini's lock does - neither stays in the settings folder (or in a
+// compiled program's folder that is copied on) for nothing. A copy that opened the file before
+// waits at the gate and then finds it gone.
+void LeaveCopies() {
+  for (const auto& [path, fd] : Joined()) {
+    const std::string name = files::OsPath(path);
+    bool alone = HoldGate(fd, F_WRLCK, 1);
+    for (int slot = 0; alone && slot < kCopySlots; ++slot)
+      if (HeldByAnother(fd, slot)) alone = false;
+    struct stat st {};
+    if (alone && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && NameLeadsTo(name, fd))
+      ::unlink(name.c_str());
+    ::close(fd);
+  }
+  Joined().clear();
+  Tried().clear();
+  serial::RemoveDevicesIniLock();
+}
+
+// Once per process: a clean quit leaves the settings folder as it found it.
+void LeaveAtQuit() {
+  static bool connected = false;
+  if (connected || !qApp) return;
+  connected = true;
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { LeaveCopies(); });
 }
 
 }  // namespace
@@ -1337,11 +1422,10 @@ std::optional<CopyCount> JoinCopies(const std::string& lockPath) {
 // Copies of the designer read and write one settings folder: what the one closed last leaves is
 // what the next start finds. Said once, over the window the user sees, without holding anything.
 void TForm1::NoteOtherCopy() {
-  // The byte is the process's, held until it ends: another window of this same process (a
-  // second main window, as tests make) is no other copy.
-  static std::set<std::string> joined;
+  // The byte is the process's, held until it ends or quits: another window of this same process
+  // (a second main window, as tests make) is no other copy.
   const std::string path = files::SettingsDir() + "Kelvanto.lock";
-  if (!joined.insert(path).second) return;
+  if (!Tried().insert(path).second) return;
   const std::optional<CopyCount> copies = JoinCopies(path);
   if (!copies || copies->others == 0) return;
   std::string text;

@@ -31,6 +31,11 @@ THardware_Dlg::THardware_Dlg(QWidget* parent) : QDialog(parent) {
   NewGrid->setRootIsDecorated(false);
   NewGrid->setAlternatingRowColors(true);
   NewGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // Every column keeps the width of its texts: a grid wider than the dialog (long names on a
+  // screen that holds no wider dialog) scrolls sideways rather than cutting the last column's
+  // value ("COM1: kein Anschluss zugeordnet - wählen Sie einen" came cut).
+  NewGrid->header()->setStretchLastSection(false);
+  NewGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   ChangeBtn = new QPushButton(this);
   ChangeBtn->setEnabled(false);
   OK_Btn = new QPushButton("&OK", this);
@@ -87,6 +92,8 @@ void THardware_Dlg::reject() {
 
 void THardware_Dlg::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  // Measured again as shown: the texts' widths are those of the fonts the dialog shows them in.
+  FitColumns();
   UpdateChangeButton();
 }
 
@@ -112,6 +119,8 @@ void THardware_Dlg::FillList() {
     const auto& r = rows[static_cast<std::size_t>(i)];
     auto* item = new QTreeWidgetItem(
         QStringList{ToQ(r.Section), ToQ(r.Name), ToQ(r.Kind), ToQ(model_.ShownValue(i))});
+    // A column the user drew narrower still tells its whole text under the mouse.
+    for (int c = 0; c < item->columnCount(); ++c) item->setToolTip(c, item->text(c));
     NewGrid->addTopLevelItem(item);
   }
   NewGrid->setEnabled(model_.ListEnabled());

@@ -468,6 +468,9 @@ class TCheckProp : public TProp {
     check_->adjustSize();
     check_->setChecked(flag);
     QObject::connect(check_, &QCheckBox::clicked, Editor, [this](bool) { Changed(); });
+    // The box is small in a wide cell: a click beside it flips it as one on it does, rather
+    // than changing nothing.
+    Editor->PropPanel->OnClick = [this] { check_->click(); };
   }
   void WriteBack() override { target_ = check_->isChecked(); }
   bool Checked() const override { return check_->isChecked(); }

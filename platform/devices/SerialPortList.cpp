@@ -516,8 +516,10 @@ void NoteSharedSerials(const TMachine& m, const TCustomIniFile& ini) {
 // Every change of the map and the kept adapters is one step under one lock between the
 // processes that share the settings folder (two copies of the designer, a compiled program, the
 // same home on two machines): the file read fresh, changed, and written whole through a
-// temporary file and a rename. A reader always meets a whole file. The lock file stays: taking
-// it away under another process's lock would let a third one lock a new file beside it.
+// temporary file and a rename. A reader always meets a whole file. A copy that quits takes the
+// lock file away only while it holds the lock itself, and every change checks, once it holds the
+// lock, that the name still leads to the file it locked; so no two copies ever hold locks on two
+// files of one name.
 // The lock is taken only on a plain file of this account's, opened without following a link (one
 // put there would have the lock taken, or a file made, wherever it points) and without waiting
 // for a FIFO's other end; a lock that cannot be had so changes nothing and says why.
@@ -577,6 +579,71 @@ void RefuseUnkeptName(const std::string& name) {
   throw ESettingsLocked(refusal);
 }
 
+// True while the name leads to the very file open as fd.
+bool NameLeadsTo(const std::string& osName, int fd) {
+  struct stat open {}, now {};
+  return ::fstat(fd, &open) == 0 && ::lstat(osName.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
+         now.st_dev == open.st_dev && now.st_ino == open.st_ino;
+}
+
+// The settings' lock for one change: the descriptor that holds it, or -1 with the refusal said.
+// A copy that quits takes the lock file away while it holds the lock (RemoveDevicesIniLock): one
+// that opened the file before and waited finds, once it holds the lock, that the name leads to
+// it no more, and takes the lock anew under that name - a lock on a file nobody else can reach
+// guards nothing.
+int TakeDevicesIniLock(TSettingsLockRefusal& refusal) {
+  const std::string name = files::OsPath(refusal.LockFile);
+  for (int round = 0; round < 8; ++round) {
+    const int lock = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600);
+    struct stat st {};
+    if (lock < 0) {
+      refusal.Error = errno;
+      // Taken away between the name's look-up and its open (a folder that is not there says so
+      // at the last round).
+      if (refusal.Error == ENOENT && round < 7) continue;
+      refusal.What = refusal.Error == ELOOP ? TSettingsLockRefusal::Why::NotAFile : TSettingsLockRefusal::Why::Open;
+      return -1;
+    }
+    if (::fstat(lock, &st) != 0) {
+      refusal.Error = errno;
+      refusal.What = TSettingsLockRefusal::Why::Open;
+    } else if (!S_ISREG(st.st_mode)) {
+      refusal.What = TSettingsLockRefusal::Why::NotAFile;
+    } else if (st.st_uid != ::geteuid()) {
+      refusal.What = TSettingsLockRefusal::Why::NotOwn;
+    } else {
+      int error = 0;
+      const auto take = [&] {
+        int r;
+        while ((r = ::flock(lock, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        error = r == 0 ? 0 : errno;
+        return r == 0;
+      };
+      // Another copy holds the lock for one quick change; one that keeps it (hung, stopped) costs
+      // a start or a dialog's OK no more than the bound, with the window answering meanwhile.
+      if (take() || (error == EWOULDBLOCK && net::WaitPumped(HeldLockWait(), take))) {
+        HeldLockGone();
+        if (!NameLeadsTo(name, lock)) {
+          ::close(lock);
+          continue;
+        }
+        refusal.What = TSettingsLockRefusal::Why::None;
+        return lock;
+      }
+      refusal.Error = error;
+      refusal.What = error == EWOULDBLOCK ? TSettingsLockRefusal::Why::Held : TSettingsLockRefusal::Why::Lock;
+      if (error == EWOULDBLOCK) HeldLockWaitedOut();
+    }
+    ::close(lock);
+    return -1;
+  }
+  // Taken away under this copy again and again: no lock to be had.
+  refusal.Error = EAGAIN;
+  refusal.What = TSettingsLockRefusal::Why::Lock;
+  return -1;
+}
+
 // removeWhenEmpty: set by the change when the file was not there before what it takes back; a
 // change that leaves it empty then removes it rather than leaving an empty file behind.
 template <class Change>
@@ -584,44 +651,12 @@ void ChangeDevicesIni(Change&& change, const bool* removeWhenEmpty = nullptr) {
   const std::string file = DevicesIni();
   TSettingsLockRefusal refusal;
   refusal.LockFile = file + ".lock";
-  const int lock = ::open(files::OsPath(refusal.LockFile).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600);
   struct Unlock {
     int fd;
     ~Unlock() {
       if (fd >= 0) ::close(fd);  // the lock goes with the descriptor
     }
-  } unlock{lock};
-  struct stat st {};
-  if (lock < 0) {
-    refusal.Error = errno;
-    refusal.What = refusal.Error == ELOOP ? TSettingsLockRefusal::Why::NotAFile : TSettingsLockRefusal::Why::Open;
-  } else if (::fstat(lock, &st) != 0) {
-    refusal.Error = errno;
-    refusal.What = TSettingsLockRefusal::Why::Open;
-  } else if (!S_ISREG(st.st_mode)) {
-    refusal.What = TSettingsLockRefusal::Why::NotAFile;
-  } else if (st.st_uid != ::geteuid()) {
-    refusal.What = TSettingsLockRefusal::Why::NotOwn;
-  } else {
-    int error = 0;
-    const auto take = [&] {
-      int r;
-      while ((r = ::flock(lock, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-      }
-      error = r == 0 ? 0 : errno;
-      return r == 0;
-    };
-    // Another copy holds the lock for one quick change; one that keeps it (hung, stopped) costs
-    // a start or a dialog's OK no more than the bound, with the window answering meanwhile.
-    if (take() || (error == EWOULDBLOCK && net::WaitPumped(HeldLockWait(), take))) {
-      refusal.What = TSettingsLockRefusal::Why::None;
-      HeldLockGone();
-    } else {
-      refusal.Error = error;
-      refusal.What = error == EWOULDBLOCK ? TSettingsLockRefusal::Why::Held : TSettingsLockRefusal::Why::Lock;
-      if (error == EWOULDBLOCK) HeldLockWaitedOut();
-    }
-  }
+  } unlock{TakeDevicesIniLock(refusal)};
   TMemIniFile ini(file);
   // The file as it is now, read once more under the lock: one that is there and cannot be read
   // whole is no empty file, and the change is refused before anything is made of it.
@@ -881,6 +916,25 @@ void RememberAdapter(int number, const std::string& path, const TNodeIdentity& i
   } catch (const std::exception&) {
     // A settings file that cannot even be read: the number simply has no adapter kept.
   }
+}
+
+// The program quits: the lock file would stay in the settings folder (and travel with a compiled
+// program's folder) for nothing. Taken away only when it is the empty plain file of this
+// account's that the name leads to, and only while this process holds its lock: a copy in the
+// middle of a change keeps it; a copy that opened it meanwhile finds the name gone once it has the
+// lock, and takes it anew.
+void RemoveDevicesIniLock() {
+  const std::string name = files::OsPath(DevicesIni() + ".lock");
+  const int fd = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  int r;
+  while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (r == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size == 0 &&
+      NameLeadsTo(name, fd))
+    ::unlink(name.c_str());
+  ::close(fd);
 }
 
 void WriteDeviceSetting(const std::string& section, const std::string& key, const std::string& value) {

@@ -76,6 +76,10 @@ using SettingsLockedHandler = std::function<void(const TSettingsLockRefusal&)>;
 void SetSettingsLockedHandler(SettingsLockedHandler handler);
 void ReportSettingsLocked(const TSettingsLockRefusal& r);
 
+// At the program's quit: Devices.ini.lock taken away unless another copy is in the middle of a
+// change (it then stays, and the next quit takes it).
+void RemoveDevicesIniLock();
+
 // One setting of Devices.ini ([Vendor] Folder, ...) written as every change of the file is: one
 // step under its lock, so that it never undoes what another copy changed meanwhile. Throws
 // EIniFileException (ESettingsLocked for the lock, and of Why::Name for a value with a line

@@ -187,6 +187,7 @@ TEST_P(DialogTexts, UpdaterAndCompilerSpeakTheirLanguage) {
       EXPECT_EQ(c->Label1->text(), pick("Das Projekt wird in diesen Ordner compiliert. Der Ordner wird ggf. angelegt.",
                                         "The project is compiled to this directory. The directory will be created, if necessary.",
                                         "Le projet est compilé dans ce répertoire. Le répertoire sera créé, si nécessaire."));
+      EXPECT_EQ(c->Label4->text(), pick("Status:", "Status:", "État :"));
       c->CompilePath->setText(ToQ(target));
       ui.Answers = {ui::idNo};  // not into the folder that is there
       closer.stop();

@@ -10,6 +10,8 @@
 #include <functional>
 #include <QApplication>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -215,6 +217,54 @@ TEST(HardwareDialog, AValueThatIsNoNumberIsReportedNotEdited) {
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Caption, r.title);
     EXPECT_EQ(ui.Boxes[0].Text, r.text);
+  }
+}
+
+// The value ("COM3: kein Anschluss zugeordnet - wählen Sie einen") came cut in a wide dialog.
+// Whatever the room: names wider than the screen (the dialog cannot grow to show every column),
+// a font the dialog takes only as it is shown (a desktop's, larger than the one it was measured
+// in), a dialog the user draws narrower. Every column keeps its texts' width as shown and the grid
+// scrolls sideways to it; every cell tells its whole text under the mouse.
+TEST(HardwareDialog, TheValueStaysWholeWhateverTheRoom) {
+  Fixture f;
+  LanguageIndex = 0;
+  QTreeWidget& grid = *f.dlg.NewGrid;
+  const QFont plain = f.dlg.font();
+  const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+  std::string wide = "Schnittstelle";
+  while (grid.fontMetrics().horizontalAdvance(QString::fromStdString(wide)) < screen) wide += " am Messplatz";
+  const struct Case {
+    const char* what;
+    std::string name;
+    int pointSize;  // the font the dialog takes once it is shown (0: its own)
+    int width;      // the width the user draws it to (0: as it opens)
+  } cases[] = {{"names wider than the screen", wide, 0, 0},
+               {"a larger font as shown", "Schnittstelle", plain.pointSize() + 5, 0},
+               {"drawn narrower", "Schnittstelle", 0, 320}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.Load("[1.COM1]\nName=" + c.name + "\nCOM=3\n");
+    ASSERT_EQ(f.Shown(0, 3).rfind("COM3: kein Anschluss zugeordnet", 0), 0u) << f.Shown(0, 3);
+    if (c.pointSize) {
+      QFont larger = plain;
+      larger.setPointSize(c.pointSize);
+      f.dlg.setFont(larger);
+    }
+    f.dlg.show();
+    if (c.width) f.dlg.resize(c.width, f.dlg.height());
+    QApplication::processEvents();
+    const int value = grid.columnCount() - 1;
+    EXPECT_GE(grid.columnWidth(value), static_cast<QAbstractItemView&>(grid).sizeHintForColumn(value));
+    QScrollBar* sideways = grid.horizontalScrollBar();
+    sideways->setValue(sideways->maximum());
+    QApplication::processEvents();
+    EXPECT_LE(grid.header()->sectionViewportPosition(value) + grid.columnWidth(value), grid.viewport()->width())
+        << "scrolled to its end, the value is seen whole";
+    for (int col = 0; col < grid.columnCount(); ++col)
+      EXPECT_EQ(grid.topLevelItem(0)->toolTip(col), grid.topLevelItem(0)->text(col)) << col;
+    f.dlg.hide();
+    f.dlg.setFont(plain);
+    f.dlg.resize(581, 291);
   }
 }
 

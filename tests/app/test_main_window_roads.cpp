@@ -38,6 +38,7 @@
 #include "panel/inputs/FP_Schalter.h"
 #include "platform/Files.h"
 #include "platform/ScriptedUi.h"
+#include "platform/devices/SerialPortList.h"
 
 namespace {
 
@@ -414,6 +415,53 @@ TEST(MainWindowRoads, ACopySaysHowManyOthersShareTheSettings) {
     again.StartUp(TCommandLine{});
     EXPECT_EQ(Child<QMessageBox>(again, "OtherCopyNote"), nullptr);
   }
+  UsePrivateHome();
+  LanguageIndex = 0;
+}
+
+// File - Quit leaves the settings folder as the program found it: the lock files of the copies
+// ("Kelvanto.lock") and of the device settings ("Devices.ini.lock") go with the last copy that
+// quits, and stay while another copy runs, which still counts the copies right. Copies started
+// after the files went make them anew and find each other.
+TEST(MainWindowRoads, TheLastCopyToQuitTakesTheLockFilesAlong) {
+  UsePrivateHome();
+  InitTranslator();
+  LanguageIndex = 1;
+  ui::ScopedScriptedUi ui;
+  const std::string home = files::TempDir() + "quitlocks/";
+  files::MakeDirs(home);
+  ::setenv("KELVANTO_HOME", home.c_str(), 1);
+  files::MakeDirs(files::SettingsDir());
+  const std::string copies = files::SettingsDir() + "Kelvanto.lock", devices = files::SettingsDir() + "Devices.ini.lock";
+  // This window quits through its menu, its loop running; what it left, by name.
+  const auto quit = [&](const char* what) {
+    SCOPED_TRACE(what);
+    TForm1 w(false);
+    w.StartUp(TCommandLine{});
+    serial::SetComDevicePath(2, "/dev/kel-two");  // a device's number chosen: the settings' lock taken
+    EXPECT_TRUE(files::FileExists(copies) && files::FileExists(devices));
+    QTimer::singleShot(0, &w, [&w] { w.Action("Beenden1")->trigger(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(30000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    guard.stop();
+    return std::make_pair(files::FileExists(copies), files::FileExists(devices));
+  };
+  {
+    Copy other(home, 1);
+    EXPECT_EQ(quit("another copy runs"), std::make_pair(true, false));
+    Copy next(home, 1);
+    EXPECT_NE(next.said.find("Both share the settings"), std::string::npos) << next.said;
+  }
+  EXPECT_EQ(quit("the last copy"), std::make_pair(false, false));
+  Copy first(home, 1);
+  EXPECT_EQ(first.said, "-");
+  Copy second(home, 1);
+  EXPECT_NE(second.said.find("Both share the settings"), std::string::npos) << second.said;
+  first.Quit();
+  second.Quit();
   UsePrivateHome();
   LanguageIndex = 0;
 }

@@ -4,6 +4,8 @@
 // a run from the keys with the rate display; closing during a run; the front panel window
 // that always comes back.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -14,12 +16,15 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
+#include <ctime>
 #include <map>
 
 #include "platform/ScriptedUi.h"
@@ -236,37 +241,65 @@ TEST(MainWindowCommands, LanguagesOfTheWindowAndOfQtsOwnButtons) {
   LanguageIndex = 0;
 }
 
-// The program's file dialog, in the language chosen from the menu, names a folder's kind in
-// that language: Qt asks for it under a name its French catalogue does not hold.
-TEST(MainWindowCommands, TheFileDialogNamesAFoldersKindInTheLanguage) {
+// The program's file dialog, in the language chosen from the menu, names a folder's kind, a
+// file's kind, its size and its day in that language (Qt asks for the folder's kind under a name
+// its French catalogue does not hold, and writes sizes and days in the desktop's language), and
+// its side bar shows its places whole ("Ordinateur" came cut).
+TEST(MainWindowCommands, TheFileDialogSpeaksTheLanguageInEveryColumn) {
   InitTranslator();
   FreshSettings();
   LanguageIndex = 1;
   const std::string dir = files::TempDir() + "kinds/";
   files::MakeDirs(dir + "sub");
-  const QString sub = ToQ(dir + "sub");
+  // Bytes no desktop knows a kind of.
+  ASSERT_TRUE(files::WriteAllAtomic(dir + "small.prj", std::string(760, '\0')));
+  ASSERT_TRUE(files::WriteAllAtomic(dir + "larger.prj", std::string(5920, '\0')));
+  std::tm day{};
+  day.tm_year = 2026 - 1900, day.tm_mon = 11, day.tm_mday = 17, day.tm_hour = 14, day.tm_min = 43, day.tm_isdst = -1;
+  const struct timespec when[2] = {{std::mktime(&day), 0}, {std::mktime(&day), 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir + "small.prj").c_str(), when, 0), 0);
   {
     TForm1 w(false);
     QtUiServices real(&w);  // the dialog the program shows, not a test's stand-in
     const struct {
       const char* action;
+      const char* folder;
+      const char* small;
+      const char* larger;
       const char* kind;
-    } cases[] = {{"SpracheWahl2", "Dossier"}, {"SpracheWahl0", "Verzeichnis"}, {"SpracheWahl1", "Folder"}};
+      const char* day;
+    } cases[] = {{"SpracheWahl2", "Dossier", "760 octets", "5,78 Kio", "inconnu", "17/12/2026 14:43"},
+                 {"SpracheWahl0", "Verzeichnis", "760 Bytes", "5,78 KiB", "unbekannt", "17.12.26 14:43"},
+                 {"SpracheWahl1", "Folder", "760 bytes", "5.78 KiB", "unknown", "12/17/26 2:43 PM"}};
     for (const auto& c : cases) {
       SCOPED_TRACE(c.action);
       w.Action(c.action)->trigger();
-      QString kind;
-      bool seen = false;
+      QStringList seen;
       QTimer reader;
       reader.setInterval(20);
       QObject::connect(&reader, &QTimer::timeout, [&] {
         auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dlg) return;
         auto* model = dlg->findChild<QFileSystemModel*>();
-        ASSERT_NE(model, nullptr);
-        kind = model->index(sub, 2).data().toString();
-        if (kind.isEmpty()) return;  // not listed yet
-        seen = true;
+        auto* view = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* side = dlg->findChild<QListView*>(QStringLiteral("sidebar"));
+        ASSERT_TRUE(model && view && side);
+        const QModelIndex small = model->index(ToQ(dir + "small.prj"), 1);
+        const QModelIndex larger = model->index(ToQ(dir + "larger.prj"), 1);
+        if (model->index(ToQ(dir + "sub"), 2).data().toString().isEmpty() || !small.isValid() || !larger.isValid())
+          return;  // not listed yet
+        // What the cells show, through the view's own delegate.
+        const auto shown = [view](const QModelIndex& i) {
+          QAbstractItemDelegate* d = view->itemDelegateForIndex(i);
+          auto* sized = dynamic_cast<TFileDialogDelegate*>(d);
+          return sized ? sized->Shown(i) : i.data().toString();
+        };
+        seen << model->index(ToQ(dir + "sub"), 2).data().toString() << shown(small) << shown(larger)
+             << model->index(ToQ(dir + "small.prj"), 2).data().toString() << shown(model->index(ToQ(dir + "small.prj"), 3));
+        for (int r = 0; r < side->model()->rowCount(); ++r) {
+          const QModelIndex i = side->model()->index(r, 0);
+          EXPECT_GE(side->viewport()->width(), side->sizeHintForIndex(i).width()) << i.data().toString().toStdString();
+        }
         reader.stop();
         dlg->reject();
       });
@@ -276,8 +309,8 @@ TEST(MainWindowCommands, TheFileDialogNamesAFoldersKindInTheLanguage) {
       s.Filter = "*.*|*.*";
       EXPECT_FALSE(real.OpenFileDialog(s));
       reader.stop();
-      EXPECT_TRUE(seen);
-      EXPECT_EQ(kind, QString::fromUtf8(c.kind));
+      EXPECT_EQ(seen, (QStringList{QString::fromUtf8(c.folder), QString::fromUtf8(c.small), QString::fromUtf8(c.larger),
+                                   QString::fromUtf8(c.kind), QString::fromUtf8(c.day)}));
     }
     ui::ScopedScriptedUi ui;
     w.close();

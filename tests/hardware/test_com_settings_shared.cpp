@@ -21,6 +21,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -644,4 +645,82 @@ TEST_F(SharedSettingsTest, AMachineIdThatFailsToReadOnceIsReadAgainAtTheNextNeed
   EXPECT_TRUE(marked);
   EXPECT_EQ(serial::KeptAdapterOwner(AdapterOf(9), 0), 9);
   ::unlink(idFile.c_str());
+}
+
+// The program quits: the settings' lock file goes with it, unless another copy is in the middle
+// of a change (or something other than the lock file of this account's stands under its name).
+TEST_F(SharedSettingsTest, TheLockFileGoesAtAQuitUnlessAnotherCopyHoldsIt) {
+  const std::string lock = files::OsPath(files::SettingsDir() + "Devices.ini.lock");
+  const std::string other = files::TempDir() + "not-the-lock";
+  struct stat st {};
+  const struct Case {
+    const char* what;
+    std::function<void()> before;
+    bool held;      // another copy holds the lock meanwhile
+    bool stays;
+  } cases[] = {
+      {"nobody holds it", [] {}, false, false},
+      {"another copy is in the middle of a change", [] {}, true, true},
+      {"a link stands there", [&] {
+         ::unlink(lock.c_str());
+         ::close(::open(other.c_str(), O_RDWR | O_CREAT, 0600));
+         (void)::symlink(other.c_str(), lock.c_str());
+       }, false, true},
+      {"a file with something in it", [&] {
+         ::unlink(lock.c_str());
+         std::ofstream(lock) << "mine\n";
+       }, false, true},
+      {"not there at all", [&] { ::unlink(lock.c_str()); }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    serial::SetComDevicePath(2, "/dev/kel-two");
+    ASSERT_EQ(::lstat(lock.c_str(), &st), 0) << "a change leaves its lock file";
+    c.before();
+    {
+      std::optional<THeldSettingsLock> holder;
+      if (c.held) holder.emplace();
+      serial::RemoveDevicesIniLock();
+    }
+    EXPECT_EQ(::lstat(lock.c_str(), &st) == 0, c.stays);
+    EXPECT_TRUE(files::FileExists(other) || std::string(c.what) != "a link stands there") << "what the link names stays";
+    ::unlink(lock.c_str());
+    ::unlink(other.c_str());
+  }
+}
+
+// A copy waits for the lock another copy holds; that one quits and takes the lock file away, and a
+// third copy, started meanwhile, makes the file anew and takes its lock. The waiting copy, once it
+// has the lock of the file it opened, finds the name no longer leads to it: it waits for the
+// third copy's lock on the folder's file rather than changing the settings beside it.
+TEST_F(SharedSettingsTest, ACopyWaitingWhileTheLockFileIsTakenAwayTakesTheFoldersNewOne) {
+  const std::string lock = files::OsPath(files::SettingsDir() + "Devices.ini.lock");
+  THeldSettingsLock quitting;
+  ASSERT_TRUE(quitting.Held());
+  int third = -1;
+  bool thirdReleased = false;
+  int pumps = 0;
+  net::WaitPump previous = net::SetWaitPump([&] {
+    ++pumps;
+    if (pumps == 2) {
+      // The quitting copy takes its file away and ends; the third one makes the file anew and
+      // holds it.
+      ::unlink(lock.c_str());
+      quitting.Release();
+      third = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      EXPECT_EQ(::flock(third, LOCK_EX | LOCK_NB), 0);
+    } else if (pumps == 40 && third >= 0) {
+      EXPECT_FALSE(files::FileExists(files::SettingsDir() + "Devices.ini")) << "changed beside the third copy's lock";
+      thirdReleased = true;
+      ::close(third);
+      third = -1;
+    }
+    ::usleep(5000);
+    return true;
+  });
+  serial::SetComDevicePath(2, "/dev/kel-two");
+  net::SetWaitPump(previous);
+  if (third >= 0) ::close(third);
+  EXPECT_TRUE(thirdReleased) << "the change did not wait for the lock of the folder's file";
+  EXPECT_EQ(serial::ComMap().at(2), "/dev/kel-two");
 }
