@@ -87,9 +87,10 @@ std::string DesktopDocumentsFolder() {
     // A settings file of a few lines: one larger than the bound is no such file.
     constexpr std::uint64_t kMaxUserDirs = 64 * 1024;
     struct stat st {};
-    const std::string file = files::WithSlash(config) + "user-dirs.dirs";
+    // The environment and the file name folders as the OS does: its bytes, not the program's text.
+    const std::string file = config + "/user-dirs.dirs";
     if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= kMaxUserDirs)
-      if (const auto bytes = files::ReadAll(file); bytes && bytes->size() <= kMaxUserDirs) {
+      if (const auto bytes = files::ReadAll(files::FromOsPath(file)); bytes && bytes->size() <= kMaxUserDirs) {
         // The last line that sets it holds, as when the shell reads the file.
         std::optional<std::string> value;
         std::string text(bytes->begin(), bytes->end()), line;
