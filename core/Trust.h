@@ -115,7 +115,7 @@ std::string StartedFiles(const std::string& program, const std::string& paramete
 // The lines of the commonest acts, the same for the question and for the check before the act:
 // both name the file the path reaches with every link resolved (and the line says when a link
 // lies on the way).
-TOutsideAction WriteAction(const std::string& target);
+TOutsideAction WriteAction(const std::string& target, const std::string& nameNote = {});
 // A file name as those lines show it: the file it reaches, and the name as given when a link
 // lies on the way. Every file a component names is shown so, whatever characters it holds.
 std::string ShownFile(const std::string& path);

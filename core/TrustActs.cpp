@@ -199,12 +199,17 @@ std::string ShownFile(const std::string& rawPath) {
   return real + " (" + Translate("über eine Verknüpfung:"_a) + " " + path + ")";
 }
 
-TOutsideAction WriteAction(const std::string& target) {
-  TOutsideAction a = FileAction("schreibt in:"_a, "write", target);
+TOutsideAction WriteAction(const std::string& target, const std::string& nameNote) {
+  // What the name means ("*" for each number) stands beside the name, before what the place is.
+  const auto named = [&](TOutsideAction x) {
+    if (!nameNote.empty()) x.What += " (" + nameNote + ")";
+    return x;
+  };
+  TOutsideAction a = named(FileAction("schreibt in:"_a, "write", target));
   // Another act than a write elsewhere: one allowed before the folder was started covers it not.
   const std::string real = a.Settings.substr(6);
   if (const Started place = !real.empty() && real[0] == '/' ? StartedPlace(files::OsPath(real)) : Started::No; place != Started::No) {
-    a = FileAction("schreibt dorthin, wo ein Programm, das dieses oder ein anderes Projekt startet, ausführen kann, was geschrieben wird:"_a, "write", target);
+    a = named(FileAction("schreibt dorthin, wo ein Programm, das dieses oder ein anderes Projekt startet, ausführen kann, was geschrieben wird:"_a, "write", target));
     if (const std::string why = PlaceText(place); !why.empty()) a.What += " (" + why + ")";
     // The start of this project that makes it ask, by its label and command.
     if (const std::string starts = StartsHolding(files::OsPath(real)); !starts.empty())
@@ -214,7 +219,7 @@ TOutsideAction WriteAction(const std::string& target) {
              S_ISREG(st.st_mode) && st.st_nlink > 1) {
     // A second name of a file (a hard link an archive kept): its path does not tell where the
     // bytes also lie, perhaps beside a program another project starts, and nothing can find out.
-    a = FileAction("schreibt in eine Datei, die noch andere Namen hat; wo sie sonst liegt, lässt sich nicht sagen, und ein Programm, das ein Projekt startet, kann ausführen, was geschrieben wird:"_a, "write", target);
+    a = named(FileAction("schreibt in eine Datei, die noch andere Namen hat; wo sie sonst liegt, lässt sich nicht sagen, und ein Programm, das ein Projekt startet, kann ausführen, was geschrieben wird:"_a, "write", target));
     a.Settings += "\nwith other names";
   }
   return a;
@@ -374,13 +379,12 @@ std::optional<TOutsideAction> ChosenWriteAction(const ChosenFiles& c) {
   const std::string folder = files::WithSlash(files::NativeSeparators(c.folder));
   // The folder's checks are the same for each of them; a file's own ones are made as it is written.
   if (OwnToWrite(folder + c.front + "0" + c.back)) return std::nullopt;
-  TOutsideAction a = WriteAction(folder + c.front + "*" + c.back);
+  TOutsideAction a = WriteAction(folder + c.front + "*" + c.back,
+                                 c.numbered ? ByLanguage("* für jede Nummer"_a, "* for each number", "* pour chaque numéro"_a)
+                                            : ByLanguage("* für Datum und Uhrzeit beim Schreiben"_a,
+                                                         "* for the date and time it is written",
+                                                         "* pour la date et l'heure de l'écriture"_a));
   a.Settings.replace(0, 5, c.numbered ? "write numbered" : "write dated");
-  a.What += " (" +
-            (c.numbered ? ByLanguage("* für jede Nummer"_a, "* for each number", "* pour chaque numéro"_a)
-                        : ByLanguage("* für Datum und Uhrzeit beim Schreiben"_a, "* for the date and time it is written",
-                                     "* pour la date et l'heure de l'écriture"_a)) +
-            ")";
   return a;
 }
 

@@ -289,7 +289,8 @@ TEST_F(DataFiles, TheProjectFolderWins) {
 // file of that name lies; a folder below that is not there sends it to the data folder, as any
 // name found nowhere. A rest that climbs out is looked up by its name, in the own folders only.
 TEST_F(DataFiles, ARowBelowTheProjectFolder) {
-  const std::string user = files::UserDir() + "Data/";
+  // The data folder as the run makes it: a fresh account has none before.
+  const std::string user = DataFolder();
   Make("proj/sub/deep.txt");
   Make("proj/dane/x.txt");
   files::MakeDirs(root + "proj/empty");
