@@ -228,10 +228,15 @@ TProgramFile CompiledPlace(const std::string& row) {
   // "." and ".." are folders: no copy goes there.
   if (name.empty() || name == "." || name == "..") return out;
   // Where the compiled program's FindDataFile of the same row looks first: below its own folder
-  // for a "./sub/name" row ...
-  if (const auto rest = BelowProjectRow(row); rest && files::FileNamePart(*rest) != *rest) {
-    out.Place = *rest;
-    return out;
+  // for a "./sub/name" row whose file the designer has below the project's folder ... A row
+  // whose folder the project lacks names its file in the data folder, as a bare row of that
+  // name does: placed below "sub/" in the program, the two rows would name two files there.
+  if (const auto rest = BelowProjectRow(row); rest && files::FileNamePart(*rest) != *rest && !ProjectFolder.empty()) {
+    const std::string at = files::WithSlash(ProjectFolder) + *rest;
+    if (out.Source == at || out.Source == files::ResolveNoCase(at)) {
+      out.Place = *rest;
+      return out;
+    }
   }
   // ... else by the name: a file found in a data folder (the user's or the program's own "Data")
   // in the program's data folder, where its writers write and its recorders record, so that a

@@ -51,7 +51,8 @@ std::optional<std::string> BelowProjectRow(const std::string& row);
 // FindDataFile of the row) and where in the compiled program's folder the copy goes (Place,
 // relative, "/" between its parts) - the place the compiled program's FindDataFile of the same
 // row, its folder its project's, finds first. The one rule the compile copies by, its question
-// names and the program finds by: a "./sub/name" row at "sub/name"; a file found in a data
+// names and the program finds by: a "./sub/name" row whose file lies below the project's folder
+// there at "sub/name"; a file found in a data
 // folder (the user's or the program's own "Data") in the program's data folder ("Data/<name>");
 // any other beside the program ("<name>"). Both empty for a row that names no file.
 struct TProgramFile {

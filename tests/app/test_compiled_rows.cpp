@@ -249,3 +249,59 @@ TEST(CompiledRows, EveryRowFormNamesTheSameBytesInTheDesignerAndTheCompiledProgr
   }
   files::RemoveFile(files::SettingsDir() + "Trust.ini");
 }
+
+// A "./sub/name" row whose folder the project does not have names its file in the data folder,
+// as a bare row of that name does: the two rows name one file in the designer, so they name one
+// in the compiled program too, in place and copied - not a copy below "sub/" the one row reads and
+// writes while the other reads the data folder's stale one. The letter case of "Data" is a
+// second spelling of the same case.
+TEST(CompiledRows, ASubRowWhoseFolderIsNotThereNamesTheDataFileInTheCompiledProgramAsABareRowDoes) {
+  UsePrivateHome();
+  const std::string before = files::CurrentDir();
+  int round = 0;
+  for (const char* sub : {"out", "data", "Data"}) {
+    SCOPED_TRACE(sub);
+    files::RemoveFile(files::SettingsDir() + "Trust.ini");
+    const std::string base = testfolders::FreshResolved("compiled_sub_rows_" + std::to_string(round++));
+    const std::string project = base + "proj/", elsewhere = base + "elsewhere/";
+    files::MakeDirs(project);
+    files::MakeDirs(elsewhere);
+    ASSERT_TRUE(files::WriteAllAtomic(base + "prog", std::string("#!/bin/sh\nexit 0\n")));
+    const std::string name = std::string("log_") + sub + ".bin";
+    ASSERT_TRUE(files::WriteAllAtomic(DataFolder() + name, std::string("from the data folder")));
+    const std::string subRow = std::string("./") + sub + "/" + name;
+    const std::string keptProject = ProjectFolder;
+    ProjectFolder = project.substr(0, project.size() - 1);
+    ProjectRig rig;
+    TPlatine& b = rig.project.MainPlatine();
+    static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 100, 100)).FileName = subRow;
+    static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 100, 200)).FileName = name;
+    ASSERT_EQ(Canonical(FindDataFile(subRow)), Canonical(FindDataFile(name))) << "the designer: one file";
+    const std::string t = base + "compiled/";
+    {
+      TCompileJob job(rig.project, rig.panel);
+      job.SourceProgram = base + "prog";
+      rig.ui.Answers = {ui::idYes};
+      ASSERT_EQ(job.Compile(t, "rows"), t + "rows");
+    }
+    ProjectFolder = keptProject;
+    files::RemoveFile(DataFolder() + name);
+    const std::string copied = base + "copied/";
+    std::filesystem::copy(files::OsPath(t), files::OsPath(copied), std::filesystem::copy_options::recursive);
+    for (const std::string& there : {t, copied}) {
+      SCOPED_TRACE(there);
+      ASSERT_EQ(::chdir(files::OsPath(elsewhere).c_str()), 0);
+      AsCompiledProgram program(there);
+      // As the program's start of its comp.mod sets it.
+      ProjectFolder = files::FolderPart(there + "comp.mod");
+      const std::string bySub = FindDataFile(subRow), byName = FindDataFile(name);
+      EXPECT_TRUE(Inside(bySub, there)) << bySub;
+      EXPECT_EQ(Canonical(bySub), Canonical(byName)) << subRow << " and " << name << " name two files";
+      const auto got = files::ReadAll(bySub);
+      EXPECT_TRUE(got && std::string(got->begin(), got->end()) == "from the data folder") << bySub;
+      ProjectFolder = keptProject;
+    }
+    ASSERT_TRUE(files::SetCurrentDir(before));
+  }
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+}
