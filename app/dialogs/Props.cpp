@@ -539,9 +539,16 @@ class TFileProp : public TProp {
     if (auto stored = StorableChoice(chosen, Name())) edit_->setText(ToQ(*stored));
   }
   // A typed name is a chosen one: the same rule keeps it (or "./rest" below the project's folder)
-  // or refuses it, never a "?" for a letter.
+  // or refuses it, never a "?" for a letter. A row left as it was stays as stored; "\" in a typed
+  // row is the separator stored projects write ("DATA\name", ".\name"), not a letter of a name.
   bool Keeps() override {
-    stored_ = StorableChoice(FromPathQ(edit_->text()), Name());
+    const QString typed = edit_->text();
+    if (typed == ToQ(target_))
+      stored_ = target_;
+    else if (auto kept = KeptQ(typed))
+      stored_ = StorableChoice(*kept, Name());
+    else
+      stored_ = StorableChoice(FromPathQ(QString(typed).replace(QLatin1Char('\\'), QLatin1Char('/'))), Name());
     return Keep(stored_, edit_);
   }
   void WriteBack() override { target_ = *stored_; }

@@ -280,3 +280,51 @@ TEST(TypedTextRoads, ATypedFileNameIsKeptAsTheSameNameChosen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A project stored before, opened and its options confirmed unchanged: every row as it was, no
+// word said. Older projects name files Windows' way ("DATA\name", ".\name", "C:\...") and hold
+// the code page's own letters.
+TEST(TypedTextRoads, OptionsConfirmedUnchangedKeepEveryStoredRow) {
+  Designer d("unchanged_rows");
+  LanguageIndex = 1;
+  auto* reader = dynamic_cast<TBTFileBase*>(d.Place("TBTFileReadLine", 60, 60));
+  auto* text = dynamic_cast<TBT_Str_Fest*>(d.Place("TBT_Str_Fest", 160, 60));
+  ASSERT_NE(reader, nullptr);
+  ASSERT_NE(text, nullptr);
+  const std::string label = Translate("Datei") + " [*.*]";
+  const std::string escaped = "./d\x81" "142" "\x8D" "z.txt";
+  for (const std::string& row : {std::string("DATA\\Bytes.txt"), std::string(".\\Bytes.txt"), std::string("C:\\Messung\\\xB5" "A.txt"),
+                                 std::string("./dane/Gr\xF6\xDF" "e.txt"), std::string("\xB0" "C \x80 \xDF.txt"), escaped}) {
+    SCOPED_TRACE(row);
+    reader->FileName = row;
+    text->Text = "\xB5" "A \xB0" "C \x80 \xDF " + row;
+    const std::size_t boxes = d.ui.Boxes.size();
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+      auto* dlg = qobject_cast<TDefault_Dlg*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      dlg->OKBtn->click();
+      closed = !dlg->isVisible();
+      if (dlg->isVisible()) dlg->reject();
+    });
+    reader->Eigenschaften();
+    EXPECT_TRUE(closed) << (d.ui.Boxes.size() > boxes ? d.ui.Boxes.back().Text : std::string());
+    EXPECT_EQ(reader->FileName, row);
+    closed = false;
+    QTimer::singleShot(0, [&] {
+      auto* dlg = qobject_cast<TDefault_Dlg*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      dlg->OKBtn->click();
+      closed = !dlg->isVisible();
+      if (dlg->isVisible()) dlg->reject();
+    });
+    text->Eigenschaften();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(text->Text, "\xB5" "A \xB0" "C \x80 \xDF " + row);
+    EXPECT_EQ(d.ui.Boxes.size(), boxes);
+  }
+}
+
+}  // namespace
