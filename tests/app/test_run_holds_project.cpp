@@ -233,8 +233,23 @@ TEST(RunHoldsProject, EveryActionOnDuringARunIsAllowedAndLeavesTheRunAndTheProje
       QTest::keyClick(&r.w, Qt::Key_Escape);
     };
     if (fast) {
-      // A fast run's start returns only at its end: the walk runs from a pass of its loop.
-      QTimer::singleShot(200, &r.w, walkAndStop);
+      // A fast run's start returns only at its end: the walk runs from a pass of its loop, once
+      // the run steps (its preparation may take long on a loaded machine; a walk then would meet
+      // no run). A run that never steps is ended, so that the start returns and the test fails.
+      QTimer poll;
+      QElapsedTimer since;
+      since.start();
+      QObject::connect(&poll, &QTimer::timeout, &r.w, [&] {
+        if (walked) return;
+        if (RunPhase() == TRunPhase::Stepping) {
+          poll.stop();
+          walkAndStop();
+        } else if (since.elapsed() > 60000) {
+          poll.stop();
+          QTest::keyClick(&r.w, Qt::Key_Escape);
+        }
+      });
+      poll.start(50);
       QTest::keyClick(&r.w, Qt::Key_F9);
     } else {
       QTest::keyClick(&r.w, Qt::Key_F9);
