@@ -698,6 +698,12 @@ void WritePathNameSeeds() {
     PutText("path_names", "disk_" + name, os, 0);
     PutText("path_names", "text_" + name, files::FromOsPath(os), 1);
   }
+  // The desktop's folder names, as its own tool writes them and as a hand edits them.
+  PutText("path_names", "userdirs_dokumente",
+          "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+          "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_DOWNLOAD_DIR=\"${HOME}/Downloads\"\n",
+          4);
+  PutText("path_names", "userdirs_quoted", "XDG_DOCUMENTS_DIR='/tmp'\nXDG_DOCUMENTS_DIR=\"$HOME/\"\n", 5);
 }
 
 // The start-follow target: a byte of flags (bit 0: a disk without modes; bits 1-3: the wrapper

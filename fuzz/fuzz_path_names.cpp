@@ -13,6 +13,8 @@
 // file the designer finds (below the project's folder, or by its name in the data folder); the
 // compile places its copy inside the compiled program's folder, where that program, its folder
 // its project's and its settings home, finds it by the same row.
+// With bit 2 of the first byte set, the rest is also the desktop's user-dirs.dirs: whatever it
+// holds, the documents folder read from it is none, or a folder that is there, named whole.
 #include <dirent.h>
 
 #include <cstddef>
@@ -25,6 +27,7 @@
 #include <filesystem>
 
 #include "core/Publics.h"
+#include "core/Shipped.h"
 #include "fuzz/common/FuzzCommon.h"
 #include "platform/Files.h"
 
@@ -211,6 +214,25 @@ void FromAStoredText(const std::string& text) {
   CheckShownAndStored(text);
 }
 
+// The desktop's folder names as a file of the user's brings them: read in a config folder of
+// the target's own, with no variable to take before the file.
+void AsUserDirs(const std::string& bytes) {
+  static const std::string config = [] {
+    char tmpl[] = "/tmp/kel_fuzz_userdirs_XXXXXX";
+    const char* made = ::mkdtemp(tmpl);
+    return std::string(made ? made : "");
+  }();
+  if (config.empty()) return;
+  std::FILE* f = std::fopen((config + "/user-dirs.dirs").c_str(), "wb");
+  if (!f) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  ::unsetenv("XDG_DOCUMENTS_DIR");
+  const std::string found = DesktopDocumentsFolder();
+  if (!found.empty() && (found[0] != '/' || !files::DirExists(found))) Fail("documents folder", found);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -222,5 +244,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   else
     FromTheDisk(rest);
   CompiledRoundTrip(data[0] & 1 ? rest : files::FromOsPath(rest), (data[0] & 2) != 0);
+  if (data[0] & 4) AsUserDirs(rest);
   return 0;
 }
