@@ -217,10 +217,15 @@ void FromAStoredText(const std::string& text) {
 // The desktop's folder names as a file of the user's brings them: read in a config folder of
 // the target's own, with no variable to take before the file.
 void AsUserDirs(const std::string& bytes) {
+  // Its own folder, taken away when the run ends.
+  static char made[] = "/tmp/kel_fuzz_userdirs_XXXXXX";
   static const std::string config = [] {
-    char tmpl[] = "/tmp/kel_fuzz_userdirs_XXXXXX";
-    const char* made = ::mkdtemp(tmpl);
-    return std::string(made ? made : "");
+    if (!::mkdtemp(made)) return std::string();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(made, ec);
+    });
+    return std::string(made);
   }();
   if (config.empty()) return;
   std::FILE* f = std::fopen((config + "/user-dirs.dirs").c_str(), "wb");
