@@ -148,6 +148,14 @@ void ExpectTheProgramReads(const std::string& there, const Layout& l, const std:
   }
 }
 
+// One compile of the rig's project into target with the program at source, its question allowed.
+bool CompiledAllowed(ProjectRig& rig, const std::string& source, const std::string& target) {
+  TCompileJob job(rig.project, rig.panel);
+  job.SourceProgram = source;
+  rig.ui.Answers = {ui::idYes};
+  return job.Compile(target, "rows") == target + "rows";
+}
+
 }  // namespace
 
 TEST(CompiledRows, EveryRowFormNamesTheSameBytesInTheDesignerAndTheCompiledProgramWhereverItIsCopied) {
@@ -226,12 +234,7 @@ TEST(CompiledRows, EveryRowFormNamesTheSameBytesInTheDesignerAndTheCompiledProgr
 
     // One compile for the folder, allowed.
     const std::string t = base + "compiled/";
-    {
-      TCompileJob job(rig.project, rig.panel);
-      job.SourceProgram = base + "prog";
-      rig.ui.Answers = {ui::idYes};
-      ASSERT_EQ(job.Compile(t, "rows"), t + "rows");
-    }
+    ASSERT_TRUE(CompiledAllowed(rig, base + "prog", t));
     ProjectFolder = keptProject;
     {
       SCOPED_TRACE("in place");
@@ -278,12 +281,7 @@ TEST(CompiledRows, ASubRowWhoseFolderIsNotThereNamesTheDataFileInTheCompiledProg
     static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 100, 200)).FileName = name;
     ASSERT_EQ(Canonical(FindDataFile(subRow)), Canonical(FindDataFile(name))) << "the designer: one file";
     const std::string t = base + "compiled/";
-    {
-      TCompileJob job(rig.project, rig.panel);
-      job.SourceProgram = base + "prog";
-      rig.ui.Answers = {ui::idYes};
-      ASSERT_EQ(job.Compile(t, "rows"), t + "rows");
-    }
+    ASSERT_TRUE(CompiledAllowed(rig, base + "prog", t));
     ProjectFolder = keptProject;
     files::RemoveFile(DataFolder() + name);
     const std::string copied = base + "copied/";

@@ -302,24 +302,22 @@ TEST(TypedTextRoads, OptionsConfirmedUnchangedKeepEveryStoredRow) {
     text->Text = "\xB5" "A \xB0" "C \x80 \xDF " + row;
     const std::size_t boxes = d.ui.Boxes.size();
     bool closed = false;
-    QTimer::singleShot(0, [&] {
-      auto* dlg = qobject_cast<TDefault_Dlg*>(QApplication::activeModalWidget());
-      ASSERT_NE(dlg, nullptr);
-      dlg->OKBtn->click();
-      closed = !dlg->isVisible();
-      if (dlg->isVisible()) dlg->reject();
-    });
+    // OK pressed on the dialog as it opens; a dialog that stays open is cancelled.
+    const auto okAtOpen = [&] {
+      QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<TDefault_Dlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->OKBtn->click();
+        closed = !dlg->isVisible();
+        if (dlg->isVisible()) dlg->reject();
+      });
+    };
+    okAtOpen();
     reader->Eigenschaften();
     EXPECT_TRUE(closed) << (d.ui.Boxes.size() > boxes ? d.ui.Boxes.back().Text : std::string());
     EXPECT_EQ(reader->FileName, row);
     closed = false;
-    QTimer::singleShot(0, [&] {
-      auto* dlg = qobject_cast<TDefault_Dlg*>(QApplication::activeModalWidget());
-      ASSERT_NE(dlg, nullptr);
-      dlg->OKBtn->click();
-      closed = !dlg->isVisible();
-      if (dlg->isVisible()) dlg->reject();
-    });
+    okAtOpen();
     text->Eigenschaften();
     EXPECT_TRUE(closed);
     EXPECT_EQ(text->Text, "\xB5" "A \xB0" "C \x80 \xDF " + row);
