@@ -12,6 +12,7 @@
 #include "core/RunControl.h"
 #include "core/Translator.h"
 #include "core/Trust.h"
+#include "hardware/DeviceAdvice.h"
 #include "hardware/IO_srial.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/net/PureTcp.h"
@@ -383,7 +384,7 @@ std::string TBTHardware::GetHinweistext() const {
   const unsigned a = itf_ ? itf_->BaseAddress : 0;
   // A serial device's number is its COM number, not a port address.
   if (dynamic_cast<const TSerialInterface*>(itf_.get()))
-    return TIOBauteil::GetHinweistext() + "\r" + (a == 0 ? Translate("Kein") : "COM " + std::to_string(a));
+    return TIOBauteil::GetHinweistext() + "\r" + (a == 0 ? Translate("Kein") : ComName(static_cast<int>(a)));
   return TIOBauteil::GetHinweistext() + "\rPort " + HexWord(static_cast<std::uint16_t>(a)) + "h ( " +
          std::to_string(a) + " )";
 }

@@ -141,7 +141,7 @@ std::string UdevRuleFix(const std::string& root) {
 std::string ComName(int number) { return "COM " + std::to_string(number); }
 
 std::string SerialRefusalText(const serial::TOpenRefusal& r) {
-  const std::string com = "COM" + std::to_string(r.Com);
+  const std::string com = ComName(r.Com);
   if (r.Why == serial::OpenFailure::NotMapped)
     return com + ByLanguage(": kein Anschluss zugeordnet - w\xE4hlen Sie einen (Hardware...)",
                             ": no port assigned - choose one (Hardware...)",
@@ -173,9 +173,9 @@ std::string SerialRefusalReason(const serial::TOpenRefusal& r) {
     }
     case serial::OpenFailure::Busy:
       if (r.HeldBy != 0 && r.HeldBy == r.Com)
-        return ByLanguage("belegt - dieses Programm h\xE4lt COM " + std::to_string(r.Com) + " schon offen.",
-                          "busy - this program holds COM " + std::to_string(r.Com) + " open already.",
-                          "occup\xE9 - ce programme tient d\xE9j\xE0 COM " + std::to_string(r.Com) + " ouvert.");
+        return ByLanguage("belegt - dieses Programm h\xE4lt " + ComName(r.Com) + " schon offen.",
+                          "busy - this program holds " + ComName(r.Com) + " open already.",
+                          "occup\xE9 - ce programme tient d\xE9j\xE0 " + ComName(r.Com) + " ouvert.");
       if (r.HeldBy != 0) return BusyOwnLineText(r.HeldBy);
       return ByLanguage("belegt - ein anderes Programm verwendet den Anschluss; beenden Sie es.",
                                "busy - another program has the port open; close it.",
@@ -364,7 +364,7 @@ std::string SettingsLockText(const serial::TSettingsLockRefusal& r) {
   if (r.What == W::Write) {
     // The lock was had: the settings file itself could not be written (a full disk).
     const std::string ini = file.size() > 5 ? file.substr(0, file.size() - 5) : file;
-    const std::string com = "COM " + std::to_string(r.Com);
+    const std::string com = ComName(r.Com);
     const std::string err = r.Error != 0 ? " (" + Utf8ToAnsi(std::strerror(r.Error)) + ")" : std::string();
     return r.Com != 0
                ? ByLanguage(ini + " l\xE4sst sich nicht schreiben" + err + ": der Adapter, den " + com +
@@ -395,7 +395,7 @@ std::string SettingsLockText(const serial::TSettingsLockRefusal& r) {
   if (r.What == W::Read) {
     // The settings file is there and could not be read: written over, it would lose the rest.
     const std::string ini = file.size() > 5 ? file.substr(0, file.size() - 5) : file;
-    const std::string com = "COM " + std::to_string(r.Com);
+    const std::string com = ComName(r.Com);
     const std::string err = r.Error != 0 ? " (" + Utf8ToAnsi(std::strerror(r.Error)) + ")" : std::string();
     const std::string fix = ByLanguage("; pr\xFC""fen Sie Besitzer und Rechte der Datei.", "; check the file's owner and rights.",
                                        " ; v\xE9rifiez le propri\xE9taire et les droits du fichier.");
@@ -458,7 +458,7 @@ std::string SettingsLockText(const serial::TSettingsLockRefusal& r) {
 
 std::string OwnAdapterText(int com, const serial::TNodeIdentity& own, const serial::TNodeIdentity& now, bool within) {
   const std::string adapter = serial::AdapterText(own, ByLanguage(" an ", " at ", " sur "));
-  const std::string number = "COM " + std::to_string(com);
+  const std::string number = ComName(com);
   const std::string de = within ? "der Adapter von " : "Der Adapter von ";
   const std::string fr = within ? "l'adaptateur de " : "L'adaptateur de ";
   if (!now.Known)
@@ -472,12 +472,12 @@ std::string OwnAdapterText(int com, const serial::TNodeIdentity& own, const seri
 
 std::string WhoseAdapterText(int com) {
   if (com <= 0) return {};
-  const std::string number = "COM " + std::to_string(com);
+  const std::string number = ComName(com);
   return ByLanguage("; der Adapter von " + number, "; " + number + "'s adapter", " ; l'adaptateur de " + number);
 }
 
 std::string BusyOwnLineText(int com) {
-  const std::string number = "COM " + std::to_string(com);
+  const std::string number = ComName(com);
   return ByLanguage("belegt - " + number + " dieses Programms h\xE4lt das Ger\xE4t offen: zwei COM-Nummern f\xFChren zum "
                     "selben Ger\xE4t; w\xE4hlen Sie jeder ihr eigenes unter Hardware...",
                     "busy - this program's " + number + " holds the device open: two COM numbers lead to the same "
@@ -493,15 +493,15 @@ std::atomic<bool> g_compiledHardwareButton{false};
 void SetCompiledHardwareButton(bool shown) { g_compiledHardwareButton = shown; }
 
 std::string TakeDeviceThereText(int com, bool loss) {
-  const std::string number = std::to_string(com);
+  const std::string number = ComName(com);
   if (!::CompiledMode) {
     if (loss)
       return ByLanguage("ist es das richtige, w\xE4hlen Sie es unter Hardware... und starten den Lauf neu",
                         "if it is the right one, choose it under Hardware... and start the run again",
                         "si c'est le bon, choisissez-le sous Mat\xE9riel... et relancez l'ex\xE9" "cution");
-    return ByLanguage(". Ist das Ger\xE4t dort das richtige, w\xE4hlen Sie es unter Hardware... (COM " + number + ", \xC4ndern..., OK).",
-                      ". If the device there is the right one, choose it under Hardware... (COM " + number + ", Modify..., OK).",
-                      ". Si l'appareil qui s'y trouve est le bon, choisissez-le sous Mat\xE9riel... (COM " + number +
+    return ByLanguage(". Ist das Ger\xE4t dort das richtige, w\xE4hlen Sie es unter Hardware... (" + number + ", \xC4ndern..., OK).",
+                      ". If the device there is the right one, choose it under Hardware... (" + number + ", Modify..., OK).",
+                      ". Si l'appareil qui s'y trouve est le bon, choisissez-le sous Mat\xE9riel... (" + number +
                           ", Modifier..., OK).");
   }
   // A compiled program is stopped with Esc and started with F9; its dialog, where its panel
@@ -514,26 +514,26 @@ std::string TakeDeviceThereText(int com, bool loss) {
                         "again (Esc, F9)",
                         "si c'est le bon, choisissez-le sous Mat\xE9riel... (F6 sur le panneau de contr\xF4le) et relancez "
                         "l'ex\xE9" "cution (\xC9" "chap, F9)");
-    return ByLanguage(". Ist das Ger\xE4t dort das richtige, w\xE4hlen Sie es unter Hardware... (F6 auf der Frontplatte; COM " +
+    return ByLanguage(". Ist das Ger\xE4t dort das richtige, w\xE4hlen Sie es unter Hardware... (F6 auf der Frontplatte; " +
                           number + ", \xC4ndern..., OK).",
-                      ". If the device there is the right one, choose it under Hardware... (F6 on the front panel; COM " +
+                      ". If the device there is the right one, choose it under Hardware... (F6 on the front panel; " +
                           number + ", Modify..., OK).",
                       ". Si l'appareil qui s'y trouve est le bon, choisissez-le sous Mat\xE9riel... (F6 sur le panneau de "
-                          "contr\xF4le ; COM " + number + ", Modifier..., OK).");
+                          "contr\xF4le ; " + number + ", Modifier..., OK).");
   }
   // No dialog: the adapter the number keeps is in the program's own settings, a text file the
   // user may edit; without the number's line there the next run takes what it meets.
   const std::string line = "\"" + serial::KeptAdapterKey(com) + "=...\"";
   const std::string file = files::SettingsDir() + "Devices.ini";
   const std::string text = ByLanguage(
-      "dieses Programm zeigt keinen Hardware-Dialog: starten Sie den Lauf neu (Esc, F9), sobald der Adapter von COM " +
+      "dieses Programm zeigt keinen Hardware-Dialog: starten Sie den Lauf neu (Esc, F9), sobald der Adapter von " +
           number + " eingesteckt ist; ist das Ger\xE4t dort das richtige, l\xF6schen Sie vorher die Zeile " + line +
           " unter [COM identity] in " + file,
-      "this program shows no Hardware dialog: start the run again (Esc, F9) once COM " + number +
+      "this program shows no Hardware dialog: start the run again (Esc, F9) once " + number +
           "'s adapter is plugged in; if the device there is the right one, first delete the line " + line +
           " under [COM identity] in " + file,
       "ce programme n'affiche pas de dialogue Mat\xE9riel : relancez l'ex\xE9" "cution (\xC9" "chap, F9) d\xE8s que "
-      "l'adaptateur de COM " + number + " est branch\xE9 ; si l'appareil qui s'y trouve est le bon, supprimez d'abord "
+      "l'adaptateur de " + number + " est branch\xE9 ; si l'appareil qui s'y trouve est le bon, supprimez d'abord "
       "la ligne " + line + " sous [COM identity] dans " + file);
   if (loss) return text;
   return ". " + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])))) + text.substr(1) + ".";
@@ -564,7 +564,7 @@ namespace {
 // Who a note of a running run stands under: the component that steps now, else (an open of a
 // dialog's OK, outside any component's step) the COM number it was for.
 std::string NoteDevice(int com) {
-  return devnotes::CurrentDevice().empty() && com > 0 ? "COM " + std::to_string(com) : std::string();
+  return devnotes::CurrentDevice().empty() && com > 0 ? ComName(com) : std::string();
 }
 }  // namespace
 

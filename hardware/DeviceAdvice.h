@@ -9,12 +9,13 @@
 #include "platform/devices/SerialRefusal.h"
 #include "platform/devices/VendorRefusal.h"
 
-// "COM1 (/dev/ttyUSB0): ..." with the fix for the cause (the dialout group, a busy or missing
+// "COM 1 (/dev/ttyUSB0): ..." with the fix for the cause (the dialout group, a busy or missing
 // node, a COM number without a port).
-// A COM number as the run's notes of a line write it: "COM 12", as the hardware dialogs' lists.
+// A COM number as every sentence of the program writes it: "COM 12" (the settings file's keys
+// keep their own "COM12").
 std::string ComName(int number);
 std::string SerialRefusalText(const serial::TOpenRefusal& r);
-// The same without the "COM1 (/dev/ttyUSB0): " in front.
+// The same without the "COM 1 (/dev/ttyUSB0): " in front.
 std::string SerialRefusalReason(const serial::TOpenRefusal& r);
 // "COM 9's adapter (1a86:7523 at 1-1.3) is now ttyUSB1" (now Known) or "... is not found".
 // within: said inside a sentence (German and French begin in lower case).

@@ -7,6 +7,7 @@
 
 #include "core/Props.h"
 #include "core/Translator.h"
+#include "hardware/DeviceAdvice.h"
 #include "platform/Ansi.h"
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
@@ -85,7 +86,7 @@ std::string HexWordText(const std::string& text) {
 std::string ComMappingText(int number) {
   if (number <= 0) return {};
   const std::string path = serial::ComDevicePath(number);
-  const std::string com = "COM" + std::to_string(number);
+  const std::string com = ComName(number);
   if (!path.empty()) return com + " = " + path;
   return com + ByLanguage(": kein Anschluss zugeordnet - w\xE4hlen Sie einen", ": no port assigned - choose one",
                           " : aucun port attribu\xE9 - choisissez-en un");
@@ -410,7 +411,7 @@ std::vector<std::string> ComNumberItems(int last) {
   const auto map = serial::ComMap();
   for (int i = 1; i <= last; ++i) {
     auto it = map.find(i);
-    items.push_back("COM " + std::to_string(i) + (it == map.end() ? "" : " - " + it->second));
+    items.push_back(ComName(i) + (it == map.end() ? "" : " - " + it->second));
   }
   return items;
 }

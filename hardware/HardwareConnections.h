@@ -126,7 +126,7 @@ void CarryKeptAdapters(const std::string& compiledSettingsFile);
 // (others count 0), as four upper-case digits.
 std::string HexWordText(const std::string& text);
 
-// "COM1 = /dev/ttyUSB0", or "COM3: no port assigned - choose one" for a COM number without a
+// "COM 1 = /dev/ttyUSB0", or "COM 3: no port assigned - choose one" for a COM number without a
 // port in Devices.ini; "" for 0.
 std::string ComMappingText(int number);
 

@@ -164,11 +164,24 @@ void OpenDuringRun(serial::TCate& c, int com, const bool& running) {
     const std::string note = LineLostText(com, serial::ComDevicePath(com), loss.LostAt);
     devnotes::Replace(loss.Device, loss.Note, note);
     loss.Note = note;
-    std::fprintf(stderr, "kelvanto: COM%d (%s): waiting for it to return\n", com, serial::ComDevicePath(com).c_str());
+    std::fprintf(stderr, "kelvanto: COM %d (%s): waiting for it to return\n", com, serial::ComDevicePath(com).c_str());
     return;
   }
   if (r.Com == 0) r = serial::TOpenRefusal{com, serial::ComDevicePath(com), serial::OpenFailure::Other, 0};
   devnotes::Add({}, SerialRefusalText(r));
+}
+
+// The number's port chosen anew while the run has its line open (the options' port row, the
+// Hardware dialog): the user's word, taken at once as a changed number is - the line leaves the
+// port it was on and opens where the map says now, or the refusal is said among the run's notes.
+// Every interface on the number shares the line, so the first to see it takes it for all.
+void TakeLineChosenAnew(serial::TCate& c, int com, const bool& running) {
+  if (!running || com <= 0 || c.Port() != com || !c.ChosenAnew() || c.Lost()) return;
+  const TLineLoss* loss = LineLossOf(&c);
+  if (loss && loss->Gone) return;  // the loss road looks for it by the new choice already
+  std::fprintf(stderr, "kelvanto: COM %d: port chosen anew, taken now\n", com);
+  c.SetPort(0);
+  OpenDuringRun(c, com, running);
 }
 }  // namespace
 
@@ -388,6 +401,8 @@ bool SayLineNote(TLineLoss& loss, const std::string& text) {
 void TSerialInterface::TimerTick() {
   if (ComNumber > 0 && comm_ && PortRunning) {
     serial::TCate& c = *comm_;
+    // Chosen anew by a road that opens no line itself (the Hardware dialog during a run).
+    TakeLineChosenAnew(c, ComNumber, PortRunning);
     TLineLoss* loss = LineLossOf(&c);
     // The descriptor itself is asked: a hang-up that neither a write nor the event thread has
     // met yet is seen at this tick all the same.
@@ -416,10 +431,10 @@ void TSerialInterface::TimerTick() {
                                : c.Shunned(leadsTo, path) ? LinkedNumberGoneText(ComNumber, path, leadsTo, loss->LostAt)
                                                     : LineLostText(ComNumber, path, loss->LostAt);
       if (refused)
-        std::fprintf(stderr, "kelvanto: COM%d (%s): %s\n", static_cast<int>(ComNumber), path.c_str(),
+        std::fprintf(stderr, "kelvanto: COM %d (%s): %s\n", static_cast<int>(ComNumber), path.c_str(),
                      AnsiToUtf8(SerialRefusalReason(c.LastRefusal())).c_str());
       else
-        std::fprintf(stderr, "kelvanto: COM%d (%s) hung up%s\n", static_cast<int>(ComNumber), path.c_str(),
+        std::fprintf(stderr, "kelvanto: COM %d (%s) hung up%s\n", static_cast<int>(ComNumber), path.c_str(),
                      loss->ForGood ? "; its pseudo-terminal number is not opened again" : "");
       JoinLineNote(*loss);
       // Said even when it reads so already: a loss after a return is a new loss.
@@ -438,7 +453,7 @@ void TSerialInterface::TimerTick() {
     const auto takeBack = [&](const std::string& path) {
       loss->Gone = false;
       const std::string note = LineBackText(ComNumber, path, loss->LostAt, LossTimeOfDay(), c.Identity());
-      std::fprintf(stderr, "kelvanto: COM%d is back on %s\n", static_cast<int>(ComNumber), c.Node().c_str());
+      std::fprintf(stderr, "kelvanto: COM %d is back on %s\n", static_cast<int>(ComNumber), c.Node().c_str());
       devnotes::Replace(loss->Device, loss->Note, note);
       loss->Note = note;
     };
@@ -474,7 +489,7 @@ void TSerialInterface::TimerTick() {
           const std::string note =
               waiting ? LineLostText(ComNumber, path, loss->LostAt) : LineRefusedText(ComNumber, path, loss->LostAt, r);
           if (SayLineNote(*loss, note))
-            std::fprintf(stderr, "kelvanto: COM%d (%s): %s\n", static_cast<int>(ComNumber), path.c_str(),
+            std::fprintf(stderr, "kelvanto: COM %d (%s): %s\n", static_cast<int>(ComNumber), path.c_str(),
                          waiting ? "waiting for it to return" : AnsiToUtf8(SerialRefusalReason(r)).c_str());
         }
       }
@@ -577,6 +592,7 @@ void TSerialInterface::setKonfigData() {
   PendingCom = PortChoice().Apply(PendingCom);
   PortChoice().Index = 0;  // a later apply without an opened dialog maps nothing
   SetCom(PendingCom);
+  if (comm_) TakeLineChosenAnew(*comm_, ComNumber, PortRunning);
   serial::TCate& c = Comm();
   try {
     c.SetBaudRate(SerialBaudIndex);

@@ -29,10 +29,10 @@ bool High(TIOPort& p, const char* name) {
 }  // namespace
 
 std::string ComLinesUnavailable(int com) {
-  const std::string n = std::to_string(com);
-  return ByLanguage("COM " + n + ": Die Steuerleitungen sind nicht erreichbar (Ger\xE4t fehlt, ist belegt oder hat keine Steuerleitungen).",
-                    "COM " + n + ": the control lines cannot be reached (device missing, busy or without control lines).",
-                    "COM " + n + " : les lignes de contr\xF4le sont inaccessibles (p\xE9riph\xE9rique absent, occup\xE9 ou sans lignes de contr\xF4le).");
+  const std::string n = ComName(com);
+  return ByLanguage(n + ": Die Steuerleitungen sind nicht erreichbar (Ger\xE4t fehlt, ist belegt oder hat keine Steuerleitungen).",
+                    n + ": the control lines cannot be reached (device missing, busy or without control lines).",
+                    n + " : les lignes de contr\xF4le sont inaccessibles (p\xE9riph\xE9rique absent, occup\xE9 ou sans lignes de contr\xF4le).");
 }
 
 std::string ComLinesUnavailable(int com, const serial::TLineHandle& handle) {
@@ -163,7 +163,7 @@ void TCOM_D::getKonfigData() {
   TIOInterface::getKonfigData();
   if (ComList.empty()) {
     ComList.push_back(Translate("Kein"));
-    for (int i = 1; i <= 99; ++i) ComList.push_back("COM " + std::to_string(i));
+    for (int i = 1; i <= 99; ++i) ComList.push_back(ComName(i));
   }
   std::vector<TIOPort*> ports;
   for (auto& p : Ports) ports.push_back(p.get());

@@ -7,6 +7,7 @@
 #include "core/RecordError.h"
 #include "core/RunSeams.h"
 #include "core/Translator.h"
+#include "hardware/DeviceAdvice.h"
 #include "hardware/Pin_edit.h"
 #include "hardware/lines/IO_Com_D.h"
 #include "platform/Clock.h"
@@ -21,7 +22,7 @@ std::string AnalogInputs() { return ByLanguage("Analogeing\xE4nge", "Analogue in
 void BuildComList(std::vector<std::string>& list) {
   if (!list.empty()) return;
   list.push_back(Translate("Kein"));
-  for (int i = 1; i <= 19; ++i) list.push_back("COM " + std::to_string(i));
+  for (int i = 1; i <= 19; ++i) list.push_back(ComName(i));
 }
 
 void GivePortsToEditor(TIOInterface& itf) {

@@ -41,7 +41,7 @@ TLineHandleLife::TChange TLineHandleLife::Tick(int com) {
   const auto back = [&] {
     loss->Gone = false;
     const serial::TNodeIdentity& reached = h_.Identity();
-    std::fprintf(stderr, "kelvanto: COM%d is back on %s\n", com, reached.Name.c_str());
+    std::fprintf(stderr, "kelvanto: COM %d is back on %s\n", com, reached.Name.c_str());
     SayLineNote(*loss, LineBackText(com, path, loss->LostAt, LossTimeOfDay(), reached));
     return TChange::Back;
   };
@@ -62,6 +62,15 @@ TLineHandleLife::TChange TLineHandleLife::Tick(int com) {
     return waiting() ? std::string("waiting for it to return") : AnsiToUtf8(SerialRefusalReason(h_.LastRefusal()));
   };
   if (!loss || !loss->Gone) {
+    // The number's port chosen anew during the run (the Hardware dialog): the user's word, taken
+    // at once as a changed number is. The class prepares the new line as after a return; a
+    // refusal is the loss below, said and looked for once a second.
+    if (h_.IsOpen() && h_.ChosenAnew() && !h_.HungUp()) {
+      std::fprintf(stderr, "kelvanto: COM %d: port chosen anew, taken now\n", com);
+      h_.Close();
+      if (h_.Open(com) && h_.ModemStatus() >= 0) return TChange::Back;
+      h_.Close();
+    }
     const bool hungUp = h_.IsOpen() && h_.HungUp();
     if (!hungUp && h_.IsOpen()) return TChange::None;
     loss = LineLossOf(&h_, true);
@@ -78,7 +87,7 @@ TLineHandleLife::TChange TLineHandleLife::Tick(int com) {
     const std::string note = loss->ForGood                ? LineGoneForGoodText(com, path, loss->LostAt)
                              : hungUp && !h_.Shunned(path) ? LineLostText(com, path, loss->LostAt)
                                                            : refusedText();
-    std::fprintf(stderr, "kelvanto: COM%d (%s): %s\n", com, path.c_str(),
+    std::fprintf(stderr, "kelvanto: COM %d (%s): %s\n", com, path.c_str(),
                  hungUp && !h_.Shunned(path) ? "hung up" : why().c_str());
     JoinLineNote(*loss);
     devnotes::Replace(loss->Device, loss->Note, note);
@@ -92,6 +101,6 @@ TLineHandleLife::TChange TLineHandleLife::Tick(int com) {
   loss->NextTry = TickCount() + kLineReopenEveryMs;
   if (h_.Open(com) && h_.ModemStatus() >= 0) return back();
   h_.Close();
-  if (SayLineNote(*loss, refusedText())) std::fprintf(stderr, "kelvanto: COM%d (%s): %s\n", com, path.c_str(), why().c_str());
+  if (SayLineNote(*loss, refusedText())) std::fprintf(stderr, "kelvanto: COM %d (%s): %s\n", com, path.c_str(), why().c_str());
   return TChange::None;
 }

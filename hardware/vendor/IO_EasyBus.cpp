@@ -10,6 +10,7 @@
 #include "core/RecordError.h"
 #include "core/Stream.h"
 #include "core/Translator.h"
+#include "hardware/DeviceAdvice.h"
 #include "hardware/Io_helpers.h"
 #include "platform/devices/VendorLibrary.h"
 #include "hardware/Pin_edit.h"
@@ -201,7 +202,7 @@ const std::vector<std::string>& TEasyBus::FunctionList() {
 const std::vector<std::string>& TEasyBus::ComList() {
   static const std::vector<std::string> list = [] {
     std::vector<std::string> v{Translate("Kein")};
-    for (int i = 1; i <= kComs; ++i) v.push_back("COM " + std::to_string(i));
+    for (int i = 1; i <= kComs; ++i) v.push_back(ComName(i));
     return v;
   }();
   return list;

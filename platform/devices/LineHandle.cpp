@@ -31,9 +31,11 @@ bool TLineHandle::Open(int n) {
     keptRun_ = run;
   }
   shunned_.DropEndedRun();
-  // The run's device of this number, while the map still names it as then.
+  // The run's device of this number, while the map still names it as then and the user has
+  // not chosen its port anew since.
+  const unsigned long long choice = PortChoiceCount(n);
   const auto held = held_.find(n);
-  if (held != held_.end() && held->second.Path != mapped) held_.erase(held);
+  if (held != held_.end() && (held->second.Path != mapped || held->second.Choice != choice)) held_.erase(held);
   const TNodeIdentity* kept = run != 0 && held_.count(n) ? &held_.at(n).Id : nullptr;
   const auto refuse = [&](TOpenRefusal r) {
     lastRefusal_ = r;
@@ -109,7 +111,8 @@ bool TLineHandle::Open(int n) {
     ::close(fd);
     return other(std::move(identity), path);
   }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+  detail::SavedLine found;
+  if (!detail::TakeLine(fd, found)) {
     const int e = errno;
     TOpenRefusal busy{n, path, e == EWOULDBLOCK || e == EBUSY ? OpenFailure::Busy : OpenFailure::Other, e};
     if (busy.Why == OpenFailure::Busy) busy.HeldBy = detail::DeviceHolder(static_cast<unsigned long long>(st.st_rdev));
@@ -118,15 +121,16 @@ bool TLineHandle::Open(int n) {
     if (busy.HeldBy != 0) detail::ReportRefusal(busy);
     return false;
   }
-  found_ = detail::SaveLine(fd);
+  found_ = found;
   fd_ = fd;
   com_ = n;
+  choice_ = choice;
   device_ = static_cast<unsigned long long>(st.st_rdev);
   detail::HoldDevice(device_, com_);
   reached_ = identity;
   node_ = reachedNode;
   shunned_.Opened(path);
-  if (run != 0 && !kept) held_[n] = THeld{mapped, identity};
+  if (run != 0 && !kept) held_[n] = THeld{mapped, identity, choice};
   // Keeping the adapter may wait for the settings' lock with the window's events running: the
   // handle is whole before that, and a stop meanwhile that closed it leaves this open failed.
   if (route.Followed) ReportAdapterFollowed(n, mapped, identity);
@@ -141,10 +145,8 @@ void TLineHandle::Close() {
   // still).
   if (HungUp() && IsPseudoTerminalNumber(node_)) shunned_.Shun(node_);
   // SetLine may have changed the line: it goes back to what the device had.
-  detail::RestoreLine(fd_, found_);
+  detail::GiveBackLine(fd_, found_);
   found_ = {};
-  ioctl(fd_, TIOCNXCL);
-  flock(fd_, LOCK_UN);
   LineBackend().Released(fd_);
   ::close(fd_);
   detail::ReleaseDevice(device_, com_);

@@ -10,6 +10,7 @@
 #include "platform/devices/SerialIdentity.h"
 #include "platform/devices/SerialLineDetail.h"
 #include "platform/devices/SerialPort.h"
+#include "platform/devices/SerialPortList.h"
 #include "platform/devices/SerialRefusal.h"
 
 namespace serial {
@@ -41,6 +42,9 @@ class TLineHandle {
   // The descriptor says the device went away (an adapter unplugged, a bridge ended): hung up or
   // in error. False when closed.
   bool HungUp() const;
+  // Open on a port the user has chosen away from since (the number's port chosen anew,
+  // PortChoiceCount): the run takes the line again where the map says now. False when closed.
+  bool ChosenAnew() const { return fd_ >= 0 && PortChoiceCount(com_) != choice_; }
   // The device the open reached (its node and, for a USB adapter, who it is); unknown when
   // closed.
   const TNodeIdentity& Identity() const { return reached_; }
@@ -79,6 +83,7 @@ class TLineHandle {
   struct THeld {
     std::string Path;   // the map's path of the number at that open
     TNodeIdentity Id;   // the device it reached
+    unsigned long long Choice = 0;  // PortChoiceCount of the number then
   };
   std::map<int, THeld> held_;  // per COM number: the device of the run's first open of it
   unsigned long long keptRun_ = 0;
@@ -87,6 +92,7 @@ class TLineHandle {
   std::string node_;               // the node of the open
   TShunnedNodes shunned_;
   int com_ = 0;                    // the number of the open
+  unsigned long long choice_ = 0;  // PortChoiceCount of the number at the open
   unsigned long long device_ = 0;  // the device number it holds
 };
 

@@ -28,11 +28,17 @@ struct SavedLine {
 };
 SavedLine SaveLine(int fd);
 void RestoreLine(int fd, const SavedLine& saved);
-// An open line's settings as found, handed back by a SIGTERM, SIGINT or SIGHUP that ends the
-// program before it closes the line (async-signal-safe: the handler only sets them and passes
-// the signal on to whoever had it before, or to its default action).
-void KeepForSignals(int fd, const SavedLine& saved);
-void ForgetForSignals(int fd);
+// The one way a line is taken, by the shared port and the line handle alike: locked for this
+// process (flock) and exclusive (TIOCEXCL), its settings as found in found. From here until
+// GiveBackLine a signal that ends the program (SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGBUS, SIGABRT,
+// SIGFPE, SIGILL) gives the line back whole - settings as found, exclusive mode released - and
+// passes the signal on to whoever had it before, or to its default action (async-signal-safe:
+// the handler only makes ioctls). False with errno (EWOULDBLOCK, EBUSY: held elsewhere) and
+// nothing kept when the line cannot be taken.
+bool TakeLine(int fd, SavedLine& found);
+// Settings as found, exclusive mode released, lock let go; the handlers forget the line first.
+// The caller closes the descriptor after.
+void GiveBackLine(int fd, const SavedLine& found);
 
 // The session whose controlling terminal the device (by its number) is: its leader's process
 // id, 0 when no process has it as its controlling terminal. program gets the leader's name.

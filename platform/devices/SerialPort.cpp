@@ -502,7 +502,10 @@ void TCustomComm::HoldOpened() {
   kept_ = identity_;
   keptPort_ = port_;
   keptPath_ = openedPath_;
+  keptChoice_ = openedChoice_;
 }
+
+bool TCustomComm::ChosenAnew() const { return Connected() && PortChoiceCount(port_) != openedChoice_; }
 
 void TCustomComm::ForgetShunned() {
   DropHoldOfEndedRun();
@@ -519,8 +522,10 @@ void TCustomComm::Open() {
   DropHoldOfEndedRun();
   const std::string mapped = ComDevicePath(port_);
   if (mapped.empty()) return Refuse({port_, mapped, OpenFailure::NotMapped, 0});
-  // The run's device is the number's as the map named it then; the user's new path is his word.
-  if (kept_.Known && (keptPort_ != port_ || keptPath_ != mapped)) kept_ = {};
+  // The run's device is the number's as the map named it then; the user's new choice is his
+  // word, also of the same path (the device there now, not the adapter the run followed).
+  const unsigned long long choice = PortChoiceCount(port_);
+  if (kept_.Known && (keptPort_ != port_ || keptPath_ != mapped || keptChoice_ != choice)) kept_ = {};
   // A kernel name goes to whichever adapter comes up first: the number's own adapter is
   // followed to its node, and another one under the name is never taken for it.
   const TAdapterRoute route = RouteToAdapter(port_, mapped, keepIdentity_ ? &kept_ : nullptr);
@@ -603,18 +608,17 @@ void TCustomComm::Open() {
     other.OwnNow = route.OwnNow;
     return Refuse(other);
   }
-  // flock refuses a second open even to root, whom TIOCEXCL lets through.
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+  detail::SavedLine found;
+  if (!detail::TakeLine(fd, found)) {
     const int e = errno;
     TOpenRefusal busy{port_, path, e == EWOULDBLOCK || e == EBUSY ? OpenFailure::Busy : OpenFailure::Other, e};
     if (busy.Why == OpenFailure::Busy) busy.HeldBy = detail::DeviceHolder(static_cast<unsigned long long>(st.st_rdev));
     ::close(fd);
     return Refuse(busy);
   }
-  const detail::SavedLine found = detail::SaveLine(fd);
   int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wake < 0) {
-    ioctl(fd, TIOCNXCL);
+    detail::GiveBackLine(fd, found);
     ::close(fd);
     return;
   }
@@ -626,6 +630,7 @@ void TCustomComm::Open() {
   node_ = node;
   identity_ = std::move(identity);
   openedPath_ = mapped;
+  openedChoice_ = choice;
   if (keepIdentity_ && !kept_.Known) HoldOpened();
   heldDevice_ = static_cast<unsigned long long>(st.st_rdev);
   detail::HoldDevice(heldDevice_, port_);
@@ -633,7 +638,6 @@ void TCustomComm::Open() {
   shared_ = std::make_shared<Shared>();
   shared_->owner = this;
   shared_->found = found;
-  detail::KeepForSignals(fd, found);
   thread_ = std::thread(&TCustomComm::EventLoop, this, shared_, fd, wake, events_);
   ApplyDCB();
   // Keeping the adapter may wait for the settings' lock with the window's events running: the
@@ -661,13 +665,8 @@ void TCustomComm::Close() {
   const detail::SavedLine found = shared_->found;
   shared_.reset();
   std::lock_guard<std::mutex> lk(io_);
-  detail::ForgetForSignals(fd);
   tcflush(fd, TCIOFLUSH);
-  // The device gets its own settings back: a terminal or a device that another program uses
-  // next finds them as they were before this open.
-  detail::RestoreLine(fd, found);
-  ioctl(fd, TIOCNXCL);  // the device may be opened again, also while others hold it open
-  flock(fd, LOCK_UN);
+  detail::GiveBackLine(fd, found);
   WithBackend([&](TLineBackend& b) {
     b.Released(fd);
     return 0;

@@ -218,6 +218,10 @@ class TCustomComm {
   // nothing away, and the hold ends with the run (the next open after it is free again).
   void KeepIdentity();
   void ForgetIdentity();
+  // The open line is on a port the user has chosen away from since it was opened (the number's
+  // port chosen anew, PortChoiceCount): the run takes the line again where the map says now,
+  // and the device the run held under the old choice holds no open after it. False while closed.
+  bool ChosenAnew() const;
   // The device of the open descriptor ("Known" false while closed).
   const TNodeIdentity& Identity() const { return identity_; }
   // Why the last open failed; Com is 0 after an open that succeeded or was shunned.
@@ -331,6 +335,8 @@ class TCustomComm {
   int keptPort_ = 0;
   std::string keptPath_;
   std::string openedPath_;   // the map's path of the open descriptor
+  unsigned long long openedChoice_ = 0;  // PortChoiceCount of the number at that open
+  unsigned long long keptChoice_ = 0;    // and at the open the hold was met by
   void DropHoldOfEndedRun();
   void HoldOpened();  // the open descriptor's device becomes the hold
   TOpenRefusal lastRefusal_;

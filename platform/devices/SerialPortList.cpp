@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cctype>
 #include <cerrno>
@@ -759,6 +760,17 @@ void SetMachineIdFile(const std::string& file) {
   MachineIdFile() = file;
 }
 
+namespace {
+std::atomic<unsigned long long> gPortChoices[256];
+void CountPortChoice(int number) {
+  if (number >= 1 && number <= 255) gPortChoices[number].fetch_add(1);
+}
+}  // namespace
+
+unsigned long long PortChoiceCount(int number) {
+  return number >= 1 && number <= 255 ? gPortChoices[number].load() : 0;
+}
+
 TComChange SetComDevicePath(int number, const std::string& path) {
   TComChange change;
   if (number < 1 || number > 255) return change;
@@ -781,6 +793,7 @@ TComChange SetComDevicePath(int number, const std::string& path) {
     change.After = NumberSettings(m, ini, number);
     change.After.FileThere = change.Before.FileThere || change.After.File != change.Before.File;
   });
+  if (!(change.Before == change.After)) CountPortChoice(number);
   return change;
 }
 
@@ -811,6 +824,7 @@ bool RestoreComNumber(const TComNumberSettings& before, const TComNumberSettings
     for (const auto& [k, v] : before.Kept) ini.WriteString(kIdentitySection, k, v);
     restored = true;
   }, &removeWhenEmpty);
+  if (restored) CountPortChoice(before.Number);
   return restored;
 }
 

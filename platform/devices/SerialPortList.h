@@ -117,6 +117,10 @@ struct TComChange {
 // file read fresh, changed and written whole, so two copies changing it at once lose nothing of
 // each other's. Answers the number's settings before and after, for a Cancel.
 TComChange SetComDevicePath(int number, const std::string& path);
+// How often this program's user chose the number's port (SetComDevicePath, and a Cancel's
+// RestoreComNumber that put one back) since the program started: a line opened before the
+// count moved is on a port the user has chosen away from. 0 for a number never chosen.
+unsigned long long PortChoiceCount(int number);
 // A dialog's Cancel: the number put back as it was before, while it still holds what the
 // dialog's change left (false, and nothing changed, when another copy changed it since). Throws
 // EIniFileException when the settings file cannot be written.

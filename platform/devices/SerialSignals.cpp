@@ -1,11 +1,16 @@
 // A program ended by a signal runs no destructor: a terminal it had taken (a bridge, an
-// adapter someone's console sits on) would keep raw mode and the program's baud rate. So every
-// open line's settings as found are kept where a signal handler can reach them, and the signals
-// that end the program - SIGTERM, SIGINT and SIGHUP, and a crash's SIGSEGV, SIGBUS, SIGABRT,
-// SIGFPE and SIGILL - hand them back before the program goes on as it would have without us: a
-// handler that was there before (a sanitizer's report) runs next, else the default action, so a
-// crash still ends by its own signal and leaves its core.
+// adapter someone's console sits on) would keep raw mode, the program's baud rate and its
+// exclusive mode - a pseudo-terminal outlives the program's descriptor, and with TIOCEXCL left on
+// it the account's own next open fails with EBUSY as if another program held it. So every line
+// is taken here, by the shared port and the line handle alike, and its settings as found are
+// kept where a signal handler can reach them; the signals that end the program - SIGTERM,
+// SIGINT and SIGHUP, and a crash's SIGSEGV, SIGBUS, SIGABRT, SIGFPE and SIGILL - give each line
+// back whole before the program goes on as it would have without us: a handler that was there
+// before (a sanitizer's report) runs next, else the default action, so a crash still ends by its
+// own signal and leaves its core.
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 
 #include <cerrno>
 
@@ -40,9 +45,12 @@ bool Fatal(int sig) { return sig != SIGTERM && sig != SIGINT && sig != SIGHUP; }
 
 void OnEndSignal(int sig, siginfo_t* info, void* context) {
   const int savedErrno = errno;
+  // Only ioctls: async-signal-safe, and nothing here waits or allocates.
   for (Slot& s : slots) {
     const int fd = s.fd.load(std::memory_order_acquire);
-    if (fd >= 0) RestoreLine(fd, s.saved);
+    if (fd < 0) continue;
+    RestoreLine(fd, s.saved);
+    ioctl(fd, TIOCNXCL);
   }
   errno = savedErrno;
   const int i = IndexOf(sig);
@@ -84,8 +92,9 @@ void Install() {
 }
 }  // namespace
 
+namespace {
 void KeepForSignals(int fd, const SavedLine& saved) {
-  if (fd < 0 || !saved.Valid) return;
+  if (fd < 0) return;
   std::lock_guard<std::mutex> lk(slotsMutex);
   Install();
   for (Slot& s : slots)
@@ -100,6 +109,35 @@ void ForgetForSignals(int fd) {
   std::lock_guard<std::mutex> lk(slotsMutex);
   for (Slot& s : slots)
     if (s.fd.load(std::memory_order_relaxed) == fd) s.fd.store(-1, std::memory_order_release);
+}
+}  // namespace
+
+bool TakeLine(int fd, SavedLine& found) {
+  found = {};
+  // flock refuses a second open even to root, whom TIOCEXCL lets through.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+  // Known to the handlers before the line is exclusive: a signal at any point after this finds
+  // it and lets go of it.
+  found = SaveLine(fd);
+  KeepForSignals(fd, found);
+  if (ioctl(fd, TIOCEXCL) != 0) {
+    const int e = errno;
+    GiveBackLine(fd, found);
+    found = {};
+    errno = e;
+    return false;
+  }
+  return true;
+}
+
+void GiveBackLine(int fd, const SavedLine& found) {
+  if (fd < 0) return;
+  ForgetForSignals(fd);
+  // The device gets its own settings back: a terminal or a device that another program uses
+  // next finds them as they were before this open.
+  RestoreLine(fd, found);
+  ioctl(fd, TIOCNXCL);  // the device may be opened again, also while others hold it open
+  flock(fd, LOCK_UN);
 }
 
 }  // namespace serial::detail

@@ -95,7 +95,7 @@ TEST(HardwareDialog, LinesAndTheChangeButtonRule) {
   f.Load(kProject);
   ASSERT_EQ(f.dlg.NewGrid->topLevelItemCount(), 5);
   // A COM number says which port of this machine it means, or that it has none yet.
-  const char* want[5][4] = {{"1.COM1", "Serial interface", "COM", "COM3: no port assigned - choose one"},
+  const char* want[5][4] = {{"1.COM1", "Serial interface", "COM", "COM 3: no port assigned - choose one"},
                             {"1.HW2", "Port card", "PORT", "0300"},
                             {"2.COM3", "Serial interface", "COM", "0"},
                             {"1.MIDI4", "MIDI interface", "MIDI IN", "None"},  // 0: the translated "Kein"
@@ -123,7 +123,7 @@ TEST(HardwareDialog, EveryValueIsShownWholeInEveryLanguage) {
     f.dlg.show();
     QApplication::processEvents();
     QTreeWidget& grid = *f.dlg.NewGrid;
-    ASSERT_GE(f.Shown(0, 3).size(), 30u);  // the long line: "COM3: no port assigned - choose one"
+    ASSERT_GE(f.Shown(0, 3).size(), 30u);  // the long line: "COM 3: no port assigned - choose one"
     for (int c = 0; c < grid.columnCount(); ++c) {
       SCOPED_TRACE(c);
       EXPECT_GE(grid.columnWidth(c), static_cast<QAbstractItemView&>(grid).sizeHintForColumn(c));
@@ -149,8 +149,8 @@ TEST(HardwareDialog, EditsWriteOnlyTheTouchedKeys) {
     return static_cast<int>(mrOK);
   };
   f.dlg.GridDblClick();
-  EXPECT_EQ(f.Shown(0, 3), "COM7: no port assigned - choose one");
-  EXPECT_EQ(f.Shown(2, 3), "COM7: no port assigned - choose one");
+  EXPECT_EQ(f.Shown(0, 3), "COM 7: no port assigned - choose one");
+  EXPECT_EQ(f.Shown(2, 3), "COM 7: no port assigned - choose one");
 
   // Addresses keep their last four hexadecimal digits (the edit itself takes four characters).
   EXPECT_EQ(HexWordText("12345"), "2345");
@@ -220,7 +220,7 @@ TEST(HardwareDialog, AValueThatIsNoNumberIsReportedNotEdited) {
   }
 }
 
-// The value ("COM3: kein Anschluss zugeordnet - wählen Sie einen") came cut in a wide dialog.
+// The value ("COM 3: kein Anschluss zugeordnet - wählen Sie einen") came cut in a wide dialog.
 // Whatever the room: names wider than the screen (the dialog cannot grow to show every column),
 // a font the dialog takes only as it is shown (a desktop's, larger than the one it was measured
 // in), a dialog the user draws narrower. Every column keeps its texts' width as shown and the grid
@@ -244,7 +244,7 @@ TEST(HardwareDialog, TheValueStaysWholeWhateverTheRoom) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     f.Load("[1.COM1]\nName=" + c.name + "\nCOM=3\n");
-    ASSERT_EQ(f.Shown(0, 3).rfind("COM3: kein Anschluss zugeordnet", 0), 0u) << f.Shown(0, 3);
+    ASSERT_EQ(f.Shown(0, 3).rfind("COM 3: kein Anschluss zugeordnet", 0), 0u) << f.Shown(0, 3);
     if (c.pointSize) {
       QFont larger = plain;
       larger.setPointSize(c.pointSize);
@@ -491,7 +491,7 @@ TEST(HardwareDialog, CancelLeavesThePortChosenInTheInnerDialogUnchosen) {
         d->NewGrid->topLevelItem(0)->setSelected(true);
         d->UpdateChangeButton();
         d->GridDblClick();
-        EXPECT_EQ(d->NewGrid->topLevelItem(0)->text(3).toStdString(), "COM3 = " + device.SlavePath())
+        EXPECT_EQ(d->NewGrid->topLevelItem(0)->text(3).toStdString(), "COM 3 = " + device.SlavePath())
             << "the inner dialog's choice shows";
         if (std::string(how) == "Esc")
           QTest::keyClick(d, Qt::Key_Escape);

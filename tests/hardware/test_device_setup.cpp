@@ -330,12 +330,12 @@ TEST_F(DeviceSetupTest, AnOpenThatFailedIsSaidInWordsNotByItsNumber) {
       const std::string text = SerialRefusalText({3, "/dev/ttyUSB0", serial::OpenFailure::Other, e});
       const std::string number[] = {"(Fehler ", "(error ", "(erreur "};
       EXPECT_EQ(text.find(number[lang] + std::to_string(e) + ")"), std::string::npos) << text;
-      EXPECT_GT(text.size(), std::string("COM3 (/dev/ttyUSB0): ").size() + 20) << text;
+      EXPECT_GT(text.size(), std::string("COM 3 (/dev/ttyUSB0): ").size() + 20) << text;
     }
   }
   LanguageIndex = 1;
   EXPECT_EQ(SerialRefusalText({3, "/dev/ttyUSB0", serial::OpenFailure::Other, ESTALE}),
-            "COM3 (/dev/ttyUSB0): led to another node while it was being opened (a link was moved) - nothing opened; "
+            "COM 3 (/dev/ttyUSB0): led to another node while it was being opened (a link was moved) - nothing opened; "
             "start the run again.");
 }
 
@@ -382,7 +382,7 @@ TEST_F(DeviceSetupTest, AComNumberIsMappedFromTheDialogAndOpensWithoutRestart) {
   THardwareConnections model;
   model.LoadFromIni(handOver);
   ASSERT_EQ(model.Rows().size(), 1u);
-  EXPECT_EQ(model.ShownValue(0), "COM3: no port assigned - choose one");
+  EXPECT_EQ(model.ShownValue(0), "COM 3: no port assigned - choose one");
 
   TConnectionEditor e;
   ASSERT_TRUE(model.EditorFor(0, e));
@@ -395,7 +395,7 @@ TEST_F(DeviceSetupTest, AComNumberIsMappedFromTheDialogAndOpensWithoutRestart) {
   e.Port.Index = static_cast<int>(it - e.Port.Paths.begin());
   model.ApplyEdit({0}, 0, e);
   EXPECT_EQ(TIniFile(files::SettingsDir() + "Devices.ini").ReadString("COM", "COM3", ""), peer.SlavePath());
-  EXPECT_EQ(model.ShownValue(0), "COM3 = " + peer.SlavePath());
+  EXPECT_EQ(model.ShownValue(0), "COM 3 = " + peer.SlavePath());
   EXPECT_EQ(ComNumberItems(3)[3], "COM 3 - " + peer.SlavePath());
 
   serial::TCate port;
@@ -440,11 +440,11 @@ TEST_F(DeviceSetupTest, ASerialRefusalIsExplainedOnceWithItsFix) {
     const auto notes = collect.Notes();
     ASSERT_EQ(notes.size(), 4u) << devnotes::Format(notes);
     EXPECT_EQ(notes[0].Device, "COM 1 (Thermometer)");
-    EXPECT_EQ(notes[0].Text, "COM1 (" + peer.SlavePath() + "): busy - another program has the port open; close it.");
+    EXPECT_EQ(notes[0].Text, "COM 1 (" + peer.SlavePath() + "): busy - another program has the port open; close it.");
     EXPECT_EQ(notes[1].Device, "COM 2");
-    EXPECT_NE(notes[1].Text.find("COM2 (" + dir + "/gone): not present"), std::string::npos) << notes[1].Text;
-    EXPECT_EQ(notes[2].Text, "COM3: no port assigned - choose one (Hardware...)");
-    EXPECT_EQ(notes[3].Text, "COM4 (" + dir + "/plain): is not a serial port.");
+    EXPECT_NE(notes[1].Text.find("COM 2 (" + dir + "/gone): not present"), std::string::npos) << notes[1].Text;
+    EXPECT_EQ(notes[2].Text, "COM 3: no port assigned - choose one (Hardware...)");
+    EXPECT_EQ(notes[3].Text, "COM 4 (" + dir + "/plain): is not a serial port.");
   }
   // Outside a run start the port stays closed as before, and nobody is told.
   busy.SetPort(1);
@@ -457,7 +457,7 @@ TEST_F(DeviceSetupTest, ASerialRefusalIsExplainedOnceWithItsFix) {
   EXPECT_EQ(serial::OpenFailureOf(ENOENT), serial::OpenFailure::Missing);
   EXPECT_EQ(serial::OpenFailureOf(EBUSY), serial::OpenFailure::Busy);
   const std::string text = SerialRefusalText({5, peer.SlavePath(), serial::OpenFailure::Permission, EACCES});
-  EXPECT_EQ(text.rfind("COM5 (" + peer.SlavePath() + "): access refused (group ", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("COM 5 (" + peer.SlavePath() + "): access refused (group ", 0), 0u) << text;
   // A pseudo-terminal's node gives its group (tty) no read: no group to join helps.
   EXPECT_NE(text.find("No group may use " + peer.SlavePath() + ": an administrator gives the port a group"), std::string::npos)
       << text;
@@ -504,7 +504,7 @@ TEST_F(DeviceSetupTest, ADeviceAbsentAtTheStartIsToldTrulyInEachLanguage) {
     const auto notes = collect.Notes();
     ASSERT_EQ(notes.size(), 1u) << devnotes::Format(notes);
     const std::string& t = notes[0].Text;
-    EXPECT_EQ(t.rfind("COM6 (" + dir + "/ttyMeter)" + (c.language == 2 ? " : " : ": "), 0), 0u) << t;
+    EXPECT_EQ(t.rfind("COM 6 (" + dir + "/ttyMeter)" + (c.language == 2 ? " : " : ": "), 0), 0u) << t;
     EXPECT_NE(t.find(c.absent), std::string::npos) << t;
     EXPECT_NE(t.find(c.again), std::string::npos) << t;
     EXPECT_NE(t.find(c.another), std::string::npos) << t;
@@ -886,7 +886,7 @@ TEST_F(DeviceSetupTest, APortChosenWithoutANumberTakesOne) {
   model.ApplyEdit({0}, 0, e);
   EXPECT_EQ(serial::ComMap(), (std::map<int, std::string>{{1, second.SlavePath()}, {2, peer.SlavePath()}}))
       << "the first free number";
-  EXPECT_EQ(model.ShownValue(0), "COM2 = " + peer.SlavePath());
+  EXPECT_EQ(model.ShownValue(0), "COM 2 = " + peer.SlavePath());
 
   // Opened again, the port row shows the number's port; choosing a mapped port with "None"
   // takes the number it has.
@@ -898,7 +898,7 @@ TEST_F(DeviceSetupTest, APortChosenWithoutANumberTakesOne) {
   again.Port.Index = static_cast<int>(std::find(again.Port.Paths.begin(), again.Port.Paths.end(), second.SlavePath()) -
                                       again.Port.Paths.begin());
   model.ApplyEdit({0}, 0, again);
-  EXPECT_EQ(model.ShownValue(0), "COM1 = " + second.SlavePath());
+  EXPECT_EQ(model.ShownValue(0), "COM 1 = " + second.SlavePath());
   EXPECT_EQ(serial::ComMap().size(), 2u);
 }
 

@@ -127,13 +127,13 @@ TEST_F(ComAdapterTest, AnotherAdapterUnderTheNameStaysClosedUntilTheUserChoosesI
   TPtyPeer other;
   tree.PlugNamed(other.SlavePath(), {"ttyUSB0", "1a86", "7523", "", "1-1.5"}, usb0);
   const std::vector<std::string> expected{
-      "COM9 (" + usb0 + "): f\xFChrt zu einem anderen Ger\xE4t (ttyUSB0, 1a86:7523 an 1-1.5) - nicht ge\xF6""ffnet. "
+      "COM 9 (" + usb0 + "): f\xFChrt zu einem anderen Ger\xE4t (ttyUSB0, 1a86:7523 an 1-1.5) - nicht ge\xF6""ffnet. "
       "Der Adapter von COM 9 (1a86:7523 an 1-1.3) ist nicht zu finden. Ist das Ger\xE4t dort das richtige, w\xE4hlen "
       "Sie es unter Hardware... (COM 9, \xC4ndern..., OK).",
-      "COM9 (" + usb0 + "): leads to another device (ttyUSB0, 1a86:7523 at 1-1.5) - not opened. COM 9's adapter "
+      "COM 9 (" + usb0 + "): leads to another device (ttyUSB0, 1a86:7523 at 1-1.5) - not opened. COM 9's adapter "
       "(1a86:7523 at 1-1.3) is not found. If the device there is the right one, choose it under Hardware... (COM 9, "
       "Modify..., OK).",
-      "COM9 (" + usb0 + ") : m\xE8ne \xE0 un autre appareil (ttyUSB0, 1a86:7523 sur 1-1.5) - non ouvert. L'adaptateur "
+      "COM 9 (" + usb0 + ") : m\xE8ne \xE0 un autre appareil (ttyUSB0, 1a86:7523 sur 1-1.5) - non ouvert. L'adaptateur "
       "de COM 9 (1a86:7523 sur 1-1.3) est introuvable. Si l'appareil qui s'y trouve est le bon, choisissez-le sous "
       "Mat\xE9riel... (COM 9, Modifier..., OK)."};
   for (int lang = 0; lang < 3; ++lang) {
@@ -195,7 +195,7 @@ TEST_F(ComAdapterTest, ACompiledProgramKeepsItsOwnAdapterAndSaysWhatItsUserCanDo
   struct ButtonOff {
     ~ButtonOff() { SetCompiledHardwareButton(false); }
   } buttonOff;
-  const std::string there = "COM9 (" + usb0 + "): ", thereFr = "COM9 (" + usb0 + ") : ";
+  const std::string there = "COM 9 (" + usb0 + "): ", thereFr = "COM 9 (" + usb0 + ") : ";
   struct Case {
     bool button;
     int lang;

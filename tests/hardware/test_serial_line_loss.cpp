@@ -12,6 +12,8 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <linux/capability.h>
 #include <cstring>
 #include <termios.h>
 #include <unistd.h>
@@ -51,6 +53,7 @@
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/devices/LineHandle.h"
 #include "platform/devices/SerialIdentity.h"
 #include "platform/devices/SerialPortList.h"
 
@@ -862,92 +865,110 @@ TEST_F(LineLossTest, ABridgeStartedAgainIsOpenedUnderItsOwnNumberOnlyAndANewRunT
   itf.SimStop();
 }
 
-// A program ended by a signal runs no destructor: a terminal it had taken still gets its own
-// settings back, and the signal then ends the program as it would have.
-TEST(SerialSignals, ATakenTerminalGetsItsSettingsBackWhenTheProgramIsEndedBySignal) {
-  UsePrivateHome();
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(sig);
-    NewTerminal term;  // cooked, as a terminal is left
-    ASSERT_FALSE(term.path.empty());
-    TIniFile(files::SettingsDir() + "Devices.ini").WriteString("COM", "COM4", term.path);
-    termios before{};
-    ASSERT_EQ(tcgetattr(term.slave, &before), 0);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      serial::TCate port;
-      port.SetPort(4);
-      port.SetBaudRate(serial::br1200);
-      const char ok = port.Connected() ? '1' : '0';
-      [[maybe_unused]] auto w = ::write(ready[1], &ok, 1);
-      for (;;) ::pause();
+namespace {
+// errno of an open of path by this account as an ordinary user makes it (no CAP_SYS_ADMIN,
+// which TIOCEXCL lets through), 0 when it opens. Tried in a child, so the test's own rights stay.
+int AccountOpenErrno(const std::string& path) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[2]{};
+    if (::syscall(SYS_capget, &header, caps) == 0) {
+      caps[CAP_SYS_ADMIN / 32].effective &= ~(1u << (CAP_SYS_ADMIN % 32));
+      if (::syscall(SYS_capset, &header, caps) != 0) ::_exit(200);
     }
-    char ok = 0;
-    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    ASSERT_EQ(ok, '1');
-    termios taken{};
-    ASSERT_EQ(tcgetattr(term.slave, &taken), 0);
-    ASSERT_FALSE(SameSettings(before, taken)) << "the program's open made the line raw at 1200 baud";
-    ASSERT_EQ(::kill(child, sig), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "ended by the signal, as without the handler";
-    termios after{};
-    ASSERT_EQ(tcgetattr(term.slave, &after), 0);
-    EXPECT_TRUE(SameSettings(before, after)) << "the terminal has its settings back";
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ::_exit(fd >= 0 ? 0 : errno);
   }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
 }
+}  // namespace
 
-// A crash runs no destructor either: a program that dies of SIGSEGV (or SIGBUS, SIGABRT,
-// SIGFPE, SIGILL) hands the terminal it took back as it found it, and still dies of that signal
-// (so its core is written). The child drops the handlers it inherited (the sanitizer's own report
-// of a SEGV would otherwise end it first), as a program without a sanitizer starts.
-TEST(SerialSignals, ATakenTerminalGetsItsSettingsBackWhenTheProgramCrashes) {
+// A program ended by a signal runs no destructor, nor does a crash: every line it had taken - a
+// shared port's (COM receivers, meters, modules) and a line handle's (COM direct, the V-Modul
+// family, Mini-AD, the USB-PROTO module) - still gets its own settings back and is let go of its
+// exclusive mode, so the account's own next open finds the terminal as it was and free; the
+// signal then ends the program as it would have (a crash by its own signal, so its core is
+// written). The child drops the handlers it inherited (the sanitizer's own report of a SEGV
+// would otherwise end it first), as a program without a sanitizer starts.
+TEST(SerialSignals, EveryTakenLineIsGivenBackWholeWhenASignalEndsTheProgram) {
   UsePrivateHome();
-  for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) {
-    SCOPED_TRACE(strsignal(sig));
-    NewTerminal term;
-    ASSERT_FALSE(term.path.empty());
-    TIniFile(files::SettingsDir() + "Devices.ini").WriteString("COM", "COM4", term.path);
-    termios before{};
-    ASSERT_EQ(tcgetattr(term.slave, &before), 0);
+  struct Case {
+    int sig;
+    bool raised;  // the program's own crash, else sent by another (kill, the terminal, logout)
+  };
+  const Case cases[] = {{SIGSEGV, true}, {SIGABRT, true}, {SIGBUS, true}, {SIGFPE, true}, {SIGILL, true},
+                        {SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(strsignal(c.sig));
+    NewTerminal shared, handled;  // cooked, as a terminal is left
+    ASSERT_FALSE(shared.path.empty());
+    ASSERT_FALSE(handled.path.empty());
+    {
+      TIniFile ini(files::SettingsDir() + "Devices.ini");
+      ini.WriteString("COM", "COM4", shared.path);
+      ini.WriteString("COM", "COM5", handled.path);
+    }
+    termios sharedBefore{}, handledBefore{};
+    ASSERT_EQ(tcgetattr(shared.slave, &sharedBefore), 0);
+    ASSERT_EQ(tcgetattr(handled.slave, &handledBefore), 0);
     int ready[2], go[2];
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(go), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-      for (int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) ::signal(s, SIG_DFL);
+      for (int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGTERM, SIGINT, SIGHUP}) ::signal(s, SIG_DFL);
       const rlimit noCore{0, 0};  // the test's folder gets no core file
       ::setrlimit(RLIMIT_CORE, &noCore);
       serial::TCate port;
       port.SetPort(4);
       port.SetBaudRate(serial::br1200);
-      const char ok = port.Connected() ? '1' : '0';
+      serial::TLineHandle handle;
+      const bool lines = handle.Open(5) && handle.SetLine(256000, 7);
+      const char ok = port.Connected() && lines ? '1' : '0';
       [[maybe_unused]] auto w = ::write(ready[1], &ok, 1);
-      char c = 0;
-      [[maybe_unused]] auto r = ::read(go[0], &c, 1);
-      ::raise(sig);
+      if (!c.raised)
+        for (;;) ::pause();
+      char x = 0;
+      [[maybe_unused]] auto r = ::read(go[0], &x, 1);
+      ::raise(c.sig);
       ::_exit(0);
     }
     char ok = 0;
     ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-    ASSERT_EQ(ok, '1');
-    termios taken{};
-    ASSERT_EQ(tcgetattr(term.slave, &taken), 0);
-    ASSERT_FALSE(SameSettings(before, taken)) << "the program's open made the line raw at 1200 baud";
-    ASSERT_EQ(::write(go[1], "x", 1), 1);
-    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    for (int fd : {ready[0], ready[1], go[0]}) ::close(fd);
+    if (ok != '1') {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+      ::close(go[1]);
+      FAIL() << "the child did not take both lines";
+    }
+    termios sharedTaken{}, handledTaken{};
+    ASSERT_EQ(tcgetattr(shared.slave, &sharedTaken), 0);
+    ASSERT_EQ(tcgetattr(handled.slave, &handledTaken), 0);
+    EXPECT_FALSE(SameSettings(sharedBefore, sharedTaken)) << "the port's open made the line raw at 1200 baud";
+    EXPECT_FALSE(SameSettings(handledBefore, handledTaken)) << "the handle set 256000 baud, 7 data bits";
+    EXPECT_EQ(AccountOpenErrno(shared.path), EBUSY) << "taken exclusively";
+    EXPECT_EQ(AccountOpenErrno(handled.path), EBUSY) << "taken exclusively";
+    if (c.raised) {
+      EXPECT_EQ(::write(go[1], "x", 1), 1);
+    } else {
+      EXPECT_EQ(::kill(child, c.sig), 0);
+    }
+    ::close(go[1]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig)
-        << "dies of its own signal, as without the handler (status " << status << ")";
-    termios after{};
-    ASSERT_EQ(tcgetattr(term.slave, &after), 0);
-    EXPECT_TRUE(SameSettings(before, after)) << "the terminal has its settings back";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig)
+        << "ended by its own signal, as without the handler (status " << status << ")";
+    termios sharedAfter{}, handledAfter{};
+    ASSERT_EQ(tcgetattr(shared.slave, &sharedAfter), 0);
+    ASSERT_EQ(tcgetattr(handled.slave, &handledAfter), 0);
+    EXPECT_TRUE(SameSettings(sharedBefore, sharedAfter)) << "the shared port's terminal has its settings back";
+    EXPECT_TRUE(SameSettings(handledBefore, handledAfter)) << "the line handle's terminal has its settings back";
+    EXPECT_EQ(AccountOpenErrno(shared.path), 0) << "the shared port's terminal opens again";
+    EXPECT_EQ(AccountOpenErrno(handled.path), 0) << "the line handle's terminal opens again";
   }
 }
 

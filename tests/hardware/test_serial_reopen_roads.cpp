@@ -713,7 +713,7 @@ TEST_F(ComponentChangingItsNumber, WorksOnTheNewNumbersAdapterFromTheOptionsOkOn
         EXPECT_EQ(NotesText(), "");
       } else if (c.nine == Nine::NameAtTen) {
         EXPECT_EQ(onA.Opens(), 0);
-        // "COM9 (...): " where the options' OK met the refusal, "COM 9 (...) lost at" where the
+        // "COM 9 (...): " where the options' OK met the refusal, "COM 9 (...) lost at" where the
         // run's tick did.
         EXPECT_NE(NotesText().find("9 (" + link9 + ")"), std::string::npos) << NotesText();
       } else {
@@ -808,7 +808,7 @@ TEST_F(SharedMapChangedElsewhere, ThisMachinesEntryStaysItsAdapterAndTheOtherIns
           << notes;
     } else {
       EXPECT_EQ(own.Opens(), opensOwn);
-      EXPECT_NE(notes.find("COM9 (" + elsewhere + "): leads to another device (ttyUSB1, 0403:6001"), std::string::npos) << notes;
+      EXPECT_NE(notes.find("COM 9 (" + elsewhere + "): leads to another device (ttyUSB1, 0403:6001"), std::string::npos) << notes;
     }
     Quietly([&] { comrun::Stop(run, comrun::Notes::End); });
     EXPECT_EQ(OwnEntry(here), mine) << "this machine's entry changed";
@@ -1260,7 +1260,7 @@ TEST_F(FollowedLineTest, APortHeldByThisProgramsOtherComLineIsNeverAnotherProgra
   TPtyPeer device;
   PointName(usb0, device.SlavePath());
   PointName(usb1, device.SlavePath());
-  const std::string busy = "COM10 (" + usb1 + "): busy - this program's COM 9 holds the device open: two COM numbers "
+  const std::string busy = "COM 10 (" + usb1 + "): busy - this program's COM 9 holds the device open: two COM numbers "
                            "lead to the same device; choose each its own under Hardware...";
   comrun::Receivers run;
   comrun::Start(run, {9, 10});
@@ -1324,7 +1324,7 @@ TEST_F(FollowedLineTest, AKeptEntryWithoutTheMachinesMarkReachesNoFurtherThanThe
     }
     EXPECT_EQ(unnamed.Opens(), 0) << "an adapter no COM line names was opened";
     EXPECT_EQ(there.Opens(), 0);
-    EXPECT_EQ(NotesText(), "COM 9: COM9 (" + usb0 + "): leads to another device (ttyUSB0, 1a86:7523 at 1-1.5) - not "
+    EXPECT_EQ(NotesText(), "COM 9: COM 9 (" + usb0 + "): leads to another device (ttyUSB0, 1a86:7523 at 1-1.5) - not "
                            "opened. COM 9's adapter (1a86:7523 at 1-1.3) is now ttyUSB1. If the device there is the right "
                            "one, choose it under Hardware... (COM 9, Modify..., OK).\n");
     devnotes::EndRun();
@@ -1436,21 +1436,21 @@ TEST(AdapterNotes, SayWhoseAdapterAndWhichLineInEveryLanguage) {
        "COM 9 (/dev/ttyUSB0) um 10:00:00 verloren - f\xFChrt jetzt zu einem anderen Ger\xE4t (ttyUSB0, 1a86:7523 an 1-1.4; "
        "der Adapter von COM 10): nicht ge\xF6""ffnet; der Adapter von COM 9 (1a86:7523 an 1-1.3) ist nicht zu finden; ist "
        "es das richtige, w\xE4hlen Sie es unter Hardware... und starten den Lauf neu",
-       "COM10 (/dev/ttyUSB1): belegt - COM 9 dieses Programms h\xE4lt das Ger\xE4t offen: zwei COM-Nummern f\xFChren zum "
+       "COM 10 (/dev/ttyUSB1): belegt - COM 9 dieses Programms h\xE4lt das Ger\xE4t offen: zwei COM-Nummern f\xFChren zum "
        "selben Ger\xE4t; w\xE4hlen Sie jeder ihr eigenes unter Hardware...",
        "Diese Ger\xE4te wurden an ihrem Adapter unter seinem neuen Namen ge\xF6" "ffnet:"},
       {1,
        "COM 9 (/dev/ttyUSB0) lost at 10:00:00 - now leads to another device (ttyUSB0, 1a86:7523 at 1-1.4; COM 10's "
        "adapter): not opened; COM 9's adapter (1a86:7523 at 1-1.3) is not found; if it is the right one, choose it under "
        "Hardware... and start the run again",
-       "COM10 (/dev/ttyUSB1): busy - this program's COM 9 holds the device open: two COM numbers lead to the same "
+       "COM 10 (/dev/ttyUSB1): busy - this program's COM 9 holds the device open: two COM numbers lead to the same "
        "device; choose each its own under Hardware...",
        "These devices were opened on their adapter under its new name:"},
       {2,
        "COM 9 (/dev/ttyUSB0) perdu \xE0 10:00:00 - m\xE8ne maintenant \xE0 un autre appareil (ttyUSB0, 1a86:7523 sur "
        "1-1.4 ; l'adaptateur de COM 10) : non ouvert ; l'adaptateur de COM 9 (1a86:7523 sur 1-1.3) est introuvable ; si "
        "c'est le bon, choisissez-le sous Mat\xE9riel... et relancez l'ex\xE9" "cution",
-       "COM10 (/dev/ttyUSB1) : occup\xE9 - le COM 9 de ce programme tient l'appareil ouvert : deux num\xE9ros COM m\xE8nent "
+       "COM 10 (/dev/ttyUSB1) : occup\xE9 - le COM 9 de ce programme tient l'appareil ouvert : deux num\xE9ros COM m\xE8nent "
        "au m\xEAme appareil ; choisissez pour chacun le sien sous Mat\xE9riel...",
        "Ces appareils ont \xE9t\xE9 ouverts sur leur adaptateur sous son nouveau nom :"},
   };
@@ -1600,6 +1600,132 @@ TEST_F(ComponentChangingItsNumber, AComponentStayingOnASharedNumberKeepsTheRunsL
     staying.reset();
     h.reset();
     FreeComPortTable();
+  }
+}
+
+// Three components share COM 10's line during a run; the user gives COM 10 another adapter (C)
+// while they run: in one component's options (its port row, OK) or under Hardware... (the
+// compiled program's F6, which leaves the run on). The number's line is taken at once where the
+// user said, as a changed number's is: every component on it works on C from then on, COM 10's
+// old adapter (B) gets nothing more and is free. Where C cannot be taken (another program holds
+// it) the run's notes say so.
+TEST_F(ComponentChangingItsNumber, APortChosenAnewForTheNumberDuringTheRunIsTakenAtOnceBySharingComponents) {
+  enum class Road { OptionsPortRow, HardwareDialog };
+  struct Case {
+    const char* what;
+    Road road;
+    bool busy;
+  };
+  const Case cases[] = {
+      {"the options' port row", Road::OptionsPortRow, false},
+      {"Hardware... during the run", Road::HardwareDialog, false},
+      {"the options' port row, the new adapter held by another program", Road::OptionsPortRow, true},
+  };
+  const std::string linkC = files::TempDir() + "kelThird" + std::to_string(::getpid());
+  const FakeAdapter adapterC{"ttyUSB2", "0403", "6001", "C0FFEE", "1-1.6"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::ScopedScriptedUi ui;
+    WatchedPair onA, onB, onC;
+    ASSERT_TRUE(onA.Watching() && onB.Watching() && onC.Watching());
+    PlugAndChooseBoth(onA, onB);
+    tree.PlugNamed(onC.Path(), adapterC, linkC);
+
+    std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface("TComStringSenden");
+    auto& chooser = dynamic_cast<TSerialInterface&>(*h->Interface());
+    TComStringSenden second, third;
+    std::vector<TSerialInterface*> all{&chooser, &second, &third};
+    for (TSerialInterface* s : all) {
+      s->SetCom(10);
+      s->UpdatePorts();
+    }
+    devnotes::BeginRun("Start:", "Run:");
+    {
+      devnotes::TCollect collect;
+      for (TSerialInterface* s : all) s->SimStart();
+    }
+    const auto sendAll = [&](const std::string& text) {
+      for (TSerialInterface* s : all) {
+        s->SetOutputText(0, text);
+        Step(*s, {0, 5});
+        Step(*s, {0, 0});
+      }
+    };
+    sendAll("b");
+    ASSERT_EQ(onB.Written(), 3u) << "the three run on COM 10's adapter\n" << NotesText();
+    const int opensB = onB.Opens();
+    int holder = -1;
+    if (c.busy) {
+      holder = ::open(onC.Path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+      ASSERT_GE(holder, 0);
+      ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    }
+    TComPortChoice lookup;
+    lookup.Fill(10, true);
+    const auto at = std::find(lookup.Paths.begin(), lookup.Paths.end(), linkC);
+    ASSERT_NE(at, lookup.Paths.end()) << "C is offered";
+    const int rowOfC = static_cast<int>(at - lookup.Paths.begin());
+
+    if (c.road == Road::OptionsPortRow) {
+      ScriptedOptionsDialog dlg;
+      ScopedDeviceDialogs forward{dlg};
+      dlg.OnShow = [rowOfC](ScriptedOptionsDialog& d) {
+        d.RowNamed("Show pseudo-terminals").SetChecked(true);
+        d.RowNamed("Port").SetItemIndex(rowOfC);
+        return mrOK;
+      };
+      ::Running = true;
+      ASSERT_EQ(h->Eigenschaften(), mrOK);
+      ::Running = false;
+      ASSERT_EQ(chooser.ComNumber, 10);
+      if (!c.busy) {
+        EXPECT_GT(onC.Opens(), 0) << "C taken at the OK, as a changed number's adapter is\n" << NotesText();
+      }
+    } else {
+      TMemIniFile handOver;
+      handOver.WriteString("HW1", "Name", "Sender");
+      handOver.WriteString("HW1", "COM", "10");
+      THardwareConnections model;
+      model.LoadFromIni(handOver);
+      TConnectionEditor e;
+      ASSERT_TRUE(model.EditorFor(0, e));
+      e.Port.ListAllPseudoTerminals(true);
+      e.Port.Index = rowOfC;
+      model.ApplyEdit({0}, 0, e);
+    }
+    ASSERT_EQ(serial::ComMap().at(10), linkC);
+    Run(chooser, 500);
+    for (TSerialInterface* s : all) Run(*s, 250);
+    const std::size_t writtenB = onB.Written();
+    sendAll("c");
+    Run(chooser, 500);
+    EXPECT_EQ(onB.Written(), writtenB) << "bytes went to COM 10's old adapter after the choice";
+    EXPECT_EQ(onB.Opens(), opensB);
+    if (!c.busy) {
+      // The chooser's options apply the frame they show (CR LF after the text).
+      const std::size_t chooserFrame = c.road == Road::OptionsPortRow ? std::string("c\r\n").size() : 1;
+      EXPECT_EQ(onC.Written(), chooserFrame + 2) << "every component on COM 10 works on C\n" << NotesText();
+      EXPECT_EQ(NotesText(), "");
+      // Nothing of this program holds the old adapter any more.
+      const int probe = ::open(onB.Path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+      ASSERT_GE(probe, 0);
+      EXPECT_EQ(::flock(probe, LOCK_EX | LOCK_NB), 0) << "COM 10's old adapter still held";
+      ::close(probe);
+    } else {
+      EXPECT_EQ(onC.Written(), 0u);
+      const std::string notes = NotesText();
+      EXPECT_NE(notes.find("COM 10 (" + linkC + ")"), std::string::npos) << notes;
+      EXPECT_NE(notes.find(SerialRefusalReason({10, linkC, serial::OpenFailure::Busy, EWOULDBLOCK})), std::string::npos)
+          << notes;
+    }
+    if (holder >= 0) ::close(holder);
+    EXPECT_TRUE(ui.Boxes.empty()) << "no box during a run";
+    for (TSerialInterface* s : all) s->SimStop();
+    devnotes::EndRun();
+    h.reset();
+    FreeComPortTable();
+    tree.Unplug(onC.Path(), adapterC);
+    ::unlink(linkC.c_str());
   }
 }
 

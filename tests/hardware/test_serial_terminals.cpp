@@ -165,7 +165,7 @@ TEST_F(SerialTerminalTest, ASessionsTerminalIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(r.Path, pty.path);
   }
   const std::string text = SerialRefusalText(refusals[0]);
-  EXPECT_EQ(text.rfind("COM1 (" + pty.path + "): is the terminal of a running session (process " +
+  EXPECT_EQ(text.rfind("COM 1 (" + pty.path + "): is the terminal of a running session (process " +
                            std::to_string(session.Pid()),
                        0),
             0u)
