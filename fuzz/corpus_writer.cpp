@@ -27,6 +27,7 @@
 #include "hardware/BT_Hardware.h"
 #include "hardware/MeterSim.h"
 #include "hardware/net/PureTcp.h"
+#include "hardware/serial/Io_com.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Registry.h"
 #include "panel/inputs/FP_Schalter.h"
@@ -519,6 +520,35 @@ void WriteSerialSeeds() {
 }
 
 
+// The port-choice target: the hardware hand-over file as the components' own settings writer
+// fills it (two components sharing COM 10, one on COM 3), a NUL, and the device settings file as
+// the Hardware dialog's choices leave it (COM 10 on the target's pseudo-terminal, "/kel-port";
+// COM 3 on a name that leads nowhere). The first byte: the COM row changed, the port entry
+// chosen, and whether the dialog ends with Cancel.
+void WritePortChoiceSeeds() {
+  const std::string file = files::SettingsDir() + "Devices.ini";
+  files::RemoveFile(file);
+  TMemIniFile handOver;
+  TComZahlEmpfangen receiver;
+  TComStringSenden sender, meter;
+  receiver.SetCom(10);
+  sender.SetCom(10);
+  meter.SetCom(3);
+  receiver.SaveSettings(handOver, "Receiver1");
+  sender.SaveSettings(handOver, "Sender1");
+  meter.SaveSettings(handOver, "Sender2");
+  FreeComPortTable();
+  serial::SetComDevicePath(10, "/kel-port");
+  serial::SetComDevicePath(3, "/kel-gone");
+  const ByteBuffer devices = Read(file);
+  const std::string both = handOver.GetText() + std::string(1, '\0') + std::string(devices.begin(), devices.end());
+  PutText("port_choice", "shared_number", both, 0 | 1 << 2);
+  PutText("port_choice", "shared_number_cancel", both, 1 | 2 << 2 | 64);
+  PutText("port_choice", "unreachable_number", both, 2 | 1 << 2);
+  PutText("port_choice", "no_settings_file", handOver.GetText(), 0 | 3 << 2);
+  files::RemoveFile(file);
+}
+
 // The disk notes target (first byte bit 0 clear: a mount table, the rest of the byte the folder's
 // statfs magic - 0 FAT, 1 exFAT, 2 FUSE, 3 cifs, 4 smb3, 6 ext4): the table as this machine has
 // it, and lines of the disks a build machine has none of, with escaped blanks, tabs and
@@ -773,6 +803,7 @@ int main(int argc, char** argv) {
   WriteTrustNotesAndCompiledRecords();
   WriteTrustOtherAccountSeeds();
   WriteSerialSeeds();
+  WritePortChoiceSeeds();
   WriteDiskNotesSeeds();
   WriteDevicesIniSeeds();
   WriteSharedLineSeeds();

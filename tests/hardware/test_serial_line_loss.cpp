@@ -900,9 +900,9 @@ TEST(SerialSignals, EveryTakenLineIsGivenBackWholeWhenASignalEndsTheProgram) {
     bool raised;  // the program's own crash, else sent by another (kill, the terminal, logout)
   };
   const Case cases[] = {{SIGSEGV, true}, {SIGABRT, true}, {SIGBUS, true}, {SIGFPE, true}, {SIGILL, true},
-                        {SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}};
+                        {SIGTERM, true},  {SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(strsignal(c.sig));
+    SCOPED_TRACE(std::string(strsignal(c.sig)) + (c.raised ? ", raised by the program" : ", sent to it"));
     NewTerminal shared, handled;  // cooked, as a terminal is left
     ASSERT_FALSE(shared.path.empty());
     ASSERT_FALSE(handled.path.empty());
