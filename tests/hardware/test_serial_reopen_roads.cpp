@@ -1729,6 +1729,53 @@ TEST_F(ComponentChangingItsNumber, APortChosenAnewForTheNumberDuringTheRunIsTake
   }
 }
 
+// The same for a class that holds the number's control lines on a handle of its own (COM direct):
+// COM 10 given adapter C under Hardware... during the run, the handle leaves B at the next tick
+// and drives C.
+TEST_F(ComponentChangingItsNumber, APortChosenAnewDuringTheRunIsTakenByALineHandleAtTheNextTick) {
+  const std::string linkC = files::TempDir() + "kelThird" + std::to_string(::getpid());
+  const FakeAdapter adapterC{"ttyUSB2", "0403", "6001", "C0FFEE", "1-1.6"};
+  ui::ScopedScriptedUi ui;
+  WatchedPair onA, onB, onC;
+  ASSERT_TRUE(onA.Watching() && onB.Watching() && onC.Watching());
+  PlugAndChooseBoth(onA, onB);
+  tree.PlugNamed(onC.Path(), adapterC, linkC);
+  std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface("TCOM_D");
+  TIOInterface& itf = *h->Interface();
+  StartOnTen(itf);
+  Run(itf, 500);
+  ASSERT_GT(onB.Opens(), 0) << NotesText();
+  const int opensB = onB.Opens();
+
+  TMemIniFile handOver;
+  handOver.WriteString("HW1", "Name", "COM direct");
+  handOver.WriteString("HW1", "COM", "10");
+  THardwareConnections model;
+  model.LoadFromIni(handOver);
+  TConnectionEditor e;
+  ASSERT_TRUE(model.EditorFor(0, e));
+  e.Port.ListAllPseudoTerminals(true);
+  const auto at = std::find(e.Port.Paths.begin(), e.Port.Paths.end(), linkC);
+  ASSERT_NE(at, e.Port.Paths.end());
+  e.Port.Index = static_cast<std::int32_t>(at - e.Port.Paths.begin());
+  model.ApplyEdit({0}, 0, e);
+  Run(itf, 500);
+  EXPECT_GT(onC.Opens(), 0) << "C not taken\n" << NotesText();
+  EXPECT_EQ(onB.Opens(), opensB);
+  EXPECT_EQ(NotesText(), "");
+  const int probe = ::open(onB.Path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(probe, 0);
+  EXPECT_EQ(::flock(probe, LOCK_EX | LOCK_NB), 0) << "COM 10's old adapter still held";
+  ::close(probe);
+  EXPECT_TRUE(ui.Boxes.empty());
+  Quietly([&] { itf.SimStop(); });
+  devnotes::EndRun();
+  h.reset();
+  FreeComPortTable();
+  tree.Unplug(onC.Path(), adapterC);
+  ::unlink(linkC.c_str());
+}
+
 // The new number's adapter is unplugged at the moment of the options' OK during a run (its name
 // leads nowhere) and plugged in again a moment later. The line is lost as any line that goes
 // away: said among the run's notes, and opened again by the new number's route when the adapter
