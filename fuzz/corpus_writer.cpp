@@ -530,13 +530,13 @@ void WritePortChoiceSeeds() {
   files::RemoveFile(file);
   TMemIniFile handOver;
   TComZahlEmpfangen receiver;
-  TComStringSenden sender, meter;
+  TComStringSenden sender, third;
   receiver.SetCom(10);
   sender.SetCom(10);
-  meter.SetCom(3);
+  third.SetCom(3);
   receiver.SaveSettings(handOver, "Receiver1");
   sender.SaveSettings(handOver, "Sender1");
-  meter.SaveSettings(handOver, "Sender2");
+  third.SaveSettings(handOver, "Sender2");
   FreeComPortTable();
   serial::SetComDevicePath(10, "/kel-port");
   serial::SetComDevicePath(3, "/kel-gone");
