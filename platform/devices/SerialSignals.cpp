@@ -90,9 +90,7 @@ void Install() {
     sigaction(kSignals[i], &act, nullptr);
   }
 }
-}  // namespace
 
-namespace {
 void KeepForSignals(int fd, const SavedLine& saved) {
   if (fd < 0) return;
   std::lock_guard<std::mutex> lk(slotsMutex);
