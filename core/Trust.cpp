@@ -182,6 +182,12 @@ std::size_t CharAt(const std::string& text, std::size_t i, char32_t& cp, bool& e
   if (c == 0x81) {
     const std::size_t close = text.find('\x8D', i + 1);
     const std::string body = close == std::string::npos ? std::string() : text.substr(i + 1, close - i - 1);
+    // A name's byte that is no UTF-8 stays as its escape: the screen shows it as such.
+    if (body.size() == 3 && body[0] == '-' && files::HasEscape(text.substr(i, close - i + 1))) {
+      cp = 0xFFFD;
+      escape = true;
+      return close - i + 1;
+    }
     if (body.size() >= 2 && body.size() <= 6 && body.find_first_not_of("0123456789ABCDEF") == std::string::npos &&
         files::HasEscape(text.substr(i, close - i + 1))) {
       cp = static_cast<char32_t>(std::stoul(body, nullptr, 16));

@@ -349,7 +349,9 @@ TEST(TrustShown, TheNotesLockGoesWithTheLastCopy) {
       EXPECT_TRUE(S_ISLNK(st.st_mode));
       EXPECT_EQ(::access(elsewhere.c_str(), F_OK), 0);
     }
-    if (beside == Beside::Nothing) EXPECT_EQ(::access(files::OsPath(notes).c_str(), F_OK), 0) << "the notes stay";
+    if (beside == Beside::Nothing) {
+      EXPECT_EQ(::access(files::OsPath(notes).c_str(), F_OK), 0) << "the notes stay";
+    }
     if (held >= 0) ::close(held);
     for (int fd : {noted[0], noted[1], quit[0], quit[1]}) ::close(fd);
     ::unlink(lock.c_str());
