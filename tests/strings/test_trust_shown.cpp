@@ -299,6 +299,9 @@ TEST(TrustShown, AFolderThatOutgrewTheWalkSaysItsSubFoldersLoseTheirGuard) {
   }
   trust::detail::SetWalkBoundsForTests(nullptr);
   LanguageIndex = 0;
+  // KEL_SHOWN_OUT=<folder>: the project kept there, to try the folder that outgrows the walk in the
+  // program itself (its tool.sh and lib/ beside it).
+  if (const char* out = std::getenv("KEL_SHOWN_OUT"); out && *out) v.ShipStart(files::WithSlash(out) + "LAB.prj", "/bin/sh", "tool.sh");
 }
 
 // The notes' lock file goes with the copy that used it when it quits - but not while another copy
