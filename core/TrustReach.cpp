@@ -1292,14 +1292,26 @@ std::string ScriptOf(const std::string& program, const std::string& parameters) 
 
 }  // namespace detail
 
+namespace {
+// The program or the first argument that spells no text, "" when each does.
+std::string SpellsNothing(const std::string& program, const std::string& parameters) {
+  if (files::NamesNoFile(program)) return program;
+  for (const std::string& arg : sys::SplitArguments(parameters))
+    if (!files::ArgumentText(arg)) return arg;
+  return {};
+}
+}  // namespace
+
+std::string NotStartedReason(const std::string& program, const std::string& parameters) {
+  const std::string word = SpellsNothing(program, parameters);
+  return word.empty() ? std::string() : NotStartedText(kNotStartedTag + Flat(word));
+}
+
 std::string StartedFiles(const std::string& program, const std::string& parameters) {
   // The program gets its name and each argument in one reading (sys::CommandFor): a mark outside
   // an escape spells nothing, so the start is never carried out - said, and nothing followed
   // under a name it is not.
-  std::string spellsNothing = files::NamesNoFile(program) ? program : std::string();
-  for (const std::string& arg : sys::SplitArguments(parameters))
-    if (spellsNothing.empty() && !files::ArgumentText(arg)) spellsNothing = arg;
-  if (!spellsNothing.empty()) return kNotStartedTag + Flat(spellsNothing) + "\n";
+  if (const std::string word = SpellsNothing(program, parameters); !word.empty()) return kNotStartedTag + Flat(word) + "\n";
   std::string runs;
   std::vector<std::string> folders;
   std::set<std::string> seen;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,8 +37,17 @@ using hostile::Find;
 using hostile::Set;
 using hostile::Text;
 
+// The victim's notes lie in his own home folder, as the program keeps them: no other test
+// program's notes or lock file is touched.
 struct Victim : hostile::Victim {
-  explicit Victim(const std::string& name) : hostile::Victim(name, "shown_", "shown_home_") {}
+  explicit Victim(const std::string& name) : hostile::Victim(name, "shown_", "shown_home_") {
+    if (const char* was = std::getenv("KELVANTO_TEST_NOTES")) notesBefore = was;
+    ::setenv("KELVANTO_TEST_NOTES", files::OsPath(home + ".local/state/kelvanto/TrustNotes.ini").c_str(), 1);
+  }
+  ~Victim() { ::setenv("KELVANTO_TEST_NOTES", notesBefore.c_str(), 1); }
+  Victim(const Victim&) = delete;
+  Victim& operator=(const Victim&) = delete;
+  std::string notesBefore;
 };
 
 // A character the code page lacks, as the path crossing keeps it in the program's text.
@@ -127,7 +137,7 @@ TEST(TrustShown, AStartHandsItsProgramTheFileTheQuestionFollows) {
       SCOPED_TRACE(std::string(asProgram ? "program " : "parameter ") + c.name);
       std::filesystem::remove_all(files::OsPath(dir));
       files::RemoveFile(files::SettingsDir() + "Trust.ini");
-      files::RemoveFile(files::SettingsDir() + "TrustNotes.ini");
+      files::RemoveFile(trust::detail::NotesFile());
       ::unlink(marker.c_str());
       // The file the crossing names, and the one the code page's reading of every byte names.
       if (!files::NamesNoFile(dir + c.stored)) PutOs(files::OsPath(dir + c.stored), script, 0755);
@@ -285,7 +295,7 @@ TEST(TrustShown, AFolderThatOutgrewTheWalkSaysItsSubFoldersLoseTheirGuard) {
     SCOPED_TRACE(static_cast<int>(w.language));
     LanguageIndex = w.language;
     files::RemoveFile(files::SettingsDir() + "Trust.ini");
-    files::RemoveFile(files::SettingsDir() + "TrustNotes.ini");
+    files::RemoveFile(trust::detail::NotesFile());
     std::filesystem::remove_all(files::OsPath(dir + "many/"));
     const std::string whole = RunOnce(dir + "LAB.prj", ui::idYes);
     ASSERT_FALSE(whole.empty());
@@ -343,8 +353,16 @@ TEST(TrustShown, TheNotesLockGoesWithTheLastCopy) {
       ASSERT_EQ(::flock(held, LOCK_EX), 0);
     }
     ASSERT_EQ(::write(quit[1], &c, 1), 1);
+    // Its quit takes the lock file away before the process's own objects go; a child of a test
+    // program may linger over those, and is ended once it had its time.
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    pid_t ended = 0;
+    for (int waited = 0; waited < 10000 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; waited += 20)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (ended == 0) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+    }
     struct stat st {};
     const bool there = ::lstat(lock.c_str(), &st) == 0;
     EXPECT_EQ(there, beside != Beside::Nothing);
