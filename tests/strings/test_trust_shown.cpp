@@ -163,7 +163,10 @@ TEST(TrustShown, AStartHandsItsProgramTheFileTheQuestionFollows) {
         EXPECT_TRUE(followed.count(handed)) << handed;
         EXPECT_EQ(question.find("will not start"), std::string::npos) << question;
       } else {
-        EXPECT_NE(question.find("will not start: \"" + dir + "to" + Mark(0x81) + "ol.sh\""), std::string::npos) << question;
+        // (A program that names no file is looked for in the data folder as the project is read.)
+        EXPECT_NE(question.find("to" + Mark(0x81) + "ol.sh\" holds a character 0x81 or 0x8D that spells no character"),
+                  std::string::npos)
+            << question;
         EXPECT_NE(notes.find("will not start"), std::string::npos) << notes;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_EQ(WaitForText(marker, 300), "") << "a third file ran";
