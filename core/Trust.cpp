@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
@@ -137,6 +138,115 @@ std::string Flat(std::string text) {
     if (static_cast<unsigned char>(c) < 0x20) c = ' ';
   return text;
 }
+
+}  // namespace detail
+
+namespace {
+
+// Characters that draw nothing, draw as a blank, break the line or turn the line around: a name
+// holding one would read as another name (U+202E before "hs.loot" shows "tool.sh"). The controls,
+// every format character, the line and paragraph separators, the joiners and variation selectors
+// and the fillers that stand for a letter without drawing one.
+bool Invisible(char32_t cp) {
+  static constexpr std::pair<char32_t, char32_t> kRanges[] = {
+      {0x0000, 0x001F}, {0x007F, 0x009F}, {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x0600, 0x0605}, {0x061C, 0x061C},
+      {0x06DD, 0x06DD}, {0x070F, 0x070F}, {0x0890, 0x0891}, {0x08E2, 0x08E2}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
+      {0x180B, 0x180F}, {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164}, {0xFE00, 0xFE0F},
+      {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0}, {0xFFF9, 0xFFFB}, {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F},
+      {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF}};
+  for (const auto& [from, to] : kRanges)
+    if (cp >= from && cp <= to) return true;
+  return false;
+}
+
+// Letters written from right to left (Hebrew, Arabic, Syriac, Thaana, N'Ko and their kin, their
+// presentation forms, the old scripts of the same direction).
+bool RightToLeft(char32_t cp) {
+  return (cp >= 0x0590 && cp <= 0x08FF) || (cp >= 0xFB1D && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFE) ||
+         (cp >= 0x10800 && cp <= 0x10FFF) || (cp >= 0x1E800 && cp <= 0x1EFFF);
+}
+
+std::string Mark(char32_t cp) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "<U+%04X>", static_cast<unsigned>(cp));
+  return buf;
+}
+
+// One character of the program's text at text[i]: its code point and length - an escape of the
+// path crossing as the letter it stands for (files::HasEscape tells one the writer makes), any
+// other byte as the code page's letter. `letter`: false for a byte escape (a name's byte that is
+// no UTF-8, shown as such) and for a mark outside an escape.
+std::size_t CharAt(const std::string& text, std::size_t i, char32_t& cp, bool& escape) {
+  escape = false;
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  if (c == 0x81) {
+    const std::size_t close = text.find('\x8D', i + 1);
+    const std::string body = close == std::string::npos ? std::string() : text.substr(i + 1, close - i - 1);
+    // A name's byte that is no UTF-8 stays as its escape: the screen shows it as such.
+    if (body.size() == 3 && body[0] == '-' && files::HasEscape(text.substr(i, close - i + 1))) {
+      cp = 0xFFFD;
+      escape = true;
+      return close - i + 1;
+    }
+    if (body.size() >= 2 && body.size() <= 6 && body.find_first_not_of("0123456789ABCDEF") == std::string::npos &&
+        files::HasEscape(text.substr(i, close - i + 1))) {
+      cp = static_cast<char32_t>(std::stoul(body, nullptr, 16));
+      escape = true;
+      return close - i + 1;
+    }
+  }
+  cp = AnsiToCodePoint(c);
+  return 1;
+}
+
+}  // namespace
+
+std::string Readable(const std::string& text) {
+  // Every character that draws nothing or turns the line around is drawn as its mark: what is
+  // left of a name are letters that draw themselves, and no control to embed, override or
+  // isolate anything. Right-to-left letters still order themselves and the digits and signs
+  // beside them: each run of them inside a word (no blank, no left-to-right letter between) is
+  // isolated (RLI .. PDI), so that it cannot draw the line's own words or a neighbouring name
+  // out of their place.
+  struct Piece {
+    std::string bytes;
+    char32_t cp;
+    bool rtl, strongLeft, blank;
+  };
+  std::vector<Piece> pieces;
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    bool escape = false;
+    const std::size_t n = CharAt(text, i, cp, escape);
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    Piece p{text.substr(i, n), cp, false, false, false};
+    // The question's own line ends stay what they are.
+    if (cp != U'\r' && cp != U'\n' && Invisible(cp)) p.bytes = Mark(cp);
+    else if (escape) p.rtl = RightToLeft(cp), p.strongLeft = !p.rtl;
+    else p.strongLeft = std::isalpha(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7) || c == 0xAA || c == 0xB5 || c == 0xBA;
+    p.blank = cp == U' ' || cp == U'\r' || cp == U'\n' || cp == U'\t';
+    pieces.push_back(std::move(p));
+    i += n;
+  }
+  static const std::string kIsolate = "\x81" "2067" "\x8D", kPop = "\x81" "2069" "\x8D";
+  std::string out;
+  for (std::size_t i = 0; i < pieces.size();) {
+    if (!pieces[i].rtl) {
+      out += pieces[i++].bytes;
+      continue;
+    }
+    // The run reaches to its last right-to-left letter before a blank or a left-to-right letter.
+    std::size_t last = i;
+    for (std::size_t j = i; j < pieces.size() && !pieces[j].blank && !pieces[j].strongLeft; ++j)
+      if (pieces[j].rtl) last = j;
+    out += kIsolate;
+    for (; i <= last; ++i) out += pieces[i].bytes;
+    out += kPop;
+  }
+  return out;
+}
+
+namespace detail {
 
 // The project as the owner of the files it starts: its path, whatever its bytes.
 std::string ProjectOwner(const std::string& projectFile) {
@@ -274,18 +384,39 @@ NotesAt ReadNotesFile(const std::string& file, std::string& text) {
   return ok ? NotesAt::Read : NotesAt::Refused;
 }
 
-// The notes file's lock, taken whole: copies of the program note and read at once.
+// The lock file beside the notes, while this process has used it: taken away when it quits.
+std::string* gUsedNotesLock = nullptr;
+void TakeAwayNotesLockAtExit() { TakeAwayNotesLock(); }
+
+// The notes file's lock, taken whole: copies of the program note and read at once. A copy that
+// quits takes the lock file away holding its lock (TakeAwayNotesLock): a copy that opened it
+// before finds, once it holds the lock, that the name no longer leads to its file, and takes the
+// lock anew under the name.
 class NotesLock {
  public:
-  explicit NotesLock(const std::string& file)
-      : fd_(::open(files::OsPath(file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
-    int locked = -1;
-    if (fd_ >= 0)
+  explicit NotesLock(const std::string& file) {
+    const std::string name = file + ".lock";
+    for (int round = 0; round < 16 && fd_ < 0; ++round) {
+      fd_ = ::open(files::OsPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+      if (fd_ < 0) return;
+      int locked = -1;
       while ((locked = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
       }
-    if (locked != 0 && fd_ >= 0) {
-      ::close(fd_);
-      fd_ = -1;
+      struct stat open {}, now {};
+      const bool same = locked == 0 && ::fstat(fd_, &open) == 0 && ::lstat(files::OsPath(name).c_str(), &now) == 0 &&
+                        S_ISREG(now.st_mode) && now.st_dev == open.st_dev && now.st_ino == open.st_ino;
+      if (!same) {
+        ::close(fd_);
+        fd_ = -1;
+        if (locked != 0) return;
+      }
+    }
+    if (fd_ < 0) return;
+    if (!gUsedNotesLock) {
+      gUsedNotesLock = new std::string(file + ".lock");
+      std::atexit(TakeAwayNotesLockAtExit);
+    } else {
+      *gUsedNotesLock = file + ".lock";
     }
   }
   ~NotesLock() {
@@ -296,7 +427,7 @@ class NotesLock {
   bool Held() const { return fd_ >= 0; }
 
  private:
-  int fd_;
+  int fd_ = -1;
 };
 
 // The account's home as the account database names it (HOME only where it names none).
@@ -354,6 +485,28 @@ std::string NotesFileAt(bool* inSettings) {
 }  // namespace
 
 std::string NotesFile() { return NotesFileAt(nullptr); }
+
+void TakeAwayNotesLock() {
+  // Only what this process used, only the empty plain file of this account's the name leads to,
+  // only while no other copy holds it (its lock had at once), and never through a link: in the
+  // notes' folder opened as the notes are.
+  if (!gUsedNotesLock || gUsedNotesLock->empty()) return;
+  const std::string lock = std::exchange(*gUsedNotesLock, std::string());
+  int folder = -1;
+  if (OpenNotesFolder(lock, false, &folder) != FolderFit::Fits || folder < 0) {
+    if (folder >= 0) ::close(folder);
+    return;
+  }
+  const std::string name = files::OsPath(lock.substr(lock.find_last_of('/') + 1));
+  const int fd = ::openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  struct stat open {}, now {};
+  if (fd >= 0 && ::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && open.st_size == 0 && open.st_uid == ::geteuid() &&
+      open.st_nlink == 1 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+      now.st_dev == open.st_dev && now.st_ino == open.st_ino)
+    ::unlinkat(folder, name.c_str(), 0);
+  if (fd >= 0) ::close(fd);
+  ::close(folder);
+}
 
 bool NotesInSettingsFolder() {
   bool inSettings = false;
@@ -433,6 +586,13 @@ bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideActio
   const Trees trees = TreesOf(actions);
   now.insert(trees.keys.begin(), trees.keys.end());
   for (const std::string& k : trees.workKeys) now.insert(WorkKey(k));
+  // Which starts the notes are for, by label and command with the folders each starts: another
+  // project's write into one of them names the start it endangers.
+  std::vector<std::string> named;
+  for (const auto& a : actions)
+    if (a.Owner && a.Settings.rfind("program\n", 0) == 0 && named.size() < kMaxNamedStarts)
+      if (std::string entry = StartEntry(a); std::find(named.begin(), named.end(), entry) == named.end())
+        named.push_back(std::move(entry));
   const std::string file = NotesFile();
   // Nothing to note and no notes to take this project's out of: the account's folder stays as it
   // was (a project saved by a tool or a test that starts nothing leaves no trace there).
@@ -454,7 +614,13 @@ bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideActio
     text = *old;
   }
   std::map<std::string, std::string> notes = StartedNotes(text);
+  std::map<std::string, std::vector<std::string>> starts = StartedNames(text);
   bool changed = false;
+  if (const auto was = starts.find(owner); (was == starts.end() ? std::vector<std::string>{} : was->second) != named) {
+    changed = true;
+    if (named.empty()) starts.erase(owner);
+    else starts[owner] = named;
+  }
   for (auto it = notes.begin(); it != notes.end();) {
     std::istringstream in(it->second);
     std::set<std::string> owners;
@@ -480,7 +646,55 @@ bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideActio
   }
   std::string out = "[Started]\n";
   for (const auto& [key, line] : notes) out += key + "=" + line + "\n";
+  // An owner whose notes are all gone keeps no names.
+  std::set<std::string> owners;
+  for (const auto& [key, line] : notes) {
+    std::istringstream in(line);
+    for (std::string o; in >> o;) owners.insert(o);
+  }
+  std::string names;
+  for (const auto& [who, entries] : starts)
+    if (owners.count(who))
+      for (std::size_t i = 0; i < entries.size(); ++i) names += who + "." + std::to_string(i) + "=" + entries[i] + "\n";
+  if (!names.empty()) out += "[Starts]\n" + names;
   return !changed || WriteOwnFile(file, out) || now.empty();
+}
+
+std::map<std::string, std::vector<std::string>> StartedNames(const std::string& text) {
+  // Read as StartedNotes reads its section; a key is an owner (64 hex digits), a dot and the
+  // start's number. What does not read so is left aside: the notes guard without names as well.
+  std::map<std::string, std::vector<std::string>> out;
+  auto trim = [](std::string t) {
+    const std::size_t b = t.find_first_not_of(" \t\r"), e = t.find_last_not_of(" \t\r");
+    return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
+  };
+  std::map<std::string, std::map<unsigned, std::string>> numbered;
+  bool section = false;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    line = trim(line);
+    if (line.empty() || line[0] == ';') continue;
+    if (line[0] == '[') {
+      const std::size_t close = line.find(']');
+      section = close != std::string::npos && Lower(trim(line.substr(1, close - 1))) == "starts";
+      continue;
+    }
+    const std::size_t eq = line.find('=');
+    if (!section || eq == std::string::npos) continue;
+    const std::string key = Lower(trim(line.substr(0, eq)));
+    const std::size_t dot = key.find('.');
+    if (dot != 64 || key.find_first_not_of("0123456789abcdef") != dot) continue;
+    const std::string number = key.substr(dot + 1);
+    if (number.empty() || number.size() > 3 || number.find_first_not_of("0123456789") != std::string::npos) continue;
+    const unsigned n = static_cast<unsigned>(std::stoul(number));
+    const std::string value = trim(line.substr(eq + 1));
+    auto& mine = numbered[key.substr(0, dot)];
+    if (n >= kMaxNamedStarts || value.empty() || value.size() > kMaxStartEntry || mine.count(n)) continue;
+    mine.emplace(n, value);
+  }
+  for (auto& [who, entries] : numbered)
+    for (auto& [n, entry] : entries) out[who].push_back(std::move(entry));
+  return out;
 }
 
 std::map<std::string, std::string> StartedNotes(const std::string& text) {
@@ -761,7 +975,7 @@ std::string ListedQuestion(const std::string& intro, const std::vector<TOutsideA
     }
     text += "\r- " + Flat(line);
   }
-  return text + "\r\r" + closing;
+  return Readable(text + "\r\r" + closing);
 }
 }  // namespace
 
@@ -872,8 +1086,13 @@ std::string QuestionTextOf(const std::vector<TOutsideAction>& given, bool compil
   // be checked asks at every start, and the closing words say so instead of "until ... change".
   std::vector<TOutsideAction> actions = given;
   bool everyStart = false;
+  // A Yes remembered under an act's own hash was given while its trees were guarded whole: one
+  // that outgrew the walk since loses the guard of its sub-folders, and says so.
+  const std::set<std::string> known = gProjectFile.empty() ? std::set<std::string>{} : Remembered(gProjectFile);
   for (TOutsideAction& a : actions) {
     if (Uncheckable(a)) everyStart = true;
+    if (!PartlyOf(a).empty() && known.count(ActionHash(a)))
+      if (const std::string lost = NoLongerGuardedText(a); !lost.empty()) a.What += " (" + lost + ")";
     if (compiled) SayCompiledDoesIt(a);
     const std::string key = ActionKey(a);
     if (!a.Owner) continue;
@@ -984,7 +1203,7 @@ bool AllowActs(const std::string& projectFile, const std::vector<TOutsideAction>
 
 bool Allow(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
   return AllowActs(projectFile, actions, [](const std::string& text) {
-    ui::Ui().MessageBox(ByLanguage("Projekt vertrauen?", "Trust this project?", "Faire confiance au projet ?"), text,
+    ui::Ui().MessageBox(ByLanguage("Projekt vertrauen?", "Trust this project?", "Faire confiance au projet ?"), Readable(text),
                         ui::Buttons::OK, ui::Icon::Warning);
   });
 }
@@ -993,7 +1212,7 @@ bool AllowCompile(const std::string& projectFile, const std::vector<TOutsideActi
   return AllowActs(
       projectFile, actions,
       [](const std::string& text) {
-        ui::Ui().MessageBox(ByLanguage("Projekt vertrauen?", "Trust this project?", "Faire confiance au projet ?"), text,
+        ui::Ui().MessageBox(ByLanguage("Projekt vertrauen?", "Trust this project?", "Faire confiance au projet ?"), Readable(text),
                             ui::Buttons::OK, ui::Icon::Warning);
       },
       true);
@@ -1013,7 +1232,7 @@ std::string ProgramTreeOf(const std::string& projectFile) {
 }
 
 void SayOnTerminal(const std::string& line) {
-  std::fprintf(stderr, "kelvanto: %s\n", files::Shown(Flat(line)).c_str());
+  std::fprintf(stderr, "kelvanto: %s\n", files::Shown(Readable(Flat(line))).c_str());
   std::fflush(stderr);
 }
 
@@ -1323,7 +1542,7 @@ bool ApplyBeforeRun(TPlatine& top, const std::string& projectFile, bool compiled
 }
 
 void NoteKeptIdle() {
-  for (const auto& [who, text] : gKeptIdle) devnotes::Add(who, text);
+  for (const auto& [who, text] : gKeptIdle) devnotes::Add(Readable(who), Readable(text));
 }
 
 namespace {

@@ -120,6 +120,12 @@ TOutsideAction WriteAction(const std::string& target, const std::string& nameNot
 // lies on the way. Every file a component names is shown so, whatever characters it holds.
 std::string ShownFile(const std::string& path);
 TOutsideAction ReadAction(const std::string& path);
+// A text that names files, programs or labels as the user reads it (a question, a refusal, a
+// run's note, a terminal line): every character that draws nothing, draws as a blank, breaks the
+// line or turns it around - the controls, the format characters such as U+202E or U+200B - is
+// written as its mark "<U+202E>", and each run of right-to-left letters inside a word is isolated
+// so that it cannot reorder the rest of the line. Applied once to the whole text, as it is shown.
+std::string Readable(const std::string& text);
 // A destination on another machine ("host:port"); none for this machine, unless another
 // account holds the port there (a listener, or with datagram a bound UDP socket).
 std::optional<TOutsideAction> NetworkAction(const std::string& host, int port, bool datagram = false);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/BT_Makro.h"
+#include "core/Colon.h"
 #include "core/ComponentTitle.h"
 #include "core/Iobt.h"
 #include "core/Schaltung.h"
@@ -116,7 +117,7 @@ void SayRefused(const TBauteil& owner, const TOutsideAction& act) {
                      changed + "; " + next;
   }
   auto* io = dynamic_cast<const TIOBauteil*>(&owner);
-  devnotes::Add(io ? ComponentTitle(*io) : Label(owner), text);
+  devnotes::Add(io ? ComponentTitle(*io) : Label(owner), Readable(text));
 }
 }  // namespace
 
@@ -166,6 +167,15 @@ bool AllowedWithGrownTrees(const TBauteil& owner, const TOutsideAction& act) {
 }  // namespace
 
 bool MayAct(const TBauteil& owner, const TOutsideAction& act) {
+  // A start that spells no program or argument is carried out by no answer: the run's notes say
+  // why it did not start, as its line in the question did.
+  if (const std::string never = NotStartedText(act.Settings); !never.empty()) {
+    if (!owner.OutsideIdle) {
+      auto* io = dynamic_cast<const TIOBauteil*>(&owner);
+      devnotes::Add(io ? ComponentTitle(*io) : Label(owner), Readable(never + ColonSep() + Flat(act.What)));
+    }
+    return false;
+  }
   if (Allowed(owner, act.Settings)) return true;
   if (!owner.OutsideIdle && AllowedWithGrownTrees(owner, act)) return true;
   SayRefused(owner, act);
@@ -212,7 +222,11 @@ TOutsideAction WriteAction(const std::string& target, const std::string& nameNot
     a = named(FileAction("schreibt dorthin, wo ein Programm, das dieses oder ein anderes Projekt startet, ausführen kann, was geschrieben wird:"_a, "write", target));
     if (const std::string why = PlaceText(place); !why.empty()) a.What += " (" + why + ")";
     // The start of this project that makes it ask, by its label and command.
-    if (const std::string starts = StartsHolding(files::OsPath(real)); !starts.empty())
+    // And the allowed starts of other projects whose folders hold it, as the notes name them.
+    std::string starts = StartsHolding(files::OsPath(real));
+    if (const std::string others = NotedStartsHolding(files::OsPath(real)); !others.empty())
+      starts += (starts.empty() ? "" : ", ") + others;
+    if (!starts.empty())
       a.What += " (" + ByLanguage("im Ordner von: ", "in the folder of: ", "dans le dossier de : ") + starts + ")";
     a.Settings += "\nin a started folder";
   } else if (struct stat st {}; !real.empty() && real[0] == '/' && ::stat(files::OsPath(real).c_str(), &st) == 0 &&
@@ -341,7 +355,7 @@ bool MayWriteSaid(const TBauteil* owner, const std::string& target) {
   if (!IsShippedFile(target) && (OwnToWrite(target) || (owner && Allowed(*owner, WriteAction(target).Settings)))) return true;
   // A write refused where the run goes on would otherwise leave a gap in the user's data with
   // nothing to say why.
-  const std::string text = WriteRefusal(target);
+  const std::string text = Readable(WriteRefusal(target));
   const auto* io = dynamic_cast<const TIOBauteil*>(owner);
   const std::string who = io ? ComponentTitle(*io) : owner ? Label(*owner) : std::string("Kelvanto");
   // On the terminal once per component and text: a recorder reset at every step refuses each time.

@@ -61,6 +61,10 @@ std::string Lower(std::string text);
 // in the settings folder, said once on the terminal and in every question. Their folders are
 // opened as the file is: no link followed, each the account's own and writable by no other.
 std::string NotesFile();
+// The lock file beside the notes goes with the last copy: when this process used it, holds its
+// lock at once (no other copy is noting or reading) and it is still the empty file of this
+// account's under that name (no link followed), it is taken away. Called as the process ends.
+void TakeAwayNotesLock();
 // Set only by the test builds' start-up object: the notes file the tests name
 // ($KELVANTO_TEST_NOTES). The shipped program leaves it unset and never reads that variable.
 extern std::string (*gTestNotesFile)();
@@ -91,6 +95,21 @@ bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideActio
 // folders, and every write of every project looks up its folders: read into a map once, not
 // looked up line by line.
 std::map<std::string, std::string> StartedNotes(const std::string& text);
+// The notes' starts by owner: for each, its starts' entries as StartEntry writes them. Notes
+// without them (an earlier version's) guard all the same; the question names no start then.
+std::map<std::string, std::vector<std::string>> StartedNames(const std::string& text);
+// A start as the notes name it: "[label] command", then a tab before each folder it starts
+// (the names of its "tree" and "works in" lines), cut to kMaxStartEntry.
+std::string StartEntry(const TOutsideAction& a);
+// The label and command of an entry, and the folders it names.
+std::string StartOfEntry(const std::string& entry);
+std::vector<std::string> FoldersOfEntry(const std::string& entry);
+// How many starts of one project the notes name, and how long one entry may be.
+constexpr std::size_t kMaxNamedStarts = 64;
+constexpr std::size_t kMaxStartEntry = 8192;
+// The starts of other projects whose noted folders hold the file (canonical UTF-8), as a write's
+// line names them ("" for none, or notes without names).
+std::string NotedStartsHolding(const std::string& path);
 std::string NotesUnwrittenText();
 
 // Trust.cpp: the key a compiled program's record of its maker's answer keeps an act's reach
@@ -105,12 +124,18 @@ void CollectInto(TPlatine& board, std::vector<TOutsideAction>& out, std::vector<
 bool Uncheckable(const std::string& settings);
 // The same, or an act whose trees' walk met a bound (`Met`).
 bool Uncheckable(const TOutsideAction& a);
+// What a start's line says when its program or an argument spells no text (a mark of the path
+// crossing outside an escape): it is never carried out. "" for any other act.
+std::string NotStartedText(const std::string& settings);
 // Says in the act's line why it asks at every start, or what of the folders it starts is not
 // guarded (its `Met` lines "partly\t<tree>\t<why>").
 void Describe(TOutsideAction& a);
 // The trees an act starts that are guarded by their own files alone, one per line ("" for none):
 // an answer is for what it guarded when it was given.
 std::string PartlyOf(const TOutsideAction& a);
+// What the line of such an act adds when its Yes was given while those trees were guarded whole
+// (they outgrew the walk since): their sub-folders were guarded until now and are not after Yes.
+std::string NoLongerGuardedText(const TOutsideAction& a);
 // Every act of the board; the trees its starts start (and moreTrees, canonical UTF-8 paths) are
 // this project's run folders (gRunFolders) as its writers list their acts.
 void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBauteil*>& all,

@@ -25,6 +25,11 @@ std::vector<std::string> StartNames(const std::string& program, const std::strin
 // about these words only.
 std::vector<std::string> StartCode(const std::string& program, const std::string& parameters);
 
+// Why a start is not carried out at all, in the current language: its program or an argument
+// holds a mark of the path crossing (0x81, 0x8D) outside an escape, so it spells no text and no
+// file the user was shown (sys::CommandFor refuses it). "" for a start that spells its words.
+std::string NotStartedReason(const std::string& program, const std::string& parameters);
+
 // WriteCompiledAllowances (Trust.h), written by the compile once every file of the program in
 // programFolder is there: each act of the board as the compiled program will list it, carried
 // when the maker allowed the act of the same component - the same lines, every file it runs with

@@ -70,6 +70,7 @@ struct IniCache {
   struct stat earlier {};
   TMemIniFile ini;
   std::map<std::string, std::string> started;  // the notes' entries (StartedNotes)
+  std::map<std::string, std::vector<std::string>> names;  // their starts by owner (StartedNames)
   bool anyStarted = false;                       // one of them names a project
 };
 
@@ -103,6 +104,7 @@ TMemIniFile& Cached(IniCache& c, const std::string& path, bool noLink = false) {
     c.unreadable = (there || noLink) && !text;
     c.ini.SetText(text.value_or(std::string()));
     c.started = noLink ? StartedNotes(text.value_or(std::string())) : std::map<std::string, std::string>{};
+    c.names = noLink ? StartedNames(text.value_or(std::string())) : std::map<std::string, std::vector<std::string>>{};
     c.anyStarted = std::any_of(c.started.begin(), c.started.end(), [](const auto& e) { return !e.second.empty(); });
   }
   return c.ini;
@@ -291,7 +293,46 @@ std::string PlaceText(Started place) {
   return {};
 }
 
-Started StartedPlace(const std::string& path) {
+namespace {
+// StartedPlace; `owners` takes the projects whose note made the file's place a started one.
+Started PlaceAndOwners(const std::string& path, std::set<std::string>* owners);
+}  // namespace
+
+Started StartedPlace(const std::string& path) { return PlaceAndOwners(path, nullptr); }
+
+std::string NotedStartsHolding(const std::string& path) {
+  std::set<std::string> owners;
+  if (PlaceAndOwners(path, &owners) == Started::No) return {};
+  const std::string self = ProjectOwner(gProjectFile);
+  const std::string parent = path.substr(0, std::max<std::size_t>(path.find_last_of('/'), 1));
+  std::vector<std::string> out;
+  for (const std::string& o : owners) {
+    if (o == self) continue;
+    const auto at = gNotesIni.names.find(o);
+    if (at == gNotesIni.names.end()) continue;
+    // The start whose folder holds it by name; where none does (another spelling of the folder,
+    // a link), every start of that project.
+    std::vector<std::string> holding;
+    for (const std::string& entry : at->second)
+      for (const std::string& folder : FoldersOfEntry(entry)) {
+        const std::string f = files::OsPath(folder);
+        if (f == parent || f == path || Below(path, f)) {
+          holding.push_back(StartOfEntry(entry));
+          break;
+        }
+      }
+    if (holding.empty())
+      for (const std::string& entry : at->second) holding.push_back(StartOfEntry(entry));
+    for (std::string& h : holding)
+      if (std::find(out.begin(), out.end(), h) == out.end()) out.push_back(std::move(h));
+  }
+  std::string list;
+  for (const std::string& h : out) list += (list.empty() ? "" : ", ") + h;
+  return list;
+}
+
+namespace {
+Started PlaceAndOwners(const std::string& path, std::set<std::string>* owners) {
   Cached(gNotesIni, NotesFile(), true);
   // Notes that cannot be read may guard any folder: none is taken for unguarded.
   if (gNotesIni.unreadable) return Started::NotesUnread;
@@ -300,13 +341,23 @@ Started StartedPlace(const std::string& path) {
   // there are its own (its recordings, its data files).
   const std::string self = ProjectOwner(gProjectFile);
   auto noted = [&](const std::string& key) {
-    if (const auto at = notes.find(key); gRunFolders.count(key) || (at != notes.end() && !at->second.empty())) return true;
+    if (const auto at = notes.find(key); gRunFolders.count(key) || (at != notes.end() && !at->second.empty())) {
+      if (owners && at != notes.end()) {
+        std::istringstream in(at->second);
+        for (std::string o; in >> o;) owners->insert(o);
+      }
+      return true;
+    }
     const auto work = notes.find(WorkKey(key));
     if (work == notes.end()) return false;
-    std::istringstream owners(work->second);
-    for (std::string o; owners >> o;)
-      if (o != self) return true;
-    return false;
+    bool other = false;
+    std::istringstream in(work->second);
+    for (std::string o; in >> o;)
+      if (o != self) {
+        other = true;
+        if (owners) owners->insert(o);
+      }
+    return other;
   };
   // On a stick or share whose numbers change with the spelling and over time, no name and no
   // number of the folder the file lands in can be matched against the notes (a number that
@@ -364,6 +415,7 @@ Started StartedPlace(const std::string& path) {
   if (onSameDisk(landing)) return Started::OnSameDisk;
   return viewed(landing, inTree);
 }
+}  // namespace
 
 }  // namespace detail
 

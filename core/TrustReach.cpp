@@ -142,6 +142,8 @@ constexpr const char* kWorkTag = "works in ";
 constexpr const char* kOverTag = "over ";
 // A code file or tree another account can write.
 constexpr const char* kOthersTag = "others ";
+// The program or an argument that spells no text: the start is never carried out.
+constexpr const char* kNotStartedTag = "not started ";
 
 }  // namespace
 
@@ -587,22 +589,21 @@ std::string MetBound(const std::string& met) {
   return out;
 }
 
-// What the act's line says of a tree guarded by its own files alone: what is guarded, what is
-// not, and why.
+// What the act's line says of a tree guarded by its own files alone, in a user's words: which files
+// are not guarded (those in its sub-folders, as a script's library, a module or an included
+// makefile lie there) and why, then the few that are.
 std::string PartlyText(const std::string& tree, const std::string& why) {
   std::string text = ByLanguage(
-      "gesch\xFCtzt wird in %F nur, was direkt darin liegt, und die Dateien, die der Start nennt oder ausf\xFChrt; "
-      "nicht gesch\xFCtzt sind die Unterordner von %F, weil %W: Was andere Programme dort schreiben, kann der Start "
-      "lesen",
-      "guarded in %F are only the files directly in it and the files the start names or runs; not guarded are the "
-      "subfolders of %F, because %W: what other programs write there the start may read",
-      "sont prot\xE9g\xE9s dans %F seulement les fichiers qui s'y trouvent directement et ceux que le lancement nomme "
-      "ou ex\xE9""cute ; ne sont pas prot\xE9g\xE9s les sous-dossiers de %F, parce que %W : ce que d'autres programmes "
-      "y \xE9""crivent, le lancement peut le lire");
+      "Dateien in den Unterordnern von %F sind nicht gesch\xFCtzt, etwa ein lib/, das ein Skript liest, ein "
+      "importiertes Modul, eine eingebundene .mk-Datei, weil %W; gesch\xFCtzt sind dort nur die Dateien direkt darin "
+      "und die, die der Befehl nennt",
+      "files in the sub-folders of %F are not guarded, such as a lib/ a script reads, an imported module, an included "
+      ".mk file, because %W; guarded there are only the files directly in it and those the command names",
+      "les fichiers des sous-dossiers de %F ne sont pas prot\xE9g\xE9s, comme un lib/ que lit un script, un module "
+      "import\xE9, un fichier .mk inclus, parce que %W ; n'y sont prot\xE9g\xE9s que les fichiers qui s'y trouvent "
+      "directement et ceux que nomme la commande");
   const std::string because =
-      why.empty() ? ByLanguage("er all Ihre Dateien enth\xE4lt (der Home-Ordner, die Wurzel oder ein tempor\xE4rer Ordner)",
-                               "it holds all your files (the home folder, the root or a temporary folder)",
-                               "il contient tous vos fichiers (le dossier personnel, la racine ou un dossier temporaire)")
+      why.empty() ? ByLanguage("er all Ihre Dateien enth\xE4lt", "it holds all your files", "il contient tous vos fichiers")
                   : ByLanguage("er zu gro\xDF ist, um ihn zu durchsuchen: ", "it is too big to look through: ",
                                "il est trop grand pour \xEAtre parcouru : ") +
                         BoundText(why);
@@ -614,6 +615,22 @@ std::string PartlyText(const std::string& tree, const std::string& why) {
 }  // namespace
 
 bool Uncheckable(const TOutsideAction& a) { return !MetBound(a.Met).empty() || Uncheckable(a.Settings); }
+
+std::string NotStartedText(const std::string& settings) {
+  std::istringstream in(settings);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(kNotStartedTag, 0) == 0) {
+      std::string text = ByLanguage(
+          "wird nicht gestartet: \"%1\" enth\xE4lt ein Zeichen 0x81 oder 0x8D, das kein Zeichen schreibt; welches Programm "
+          "oder welche Datei gemeint ist, l\xE4sst sich nicht sagen",
+          "will not start: \"%1\" holds a character 0x81 or 0x8D that spells no character; which program or file it means "
+          "cannot be told",
+          "ne sera pas lanc\xE9 : \xAB %1 \xBB contient un caract\xE8re 0x81 ou 0x8D qui n'\xE9" "crit aucun caract\xE8re ; "
+          "on ne peut pas dire quel programme ou quel fichier il d\xE9signe");
+      return text.replace(text.find("%1"), 2, line.substr(std::char_traits<char>::length(kNotStartedTag)));
+    }
+  return {};
+}
 
 std::vector<RunStart> gRunStarts;
 
@@ -627,6 +644,54 @@ std::string StartsHolding(const std::string& path) {
   return out;
 }
 
+std::string StartEntry(const TOutsideAction& a) {
+  std::vector<std::string> lines;
+  std::istringstream in(a.Settings);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::string command = lines.size() > 3 ? lines[2] + (lines[3].empty() ? "" : " " + lines[3]) : std::string();
+  // Flat: no tab or line break of a label or command splits the entry.
+  std::string entry = Flat("[" + (a.Owner ? Label(*a.Owner) : std::string()) + "] " + command);
+  constexpr std::size_t kShownStart = 1024;
+  if (entry.size() > kShownStart) entry = entry.substr(0, kShownStart) + "...";
+  for (const std::string& line : lines) {
+    const bool code = line.rfind(kTreeTag, 0) == 0;
+    if (!code && line.rfind(kWorkTag, 0) != 0) continue;
+    const std::string folder = Flat(line.substr(std::char_traits<char>::length(code ? kTreeTag : kWorkTag)));
+    if (entry.size() + 1 + folder.size() > kMaxStartEntry) break;
+    entry += "\t" + folder;
+  }
+  return entry;
+}
+
+std::string StartOfEntry(const std::string& entry) { return entry.substr(0, entry.find('\t')); }
+
+std::vector<std::string> FoldersOfEntry(const std::string& entry) {
+  std::vector<std::string> out;
+  for (std::size_t at = entry.find('\t'); at != std::string::npos;) {
+    const std::size_t next = entry.find('\t', at + 1);
+    if (std::string f = entry.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1); !f.empty())
+      out.push_back(std::move(f));
+    at = next;
+  }
+  return out;
+}
+
+std::string NoLongerGuardedText(const TOutsideAction& a) {
+  std::string trees;
+  std::istringstream in(a.Met);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(kPartlyTag, 0) == 0) {
+      const std::string rest = line.substr(std::char_traits<char>::length(kPartlyTag));
+      trees += (trees.empty() ? "" : ", ") + ShownPlace(rest.substr(0, rest.find('\t')));
+    }
+  if (trees.empty()) return {};
+  std::string text = ByLanguage("bis jetzt waren auch die Unterordner von %F gesch\xFCtzt; nach Ja sind sie es nicht mehr",
+                                "until now the sub-folders of %F were guarded as well; after Yes they are not",
+                                "jusqu'ici, les sous-dossiers de %F \xE9taient prot\xE9g\xE9s aussi ; apr\xE8s Oui, ils "
+                                "ne le sont plus");
+  return text.replace(text.find("%F"), 2, trees);
+}
+
 std::string PartlyOf(const TOutsideAction& a) {
   std::string out;
   std::istringstream in(a.Met);
@@ -636,6 +701,7 @@ std::string PartlyOf(const TOutsideAction& a) {
 }
 
 void Describe(TOutsideAction& a) {
+  if (const std::string never = NotStartedText(a.Settings); !never.empty()) a.What += " (" + never + ")";
   std::istringstream partly(a.Met);
   for (std::string line; std::getline(partly, line);) {
     if (line.rfind(kPartlyTag, 0) != 0) continue;
@@ -676,8 +742,7 @@ void Gather(TPlatine& top, std::vector<TOutsideAction>& actions, std::vector<TBa
     std::vector<std::string> lines;
     std::istringstream in(a.Settings);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    const std::string command = lines.size() > 3 ? lines[2] + (lines[3].empty() ? "" : " " + lines[3]) : std::string();
-    const std::string start = "[" + Label(*a.Owner) + "] " + command;
+    const std::string start = StartOfEntry(StartEntry(a));
     for (const std::string& line : lines) {
       const bool code = line.rfind(kTreeTag, 0) == 0;
       if (!code && line.rfind(kWorkTag, 0) != 0) continue;
@@ -964,24 +1029,29 @@ void ReadParameter(const std::string& text, std::string& command, bool atCommand
       any = true;
       if (name.empty()) continue;
       std::string value;
+      bool fromEnvironment = false;
       if (name == "PWD") {
         value = StartFolder();
         if (value.size() > 1 && value.back() == '/') value.pop_back();
       } else if (ShellOwnVariable(name) || !sys::ChildVariable(name, value)) {
         r.Fail("variable", text);
         continue;
+      } else {
+        fromEnvironment = true;
       }
       // The value is split and its wildcards expanded where the shell reads it unquoted.
       if (value.find_first_of("*?[") != std::string::npos) r.Fail("glob", text);
       if (value.find_first_of("\\'\"`") != std::string::npos) r.Fail("quote", text);
-      cur += value;
+      // The environment's bytes are the name the shell opens: into the program's text through the
+      // path crossing, which gives them back exactly when the name is followed.
+      cur += fromEnvironment ? files::FromOsPath(value) : value;
       continue;
     }
     if (c == '~' && (cur.empty() || kBreaks.find(cur.back()) != std::string::npos)) {
       const char next = i + 1 < text.size() ? text[i + 1] : ' ';
       std::string home;
       if ((next == '/' || kBreaks.find(next) != std::string::npos) && sys::ChildVariable("HOME", home) && !home.empty()) {
-        cur += home;
+        cur += files::FromOsPath(home);
         any = true;
         continue;
       }
@@ -1091,6 +1161,9 @@ Reading ReadNames(const std::string& program, const std::string& parameters) {
   // for it; a shell's "-c" hands it its text in the next word.
   std::string reader;
   for (const std::string& arg : sys::SplitArguments(parameters)) {
+    // The program gets the escapes as their letters: an escaped "\\" is a backslash to a shell.
+    if (const auto handed = files::ArgumentText(arg); handed && handed->find('\\') != std::string::npos)
+      r.Fail("backslash", arg);
     if (!reader.empty()) {
       if (InlineCode(command, arg)) r.Fail("inline", arg);
       std::string words = command;
@@ -1219,7 +1292,26 @@ std::string ScriptOf(const std::string& program, const std::string& parameters) 
 
 }  // namespace detail
 
+namespace {
+// The program or the first argument that spells no text, "" when each does.
+std::string SpellsNothing(const std::string& program, const std::string& parameters) {
+  if (files::NamesNoFile(program)) return program;
+  for (const std::string& arg : sys::SplitArguments(parameters))
+    if (!files::ArgumentText(arg)) return arg;
+  return {};
+}
+}  // namespace
+
+std::string NotStartedReason(const std::string& program, const std::string& parameters) {
+  const std::string word = SpellsNothing(program, parameters);
+  return word.empty() ? std::string() : NotStartedText(kNotStartedTag + Flat(word));
+}
+
 std::string StartedFiles(const std::string& program, const std::string& parameters) {
+  // The program gets its name and each argument in one reading (sys::CommandFor): a mark outside
+  // an escape spells nothing, so the start is never carried out - said, and nothing followed
+  // under a name it is not.
+  if (const std::string word = SpellsNothing(program, parameters); !word.empty()) return kNotStartedTag + Flat(word) + "\n";
   std::string runs;
   std::vector<std::string> folders;
   std::set<std::string> seen;

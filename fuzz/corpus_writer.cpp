@@ -784,6 +784,42 @@ void WriteStartFollowSeeds() {
   }
 }
 
+// The names target: the notes as a Yes writes them, with the starts they name (first byte 0), and
+// starts as a project stores them, their names plain, in the crossing's escapes, with a zero-width
+// letter, a right-to-left override, a bare mark (first byte 1, program NUL parameters).
+void WriteTrustNamesSeeds() {
+  using namespace trust::detail;
+  const std::string notes = NotesFile();
+  files::MakeDirs(files::FolderPart(notes));
+  files::RemoveFile(notes);
+  const std::string tree = fuzz::Dir() + "names_tree";
+  files::MakeDirs(tree + "/");
+  int round = 0;
+  for (const auto& [file, parameters] : std::vector<std::pair<std::string, std::string>>{
+           {"/bin/sh", tree + "/tool.sh log.txt"}, {"/usr/bin/make", "-s"}, {"/bin/true", "\x81" "442" "\x8D" ".txt"}}) {
+    Rig rig;
+    rig.project.NewProject();
+    auto& e = static_cast<TBTEXE&>(rig.Drop(rig.project.MainPlatine(), "TBTEXE", 200, 200));
+    e.File = file;
+    e.Parameters = parameters;
+    const std::string prj = tree + "/P" + std::to_string(round++) + ".prj";
+    rig.project.SaveProject(prj);
+    NoteStarted(prj, trust::Collect(rig.project.MainPlatine()));
+    Put("trust_names", "notes_" + std::to_string(round), Read(notes), 0);
+  }
+  files::RemoveFile(notes);
+  const std::vector<std::pair<const char*, std::string>> starts = {
+      {"plain", std::string("/bin/sh\0", 8) + "tool.sh log.txt"},
+      {"escaped", std::string("/bin/sh\0", 8) + "\x81" "442" "\x8D" "ool.sh \"a b\""},
+      {"zero_width", std::string("/bin/sh\0", 8) + "to\x81" "200B" "\x8D" "ol.sh"},
+      {"right_to_left", std::string("/bin/sh\0", 8) + "\x81" "202E" "\x8D" "hs.loot\x81" "202C" "\x8D"},
+      {"bare_mark", std::string("/bin/sh\0", 8) + "to\x81ol.sh"},
+      {"escaped_backslash", std::string("/bin/sh\0", 8) + "-c \". ./t\x81" "5C" "\x8D" "ool.sh\""},
+      {"program", "./to\x81" "200B" "\x8D" "ol.sh"},
+  };
+  for (const auto& [name, bytes] : starts) PutText("trust_names", std::string("start_") + name, bytes, 1);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: kel_fuzz_corpus <fuzz/corpus folder>\n");
@@ -809,5 +845,6 @@ int main(int argc, char** argv) {
   WriteSharedLineSeeds();
   WritePathNameSeeds();
   WriteStartFollowSeeds();
+  WriteTrustNamesSeeds();
   return 0;
 }

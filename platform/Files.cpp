@@ -135,7 +135,8 @@ std::string Refuse(const std::string& out, const std::vector<std::size_t>& marks
 // its byte, among those around it, is no UTF-8 - otherwise its marks are bare ones. A bare mark
 // (outside an escape, from a stored text or a forged escape) is refused: the disk's name for it
 // would read back as its escape, a second spelling of one file, so its component names no file.
-std::string Decode(std::string_view text, bool shown, bool* refused = nullptr) {
+// argument: a text handed to a started program, where "\" is a letter like any other.
+std::string Decode(std::string_view text, bool shown, bool* refused = nullptr, bool argument = false) {
   std::vector<bool> literal(text.size(), false);
   for (;;) {
     std::string out;
@@ -148,7 +149,7 @@ std::string Decode(std::string_view text, bool shown, bool* refused = nullptr) {
       if (n == 0) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == kOpen || c == kClose) marks.push_back(out.size());
-        AppendUtf8(out, c == '\\' && !shown ? U'/' : AnsiToCodePoint(c));
+        AppendUtf8(out, c == '\\' && !shown && !argument ? U'/' : AnsiToCodePoint(c));
         ++i;
         continue;
       }
@@ -215,6 +216,13 @@ std::string FromOsPath(const std::string& utf8) {
 }
 
 std::string Shown(const std::string& ansi) { return Decode(ansi, true); }
+
+std::optional<std::string> ArgumentText(const std::string& ansi) {
+  bool refused = false;
+  std::string out = Decode(ansi, false, &refused, true);
+  if (refused) return std::nullopt;
+  return out;
+}
 
 bool NamesNoFile(const std::string& ansi) {
   bool refused = false;

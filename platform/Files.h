@@ -27,6 +27,12 @@ std::string FromOsPath(const std::string& utf8);
 // back into the letters they stand for; a byte that is no UTF-8 is shown as U+FFFD. For reading
 // only - never handed back as a path.
 std::string Shown(const std::string& ansi);
+// A text handed to a started program as one argument, as UTF-8: the code page's letters, the
+// escapes as the letters (or a name's bytes) they stand for - the same reading OsPath gives a
+// name, so the file a start's follow finds under a word is the file the program opens - and "\"
+// as itself. nullopt for a text holding a mark outside an escape: it spells no character, and no
+// reading of it is the one a question showed.
+std::optional<std::string> ArgumentText(const std::string& ansi);
 // True when the text holds an escape of the crossing.
 bool HasEscape(const std::string& ansi);
 // True when the text holds a mark outside an escape: it names no file (OsPath above).

@@ -139,8 +139,23 @@ std::vector<std::string> SplitArguments(const std::string& text) {
   return out;
 }
 
+std::optional<std::vector<std::string>> StartArguments(const std::string& parameters) {
+  std::vector<std::string> out;
+  for (const std::string& a : SplitArguments(parameters)) {
+    auto text = files::ArgumentText(a);
+    if (!text) return std::nullopt;
+    out.push_back(std::move(*text));
+  }
+  return out;
+}
+
 std::optional<std::vector<std::string>> CommandFor(const ShellRequest& request) {
   if (request.File.empty()) return std::nullopt;
+  // One reading of the program and of each argument, the one the trust rule follows and shows:
+  // a mark outside an escape spells nothing, and whatever file it came to run would be a third
+  // one, neither the shown nor the followed.
+  const auto arguments = StartArguments(request.Parameters);
+  if (!arguments || files::NamesNoFile(request.File)) return std::nullopt;
   const std::string file = files::OsPath(request.File);
   const std::string verb = Upper(request.Verb);
   if (verb == "PRINT") return std::vector<std::string>{"lp", "--", file};
@@ -153,7 +168,7 @@ std::optional<std::vector<std::string>> CommandFor(const ShellRequest& request) 
       !folder.empty() && file[0] != '/' && file.find('/') != std::string::npos ? folder + "/" + file : file;
   if (!IsFolder(there) && (file.find('/') == std::string::npos ? IsProgram(file) : IsExecutableFile(there))) {
     std::vector<std::string> argv{file};
-    for (const std::string& a : SplitArguments(request.Parameters)) argv.push_back(AnsiToUtf8(a));
+    argv.insert(argv.end(), arguments->begin(), arguments->end());
     return argv;
   }
   return std::vector<std::string>{"xdg-open", NotAnOption(file)};

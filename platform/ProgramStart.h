@@ -24,10 +24,16 @@ struct ShellRequest {
 // with blanks into one argument and are dropped; no other character has a meaning.
 std::vector<std::string> SplitArguments(const std::string& text);
 
+// The arguments a start hands its program (UTF-8): each one's text with the path crossing's escapes
+// as the letters they stand for (files::ArgumentText), so that the name a question shows and
+// follows is the name the program gets; nullopt when one holds a mark outside an escape.
+std::optional<std::vector<std::string>> StartArguments(const std::string& parameters);
+
 // The program and arguments that carry out a request (UTF-8, ready for the system): a
 // program is started with its arguments, a document or folder is opened by the desktop's
 // opener, "PRINT" hands the file to the print spooler, "EXPLORE" opens the folder. Nothing for
-// an empty file or an unknown action.
+// an empty file, an unknown action, or a program or argument that spells no text (a mark
+// outside an escape).
 std::optional<std::vector<std::string>> CommandFor(const ShellRequest& request);
 
 // Carries out a request and returns at once; false when nothing could be started. Tests

@@ -14,6 +14,7 @@
 #include "core/Stream.h"
 #include "core/Translator.h"
 #include "core/Trust.h"
+#include "core/TrustNames.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
 #include "platform/DeviceNotes.h"
@@ -191,7 +192,12 @@ void TBTEXEPARAM::Calculate() {
   if (Previous && !t && !OutsideIdle && trust::MayAct(*this, StartAction())) {
     const Value ws = std::nearbyint(GetInputValue(4));
     const int show = std::isfinite(ws) && ws > -2147483648.0L && ws < 2147483648.0L ? static_cast<int>(ws) : 0;
-    sys::ShellExecute({GetInputString(3), GetInputString(0), GetInputString(1), GetInputString(2), show});
+    const sys::ShellRequest request{GetInputString(3), GetInputString(0), GetInputString(1), GetInputString(2), show};
+    // What its inputs name now is known only now: a name that spells no text is not started, and said.
+    if (const std::string never = trust::NotStartedReason(request.File, request.Parameters); !never.empty())
+      devnotes::Add(ComponentTitle(*this), trust::Readable(never));
+    else
+      sys::ShellExecute(request);
   }
   Previous = t;
 }

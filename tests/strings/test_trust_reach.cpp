@@ -376,7 +376,8 @@ TEST_P(WhereUsersKeepProjects, AStartAsksOnceAndASiblingsWriteIntoTheRunFoldersF
     const std::string first = RunOnce(project, ui::idYes);
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.find(kEveryStart), std::string::npos) << first;
-    const std::string limit = "not guarded are the subfolders of " + shown + ", because ";
+    const std::string limit = "files in the sub-folders of " + shown +
+                              " are not guarded, such as a lib/ a script reads, an imported module, an included .mk file, because ";
     EXPECT_EQ(first.find(limit) != std::string::npos, !whole) << first;
     if (!whole) {
       const std::string why = GetParam() == Kept::Home ? std::string("it holds all your files")

@@ -147,7 +147,8 @@ TEST(TrustRoadsReach, AProjectInTheHomeFoldersRootLeavesTheOtherProjectsTheirFol
   u.Save(logger, "", "", data);
   const auto first = RunInMainWindow(clock, ui::idYes, [&] { return !u.started.empty(); });
   ASSERT_EQ(first.size(), 1u) << Joined(first);
-  EXPECT_NE(first[0].find("not guarded are the subfolders of ~, because it holds all your files"), std::string::npos) << first[0];
+  EXPECT_NE(first[0].find("files in the sub-folders of ~ are not guarded, such as a lib/ a script reads, an imported module, an included "
+                           ".mk file, because it holds all your files"), std::string::npos) << first[0];
   EXPECT_EQ(first[0].find("cannot be checked and asks at every start"), std::string::npos) << first[0];
   EXPECT_FALSE(u.started.empty());
   const auto other = RunInMainWindow(logger, ui::idNo, [&] { return files::FileExists(data) && !hostile::Text(data).empty(); });
