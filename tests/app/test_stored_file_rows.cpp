@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,7 @@
 #include "panel/media/FP_MediaPlayer.h"
 #include "platform/Files.h"
 #include "platform/ScriptedUi.h"
+#include "platform/WorkingFolder.h"
 
 namespace {
 
@@ -79,6 +82,7 @@ struct Designer {
     w.Project().SettingsIniPath = testfolders::Folder(name) + "EXPKEL.INI";
     w.setGeometry(0, 0, 1100, 760);
     w.show();
+    w.SetFastMode(false);
     w.activateWindow();
     (void)QTest::qWaitForWindowActive(&w);
   }
@@ -93,11 +97,14 @@ struct Designer {
   TPlatine& Board() { return w.Project().MainPlatine(); }
   // As the library strip places a component: it follows the mouse, a click drops it.
   TIOBauteil* Place(const std::string& cls, int x, int y) {
-    const int before = Board().Count();
+    std::set<const TBauteil*> before;
+    for (const auto& o : Board().Objects()) before.insert(o.get());
     EXPECT_TRUE(w.BoardView().PlaceComponent(cls)) << cls;
     QTest::mouseMove(&w.BoardView(), Dev(Board(), x, y));
     QTest::mouseClick(&w.BoardView(), Qt::LeftButton, {}, Dev(Board(), x, y));
-    return Board().Count() > before ? dynamic_cast<TIOBauteil*>(Board().Object(Board().Count() - 1)) : nullptr;
+    for (const auto& o : Board().Objects())
+      if (!before.count(o.get()) && std::string(o->ClassName()) == cls) return dynamic_cast<TIOBauteil*>(o.get());
+    return nullptr;
   }
 };
 
@@ -316,13 +323,18 @@ TEST(StoredFileRows, AMemoryFileInASubFolderOfOtherLettersIsKeptAndReadByDesigne
 
     // The designer's run (F9) loads each memory from its file.
     d.ui.Answers = {ui::idYes, ui::idYes};
+    const std::size_t asked = d.ui.Boxes.size();
+    d.w.activateWindow();
+    (void)QTest::qWaitForWindowActive(&d.w);
     QTest::keyClick(&d.w, Qt::Key_F9);
-    ASSERT_TRUE(Running);
+    ASSERT_TRUE(Running) << (d.ui.Boxes.size() > asked ? d.ui.Boxes.back().Text : std::string("nothing asked"));
     for (std::size_t i = 0; i < rams.size(); ++i) {
       SCOPED_TRACE(files::Shown(rams[i]->FileName));
       EXPECT_EQ(rams[i]->Contents[0], ByteOf(texts[i], 0));
       EXPECT_EQ(rams[i]->Contents[3], ByteOf(texts[i], 3));
     }
+    d.w.activateWindow();
+    (void)QTest::qWaitForWindowActive(&d.w);
     QTest::keyClick(&d.w, Qt::Key_Escape);
     ASSERT_FALSE(Running);
 
