@@ -820,6 +820,37 @@ void WriteTrustNamesSeeds() {
   for (const auto& [name, bytes] : starts) PutText("trust_names", std::string("start_") + name, bytes, 1);
 }
 
+// The stored-rows target: rows as the program keeps a chosen file (below a project's folder named
+// in letters the code page lacks) and as older projects stored them, each with flag 1; names as
+// a user types them into a file row, with flag 0.
+void WriteStoredRowSeeds() {
+  const std::string folder = files::FromOsPath(fuzz::Dir() + "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82/");
+  const std::vector<std::pair<const char*, std::string>> chosen = {
+      {"dane", "\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5/x.txt"},
+      {"metriseis", "\xCE\x9C\xCE\xB5\xCF\x84\xCF\x81\xCE\xAE\xCF\x83\xCE\xB5\xCE\xB9\xCF\x82/x.txt"},
+      {"lodz", "\xC5\x81\xC3\xB3" "d\xC5\xBA/Gr\xC3\xB6\xC3\x9F" "e.txt"},
+      {"beside", "x.txt"},
+  };
+  for (const auto& [name, below] : chosen)
+    if (const auto row = files::Storable(folder + files::FromOsPath(below), folder)) PutText("stored_rows", std::string("kept_") + name, *row, 1);
+  const std::vector<std::pair<const char*, std::string>> old = {
+      {"data", "DATA\\ram.hex"},
+      {"dot", ".\\Bytes.txt"},
+      {"drive", "C:\\Messung\\\xB5" "A.txt"},
+      {"elsewhere", files::FromOsPath("/srv/\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5/x.txt")},
+      {"not_utf8", files::FromOsPath("/srv/caf\xE9.txt")},
+  };
+  for (const auto& [name, row] : old) PutText("stored_rows", std::string("stored_") + name, row, 1);
+  const std::vector<std::pair<const char*, std::string>> typed = {
+      {"dane", "./\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5/x.txt"},
+      {"metriseis_back", ".\\\xCE\x9C\xCE\xB5\xCF\x84\xCF\x81\xCE\xAE\xCF\x83\xCE\xB5\xCE\xB9\xCF\x82\\x.txt"},
+      {"bare", "\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5/x.txt"},
+      {"climbs", "./\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5/../../x.txt"},
+      {"drive", "C:\\Messung\\\xC2\xB5" "A.txt"},
+  };
+  for (const auto& [name, utf8] : typed) PutText("stored_rows", std::string("typed_") + name, utf8, 0);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: kel_fuzz_corpus <fuzz/corpus folder>\n");
@@ -846,5 +877,6 @@ int main(int argc, char** argv) {
   WritePathNameSeeds();
   WriteStartFollowSeeds();
   WriteTrustNamesSeeds();
+  WriteStoredRowSeeds();
   return 0;
 }

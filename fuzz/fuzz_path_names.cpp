@@ -7,8 +7,9 @@
 //      escapes among it): what reaches the OS holds no "/", NUL or ".." the text did not hold
 //      (a "\" is a separator too), crossing it back and forth again changes nothing, and it is
 //      the one spelling of the file it names - or, holding a mark outside an escape, names none.
-// In both, what the user reads is UTF-8, and a name a stored format keeps (Storable) holds no
-// escape and names the same bytes on the disk, relative to the project's folder or whole. The
+// In both, what the user reads is UTF-8, and a name a stored format keeps (Storable) holds an
+// escape only as a row below the project's folder, and names the same bytes on the disk,
+// relative to the project's folder or whole. The
 // text as a stored file row - as given, and below the project's folder ("./", ".\\") - names a
 // file the designer finds (below the project's folder, or by its name in the data folder); the
 // compile places its copy inside the compiled program's folder, where that program, its folder
@@ -81,10 +82,16 @@ void CheckShownAndStored(const std::string& text) {
   for (const std::string& path : {text, ProjectFolder() + text}) {
     const auto stored = files::Storable(path, ProjectFolder());
     if (!stored) continue;
-    if (files::HasEscape(*stored)) Fail("stored with an escape", *stored);
-    // A name kept as it came names what it named; one made relative names it from the project's folder.
-    const std::string reached = *stored != path && stored->rfind("./", 0) == 0 ? ProjectFolder() + stored->substr(2) : *stored;
-    if (files::OsPath(reached) != files::OsPath(path)) Fail("stored names another file", path);
+    if (files::HasEscape(*stored) && (stored->rfind("./", 0) != 0 || !BelowProjectRow(*stored)))
+      Fail("stored with an escape outside a row below the project's folder", *stored);
+    // A name kept as it came names what it named; one made relative names it from the project's
+    // folder, the current one, as a relative name does.
+    const auto reached = [](const std::string& p) {
+      std::string n = files::NativeSeparators(p);
+      if (n.rfind("./", 0) == 0) n = n.substr(2);
+      return n.empty() || n[0] != '/' ? ProjectFolder() + n : n;
+    };
+    if (*stored != path && files::OsPath(reached(*stored)) != files::OsPath(reached(path))) Fail("stored names another file", path);
   }
 }
 

@@ -243,11 +243,26 @@ std::optional<std::string> Storable(const std::string& path, const std::string& 
   if (NamesNoFile(path)) return std::nullopt;
   if (!HasEscape(path)) return path;
   const std::string folder = WithSlash(NativeSeparators(projectFolder));
+  if (folder.empty() || folder[0] != '/') return std::nullopt;
+  // Below the project's folder the row keeps the crossing's escapes: "./rest" names the file from
+  // that folder wherever it and the compiled program lie, so a folder named in letters the code
+  // page lacks costs no one the name. Anywhere else the row would name the file only on this disk.
   const std::string native = NativeSeparators(path);
-  if (folder.empty() || folder[0] != '/' || native.size() <= folder.size() || native.compare(0, folder.size(), folder) != 0)
+  std::string rest;
+  if (native.rfind("./", 0) == 0)
+    rest = native.substr(2);
+  else if (native.size() > folder.size() && native.compare(0, folder.size(), folder) == 0)
+    rest = native.substr(folder.size());
+  else
     return std::nullopt;
-  const std::string rest = native.substr(folder.size());
-  if (HasEscape(rest)) return std::nullopt;
+  // Every part a name: an empty one, "." or ".." would name a file outside that folder.
+  for (std::size_t start = 0;;) {
+    const std::size_t end = rest.find('/', start);
+    const std::string part = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (part.empty() || part == "." || part == "..") return std::nullopt;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
   return "./" + rest;
 }
 

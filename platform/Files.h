@@ -38,9 +38,12 @@ bool HasEscape(const std::string& ansi);
 // True when the text holds a mark outside an escape: it names no file (OsPath above).
 bool NamesNoFile(const std::string& ansi);
 // A path as a stored format (project file, values file, INI) can keep it in its Windows-1252
-// field: none when it names no file, as it is when it holds no escape, "./rest" when it lies below the project's folder and
-// the rest holds none (a run's current folder is the project's), else nullopt - the name is to be
-// refused where it is chosen.
+// field: none when it names no file; as it is when it holds no escape; "./rest" when it lies
+// below the project's folder (a full path there, or a "./rest" row, every part of rest a name) -
+// rest keeping its escapes, the lossless form, which names the file from the project's folder
+// and from a compiled program's; else nullopt - the name is to be refused where it is chosen.
+// projectFolder: the project's folder while it is the current one (a run's current folder is
+// the project's), else empty - then only a name without an escape is kept.
 std::optional<std::string> Storable(const std::string& path, const std::string& projectFolder);
 
 // The folder of the running executable, ending in "/". Read-only for the program.

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/dialogs/FileRow.h"
 #include "app/dialogs/Props.h"
 #include "components/digital/MemText.h"
 #include "core/MainFlags.h"
@@ -172,6 +173,7 @@ THexEditor::THexEditor(QWidget* parent) : QDialog(parent) {
   E_DateiBrowse = new QToolButton(GroupBox2);
   E_DateiBrowse->setText("...");
   connect(E_DateiBrowse, &QToolButton::clicked, this, [this] { BrowseFile(); });
+  fileRow_.emplace(E_Datei);
   auto* g2 = new QGridLayout(GroupBox2);
   g2->addWidget(CB_AutoLoad, 0, 0, 1, 2);
   g2->addWidget(E_Datei, 1, 0);
@@ -256,7 +258,7 @@ void THexEditor::Fill(const THexEditorSetup& s) {
   cb_Groesse->setCurrentIndex(idx);
   Size = 1 << (idx + 8);
   CB_AutoLoad->setChecked(s.AutoLoad);
-  E_Datei->setText(ToQ(s.FileName));
+  fileRow_->Show(s.FileName);
   DisplayMode = std::clamp(s.DisplayMode, 0, 2);
   (DisplayMode == 1 ? RB_Bin : DisplayMode == 2 ? RB_Dez : RB_Hex)->setChecked(true);
   setWindowTitle(ToQ(s.Caption));
@@ -275,8 +277,9 @@ void THexEditor::Apply(THexEditorSetup& s) const {
   s.RuntimeEdit = cb_RuntimeEdit->isChecked();
   s.SizeIndex = cb_Groesse->currentIndex();
   s.AutoLoad = CB_AutoLoad->isChecked();
-  // OK took the typed name by the rule a chosen one follows; a name it cannot keep keeps the old.
-  s.FileName = storedFile_ ? *storedFile_ : KeptQ(E_Datei->text()).value_or(s.FileName);
+  // OK took the row; before it, the row unchanged is the stored one, a name it cannot keep keeps
+  // the old.
+  s.FileName = storedFile_ ? *storedFile_ : fileRow_->Unchanged().value_or(KeptQ(E_Datei->text()).value_or(s.FileName));
   s.Contents = Contents;
   s.DisplayMode = DisplayMode;
 }
@@ -489,18 +492,17 @@ void THexEditor::Button4Click() {
 void THexEditor::BrowseFile() {
   ui::FileDialogSetup s;
   s.Filter = AllFilesFilter();
-  s.FileName = FromPathQ(E_Datei->text());
+  s.FileName = fileRow_->Current();
   // The project file keeps this name as it keeps every file row's.
-  if (auto name = ui::Ui().OpenFileDialog(s))
-    if (auto stored = StorableChoice(*name, Said(windowTitle()))) E_Datei->setText(ToQ(*stored));
+  if (auto name = ui::Ui().OpenFileDialog(s)) fileRow_->Choose(*name, Said(windowTitle()));
 }
 
 void THexEditor::done(int result) {
-  // OK: a typed file name follows the rule a chosen one does (kept, "./rest" below the
-  // project's folder, or refused here with the dialog left open), never a "?" for a letter.
+  // OK: the file row as every dialog takes one - the stored row left as it was, a typed name by
+  // the rule a chosen one follows (refused here with the dialog left open), never a "?".
   storedFile_.reset();
   if (result == QDialog::Accepted) {
-    storedFile_ = StorableChoice(FromPathQ(E_Datei->text()), Said(windowTitle()));
+    storedFile_ = fileRow_->Take(Said(windowTitle()));
     if (!storedFile_) {
       E_Datei->setFocus(Qt::OtherFocusReason);
       E_Datei->selectAll();

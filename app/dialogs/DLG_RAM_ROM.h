@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/FileRow.h"
 #include "components/digital/DialogSeams.h"
 
 class QCheckBox;
@@ -99,6 +100,7 @@ class THexEditor : public QDialog {
   bool refusedNow_ = false;
   // The file name OK took, by the rule a chosen name follows ("..." and typed alike).
   std::optional<std::string> storedFile_;
+  std::optional<TStoredFileRow> fileRow_;
 };
 
 // Makes the memory editor the form the components open.

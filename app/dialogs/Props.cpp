@@ -484,23 +484,6 @@ class TCheckProp : public TProp {
 
 }  // namespace
 
-// The project file keeps the name in a Windows-1252 field: a name it cannot hold is kept
-// relative to the project's folder where it lies there (a run's current folder is that one),
-// else refused now - nothing reaches the project.
-std::optional<std::string> StorableChoice(const std::string& chosen, const std::string& caption) {
-  const std::string projectFolder = files::WithSlash(ProjectFolder);
-  const bool folderIsCurrent = !projectFolder.empty() && files::CurrentDir() == projectFolder;
-  if (auto stored = files::Storable(chosen, folderIsCurrent ? projectFolder : std::string())) return stored;
-  const std::string text = ByLanguage(
-      "Dieser Name enth\xE4lt Buchstaben, die eine Projektdatei nicht speichern kann: " + chosen +
-          "; bitte einen anderen Namen w\xE4hlen",
-      "This name holds letters a project file cannot store: " + chosen + "; choose another name",
-      "Ce nom contient des lettres qu'un fichier de projet ne peut pas enregistrer : " + chosen +
-          " ; choisissez un autre nom");
-  if (!devnotes::Add(caption, text)) ui::Ui().MessageBox(caption, text, ui::Buttons::OK, ui::Icon::Warning);
-  return std::nullopt;
-}
-
 namespace {
 
 class TFileProp : public TProp {
@@ -511,7 +494,8 @@ class TFileProp : public TProp {
     edit_ = new QLineEdit(Editor->PropPanel);
     edit_->setGeometry(4, 1, std::max(30, width - 22), 22);
     if (maxLength > 0) edit_->setMaxLength(maxLength);
-    edit_->setText(ToQ(file));
+    row_.emplace(edit_);
+    row_->Show(file);
     browse_ = new QToolButton(Editor->PropPanel);
     browse_->setText("...");
     browse_->setGeometry(edit_->geometry().right() + 2, 1, 20, 22);
@@ -519,7 +503,7 @@ class TFileProp : public TProp {
     QObject::connect(edit_, &QLineEdit::textChanged, Editor, [this](const QString&) { Changed(); });
   }
   void Browse() {
-    const std::string folder = files::FolderPart(files::NativeSeparators(FromPathQ(edit_->text())));
+    const std::string folder = files::FolderPart(files::NativeSeparators(row_->Current()));
     ui::FileDialogSetup s;
     s.Filter = filter_;
     s.DefaultExt = defaultExt_;
@@ -535,25 +519,14 @@ class TFileProp : public TProp {
     }
     if (chosen) Take(*chosen);
   }
-  void Take(const std::string& chosen) {
-    if (auto stored = StorableChoice(chosen, Name())) edit_->setText(ToQ(*stored));
-  }
-  // A typed name is a chosen one: the same rule keeps it (or "./rest" below the project's folder)
-  // or refuses it, never a "?" for a letter. A row left as it was stays as stored; "\" in a typed
-  // row is the separator stored projects write ("DATA\name", ".\name"), not a letter of a name.
+  void Take(const std::string& chosen) { row_->Choose(chosen, Name()); }
   bool Keeps() override {
-    const QString typed = edit_->text();
-    if (typed == ToQ(target_))
-      stored_ = target_;
-    else if (auto kept = KeptQ(typed))
-      stored_ = StorableChoice(*kept, Name());
-    else
-      stored_ = StorableChoice(FromPathQ(QString(typed).replace(QLatin1Char('\\'), QLatin1Char('/'))), Name());
+    stored_ = row_->Take(Name());
     return Keep(stored_, edit_);
   }
   void WriteBack() override { target_ = *stored_; }
-  std::string Text() const override { return OwnText(edit_->text()); }
-  void SetText(const std::string& t) override { edit_->setText(ToQ(t)); }
+  std::string Text() const override { return row_->Current(); }
+  void SetText(const std::string& t) override { row_->Show(t); }
   QLineEdit* edit_;
   QToolButton* browse_;
   std::optional<std::string> stored_;
@@ -561,6 +534,7 @@ class TFileProp : public TProp {
  private:
   std::string& target_;
   std::string defaultExt_, filter_;
+  std::optional<TStoredFileRow> row_;
 };
 
 class TSpinProp : public TProp {

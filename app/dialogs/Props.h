@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/FileRow.h"
 #include "core/Props.h"
 #include "platform/qt/SBEx.h"
 
@@ -125,11 +126,6 @@ bool OpenWebOrDocument(const std::string& text);
 // The URL opener (tests install their own; empty = the desktop's).
 void SetUrlOpener(std::function<bool(const QUrl&)> opener);
 
-// A file the user chose for a row a project file keeps (options rows, the memory editor's file):
-// the name as the project stores it - as chosen, or "./rest" where it lies below the project's
-// folder and that is the current one - or nullopt after saying why it cannot be kept (to the
-// run's notes during a run, else a message under caption). The caller keeps its old value then.
-std::optional<std::string> StorableChoice(const std::string& chosen, const std::string& caption);
 
 // Named picture lists for picture rows; the options dialog registers its own at creation.
 void RegisterPropImageList(const std::string& name, std::vector<QPixmap> pictures);

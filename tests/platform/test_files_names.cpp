@@ -160,13 +160,15 @@ TEST(FileNames, AMarkOutsideAnEscapeNamesNoFile) {
   EXPECT_GT(named, 1000);
 }
 
-// What the user reads shows the letters; what a stored format keeps never holds an escape.
+// What the user reads shows the letters; what a stored format keeps holds an escape only in a row
+// below the project's folder ("./rest"), which names the file from there wherever it is handed on.
 TEST(FileNames, ShownWithItsLettersAndStoredOnlyWhereTheFormatCanKeepIt) {
   const std::string lodz = files::FromOsPath("/p/\xC5\x81\xC3\xB3" "d\xC5\xBA/");
   EXPECT_EQ(files::Shown("opened " + lodz + "Rel.prj, C:\\x"), "opened /p/\xC5\x81\xC3\xB3" "d\xC5\xBA/Rel.prj, C:\\x");
   EXPECT_EQ(files::Shown(files::FromOsPath("/caf\xE9")), "/caf\xEF\xBF\xBD");
   EXPECT_EQ(files::Shown("M\xFC" "ller"), "M\xC3\xBC" "ller");
   const std::string plain = files::FromOsPath("/home/j\xC3\xBCrgen/Pr\xC3\xBC" "fstand/");
+  const std::string dane = files::FromOsPath("\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5");  // данные
   struct Case {
     std::string path, folder;
     std::optional<std::string> stored;
@@ -174,7 +176,18 @@ TEST(FileNames, ShownWithItsLettersAndStoredOnlyWhereTheFormatCanKeepIt) {
       {plain + "tool.sh", plain, plain + "tool.sh"},
       {lodz + "tool.sh", lodz, std::string("./tool.sh")},
       {lodz + "Data/log.txt", lodz.substr(0, lodz.size() - 1), std::string("./Data/log.txt")},
-      {lodz + files::FromOsPath("\xD0\xBE.sh"), lodz, std::nullopt},
+      {lodz + files::FromOsPath("\xD0\xBE.sh"), lodz, "./" + files::FromOsPath("\xD0\xBE.sh")},
+      // A folder below it in letters the code page lacks, chosen whole or typed from the folder.
+      {plain + dane + "/x.txt", plain, "./" + dane + "/x.txt"},
+      {"./" + dane + "/x.txt", plain, "./" + dane + "/x.txt"},
+      {".\\" + dane + "\\x.txt", lodz, "./" + dane + "/x.txt"},
+      {"./" + dane + "/x.txt", "", std::nullopt},
+      {"./" + dane + "/../x.txt", plain, std::nullopt},
+      {"./" + dane + "//x.txt", plain, std::nullopt},
+      {"./../" + dane + "/x.txt", plain, std::nullopt},
+      {dane + "/x.txt", plain, std::nullopt},
+      {plain + "../" + dane + "/x.txt", plain, std::nullopt},
+      {"/elsewhere/" + dane + "/x.txt", plain, std::nullopt},
       {lodz + "tool.sh", plain, std::nullopt},
       {lodz + "tool.sh", "", std::nullopt},
       {"tool.sh", "", std::string("tool.sh")},
