@@ -335,7 +335,7 @@ TEST_F(RunLock, AGestureInProgressEndsBeforeTheRunAndTheBoardEditsAfterIt) {
   ASSERT_TRUE(Running);
   EXPECT_FALSE(main.Dragging());
   EXPECT_EQ(main.Mode, TPlatine::kModeSelect);
-  EXPECT_EQ(main.Count(), count + 4);  // the pasted component stepped with the others
+  EXPECT_EQ(main.Count(), count + 2);  // the pasted component (one input) stepped with the others
   EXPECT_FALSE(Inner().Dragging());
   EXPECT_TRUE(Steps());
   ctl.StopSimulation();
