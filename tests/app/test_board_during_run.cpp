@@ -12,11 +12,9 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cmath>
 #include <functional>
@@ -171,6 +169,18 @@ void Wheel(QWidget* v, QPoint p, int delta) {
   QApplication::sendEvent(v, &e);
 }
 
+// F9 or Esc as the user presses it in the main window. A start shows the panel in front and a
+// stop puts it there again, and a window's keys reach only the window in front: the main window
+// is brought there first, as the user's click on it would.
+void PressInMainWindow(TForm1& w, Qt::Key key) {
+  w.activateWindow();
+  QElapsedTimer t;
+  t.start();
+  while (QApplication::activeWindow() != &w && t.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  QTest::keyClick(&w, key);
+}
+
 // Plays the cases one per timer event, so that the run steps between two of them in fast mode
 // too (a fast run serves the window only from its loop).
 void PlayDuringRun(BoardRun& r, bool fast, const std::function<std::vector<Case>()>& make,
@@ -188,14 +198,14 @@ void PlayDuringRun(BoardRun& r, bool fast, const std::function<std::vector<Case>
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, &r.w, [&] {
     if (done) return;
+    TPlatine& main = r.w.Project().MainPlatine();
     if (RunPhase() != TRunPhase::Stepping) {
       if (since.elapsed() > 60000) {
         done = true;
-        QTest::keyClick(&r.w, Qt::Key_Escape);
+        PressInMainWindow(r.w, Qt::Key_Escape);
       }
       return;
     }
-    TPlatine& main = r.w.Project().MainPlatine();
     if (cases.empty() && next == 0) {
       cases = make();
       before = Fingerprint(main);
@@ -206,12 +216,11 @@ void PlayDuringRun(BoardRun& r, bool fast, const std::function<std::vector<Case>
       if (after.elapsed() < 2200) return;
       EXPECT_GT(StepRate, 0) << "the run steps on after the gestures";
       done = true;
-      QTest::keyClick(&r.w, Qt::Key_Escape);
+      PressInMainWindow(r.w, Qt::Key_Escape);
       return;
     }
     const Case& c = cases[next++];
     SCOPED_TRACE(c.name);
-    if (std::getenv("KEL_TEST_VERBOSE")) std::fprintf(stderr, "case %s level %d\n", c.name.c_str(), QThread::currentThread()->loopLevel());
     const double z = r.Shown().Zoom();
     const int opened = WithWindowsWatched(c.play);
     EXPECT_EQ(opened, 0) << c.name << ": no popup, no dialog";
@@ -223,12 +232,12 @@ void PlayDuringRun(BoardRun& r, bool fast, const std::function<std::vector<Case>
     lastSteps = main.StepCounter;
   });
   poll.start(fast ? 30 : 40);
-  QTest::keyClick(&r.w, Qt::Key_F9);
+  PressInMainWindow(r.w, Qt::Key_F9);
   while (!done && since.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   poll.stop();
   EXPECT_TRUE(done);
   EXPECT_EQ(next, cases.size()) << "every case was played";
-  if (RunIsOn()) QTest::keyClick(&r.w, Qt::Key_Escape);
+  if (RunIsOn()) PressInMainWindow(r.w, Qt::Key_Escape);
   EXPECT_FALSE(RunIsOn());
 }
 
@@ -343,7 +352,7 @@ TEST(BoardDuringRun, EveryGestureOnTheMainBoardOnlyZooms) {
 
 TEST(BoardDuringRun, EveryEntryOfAPopupOpenedBeforeTheRunIsRefused) {
   BoardRun r("board_during_run_popup", "25_Multiplexers_demultiplexers.prj");
-  for (bool fast : {false}) {
+  for (bool fast : {false, true}) {
     SCOPED_TRACE(fast ? "fast" : "slow");
     PlayDuringRun(r, fast, [&] { return PopupEntries(r); }, [&] { OpenPopupBeforeTheRun(r); });
   }
@@ -356,7 +365,7 @@ TEST(BoardDuringRun, AMacroTabOpenedBeforeTheRunIsAViewToo) {
   for (const auto& o : r.w.Project().MainPlatine().Objects())
     if (auto* x = dynamic_cast<TMakro*>(o.get())) m = x;
   ASSERT_NE(m, nullptr);
-  for (bool fast : {false}) {
+  for (bool fast : {false, true}) {
     SCOPED_TRACE(fast ? "fast" : "slow");
     r.w.Project().MakroOpen(*m);
     ASSERT_EQ(r.View().Board(), m->InnerBoard());
