@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 #include "app/MainWindow.h"
 #include "common/PrivateHome.h"
@@ -47,6 +48,39 @@ TEST(ClipboardOnDisplay, ARunDoesNotWaitOnAClipboardOwnerThatNeverAnswers) {
   const std::string project = folder + "Mux.prj";
   ASSERT_TRUE(files::WriteAllAtomic(project, *bytes));
 
+  devnotes::SetShower([](const std::string&) {});
+  // From StartUp of "project /run" to the run's first step: on a display with no clipboard owner,
+  // and again while the hung owner holds the clipboard.
+  std::unique_ptr<ui::ScopedScriptedUi> uiP;
+  std::unique_ptr<TForm1> wP;
+  auto firstStep = [&] {
+    uiP = std::make_unique<ui::ScopedScriptedUi>();
+    wP = std::make_unique<TForm1>(false);
+    wP->Project().SettingsIniPath = folder + "EXPKEL.INI";
+    wP->SetFastMode(false);
+    wP->setGeometry(0, 0, 1000, 700);
+    TCommandLine cmd;
+    cmd.Project = project;
+    cmd.RunOnStart = true;
+    QElapsedTimer start;
+    start.start();
+    wP->StartUp(cmd);
+    while (!(Running && wP->Project().MainPlatine().StepCounter > 0) && start.elapsed() < 30000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(Running);
+    EXPECT_GT(wP->Project().MainPlatine().StepCounter, 0);
+    return start.elapsed();
+  };
+  auto close = [&] {
+    if (Running) wP->Action("KeyStop")->trigger();
+    uiP->Answers = {ui::idNo, ui::idNo};
+    wP->close();
+    wP.reset();
+    uiP.reset();
+  };
+  const qint64 without = firstStep();
+  close();
+
   QProcess hog;
   hog.start(QString::fromUtf8(KEL_CLIPBOARD_HOG), {});
   ASSERT_TRUE(hog.waitForStarted(5000));
@@ -56,28 +90,14 @@ TEST(ClipboardOnDisplay, ARunDoesNotWaitOnAClipboardOwnerThatNeverAnswers) {
   Pass(300);
   EXPECT_FALSE(QApplication::clipboard()->ownsClipboard());
 
-  devnotes::SetShower([](const std::string&) {});
   {
-    ui::ScopedScriptedUi ui;
-    TForm1 w(false);
-    w.Project().SettingsIniPath = folder + "EXPKEL.INI";
-    w.SetFastMode(false);
-    w.setGeometry(0, 0, 1000, 700);
-    TCommandLine cmd;
-    cmd.Project = project;
-    cmd.RunOnStart = true;
-    QElapsedTimer start;
-    start.start();
-    w.StartUp(cmd);
-    while (!(Running && w.Project().MainPlatine().StepCounter > 0) && start.elapsed() < 30000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const qint64 firstStep = start.elapsed();
-    std::printf("first step after %lld ms\n", static_cast<long long>(firstStep));
-    EXPECT_TRUE(Running);
-    EXPECT_GT(w.Project().MainPlatine().StepCounter, 0);
-    // Generous (a debug build on a busy machine opens the project slowly): a wait on the
-    // clipboard costs the toolkit's 5 s at every command update.
-    EXPECT_LT(firstStep, 5000) << "the run waited before its first step";
+    const qint64 with = firstStep();
+    TForm1& w = *wP;
+    std::printf("first step after %lld ms with the hung clipboard owner, %lld ms without an owner\n",
+                static_cast<long long>(with), static_cast<long long>(without));
+    // Against the same start without an owner, so that a slow debug build on a busy machine
+    // does not count: one request to the hung owner alone costs the toolkit's 5 s.
+    EXPECT_LT(with, without + 2500) << "the run waited on the clipboard before its first step";
 
     // The largest gap between two passes of the window's queue, where the run steps, while a
     // menu is opened, shown and closed.
@@ -114,8 +134,7 @@ TEST(ClipboardOnDisplay, ARunDoesNotWaitOnAClipboardOwnerThatNeverAnswers) {
     w.UpdateCommands();
     EXPECT_LT(update.elapsed(), 1000);
     EXPECT_FALSE(w.Action("Einfgen1")->isEnabled());
-    ui.Answers = {ui::idNo, ui::idNo};
-    w.close();
+    close();
   }
   devnotes::SetShower(nullptr);
   hog.kill();
