@@ -68,6 +68,8 @@ TBoardView::TBoardView(TProject& project, QScrollArea* scrollBox)
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ScrollBarsMoved(); });
   gShown = this;
   SetRepaintObjectHandler(&RepaintOnShownBoard);
+  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
+  ClipboardChanged();
   SetBoard(project_.AktPlatine());
 }
 
@@ -96,7 +98,7 @@ void TBoardView::SetBoard(TPlatine* board) {
   Connect(*board_);
   SizeChanged();
   AdoptScroll();
-  SetCursor(board_->Cursor);
+  SetCursor(board_->RunLocked() ? TPlatine::kCursorZoom : board_->Cursor);
   update();
 }
 
@@ -414,7 +416,8 @@ bool TBoardView::Grid() const { return project_.MainPlatine().GridVisible; }
 // ---- popup menu ---------------------------------------------------------------------------
 
 void TBoardView::ShowPopup(const QPoint& globalPos) {
-  if (!board_) return;
+  // A running board is a view: nothing of the popup applies to it.
+  if (!board_ || board_->RunLocked()) return;
   if (popup_) popup_->deleteLater();
   auto* m = new QMenu(this);
   popup_ = m;
@@ -505,13 +508,34 @@ void TBoardView::CopyPictureToClipboard(const TSize& size, const std::function<v
   if (board_ && board_->CopyBuffer)
     data->setData(kMimeType, QByteArray(reinterpret_cast<const char*>(board_->CopyBuffer->data()),
                                         static_cast<qsizetype>(board_->CopyBuffer->size())));
+  const bool circuit = data->hasFormat(kMimeType);
+  settingClipboard_ = true;
   QApplication::clipboard()->setMimeData(data);
+  settingClipboard_ = false;
+  clipboardCircuit_ = circuit;
+}
+
+void TBoardView::ClipboardChanged() {
+  // Our own copy: what it holds is known.
+  if (settingClipboard_) return;
+  QClipboard* cb = QApplication::clipboard();
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    // On X11 every question about another program's clipboard is a round trip to that program,
+    // which the toolkit waits for up to seconds: a program that took the clipboard and hangs
+    // would hold the window (and a run) at every command update. Another program's data is
+    // not taken for a circuit; a paste then takes the copy buffer.
+    if (!cb->ownsClipboard()) clipboardCircuit_ = false;
+    return;
+  }
+  // Elsewhere the offered formats are known to the process when the change is announced.
+  const QMimeData* md = cb->mimeData();
+  clipboardCircuit_ = md && md->hasFormat(kMimeType);
 }
 
 bool TBoardView::CanPaste() const {
+  if (board_ && board_->RunLocked()) return false;
   if (board_ && board_->CanPaste()) return true;
-  const QMimeData* md = QApplication::clipboard()->mimeData();
-  return md && md->hasFormat(kMimeType);
+  return clipboardCircuit_;
 }
 
 void TBoardView::Copy() {
@@ -519,18 +543,19 @@ void TBoardView::Copy() {
 }
 
 void TBoardView::Cut() {
-  if (!board_) return;
+  if (!board_ || board_->RunLocked()) return;
   board_->CopySelection();
   board_->TakeSnapshot();
   board_->DeleteSelected();
 }
 
 void TBoardView::Paste() {
-  if (!board_ || !board_->CopyBuffer) return;
+  // Refused before the clipboard is asked: a run does not wait on another program.
+  if (!board_ || !board_->CopyBuffer || board_->RunLocked()) return;
   // A circuit on the clipboard (this program's or another's) is what the user copied last.
   ByteBuffer data = *board_->CopyBuffer;
   bool fromClipboard = false;
-  const QMimeData* md = QApplication::clipboard()->mimeData();
+  const QMimeData* md = clipboardCircuit_ ? QApplication::clipboard()->mimeData() : nullptr;
   if (md && md->hasFormat(kMimeType)) {
     QByteArray a = md->data(kMimeType);
     ByteBuffer clip(a.begin(), a.end());
@@ -548,6 +573,7 @@ void TBoardView::Paste() {
 }
 
 void TBoardView::Duplicate() {
+  if (!board_ || board_->RunLocked()) return;
   Copy();
   Paste();
 }
@@ -601,7 +627,7 @@ void TBoardView::Mirror() {
   if (board_) board_->Tauschen();
 }
 void TBoardView::Properties() {
-  if (board_) {
+  if (board_ && board_->CanShowOptions()) {
     board_->Eigenschaften();
     board_->Repaint();
   }
@@ -644,7 +670,7 @@ void TBoardView::ZoomMarked() {
 void TBoardView::ShowObjectTree() {
   if (!board_) return;
   TObjektliste dlg(this);
-  dlg.Fill(*board_, project_.MainPlatine().RunMode);
+  dlg.Fill(*board_, board_->RunLocked());
   dlg.exec();
 }
 

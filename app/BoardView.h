@@ -57,6 +57,8 @@ class TBoardView : public QWidget, public TPlatine::Host {
   // A component of the class, as the library strip hands it over: it follows the mouse and a
   // click places it.
   bool PlaceComponent(const std::string& className);
+  // The copy buffer holds data or the clipboard holds a circuit, as last announced: asks
+  // nobody (never during a run).
   bool CanPaste() const;
   // A press on the library strip: before it the pointer stays where the hand holds it (a paste
   // from the strip would move it to the middle of the view); after it the view notes whether
@@ -119,6 +121,8 @@ class TBoardView : public QWidget, public TPlatine::Host {
   void CopyPictureToClipboard(const TSize& size, const std::function<void(Canvas&)>& draw);
   void Autoscroll();
   TPoint ViewCentre() const;
+  // The clipboard changed: whether it holds a circuit, without waiting on another program.
+  void ClipboardChanged();
 
   TProject& project_;
   QScrollArea* scroll_;
@@ -132,5 +136,7 @@ class TBoardView : public QWidget, public TPlatine::Host {
   bool holdPointer_ = false;   // a strip press is on: the pointer is the hand's
   bool libraryDrag_ = false;   // the strip press started a placing
   bool libraryMoved_ = false;  // and the component has been over the board since
+  bool clipboardCircuit_ = false;  // the clipboard holds a circuit
+  bool settingClipboard_ = false;  // our own copy is going onto the clipboard
   void HideHintOutsideSelect();
 };

@@ -716,7 +716,9 @@ TCommandState TForm1::CommandState() const {
   s.Running = RunIsOn() && !s.Preparing;
   s.HasObjects = b.Count() > 0;
   s.AnySelected = b.AnySelected();
-  s.CanPaste = boardView_->CanPaste();
+  // Paste is off during a run anyway; outside one the view knows without asking the clipboard,
+  // whose owner may be a program that never answers.
+  s.CanPaste = !s.Running && !s.Preparing && boardView_->CanPaste();
   s.TabIndex = project_->TabIndex();
   s.BoardCount = static_cast<int>(project_->PlatineList().size());
   s.PanelShowsMain = !panel_->ShowsMakroDesign();
@@ -767,8 +769,9 @@ void TForm1::UpdateCommands() {
 }
 
 void TForm1::EnableEditing(bool running) {
-  // The library strip takes no input during a run; the board view stays enabled, since the
-  // board in run mode only zooms and shows pin values under the mouse.
+  // The library strip takes no input during a run; the board view stays enabled: the board
+  // itself knows the run (the controller locks it), refuses every edit and only zooms, and a
+  // mouse move over it shows the driving pin's value.
   bibo_->SetRunning(running);
   libraryMenu_->menuAction()->setEnabled(!running);
   // A component hint left from editing would stand over the running board.
@@ -1223,9 +1226,10 @@ bool TForm1::eventFilter(QObject* o, QEvent* e) {
   if (o == Button("SB_Start") && e->type() == QEvent::MouseMove && startRequested_) {
     startRequested_ = false;
     FPStart();
-  } else if (o == scrollBox_->viewport() && Running) {
+  } else if ((o == scrollBox_->viewport() || o == boardView_) && Running) {
     if (e->type() == QEvent::MouseMove) {
-      const QPoint pt = static_cast<QMouseEvent*>(e)->position().toPoint();
+      QPoint pt = static_cast<QMouseEvent*>(e)->position().toPoint();
+      if (o == boardView_) pt = boardView_->mapTo(scrollBox_->viewport(), pt);
       runLoop_->Controller().HoverPin = Hooks.HoverPin ? Hooks.HoverPin(pt) : nullptr;
       hintBox_->move(scrollBox_->mapTo(panel4_, pt) + QPoint(22, -6));
     }

@@ -155,9 +155,16 @@ void TObjektliste::Open(QTreeWidgetItem* item) {
   auto* n = static_cast<TObjectTreeNode*>(item->data(0, kNodeRole).value<void*>());
   if (!n) return;
   if (n->Element) {
+    // A tree filled before the run started may still list an element the run does not let
+    // change.
+    if (board_ && board_->RunLocked() && !n->RuntimeAdjustable) return;
     n->Element->Eigenschaften();
   } else if (n->Component && !dynamic_cast<TMakro*>(n->Component)) {
-    n->Component->Eigenschaften();
-    if (n->Component->Board) n->Component->Board->Repaint();
+    // Through the board, which lets a run change only what is marked adjustable.
+    TPlatine* b = n->Component->Board ? n->Component->Board : board_;
+    if (b) {
+      b->ShowOptions(*n->Component);
+      b->Repaint();
+    }
   }
 }

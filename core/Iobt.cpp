@@ -9,6 +9,7 @@
 #include "core/RecordError.h"
 #include "core/Registry.h"
 #include "core/Publics.h"
+#include "core/Schaltung.h"
 #include "core/Segment.h"
 #include "platform/Canvas.h"
 
@@ -107,6 +108,9 @@ TIOBauteil::TIOBauteil() {
 TIOBauteil::~TIOBauteil() = default;
 
 void TIOBauteil::SetPinCount(std::vector<TBauteilPin>& pins, int n, char letter) {
+  // A running board's run data, step plan and wires point at these pins: its components keep
+  // them until the run has ended, whatever asks for new ones.
+  if (Board && Board->RunLocked()) return;
   if (OnPinsChanging) OnPinsChanging(*this);
   if (n < 0) n = 0;
   if (static_cast<std::size_t>(n) == pins.size()) return;

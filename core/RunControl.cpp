@@ -154,6 +154,8 @@ void TRunController::EnterPhase(TRunPhase phase) {
   g_phase = phase;
   Running = phase == TRunPhase::Stepping;
   ownsPhase_ = phase != TRunPhase::Stopped;
+  // The board knows it too, and refuses every change of its objects while the run is on.
+  main_.SetRunLock(phase != TRunPhase::Stopped);
 }
 
 void TRunController::StartSimulation() {

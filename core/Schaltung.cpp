@@ -77,7 +77,7 @@ TBauteil& TPlatine::AddBauteil(std::unique_ptr<TBauteil> obj) {
 }
 
 void TPlatine::DeleteBauteil(TBauteil* obj) {
-  if (IndexOf(obj) < 0) return;
+  if (Refuses() || IndexOf(obj) < 0) return;
   auto* comp = dynamic_cast<TIOBauteil*>(obj);
   if (comp) {
     if (OnEntferneBauteil) OnEntferneBauteil(*this, *comp);
@@ -239,7 +239,10 @@ void TPlatine::RemovePinStubs(TIOBauteil& comp) {
   }
 }
 
-void TPlatine::BeforePinsChange(TIOBauteil& comp) { LoosenSelection(); }
+void TPlatine::BeforePinsChange(TIOBauteil& comp) {
+  // During a run the component keeps its pins (it asks the board first), and the wires stay.
+  if (!Refuses()) LoosenSelection();
+}
 
 void TPlatine::AfterPinsChange(TIOBauteil& comp) {
   RemovePinStubs(comp);

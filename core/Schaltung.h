@@ -307,6 +307,22 @@ class TPlatine {
   TPoint CrosshairPoint() const { return crossPt_; }
   int AutoscrollDirection() const { return scrollDir_; }
 
+  // ---- run state ----------------------------------------------------------------------------
+  // A run is on, from the first step of its start to the last step of its stop: the top board
+  // holds the state and every macro board under it reads it there. Meanwhile the board refuses
+  // every change of its objects, whichever road asks (a mouse gesture, a command, a popup
+  // opened before the start, the object tree, a component's own options): the run lists, the
+  // step plan and the pins' run data point into those objects. The mouse only zooms
+  // (RunViewMouseDown and its siblings) and every gesture in progress ends before the lock.
+  bool RunLocked() const { return (TopBoard ? TopBoard : this)->runLock_; }
+  // The run controller's switch, on the top board.
+  void SetRunLock(bool on);
+  // A component's options dialog through the board: refused during a run unless the component
+  // is marked run-time adjustable. Answers the dialog's modal result, mrCancel when refused.
+  int ShowOptions(TBauteil& obj);
+  // During a run: may this object's options be opened (a run-time adjustable component)?
+  bool OptionsAllowed(const TBauteil& obj) const;
+
   // ---- identity and flags -----------------------------------------------------------------
   TPlatine* TopBoard = this;         // the main board; the main board refers to itself
   TPlatine* ParentBoard = nullptr;   // on a macro's inner board: the board that holds the macro
@@ -474,6 +490,18 @@ class TPlatine {
   void Autoscroll(bool on);
   void UpdateAutoscrollDirection();
   bool HitAnythingAt(TPoint pt) const;
+  // The gestures a running board knows: a frame that zooms in, a right click that zooms out.
+  void RunViewMouseDown(int button, TPoint pt);
+  void RunViewMouseMove(bool shift, bool ctrl, TPoint pt);
+  void RunViewMouseUp(int button, TPoint pt);
+  // Zooms into the selection frame just ended, or by 1.4 around pt when it is a click.
+  void ZoomToFrame(TPoint pt);
+  // Ends what the mouse was doing (a drag, a paste that follows the mouse, a wire being drawn,
+  // a frame) as its release would, before a run locks the board.
+  void EndGesture();
+  // Not while destroying: the destructor deletes through the same routines.
+  bool Refuses() const { return RunLocked() && !Destroying; }
+  bool runLock_ = false;
   double zoom_ = 5.0;
   int pixelSize_ = 6299;
   bool dragging_ = false;

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "core/BT_Makro.h"
+#include "core/Iobt.h"
+#include "core/Props.h"
 #include "core/Schaltung.h"
 #include "core/Segment.h"
 #include "core/Translator.h"
@@ -19,6 +21,7 @@ bool IsSegment(const TBauteil* o) { return dynamic_cast<const TSegment*>(o) != n
 }  // namespace
 
 void TPlatine::DeleteSelected() {
+  if (Refuses()) return;
   if (!Destroying) LoosenSelection();
   // A pin stub goes only with its component: alone it would leave the pin without a stub.
   std::vector<TBauteil*> doomed;
@@ -44,6 +47,8 @@ void TPlatine::DeleteSelected() {
 }
 
 void TPlatine::BringToFront() {
+  // The list is the step order the run's plan was compiled in.
+  if (Refuses()) return;
   TakeSnapshot();
   numbered_.clear();  // the numbers no longer follow the list order
   // The selected objects go to the end, keeping their order.
@@ -55,6 +60,7 @@ void TPlatine::BringToFront() {
 }
 
 void TPlatine::SendToBack() {
+  if (Refuses()) return;
   TakeSnapshot();
   numbered_.clear();  // the numbers no longer follow the list order
   // Each selected object in turn moves to the start, so they end up first in reverse order.
@@ -69,6 +75,7 @@ void TPlatine::SendToBack() {
 }
 
 void TPlatine::Tauschen() {
+  if (Refuses()) return;
   TakeSnapshot();
   TIOBauteil* c = nullptr;
   for (auto& o : objects_)
@@ -84,15 +91,35 @@ void TPlatine::Tauschen() {
   Repaint();
 }
 
+bool TPlatine::OptionsAllowed(const TBauteil& obj) const {
+  if (!RunLocked()) return true;
+  auto* c = dynamic_cast<const TIOBauteil*>(&obj);
+  return c && c->RuntimeAdjustable && !dynamic_cast<const TMakro*>(c);
+}
+
+int TPlatine::ShowOptions(TBauteil& obj) {
+  // A dialog that writes back lays the component out anew (pin counts, mirrored, a record read
+  // into it): during a run only what its class lets change at run time, and only for a
+  // component the user marked so.
+  if (!OptionsAllowed(obj)) return mrCancel;
+  return obj.Eigenschaften();
+}
+
 bool TPlatine::CanShowOptions() const {
   std::vector<TBauteil*> sel;
   const TBauteil* lastWithOptions = nullptr;
+  const TBauteil* firstWithOptions = nullptr;
   for (auto& o : objects_) {
     if (!o->GetSelected()) continue;
-    if (o->HasOptions) lastWithOptions = o.get();
+    if (o->HasOptions) {
+      lastWithOptions = o.get();
+      if (!firstWithOptions) firstWithOptions = o.get();
+    }
     if (!IsSegment(o.get())) sel.push_back(o.get());
   }
   if (!lastWithOptions) return false;
+  // During a run the options of one adjustable component, never copied into others.
+  if (RunLocked()) return sel.size() == 1 && OptionsAllowed(*firstWithOptions);
   if (sel.size() == 1) return true;
   for (TBauteil* o : sel)
     if (typeid(*o) != typeid(*lastWithOptions)) return false;
@@ -108,7 +135,12 @@ void TPlatine::Eigenschaften() {
       break;
     }
   if (!first) return;
-  if (first->Eigenschaften() == 1 && SelectedCount() > 1 && OnQuestion &&
+  if (RunLocked()) {
+    // Its own dialog, which writes back between two steps; nothing else on the board changes.
+    if (ShowOptions(*first) == mrOK) MarkModified();
+    return;
+  }
+  if (ShowOptions(*first) == 1 && SelectedCount() > 1 && OnQuestion &&
       OnQuestion(Translate("Eigenschaften"),
                  Translate("S\xE4mtliche Eigenschaften f\xFCr gew\xE4hlte Objekte \xFC" "bernehmen?"))) {
     ByteBuffer record;
@@ -174,6 +206,7 @@ void TPlatine::ShowBauteilHint(const TPoint& devicePt, const Canvas& canvas, boo
 }
 
 void TPlatine::DeleteEmptySegments() {
+  if (Refuses()) return;
   std::vector<TBauteil*> empty;
   for (auto& o : objects_) {
     auto* s = dynamic_cast<TSegment*>(o.get());

@@ -398,6 +398,10 @@ bool TPlatine::OneMakroSelected() const { return dynamic_cast<TMakro*>(SelectedB
 // ---- mouse --------------------------------------------------------------------------------
 
 void TPlatine::MouseDown(int button, bool shift, TPoint pt) {
+  if (RunLocked()) {
+    RunViewMouseDown(button, pt);
+    return;
+  }
   if (skipNextMouseDown_) {
     skipNextMouseDown_ = false;
     return;
@@ -522,6 +526,10 @@ bool TPlatine::HitAnythingAt(TPoint pt) const {
 }
 
 void TPlatine::MouseMove(bool shift, bool ctrl, TPoint pt) {
+  if (RunLocked()) {
+    RunViewMouseMove(shift, ctrl, pt);
+    return;
+  }
   TPoint bp = ToBoard(pt);
   if (Mode == kModeSelect) {
     int cur = kCursorDefault;
@@ -593,21 +601,29 @@ void TPlatine::AutoscrollTick() {
   if (View) View->UpdateNow();
 }
 
+void TPlatine::ZoomToFrame(TPoint pt) {
+  TRect r = selRect_.Normalized();
+  StopSelector();
+  if (r.Width() < 5 || r.Height() < 5) {
+    ZoomInAt(pt);
+    return;
+  }
+  TSize c = ClientOf(View);
+  TPoint centre = ToBoard(TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  SetZoom(zoom_ * std::min(static_cast<double>(c.cx) / r.Width(), static_cast<double>(c.cy) / r.Height()));
+  CentreOn(*this, centre);
+  Changed();
+  Repaint();
+}
+
 void TPlatine::MouseUp(int button, TPoint pt) {
+  if (RunLocked()) {
+    RunViewMouseUp(button, pt);
+    return;
+  }
   if (button == kButtonLeft) {
     if (Mode == kModeZoom && selectorOn_) {
-      TRect r = selRect_.Normalized();
-      StopSelector();
-      if (r.Width() < 5 || r.Height() < 5) {
-        ZoomInAt(pt);
-      } else {
-        TSize c = ClientOf(View);
-        TPoint centre = ToBoard(TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
-        SetZoom(zoom_ * std::min(static_cast<double>(c.cx) / r.Width(), static_cast<double>(c.cy) / r.Height()));
-        CentreOn(*this, centre);
-        Changed();
-        Repaint();
-      }
+      ZoomToFrame(pt);
     } else if (Mode == kModeSelect || Mode == kModePaste) {
       if (selectorOn_) {
         TRect r = selRect_.Normalized();
@@ -622,12 +638,75 @@ void TPlatine::MouseUp(int button, TPoint pt) {
 }
 
 void TPlatine::DblClick() {
-  if (Mode != kModeSelect || !CanShowOptions()) return;
+  // During a run a double click is two clicks of the view: each zooms in.
+  if (RunLocked() || Mode != kModeSelect || !CanShowOptions()) return;
   skipNextMouseDown_ = true;
   // A drag the first click started must not go on behind the dialog.
   if (dragging_) EndDrag(kButtonLeft);
   Eigenschaften();
   Repaint();
+}
+
+// ---- the board as a view during a run ---------------------------------------------------------
+
+void TPlatine::RunViewMouseDown(int button, TPoint pt) {
+  if (button == kButtonLeft) {
+    StartSelector(pt);
+  } else if (button == kButtonRight) {
+    StopSelector();
+    ZoomOutAt(pt);
+  }
+}
+
+void TPlatine::RunViewMouseMove(bool shift, bool ctrl, TPoint pt) {
+  SetViewCursor(kCursorZoom);
+  if (selectorOn_) MoveSelector(pt, shift, ctrl);
+}
+
+void TPlatine::RunViewMouseUp(int button, TPoint pt) {
+  if (button == kButtonLeft && selectorOn_) ZoomToFrame(pt);
+}
+
+void TPlatine::EndGesture() {
+  skipNextMouseDown_ = false;
+  StopSelector();
+  if (dragging_) {
+    if (Mode == kModeWire) {
+      WireClick(kButtonRight, {});
+    } else {
+      // A component placed from the library lands where it is; its options wait for the user.
+      PasteFromLibrary = false;
+      EndDrag(kButtonLeft);
+    }
+  }
+  if (Mode == kModeWire) {
+    ShowCrosshair(false);
+    crossExists_ = false;
+  }
+  Autoscroll(false);
+  if (OnShowHint) OnShowHint({});
+}
+
+void TPlatine::SetRunLock(bool on) {
+  TPlatine& top = TopBoard ? *TopBoard : *this;
+  if (&top != this) {
+    top.SetRunLock(on);
+    return;
+  }
+  if (runLock_ == on) return;
+  // Every board under the top one: a macro's tab may be the one a gesture is going on in.
+  std::vector<TPlatine*> boards{this};
+  for (std::size_t i = 0; i < boards.size() && boards.size() <= 100000; ++i)
+    for (auto& o : boards[i]->objects_)
+      if (auto* m = dynamic_cast<TMakro*>(o.get()))
+        if (TPlatine* inner = m->InnerBoard(); inner && inner != boards[i]) boards.push_back(inner);
+  if (on)
+    for (TPlatine* b : boards) b->EndGesture();
+  runLock_ = on;
+  for (TPlatine* b : boards) {
+    b->StopSelector();
+    b->SetViewCursor(on ? kCursorZoom : b->Cursor);
+  }
 }
 
 // ---- moving -------------------------------------------------------------------------------
@@ -665,6 +744,7 @@ void TPlatine::ClearRubberBand() {
 }
 
 void TPlatine::MoveSelection(TPoint pt) {
+  if (Refuses()) return;
   TPoint a = ToBoard(anchor_), b = ToBoard(pt);
   TPoint delta = Snap(b - a);
   if (delta == TPoint{}) return;
@@ -698,6 +778,7 @@ void TPlatine::MoveSelection(TPoint pt) {
 }
 
 void TPlatine::EndDrag(int button) {
+  if (Refuses()) return;
   if (bandActive_ && moved_) {
     for (const TBandPoint& p : band_) {
       if (!OneAxis(p.Fixed, p.Moving)) continue;
@@ -736,6 +817,7 @@ void TPlatine::EndDrag(int button) {
 // ---- wires --------------------------------------------------------------------------------
 
 void TPlatine::WireClick(int button, TPoint pt) {
+  if (Refuses()) return;
   TPoint q = WireSnap(ToBoard(pt));
   if (!dragging_) {
     if (button == kButtonLeft) {
@@ -788,6 +870,7 @@ void TPlatine::WireClick(int button, TPoint pt) {
 // ---- tidy-up ------------------------------------------------------------------------------
 
 void TPlatine::TidyUp() {
+  if (Refuses()) return;
   SelectAll(false);
   DeleteEmptySegments();
   // Per point, the unselected segments that end there; a wire is dangling while one of its

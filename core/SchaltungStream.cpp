@@ -250,6 +250,10 @@ void TPlatine::CopySelection() {
 }
 
 bool TPlatine::PasteFromStream(const ByteBuffer& stream, int fileVersion) {
+  if (Refuses()) {
+    PasteFromLibrary = false;  // nothing follows the mouse that a release could place
+    return false;
+  }
   if (Mode == kModePaste || stream.size() < 3) return false;
   int before = Count();
   // Read first: a damaged buffer then leaves the board, its selection and its mode as they were.

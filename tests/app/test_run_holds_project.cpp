@@ -25,6 +25,7 @@
 #include "app/MainWindow.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
+#include "core/Iobt.h"
 #include "core/Project.h"
 #include "core/RunControl.h"
 #include "core/Schaltung.h"
@@ -182,6 +183,19 @@ struct RunWindow {
     // on the panel's tabs.
     QWidget* board = w.ScrollBox1()->viewport();
     WithPopupsWatched([&] { QTest::mouseClick(board, Qt::RightButton, {}, board->rect().center()); }, walk);
+    // And on the board itself, on a component selected during the run, where a user looks for
+    // its properties: the board is a view, no menu opens.
+    TPlatine& shown = *w.BoardView().Board();
+    for (const auto& o : shown.Objects())
+      if (auto* c = dynamic_cast<TIOBauteil*>(o.get())) {
+        shown.SelectAll(false);
+        shown.Select(c, true);
+        const TRect r = shown.ToDevice(c->Bounds());
+        const QPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        WithPopupsWatched([&] { QTest::mouseClick(&w.BoardView(), Qt::RightButton, {}, at); }, walk);
+        shown.SelectAll(false);
+        break;
+      }
     TFrontplatte& panel = w.PanelView();
     if (TDesign* d = panel.Document()->MainDesign()) {
       WithPopupsWatched(
