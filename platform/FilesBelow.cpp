@@ -143,7 +143,8 @@ bool DiskHoldsNoMode(int error) {
 // Temporary files a killed write left in the folder; one younger than a minute may be another
 // write still going on.
 void RemoveStaleTempsAt(int folder) {
-  const int copy = ::dup(folder);
+  // Its own descriptor for the listing, close-on-exec as every one the program holds.
+  const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
   if (copy < 0) return;
   DIR* d = ::fdopendir(copy);
   if (!d) {
