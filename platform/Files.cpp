@@ -1017,6 +1017,9 @@ bool PlainRoad(const std::string& target) {
 }  // namespace
 
 bool AppendShared(const std::string& path, const void* data, std::size_t n) {
+  // A recording in a compiled program's folder goes nowhere a link planted there leads, and
+  // neither does its lock file beside it.
+  if (!FollowsNoLink(path)) return false;
   const std::string target = Os(path);
   std::lock_guard<std::mutex> hold(gAppends);
   const auto* p = static_cast<const std::uint8_t*>(data);
@@ -1058,6 +1061,7 @@ bool AppendShared(const std::string& path, const void* data, std::size_t n) {
 }
 
 bool EmptyShared(const std::string& path) {
+  if (!FollowsNoLink(path)) return false;
   const std::string target = Os(path);
   std::lock_guard<std::mutex> hold(gAppends);
   if (PlainRoad(target)) {

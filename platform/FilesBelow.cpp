@@ -331,6 +331,21 @@ void NoteRefusedBelow(const std::string& path) {
   if (Refusals().size() < 10000) Refusals().push_back(path);
 }
 
+bool FollowsNoLink(const std::string& path) {
+  const auto g = GuardedPlace(path);
+  if (!g) return true;
+  Place p;
+  if (Reach(g->first, g->second, false, p)) {
+    struct stat st {};
+    if (::fstatat(p.folder.get(), p.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return true;
+  } else if (errno != ELOOP) {
+    return true;
+  }
+  NoteRefusedBelow(path);
+  errno = ELOOP;
+  return false;
+}
+
 std::vector<std::string> TakeRefusedBelow() {
   std::lock_guard<std::mutex> lock(gGuardLock);
   std::vector<std::string> out;

@@ -45,6 +45,11 @@ class GuardedFolder {
 // The guarded folder a path lies below and the rest of it; none when it lies below none.
 std::optional<std::pair<std::string, std::string>> GuardedPlace(const std::string& path);
 void NoteRefusedBelow(const std::string& path);
+// For a writer that opens by a path of its own (an append to a recording, its lock file beside
+// it, a download): false with errno ELOOP, and the path noted, where the path lies below a guarded
+// folder and a link stands on the way to it - at a folder between or at the file. True below no
+// guarded folder, and where nothing on the way is a link (a missing folder is the open's to say).
+bool FollowsNoLink(const std::string& path);
 // The paths refused for a link since the last call, in their order.
 std::vector<std::string> TakeRefusedBelow();
 

@@ -78,6 +78,24 @@ TEST(FilesBelow, NothingFollowsALinkAtTheFileOrAtAnyFolderOnTheWay) {
          files::GuardedFolder g(b);
          return files::RenameFile(b + "a/b/old.txt", b + "a/b/f.txt");
        }},
+      // A recorder's line and its emptying at a run's start: they open by path themselves, their
+      // lock file beside the recording.
+      {"guarded append", [](const std::string& b) {
+         files::GuardedFolder g(b);
+         const bool ok = files::AppendShared(b + "a/b/f.txt", "x", 1);
+         const int e = errno;
+         files::CloseKeptAppends();
+         errno = e;
+         return ok;
+       }},
+      {"guarded empty", [](const std::string& b) {
+         files::GuardedFolder g(b);
+         const bool ok = files::EmptyShared(b + "a/b/f.txt");
+         const int e = errno;
+         files::CloseKeptAppends();
+         errno = e;
+         return ok;
+       }},
   };
   // Where the link stands, and where it leads: the home folder or its file.
   const char* const links[] = {"a", "a/b", "a/b/f.txt"};
