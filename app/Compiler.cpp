@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include "core/BT_Makro.h"
 #include "core/HardwareSettings.h"
@@ -94,6 +95,31 @@ void TCompileJob::AppendToLine(const std::string& text) {
 }
 
 bool TCompileJob::PrepareCompileFolder(const std::string& folder) {
+  // The folder the dialog proposes ("compilation_" and the project's name, beside the project or
+  // in a folder the user browsed to) may be a link an archive shipped beside its project, leading
+  // to the home folder: "the folder exists" answered Yes would compile into wherever it leads. A
+  // link in the folder's own place is refused, not followed: the real place shown in the question
+  // would be read past by a user who answers Yes as he always does, and a refusal costs him no
+  // more than choosing the real folder himself.
+  std::string own = files::NativeSeparators(folder);
+  while (own.size() > 1 && own.back() == '/') own.pop_back();
+  struct stat st {};
+  if (::lstat(files::OsPath(own).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    const std::string to = files::FromOsPath(std::filesystem::read_symlink(files::OsPath(own), ec).string());
+    std::string text = ByLanguage(
+        "Der Zielordner %F ist ein Link auf %T und wird nicht verwendet: ein Link an dieser Stelle kann aus einem Archiv "
+        "stammen und anderswohin führen. Wählen Sie den Ordner, in den compiliert werden soll, selbst aus."_a,
+        "The destination directory %F is a link to %T and is not used: a link in that place may come from an archive and "
+        "lead elsewhere. Choose the folder to compile into yourself.",
+        "Le dossier de destination %F est un lien vers %T et n'est pas utilisé : un lien à cet endroit peut venir d'une "
+        "archive et mener ailleurs. Choisissez vous-même le dossier où compiler."_a);
+    // %T first: %F stands before it in each language, so neither name is taken for the other.
+    text.replace(text.find("%T"), 2, to);
+    text.replace(text.find("%F"), 2, own);
+    ui::Ui().MessageBox(ByLanguage("Compiler", "Compiler", "Compilateur"), text, ui::Buttons::OK, ui::Icon::Error);
+    return false;
+  }
   if (files::DirExists(folder)) {
     const std::string q =
         ByLanguage("Das Zielverzeichnis existiert schon. Darin enthaltene Dateien werden überschrieben."_a,

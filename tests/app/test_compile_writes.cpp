@@ -20,6 +20,7 @@
 #include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
+#include "components/analog/FileAccess.h"
 #include "components/analog/FileComponents.h"
 #include "core/Publics.h"
 #include "core/RunControl.h"
@@ -222,6 +223,96 @@ TEST(CompileWrites, TheCompiledProgramsValuesAtARunsEndFollowNoLinkOut) {
     EXPECT_EQ(Tree(home), homeBefore);
   }
   ASSERT_TRUE(files::SetCurrentDir(before));
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+}
+
+// The compiled program's byte writer and recorders write into its data folder by a path of their
+// own, a line at a time: a link an archive planted there, at the folder or at the file, takes no
+// byte out of it, and the run says why, once.
+TEST(CompileWrites, TheCompiledProgramsRecordingsFollowNoLinkOut) {
+  UsePrivateHome();
+  English english;
+  struct Row {
+    const char* at;  // the link below the program's folder
+    const char* to;  // where it leads below the home folder
+    bool (*write)(const std::string& path);
+  };
+  const auto append = [](const std::string& path) { return fileaccess::Append(path, "x", 1); };
+  const auto empty = [](const std::string& path) { return fileaccess::CreateEmpty(path); };
+  const Row rows[] = {{"Data", "", append}, {"Data/BYTES.TXT", "BYTES.TXT", append}, {"Data", "", empty}, {"Data/BYTES.TXT", "BYTES.TXT", empty}};
+  int round = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.at) + (r.write == +append ? ", append" : ", emptied"));
+    const std::string base = testfolders::FreshResolved("compile_links_records_" + std::to_string(round++));
+    const std::string home = base + "home/", t = base + "compiled/";
+    files::MakeDirs(home);
+    files::MakeDirs(t + "Data");
+    ASSERT_TRUE(files::WriteAllAtomic(home + "BYTES.TXT", std::string("the user's")));
+    fs::remove_all(t + r.at);
+    fs::create_symlink(home + r.to, t + r.at);
+    const auto homeBefore = Tree(home);
+    AsCompiledProgram program(t);
+    ui::ScopedScriptedUi ui;
+    ResetWriteFailureReports();
+    const std::string path = t + "Data/BYTES.TXT";
+    for (int step = 0; step < 3; ++step) {
+      errno = 0;
+      EXPECT_FALSE(r.write(path));
+      EXPECT_EQ(errno, ELOOP);
+      ReportWriteFailure(path);
+    }
+    files::CloseKeptAppends();
+    EXPECT_EQ(Tree(home), homeBefore);
+    EXPECT_TRUE(fs::is_symlink(t + r.at)) << "the archive's link is left as it is";
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("a link on the way leads out of the folder"), std::string::npos) << ui.Boxes[0].Text;
+    ResetWriteFailureReports();
+  }
+}
+
+// An archive ships its project with "compilation_projekt" beside it as a link to the home folder:
+// the compile the dialog proposes there, "the folder exists" answered Yes, writes nothing where
+// the link leads. The folder is refused with where it leads, in the user's language.
+TEST(CompileWrites, AProposedCompileFolderThatIsALinkIsRefused) {
+  UsePrivateHome();
+  const std::string before = files::CurrentDir();
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  struct Row {
+    int language;
+    const char* said;
+  };
+  const Row rows[] = {{1, "is a link to"}, {0, "ist ein Link auf"}, {2, "est un lien vers"}};
+  int round = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.said);
+    const std::uint8_t language = LanguageIndex;
+    LanguageIndex = static_cast<std::uint8_t>(r.language);
+    const std::string base = testfolders::FreshResolved("compile_folder_link_" + std::to_string(round++));
+    const std::string home = base + "home/", project = base + "Downloads/projekt/";
+    files::MakeDirs(home);
+    files::MakeDirs(project);
+    ASSERT_TRUE(files::WriteAllAtomic(home + ".bashrc", std::string("the user's")));
+    ASSERT_TRUE(files::WriteAllAtomic(base + "prog", std::string("#!/bin/sh\nexit 0\n")));
+    {
+      InProject in(project);
+      ProjectRig rig;
+      clocked::PutClock(rig, rig.project.MainPlatine());
+      ASSERT_TRUE(rig.project.SaveProject(project + "projekt.prj"));
+      const std::string t = TCompileJob::DefaultCompilePath(ProjectFolder, project + "projekt.prj");
+      ASSERT_EQ(t, project + "compilation_projekt/");
+      fs::create_symlink(home, project + "compilation_projekt");
+      const auto homeBefore = Tree(home);
+      const std::string log = CompileYes(rig, base + "prog", t);
+      EXPECT_EQ(Tree(home), homeBefore) << log;
+      EXPECT_TRUE(fs::is_symlink(project + "compilation_projekt"));
+      ASSERT_FALSE(rig.ui.Boxes.empty()) << log;
+      const std::string& said = rig.ui.Boxes.front().Text;
+      EXPECT_NE(said.find(project + "compilation_projekt " + r.said + " " + home), std::string::npos) << said;
+      EXPECT_EQ(log.find("anlage"), std::string::npos) << log;
+    }
+    LanguageIndex = language;
+    ASSERT_TRUE(files::SetCurrentDir(before));
+  }
   files::RemoveFile(files::SettingsDir() + "Trust.ini");
 }
 
