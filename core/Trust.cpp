@@ -35,6 +35,7 @@
 #include "platform/DeviceNotes.h"
 #include "platform/DiskKind.h"
 #include "platform/Files.h"
+#include "platform/FilesBelow.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramStart.h"
 #include "platform/Sha256.h"
@@ -278,7 +279,10 @@ NotesAt ReadNotesFile(const std::string& file, std::string& text) {
 class NotesLock {
  public:
   explicit NotesLock(const std::string& file)
-      : fd_(::open(files::OsPath(file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
+      // Below a compiled program's folder no link on the way to it is followed.
+      : fd_(files::FollowsNoLink(file + ".lock")
+                ? ::open(files::OsPath(file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)
+                : -1) {
     int locked = -1;
     if (fd_ >= 0)
       while ((locked = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
