@@ -80,7 +80,8 @@ std::map<std::string, std::string> StartedBesideProject(TPlatine& board, const s
     if (rel.empty() || rel.is_absolute() || *rel.begin() == ".." || *rel.begin() == ".") continue;
     const std::string relAnsi = files::FromOsPath(rel.string());
     const std::string first = files::FromOsPath(rel.begin()->string());
-    if (LowerText(first) == "settings" || LowerText(relAnsi) == "comp.mod" || relAnsi == programName) continue;
+    // In any letter case: on a disk that ignores it (a FAT stick) "ANLAGE" is the program "anlage".
+    if (LowerText(first) == "settings" || LowerText(relAnsi) == "comp.mod" || LowerText(relAnsi) == LowerText(programName)) continue;
     const std::string source = projectFolder + relAnsi;
     struct stat st {};
     if (::stat(files::OsPath(source).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;

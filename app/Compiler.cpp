@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include "core/BT_Makro.h"
 #include "core/HardwareSettings.h"
@@ -27,12 +28,26 @@
 #include "panel/PanelDocument.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "platform/FilesBelow.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramStart.h"
 #include "platform/UiServices.h"
+#include "platform/Sha256.h"
 #include "platform/qt/QtStrings.h"
 
 namespace {
+
+// The files the compile itself puts into the program's settings folder and beside the program:
+// no carried file takes their place.
+const char* const kOwnSettings[] = {"trust.ini", "hardware.ini", "devices.ini", "colors.dat", "speed.ini", "placed.txt"};
+const char* const kOwnBeside[] = {"comp.mod", "sprache.ini"};
+
+// What the compile placed at each carried place, by its place in lower case (one file on a disk
+// that ignores case): the bytes' hash. A recompile tells the designer's copy from the program's
+// writing by it.
+constexpr const char* kPlacedFile = "Settings/Placed.txt";
+
+std::string Hash(const std::vector<std::uint8_t>& bytes) { return sha256::Hex(bytes.data(), bytes.size()); }
 
 // A name's case changed on its letters, as the disk names them: the crossing's escapes keep their
 // own spelling.
@@ -80,6 +95,31 @@ void TCompileJob::AppendToLine(const std::string& text) {
 }
 
 bool TCompileJob::PrepareCompileFolder(const std::string& folder) {
+  // The folder the dialog proposes ("compilation_" and the project's name, beside the project or
+  // in a folder the user browsed to) may be a link an archive shipped beside its project, leading
+  // to the home folder: "the folder exists" answered Yes would compile into wherever it leads. A
+  // link in the folder's own place is refused, not followed: the real place shown in the question
+  // would be read past by a user who answers Yes as he always does, and a refusal costs him no
+  // more than choosing the real folder himself.
+  std::string own = files::NativeSeparators(folder);
+  while (own.size() > 1 && own.back() == '/') own.pop_back();
+  struct stat st {};
+  if (::lstat(files::OsPath(own).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    const std::string to = files::FromOsPath(std::filesystem::read_symlink(files::OsPath(own), ec).string());
+    std::string text = ByLanguage(
+        "Der Zielordner %F ist ein Link auf %T und wird nicht verwendet: ein Link an dieser Stelle kann aus einem Archiv "
+        "stammen und anderswohin führen. Wählen Sie den Ordner, in den compiliert werden soll, selbst aus."_a,
+        "The destination directory %F is a link to %T and is not used: a link in that place may come from an archive and "
+        "lead elsewhere. Choose the folder to compile into yourself.",
+        "Le dossier de destination %F est un lien vers %T et n'est pas utilisé : un lien à cet endroit peut venir d'une "
+        "archive et mener ailleurs. Choisissez vous-même le dossier où compiler."_a);
+    // %T first: %F stands before it in each language, so neither name is taken for the other.
+    text.replace(text.find("%T"), 2, to);
+    text.replace(text.find("%F"), 2, own);
+    ui::Ui().MessageBox(ByLanguage("Compiler", "Compiler", "Compilateur"), text, ui::Buttons::OK, ui::Icon::Error);
+    return false;
+  }
   if (files::DirExists(folder)) {
     const std::string q =
         ByLanguage("Das Zielverzeichnis existiert schon. Darin enthaltene Dateien werden überschrieben."_a,
@@ -115,13 +155,36 @@ std::string TCompileJob::Compile(const std::string& compilePath, const std::stri
     return {};
   }
   AddLine(compilePath + " ... OK");
-  files::MakeDirs(folder + "Settings");
-  files::MakeDirs(folder + "Data");
+  // Whatever the folder holds (an archive may ship one with links in it), nothing the compile
+  // writes lands outside it.
+  files::GuardedFolder guard(folder);
+  files::TakeRefusedBelow();
+  for (const char* own : {"Settings", "Data"})
+    if (!files::MakeDirs(folder + own)) AddLine(folder + own + "/ ... " + Failure());
   // The name is the user's, but it names a file in this folder and nothing else.
   const std::string program = folder + SafeFileName(programName);
   CompileProject(program);
   return program;
 }
+
+std::string TCompileJob::NotWritten() {
+  return ByLanguage("*** NICHT GESCHRIEBEN: ein Link auf dem Weg f\xFChrt aus dem Programmordner hinaus ***",
+                    "*** NOT WRITTEN: a link on the way leads out of the program's folder ***",
+                    "*** NON \xC9" "CRIT : un lien sur le chemin m\xE8ne hors du dossier du programme ***");
+}
+
+std::string TCompileJob::Failure() {
+  // A refusal says why: the user answered Yes to the folder and to the question and looks for
+  // his file there.
+  if (!files::TakeRefusedBelow().empty()) return NotWritten();
+  return ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***");
+}
+
+void TCompileJob::SayRefused() {
+  for (const std::string& path : files::TakeRefusedBelow()) AddLine(path + " ... " + NotWritten());
+}
+
+std::string TCompileJob::Outcome(bool ok) { return ok && files::TakeRefusedBelow().empty() ? "OK" : Failure(); }
 
 bool TCompileJob::CopyFileLogged(const std::string& source, const std::string& target) {
   // The name as it is written: on this system the letter case tells files apart.
@@ -133,7 +196,7 @@ bool TCompileJob::CopyFileLogged(const std::string& source, const std::string& t
   // A file named without its folder (a maker's library while no vendor folder is set) is not
   // looked for in the working folder: it cannot be copied.
   const bool ok = !files::FolderPart(source).empty() && files::CopyFileNow(source, target);
-  AppendToLine(ok ? "OK" : ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
+  AppendToLine(Outcome(ok));
   return ok;
 }
 
@@ -146,10 +209,16 @@ TProgramFile TCompileJob::PlaceInProgram(const std::string& row) {
 
 bool TCompileJob::ProgramsOwnPlace(const std::string& place) const {
   // A row may name any file: its copy never takes the place of the program, its project or its
-  // settings, which the compile has written before.
-  const std::string first = place.substr(0, place.find('/'));
-  return strcasecmp(first.c_str(), "Settings") == 0 || strcasecmp(place.c_str(), "comp.mod") == 0 ||
-         place == files::FileNamePart(programName_);
+  // settings, which the compile has written before. Letter case counts as on a disk that ignores
+  // it (a FAT stick): there "./Dateien" names the program "dateien". A project's own "settings"
+  // folder is no settings of the program's but for the files the program keeps there.
+  const std::string p = LowerAnsi(files::NativeSeparators(place));
+  if (p == LowerAnsi(files::FileNamePart(programName_))) return true;
+  for (const char* own : kOwnBeside)
+    if (p == own) return true;
+  for (const char* own : kOwnSettings)
+    if (p == std::string("settings/") + own) return true;
+  return false;
 }
 
 bool TCompileJob::CopyCarried(const TProgramFile& file, const std::string& folder) {
@@ -158,22 +227,52 @@ bool TCompileJob::CopyCarried(const TProgramFile& file, const std::string& folde
     AddLine(target + " ... " + ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
     return false;
   }
-  // What the program wrote into its data folder since it was compiled (its recordings) is its
-  // own: a new compile leaves it and says so, where a copy of the designer's would replace it.
-  const std::string data = folder + "Data/";
-  if (target.compare(0, data.size(), data) == 0 && files::FileExists(target)) {
-    const auto there = files::ReadAll(target), here = files::ReadAll(file.Source);
-    if (there && (!here || *there != *here)) {
+  // What the program wrote since the last compile placed a file there (its recordings, a table
+  // it keeps) is its own: a new compile leaves it and says so. What the compile placed and the
+  // program left as it was is replaced by the designer's file as it is now.
+  const std::string key = LowerAnsi(files::NativeSeparators(file.Place));
+  const auto there = files::ReadBelow(folder, file.Place);
+  const auto here = files::ReadAll(file.Source);
+  if (const auto last = placedBefore_.find(key); there && last != placedBefore_.end()) {
+    const std::string now = Hash(*there);
+    if (now != last->second && (!here || *there != *here)) {
       AddLine(target + " ... ");
       AppendToLine(ByLanguage("BEHALTEN: vom Programm geschrieben, nicht durch ",
                               "KEPT: written by the program, not replaced by ",
                               "CONSERV\xC9 : \xE9" "crit par le programme, non remplac\xE9 par ") +
                    file.Source);
+      placed_[key] = last->second;
       return false;
     }
   }
   files::MakeDirs(files::FolderPart(target));
-  return CopyFileLogged(file.Source, target);
+  const bool ok = CopyFileLogged(file.Source, target);
+  if (ok && here) placed_[key] = Hash(*here);
+  return ok;
+}
+
+void TCompileJob::ReadPlaced(const std::string& folder) {
+  placedBefore_.clear();
+  placed_.clear();
+  const auto bytes = files::ReadBelow(folder, kPlacedFile);
+  if (!bytes) return;
+  // Written by an earlier compile, but the folder may come from anywhere: a line is a hash of 64
+  // hex digits, a tab and a place, and nothing else counts.
+  const std::string text(bytes->begin(), bytes->end());
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (line.size() < 66 || line[64] != '\t' || line.find_first_not_of("0123456789abcdef") < 64) continue;
+    placedBefore_[line.substr(65)] = line.substr(0, 64);
+  }
+}
+
+bool TCompileJob::WritePlaced(const std::string& folder) {
+  std::string text;
+  for (const auto& [place, hash] : placed_) text += hash + "\t" + place + "\n";
+  return files::WriteAllAtomic(folder + kPlacedFile, text);
 }
 
 void TCompileJob::CopyComponentFiles(TPlatine& board, const std::string& folder) {
@@ -193,19 +292,15 @@ void TCompileJob::CopyComponentFiles(TPlatine& board, const std::string& folder)
 }
 
 void TCompileJob::CopyStartFiles(const std::string& folder) {
-  std::error_code ec;
-  const auto root = std::filesystem::weakly_canonical(files::OsPath(folder), ec);
+  // A folder of that name already in the program's folder may lead elsewhere through a link: the
+  // guard of the compile holds the copy below the program's folder.
   for (const auto& [source, name] : startCopies_) {
     const std::string target = folder + name;
-    files::MakeDirs(files::FolderPart(target));
-    // A folder of that name already in the program's folder may lead elsewhere through a link:
-    // the copy goes nowhere but below the program's folder.
-    const auto at = std::filesystem::weakly_canonical(files::OsPath(files::FolderPart(target)), ec);
-    const auto rel = at.lexically_relative(root);
-    if (ec || rel.empty() || *rel.begin() == "..") {
+    if (ProgramsOwnPlace(name)) {
       AddLine(target + " ... " + ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
       continue;
     }
+    files::MakeDirs(files::FolderPart(target));
     CopyFileLogged(source, target);
   }
 }
@@ -226,7 +321,10 @@ void TCompileJob::CopyPanelFiles(TDesign& design, const std::string& folder) {
 void TCompileJob::CompileProject(const std::string& targetProgram) {
   const std::string t = files::FolderPart(targetProgram);
   programName_ = targetProgram;
+  files::GuardedFolder guard(t);
   AskTrust(t);
+  // The steps that write without a line of their own say each file they could not write.
+  SayRefused();
   ui::Ui().SetBusyCursor(true);
   const std::string source = SourceProgram.empty() ? files::ProgramDir() + files::ExecutableName() : SourceProgram;
   CopyFileLogged(source, targetProgram);
@@ -241,11 +339,13 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
     // With the adapters this machine's COM numbers met, and only those: a first start after a
     // renumbering follows its maker's adapters; on another machine their mark leaves them aside.
     CarryKeptAdapters(t + "Settings/Devices.ini");
+    SayRefused();
   }
 
   AddLine(t + "comp.mod ... ");
-  AppendToLine(project_.SaveCompMod(t + "comp.mod") ? "OK" : ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
+  AppendToLine(Outcome(project_.SaveCompMod(t + "comp.mod")));
 
+  ReadPlaced(t);
   copied_.clear();
   vendorCopied_ = false;
   CopyComponentFiles(project_.MainPlatine(), t);
@@ -253,9 +353,14 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
   // The makers' libraries of the project's devices travel beside the program, and its device
   // settings name that folder as its vendor folder (no port driver or maker's program goes).
   if (vendorCopied_) {
-    TIniFile devices(t + "Settings/Devices.ini");
-    devices.WriteString("Vendor", "Folder", files::WithSlash(t));
-    AddLine(t + "Settings/Devices.ini [Vendor] ... OK");
+    bool ok = true;
+    try {
+      TIniFile devices(t + "Settings/Devices.ini");
+      devices.WriteString("Vendor", "Folder", files::WithSlash(t));
+    } catch (const EIniFileException&) {
+      ok = false;
+    }
+    AddLine(t + "Settings/Devices.ini [Vendor] ... " + Outcome(ok));
   }
   const TPanelOptions& o = panel_.Options;
   if (!o.HelpFile.empty() && files::FileExists(o.HelpFile)) CopyFileLogged(o.HelpFile, t + files::FileNamePart(o.HelpFile));
@@ -263,7 +368,9 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
 
   const std::string ini = t + "Settings/HARDWARE.INI";
   AddLine(ini + " ... ");
-  AppendToLine(WriteHardwareIni(project_.MainPlatine(), ini) ? "OK" : ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
+  AppendToLine(Outcome(WriteHardwareIni(project_.MainPlatine(), ini)));
+  AddLine(t + kPlacedFile + " ... ");
+  AppendToLine(Outcome(WritePlaced(t)));
 
   if (o.AutoSave) {
     TDesign* shown = panel_.ActiveDesign();
@@ -271,9 +378,10 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
     panel_.SaveDefaultSet(t + "comp.mod");
     panel_.SetRunMode(false);
     panel_.ShowDesign(shown);
+    SayRefused();
   }
   AddLine(t + "Settings/Trust.ini ... ");
-  AppendToLine(CarryTrust(t) ? "OK" : ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
+  AppendToLine(Outcome(CarryTrust(t)));
   ui::Ui().SetBusyCursor(false);
   AddLine("");
   AddLine(ByLanguage("Fertig.", "Completed.", "Terminé."_a));

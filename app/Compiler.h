@@ -58,6 +58,10 @@ class TCompileJob {
   // "comp.mod", its settings) or a file of its data folder the program wrote (kept, and said).
   bool CopyCarried(const TProgramFile& file, const std::string& folder);
   bool ProgramsOwnPlace(const std::string& place) const;
+  // What an earlier compile placed in the folder (its "Settings/Placed.txt"), and what this one
+  // placed, written there at its end.
+  void ReadPlaced(const std::string& folder);
+  bool WritePlaced(const std::string& folder);
   // The files program starts name relative to the project (a script beside it), found in the
   // project's tree: each goes to the same name in the program's folder, where the program runs.
   void CopyStartFiles(const std::string& folder);
@@ -73,10 +77,19 @@ class TCompileJob {
 
  private:
   void AddLine(const std::string& line);
+  // A step's end in the log: "OK", or why not - a link on the way out of the program's folder
+  // (the compile's guard refused it) or an error.
+  static std::string Outcome(bool ok);
+  static std::string Failure();
+  static std::string NotWritten();
+  // A line for each file a step without a line of its own could not write for a link.
+  void SayRefused();
   void AppendToLine(const std::string& text);
   // Component files copied in this compilation, with their places (each goes once); whether a maker's library
   // came from the vendor folder.
   std::set<std::string> copied_;
+  // Place in lower case -> hash of the bytes placed there: by the last compile, by this one.
+  std::map<std::string, std::string> placedBefore_, placed_;
   bool vendorCopied_ = false;
   // The files the trust question listed, and those of them the user allowed.
   std::set<std::string> askedCopies_, allowedCopies_;

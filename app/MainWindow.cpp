@@ -91,6 +91,7 @@
 #include "platform/Canvas.h"
 #include "hardware/Dlg_Hersteller40.h"
 #include "platform/Files.h"
+#include "platform/FilesBelow.h"
 #include "platform/NumberLanguage.h"
 #include "platform/UiServices.h"
 #include "platform/qt/QtCanvas.h"
@@ -1358,6 +1359,9 @@ std::set<std::string>& Tried() {
 // Takes a byte for this copy (the descriptor stays open until the process ends or quits) and
 // counts the bytes other copies hold. Nothing when the folder's file cannot be opened or locked.
 std::optional<CopyCount> JoinCopies(const std::string& lockPath) {
+  // In a compiled program's settings folder, which an archive may ship with a link in it, the
+  // file is made nowhere a link leads.
+  if (!files::FollowsNoLink(lockPath)) return std::nullopt;
   const std::string name = files::OsPath(lockPath);
   for (int round = 0; round < 8; ++round) {
     const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

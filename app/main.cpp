@@ -22,6 +22,7 @@
 #include "core/Translator.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "platform/FilesBelow.h"
 #include "platform/WorkingFolder.h"
 #include "app/DeviceNotesWindow.h"
 #include "platform/DeviceNotes.h"
@@ -120,6 +121,9 @@ int main(int argc, char** argv) {
     // A compiled program keeps its settings beside itself ("Settings/", "Sprache.ini"), as
     // the compiler laid them out; it never touches the designer's own.
     ::setenv("KELVANTO_HOME", files::OsPath(ProgramFolder).c_str(), 1);
+    // Its folder may have come in an archive with links planted in it: what it writes there (its
+    // values, settings, data) stays there.
+    static files::GuardedFolder ownFolder(ProgramFolder);
     std::fprintf(stderr, "kelvanto: running in compiled mode\n");
   }
   // Every later window may translate from its constructor, so the language comes first.

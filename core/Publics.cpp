@@ -99,6 +99,11 @@ std::string WriteFailureReason(const std::string& path, int error) {
     case ENOSPC:
     case EDQUOT:
       return ByLanguage("der Datentr\xE4ger ist voll", "the disk is full", "le disque est plein");
+    case ELOOP:
+      // Refused by the program itself: a folder a project or an archive brings along may hold a
+      // link its maker planted, and no file of the program's goes where one leads.
+      return ByLanguage("ein Link auf dem Weg f\xFChrt aus dem Ordner hinaus", "a link on the way leads out of the folder",
+                        "un lien sur le chemin m\xE8ne hors du dossier");
     case EISDIR:
       return ByLanguage("an ihrer Stelle steht ein Ordner", "a folder of that name is in its place",
                         "un dossier de ce nom est \xE0 sa place");

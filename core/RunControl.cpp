@@ -10,6 +10,7 @@
 #include "core/Shipped.h"
 #include "core/Trust.h"
 #include "platform/Files.h"
+#include "platform/FilesBelow.h"
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
 #include "core/Publics.h"
@@ -97,9 +98,11 @@ std::string UpperName(const std::string& name, bool escapesToo) {
 }
 
 // A values file named before the name's every letter was upper-cased goes by its new name: its
-// values stay the project's.
+// values stay the project's. Both names are in one folder, which a project brings along: a link
+// at either name moves nothing.
 void TakeOverOldSpelling(const std::string& path, const std::string& old) {
-  if (path != old && !files::FileExists(path) && files::FileExists(old)) files::RenameFile(old, path);
+  if (path != old && files::FolderPart(path) == files::FolderPart(old) && !files::FileExists(path) && files::FileExists(old))
+    files::RenameBelow(files::FolderPart(path), files::FileNamePart(old), files::FileNamePart(path));
 }
 
 // Failures of values files already shown this session: a folder that refuses the file is
@@ -468,7 +471,9 @@ void TRunController::WriteValuesFile(TMemIniFile& ini, const std::string& projec
     return;
   const std::string user = UserValuesFile(projectFile, unsavedFolder);
   files::MakeDirs(files::FolderPart(user));
-  if (!trust::WriteOwnFile(user, ini.GetText())) throw EIniFileException("Unable to write to " + user);
+  // Said at the run's end or the save, with its cause: a link planted in a compiled program's
+  // folder is refused by the program itself.
+  if (!trust::WriteOwnFile(user, ini.GetText())) throw EIniFileException(CannotWriteFileMessage(user, errno));
 }
 
 void TRunController::SaveDefaultSet(const std::string& projectFile) {

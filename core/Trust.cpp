@@ -36,6 +36,7 @@
 #include "platform/DeviceNotes.h"
 #include "platform/DiskKind.h"
 #include "platform/Files.h"
+#include "platform/FilesBelow.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramStart.h"
 #include "platform/Sha256.h"
@@ -396,6 +397,8 @@ class NotesLock {
  public:
   explicit NotesLock(const std::string& file) {
     const std::string name = file + ".lock";
+    // Below a compiled program's folder no link on the way to it is followed.
+    if (!files::FollowsNoLink(name)) return;
     for (int round = 0; round < 16 && fd_ < 0; ++round) {
       fd_ = ::open(files::OsPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
       if (fd_ < 0) return;

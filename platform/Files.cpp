@@ -1,4 +1,5 @@
 #include "platform/Files.h"
+#include "platform/FilesBelow.h"
 #include "platform/WorkingFolder.h"
 
 #include <dirent.h>
@@ -360,7 +361,21 @@ bool DirExists(const std::string& path) {
   return !path.empty() && ::stat(Os(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+// A write by path below a guarded folder takes the walk that follows no link; its refusal is
+// noted for the one who guards.
+bool Noted(const std::string& path, bool ok) {
+  if (!ok && errno == ELOOP) {
+    const int e = errno;
+    NoteRefusedBelow(path);
+    errno = e;
+  }
+  return ok;
+}
+}  // namespace
+
 bool MakeDirs(const std::string& path) {
+  if (const auto g = GuardedPlace(path)) return Noted(path, MakeFoldersBelow(g->first, g->second));
   std::string p = Os(path);
   for (size_t i = 1; i <= p.size(); ++i) {
     if (i == p.size() || p[i] == '/') {
@@ -371,8 +386,13 @@ bool MakeDirs(const std::string& path) {
   return true;
 }
 
-bool RemoveFile(const std::string& path) { return ::unlink(Os(path).c_str()) == 0; }
+bool RemoveFile(const std::string& path) {
+  if (const auto g = GuardedPlace(path)) return Noted(path, RemoveBelow(g->first, g->second));
+  return ::unlink(Os(path).c_str()) == 0;
+}
 bool RenameFile(const std::string& from, const std::string& to) {
+  if (const auto g = GuardedPlace(to))
+    if (const auto f = GuardedPlace(from); f && f->first == g->first) return Noted(to, RenameBelow(g->first, f->second, g->second));
   return ::rename(Os(from).c_str(), Os(to).c_str()) == 0;
 }
 
@@ -499,6 +519,7 @@ void SyncFolder(const std::string& dir) {
 }  // namespace
 
 bool WriteAllAtomic(const std::string& path, const std::vector<std::uint8_t>& data, Links links) {
+  if (const auto g = GuardedPlace(path)) return Noted(path, WriteBelow(g->first, g->second, data));
   std::string target = Os(path);
   struct stat lst {};
   if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
@@ -564,53 +585,11 @@ bool WriteAllAtomic(const std::string& path, const std::string& data, Links link
 }
 
 bool CopyFileNow(const std::string& from, const std::string& to) {
-  const std::string src = Os(from), dst = Os(to);
-  int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (in < 0) return false;
-  struct stat st {};
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(in);
-    return false;
-  }
-  // Through a temporary file of its own beside the target, so an interrupted copy never stands
-  // under the real name and no fixed name can be planted in advance.
-  const std::string dir = FolderPart(dst);
-  std::string tmpl = (dir.empty() ? std::string("./") : dir) + ".kel-XXXXXX";
-  std::vector<char> tmp(tmpl.begin(), tmpl.end());
-  tmp.push_back('\0');
-  int out = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (out < 0) {
-    ::close(in);
-    return false;
-  }
-  bool ok = true;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(in, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    for (ssize_t done = 0; done < n;) {
-      ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        ok = false;
-        break;
-      }
-      done += w;
-    }
-    if (!ok) break;
-  }
-  ::close(in);
-  // The permission bits go with it, so a program stays runnable; the date is now.
-  ok = ok && ::fchmod(out, st.st_mode & 0777) == 0 && ::fsync(out) == 0;
-  ok = ::close(out) == 0 && ok;
-  if (!ok || ::rename(tmp.data(), dst.c_str()) != 0) {
-    ::unlink(tmp.data());
-    return false;
-  }
-  SyncFolder(dir);
-  return true;
+  if (const auto g = GuardedPlace(to)) return Noted(to, CopyBelow(g->first, g->second, from));
+  // Into the target's own folder by its handle: the same copy, its folder the caller's.
+  const std::string native = NativeSeparators(to);
+  const std::string folder = FolderPart(native);
+  return CopyBelow(folder.empty() ? "./" : folder, FileNamePart(native), from);
 }
 
 namespace {
@@ -1061,6 +1040,9 @@ bool PlainRoad(const std::string& target) {
 }  // namespace
 
 bool AppendShared(const std::string& path, const void* data, std::size_t n) {
+  // A recording in a compiled program's folder goes nowhere a link planted there leads, and
+  // neither does its lock file beside it.
+  if (!FollowsNoLink(path)) return false;
   const std::string target = Os(path);
   std::lock_guard<std::mutex> hold(gAppends);
   const auto* p = static_cast<const std::uint8_t*>(data);
@@ -1102,6 +1084,7 @@ bool AppendShared(const std::string& path, const void* data, std::size_t n) {
 }
 
 bool EmptyShared(const std::string& path) {
+  if (!FollowsNoLink(path)) return false;
   const std::string target = Os(path);
   std::lock_guard<std::mutex> hold(gAppends);
   if (PlainRoad(target)) {

@@ -90,7 +90,8 @@ bool RemoveFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 // Copies a regular file over the target (its permission bits with it, so a program stays
 // runnable) and gives the copy the current time as its file date. False when the source is
-// missing or anything fails; a failed copy leaves no half-written target.
+// missing or anything fails; a failed copy leaves no half-written target. Below a guarded folder
+// (platform/FilesBelow) it goes through the guard: no link on the way is followed.
 bool CopyFileNow(const std::string& from, const std::string& to);
 
 // Finds a file by name in a folder, ignoring the case of the name; nullopt when absent.
@@ -112,7 +113,8 @@ enum class Links { Follow, Refuse };
 // Writes through a temporary file beside the target (mkstemp) and renames it over the target,
 // so a failed write never leaves a half-written file under the real name. The file keeps its
 // permission bits (a new one gets 0666 less the umask), the folder is synced after the rename,
-// and temporary files a killed write left there are removed.
+// and temporary files a killed write left there are removed. Below a guarded folder
+// (platform/FilesBelow) it goes through the guard: no link on the way is followed, whatever links says.
 bool WriteAllAtomic(const std::string& path, const std::vector<std::uint8_t>& data, Links links = Links::Follow);
 bool WriteAllAtomic(const std::string& path, const std::string& data, Links links = Links::Follow);
 // The error of a write whose open succeeded, where the disk lacks the call rather than the

@@ -7,11 +7,12 @@
 #include "core/MainFlags.h"
 #include "core/Publics.h"
 #include "platform/Files.h"
+#include "platform/FilesBelow.h"
 
 // Its own folder as the program's and the settings home, compiled mode on; the designer's again
 // at the end.
 struct AsCompiledProgram {
-  explicit AsCompiledProgram(const std::string& folder) : programFolder(ProgramFolder) {
+  explicit AsCompiledProgram(const std::string& folder) : programFolder(ProgramFolder), guard(folder) {
     if (const char* h = std::getenv("KELVANTO_HOME")) home = h;
     ProgramFolder = folder;
     // As the program's start sets it: the folder's name as the disk has it.
@@ -26,4 +27,6 @@ struct AsCompiledProgram {
   AsCompiledProgram(const AsCompiledProgram&) = delete;
   AsCompiledProgram& operator=(const AsCompiledProgram&) = delete;
   std::string programFolder, home;
+  // What it writes into its folder stays there, as main() holds it.
+  files::GuardedFolder guard;
 };

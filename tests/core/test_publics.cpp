@@ -474,6 +474,12 @@ TEST(Publics, AWriteFailureSaysWhyOnceARun) {
        "Die Datei \"" + dir + "rec.txt\" kann nicht geschrieben werden: der Datentr\xE4ger unterst\xFCtzt diese Art zu schreiben nicht (ein Stick oder eine Freigabe)."},
       {2, dir + "rec.txt", EOPNOTSUPP,
        "Impossible d'\xE9" "crire le fichier \"" + dir + "rec.txt\" : le disque ne prend pas en charge cette fa\xE7on d'\xE9" "crire (une cl\xE9 ou un partage)."},
+      // Refused by the program itself: a link an archive planted in a compiled program's folder.
+      {1, dir + "rec.txt", ELOOP, "Cannot write file \"" + dir + "rec.txt\": a link on the way leads out of the folder."},
+      {0, dir + "rec.txt", ELOOP,
+       "Die Datei \"" + dir + "rec.txt\" kann nicht geschrieben werden: ein Link auf dem Weg f\xFChrt aus dem Ordner hinaus."},
+      {2, dir + "rec.txt", ELOOP,
+       "Impossible d'\xE9" "crire le fichier \"" + dir + "rec.txt\" : un lien sur le chemin m\xE8ne hors du dossier."},
   };
   for (const Case& c : cases) {
     LanguageIndex = static_cast<std::uint8_t>(c.language);
