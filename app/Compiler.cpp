@@ -233,9 +233,20 @@ bool TCompileJob::CopyCarried(const TProgramFile& file, const std::string& folde
   const std::string key = LowerAnsi(files::NativeSeparators(file.Place));
   const auto there = files::ReadBelow(folder, file.Place);
   const auto here = files::ReadAll(file.Source);
-  if (const auto last = placedBefore_.find(key); there && last != placedBefore_.end()) {
-    const std::string now = Hash(*there);
-    if (now != last->second && (!here || *there != *here)) {
+  if (there && (!here || *there != *here)) {
+    const auto last = placedBefore_.find(key);
+    // A file no compile noted placing there (a folder compiled before the notes, a file the
+    // program made before the designer had one) may be the program's own: it is kept, and the
+    // log says why, not that the program wrote it.
+    if (last == placedBefore_.end()) {
+      AddLine(target + " ... ");
+      AppendToLine(ByLanguage("BEHALTEN: nicht von einem fr\xFCheren Kompilieren abgelegt, nicht ersetzt durch ",
+                              "KEPT: not placed by an earlier compile, not replaced by ",
+                              "CONSERV\xC9 : non plac\xE9 par une compilation pr\xE9" "c\xE9" "dente, non remplac\xE9 par ") +
+                   file.Source);
+      return false;
+    }
+    if (Hash(*there) != last->second) {
       AddLine(target + " ... ");
       AppendToLine(ByLanguage("BEHALTEN: vom Programm geschrieben, nicht durch ",
                               "KEPT: written by the program, not replaced by ",

@@ -31,7 +31,12 @@ std::optional<std::vector<std::string>> PartsOf(const std::string& relative) {
     std::string part = native.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (part.empty() && end == std::string::npos && !parts.empty()) break;  // a trailing "/"
     if (part.empty() || part == "." || part == "..") return std::nullopt;
-    parts.push_back(OsPath(part));
+    // Judged again as the OS reads it: a NUL would end the name there ("..\0x" is ".."), and a
+    // part must stay one name once it has crossed.
+    std::string os = OsPath(part);
+    if (os.empty() || os == "." || os == ".." || os.find_first_of(std::string("/\0", 2)) != std::string::npos)
+      return std::nullopt;
+    parts.push_back(std::move(os));
     if (end == std::string::npos) break;
     start = end + 1;
   }

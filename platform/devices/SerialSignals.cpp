@@ -4,7 +4,8 @@
 // it the account's own next open fails with EBUSY as if another program held it. So every line
 // is taken here, by the shared port and the line handle alike, and its settings as found are
 // kept where a signal handler can reach them; the signals that end the program - SIGTERM,
-// SIGINT and SIGHUP, and a crash's SIGSEGV, SIGBUS, SIGABRT, SIGFPE and SIGILL - give each line
+// SIGINT and SIGHUP, a crash's SIGSEGV, SIGBUS, SIGABRT, SIGFPE and SIGILL, and every other
+// signal left at an action that ends it - give each line
 // back whole before the program goes on as it would have without us: a handler that was there
 // before (a sanitizer's report) runs next, else the default action, so a crash still ends by its
 // own signal and leaves its core.
@@ -31,8 +32,14 @@ struct Slot {
 Slot slots[kSlots];
 std::mutex slotsMutex;  // between GUI-thread opens and closes; the handler takes no lock
 
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+constexpr int kSignals[] = {SIGTERM, SIGINT,  SIGHUP,  SIGSEGV, SIGBUS,    SIGABRT, SIGFPE, SIGILL,
+                            SIGQUIT, SIGXCPU, SIGXFSZ, SIGPIPE, SIGALRM,   SIGUSR1, SIGUSR2, SIGVTALRM,
+                            SIGPROF, SIGSYS,  SIGTRAP, SIGIO,   SIGSTKFLT, SIGPWR};
 constexpr int kCount = sizeof kSignals / sizeof kSignals[0];
+// The first eight end the program whoever handles them; the others end it only at their default
+// action (Ctrl+\, a file size or CPU limit, a pipe whose reader went, a supervisor's alarm or user
+// signal): where someone handles one, the program goes on and so do its lines.
+constexpr int kAlwaysEnding = 8;
 struct sigaction previous[kCount];
 
 int IndexOf(int sig) {
@@ -81,6 +88,7 @@ void Install() {
     if ((now.sa_flags & SA_SIGINFO) && now.sa_sigaction == &OnEndSignal) continue;
     // A signal the program ignores (nohup) ends nothing: its lines stay as they are.
     if (!(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN) continue;
+    if (i >= kAlwaysEnding && ((now.sa_flags & SA_SIGINFO) || now.sa_handler != SIG_DFL)) continue;
     previous[i] = now;
     struct sigaction act {};
     act.sa_sigaction = &OnEndSignal;
@@ -91,9 +99,26 @@ void Install() {
   }
 }
 
+// A stack overflow's SIGSEGV finds no stack to run its handler on unless one is set aside: the
+// line would stay raw. Set once, for the thread that takes the first line (the window's), where
+// nobody (a sanitizer) set one; called under slotsMutex.
+void KeepAlternateStack() {
+  static bool asked = false;
+  if (asked) return;
+  asked = true;
+  stack_t now {};
+  if (sigaltstack(nullptr, &now) != 0 || !(now.ss_flags & SS_DISABLE)) return;
+  static char area[64 * 1024];
+  stack_t mine {};
+  mine.ss_sp = area;
+  mine.ss_size = sizeof area;
+  sigaltstack(&mine, nullptr);
+}
+
 void KeepForSignals(int fd, const SavedLine& saved) {
   if (fd < 0) return;
   std::lock_guard<std::mutex> lk(slotsMutex);
+  KeepAlternateStack();
   Install();
   for (Slot& s : slots)
     if (s.fd.load(std::memory_order_relaxed) < 0) {

@@ -1,0 +1,144 @@
+// Every line the program takes is given back whole on every signal that ends it and that a
+// handler can catch - not only on the eight the handlers name. A Ctrl+\ at the terminal the
+// program was started from (SIGQUIT), a recording that grows past the account's file size
+// limit (SIGXFSZ), a CPU time limit (SIGXCPU), a write into a pipe whose reader has gone
+// (SIGPIPE), an alarm or a user signal sent by a supervisor all end the program by default.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/devices/SerialLineDetail.h"
+
+namespace {
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+// errno of an open of path as an ordinary user makes it (no CAP_SYS_ADMIN, which TIOCEXCL lets
+// through), 0 when it opens.
+int AccountOpenErrno(const std::string& path) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[2]{};
+    if (::syscall(SYS_capget, &header, caps) == 0) {
+      caps[CAP_SYS_ADMIN / 32].effective &= ~(1u << (CAP_SYS_ADMIN % 32));
+      if (::syscall(SYS_capset, &header, caps) != 0) ::_exit(200);
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ::_exit(fd >= 0 ? 0 : errno);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// How the signal reaches the program.
+enum class Road { Sent, FileTooLarge, PipeWithoutReader };
+
+}  // namespace
+
+TEST(LineSignals, ALineIsGivenBackOnEverySignalThatEndsTheProgram) {
+  struct Case {
+    int sig;
+    Road road;
+  };
+  const Case cases[] = {
+      {SIGTERM, Road::Sent},  // named by the handlers: the table's own check that it can pass
+      {SIGQUIT, Road::Sent},
+      {SIGXFSZ, Road::FileTooLarge},
+      {SIGPIPE, Road::PipeWithoutReader},
+      {SIGXCPU, Road::Sent},
+      {SIGALRM, Road::Sent},
+      {SIGUSR1, Road::Sent},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(strsignal(c.sig));
+    int master = -1, slave = -1;
+    char name[128] = {};
+    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+    const std::string path = name;
+    termios before{};
+    ASSERT_EQ(tcgetattr(slave, &before), 0);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      for (int s = 1; s < NSIG; ++s) ::signal(s, SIG_DFL);
+      const rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      serial::detail::SavedLine found;
+      termios t{};
+      const bool taken = fd >= 0 && serial::detail::TakeLine(fd, found) && tcgetattr(fd, &t) == 0;
+      cfmakeraw(&t);
+      t.c_cflag = (t.c_cflag & ~CSIZE) | CS7;
+      cfsetspeed(&t, B115200);
+      const char ok = taken && tcsetattr(fd, TCSANOW, &t) == 0 ? '1' : '0';
+      [[maybe_unused]] auto w = ::write(ready[1], &ok, 1);
+      switch (c.road) {
+        case Road::Sent:
+          for (;;) ::pause();
+        case Road::FileTooLarge: {
+          const rlimit small{4096, 4096};
+          ::setrlimit(RLIMIT_FSIZE, &small);
+          char tmpl[] = "/tmp/kel_fsize_XXXXXX";
+          const int f = ::mkstemp(tmpl);
+          ::unlink(tmpl);
+          static char block[8192];
+          [[maybe_unused]] auto n = ::write(f, block, sizeof block);
+          [[maybe_unused]] auto m = ::write(f, block, sizeof block);
+          break;
+        }
+        case Road::PipeWithoutReader: {
+          int p[2];
+          if (::pipe(p) == 0) {
+            ::close(p[0]);
+            [[maybe_unused]] auto n = ::write(p[1], "x", 1);
+          }
+          break;
+        }
+      }
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ::close(ready[0]);
+    if (ok != '1') {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+      FAIL() << "the child did not take the line";
+    }
+    termios taken{};
+    ASSERT_EQ(tcgetattr(slave, &taken), 0);
+    EXPECT_FALSE(SameSettings(before, taken)) << "the child made the line raw, 7 data bits";
+    if (c.road == Road::Sent) {
+      // The child has taken the line; a signal sent now finds it taken.
+      EXPECT_EQ(::kill(child, c.sig), 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << "status " << status;
+    termios after{};
+    ASSERT_EQ(tcgetattr(slave, &after), 0);
+    EXPECT_TRUE(SameSettings(before, after)) << "the terminal has its settings back";
+    EXPECT_EQ(AccountOpenErrno(path), 0) << "the terminal is no longer exclusive";
+    ::close(master);
+    ::close(slave);
+  }
+}
