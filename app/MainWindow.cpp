@@ -1182,7 +1182,7 @@ bool TForm1::RelativeStartsHaveAFolder() {
       "sauvegarder maintenant ? Avec Non, le projet s'ex\xE9" "cute et %1 reste inactif.");
   const std::string who =
       ComponentTitle(*starts.front().first) + (starts.size() > 1 ? " (+" + std::to_string(starts.size() - 1) + ")" : "");
-  if (ui::Ui().MessageBox("Kelvanto", Filled(text, who, starts.front().second), ui::Buttons::YesNo, ui::Icon::Warning) ==
+  if (ui::Ui().MessageBox("Kelvanto", Filled(text, trust::Readable(who), trust::Readable(starts.front().second)), ui::Buttons::YesNo, ui::Icon::Warning) ==
       ui::idYes)
     return project_->SaveAs() && !project_->ProjectFile().empty();
   // No: the rest of the run goes on; each such start stays idle, and the run's notes say why.
