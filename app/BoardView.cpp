@@ -68,6 +68,10 @@ TBoardView::TBoardView(TProject& project, QScrollArea* scrollBox)
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ScrollBarsMoved(); });
   gShown = this;
   SetRepaintObjectHandler(&RepaintOnShownBoard);
+  offerProbe_ = std::make_unique<ClipboardOfferProbe>(this, kMimeType, [this](bool offered) {
+    clipboardCircuit_ = offered;
+    if (OnClipboardKnown) OnClipboardKnown();
+  });
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
   ClipboardChanged();
   SetBoard(project_.AktPlatine());
@@ -516,15 +520,21 @@ void TBoardView::CopyPictureToClipboard(const TSize& size, const std::function<v
 }
 
 void TBoardView::ClipboardChanged() {
-  // Our own copy: what it holds is known.
-  if (settingClipboard_) return;
+  // Our own copy: what it holds is known, and an answer about the clipboard before it is old.
+  if (settingClipboard_) {
+    offerProbe_->Forget();
+    return;
+  }
   QClipboard* cb = QApplication::clipboard();
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {
     // On X11 every question about another program's clipboard is a round trip to that program,
     // which the toolkit waits for up to seconds: a program that took the clipboard and hangs
-    // would hold the window (and a run) at every command update. Another program's data is
-    // not taken for a circuit; a paste then takes the copy buffer.
-    if (!cb->ownsClipboard()) clipboardCircuit_ = false;
+    // would hold the window (and a run) at every command update. The probe asks from a thread
+    // of its own; until it answers, another program's data is not taken for a circuit.
+    if (!cb->ownsClipboard()) {
+      clipboardCircuit_ = false;
+      offerProbe_->Ask();
+    }
     return;
   }
   // Elsewhere the offered formats are known to the process when the change is announced.

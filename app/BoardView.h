@@ -6,9 +6,12 @@
 // popup menu and the clipboard, and offers the board commands of the main window.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "core/Schaltung.h"
+#include "platform/qt/ClipboardOffer.h"
 
 #include <QMenu>
 class QScrollArea;
@@ -60,6 +63,8 @@ class TBoardView : public QWidget, public TPlatine::Host {
   // The copy buffer holds data or the clipboard holds a circuit, as last announced: asks
   // nobody (never during a run).
   bool CanPaste() const;
+  // Another program's clipboard turned out to offer a circuit, or not: the commands follow.
+  std::function<void()> OnClipboardKnown;
   // A press on the library strip: before it the pointer stays where the hand holds it (a paste
   // from the strip would move it to the middle of the view); after it the view notes whether
   // the press started a placing. While the button is held the strip hands its moves over
@@ -138,5 +143,7 @@ class TBoardView : public QWidget, public TPlatine::Host {
   bool libraryMoved_ = false;  // and the component has been over the board since
   bool clipboardCircuit_ = false;  // the clipboard holds a circuit
   bool settingClipboard_ = false;  // our own copy is going onto the clipboard
+  // Asks another program's clipboard for a circuit off the window's thread (X11); answers here.
+  std::unique_ptr<ClipboardOfferProbe> offerProbe_;
   void HideHintOutsideSelect();
 };

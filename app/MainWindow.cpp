@@ -326,6 +326,7 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
 // does the editing; the window's keys, buttons and hooks call it.
 void TForm1::InstallBoardView() {
   boardView_ = new TBoardView(*project_, scrollBox_);
+  boardView_->OnClipboardKnown = [this] { UpdateCommands(); };
   auto previous = project_->OnBoardsChanged;
   project_->OnBoardsChanged = [this, previous] {
     boardView_->SetBoard(project_->AktPlatine());

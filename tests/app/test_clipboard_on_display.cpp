@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -139,5 +140,57 @@ TEST(ClipboardOnDisplay, ARunDoesNotWaitOnAClipboardOwnerThatNeverAnswers) {
   devnotes::SetShower(nullptr);
   hog.kill();
   hog.waitForFinished(5000);
+#endif
+}
+
+// Another copy of the program that copied a circuit (here a client that offers its format)
+// turns Paste on here, known without a wait on the window's thread; a client that offers only
+// other data does not.
+TEST(ClipboardOnDisplay, AnotherProgramOfferingACircuitTurnsPasteOn) {
+#ifndef KEL_CLIPBOARD_HOG
+  GTEST_SKIP() << "no X11 at build time";
+#else
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+  UsePrivateHome();
+  InitTranslator();
+  devnotes::SetShower([](const std::string&) {});
+  struct Offer {
+    const char* format;
+    bool paste;
+  };
+  for (const Offer& o : {Offer{"application/x-kelvanto-circuit", true}, Offer{"text/plain", false}}) {
+    SCOPED_TRACE(o.format);
+    ui::ScopedScriptedUi ui;
+    TForm1 w(false);
+    w.Project().SettingsIniPath = testfolders::Folder("clipboard_offer") + "EXPKEL.INI";
+    w.setGeometry(0, 0, 1000, 700);
+    w.show();
+    Pass(200);
+    w.UpdateCommands();
+    EXPECT_FALSE(w.Action("Einfgen1")->isEnabled()) << "nothing copied yet";
+    QProcess other;
+    other.start(QString::fromUtf8(KEL_CLIPBOARD_HOG), {"offer", o.format});
+    ASSERT_TRUE(other.waitForStarted(5000));
+    ASSERT_TRUE(other.waitForReadyRead(5000));
+    ASSERT_EQ(other.readAllStandardOutput().trimmed(), QByteArray("owner"));
+    // The answer comes by itself; meanwhile the window's queue is served at once.
+    qint64 longest = 0;
+    QElapsedTimer t, pass;
+    t.start();
+    while (t.elapsed() < 3000 && w.Action("Einfgen1")->isEnabled() != o.paste) {
+      pass.start();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      longest = std::max(longest, pass.elapsed());
+    }
+    // Time enough for a wrong answer to arrive as well.
+    Pass(o.paste ? 300 : 1500);
+    EXPECT_EQ(w.Action("Einfgen1")->isEnabled(), o.paste);
+    EXPECT_LT(longest, 1000) << "the window waited on the other program";
+    ui.Answers = {ui::idNo, ui::idNo};
+    w.close();
+    other.kill();
+    other.waitForFinished(5000);
+  }
+  devnotes::SetShower(nullptr);
 #endif
 }
