@@ -665,67 +665,58 @@ bool NoteStarted(const std::string& projectFile, const std::vector<TOutsideActio
   return !changed || WriteOwnFile(file, out) || now.empty();
 }
 
-std::map<std::string, std::vector<std::string>> StartedNames(const std::string& text) {
-  // Read as StartedNotes reads its section; a key is an owner (64 hex digits), a dot and the
-  // start's number. What does not read so is left aside: the notes guard without names as well.
-  std::map<std::string, std::vector<std::string>> out;
+namespace {
+// Each key and value of one section of the notes, as the INI reader takes them: sections and keys
+// ignoring case and blanks around; the key lowered, the value trimmed.
+template <class Take>
+void EachEntryOf(const std::string& text, const std::string& section, Take take) {
   auto trim = [](std::string t) {
     const std::size_t b = t.find_first_not_of(" \t\r"), e = t.find_last_not_of(" \t\r");
     return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
   };
-  std::map<std::string, std::map<unsigned, std::string>> numbered;
-  bool section = false;
+  bool inside = false;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     line = trim(line);
     if (line.empty() || line[0] == ';') continue;
     if (line[0] == '[') {
       const std::size_t close = line.find(']');
-      section = close != std::string::npos && Lower(trim(line.substr(1, close - 1))) == "starts";
+      inside = close != std::string::npos && Lower(trim(line.substr(1, close - 1))) == section;
       continue;
     }
     const std::size_t eq = line.find('=');
-    if (!section || eq == std::string::npos) continue;
-    const std::string key = Lower(trim(line.substr(0, eq)));
-    const std::size_t dot = key.find('.');
-    if (dot != 64 || key.find_first_not_of("0123456789abcdef") != dot) continue;
-    const std::string number = key.substr(dot + 1);
-    if (number.empty() || number.size() > 3 || number.find_first_not_of("0123456789") != std::string::npos) continue;
-    const unsigned n = static_cast<unsigned>(std::stoul(number));
-    const std::string value = trim(line.substr(eq + 1));
-    auto& mine = numbered[key.substr(0, dot)];
-    if (n >= kMaxNamedStarts || value.empty() || value.size() > kMaxStartEntry || mine.count(n)) continue;
-    mine.emplace(n, value);
+    if (inside && eq != std::string::npos) take(Lower(trim(line.substr(0, eq))), trim(line.substr(eq + 1)));
   }
+}
+}  // namespace
+
+std::map<std::string, std::vector<std::string>> StartedNames(const std::string& text) {
+  // A key is an owner (64 hex digits), a dot and the start's number. What does not read so is
+  // left aside: the notes guard without names as well.
+  std::map<std::string, std::map<unsigned, std::string>> numbered;
+  EachEntryOf(text, "starts", [&](const std::string& key, const std::string& value) {
+    const std::size_t dot = key.find('.');
+    if (dot != 64 || key.find_first_not_of("0123456789abcdef") != dot) return;
+    const std::string number = key.substr(dot + 1);
+    if (number.empty() || number.size() > 3 || number.find_first_not_of("0123456789") != std::string::npos) return;
+    const unsigned n = static_cast<unsigned>(std::stoul(number));
+    auto& mine = numbered[key.substr(0, dot)];
+    if (n >= kMaxNamedStarts || value.empty() || value.size() > kMaxStartEntry || mine.count(n)) return;
+    mine.emplace(n, value);
+  });
+  std::map<std::string, std::vector<std::string>> out;
   for (auto& [who, entries] : numbered)
     for (auto& [n, entry] : entries) out[who].push_back(std::move(entry));
   return out;
 }
 
 std::map<std::string, std::string> StartedNotes(const std::string& text) {
-  // As the INI reader takes them: sections and keys ignoring case and blanks around, the first
-  // entry of a key holds.
+  // The first entry of a key holds.
   std::map<std::string, std::string> out;
-  auto trim = [](std::string t) {
-    const std::size_t b = t.find_first_not_of(" \t\r"), e = t.find_last_not_of(" \t\r");
-    return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
-  };
-  bool started = false;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    line = trim(line);
-    if (line.empty() || line[0] == ';') continue;
-    if (line[0] == '[') {
-      const std::size_t close = line.find(']');
-      started = close != std::string::npos && Lower(trim(line.substr(1, close - 1))) == "started";
-      continue;
-    }
-    const std::size_t eq = line.find('=');
-    if (!started || eq == std::string::npos) continue;
-    std::string value = trim(line.substr(eq + 1));
+  EachEntryOf(text, "started", [&](const std::string& key, std::string value) {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-    out.emplace(Lower(trim(line.substr(0, eq))), value);
-  }
+    out.emplace(key, value);
+  });
   return out;
 }
 
