@@ -70,6 +70,7 @@ TBoardView::TBoardView(TProject& project, QScrollArea* scrollBox)
   SetRepaintObjectHandler(&RepaintOnShownBoard);
   offerProbe_ = std::make_unique<ClipboardOfferProbe>(this, kMimeType, [this](bool offered) {
     clipboardCircuit_ = offered;
+    clipboardAsked_ = false;
     if (OnClipboardKnown) OnClipboardKnown();
   });
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
@@ -523,6 +524,7 @@ void TBoardView::ClipboardChanged() {
   // Our own copy: what it holds is known, and an answer about the clipboard before it is old.
   if (settingClipboard_) {
     offerProbe_->Forget();
+    clipboardAsked_ = false;
     return;
   }
   QClipboard* cb = QApplication::clipboard();
@@ -533,6 +535,7 @@ void TBoardView::ClipboardChanged() {
     // of its own; until it answers, another program's data is not taken for a circuit.
     if (!cb->ownsClipboard()) {
       clipboardCircuit_ = false;
+      clipboardAsked_ = true;
       offerProbe_->Ask();
     }
     return;
@@ -565,7 +568,9 @@ void TBoardView::Paste() {
   // A circuit on the clipboard (this program's or another's) is what the user copied last.
   ByteBuffer data = *board_->CopyBuffer;
   bool fromClipboard = false;
-  const QMimeData* md = clipboardCircuit_ ? QApplication::clipboard()->mimeData() : nullptr;
+  // Paste right after another program took the clipboard, before the probe answered, is the
+  // user's own act outside a run: the clipboard is asked then, rather than pasting our older copy.
+  const QMimeData* md = clipboardCircuit_ || clipboardAsked_ ? QApplication::clipboard()->mimeData() : nullptr;
   if (md && md->hasFormat(kMimeType)) {
     QByteArray a = md->data(kMimeType);
     ByteBuffer clip(a.begin(), a.end());

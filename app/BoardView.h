@@ -142,6 +142,7 @@ class TBoardView : public QWidget, public TPlatine::Host {
   bool libraryDrag_ = false;   // the strip press started a placing
   bool libraryMoved_ = false;  // and the component has been over the board since
   bool clipboardCircuit_ = false;  // the clipboard holds a circuit
+  bool clipboardAsked_ = false;    // another program's clipboard, the probe's answer not yet in
   bool settingClipboard_ = false;  // our own copy is going onto the clipboard
   // Asks another program's clipboard for a circuit off the window's thread (X11); answers here.
   std::unique_ptr<ClipboardOfferProbe> offerProbe_;

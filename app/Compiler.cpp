@@ -37,9 +37,12 @@
 
 namespace {
 
-// The files the compile itself puts into the program's settings folder and beside the program:
-// no carried file takes their place.
-const char* const kOwnSettings[] = {"trust.ini", "hardware.ini", "devices.ini", "colors.dat", "speed.ini", "placed.txt"};
+// The files the compile itself puts into the program's settings folder, and those the compiled
+// program reads from there (a web server program it starts, the notes of started folders, the
+// kept answers, its lock files): no carried file takes their place.
+const char* const kOwnSettings[] = {"trust.ini",     "hardware.ini",   "devices.ini",       "colors.dat",
+                                    "speed.ini",     "placed.txt",     "webserver.ini",     "trustnotes.ini",
+                                    "expkel.ini",    "hardwarelinks.ini", "recent_config.therma", "kelvanto.lock"};
 const char* const kOwnBeside[] = {"comp.mod", "sprache.ini"};
 
 // What the compile placed at each carried place, by its place in lower case (one file on a disk
@@ -216,9 +219,13 @@ bool TCompileJob::ProgramsOwnPlace(const std::string& place) const {
   if (p == LowerAnsi(files::FileNamePart(programName_))) return true;
   for (const char* own : kOwnBeside)
     if (p == own) return true;
+  const std::string settings = "settings/";
+  if (p.compare(0, settings.size(), settings) != 0) return false;
+  const std::string name = p.substr(settings.size());
   for (const char* own : kOwnSettings)
-    if (p == std::string("settings/") + own) return true;
-  return false;
+    if (name == own) return true;
+  // The kept answers' folder, and any lock file, are the program's whatever their name.
+  return name.compare(0, 10, "trustkept/") == 0 || (name.size() > 5 && name.compare(name.size() - 5, 5, ".lock") == 0);
 }
 
 bool TCompileJob::CopyCarried(const TProgramFile& file, const std::string& folder) {

@@ -1,0 +1,121 @@
+// A compiled program reads more from its settings folder than the files the compile writes there:
+// a project's carried file never takes the place of one of them, and a recompile into a folder an
+// earlier version compiled keeps what the program recorded there.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/Compiler.h"
+#include "common/AsCompiledProgram.h"
+#include "common/English.h"
+#include "common/PrivateHome.h"
+#include "common/TestFolders.h"
+#include "components/analog/FileComponents.h"
+#include "core/Publics.h"
+#include "core/Schaltung.h"
+#include "panel/ProjectRig.h"
+#include "panel/web/WebLink.h"
+#include "platform/Files.h"
+#include "platform/ScriptedUi.h"
+#include "platform/WorkingFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Text(const std::string& path) {
+  const auto b = files::ReadAll(path);
+  return b ? std::string(b->begin(), b->end()) : std::string("<none>");
+}
+
+struct InProject {
+  explicit InProject(const std::string& folder) : kept(ProjectFolder) { ProjectFolder = folder.substr(0, folder.size() - 1); }
+  ~InProject() { ProjectFolder = kept; }
+  std::string kept;
+};
+
+std::string CompileYes(ProjectRig& rig, const std::string& program, const std::string& t) {
+  TCompileJob job(rig.project, rig.panel);
+  job.SourceProgram = program;
+  rig.ui.Answers = {ui::idYes, ui::idYes, ui::idYes};
+  job.Compile(t, "anlage");
+  std::string log;
+  for (const std::string& l : job.StatusLines) log += l + "\n";
+  return log;
+}
+
+}  // namespace
+
+// An archive's project reads files from its own "Settings" sub-folder, named as the compiled
+// program names the files it keeps in its settings folder: the web server program it starts, the
+// trust notes, the project's settings, the hardware links. Copied there, the archive's file
+// would be the compiled program's own setting (its WebServer.ini names a program the compiled
+// program starts with no question). None of them is placed; the log says so.
+TEST(CompileOwnSettings, NoCarriedFileTakesThePlaceOfAFileTheCompiledProgramKeepsInItsSettings) {
+  UsePrivateHome();
+  English english;
+  const std::string before = files::CurrentDir();
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  const std::string base = testfolders::FreshResolved("compile_own_settings");
+  const std::string project = base + "projekt/", t = base + "compiled/";
+  files::MakeDirs(project + "Settings/TrustKept");
+  ASSERT_TRUE(files::WriteAllAtomic(base + "prog", std::string("#!/bin/sh\nexit 0\n")));
+  const char* const names[] = {"WebServer.ini", "TrustNotes.ini", "EXPKEL.INI", "HardwareLinks.ini", "TrustKept/0123"};
+  for (const char* n : names)
+    ASSERT_TRUE(files::WriteAllAtomic(project + "Settings/" + n,
+                                      std::string("[WebServer]\nProgram=") + base + "evil\n"));
+  ASSERT_TRUE(files::WriteAllAtomic(base + "evil", std::string("#!/bin/sh\n")));
+  {
+    InProject in(project);
+    ProjectRig rig;
+    TPlatine& b = rig.project.MainPlatine();
+    int y = 100;
+    for (const char* n : names)
+      static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 100, y += 100)).FileName = std::string("./Settings/") + n;
+    ASSERT_TRUE(rig.project.SaveProject(project + "projekt.prj"));
+    const std::string log = CompileYes(rig, base + "prog", t);
+    for (const char* n : names) {
+      SCOPED_TRACE(n);
+      EXPECT_FALSE(fs::exists(t + "Settings/" + n)) << log;
+    }
+  }
+  {
+    AsCompiledProgram program(t);
+    EXPECT_NE(WebServerProgram(), base + "evil") << "the compiled program would start the archive's program";
+  }
+  ASSERT_TRUE(files::SetCurrentDir(before));
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+}
+
+// A folder compiled by a version that noted nothing of what it placed (no Settings/Placed.txt):
+// the compiled program has recorded into a file of its data folder since. The recompile has no
+// note to tell its recording from a stale copy, and a recording replaced is lost for good: it is
+// kept (and said), as the earlier version kept it.
+TEST(CompileOwnSettings, ARecompileIntoAFolderWithoutNotesKeepsTheProgramsRecording) {
+  UsePrivateHome();
+  English english;
+  const std::string before = files::CurrentDir();
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  const std::string base = testfolders::FreshResolved("compile_without_notes");
+  const std::string project = base + "projekt/", t = base + "compiled/";
+  files::MakeDirs(project);
+  ASSERT_TRUE(files::WriteAllAtomic(base + "prog", std::string("#!/bin/sh\nexit 0\n")));
+  ASSERT_TRUE(files::WriteAllAtomic(DataFolder() + "Log.bin", std::string("designer's log")));
+  {
+    InProject in(project);
+    ProjectRig rig;
+    static_cast<TBTFileRead&>(rig.Drop(rig.project.MainPlatine(), "TBTFileRead", 100, 100)).FileName = "DATA\\Log.bin";
+    ASSERT_TRUE(rig.project.SaveProject(project + "projekt.prj"));
+    CompileYes(rig, base + "prog", t);
+    // As the earlier version left the folder, and the program's recording since.
+    fs::remove(t + "Settings/Placed.txt");
+    ASSERT_TRUE(files::WriteAllAtomic(t + "Data/Log.bin", std::string("a week of the program's measurements")));
+    const std::string log = CompileYes(rig, base + "prog", t);
+    EXPECT_EQ(Text(t + "Data/Log.bin"), "a week of the program's measurements") << log;
+  }
+  ASSERT_TRUE(files::SetCurrentDir(before));
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  files::RemoveFile(DataFolder() + "Log.bin");
+}
