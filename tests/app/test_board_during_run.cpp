@@ -414,8 +414,12 @@ TEST(BoardDuringRun, AfterTheRunTheSameGesturesEditAgain) {
   });
   watch.start();
   QTest::mouseClick(&r.View(), Qt::RightButton, {}, r.At(*c));
+  // A loaded machine may take longer than the watch's period to paint the moved component;
+  // wait for the popup, then a little longer for a second one that should not come.
   QElapsedTimer t;
   t.start();
+  while (popups == 0 && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  t.restart();
   while (t.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_EQ(popups, 1) << "the right click opens the popup";
 }

@@ -74,8 +74,9 @@ TEST(LineSignals, ALineIsGivenBackOnEverySignalThatEndsTheProgram) {
     const std::string path = name;
     termios before{};
     ASSERT_EQ(tcgetattr(slave, &before), 0);
-    int ready[2];
+    int ready[2], go[2];
     ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
     const pid_t child = ::fork();
     if (child == 0) {
       for (int s = 1; s < NSIG; ++s) ::signal(s, SIG_DFL);
@@ -90,6 +91,10 @@ TEST(LineSignals, ALineIsGivenBackOnEverySignalThatEndsTheProgram) {
       cfsetspeed(&t, B115200);
       const char ok = taken && tcsetattr(fd, TCSANOW, &t) == 0 ? '1' : '0';
       [[maybe_unused]] auto w = ::write(ready[1], &ok, 1);
+      // The roads that raise the signal themselves wait until the parent has seen the line
+      // taken; otherwise the handler could give it back before the parent looks.
+      char g = 0;
+      if (c.road != Road::Sent && ::read(go[0], &g, 1) != 1) ::_exit(0);
       switch (c.road) {
         case Road::Sent:
           for (;;) ::pause();
@@ -116,6 +121,7 @@ TEST(LineSignals, ALineIsGivenBackOnEverySignalThatEndsTheProgram) {
       ::_exit(0);
     }
     ::close(ready[1]);
+    ::close(go[0]);
     char ok = 0;
     ASSERT_EQ(::read(ready[0], &ok, 1), 1);
     ::close(ready[0]);
@@ -130,7 +136,10 @@ TEST(LineSignals, ALineIsGivenBackOnEverySignalThatEndsTheProgram) {
     if (c.road == Road::Sent) {
       // The child has taken the line; a signal sent now finds it taken.
       EXPECT_EQ(::kill(child, c.sig), 0);
+    } else {
+      EXPECT_EQ(::write(go[1], "g", 1), 1);
     }
+    ::close(go[1]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << "status " << status;
