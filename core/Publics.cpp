@@ -16,6 +16,7 @@
 #include "platform/Ansi.h"
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
+#include "platform/FilesBelow.h"
 #include "platform/Help.h"
 #include "platform/UiServices.h"
 #include "platform/Locale.h"
@@ -161,13 +162,7 @@ std::optional<std::string> BelowProjectRow(const std::string& row) {
   const std::string rest = files::NativeSeparators(row.substr(2));
   // Every part a name: an empty one, "." or ".." would make the same row name a file elsewhere
   // (above the project's folder, above the compiled program's).
-  for (std::size_t start = 0;;) {
-    const std::size_t end = rest.find('/', start);
-    const std::string part = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (part.empty() || part == "." || part == "..") return std::nullopt;
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  if (!files::NamesBelow(rest)) return std::nullopt;
   return rest;
 }
 

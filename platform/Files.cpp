@@ -257,13 +257,7 @@ std::optional<std::string> Storable(const std::string& path, const std::string& 
   else
     return std::nullopt;
   // Every part a name: an empty one, "." or ".." would name a file outside that folder.
-  for (std::size_t start = 0;;) {
-    const std::size_t end = rest.find('/', start);
-    const std::string part = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (part.empty() || part == "." || part == "..") return std::nullopt;
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  if (!NamesBelow(rest)) return std::nullopt;
   return "./" + rest;
 }
 

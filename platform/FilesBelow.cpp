@@ -43,6 +43,14 @@ std::optional<std::vector<std::string>> PartsOf(const std::string& relative) {
   return parts;
 }
 
+}  // namespace
+
+bool NamesBelow(const std::string& relative) {
+  return !relative.empty() && relative.back() != '/' && relative.back() != '\\' && PartsOf(relative).has_value();
+}
+
+namespace {
+
 class Fd {
  public:
   explicit Fd(int fd = -1) : fd_(fd) {}

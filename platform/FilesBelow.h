@@ -27,6 +27,11 @@ std::optional<std::vector<std::uint8_t>> ReadBelow(const std::string& base, cons
 bool RemoveBelow(const std::string& base, const std::string& relative);
 // A regular file renamed within base; a link at either name refused.
 bool RenameBelow(const std::string& base, const std::string& from, const std::string& to);
+// The walk's rule for a relative name, for a row that is stored now and walked later (a "./rest"
+// row of a project): every part, "/" or "\\" between them, is a name - not empty, ".", "..", nor
+// one that reads otherwise once it has crossed to the OS (a NUL ends it there) - and the last
+// names a file, not a folder with a separator after it.
+bool NamesBelow(const std::string& relative);
 // While one lives, every write, copy, folder made, removal and rename by a path below its folder
 // (WriteAllAtomic, CopyFileNow, MakeDirs, RemoveFile, RenameFile) goes through the functions
 // above, whoever calls it: a writer that takes a path (an INI file, the project's stream) is held

@@ -184,6 +184,10 @@ TEST(FileNames, ShownWithItsLettersAndStoredOnlyWhereTheFormatCanKeepIt) {
       {"./" + dane + "/x.txt", "", std::nullopt},
       {"./" + dane + "/../x.txt", plain, std::nullopt},
       {"./" + dane + "//x.txt", plain, std::nullopt},
+      // A part the OS reads only up to its NUL ("..") and a folder in place of the file.
+      {"./" + dane + "/" + std::string("..\0x", 4) + "/x.txt", plain, std::nullopt},
+      {plain + dane + "/" + std::string("..\0x", 4) + "/x.txt", plain, std::nullopt},
+      {"./" + dane + "/", plain, std::nullopt},
       {"./../" + dane + "/x.txt", plain, std::nullopt},
       {dane + "/x.txt", plain, std::nullopt},
       {plain + "../" + dane + "/x.txt", plain, std::nullopt},
