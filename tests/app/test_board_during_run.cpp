@@ -23,6 +23,7 @@
 
 #include "app/BoardView.h"
 #include "app/MainWindow.h"
+#include "common/MainWindowDriving.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
 #include "core/BT_Makro.h"
@@ -94,11 +95,7 @@ struct BoardRun {
     UsePrivateHome();
     InitTranslator();
     LanguageIndex = 1;
-    w.Project().SettingsIniPath = testfolders::Folder(folder) + "EXPKEL.INI";
-    w.setGeometry(0, 0, 1000, 700);
-    w.show();
-    w.activateWindow();
-    (void)QTest::qWaitForWindowActive(&w);
+    ShowMainWindow(w, testfolders::Folder(folder), 1000, 700);
     devnotes::SetShower(nullptr);
     project = CopyOfExample(example, folder);
     EXPECT_TRUE(w.Project().OpenProject(project));

@@ -34,22 +34,38 @@ void Pass(int ms) {
   while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// The client that takes the clipboard, built only where X11 is; "" elsewhere.
+QString ClipboardClient() {
+#ifdef KEL_CLIPBOARD_HOG
+  return QString::fromUtf8(KEL_CLIPBOARD_HOG);
+#else
+  return {};
+#endif
+}
+
 }  // namespace
 
-TEST(ClipboardOnDisplay, ARunDoesNotWaitOnAClipboardOwnerThatNeverAnswers) {
-#ifndef KEL_CLIPBOARD_HOG
-  GTEST_SKIP() << "no X11 at build time";
-#else
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
-  UsePrivateHome();
-  InitTranslator();
+// A display whose clipboard another client can own, and the client. The notes a run shows of its
+// devices are shown nowhere: these tests look at the clipboard alone.
+class ClipboardOnDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (ClipboardClient().isEmpty()) GTEST_SKIP() << "no X11 at build time";
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+    UsePrivateHome();
+    InitTranslator();
+    devnotes::SetShower([](const std::string&) {});
+  }
+  void TearDown() override { devnotes::SetShower(nullptr); }
+};
+
+TEST_F(ClipboardOnDisplay, ARunDoesNotWaitOnAClipboardOwnerThatNeverAnswers) {
   const std::string folder = testfolders::Folder("clipboard_on_display");
   const auto bytes = files::ReadAll(std::string(KEL_BUILD_DIR) + "/Examples/25_Multiplexers_demultiplexers.prj");
   ASSERT_TRUE(bytes);
   const std::string project = folder + "Mux.prj";
   ASSERT_TRUE(files::WriteAllAtomic(project, *bytes));
 
-  devnotes::SetShower([](const std::string&) {});
   // From StartUp of "project /run" to the run's first step: on a display with no clipboard owner,
   // and again while the hung owner holds the clipboard.
   std::unique_ptr<ui::ScopedScriptedUi> uiP;
@@ -83,7 +99,7 @@ TEST(ClipboardOnDisplay, ARunDoesNotWaitOnAClipboardOwnerThatNeverAnswers) {
   close();
 
   QProcess hog;
-  hog.start(QString::fromUtf8(KEL_CLIPBOARD_HOG), {});
+  hog.start(ClipboardClient(), {});
   ASSERT_TRUE(hog.waitForStarted(5000));
   ASSERT_TRUE(hog.waitForReadyRead(5000));
   ASSERT_EQ(hog.readAllStandardOutput().trimmed(), QByteArray("owner"));
@@ -137,23 +153,14 @@ TEST(ClipboardOnDisplay, ARunDoesNotWaitOnAClipboardOwnerThatNeverAnswers) {
     EXPECT_FALSE(w.Action("Einfgen1")->isEnabled());
     close();
   }
-  devnotes::SetShower(nullptr);
   hog.kill();
   hog.waitForFinished(5000);
-#endif
 }
 
 // Another copy of the program that copied a circuit (here a client that offers its format)
 // turns Paste on here, known without a wait on the window's thread; a client that offers only
 // other data does not.
-TEST(ClipboardOnDisplay, AnotherProgramOfferingACircuitTurnsPasteOn) {
-#ifndef KEL_CLIPBOARD_HOG
-  GTEST_SKIP() << "no X11 at build time";
-#else
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
-  UsePrivateHome();
-  InitTranslator();
-  devnotes::SetShower([](const std::string&) {});
+TEST_F(ClipboardOnDisplay, AnotherProgramOfferingACircuitTurnsPasteOn) {
   struct Offer {
     const char* format;
     bool paste;
@@ -169,7 +176,7 @@ TEST(ClipboardOnDisplay, AnotherProgramOfferingACircuitTurnsPasteOn) {
     w.UpdateCommands();
     EXPECT_FALSE(w.Action("Einfgen1")->isEnabled()) << "nothing copied yet";
     QProcess other;
-    other.start(QString::fromUtf8(KEL_CLIPBOARD_HOG), {"offer", o.format});
+    other.start(ClipboardClient(), {"offer", o.format});
     ASSERT_TRUE(other.waitForStarted(5000));
     ASSERT_TRUE(other.waitForReadyRead(5000));
     ASSERT_EQ(other.readAllStandardOutput().trimmed(), QByteArray("owner"));
@@ -191,6 +198,4 @@ TEST(ClipboardOnDisplay, AnotherProgramOfferingACircuitTurnsPasteOn) {
     other.kill();
     other.waitForFinished(5000);
   }
-  devnotes::SetShower(nullptr);
-#endif
 }

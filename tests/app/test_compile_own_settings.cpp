@@ -9,6 +9,7 @@
 
 #include "app/Compiler.h"
 #include "common/AsCompiledProgram.h"
+#include "common/CompileYes.h"
 #include "common/English.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
@@ -25,26 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Text(const std::string& path) {
-  const auto b = files::ReadAll(path);
-  return b ? std::string(b->begin(), b->end()) : std::string("<none>");
-}
-
-struct InProject {
-  explicit InProject(const std::string& folder) : kept(ProjectFolder) { ProjectFolder = folder.substr(0, folder.size() - 1); }
-  ~InProject() { ProjectFolder = kept; }
-  std::string kept;
-};
-
-std::string CompileYes(ProjectRig& rig, const std::string& program, const std::string& t) {
-  TCompileJob job(rig.project, rig.panel);
-  job.SourceProgram = program;
-  rig.ui.Answers = {ui::idYes, ui::idYes, ui::idYes};
-  job.Compile(t, "anlage");
-  std::string log;
-  for (const std::string& l : job.StatusLines) log += l + "\n";
-  return log;
-}
+using testfolders::Text;
 
 }  // namespace
 

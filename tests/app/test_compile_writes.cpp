@@ -16,6 +16,7 @@
 #include "ClockedStart.h"
 #include "app/Compiler.h"
 #include "common/AsCompiledProgram.h"
+#include "common/CompileYes.h"
 #include "common/English.h"
 #include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
@@ -36,6 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testfolders::Text;
+
 // Every entry below a folder, with what a file holds: the home folder before and after.
 std::map<std::string, std::string> Tree(const std::string& dir) {
   std::map<std::string, std::string> out;
@@ -46,35 +49,12 @@ std::map<std::string, std::string> Tree(const std::string& dir) {
   return out;
 }
 
-std::string Text(const std::string& path) {
-  const auto b = files::ReadAll(path);
-  return b ? std::string(b->begin(), b->end()) : std::string("<none>");
-}
-
 // The log's lines that begin with the path.
 std::vector<std::string> LinesOf(const std::vector<std::string>& lines, const std::string& path) {
   std::vector<std::string> out;
   for (const std::string& l : lines)
     if (l.rfind(path, 0) == 0) out.push_back(l);
   return out;
-}
-
-// The project's folder set for the rig's lifetime, the old one back after.
-struct InProject {
-  explicit InProject(const std::string& folder) : kept(ProjectFolder) { ProjectFolder = folder.substr(0, folder.size() - 1); }
-  ~InProject() { ProjectFolder = kept; }
-  std::string kept;
-};
-
-// The compile of the rig's project into t, Yes to the folder's overwrite and to the question.
-std::string CompileYes(ProjectRig& rig, const std::string& program, const std::string& t) {
-  TCompileJob job(rig.project, rig.panel);
-  job.SourceProgram = program;
-  rig.ui.Answers = {ui::idYes, ui::idYes, ui::idYes};
-  job.Compile(t, "anlage");
-  std::string log;
-  for (const std::string& l : job.StatusLines) log += l + "\n";
-  return log;
 }
 
 const char* const kNotWritten = "NOT WRITTEN: a link on the way leads out of the program's folder";
@@ -201,8 +181,7 @@ TEST(CompileWrites, TheCompiledProgramsValuesAtARunsEndFollowNoLinkOut) {
   {
     AsCompiledProgram program(t);
     ProjectRig compiled;
-    compiled.project.CompiledMode = true;
-    ASSERT_TRUE(compiled.project.LoadCompMod(t + "comp.mod"));
+    ASSERT_TRUE(LoadCompiled(compiled.project, t));
     {
       example::ExampleRun run(compiled);
       run.Period();
@@ -474,8 +453,7 @@ TEST(CompileWrites, ACompileOntoAFatStickCopiesTheProgramAndItsFilesAndItRunsThe
   {
     AsCompiledProgram program(t);
     ProjectRig compiled;
-    compiled.project.CompiledMode = true;
-    ASSERT_TRUE(compiled.project.LoadCompMod(t + "comp.mod"));
+    ASSERT_TRUE(LoadCompiled(compiled.project, t));
     const std::string keptProject = ProjectFolder;
     ProjectFolder = files::FolderPart(t + "comp.mod");
     EXPECT_EQ(Text(FindDataFile("./dane/Werte.txt")), "1;2;3\n");

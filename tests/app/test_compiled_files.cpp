@@ -23,6 +23,7 @@
 #include "common/AsCompiledProgram.h"
 #include "common/English.h"
 #include "common/ExampleProject.h"
+#include "common/MainWindowDriving.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
 #include "components/analog/DataRecorder.h"
@@ -92,25 +93,7 @@ std::vector<ui::TScriptedUi::Box> CompileFromTheMainWindow(const std::string& fi
   ui::ScopedScriptedUi ui;
   TForm1 w(false);
   EXPECT_TRUE(w.Project().OpenProject(file));
-  bool compiled = false;
-  QTimer click;
-  click.setInterval(0);
-  QObject::connect(&click, &QTimer::timeout, [&] {
-    auto* c = qobject_cast<TCompiler*>(QApplication::activeModalWidget());
-    if (!c) return;
-    click.stop();
-    c->CompilePath->setText(QString::fromStdString(t));
-    c->FileEdit->setText("files");
-    c->Job.SourceProgram = fakeProgram;
-    ui.Answers = {ui::idYes, ui::idYes, ui::idYes};
-    c->CompileBtn->click();
-    compiled = !c->Job.StatusLines.empty() && c->Job.StatusLines.back() == "Completed.";
-    c->reject();
-  });
-  click.start();
-  w.Action("Compilieren")->trigger();
-  click.stop();
-  EXPECT_TRUE(compiled);
+  EXPECT_TRUE(Completed(CompileInTheDialog(w, ui, t, "files", fakeProgram)));
   return ui.Boxes;
 }
 

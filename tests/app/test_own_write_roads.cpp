@@ -167,8 +167,7 @@ TEST(OwnWriteRoads, TheCompiledRecorderRecordsInItsOwnFolder) {
       SCOPED_TRACE(round);
       AsCompiledProgram program(t);
       ProjectRig compiled;
-      compiled.project.CompiledMode = true;
-      ASSERT_TRUE(compiled.project.LoadCompMod(t + "comp.mod"));
+      ASSERT_TRUE(LoadCompiled(compiled.project, t));
       const std::size_t before = Lines(t + "Data/Rec.TXT");
       {
         example::ExampleRun run(compiled);
@@ -420,8 +419,7 @@ TEST(OwnWriteRoads, ACompiledProgramNeverBlamesAnAnswerNobodyWasAskedFor) {
   ASSERT_NO_FATAL_FAILURE(AllowedInTheDesigner(starter));
   AsCompiledProgram program(t);
   ProjectRig compiled;
-  compiled.project.CompiledMode = true;
-  ASSERT_TRUE(compiled.project.LoadCompMod(t + "comp.mod"));
+  ASSERT_TRUE(LoadCompiled(compiled.project, t));
   example::ExampleRun run(compiled);
   run.Period();
   const std::string notes = devnotes::RunText();

@@ -35,6 +35,7 @@
 #include "common/AsCompiledProgram.h"
 #include "common/English.h"
 #include "common/ExampleProject.h"
+#include "common/MainWindowDriving.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
 #include "components/analog/DataRecorder.h"
@@ -106,12 +107,8 @@ std::vector<std::string> Listed(const std::string& utf8) {
 // The designer started in another folder, its main window shown.
 struct Designer {
   explicit Designer(const std::string& startedIn) : cd(startedIn), w(false) {
-    w.Project().SettingsIniPath = startedIn + "EXPKEL.INI";
-    w.setGeometry(0, 0, 1000, 700);
-    w.show();
+    ShowMainWindow(w, startedIn, 1000, 700);
     w.SetFastMode(false);
-    w.activateWindow();
-    (void)QTest::qWaitForWindowActive(&w);
   }
   ~Designer() {
     if (Running) QTest::keyClick(&w, Qt::Key_Escape);
@@ -279,27 +276,10 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
       EXPECT_EQ(d.ui.Boxes.size(), boxes) << (d.ui.Boxes.size() > boxes ? d.ui.Boxes.back().Text : "");
       // Compiled from the main window into a folder of that name, Yes to what it asks.
       ASSERT_TRUE(files::WriteAllAtomic(folder + "prog", std::string("#!/bin/sh\nexit 0\n")));
-      bool done = false;
-      QTimer click;
-      click.setInterval(0);
-      QObject::connect(&click, &QTimer::timeout, [&] {
-        auto* c = qobject_cast<TCompiler*>(QApplication::activeModalWidget());
-        if (!c) return;
-        click.stop();
-        c->CompilePath->setText(QString::fromUtf8(compiled.c_str()));
-        c->FileEdit->setText("messung");
-        c->Job.SourceProgram = folder + "prog";
-        d.ui.Answers = {ui::idYes, ui::idYes, ui::idYes};
-        c->CompileBtn->click();
-        done = !c->Job.StatusLines.empty() && c->Job.StatusLines.back() == "Completed.";
-        if (!done)
-          for (const std::string& line : c->Job.StatusLines) ADD_FAILURE() << line;
-        c->reject();
-      });
-      click.start();
-      d.Command("Compilieren");
-      click.stop();
-      EXPECT_TRUE(done);
+      const std::vector<std::string> log = CompileInTheDialog(d.w, d.ui, compiled, "messung", folder + "prog");
+      EXPECT_TRUE(Completed(log));
+      if (!Completed(log))
+        for (const std::string& line : log) ADD_FAILURE() << line;
       d.ui.Answers.clear();
     }
     {

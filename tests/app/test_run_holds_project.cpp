@@ -23,6 +23,7 @@
 
 #include "app/BoardView.h"
 #include "app/MainWindow.h"
+#include "common/MainWindowDriving.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
 #include "core/Iobt.h"
@@ -118,11 +119,7 @@ struct RunWindow {
     UsePrivateHome();
     InitTranslator();
     LanguageIndex = 1;
-    w.Project().SettingsIniPath = testfolders::Folder(folder) + "EXPKEL.INI";
-    w.setGeometry(0, 0, 1000, 700);
-    w.show();
-    w.activateWindow();
-    (void)QTest::qWaitForWindowActive(&w);
+    ShowMainWindow(w, testfolders::Folder(folder), 1000, 700);
     devnotes::SetShower(nullptr);
     other = CopyOfExample("Macro_half_adder.prj", folder, "Other.prj");
     running = CopyOfExample("25_Multiplexers_demultiplexers.prj", folder, "Mux.prj");

@@ -31,8 +31,10 @@
 #include "app/dialogs/Dlg_Default.h"
 #include "app/dialogs/Props.h"
 #include "common/AsCompiledProgram.h"
+#include "common/DesignerWithDialogs.h"
 #include "common/English.h"
 #include "common/ExampleProject.h"
+#include "common/MainWindowDriving.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
 #include "components/analog/FileComponents.h"
@@ -54,59 +56,8 @@
 
 namespace {
 
-QPoint Dev(const TPlatine& b, int x, int y) {
-  const TPoint d = b.ToDevice(TPoint{x, y});
-  return {d.X, d.Y};
-}
-
-// Typed as a keyboard types it, a letter a key event (QTest's own typing takes ASCII only).
-void Type(QWidget* w, const QString& text) {
-  for (const QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &release);
-  }
-}
-
 // The designer's main window, its dialogs as the program installs them.
-struct Designer {
-  ui::ScopedScriptedUi ui;
-  TDefault_Dlg options;
-  TForm1 w{false};
-  explicit Designer(const std::string& name) {
-    UsePrivateHome();
-    InitTranslator();
-    InstallOptionsDialog(&options);
-    InstallHexEditor();
-    w.Project().SettingsIniPath = testfolders::Folder(name) + "EXPKEL.INI";
-    w.setGeometry(0, 0, 1100, 760);
-    w.show();
-    w.SetFastMode(false);
-    w.activateWindow();
-    (void)QTest::qWaitForWindowActive(&w);
-  }
-  ~Designer() {
-    if (Running) QTest::keyClick(&w, Qt::Key_Escape);
-    SetHexEditorForm(nullptr);
-    InstallOptionsDialog(nullptr);
-    LanguageIndex = 0;
-    ui.Answers = {ui::idNo};
-    w.close();
-  }
-  TPlatine& Board() { return w.Project().MainPlatine(); }
-  // As the library strip places a component: it follows the mouse, a click drops it.
-  TIOBauteil* Place(const std::string& cls, int x, int y) {
-    std::set<const TBauteil*> before;
-    for (const auto& o : Board().Objects()) before.insert(o.get());
-    EXPECT_TRUE(w.BoardView().PlaceComponent(cls)) << cls;
-    QTest::mouseMove(&w.BoardView(), Dev(Board(), x, y));
-    QTest::mouseClick(&w.BoardView(), Qt::LeftButton, {}, Dev(Board(), x, y));
-    for (const auto& o : Board().Objects())
-      if (!before.count(o.get()) && std::string(o->ClassName()) == cls) return dynamic_cast<TIOBauteil*>(o.get());
-    return nullptr;
-  }
-};
+using Designer = DesignerWithDialogs;
 
 // The file row of the dialog open now: the options dialog's row of that label, or the memory
 // editor's file.
@@ -240,7 +191,7 @@ bool SetMemoryFile(Designer& d, TBTRAM& ram, const QString& typed, const std::st
     if (chosen.empty()) {
       e->E_Datei->setFocus();
       e->E_Datei->selectAll();
-      Type(e->E_Datei, typed);
+      TypeKeys(e->E_Datei, typed);
     } else {
       d.ui.Files = {chosen};
       e->E_DateiBrowse->click();
@@ -340,25 +291,7 @@ TEST(StoredFileRows, AMemoryFileInASubFolderOfOtherLettersIsKeptAndReadByDesigne
 
     // Compiled from the main window into a folder beside the project, Yes to every question.
     ASSERT_TRUE(files::WriteAllAtomic(files::FromOsPath(base + "prog"), std::string("#!/bin/sh\nexit 0\n")));
-    bool compiled = false;
-    QTimer click;
-    click.setInterval(0);
-    QObject::connect(&click, &QTimer::timeout, [&] {
-      auto* c = qobject_cast<TCompiler*>(QApplication::activeModalWidget());
-      if (!c) return;
-      click.stop();
-      c->CompilePath->setText(QString::fromStdString(base + "compiled/"));
-      c->FileEdit->setText("rows");
-      c->Job.SourceProgram = files::FromOsPath(base + "prog");
-      d.ui.Answers = {ui::idYes, ui::idYes, ui::idYes};
-      c->CompileBtn->click();
-      compiled = !c->Job.StatusLines.empty() && c->Job.StatusLines.back() == "Completed.";
-      c->reject();
-    });
-    click.start();
-    d.w.Action("Compilieren")->trigger();
-    click.stop();
-    ASSERT_TRUE(compiled);
+    ASSERT_TRUE(Completed(CompileInTheDialog(d.w, d.ui, base + "compiled/", "rows", files::FromOsPath(base + "prog"))));
   }
   const std::string t = files::FromOsPath(base + "compiled/");
   for (const char* sub : subs) EXPECT_TRUE(files::FileExists(t + files::FromOsPath(sub) + "/x.txt")) << sub;

@@ -22,6 +22,8 @@
 #include "app/MainWindow.h"
 #include "app/dialogs/Dlg_Default.h"
 #include "app/dialogs/Props.h"
+#include "common/DesignerWithDialogs.h"
+#include "common/MainWindowDriving.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
 #include "components/analog/DataRecorder.h"
@@ -41,11 +43,6 @@
 #include "platform/qt/QtStrings.h"
 
 namespace {
-
-QPoint Dev(const TPlatine& b, int x, int y) {
-  const TPoint d = b.ToDevice(TPoint{x, y});
-  return {d.X, d.Y};
-}
 
 TIOBauteil* Find(TPlatine& b, const std::string& cls) {
   for (const auto& o : b.Objects())
@@ -114,44 +111,9 @@ const Typed kTyped[] = {
     {"\xD0\xBE\xD1\x82\xD1\x87\xD0\xB5\xD1\x82.txt", 2, "lettres"},               // отчет.txt
 };
 
-// Typed as a keyboard types it, a letter a key event (QTest's own typing takes ASCII only).
-void Type(QWidget* w, const QString& text) {
-  for (const QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &release);
-  }
-}
-
-struct Designer {
-  ui::ScopedScriptedUi ui;
-  TDefault_Dlg options;
-  TForm1 w{false};
-  explicit Designer(const std::string& name) {
-    UsePrivateHome();
-    InitTranslator();
-    InstallOptionsDialog(&options);
-    w.Project().SettingsIniPath = testfolders::Folder(name) + "EXPKEL.INI";
-    w.setGeometry(0, 0, 1100, 760);
-    w.show();
-    w.activateWindow();
-    (void)QTest::qWaitForWindowActive(&w);
-  }
-  ~Designer() {
-    InstallOptionsDialog(nullptr);
-    LanguageIndex = 0;
-    ui.Answers = {ui::idNo};
-    w.close();
-  }
-  TPlatine& Board() { return w.Project().MainPlatine(); }
-  // As the library strip places a component: it follows the mouse, a click drops it.
-  TIOBauteil* Place(const std::string& cls, int x, int y) {
-    EXPECT_TRUE(w.BoardView().PlaceComponent(cls)) << cls;
-    QTest::mouseMove(&w.BoardView(), Dev(Board(), x, y));
-    QTest::mouseClick(&w.BoardView(), Qt::LeftButton, {}, Dev(Board(), x, y));
-    return Find(Board(), cls);
-  }
+// The designer's main window with its dialogs, a row of an options dialog typed into.
+struct Designer : DesignerWithDialogs {
+  using DesignerWithDialogs::DesignerWithDialogs;
   // The row typed into as a user types (all of it replaced), then OK. Whether the dialog closed.
   bool TypeAndOk(TIOBauteil& c, bool element, const std::string& label, const QString& text) {
     bool closed = false, shown = false;
@@ -166,12 +128,12 @@ struct Designer {
       }
       if (auto* memo = p->Editor->PropPanel->findChild<QPlainTextEdit*>()) {
         memo->selectAll();
-        Type(memo, text);
+        TypeKeys(memo, text);
       } else {
         auto* edit = p->Editor->PropPanel->findChild<QLineEdit*>();
         ASSERT_NE(edit, nullptr);
         edit->selectAll();
-        Type(edit, text);
+        TypeKeys(edit, text);
       }
       d->OKBtn->click();
       closed = !d->isVisible();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/MainFlags.h"
+#include "core/Project.h"
 #include "core/Publics.h"
 #include "platform/Files.h"
 #include "platform/FilesBelow.h"
@@ -30,3 +31,10 @@ struct AsCompiledProgram {
   // What it writes into its folder stays there, as main() holds it.
   files::GuardedFolder guard;
 };
+
+// The project as the compiled program in `folder` loads it at its start: in compiled mode, from the
+// folder's comp.mod. False when that does not load.
+inline bool LoadCompiled(TProject& project, const std::string& folder) {
+  project.CompiledMode = true;
+  return project.LoadCompMod(folder + "comp.mod");
+}

@@ -12,6 +12,7 @@
 
 #include "MapOnlyCanvas.h"
 #include "RunFixture.h"
+#include "TestParts.h"
 #include "core/Iobt.h"
 #include "core/Props.h"
 #include "platform/Files.h"
@@ -20,14 +21,14 @@
 
 namespace {
 
-// Options that re-lay its pins as the LED's sensor outputs do, and a value of its own.
-class TRelayOptions : public TGrundBT {
+// Options that re-lay its pins as the LED's sensor outputs do, and a value of its own (the test
+// component's, stored after its record).
+class TRelayOptions : public TTestOptions {
   KEL_CLASS(TRelayOptions)
 
  public:
   TRelayOptions() {
-    SetInputCount(1);
-    HasOptions = true;
+    SetOutputCount(0);
     Prefix = "RLY";
   }
   int Eigenschaften() override {
@@ -36,15 +37,6 @@ class TRelayOptions : public TGrundBT {
     SetOutputCount(OutputCount() == 0 ? 3 : 0);
     return mrOK;
   }
-  void writeToStream(TWriter& w) override {
-    TGrundBT::writeToStream(w);
-    w.Integer(Extra);
-  }
-  void readFromStream(TReader& r, int v) override {
-    TGrundBT::readFromStream(r, v);
-    Extra = r.Integer();
-  }
-  int Extra = 0;
   int Opened = 0;
 };
 KEL_REGISTER_CLASS(TRelayOptions);

@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,33 +17,10 @@
 #include <cstring>
 #include <string>
 
+#include "TerminalChecks.h"
 #include "platform/devices/SerialLineDetail.h"
 
 namespace {
-
-bool SameSettings(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-         cfgetospeed(&a) == cfgetospeed(&b);
-}
-
-// errno of an open of path as an ordinary user makes it (no CAP_SYS_ADMIN, which TIOCEXCL lets
-// through), 0 when it opens.
-int AccountOpenErrno(const std::string& path) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct caps[2]{};
-    if (::syscall(SYS_capget, &header, caps) == 0) {
-      caps[CAP_SYS_ADMIN / 32].effective &= ~(1u << (CAP_SYS_ADMIN % 32));
-      if (::syscall(SYS_capset, &header, caps) != 0) ::_exit(200);
-    }
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    ::_exit(fd >= 0 ? 0 : errno);
-  }
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
 
 // How the signal reaches the program.
 enum class Road { Sent, FileTooLarge, PipeWithoutReader };

@@ -12,8 +12,6 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
-#include <linux/capability.h>
 #include <cstring>
 #include <termios.h>
 #include <unistd.h>
@@ -37,6 +35,7 @@
 #include <mutex>
 #include <optional>
 
+#include "TerminalChecks.h"
 #include "HwFixture.h"
 #include "SerialFixture.h"
 #include "common/PrivateHome.h"
@@ -694,11 +693,6 @@ struct NewTerminal {
   }
 };
 
-bool SameSettings(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-         cfgetospeed(&a) == cfgetospeed(&b);
-}
-
 }  // namespace
 
 // A bridge ends; its number goes to a new terminal whose shell starts 1.5 s later. Whatever
@@ -864,27 +858,6 @@ TEST_F(LineLossTest, ABridgeStartedAgainIsOpenedUnderItsOwnNumberOnlyAndANewRunT
   EXPECT_NE(Arrived(dev.Peer()), "");
   itf.SimStop();
 }
-
-namespace {
-// errno of an open of path by this account as an ordinary user makes it (no CAP_SYS_ADMIN,
-// which TIOCEXCL lets through), 0 when it opens. Tried in a child, so the test's own rights stay.
-int AccountOpenErrno(const std::string& path) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct caps[2]{};
-    if (::syscall(SYS_capget, &header, caps) == 0) {
-      caps[CAP_SYS_ADMIN / 32].effective &= ~(1u << (CAP_SYS_ADMIN % 32));
-      if (::syscall(SYS_capset, &header, caps) != 0) ::_exit(200);
-    }
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    ::_exit(fd >= 0 ? 0 : errno);
-  }
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-}  // namespace
 
 // A program ended by a signal runs no destructor, nor does a crash: every line it had taken - a
 // shared port's (COM receivers, meters, modules) and a line handle's (COM direct, the V-Modul

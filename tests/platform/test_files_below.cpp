@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "common/TestFiles.h"
 #include "platform/Files.h"
 #include "platform/FilesBelow.h"
 
@@ -18,12 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Fresh(const std::string& name) {
-  const std::string dir = files::TempDir() + name + "/";
-  fs::remove_all(dir);
-  files::MakeDirs(dir);
-  return dir;
-}
+using testfolders::Fresh;
+using testfolders::Text;
 
 // Every entry below a folder with what it holds: a folder standing for the home folder is
 // compared before and after.
@@ -34,11 +31,6 @@ std::map<std::string, std::string> Tree(const std::string& dir) {
     out[e.path().string()] = b ? std::string(b->begin(), b->end()) : "<folder>";
   }
   return out;
-}
-
-std::string Text(const std::string& path) {
-  auto b = files::ReadAll(path);
-  return b ? std::string(b->begin(), b->end()) : std::string("<none>");
 }
 
 }  // namespace

@@ -7,23 +7,15 @@
 #include <filesystem>
 #include <string>
 
+#include "common/TestFiles.h"
 #include "platform/Files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Fresh(const std::string& name) {
-  const std::string dir = files::TempDir() + name + "/";
-  fs::remove_all(dir);
-  files::MakeDirs(dir);
-  return dir;
-}
-
-std::string Text(const std::string& path) {
-  auto b = files::ReadAll(path);
-  return b ? std::string(b->begin(), b->end()) : std::string("<none>");
-}
+using testfolders::Fresh;
+using testfolders::Text;
 
 mode_t Mode(const std::string& path) {
   struct stat st {};
