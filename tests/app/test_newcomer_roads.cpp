@@ -88,8 +88,14 @@ TEST(NewcomerRoads, QuickFindKeepsTheTypingInItsSearch) {
     std::function<void()> act;
     bool open;
   } steps[] = {
-      {"a click opens it", [&] { click(); }, true},
-      {"the second click of a double click", [&] { click(); }, true},
+      // Both clicks in one step: typing between them would take longer than a double click's
+      // interval on a loaded machine, and the second would be a click of its own.
+      {"a double click opens it",
+       [&] {
+         click();
+         click();
+       },
+       true},
       {"a click after one on the board",
        [&] {
          pause();
