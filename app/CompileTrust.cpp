@@ -111,10 +111,10 @@ bool TCompileJob::AskTrust(const std::string& folder) {
     placesThere_.emplace(f.Source, folder + f.Place);
   }
   const TPanelOptions& o = panel_.Options;
-  for (const std::string* f : {&o.HelpFile, &o.IconFile})
-    if (!f->empty() && files::FileExists(*f)) {
-      taken.push_back(*f);
-      placesThere_.emplace(*f, folder + files::FileNamePart(*f));
+  for (const std::string* row : {&o.HelpFile, &o.IconFile})
+    if (const std::string f = FileOfRow(*row); !f.empty() && files::FileExists(f)) {
+      taken.push_back(f);
+      placesThere_.emplace(f, folder + files::FileNamePart(f));
     }
 
   // A start's relative names are found where it runs: the program runs in its own folder, so

@@ -381,8 +381,8 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
     AddLine(t + "Settings/Devices.ini [Vendor] ... " + Outcome(ok));
   }
   const TPanelOptions& o = panel_.Options;
-  if (!o.HelpFile.empty() && files::FileExists(o.HelpFile)) CopyFileLogged(o.HelpFile, t + files::FileNamePart(o.HelpFile));
-  if (!o.IconFile.empty() && files::FileExists(o.IconFile)) CopyFileLogged(o.IconFile, t + files::FileNamePart(o.IconFile));
+  for (const std::string* row : {&o.HelpFile, &o.IconFile})
+    if (const std::string f = FileOfRow(*row); !f.empty() && files::FileExists(f)) CopyFileLogged(f, t + files::FileNamePart(f));
 
   const std::string ini = t + "Settings/HARDWARE.INI";
   AddLine(ini + " ... ");

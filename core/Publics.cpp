@@ -166,6 +166,14 @@ std::optional<std::string> BelowProjectRow(const std::string& row) {
   return rest;
 }
 
+std::string FileOfRow(const std::string& row) {
+  // Not from the current folder: there "./../x" would be a file beside the project's folder.
+  if (row.size() < 2 || row[0] != '.' || (row[1] != '/' && row[1] != '\\')) return row;
+  const auto rest = BelowProjectRow(row);
+  if (!rest) return {};
+  return ProjectFolder.empty() ? "./" + *rest : files::WithSlash(ProjectFolder) + *rest;
+}
+
 namespace {
 // A file of one of the data folders (the user's, then the program's own) by its name.
 std::string InDataFolders(const std::string& part) {

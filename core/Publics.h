@@ -47,6 +47,10 @@ std::string FindDataFile(const std::string& name);
 // row and for a rest that is no plain name below a folder (an empty part, "." or ".."): such a
 // row is looked up by its name part as every other one.
 std::optional<std::string> BelowProjectRow(const std::string& row);
+// The file a row names that is taken as given, not looked up as a data file (a panel's help file,
+// its icon): a "./rest" row the file at rest below the project's folder, none where
+// BelowProjectRow finds no name there; any other row the name itself.
+std::string FileOfRow(const std::string& row);
 // A file a compile takes along for a stored row: where the designer finds it (Source,
 // FindDataFile of the row) and where in the compiled program's folder the copy goes (Place,
 // relative, "/" between its parts) - the place the compiled program's FindDataFile of the same

@@ -939,7 +939,7 @@ void TFrontplatte::HelpBtnClick() {
   if (HelpBtn->isHidden()) return;
   if (runMode_) {
     doc_->Options.HelpFile = ProgramFolderFirst(doc_->Options.HelpFile);
-    if (!doc_->Options.HelpFile.empty()) OpenPanelDocument(doc_->Options.HelpFile);
+    if (!doc_->Options.HelpFile.empty()) OpenPanelDocument(FileOfRow(doc_->Options.HelpFile));
   } else {
     ShowHelpTopic(5000);
   }
@@ -962,9 +962,10 @@ void TFrontplatte::HintBtnClick() {
 }
 
 void TFrontplatte::SetIconFile(const std::string& path) {
+  // The row is kept as it is given: a "./rest" row stays one.
   const std::string p = ProgramFolderFirst(path);
   bool executable = false;
-  const std::string native = files::NativeSeparators(p);
+  const std::string native = files::NativeSeparators(FileOfRow(p));
   if (!p.empty() && IsPlainFile(native, executable) && !executable) {
     QImageReader reader(PathQ(native));
     const QSize size = reader.size();

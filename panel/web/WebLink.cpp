@@ -226,7 +226,7 @@ TWebServerLink::TWebServerLink(TPanelDocument& doc, QObject* parent) : QObject(p
   Caption = [this] { return doc_.Options.ShownTitle(); };
   Icon = [this] {
     if (!doc_.Options.IconFile.empty()) {
-      QImage img(PathQ(doc_.Options.IconFile));
+      QImage img(PathQ(FileOfRow(doc_.Options.IconFile)));
       if (!img.isNull()) return img;
     }
     const QIcon icon = QGuiApplication::windowIcon();
@@ -367,7 +367,8 @@ std::string TWebServerLink::HelpSource() const {
   const std::string name = files::FileNamePart(doc_.Options.HelpFile);
   // A file of that name in the program folder is preferred, as the help button does.
   if (auto f = files::FindNoCase(ProgramFolder, name)) return *f;
-  return files::ResolveNoCase(doc_.Options.HelpFile);
+  const std::string file = FileOfRow(doc_.Options.HelpFile);
+  return file.empty() ? file : files::ResolveNoCase(file);
 }
 
 // Publishing hands the file to every browser of the web server: one from outside the program's

@@ -253,6 +253,34 @@ TEST(CompiledRows, EveryRowFormNamesTheSameBytesInTheDesignerAndTheCompiledProgr
   files::RemoveFile(files::SettingsDir() + "Trust.ini");
 }
 
+// The panel's help file and icon go along as every stored row is judged: a "./rest" row takes its
+// file from below the project's folder; one that climbs out of it takes none along, though the
+// file lies there and the project's folder is the current one.
+TEST(CompiledRows, APanelRowFromTheProjectFolderTakesAlongOnlyAFileBelowIt) {
+  UsePrivateHome();
+  const std::string before = files::CurrentDir();
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  const std::string base = testfolders::FreshResolved("compiled_panel_rows");
+  const std::string project = base + "proj/";
+  files::MakeDirs(project + "sub");
+  ASSERT_TRUE(files::WriteAllAtomic(base + "prog", std::string("#!/bin/sh\nexit 0\n")));
+  ASSERT_TRUE(files::WriteAllAtomic(project + "sub/Hilfe_kel.txt", std::string("the project's")));
+  ASSERT_TRUE(files::WriteAllAtomic(base + "Anlage_kel.ico", std::string("beside the project")));
+  const std::string keptProject = ProjectFolder;
+  ProjectFolder = project.substr(0, project.size() - 1);
+  ASSERT_TRUE(files::SetCurrentDir(project));
+  ProjectRig rig;
+  rig.panel.Options.HelpFile = ".\\sub\\Hilfe_kel.txt";
+  rig.panel.Options.IconFile = "./../Anlage_kel.ico";
+  const std::string t = base + "compiled/";
+  ASSERT_TRUE(CompiledAllowed(rig, base + "prog", t));
+  ProjectFolder = keptProject;
+  ASSERT_TRUE(files::SetCurrentDir(before));
+  EXPECT_TRUE(files::FileExists(t + "Hilfe_kel.txt"));
+  EXPECT_FALSE(files::FileExists(t + "Anlage_kel.ico")) << "a file beside the project's folder taken along";
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+}
+
 // A "./sub/name" row whose folder the project does not have names its file in the data folder,
 // as a bare row of that name does: the two rows name one file in the designer, so they name one
 // in the compiled program too, in place and copied - not a copy below "sub/" the one row reads and

@@ -15,6 +15,7 @@
 #include "PanelWindowRig.h"
 #include "RenderUtil.h"
 #include "core/PanelService.h"
+#include "core/Publics.h"
 #include "core/Stream.h"
 #include "core/ScriptedOptionsDialog.h"
 #include "core/Translator.h"
@@ -25,6 +26,7 @@
 #include "panel/dialogs/PanelDlg.h"
 #include "panel/displays/FP_PanelLED.h"
 #include "platform/Ansi.h"
+#include "platform/WorkingFolder.h"
 
 namespace {
 
@@ -590,6 +592,24 @@ TEST(PanelWindow, HelpDocumentsAreOpenedOnlyWhenTheyAreDocuments) {
   EXPECT_EQ(rig.doc->Options.IconFile, "");
   rig.window->SetIconFile(dir + "Fehlt.ico");
   EXPECT_EQ(rig.doc->Options.IconFile, "");
+  // A row kept relative to the project's folder names its picture below that folder, and keeps
+  // its form; one that climbs out of it names none, though the picture lies there.
+  files::MakeDirs(dir + "proj/");
+  ASSERT_TRUE(icon.save(QString::fromStdString(dir + "proj/Anlage.png")));
+  // The program's folder, where a picture of the same name would win, holds none.
+  files::MakeDirs(dir + "prog/");
+  const std::string keptFolder = ProjectFolder, keptProgram = ProgramFolder, keptCurrent = files::CurrentDir();
+  ProjectFolder = dir + "proj";
+  ProgramFolder = dir + "prog/";
+  ASSERT_TRUE(files::SetCurrentDir(dir + "proj"));
+  for (const auto& [row, kept] : std::initializer_list<std::pair<std::string, std::string>>{
+           {"./Anlage.png", "./Anlage.png"}, {".\\Anlage.png", ".\\Anlage.png"}, {"./../Anlage.png", ""}, {".\\..\\proj\\Anlage.png", ""}}) {
+    rig.window->SetIconFile(row);
+    EXPECT_EQ(rig.doc->Options.IconFile, kept) << row;
+  }
+  ASSERT_TRUE(files::SetCurrentDir(keptCurrent));
+  ProjectFolder = keptFolder;
+  ProgramFolder = keptProgram;
 }
 
 TEST(PanelWindow, SettingsOnScreenForDecorationsThePanelAndSeveralElements) {

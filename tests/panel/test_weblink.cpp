@@ -2,6 +2,7 @@
 // server of the test's own on 127.0.0.1 (one connection, every wait bounded).
 #include <gtest/gtest.h>
 
+#include "core/Publics.h"
 #include "core/Trust.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@
 #include "panel/web/WebLinkProtocol.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/WorkingFolder.h"
 #include "platform/qt/QtStrings.h"
 
 namespace {
@@ -350,6 +352,45 @@ TEST(WebLink, HelpFileIsCopiedOnceAndLinked) {
   link.WriteHtmlPanelLinks(0, links);
   ASSERT_EQ(links.size(), 6u);
   EXPECT_EQ(links[4], "<a href=\"\\TempFiles\\Anleitung.txt\">Help</a>");
+}
+
+// A help row kept relative to the project's folder ("./rest", as a file dialog stores one it
+// cannot store whole) names a file below that folder and nowhere else, as every stored row does:
+// one that climbs out is no help file, wherever the current folder stands.
+TEST(WebLink, AHelpRowFromTheProjectFolderNamesAFileBelowIt) {
+  using namespace std::string_literals;
+  WebRig rig;
+  TWebServerLink link(rig.doc);
+  const std::string root = files::TempDir() + "helprows/";
+  files::MakeDirs(root + "proj/sub/");
+  ASSERT_TRUE(files::WriteAllAtomic(root + "Bedienung_kel.txt", std::string("beside the project")));
+  ASSERT_TRUE(files::WriteAllAtomic(root + "proj/sub/Bedienung_kel.txt", std::string("the project's")));
+  files::MakeDirs(root + "prog/");
+  const std::string keptFolder = ProjectFolder, keptProgram = ProgramFolder, keptCurrent = files::CurrentDir();
+  ProjectFolder = root + "proj";
+  ProgramFolder = root + "prog/";
+  rig.doc.Options.ShowHelpBtn = true;
+  const struct {
+    std::string row, source;
+  } cases[] = {
+      {"./sub/Bedienung_kel.txt", root + "proj/sub/Bedienung_kel.txt"},
+      {".\\SUB\\bedienung_kel.txt", root + "proj/sub/Bedienung_kel.txt"},
+      {"./../Bedienung_kel.txt", ""},
+      {".\\sub\\..\\..\\Bedienung_kel.txt", ""},
+      {"./"s + std::string("..\0x", 4) + "/Bedienung_kel.txt", ""},
+  };
+  for (const std::string& current : {root + "proj", root}) {
+    ASSERT_TRUE(files::SetCurrentDir(current));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.row + " from " + current);
+      rig.doc.Options.HelpFile = c.row;
+      EXPECT_EQ(link.HelpSource(), c.source);
+      EXPECT_TRUE(link.OutsideActions().empty());
+    }
+  }
+  ASSERT_TRUE(files::SetCurrentDir(keptCurrent));
+  ProjectFolder = keptFolder;
+  ProgramFolder = keptProgram;
 }
 
 // Any local account may listen on the link's fixed port. A server of another account gets no
