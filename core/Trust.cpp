@@ -1197,21 +1197,20 @@ bool AllowActs(const std::string& projectFile, const std::vector<TOutsideAction>
 
 }  // namespace
 
+namespace {
+// Said under the question's own caption, before the run or the compile starts.
+void SayUnnoted(const std::string& text) {
+  ui::Ui().MessageBox(ByLanguage("Projekt vertrauen?", "Trust this project?", "Faire confiance au projet ?"), Readable(text),
+                      ui::Buttons::OK, ui::Icon::Warning);
+}
+}  // namespace
+
 bool Allow(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
-  return AllowActs(projectFile, actions, [](const std::string& text) {
-    ui::Ui().MessageBox(ByLanguage("Projekt vertrauen?", "Trust this project?", "Faire confiance au projet ?"), Readable(text),
-                        ui::Buttons::OK, ui::Icon::Warning);
-  });
+  return AllowActs(projectFile, actions, SayUnnoted);
 }
 
 bool AllowCompile(const std::string& projectFile, const std::vector<TOutsideAction>& actions) {
-  return AllowActs(
-      projectFile, actions,
-      [](const std::string& text) {
-        ui::Ui().MessageBox(ByLanguage("Projekt vertrauen?", "Trust this project?", "Faire confiance au projet ?"), Readable(text),
-                            ui::Buttons::OK, ui::Icon::Warning);
-      },
-      true);
+  return AllowActs(projectFile, actions, SayUnnoted, true);
 }
 
 namespace {

@@ -586,6 +586,20 @@ bool CopyFileNow(const std::string& from, const std::string& to) {
   return CopyBelow(folder.empty() ? "./" : folder, FileNamePart(native), from);
 }
 
+bool WriteOn(int fd, const std::uint8_t*& p, std::size_t& n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = EIO;
+      return false;
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
 namespace {
 
 // Every change of an appended file on a disk that cannot append as asked takes this lock for all
@@ -720,20 +734,6 @@ void DropKept(const std::string& target) {
   Kept().erase(it);
 }
 
-// Writes all; on failure p and n name what was not written, errno says why.
-bool WriteOn(int fd, const std::uint8_t*& p, std::size_t& n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      if (w == 0) errno = EIO;
-      return false;
-    }
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
 
 bool RefusedForTests(const std::string& target) {
   const std::string& folder = RefusingFolder();

@@ -221,20 +221,6 @@ bool ReplaceAt(Place& p, std::optional<mode_t> mode, Fill&& fill) {
   return true;
 }
 
-bool WriteAllTo(int fd, const std::uint8_t* data, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      if (w == 0) errno = ENOSPC;
-      return false;
-    }
-    data += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
 // The folders whose writes go below them (GuardedFolder), innermost last.
 std::mutex gGuardLock;
 std::vector<std::string>& Guarded() {
@@ -260,7 +246,11 @@ bool WriteBelow(const std::string& base, const std::string& relative, const std:
   bool there = false;
   if (!Reach(base, relative, false, p) || !Replaceable(p, mode, there)) return false;
   // A file keeps its mode (a private one stays private); a new one gets what open would give.
-  return ReplaceAt(p, there ? std::optional<mode_t>(mode) : std::nullopt, [&](int fd) { return WriteAllTo(fd, data.data(), data.size()); });
+  return ReplaceAt(p, there ? std::optional<mode_t>(mode) : std::nullopt, [&](int fd) {
+    const std::uint8_t* at = data.data();
+    std::size_t left = data.size();
+    return WriteOn(fd, at, left);
+  });
 }
 
 bool CopyBelow(const std::string& base, const std::string& relative, const std::string& source) {
@@ -283,7 +273,9 @@ bool CopyBelow(const std::string& base, const std::string& relative, const std::
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return false;
       if (n == 0) return true;
-      if (!WriteAllTo(out, buf.data(), static_cast<std::size_t>(n))) return false;
+      const std::uint8_t* at = buf.data();
+      std::size_t left = static_cast<std::size_t>(n);
+      if (!WriteOn(out, at, left)) return false;
     }
   });
 }
