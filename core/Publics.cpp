@@ -174,6 +174,23 @@ std::string FileOfRow(const std::string& row) {
   return ProjectFolder.empty() ? "./" + *rest : files::WithSlash(ProjectFolder) + *rest;
 }
 
+// The project file keeps the name in a Windows-1252 field: a name it cannot hold is kept
+// relative to the project's folder where it lies there (a run's current folder is that one),
+// else refused now - nothing reaches the project.
+std::optional<std::string> StorableChoice(const std::string& chosen, const std::string& caption) {
+  const std::string projectFolder = files::WithSlash(ProjectFolder);
+  const bool folderIsCurrent = !projectFolder.empty() && files::CurrentDir() == projectFolder;
+  if (auto stored = files::Storable(chosen, folderIsCurrent ? projectFolder : std::string())) return stored;
+  const std::string text = ByLanguage(
+      "Dieser Name enth\xE4lt Buchstaben, die eine Projektdatei nicht speichern kann: " + chosen +
+          "; bitte einen anderen Namen w\xE4hlen",
+      "This name holds letters a project file cannot store: " + chosen + "; choose another name",
+      "Ce nom contient des lettres qu'un fichier de projet ne peut pas enregistrer : " + chosen +
+          " ; choisissez un autre nom");
+  if (!devnotes::Add(caption, text)) ui::Ui().MessageBox(caption, text, ui::Buttons::OK, ui::Icon::Warning);
+  return std::nullopt;
+}
+
 namespace {
 // A file of one of the data folders (the user's, then the program's own) by its name.
 std::string InDataFolders(const std::string& part) {

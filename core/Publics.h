@@ -51,6 +51,12 @@ std::optional<std::string> BelowProjectRow(const std::string& row);
 // its icon): a "./rest" row the file at rest below the project's folder, none where
 // BelowProjectRow finds no name there; any other row the name itself.
 std::string FileOfRow(const std::string& row);
+// A file the user chose for a row a project file keeps - through any dialog that stores a chosen
+// file (a component's options, the memory editor, the projector's slides, a user library): the name as the project stores it - as
+// chosen, or "./rest" where it lies below the project's folder and that is the current one - or
+// nullopt after saying why it cannot be kept (to the run's notes during a run, else a message
+// under caption). The caller keeps its old value then.
+std::optional<std::string> StorableChoice(const std::string& chosen, const std::string& caption);
 // A file a compile takes along for a stored row: where the designer finds it (Source,
 // FindDataFile of the row) and where in the compiled program's folder the copy goes (Place,
 // relative, "/" between its parts) - the place the compiled program's FindDataFile of the same

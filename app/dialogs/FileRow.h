@@ -5,13 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "core/Publics.h"
+
 class QLineEdit;
 
-// A file the user chose for a row a project file keeps: the name as the project stores it - as
-// chosen, or "./rest" where it lies below the project's folder and that is the current one - or
-// nullopt after saying why it cannot be kept (to the run's notes during a run, else a message
-// under caption). The caller keeps its old value then.
-std::optional<std::string> StorableChoice(const std::string& chosen, const std::string& caption);
 
 // A row a project stored is the stored bytes until the user changes it: older projects name files
 // Windows' way ("DATA\name", ".\name", "C:\...") and rows below the project's folder hold the
@@ -32,7 +29,7 @@ class TStoredFileRow {
   // is open): the stored row while unchanged, else the text as a typed name.
   std::string Current() const;
   // OK: the row to store - the stored one while unchanged, else the typed name kept as a chosen
-  // one is (StorableChoice) - or nullopt after saying why not under caption.
+  // one is (StorableChoice, core/Publics) - or nullopt after saying why not under caption.
   std::optional<std::string> Take(const std::string& caption) const;
 
  private:

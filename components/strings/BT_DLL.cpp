@@ -436,6 +436,10 @@ int TBTDLL::Eigenschaften() {
   if (result == mrOK) {
     ran_ = false;  // the memory the library's own dialog set is the project's
     LoadLibrary(request.Path);
+    if (!request.Stored.empty()) {
+      readPath_ = request.Stored;
+      foundPath_ = Path;
+    }
     if (lib_ && lib_->CConfigure)
       for (int i = 0; i < userlib::kCells; ++i) User[i] = DUser[i];
     SetPinCounts();

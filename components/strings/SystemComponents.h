@@ -225,6 +225,8 @@ class TBTDLL : public TGrundBT {
 struct TDLLDialogRequest {
   TBTDLL* Component = nullptr;
   std::string Path;
+  // A library chosen anew: the row the project keeps for it (StorableChoice); empty otherwise.
+  std::string Stored{};
 };
 using DLLDialogFn = std::function<int(TDLLDialogRequest& request)>;
 void SetDLLDialog(DLLDialogFn fn);

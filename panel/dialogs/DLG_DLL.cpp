@@ -57,7 +57,7 @@ void TDLLDlg::Refresh() {
   // yet stays unloaded (the component asks the user when it loads it).
   if (!request_.Path.empty() && userlib::IsAllowed(request_.Path, request_.Component))
     lib_ = userlib::Open(request_.Path, false, nullptr, request_.Component);
-  PathLabel->setText(request_.Path.empty() ? ToQ(Translate("Keine DLL-Datei geladen.")) : ToQ(request_.Path));
+  PathLabel->setText(request_.Path.empty() ? ToQ(Translate("Keine DLL-Datei geladen.")) : ShownQ(request_.Path));
   List->clear();
   std::vector<std::string> lines;
   if (lib_) lines = userlib::EntryList(*lib_);
@@ -74,7 +74,12 @@ void TDLLDlg::ImportClick() {
   setup.InitialDir = files::FolderPart(request_.Path);
   auto chosen = ui::Ui().OpenFileDialog(setup);
   if (!chosen) return;
+  // The project keeps the library's name as every chosen file: one its field cannot hold is
+  // refused now, one below the project's folder kept as "./rest".
+  const auto stored = StorableChoice(*chosen, LossyFromQ(windowTitle()));
+  if (!stored) return;
   request_.Path = *chosen;
+  request_.Stored = *stored;
   // The user picked this library himself: that is his permission.
   userlib::RememberAllowed(request_.Path, request_.Component);
   Refresh();

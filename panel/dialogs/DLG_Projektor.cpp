@@ -14,6 +14,7 @@
 #include <cctype>
 
 #include "core/MainFlags.h"
+#include "core/Publics.h"
 #include "core/Translator.h"
 #include "panel/media/FP_Projektor.h"
 #include "platform/Ansi.h"
@@ -97,10 +98,10 @@ void TProjektor_Dlg::Refresh() {
   if (n > 0) {
     Grid->setRowCount(n);
     for (int i = 0; i < n; ++i) {
-      std::string name = files::FileNamePart(Slides[i]);
-      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      // The letters of the name, not the crossing's escapes a "./rest" row keeps.
+      const QString name = ShownQ(files::FileNamePart(Slides[i])).toLower();
       Grid->setItem(i, 0, new QTableWidgetItem(QString::number(i + 1)));
-      Grid->setItem(i, 1, new QTableWidgetItem(ToQ(name)));
+      Grid->setItem(i, 1, new QTableWidgetItem(name));
     }
   } else {
     Grid->setRowCount(1);
@@ -117,7 +118,7 @@ void TProjektor_Dlg::Refresh() {
 
 void TProjektor_Dlg::Preview(int row) {
   TBitmap b;
-  if (row >= 1 && row <= static_cast<int>(Slides.size()) && LoadPictureFile(Slides[row - 1], b)) {
+  if (row >= 1 && row <= static_cast<int>(Slides.size()) && LoadPictureFile(FindDataFile(Slides[row - 1]), b)) {
     QImage img(reinterpret_cast<const uchar*>(b.Bits()), b.Width(), b.Height(), QImage::Format_RGB32);
     Image1->setPixmap(QPixmap::fromImage(img.copy()));
   } else {
@@ -143,7 +144,10 @@ void TProjektor_Dlg::AddBtnClick() {
   s.Filter = "Bilder|*.bmp;*.jpg;*.jpeg;*.png;*.gif|*.*|*.*";
   auto f = ui::Ui().OpenFileDialog(s);
   if (!f) return;
-  Slides.push_back(*f);
+  // Stored in the project as every chosen file is: a name its field cannot hold is refused now.
+  const auto stored = StorableChoice(*f, LossyFromQ(windowTitle()));
+  if (!stored) return;
+  Slides.push_back(*stored);
   Refresh();
   SelectRow(static_cast<int>(Slides.size()) - 1);
 }

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -53,6 +54,8 @@
 #include "hardware/PtyPeer.h"
 #include "panel/ProjectRig.h"
 #include "panel/dialogs/DLG_DLL.h"
+#include "panel/dialogs/DLG_Projektor.h"
+#include "platform/Ansi.h"
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
 #include "platform/Help.h"
@@ -376,7 +379,9 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
       for (const std::string& listed : Listed(userReal)) EXPECT_EQ(listed.find('?'), std::string::npos) << listed;
     }
     {
-      // A user library in that folder: its entries listed in the import form, the component loads it.
+      // A user library in the project's folder: its entries listed in the import form, kept as
+      // the project can store it ("./name" where the folder's name holds other letters), the
+      // component loads it.
       const std::string lib = real + "Mittelwert.so";
       const auto bytes = files::ReadAll(std::string(KEL_BUILD_DIR) + "/example-userlib/Mittelwert.so");
       ASSERT_TRUE(bytes);
@@ -384,12 +389,36 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
       ProjectRig hands;
       ui::TScriptedUi& ui = hands.ui;
       auto& dll = static_cast<TBTDLL&>(hands.Drop(hands.project.MainPlatine(), "TBTDLL", 200, 200));
-      TDLLDialogRequest request{&dll, files::FromOsPath(lib)};
+      TDLLDialogRequest request{&dll, ""};
       {
+        const std::string wasFolder = ProjectFolder, wasDir = files::CurrentDir();
+        ProjectFolder = folder;
+        ASSERT_EQ(::chdir(real.c_str()), 0);
         TDLLDlg form(request);
         ui.Files = {files::FromOsPath(lib)};
         form.ImportBtn->click();
         EXPECT_GT(form.List->count(), 1) << form.List->item(0)->text().toStdString();
+        EXPECT_EQ(request.Stored, files::HasEscape(folder) ? std::string("./Mittelwert.so") : files::FromOsPath(lib));
+        // OK on the component's dialog: its record holds that row, and reading it back finds the library.
+        SetDLLDialog([&](TDLLDialogRequest& r) {
+          r = request;
+          return 1;
+        });
+        ui.Answers = {ui::idYes};
+        EXPECT_EQ(dll.Eigenschaften(), 1);
+        InstallDLLDialog();
+        ByteBuffer record;
+        {
+          TWriter w(record);
+          dll.writeToStream(w);
+        }
+        EXPECT_NE(std::string(record.begin(), record.end()).find(AnsiToUtf8(request.Stored)), std::string::npos);
+        auto& back = static_cast<TBTDLL&>(hands.Drop(hands.project.MainPlatine(), "TBTDLL", 300, 200));
+        TReader r(record, 44);
+        back.readFromStream(r, 44);
+        EXPECT_EQ(files::OsPath(back.Path), lib);
+        ProjectFolder = wasFolder;
+        ASSERT_EQ(::chdir(files::OsPath(wasDir).c_str()), 0);
       }
       ui.Answers = {ui::idYes};
       EXPECT_TRUE(dll.LoadLibrary(files::FromOsPath(lib)));
@@ -509,6 +538,82 @@ TEST(PathRoads, AFileChosenInAComponentsOptionsIsStoredSoThatItIsReachedOrRefuse
               std::string::npos)
         << ui.Boxes[0].Text;
     EXPECT_EQ(box.FindProp("Datei")->Text(), "a.sh");
+  }
+  at.Leave();
+}
+
+// Every dialog that stores a file the user chose follows the one rule of a chosen file - the
+// projector's slides and the user library's import stored the name as the file dialog gave it,
+// escapes and all, where the options rows and the memory editor refused it: a file in the
+// project's folder (Łódź/) is kept as "./name", one in a folder the code page can name as it is,
+// one in another folder of other letters refused with the message and the row as it was.
+TEST(PathRoads, EveryDialogThatStoresAChosenFileStoresItByOneRule) {
+  UsePrivateHome();
+  English english;
+  ProjectInLodz at("roads_chosen");
+  const std::string &lodz = at.lodz, &other = at.other, &pruef = at.pruef;
+  ASSERT_TRUE(at.entered);
+  ui::ScopedScriptedUi ui;
+  // A road: the file chosen through the dialog's "...", what it then keeps for the project.
+  struct Road {
+    const char* what;
+    const char* file;
+    std::function<std::string(const std::string& old)> choose;
+  };
+  const std::vector<Road> roads = {
+      {"options: file row", "tool.sh",
+       [](const std::string& old) {
+         std::string row = old;
+         TPropScrollbox box;
+         box.AddFileProp("Datei", row, "sh", "Alle|*.*", 120, 0);
+         box.FindProp("Datei")->Editor->PropPanel->findChild<QToolButton*>()->click();
+         box.WriteBack();
+         return row;
+       }},
+      {"memory editor", "mem.txt",
+       [](const std::string& old) {
+         THexEditor e;
+         THexEditorSetup s;
+         s.Caption = "RAM 1";
+         s.FileName = old;
+         e.Fill(s);
+         e.E_DateiBrowse->click();
+         e.Apply(s);
+         return s.FileName;
+       }},
+      {"projector: slides", "slide.png",
+       [](const std::string& old) {
+         TProjektor_Dlg d;
+         d.Slides = {old};
+         d.AddBtnClick();
+         return d.Slides.back();
+       }},
+      {"user library: import", "lib.so",
+       [](const std::string& old) {
+         TDLLDialogRequest request{nullptr, old};
+         TDLLDlg form(request);
+         form.ImportBtn->click();
+         return request.Stored.empty() ? request.Path : request.Stored;
+       }},
+  };
+  const std::string old = files::FromOsPath(pruef + "old.bin");
+  for (const Road& road : roads) {
+    for (const std::string& folder : {lodz, pruef, other}) {
+      const std::string chosen = folder + road.file;
+      SCOPED_TRACE(std::string(road.what) + ": " + chosen);
+      { std::ofstream(chosen) << "x"; }
+      const bool refused = folder == other;
+      const std::string stored = folder == lodz ? std::string("./") + road.file : files::FromOsPath(chosen);
+      const std::size_t boxes = ui.Boxes.size();
+      ui.Files = {files::FromOsPath(chosen)};
+      EXPECT_EQ(road.choose(old), refused ? old : stored);
+      ASSERT_EQ(ui.Boxes.size(), boxes + (refused ? 1 : 0));
+      if (refused) {
+        EXPECT_NE(ui.Boxes.back().Text.find("This name holds letters a project file cannot store: " + files::FromOsPath(chosen)),
+                  std::string::npos)
+            << ui.Boxes.back().Text;
+      }
+    }
   }
   at.Leave();
 }
