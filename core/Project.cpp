@@ -885,6 +885,9 @@ TMakro* TProject::ReadMakro(TReader& r, const std::string& path, int version, TP
 }
 
 TMakro* TProject::ImportMakro(const std::string& path, bool placeAtMouse, TPlatine& board) {
+  // A running board takes nothing: read in here, the macro would stay on it unstepped (the
+  // paste that lets it follow the mouse is refused) and be saved after the run.
+  if (board.RunLocked()) return nullptr;
   ByteBuffer data;
   if (!CheckFile(path, OpenCaption(), data)) return nullptr;
   TMakro* m = nullptr;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BiboView.h"
 #include "app/BoardView.h"
 #include "app/MainWindow.h"
 #include "common/MainWindowDriving.h"
@@ -419,4 +420,38 @@ TEST(BoardDuringRun, AfterTheRunTheSameGesturesEditAgain) {
   t.restart();
   while (t.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_EQ(popups, 1) << "the right click opens the popup";
+}
+
+// The roads of the code that place on a board, which the running window offers no way to (the
+// library is off during a run, Import macro... too): the library's macro and component entries
+// and the macro import, at the mouse and where it was. Each asks the board, which takes nothing
+// during a run: a macro read into it stayed there, stepped by nothing, and was saved after Esc.
+TEST(BoardDuringRun, NoRoadThatPlacesOnABoardAddsDuringTheRun) {
+  BoardRun r("board_during_run_place", "Macro_half_adder.prj");
+  TMakro* m = nullptr;
+  for (const auto& o : r.w.Project().MainPlatine().Objects())
+    if (auto* x = dynamic_cast<TMakro*>(o.get())) m = x;
+  ASSERT_NE(m, nullptr);
+  r.w.Project().MakroOpen(*m);
+  const std::string mak = files::FolderPart(r.project) + "half.mak";
+  ASSERT_TRUE(r.w.Project().SaveProject(mak));
+  TBibo& bibo = r.w.Bibo().Bibo();
+  bibo.MakroPaths = {mak};
+  bibo.LastMakro = 0;
+  for (bool fast : {false, true}) {
+    SCOPED_TRACE(fast ? "fast" : "slow");
+    PlayDuringRun(
+        r, fast,
+        [&] {
+          return std::vector<Case>{
+              {"the library's macro entry", [&] { r.w.Bibo().BiboDropMakro(); }, nullptr},
+              {"a macro imported to follow the mouse", [&] { r.w.Project().ImportMakro(mak, true, r.Shown()); }, nullptr},
+              {"a macro imported where it was",
+               [&] { r.w.Project().ImportMakro(mak, false, r.w.Project().MainPlatine()); }, nullptr},
+              {"the library's component entry", [&] { r.w.Bibo().PlaceClass("TBTAnd"); }, nullptr},
+          };
+        },
+        [] {});
+  }
+  EXPECT_TRUE(r.ui.Boxes.empty());
 }
