@@ -404,9 +404,8 @@ class NotesLock {
     for (int round = 0; round < 16 && fd_ < 0; ++round) {
       fd_ = ::open(files::OsPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
       if (fd_ < 0) return;
-      int locked = -1;
-      while ((locked = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
-      }
+      // Bounded: another copy stopped while it held the lock would hold every question after it.
+      const int locked = files::LockWithin(fd_, 500) ? 0 : -1;
       struct stat open {}, now {};
       const bool same = locked == 0 && ::fstat(fd_, &open) == 0 && ::lstat(files::OsPath(name).c_str(), &now) == 0 &&
                         S_ISREG(now.st_mode) && now.st_dev == open.st_dev && now.st_ino == open.st_ino;

@@ -620,17 +620,6 @@ std::set<std::string>& UsedLocks() {
   return used;
 }
 
-// The lock on the open lock file, waited for a bounded time: a lock held for long is no writer's
-// step (another account may hold it on a disk open to every account), and the record fails and is
-// said rather than every recorder of the run waiting behind it.
-bool LockWithin(int fd, int tries) {
-  int r = -1;
-  for (int i = 0; i < tries; ++i) {
-    if ((r = ::flock(fd, LOCK_EX | LOCK_NB)) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
-    ::usleep(10000);
-  }
-  return r == 0;
-}
 
 // True while the name leads to the very file open as fd.
 bool NameLeadsTo(const std::string& name, const struct stat& open) {
@@ -1032,6 +1021,15 @@ bool PlainRoad(const std::string& target) {
          errno == ENOENT;
 }
 }  // namespace
+
+bool LockWithin(int fd, int tries) {
+  int r = -1;
+  for (int i = 0; i < tries; ++i) {
+    if ((r = ::flock(fd, LOCK_EX | LOCK_NB)) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
+    ::usleep(10000);
+  }
+  return r == 0;
+}
 
 bool AppendShared(const std::string& path, const void* data, std::size_t n) {
   // A recording in a compiled program's folder goes nowhere a link planted there leads, and

@@ -127,6 +127,11 @@ bool DiskLacksCall(int error);
 // False with errno set.
 bool AppendWhole(const std::string& path, const void* data, std::size_t n);
 
+// An exclusive lock on an open file, waited for a bounded time (tries of 10 ms): a lock held for
+// long is nobody's step - another account on a shared disk, another copy stopped with Ctrl+Z -
+// and what wanted it fails and is said rather than the program waiting behind it.
+bool LockWithin(int fd, int tries);
+
 // Appends the bytes to the regular file at path (created when missing; a link or anything but a
 // plain file in its place refused). On a disk that writes on at the end of a file opened again -
 // every disk the kernel serves, and a FUSE server seen to do it on a file of our own beside the

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -380,4 +381,25 @@ TEST(TrustShown, TheNotesLockGoesWithTheLastCopy) {
     for (int fd : {noted[0], noted[1], quit[0], quit[1]}) ::close(fd);
     ::unlink(lock.c_str());
   }
+}
+
+// Another copy stopped (Ctrl+Z) while it held the notes' lock: a Yes waited for it without end,
+// the program standing still behind the question. It waits a bounded time now and says the Yes
+// could not be noted (the start stays idle); once the lock is free the same note is kept.
+TEST(TrustShown, ANotesLockHeldByAStoppedCopyHoldsNoQuestion) {
+  Victim v("held");
+  const std::string tree = v.root + "tree/";
+  files::MakeDirs(tree);
+  const std::string notes = trust::detail::NotesFile(), lock = files::OsPath(notes + ".lock");
+  files::MakeDirs(files::FolderPart(notes));
+  const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const TOutsideAction act{nullptr, "starts", "program\n\n/bin/true\n\n5\ntree " + tree.substr(0, tree.size() - 1) + "\n"};
+  auto noted = std::async(std::launch::async, [&] { return trust::detail::NoteStarted("/nowhere/P.prj", {act}); });
+  const bool answered = noted.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  ::close(held);  // a note still waiting goes on now
+  EXPECT_TRUE(answered) << "the note waited for the held lock";
+  EXPECT_FALSE(noted.get()) << "a note that could not be kept is said";
+  EXPECT_TRUE(trust::detail::NoteStarted("/nowhere/P.prj", {act}));
 }
