@@ -107,6 +107,13 @@ struct BoardRun {
     LanguageIndex = 0;
   }
   TBoardView& View() { return w.BoardView(); }
+  // The main board's (last) macro.
+  TMakro* Macro() {
+    TMakro* m = nullptr;
+    for (const auto& o : w.Project().MainPlatine().Objects())
+      if (auto* x = dynamic_cast<TMakro*>(o.get())) m = x;
+    return m;
+  }
   TPlatine& Shown() { return *View().Board(); }
   QPoint At(const TBauteil& o) {
     const TRect r = Shown().ToDevice(o.Bounds());
@@ -359,9 +366,7 @@ TEST(BoardDuringRun, EveryEntryOfAPopupOpenedBeforeTheRunIsRefused) {
 
 TEST(BoardDuringRun, AMacroTabOpenedBeforeTheRunIsAViewToo) {
   BoardRun r("board_during_run_macro", "Macro_half_adder.prj");
-  TMakro* m = nullptr;
-  for (const auto& o : r.w.Project().MainPlatine().Objects())
-    if (auto* x = dynamic_cast<TMakro*>(o.get())) m = x;
+  TMakro* m = r.Macro();
   ASSERT_NE(m, nullptr);
   for (bool fast : {false, true}) {
     SCOPED_TRACE(fast ? "fast" : "slow");
@@ -428,9 +433,7 @@ TEST(BoardDuringRun, AfterTheRunTheSameGesturesEditAgain) {
 // during a run: a macro read into it stayed there, stepped by nothing, and was saved after Esc.
 TEST(BoardDuringRun, NoRoadThatPlacesOnABoardAddsDuringTheRun) {
   BoardRun r("board_during_run_place", "Macro_half_adder.prj");
-  TMakro* m = nullptr;
-  for (const auto& o : r.w.Project().MainPlatine().Objects())
-    if (auto* x = dynamic_cast<TMakro*>(o.get())) m = x;
+  TMakro* m = r.Macro();
   ASSERT_NE(m, nullptr);
   r.w.Project().MakroOpen(*m);
   const std::string mak = files::FolderPart(r.project) + "half.mak";
