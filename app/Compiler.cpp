@@ -381,8 +381,11 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
     AddLine(t + "Settings/Devices.ini [Vendor] ... " + Outcome(ok));
   }
   const TPanelOptions& o = panel_.Options;
+  // Carried beside the program by their names as every other carried file: a name the program
+  // keeps beside itself ("comp.mod", the program's own) is not taken, and a recompile keeps what
+  // the program changed.
   for (const std::string* row : {&o.HelpFile, &o.IconFile})
-    if (const std::string f = FileOfRow(*row); !f.empty() && files::FileExists(f)) CopyFileLogged(f, t + files::FileNamePart(f));
+    if (const std::string f = FileOfRow(*row); !f.empty() && files::FileExists(f)) CopyCarried({f, files::FileNamePart(f)}, t);
 
   const std::string ini = t + "Settings/HARDWARE.INI";
   AddLine(ini + " ... ");

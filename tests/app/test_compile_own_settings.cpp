@@ -101,3 +101,37 @@ TEST(CompileOwnSettings, ARecompileIntoAFolderWithoutNotesKeepsTheProgramsRecord
   files::RemoveFile(files::SettingsDir() + "Trust.ini");
   files::RemoveFile(DataFolder() + "Log.bin");
 }
+
+// The panel's help file and icon go beside the compiled program under their own names, as the
+// components' files do: a help row naming a file "comp.mod" (the archive's other project) or an
+// icon named as the program would take the place of the project the compile wrote, or of the
+// program itself, after the compile had written them. Neither is placed; the log says so.
+TEST(CompileOwnSettings, NeitherThePanelsHelpFileNorItsIconTakesThePlaceOfTheProgramOrItsProject) {
+  UsePrivateHome();
+  English english;
+  const std::string before = files::CurrentDir();
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  const std::string base = testfolders::FreshResolved("compile_own_beside");
+  const std::string project = base + "projekt/", t = base + "compiled/";
+  files::MakeDirs(project + "hilfe");
+  const std::string program = "#!/bin/sh\nexit 0\n";
+  ASSERT_TRUE(files::WriteAllAtomic(base + "prog", program));
+  const std::string other = "not the project that was compiled\n";
+  ASSERT_TRUE(files::WriteAllAtomic(project + "hilfe/comp.mod", other));
+  ASSERT_TRUE(files::WriteAllAtomic(project + "hilfe/anlage", other));
+  {
+    InProject in(project);
+    ProjectRig rig;
+    rig.Drop(rig.project.MainPlatine(), "TBTFileRead", 100, 100);
+    rig.panel.Options.HelpFile = "./hilfe/comp.mod";
+    rig.panel.Options.IconFile = "./hilfe/anlage";
+    ASSERT_TRUE(rig.project.SaveProject(project + "projekt.prj"));
+    const std::string log = CompileYes(rig, base + "prog", t);
+    EXPECT_EQ(Text(t + "anlage"), program) << log;
+    EXPECT_NE(Text(t + "comp.mod"), other) << log;
+    EXPECT_NE(log.find(t + "comp.mod ... *** ERROR ***"), std::string::npos) << log;
+    EXPECT_NE(log.find(t + "anlage ... *** ERROR ***"), std::string::npos) << log;
+  }
+  ASSERT_TRUE(files::SetCurrentDir(before));
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+}
