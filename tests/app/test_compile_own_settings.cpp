@@ -135,3 +135,39 @@ TEST(CompileOwnSettings, NeitherThePanelsHelpFileNorItsIconTakesThePlaceOfThePro
   ASSERT_TRUE(files::SetCurrentDir(before));
   files::RemoveFile(files::SettingsDir() + "Trust.ini");
 }
+
+// A compile onto a FAT or exFAT stick: the disk drops a part's trailing dots, so a row spelled
+// "./Settings./Devices.ini." writes the compiled program's own device settings there (the folder
+// compiled before the designer had any), "./Settings./TrustKept./..." its kept answers, "comp.mod."
+// its project. Each is the program's own place whatever disk it lands on: not placed, said.
+TEST(CompileOwnSettings, APlaceThatOnlyTrailingDotsTellApartIsTheProgramsOwn) {
+  UsePrivateHome();
+  English english;
+  const std::string before = files::CurrentDir();
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  const std::string base = testfolders::FreshResolved("compile_own_dots");
+  const std::string project = base + "projekt/", t = base + "compiled/";
+  ASSERT_TRUE(files::WriteAllAtomic(base + "prog", std::string("#!/bin/sh\nexit 0\n")));
+  const char* const places[] = {"Settings./Devices.ini.", "Settings./TrustKept./0123", "comp.mod.", "anlage.."};
+  for (const char* place : places) {
+    files::MakeDirs(files::FolderPart(project + place));
+    ASSERT_TRUE(files::WriteAllAtomic(project + place, std::string("[COM]\nCOM1=/home\n")));
+  }
+  {
+    InProject in(project);
+    ProjectRig rig;
+    TPlatine& b = rig.project.MainPlatine();
+    int y = 100;
+    for (const char* place : places)
+      static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 100, y += 100)).FileName = std::string("./") + place;
+    ASSERT_TRUE(rig.project.SaveProject(project + "projekt.prj"));
+    const std::string log = CompileYes(rig, base + "prog", t);
+    for (const char* place : places) {
+      SCOPED_TRACE(place);
+      EXPECT_FALSE(testfolders::Exists(t + place)) << log;
+      EXPECT_NE(log.find(t + place + " ... *** ERROR ***"), std::string::npos) << log;
+    }
+  }
+  ASSERT_TRUE(files::SetCurrentDir(before));
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+}
