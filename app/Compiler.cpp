@@ -215,8 +215,23 @@ bool TCompileJob::ProgramsOwnPlace(const std::string& place) const {
   // settings, which the compile has written before. Letter case counts as on a disk that ignores
   // it (a FAT stick): there "./Dateien" names the program "dateien". A project's own "settings"
   // folder is no settings of the program's but for the files the program keeps there.
-  const std::string p = LowerAnsi(files::NativeSeparators(place));
-  if (p == LowerAnsi(files::FileNamePart(programName_))) return true;
+  // Nor does a part's trailing dot tell it apart: FAT and exFAT drop it, so "Settings./Trust.ini."
+  // is the program's "Settings/Trust.ini" there.
+  const auto asDiskReads = [](const std::string& lowered) {
+    std::string out;
+    for (std::size_t at = 0; at <= lowered.size();) {
+      std::size_t end = lowered.find('/', at);
+      if (end == std::string::npos) end = lowered.size();
+      std::string part = lowered.substr(at, end - at);
+      while (!part.empty() && part.back() == '.') part.pop_back();
+      out += part;
+      if (end < lowered.size()) out += '/';
+      at = end + 1;
+    }
+    return out;
+  };
+  const std::string p = asDiskReads(LowerAnsi(files::NativeSeparators(place)));
+  if (p == asDiskReads(LowerAnsi(files::FileNamePart(programName_)))) return true;
   for (const char* own : kOwnBeside)
     if (p == own) return true;
   const std::string settings = "settings/";
@@ -381,8 +396,11 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
     AddLine(t + "Settings/Devices.ini [Vendor] ... " + Outcome(ok));
   }
   const TPanelOptions& o = panel_.Options;
+  // Carried beside the program by their names as every other carried file: a name the program
+  // keeps beside itself ("comp.mod", the program's own) is not taken, and a recompile keeps what
+  // the program changed.
   for (const std::string* row : {&o.HelpFile, &o.IconFile})
-    if (const std::string f = FileOfRow(*row); !f.empty() && files::FileExists(f)) CopyFileLogged(f, t + files::FileNamePart(f));
+    if (const std::string f = FileOfRow(*row); !f.empty() && files::FileExists(f)) CopyCarried({f, files::FileNamePart(f)}, t);
 
   const std::string ini = t + "Settings/HARDWARE.INI";
   AddLine(ini + " ... ");

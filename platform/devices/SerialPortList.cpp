@@ -23,6 +23,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "platform/FilesBelow.h"
 #include "platform/IniFile.h"
 #include "platform/devices/NetSocket.h"
 
@@ -593,6 +594,13 @@ bool NameLeadsTo(const std::string& osName, int fd) {
 // it no more, and takes the lock anew under that name - a lock on a file nobody else can reach
 // guards nothing.
 int TakeDevicesIniLock(TSettingsLockRefusal& refusal) {
+  // A compiled program's settings folder, which an archive may ship as a link: the lock file is
+  // made nowhere a link on the way leads - the settings folder is to be checked, not the file.
+  if (!files::FollowsNoLink(refusal.LockFile)) {
+    refusal.Error = ELOOP;
+    refusal.What = TSettingsLockRefusal::Why::Open;
+    return -1;
+  }
   const std::string name = files::OsPath(refusal.LockFile);
   for (int round = 0; round < 8; ++round) {
     const int lock = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600);
@@ -938,6 +946,8 @@ void RememberAdapter(int number, const std::string& path, const TNodeIdentity& i
 // middle of a change keeps it; a copy that opened it meanwhile finds the name gone once it has the
 // lock, and takes it anew.
 void RemoveDevicesIniLock() {
+  // Never the lock file of a folder a link on the way leads to (another settings folder's).
+  if (!files::FollowsNoLink(DevicesIni() + ".lock")) return;
   const std::string name = files::OsPath(DevicesIni() + ".lock");
   const int fd = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;

@@ -101,3 +101,73 @@ TEST(CompileOwnSettings, ARecompileIntoAFolderWithoutNotesKeepsTheProgramsRecord
   files::RemoveFile(files::SettingsDir() + "Trust.ini");
   files::RemoveFile(DataFolder() + "Log.bin");
 }
+
+// The panel's help file and icon go beside the compiled program under their own names, as the
+// components' files do: a help row naming a file "comp.mod" (the archive's other project) or an
+// icon named as the program would take the place of the project the compile wrote, or of the
+// program itself, after the compile had written them. Neither is placed; the log says so.
+TEST(CompileOwnSettings, NeitherThePanelsHelpFileNorItsIconTakesThePlaceOfTheProgramOrItsProject) {
+  UsePrivateHome();
+  English english;
+  const std::string before = files::CurrentDir();
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  const std::string base = testfolders::FreshResolved("compile_own_beside");
+  const std::string project = base + "projekt/", t = base + "compiled/";
+  files::MakeDirs(project + "hilfe");
+  const std::string program = "#!/bin/sh\nexit 0\n";
+  ASSERT_TRUE(files::WriteAllAtomic(base + "prog", program));
+  const std::string other = "not the project that was compiled\n";
+  ASSERT_TRUE(files::WriteAllAtomic(project + "hilfe/comp.mod", other));
+  ASSERT_TRUE(files::WriteAllAtomic(project + "hilfe/anlage", other));
+  {
+    InProject in(project);
+    ProjectRig rig;
+    rig.Drop(rig.project.MainPlatine(), "TBTFileRead", 100, 100);
+    rig.panel.Options.HelpFile = "./hilfe/comp.mod";
+    rig.panel.Options.IconFile = "./hilfe/anlage";
+    ASSERT_TRUE(rig.project.SaveProject(project + "projekt.prj"));
+    const std::string log = CompileYes(rig, base + "prog", t);
+    EXPECT_EQ(Text(t + "anlage"), program) << log;
+    EXPECT_NE(Text(t + "comp.mod"), other) << log;
+    EXPECT_NE(log.find(t + "comp.mod ... *** ERROR ***"), std::string::npos) << log;
+    EXPECT_NE(log.find(t + "anlage ... *** ERROR ***"), std::string::npos) << log;
+  }
+  ASSERT_TRUE(files::SetCurrentDir(before));
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+}
+
+// A compile onto a FAT or exFAT stick: the disk drops a part's trailing dots, so a row spelled
+// "./Settings./Devices.ini." writes the compiled program's own device settings there (the folder
+// compiled before the designer had any), "./Settings./TrustKept./..." its kept answers, "comp.mod."
+// its project. Each is the program's own place whatever disk it lands on: not placed, said.
+TEST(CompileOwnSettings, APlaceThatOnlyTrailingDotsTellApartIsTheProgramsOwn) {
+  UsePrivateHome();
+  English english;
+  const std::string before = files::CurrentDir();
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  const std::string base = testfolders::FreshResolved("compile_own_dots");
+  const std::string project = base + "projekt/", t = base + "compiled/";
+  ASSERT_TRUE(files::WriteAllAtomic(base + "prog", std::string("#!/bin/sh\nexit 0\n")));
+  const char* const places[] = {"Settings./Devices.ini.", "Settings./TrustKept./0123", "comp.mod.", "anlage.."};
+  for (const char* place : places) {
+    files::MakeDirs(files::FolderPart(project + place));
+    ASSERT_TRUE(files::WriteAllAtomic(project + place, std::string("[COM]\nCOM1=/home\n")));
+  }
+  {
+    InProject in(project);
+    ProjectRig rig;
+    TPlatine& b = rig.project.MainPlatine();
+    int y = 100;
+    for (const char* place : places)
+      static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 100, y += 100)).FileName = std::string("./") + place;
+    ASSERT_TRUE(rig.project.SaveProject(project + "projekt.prj"));
+    const std::string log = CompileYes(rig, base + "prog", t);
+    for (const char* place : places) {
+      SCOPED_TRACE(place);
+      EXPECT_FALSE(testfolders::Exists(t + place)) << log;
+      EXPECT_NE(log.find(t + place + " ... *** ERROR ***"), std::string::npos) << log;
+    }
+  }
+  ASSERT_TRUE(files::SetCurrentDir(before));
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+}

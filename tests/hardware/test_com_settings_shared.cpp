@@ -35,6 +35,7 @@
 #include "hardware/HardwareConnections.h"
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
+#include "platform/FilesBelow.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedUi.h"
 #include "platform/devices/NetSocket.h"
@@ -369,6 +370,41 @@ TEST_F(SharedSettingsTest, ALockFileThatIsNoPlainFileOfTheUsersChangesNothingAnd
   EXPECT_EQ(serial::ComMap().at(2), "/dev/kel-two") << "a plain lock file of the user's is made anew and taken";
   ::unlink(target.c_str());
   ::rmdir(dir.c_str());
+}
+
+// A compiled program keeps its settings in its own folder, which may come in an archive with its
+// "Settings" sub-folder a link to another folder: the device settings' lock file is made nowhere
+// it leads (nor taken away there at the end), the change is refused and said, the settings
+// folder named.
+TEST_F(SharedSettingsTest, ACompiledProgramsSettingsFolderThatIsALinkGetsNoLockFileWhereItLeads) {
+  const std::string dir = FreshDir("kel-linked-settings");
+  ASSERT_FALSE(dir.empty());
+  const std::string program = dir + "/prog/", elsewhere = dir + "/elsewhere/";
+  ASSERT_EQ(::mkdir(program.c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(elsewhere.c_str(), 0700), 0);
+  ASSERT_EQ(::symlink(elsewhere.c_str(), (program + "Settings").c_str()), 0);
+  const std::string home = std::getenv("KELVANTO_HOME");
+  {
+    files::GuardedFolder guard(program);
+    ::setenv("KELVANTO_HOME", program.c_str(), 1);
+    try {
+      serial::SetComDevicePath(2, "/dev/kel-two");
+      ADD_FAILURE() << "the map was changed through the link";
+    } catch (const serial::ESettingsLocked& e) {
+      EXPECT_EQ(e.Refusal().What, serial::TSettingsLockRefusal::Why::Open);
+      EXPECT_EQ(e.Refusal().Error, ELOOP);
+    }
+    struct stat st {};
+    EXPECT_NE(::lstat((elsewhere + "Devices.ini.lock").c_str(), &st), 0) << "a lock file made where the link leads";
+    EXPECT_NE(::lstat((elsewhere + "Devices.ini").c_str(), &st), 0);
+    // The lock file of the settings folder the link leads to (the designer's) stays at the end.
+    std::ofstream(elsewhere + "Devices.ini.lock") << "";
+    serial::RemoveDevicesIniLock();
+    EXPECT_EQ(::lstat((elsewhere + "Devices.ini.lock").c_str(), &st), 0) << "another folder's lock file taken away";
+    ::setenv("KELVANTO_HOME", home.c_str(), 1);
+  }
+  files::TakeRefusedBelow();
+  std::filesystem::remove_all(dir);
 }
 
 // Another process holds the settings' lock and keeps it (hung, stopped): a change waits for it no
