@@ -209,9 +209,11 @@ std::string TBTDLL::GetHinweistext() const {
   return h;
 }
 
+std::string TBTDLL::StoredRow() const { return !foundPath_.empty() && Path == foundPath_ ? readPath_ : Path; }
+
 void TBTDLL::writeToStream(TWriter& w) {
   TGrundBT::writeToStream(w);
-  w.String(!foundPath_.empty() && Path == foundPath_ ? readPath_ : Path);
+  w.String(StoredRow());
   const bool runsOnly = WritingForSaveQuestion && ran_ && (Running || User == afterRun_);
   for (long double v : runsOnly ? beforeRuns_ : User) w.Float(v);
 }
@@ -449,5 +451,8 @@ int TBTDLL::Eigenschaften() {
 
 std::vector<std::string> TBTDLL::CompileFiles() const {
   if (Path.empty()) return {};
-  return {Path};
+  // The row the project keeps, as every carried file is named: the compile places the library
+  // where the compiled program's lookup of that row finds it ("./sub/name" below its own
+  // folder), and a save elsewhere knows the row is named from the project's folder.
+  return {StoredRow()};
 }

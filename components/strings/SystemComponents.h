@@ -207,6 +207,8 @@ class TBTDLL : public TGrundBT {
   void WriteOutputs(const std::array<T, userlib::kCells>& values, bool texts);
   void CallDoubles(kel_CStep fn);
   void CallDoublesEx(kel_CStepEx fn);
+  // The library's name as the project keeps it.
+  std::string StoredRow() const;
   std::unique_ptr<userlib::Library> lib_;
   bool pending_ = false;  // a library named by a record, not loaded yet
   // The name as the record gave it and the file it was found as: a project read and written

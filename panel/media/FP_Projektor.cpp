@@ -113,7 +113,10 @@ void TProjektor::readFromStream(TReader& r, int version) {
   if (last < -1 || last >= kMaxSlides || static_cast<std::size_t>(last + 1) > r.Remaining())
     throw StreamError(StreamError::InvalidValue);
   std::vector<std::string> slides;
-  for (std::int32_t i = 0; i <= last; ++i) slides.push_back(FindDataFile(r.String()));
+  // Kept as stored, found at each showing (ShowSlide): a "./rest" row names its file below the
+  // project's folder wherever that folder is moved, and a save writes back what was read, never
+  // the full name its field may not hold.
+  for (std::int32_t i = 0; i <= last; ++i) slides.push_back(r.String());
   Slides = std::move(slides);
   resize(limits::Extent(w), limits::Extent(h));
   pictureIndex_ = 0;

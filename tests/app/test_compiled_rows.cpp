@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QPushButton>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -27,10 +28,12 @@
 #include "common/TestFolders.h"
 #include "components/analog/FileComponents.h"
 #include "components/analog/Sampler.h"
+#include "components/strings/SystemComponents.h"
 #include "components/digital/Memories.h"
 #include "core/Publics.h"
 #include "core/Schaltung.h"
 #include "panel/ProjectRig.h"
+#include "panel/dialogs/DLG_DLL.h"
 #include "panel/decor/FP_Deko.h"
 #include "panel/instruments/FP_TABELLE.h"
 #include "panel/media/BT_Media.h"
@@ -327,6 +330,81 @@ TEST(CompiledRows, ASubRowWhoseFolderIsNotThereNamesTheDataFileInTheCompiledProg
       EXPECT_TRUE(got && std::string(got->begin(), got->end()) == "from the data folder") << bySub;
       ProjectFolder = keptProject;
     }
+    ASSERT_TRUE(files::SetCurrentDir(before));
+  }
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+}
+
+// A user library imported through its form from a folder below a project's folder whose name the
+// project file cannot hold is kept as "./sub/name": the compile carries it to that place in the
+// program, which loads it at its start in place and copied elsewhere; a Save As into another
+// folder, where that row would name another file, is refused as for every row named from the
+// project's folder.
+TEST(CompiledRows, AUserLibraryImportedFromBelowTheProjectFolderLoadsInTheCompiledProgram) {
+  UsePrivateHome();
+  const std::string before = files::CurrentDir();
+  files::RemoveFile(files::SettingsDir() + "Trust.ini");
+  const std::string base = testfolders::FreshResolved("compiled_userlib");
+  const std::string project = files::FromOsPath(base + "\xC5\x81\xC3\xB3" "d\xC5\xBA") + "/";
+  const std::string lib = project + "biblioteki/Mittelwert.so";
+  const auto bytes = files::ReadAll(std::string(KEL_BUILD_DIR) + "/example-userlib/Mittelwert.so");
+  ASSERT_TRUE(bytes);
+  ASSERT_TRUE(files::MakeDirs(project + "biblioteki"));
+  ASSERT_TRUE(files::WriteAllAtomic(lib, *bytes));
+  ASSERT_TRUE(files::WriteAllAtomic(base + "prog", std::string("#!/bin/sh\nexit 0\n")));
+  files::MakeDirs(base + "elsewhere");
+  const std::string keptProject = ProjectFolder;
+  ProjectFolder = project.substr(0, project.size() - 1);
+  ASSERT_TRUE(files::SetCurrentDir(project));
+  const std::string t = base + "compiled/";
+  {
+    ProjectRig rig;
+    auto& dll = static_cast<TBTDLL&>(rig.Drop(rig.project.MainPlatine(), "TBTDLL", 200, 200));
+    TDLLDialogRequest request{&dll, ""};
+    {
+      TDLLDlg form(request);
+      rig.ui.Files = {lib};
+      form.ImportBtn->click();
+    }
+    ASSERT_EQ(request.Stored, "./biblioteki/Mittelwert.so");
+    SetDLLDialog([&](TDLLDialogRequest& r) {
+      r = request;
+      return 1;
+    });
+    rig.ui.Answers = {ui::idYes};
+    EXPECT_EQ(dll.Eigenschaften(), 1);
+    InstallDLLDialog();
+    ASSERT_NE(dll.Lib(), nullptr);
+    rig.ui.Boxes.clear();
+    rig.ui.Files = {base + "elsewhere/copy.prj"};
+    EXPECT_FALSE(rig.project.SaveAs()) << "saved elsewhere without a word";
+    EXPECT_FALSE(files::FileExists(base + "elsewhere/copy.prj"));
+    EXPECT_FALSE(rig.ui.Boxes.empty());
+    ASSERT_TRUE(files::SetCurrentDir(project));
+    ASSERT_TRUE(CompiledAllowed(rig, base + "prog", t));
+  }
+  ProjectFolder = keptProject;
+  ASSERT_TRUE(files::SetCurrentDir(before));
+  const std::string copied = base + "copied/";
+  std::filesystem::copy(files::OsPath(t), files::OsPath(copied), std::filesystem::copy_options::recursive);
+  std::filesystem::rename(files::OsPath(project), base + "away");
+  for (const std::string& there : {t, copied}) {
+    SCOPED_TRACE(there);
+    ASSERT_EQ(::chdir(files::OsPath(base + "elsewhere").c_str()), 0);
+    {
+      AsCompiledProgram program(there);
+      ProjectRig compiled;
+      ASSERT_TRUE(LoadCompiled(compiled.project, there));
+      TBTDLL* dll = nullptr;
+      for (const auto& o : compiled.project.MainPlatine().Objects())
+        if (auto* d = dynamic_cast<TBTDLL*>(o.get())) dll = d;
+      ASSERT_NE(dll, nullptr);
+      EXPECT_TRUE(Inside(dll->Path, there)) << dll->Path;
+      compiled.ui.Answers = {ui::idYes, ui::idYes};
+      example::ExampleRun run(compiled);
+      EXPECT_NE(dll->Lib(), nullptr) << dll->Path;
+    }
+    ProjectFolder = keptProject;
     ASSERT_TRUE(files::SetCurrentDir(before));
   }
   files::RemoveFile(files::SettingsDir() + "Trust.ini");

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QImage>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -55,6 +56,9 @@
 #include "panel/ProjectRig.h"
 #include "panel/dialogs/DLG_DLL.h"
 #include "panel/dialogs/DLG_Projektor.h"
+#include "panel/media/BT_Media.h"
+#include "panel/media/FP_Projektor.h"
+#include "core/Bibo.h"
 #include "platform/Ansi.h"
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
@@ -768,4 +772,64 @@ TEST(PathRoads, SaveAsKeepsWhatARowNamedFromTheProjectsFolderNamesOrRefuses) {
   // The project and its values file are kept under the name; the recent list leaves it out.
   EXPECT_EQ(Listed(base), (std::vector<std::string>{"LINE\nBREAK_Default.set", "line\nbreak.prj", "\xC5\x81\xC3\xB3" "d\xC5\xBA",
                                                     "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82"}));
+}
+
+// A slide chosen below the project's folder in a folder of other letters is kept as "./rest",
+// and stays so through every later open and save: the project's folder, moved as a whole, shows
+// it from there, and the project file never holds the name its field cannot store.
+TEST(PathRoads, ASlideBelowTheProjectFolderStaysNamedFromItThroughOpensAndSaves) {
+  UsePrivateHome();
+  const std::string base = Fresh("roads_slides");
+  const std::string project = base + "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82/";
+  const std::string pictures = project + "\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5/";
+  ASSERT_TRUE(std::filesystem::create_directories(pictures));
+  QImage slide(40, 30, QImage::Format_RGB32);
+  slide.fill(QColor(200, 30, 30));
+  ASSERT_TRUE(slide.save(QString::fromStdString(pictures + "slide.png")));
+  const std::string prj = files::FromOsPath(project + "show.prj");
+  const std::string moved = base + "moved/";
+  {
+    Designer d(base);
+    ASSERT_TRUE(d.w.Project().SaveProject(prj));
+    // Opened from its folder, as a user finds it again.
+    ASSERT_TRUE(d.w.Project().OpenProject(prj));
+    auto made = CreateBauteil("TBTProjektor");
+    TPlatine& b = d.w.Project().MainPlatine();
+    b.PasteFromStream(OneObjectStream(*made), 44);
+    b.EndDrag(TPlatine::kButtonLeft);
+    TBTProjektor* pj = nullptr;
+    for (const auto& o : b.Objects())
+      if (auto* p = dynamic_cast<TBTProjektor*>(o.get())) pj = p;
+    ASSERT_TRUE(pj && pj->Element());
+    SetProjektorDlgRunner([&](TProjektor_Dlg& dlg) {
+      d.ui.Files = {files::FromOsPath(pictures + "slide.png")};
+      dlg.AddBtnClick();
+      return 1;
+    });
+    EXPECT_EQ(ProjektorEigenschaften(*pj->Element()), 1);
+    SetProjektorDlgRunner(nullptr);
+    ASSERT_EQ(pj->Element()->Slides.size(), 1u);
+    ASSERT_EQ(pj->Element()->Slides[0].rfind("./", 0), 0u) << pj->Element()->Slides[0];
+    ASSERT_TRUE(d.w.Project().SaveProject(prj));
+    // Opened again and saved again, as a user goes on with his project.
+    ASSERT_TRUE(d.w.Project().OpenProject(prj));
+    ASSERT_TRUE(d.w.Project().SaveProject(prj));
+    for (const auto& box : d.ui.Boxes) ADD_FAILURE() << box.Text;
+  }
+  const std::string text = Real(project + "show.prj");
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.find(files::FromOsPath(project)), std::string::npos) << "the project file holds the folder's name";
+  EXPECT_EQ(text.find(base), std::string::npos) << "the project file holds the folder's name";
+  std::filesystem::rename(project, moved);
+  {
+    Designer d(base);
+    ASSERT_TRUE(d.w.Project().OpenProject(files::FromOsPath(moved + "show.prj")));
+    TBTProjektor* pj = nullptr;
+    for (const auto& o : d.w.Project().MainPlatine().Objects())
+      if (auto* p = dynamic_cast<TBTProjektor*>(o.get())) pj = p;
+    ASSERT_TRUE(pj && pj->Element());
+    pj->Element()->SetPictureIndex(1);
+    EXPECT_TRUE(pj->Element()->ImageVisible()) << "the moved project's slide is not shown";
+    for (const auto& box : d.ui.Boxes) ADD_FAILURE() << box.Text;
+  }
 }
