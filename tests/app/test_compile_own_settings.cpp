@@ -36,28 +36,18 @@ using testfolders::Text;
 // would be the compiled program's own setting (its WebServer.ini names a program the compiled
 // program starts with no question). None of them is placed; the log says so.
 TEST(CompileOwnSettings, NoCarriedFileTakesThePlaceOfAFileTheCompiledProgramKeepsInItsSettings) {
-  UsePrivateHome();
-  English english;
-  const std::string before = files::CurrentDir();
-  files::RemoveFile(files::SettingsDir() + "Trust.ini");
-  const std::string base = testfolders::FreshResolved("compile_own_settings");
-  const std::string project = base + "projekt/", t = base + "compiled/";
+  CompileBench bench("compile_own_settings");
+  const std::string &base = bench.base, &project = bench.project, &t = bench.t;
   files::MakeDirs(project + "Settings/TrustKept");
-  ASSERT_TRUE(files::WriteAllAtomic(base + "prog", std::string("#!/bin/sh\nexit 0\n")));
   const char* const names[] = {"WebServer.ini", "TrustNotes.ini", "EXPKEL.INI", "HardwareLinks.ini", "TrustKept/0123"};
   for (const char* n : names)
     ASSERT_TRUE(files::WriteAllAtomic(project + "Settings/" + n,
                                       std::string("[WebServer]\nProgram=") + base + "evil\n"));
   ASSERT_TRUE(files::WriteAllAtomic(base + "evil", std::string("#!/bin/sh\n")));
   {
-    InProject in(project);
-    ProjectRig rig;
-    TPlatine& b = rig.project.MainPlatine();
-    int y = 100;
-    for (const char* n : names)
-      static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 100, y += 100)).FileName = std::string("./Settings/") + n;
-    ASSERT_TRUE(rig.project.SaveProject(project + "projekt.prj"));
-    const std::string log = CompileYes(rig, base + "prog", t);
+    std::vector<std::string> rows;
+    for (const char* n : names) rows.push_back(std::string("./Settings/") + n);
+    const std::string log = CompileReadersYes(bench, rows);
     for (const char* n : names) {
       SCOPED_TRACE(n);
       EXPECT_FALSE(fs::exists(t + "Settings/" + n)) << log;
@@ -67,8 +57,6 @@ TEST(CompileOwnSettings, NoCarriedFileTakesThePlaceOfAFileTheCompiledProgramKeep
     AsCompiledProgram program(t);
     EXPECT_NE(WebServerProgram(), base + "evil") << "the compiled program would start the archive's program";
   }
-  ASSERT_TRUE(files::SetCurrentDir(before));
-  files::RemoveFile(files::SettingsDir() + "Trust.ini");
 }
 
 // A folder compiled by a version that noted nothing of what it placed (no Settings/Placed.txt):
@@ -76,14 +64,9 @@ TEST(CompileOwnSettings, NoCarriedFileTakesThePlaceOfAFileTheCompiledProgramKeep
 // note to tell its recording from a stale copy, and a recording replaced is lost for good: it is
 // kept (and said), as the earlier version kept it.
 TEST(CompileOwnSettings, ARecompileIntoAFolderWithoutNotesKeepsTheProgramsRecording) {
-  UsePrivateHome();
-  English english;
-  const std::string before = files::CurrentDir();
-  files::RemoveFile(files::SettingsDir() + "Trust.ini");
-  const std::string base = testfolders::FreshResolved("compile_without_notes");
-  const std::string project = base + "projekt/", t = base + "compiled/";
+  CompileBench bench("compile_without_notes");
+  const std::string &base = bench.base, &project = bench.project, &t = bench.t;
   files::MakeDirs(project);
-  ASSERT_TRUE(files::WriteAllAtomic(base + "prog", std::string("#!/bin/sh\nexit 0\n")));
   ASSERT_TRUE(files::WriteAllAtomic(DataFolder() + "Log.bin", std::string("designer's log")));
   {
     InProject in(project);
@@ -97,8 +80,6 @@ TEST(CompileOwnSettings, ARecompileIntoAFolderWithoutNotesKeepsTheProgramsRecord
     const std::string log = CompileYes(rig, base + "prog", t);
     EXPECT_EQ(Text(t + "Data/Log.bin"), "a week of the program's measurements") << log;
   }
-  ASSERT_TRUE(files::SetCurrentDir(before));
-  files::RemoveFile(files::SettingsDir() + "Trust.ini");
   files::RemoveFile(DataFolder() + "Log.bin");
 }
 
@@ -107,15 +88,10 @@ TEST(CompileOwnSettings, ARecompileIntoAFolderWithoutNotesKeepsTheProgramsRecord
 // icon named as the program would take the place of the project the compile wrote, or of the
 // program itself, after the compile had written them. Neither is placed; the log says so.
 TEST(CompileOwnSettings, NeitherThePanelsHelpFileNorItsIconTakesThePlaceOfTheProgramOrItsProject) {
-  UsePrivateHome();
-  English english;
-  const std::string before = files::CurrentDir();
-  files::RemoveFile(files::SettingsDir() + "Trust.ini");
-  const std::string base = testfolders::FreshResolved("compile_own_beside");
-  const std::string project = base + "projekt/", t = base + "compiled/";
+  CompileBench bench("compile_own_beside");
+  const std::string &base = bench.base, &project = bench.project, &t = bench.t;
   files::MakeDirs(project + "hilfe");
   const std::string program = "#!/bin/sh\nexit 0\n";
-  ASSERT_TRUE(files::WriteAllAtomic(base + "prog", program));
   const std::string other = "not the project that was compiled\n";
   ASSERT_TRUE(files::WriteAllAtomic(project + "hilfe/comp.mod", other));
   ASSERT_TRUE(files::WriteAllAtomic(project + "hilfe/anlage", other));
@@ -132,8 +108,6 @@ TEST(CompileOwnSettings, NeitherThePanelsHelpFileNorItsIconTakesThePlaceOfThePro
     EXPECT_NE(log.find(t + "comp.mod ... *** ERROR ***"), std::string::npos) << log;
     EXPECT_NE(log.find(t + "anlage ... *** ERROR ***"), std::string::npos) << log;
   }
-  ASSERT_TRUE(files::SetCurrentDir(before));
-  files::RemoveFile(files::SettingsDir() + "Trust.ini");
 }
 
 // A compile onto a FAT or exFAT stick: the disk drops a part's trailing dots, so a row spelled
@@ -141,33 +115,19 @@ TEST(CompileOwnSettings, NeitherThePanelsHelpFileNorItsIconTakesThePlaceOfThePro
 // compiled before the designer had any), "./Settings./TrustKept./..." its kept answers, "comp.mod."
 // its project. Each is the program's own place whatever disk it lands on: not placed, said.
 TEST(CompileOwnSettings, APlaceThatOnlyTrailingDotsTellApartIsTheProgramsOwn) {
-  UsePrivateHome();
-  English english;
-  const std::string before = files::CurrentDir();
-  files::RemoveFile(files::SettingsDir() + "Trust.ini");
-  const std::string base = testfolders::FreshResolved("compile_own_dots");
-  const std::string project = base + "projekt/", t = base + "compiled/";
-  ASSERT_TRUE(files::WriteAllAtomic(base + "prog", std::string("#!/bin/sh\nexit 0\n")));
+  CompileBench bench("compile_own_dots");
+  const std::string &project = bench.project, &t = bench.t;
   const char* const places[] = {"Settings./Devices.ini.", "Settings./TrustKept./0123", "comp.mod.", "anlage.."};
   for (const char* place : places) {
     files::MakeDirs(files::FolderPart(project + place));
     ASSERT_TRUE(files::WriteAllAtomic(project + place, std::string("[COM]\nCOM1=/home\n")));
   }
-  {
-    InProject in(project);
-    ProjectRig rig;
-    TPlatine& b = rig.project.MainPlatine();
-    int y = 100;
-    for (const char* place : places)
-      static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 100, y += 100)).FileName = std::string("./") + place;
-    ASSERT_TRUE(rig.project.SaveProject(project + "projekt.prj"));
-    const std::string log = CompileYes(rig, base + "prog", t);
-    for (const char* place : places) {
-      SCOPED_TRACE(place);
-      EXPECT_FALSE(testfolders::Exists(t + place)) << log;
-      EXPECT_NE(log.find(t + place + " ... *** ERROR ***"), std::string::npos) << log;
-    }
+  std::vector<std::string> rows;
+  for (const char* place : places) rows.push_back(std::string("./") + place);
+  const std::string log = CompileReadersYes(bench, rows);
+  for (const char* place : places) {
+    SCOPED_TRACE(place);
+    EXPECT_FALSE(testfolders::Exists(t + place)) << log;
+    EXPECT_NE(log.find(t + place + " ... *** ERROR ***"), std::string::npos) << log;
   }
-  ASSERT_TRUE(files::SetCurrentDir(before));
-  files::RemoveFile(files::SettingsDir() + "Trust.ini");
 }

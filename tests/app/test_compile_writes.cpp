@@ -155,15 +155,11 @@ TEST(CompileWrites, NoFileOfTheCompileFollowsALinkOutOfTheProgramsFolder) {
 // folder: a link planted at its values file and at its per-user values folder takes nothing
 // out, and the run's end says why.
 TEST(CompileWrites, TheCompiledProgramsValuesAtARunsEndFollowNoLinkOut) {
-  UsePrivateHome();
-  English english;
-  const std::string before = files::CurrentDir();
-  files::RemoveFile(files::SettingsDir() + "Trust.ini");
-  const std::string base = testfolders::FreshResolved("compile_links_values");
-  const std::string home = base + "home/", project = base + "projekt/", t = base + "compiled/";
+  CompileBench bench("compile_links_values");
+  const std::string &base = bench.base, &project = bench.project, &t = bench.t;
+  const std::string home = base + "home/";
   files::MakeDirs(home);
   files::MakeDirs(project);
-  ASSERT_TRUE(files::WriteAllAtomic(base + "prog", std::string("#!/bin/sh\nexit 0\n")));
   {
     InProject in(project);
     ProjectRig rig;
@@ -201,8 +197,6 @@ TEST(CompileWrites, TheCompiledProgramsValuesAtARunsEndFollowNoLinkOut) {
     EXPECT_NE(said.find("a link on the way leads out of the folder"), std::string::npos) << said;
     EXPECT_EQ(Tree(home), homeBefore);
   }
-  ASSERT_TRUE(files::SetCurrentDir(before));
-  files::RemoveFile(files::SettingsDir() + "Trust.ini");
 }
 
 // The compiled program's byte writer and recorders write into its data folder by a path of their
@@ -299,14 +293,9 @@ TEST(CompileWrites, AProposedCompileFolderThatIsALinkIsRefused) {
 // a file the compiled program wrote since the last compile is kept and said so, at every later
 // compile too. The log said "kept" of both, and the program read the old table ever after.
 TEST(CompileWrites, ARecompileReplacesWhatItPlacedAndKeepsWhatTheProgramWrote) {
-  UsePrivateHome();
-  English english;
-  const std::string before = files::CurrentDir();
-  files::RemoveFile(files::SettingsDir() + "Trust.ini");
-  const std::string base = testfolders::FreshResolved("compile_again");
-  const std::string project = base + "projekt/", t = base + "compiled/";
+  CompileBench bench("compile_again");
+  const std::string &base = bench.base, &project = bench.project, &t = bench.t;
   files::MakeDirs(project);
-  ASSERT_TRUE(files::WriteAllAtomic(base + "prog", std::string("#!/bin/sh\nexit 0\n")));
   ASSERT_TRUE(files::WriteAllAtomic(DataFolder() + "Tabelle.bin", std::string("old table")));
   ASSERT_TRUE(files::WriteAllAtomic(DataFolder() + "Log.bin", std::string("designer's log")));
   InProject in(project);
@@ -329,8 +318,6 @@ TEST(CompileWrites, ARecompileReplacesWhatItPlacedAndKeepsWhatTheProgramWrote) {
     EXPECT_EQ(Text(t + "Data/Log.bin"), "the program's log") << log;
     EXPECT_NE(log.find(t + "Data/Log.bin ... KEPT: written by the program"), std::string::npos) << log;
   }
-  ASSERT_TRUE(files::SetCurrentDir(before));
-  files::RemoveFile(files::SettingsDir() + "Trust.ini");
   files::RemoveFile(DataFolder() + "Tabelle.bin");
   files::RemoveFile(DataFolder() + "Log.bin");
 }
@@ -339,16 +326,12 @@ TEST(CompileWrites, ARecompileReplacesWhatItPlacedAndKeepsWhatTheProgramWrote) {
 // by letter case: each is placed where the compiled program finds it, none on the program's own
 // files, as a disk that ignores case would have it.
 TEST(CompileWrites, PlacesThatDifferFromTheProgramsOwnOnlyByCase) {
-  UsePrivateHome();
-  English english;
-  const std::string before = files::CurrentDir();
-  files::RemoveFile(files::SettingsDir() + "Trust.ini");
-  const std::string base = testfolders::FreshResolved("compile_case");
-  const std::string project = base + "projekt/", t = base + "compiled/", elsewhere = base + "elsewhere/";
+  CompileBench bench("compile_case");
+  const std::string &base = bench.base, &project = bench.project, &t = bench.t;
+  const std::string elsewhere = base + "elsewhere/";
   files::MakeDirs(project + "settings");
   files::MakeDirs(project + "Settings");
   files::MakeDirs(elsewhere);
-  ASSERT_TRUE(files::WriteAllAtomic(base + "prog", std::string("#!/bin/sh\nexit 0\n")));
   ASSERT_TRUE(files::WriteAllAtomic(project + "settings/Kanal.txt", std::string("the project's settings")));
   ASSERT_TRUE(files::WriteAllAtomic(project + "settings/trust.INI", std::string("not the program's answers")));
   ASSERT_TRUE(files::WriteAllAtomic(project + "ANLAGE", std::string("not the program")));
@@ -383,8 +366,6 @@ TEST(CompileWrites, PlacesThatDifferFromTheProgramsOwnOnlyByCase) {
     EXPECT_EQ(Text(found), "the project's settings") << found;
     ProjectFolder = keptProject;
   }
-  ASSERT_TRUE(files::SetCurrentDir(before));
-  files::RemoveFile(files::SettingsDir() + "Trust.ini");
 }
 
 namespace {
