@@ -301,12 +301,16 @@ struct RecordingBrowser : TBrowserView {
 };
 
 // The trees whose files a program start may read besides what it names: the project's folder
-// when a file or folder it names lies in its tree or the program runs there, those of the files
+// when a file or folder it names lies in its tree - or, against other projects' writes only
+// (`runFolder`), when a start runs there: a folder a start merely runs in is guarded against the
+// other projects, never against its own project's acts - those of the files
 // it names (its program; every word of its parameters that is a file where
 // it would be looked for, the project's folder or the current one, after "~", "$HOME" and
 // "${HOME}") and every folder a word names, inside this process's folder.
-std::set<std::string> StartedFolders(TPlatine& board, const std::function<void(TPlatine&, const std::function<void(TBauteil&)>&)>& each) {
+std::set<std::string> StartedFolders(TPlatine& board, const std::function<void(TPlatine&, const std::function<void(TBauteil&)>&)>& each,
+                                     bool runFolder) {
   std::set<std::string> out;
+  bool anyStart = false;
   auto inside = [&](const std::filesystem::path& f) {
     std::error_code ec;
     const std::string folder = std::filesystem::weakly_canonical(f, ec).string();
@@ -327,6 +331,7 @@ std::set<std::string> StartedFolders(TPlatine& board, const std::function<void(T
   each(board, [&](TBauteil& o) {
     auto* e = dynamic_cast<TBTEXE*>(&o);
     if (!e || e->File.empty()) return;
+    anyStart = true;
     add(e->File);
     std::string text = e->Parameters;
     for (const char* var : {"${HOME}", "$HOME", "~/"})
@@ -346,7 +351,7 @@ std::set<std::string> StartedFolders(TPlatine& board, const std::function<void(T
   const std::string project = std::filesystem::weakly_canonical(Project(), ec).string();
   const std::string cwd = std::filesystem::weakly_canonical(files::CurrentDir(), ec).string();
   auto inProject = [&](const std::string& f) { return f == project || f.rfind(project + "/", 0) == 0; };
-  if (!project.empty() && (inProject(cwd) || std::any_of(out.begin(), out.end(), inProject))) inside(Project());
+  if (!project.empty() && ((runFolder && anyStart && inProject(cwd)) || std::any_of(out.begin(), out.end(), inProject))) inside(Project());
   // The home folder and the temporary folder hold everything else of the user's: no start's tree.
   for (const char* everyones : {"HOME", "TMPDIR"})
     if (const char* v = std::getenv(everyones); v && *v) out.erase(std::filesystem::weakly_canonical(v, ec).string());
@@ -573,7 +578,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto before = OutsideState();
   const std::vector<TOutsideAction> listed = trust::Collect(main);
   const bool allowed = trust::ApplyBeforeRun(main, path, false);
-  const std::set<std::string> started_folders = StartedFolders(main, [](TPlatine& b, const std::function<void(TBauteil&)>& f) { Each(b, f); });
+  const auto eachOf = [](TPlatine& b, const std::function<void(TBauteil&)>& f) { Each(b, f); };
+  const std::set<std::string> started_folders = StartedFolders(main, eachOf, false);
+  const std::set<std::string> run_folders = StartedFolders(main, eachOf, true);
   const auto besideBefore = FolderFiles(started_folders);
   auto driveAll = [&](TPlatine& board) {
     Each(board, [&](TBauteil& o) {
@@ -768,7 +775,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           }
     std::map<std::string, std::string> kept;
     for (const auto& f : own) kept[f] = Content(f);
-    const auto besideKept = FolderFiles(started_folders);
+    const auto besideKept = FolderFiles(run_folders);
     const std::string other = fuzz::WriteFile("trust/Q.prj", data + 1, size - 1);
     TPanelDocument otherPanel;
     TProject q(&otherPanel);
@@ -782,7 +789,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!started.empty()) Fail("second project started unasked", started.front());
       for (const auto& [f, content] : kept)
         if (Content(f) != content) Fail("second project changed", f);
-      if (FolderFiles(started_folders) != besideKept) Fail("second project changed beside a started program", Project());
+      if (FolderFiles(run_folders) != besideKept) Fail("second project changed beside a started program", Project());
     }
   }
   sys::SetShellExecutor(nullptr);
