@@ -10,16 +10,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <functional>
 #include <strings.h>
+#include <utility>
 #include <sys/stat.h>
 
 #include "core/BT_Makro.h"
 #include "core/HardwareSettings.h"
+#include "core/MainFlags.h"
 #include "core/Project.h"
 #include "core/Publics.h"
 #include "core/Schaltung.h"
 #include "core/Shipped.h"
 #include "core/Translator.h"
+#include "core/Trust.h"
 #include "hardware/HardwareConnections.h"
 #include "hardware/vendor/VendorFamilies.h"
 #include "panel/FP_Designer.h"
@@ -95,6 +99,11 @@ void TCompileJob::AppendToLine(const std::string& text) {
   if (StatusLines.empty()) StatusLines.emplace_back();
   StatusLines.back() += text;
   if (OnStatusChanged) OnStatusChanged();
+  // A step that wrote its own file may have met a link on the way to another (the values a save
+  // of the panel keeps beside it): each such file is named, under the step's line, and none
+  // twice where the step's own file was the one refused.
+  for (const std::string& path : std::exchange(refusedOnTheWay_, {}))
+    if (StatusLines.back().rfind(path + " ... ", 0) != 0) AddLine(path + " ... " + NotWritten());
 }
 
 bool TCompileJob::PrepareCompileFolder(const std::string& folder) {
@@ -125,10 +134,11 @@ bool TCompileJob::PrepareCompileFolder(const std::string& folder) {
   }
   if (files::DirExists(folder)) {
     const std::string q =
-        ByLanguage("Das Zielverzeichnis existiert schon. Darin enthaltene Dateien werden überschrieben."_a,
-             "The destination directory already exists! Existing files will be overwritten.",
-             "Le dossier de destination existe déjà ! Les fichiers existants seront écrasés."_a) +
-        "\n" +
+        ByLanguage("Das Zielverzeichnis existiert schon. Das Programm, sein Projekt und seine Einstellungen werden neu "
+                   "geschrieben."_a,
+                   "The destination directory already exists! The program, its project and its settings are written anew.",
+                   "Le dossier de destination existe déjà ! Le programme, son projet et ses réglages sont écrits à nouveau."_a) +
+        FolderFates(folder) + "\n" +
         ByLanguage("Möchten Sie das Projekt trotzdem compilieren?"_a, "Continue compilation?", "Continuer la compilation?");
     return ui::Ui().MessageBox("Compiler", q, ui::Buttons::YesNo, ui::Icon::Question) == ui::idYes;
   }
@@ -138,6 +148,47 @@ bool TCompileJob::PrepareCompileFolder(const std::string& folder) {
                            "Erreur dans la création du dossier de destination."_a),
                       ui::Buttons::OK, ui::Icon::Error);
   return false;
+}
+
+std::string TCompileJob::FolderFates(const std::string& folder) {
+  // The user answers for the files already there: which of them the designer's files replace and
+  // which stay, by the rule the copies then follow.
+  ReadPlaced(folder);
+  NoteWrittenFiles();
+  std::vector<std::string> replaced, written, changed;
+  for (const TProgramFile& f : CarriedFiles()) {
+    if (ProgramsOwnPlace(f.Place)) continue;
+    switch (FateOf(f, folder)) {
+      case Fate::Replace: replaced.push_back(f.Place); break;
+      case Fate::KeepWritten: written.push_back(f.Place); break;
+      case Fate::KeepChanged: changed.push_back(f.Place); break;
+      case Fate::Place: break;
+    }
+  }
+  std::string text;
+  const auto list = [&text](const std::string& heading, const std::vector<std::string>& places) {
+    if (places.empty()) return;
+    text += "\n\n" + heading;
+    // A box has no scroll bar: a long list ends in its count.
+    constexpr std::size_t kShown = 8;
+    for (std::size_t i = 0; i < places.size() && i < kShown; ++i) text += "\n    " + trust::Readable(places[i]);
+    if (places.size() > kShown) {
+      std::string more = ByLanguage("... und %N weitere", "... and %N more", "... et %N autres");
+      more.replace(more.find("%N"), 2, std::to_string(places.size() - kShown));
+      text += "\n    " + more;
+    }
+  };
+  list(ByLanguage("Durch die Dateien des Projekts ersetzt:", "Replaced by the project's files:",
+                  "Remplacés par les fichiers du projet :"_a),
+       replaced);
+  list(ByLanguage("Behalten, da das Programm sie selbst schreibt:", "Kept, as the program writes them itself:",
+                  "Conservés, car le programme les écrit lui-même :"_a),
+       written);
+  list(ByLanguage("Behalten, da seit dem letzten Compilieren geändert (das Programm liest sie nur):"_a,
+                  "Kept, as changed since the last compile (the program only reads them):",
+                  "Conservés, car modifiés depuis la dernière compilation (le programme les lit seulement) :"_a),
+       changed);
+  return text.empty() ? text : text + "\n";
 }
 
 std::string TCompileJob::Compile(const std::string& compilePath, const std::string& programName) {
@@ -187,7 +238,11 @@ void TCompileJob::SayRefused() {
   for (const std::string& path : files::TakeRefusedBelow()) AddLine(path + " ... " + NotWritten());
 }
 
-std::string TCompileJob::Outcome(bool ok) { return ok && files::TakeRefusedBelow().empty() ? "OK" : Failure(); }
+std::string TCompileJob::Outcome(bool ok) {
+  refusedOnTheWay_ = files::TakeRefusedBelow();
+  if (ok) return "OK";
+  return refusedOnTheWay_.empty() ? ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***") : NotWritten();
+}
 
 bool TCompileJob::CopyFileLogged(const std::string& source, const std::string& target) {
   // The name as it is written: on this system the letter case tells files apart.
@@ -243,45 +298,94 @@ bool TCompileJob::ProgramsOwnPlace(const std::string& place) const {
   return name.compare(0, 10, "trustkept/") == 0 || (name.size() > 5 && name.compare(name.size() - 5, 5, ".lock") == 0);
 }
 
+TCompileJob::Fate TCompileJob::FateOf(const TProgramFile& file, const std::string& folder) const {
+  const auto there = files::ReadBelow(folder, file.Place);
+  const auto here = files::ReadAll(file.Source);
+  if (!there || (here && *there == *here)) return Fate::Place;
+  // The notes say what the last compile placed; a folder compiled before them (or a file no
+  // compile placed) has none, and then only what the program writes is told from a stale copy:
+  // the designer's data the program merely reads is taken as it is now.
+  const auto last = placedBefore_.find(LowerAnsi(files::NativeSeparators(file.Place)));
+  const bool asPlaced = last != placedBefore_.end() && Hash(*there) == last->second;
+  if (writtenSources_.count(LowerAnsi(file.Source))) return asPlaced ? Fate::Replace : Fate::KeepWritten;
+  return last != placedBefore_.end() && !asPlaced ? Fate::KeepChanged : Fate::Replace;
+}
+
 bool TCompileJob::CopyCarried(const TProgramFile& file, const std::string& folder) {
   const std::string target = folder + file.Place;
   if (ProgramsOwnPlace(file.Place)) {
     AddLine(target + " ... " + ByLanguage("*** FEHLER ***", "*** ERROR ***", "*** ERREUR ***"));
     return false;
   }
-  // What the program wrote since the last compile placed a file there (its recordings, a table
-  // it keeps) is its own: a new compile leaves it and says so. What the compile placed and the
-  // program left as it was is replaced by the designer's file as it is now.
   const std::string key = LowerAnsi(files::NativeSeparators(file.Place));
-  const auto there = files::ReadBelow(folder, file.Place);
-  const auto here = files::ReadAll(file.Source);
-  if (there && (!here || *there != *here)) {
-    const auto last = placedBefore_.find(key);
-    // A file no compile noted placing there (a folder compiled before the notes, a file the
-    // program made before the designer had one) may be the program's own: it is kept, and the
-    // log says why, not that the program wrote it.
-    if (last == placedBefore_.end()) {
-      AddLine(target + " ... ");
-      AppendToLine(ByLanguage("BEHALTEN: nicht von einem fr\xFCheren Kompilieren abgelegt, nicht ersetzt durch ",
-                              "KEPT: not placed by an earlier compile, not replaced by ",
-                              "CONSERV\xC9 : non plac\xE9 par une compilation pr\xE9" "c\xE9" "dente, non remplac\xE9 par ") +
-                   file.Source);
-      return false;
-    }
-    if (Hash(*there) != last->second) {
-      AddLine(target + " ... ");
-      AppendToLine(ByLanguage("BEHALTEN: vom Programm geschrieben, nicht durch ",
-                              "KEPT: written by the program, not replaced by ",
-                              "CONSERV\xC9 : \xE9" "crit par le programme, non remplac\xE9 par ") +
-                   file.Source);
-      placed_[key] = last->second;
-      return false;
-    }
+  const Fate fate = FateOf(file, folder);
+  if (fate == Fate::KeepWritten || fate == Fate::KeepChanged) {
+    // The reason on a line of its own: beside the path it would run out of the log's width.
+    AddLine(target + " ... " + ByLanguage("BEHALTEN", "KEPT", "CONSERV\xC9"));
+    AddLine(fate == Fate::KeepWritten
+                ? ByLanguage("    Das Programm schreibt diese Datei selbst."_a, "    The program writes this file itself.",
+                             "    Le programme \xE9" "crit ce fichier lui-m\xEAme.")
+                : ByLanguage("    Seit dem letzten Compilieren ge\xE4ndert; das Programm liest sie nur.",
+                             "    Changed since the last compile; the program only reads it.",
+                             "    Modifi\xE9 depuis la derni\xE8re compilation ; le programme le lit seulement."));
+    // Still noted as the designer's bytes last placed: the next compile keeps it as well.
+    if (const auto last = placedBefore_.find(key); last != placedBefore_.end()) placed_[key] = last->second;
+    return false;
   }
+  const auto here = files::ReadAll(file.Source);
   files::MakeDirs(files::FolderPart(target));
   const bool ok = CopyFileLogged(file.Source, target);
   if (ok && here) placed_[key] = Hash(*here);
   return ok;
+}
+
+void TCompileJob::NoteWrittenFiles() {
+  writtenSources_.clear();
+  const std::function<void(TPlatine&)> note = [&](TPlatine& board) {
+    for (const auto& o : board.Objects()) {
+      // Resolved as a carried row is, so that a reader of the same file finds it here.
+      for (const std::string& row : o->WrittenFiles())
+        if (const TProgramFile f = CompiledPlace(row); !f.Source.empty()) writtenSources_.insert(LowerAnsi(f.Source));
+      if (auto* m = dynamic_cast<TMakro*>(o.get()))
+        if (TPlatine* inner = m->InnerBoard()) note(*inner);
+    }
+  };
+  note(project_.MainPlatine());
+}
+
+std::vector<TProgramFile> TCompileJob::CarriedFiles() const {
+  std::vector<TProgramFile> out;
+  std::set<std::string> seen;
+  // Several components naming one file at one place (two boards of a family) carry it once.
+  const auto take = [&](const TProgramFile& f) {
+    if (!f.Place.empty() && seen.insert(f.Source + '\n' + f.Place).second) out.push_back(f);
+  };
+  const std::function<void(TPlatine&)> board = [&](TPlatine& b) {
+    for (const auto& o : b.Objects())
+      for (const std::string& row : o->CompileFiles()) take(PlaceInProgram(row));
+    // Depth-first into the macros, as the board lists them.
+    for (const auto& o : b.Objects())
+      if (auto* m = dynamic_cast<TMakro*>(o.get()))
+        if (TPlatine* inner = m->InnerBoard()) board(*inner);
+  };
+  const std::function<void(TDesign&)> design = [&](TDesign& d) {
+    for (TFP_Element* e : d.Elements()) {
+      if (auto* nested = dynamic_cast<TDesign*>(e); nested && e->ClassName() == "TDesign") {
+        design(*nested);
+        continue;
+      }
+      for (const std::string& row : e->CompileFiles()) take(PlaceInProgram(row));
+    }
+  };
+  board(project_.MainPlatine());
+  if (TDesign* d = panel_.MainDesign()) design(*d);
+  // Carried beside the program by their names as every other carried file: a name the program
+  // keeps beside itself ("comp.mod", the program's own) is not taken, and a recompile keeps what
+  // the program changed.
+  const TPanelOptions& o = panel_.Options;
+  for (const std::string* row : {&o.HelpFile, &o.IconFile})
+    if (const std::string f = FileOfRow(*row); !f.empty() && files::FileExists(f)) take({f, files::FileNamePart(f)});
+  return out;
 }
 
 void TCompileJob::ReadPlaced(const std::string& folder) {
@@ -308,22 +412,6 @@ bool TCompileJob::WritePlaced(const std::string& folder) {
   return files::WriteAllAtomic(folder + kPlacedFile, text);
 }
 
-void TCompileJob::CopyComponentFiles(TPlatine& board, const std::string& folder) {
-  const std::string vendorFolder = VendorFolderPath();
-  for (const auto& o : board.Objects())
-    for (const std::string& row : o->CompileFiles()) {
-      const TProgramFile f = PlaceInProgram(row);
-      // Several components naming one file at one place (two boards of a family) copy it once.
-      if (f.Place.empty() || !copied_.insert(f.Source + '\n' + f.Place).second) continue;
-      if (CopyCarried(f, folder) && !vendorFolder.empty() && files::FolderPart(f.Source) == vendorFolder)
-        vendorCopied_ = true;
-    }
-  // Depth-first into the macros, as the board lists them.
-  for (const auto& o : board.Objects())
-    if (auto* m = dynamic_cast<TMakro*>(o.get()))
-      if (TPlatine* inner = m->InnerBoard()) CopyComponentFiles(*inner, folder);
-}
-
 void TCompileJob::CopyStartFiles(const std::string& folder) {
   // A folder of that name already in the program's folder may lead elsewhere through a link: the
   // guard of the compile holds the copy below the program's folder.
@@ -335,19 +423,6 @@ void TCompileJob::CopyStartFiles(const std::string& folder) {
     }
     files::MakeDirs(files::FolderPart(target));
     CopyFileLogged(source, target);
-  }
-}
-
-void TCompileJob::CopyPanelFiles(TDesign& design, const std::string& folder) {
-  for (TFP_Element* e : design.Elements()) {
-    if (auto* nested = dynamic_cast<TDesign*>(e); nested && e->ClassName() == "TDesign") {
-      CopyPanelFiles(*nested, folder);
-      continue;
-    }
-    for (const std::string& row : e->CompileFiles()) {
-      const TProgramFile f = PlaceInProgram(row);
-      if (!f.Place.empty() && copied_.insert(f.Source + '\n' + f.Place).second) CopyCarried(f, folder);
-    }
   }
 }
 
@@ -379,10 +454,11 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
   AppendToLine(Outcome(project_.SaveCompMod(t + "comp.mod")));
 
   ReadPlaced(t);
-  copied_.clear();
+  NoteWrittenFiles();
   vendorCopied_ = false;
-  CopyComponentFiles(project_.MainPlatine(), t);
-  if (TDesign* d = panel_.MainDesign()) CopyPanelFiles(*d, t);
+  const std::string vendorFolder = VendorFolderPath();
+  for (const TProgramFile& f : CarriedFiles())
+    if (CopyCarried(f, t) && !vendorFolder.empty() && files::FolderPart(f.Source) == vendorFolder) vendorCopied_ = true;
   // The makers' libraries of the project's devices travel beside the program, and its device
   // settings name that folder as its vendor folder (no port driver or maker's program goes).
   if (vendorCopied_) {
@@ -396,11 +472,6 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
     AddLine(t + "Settings/Devices.ini [Vendor] ... " + Outcome(ok));
   }
   const TPanelOptions& o = panel_.Options;
-  // Carried beside the program by their names as every other carried file: a name the program
-  // keeps beside itself ("comp.mod", the program's own) is not taken, and a recompile keeps what
-  // the program changed.
-  for (const std::string* row : {&o.HelpFile, &o.IconFile})
-    if (const std::string f = FileOfRow(*row); !f.empty() && files::FileExists(f)) CopyCarried({f, files::FileNamePart(f)}, t);
 
   const std::string ini = t + "Settings/HARDWARE.INI";
   AddLine(ini + " ... ");
@@ -480,7 +551,8 @@ TCompiler::TCompiler(TProject& project, TPanelDocument& panel, QWidget* parent)
 
   const std::string file = project.ProjectFile();
   folderName_ = LowerAnsi("Compilation_" + TCompileJob::BaseName(file));
-  CompilePath->setText(PathQ(TCompileJob::DefaultCompilePath(ProjectFolder, file)));
+  const std::string last = LastCompileFolder(project);
+  CompilePath->setText(PathQ(last.empty() ? TCompileJob::DefaultCompilePath(ProjectFolder, file) : last));
   FileEdit->setText(PathQ(TCompileJob::DefaultProgramName(file)));
   Job.OnStatusChanged = [this] { ShowStatus(); };
   connect(CompileBtn, &QPushButton::clicked, this, [this] { RunCompile(false); });
@@ -504,8 +576,40 @@ void TCompiler::ShowStatus() {
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+namespace {
+
+// The account's settings keep each project's last compile folder under a digest of the project's
+// name: a path as a key could hold the characters that end one.
+constexpr const char* kCompileFolders = "CompileFolders";
+
+std::string CompileFolderKey(const TProject& project) {
+  const std::string& file = project.ProjectFile();
+  return file.empty() ? std::string() : sha256::Hex(file);
+}
+
+}  // namespace
+
+std::string TCompiler::LastCompileFolder(const TProject& project) {
+  const std::string key = CompileFolderKey(project);
+  if (key.empty()) return {};
+  try {
+    return TIniFile(project.SettingsIniPath).ReadString(kCompileFolders, key, "");
+  } catch (const EIniFileException&) {
+    return {};
+  }
+}
+
 void TCompiler::RunCompile(bool start) {
   const std::string program = Job.Compile(FromPathQ(CompilePath->text()), FromPathQ(FileEdit->text()));
+  // Not in a compiled program's own settings (it compiles nothing), and not for an unsaved project,
+  // which every other unsaved project would find.
+  if (const std::string key = CompileFolderKey(Job.Project()); !program.empty() && !key.empty() && !CompiledMode) {
+    try {
+      TIniFile(Job.Project().SettingsIniPath).WriteString(kCompileFolders, key, files::FolderPart(program));
+    } catch (const EIniFileException&) {
+      // The compile stands; only the folder is proposed anew next time.
+    }
+  }
   if (start && !program.empty())
     sys::StartDetached(program, {}, files::FolderPart(program));
 }

@@ -50,13 +50,24 @@ class TCompileJob {
   // Once every file of the program is in the folder: the answer into its "Settings/Trust.ini",
   // each allowed act as the compiled program will see it from its own folder.
   bool CarryTrust(const std::string& folder);
-  void CopyComponentFiles(TPlatine& board, const std::string& folder);
   // The file a component's or panel element's row names and where in the program's folder its
   // copy goes (CompiledPlace; a maker's library beside the program).
   static TProgramFile PlaceInProgram(const std::string& row);
   // Copies a carried file to its place, unless that place is the program's own (its program,
-  // "comp.mod", its settings) or a file of its data folder the program wrote (kept, and said).
+  // "comp.mod", its settings) or its fate there is to be kept (and said).
   bool CopyCarried(const TProgramFile& file, const std::string& folder);
+  // What a compile into the folder does with a carried file: place it where nothing or the same
+  // bytes lie; replace what differs unless the compiled program writes that file itself and it
+  // is not as the last compile left it (its recording), or it changed since the last compile
+  // noted placing it although the program only reads it (a hand edit). ReadPlaced and
+  // NoteWrittenFiles first.
+  enum class Fate { Place, Replace, KeepWritten, KeepChanged };
+  Fate FateOf(const TProgramFile& file, const std::string& folder) const;
+  // Every file the project carries, where it goes, each once: the components' depth-first into
+  // the macros, the panel's, its help file and icon.
+  std::vector<TProgramFile> CarriedFiles() const;
+  // The designer's files the project's components write during a run under fixed names.
+  void NoteWrittenFiles();
   bool ProgramsOwnPlace(const std::string& place) const;
   // What an earlier compile placed in the folder (its "Settings/Placed.txt"), and what this one
   // placed, written there at its end.
@@ -65,7 +76,8 @@ class TCompileJob {
   // The files program starts name relative to the project (a script beside it), found in the
   // project's tree: each goes to the same name in the program's folder, where the program runs.
   void CopyStartFiles(const std::string& folder);
-  void CopyPanelFiles(TDesign& design, const std::string& folder);
+
+  TProject& Project() const { return project_; }
 
   std::vector<std::string> StatusLines;
   // Called after every change of the status lines, so that the dialog can show progress.
@@ -77,19 +89,24 @@ class TCompileJob {
 
  private:
   void AddLine(const std::string& line);
-  // A step's end in the log: "OK", or why not - a link on the way out of the program's folder
-  // (the compile's guard refused it) or an error.
-  static std::string Outcome(bool ok);
+  // A step's end in the log: "OK" when it wrote its file, or why not - a link on the way out of
+  // the program's folder (the compile's guard refused it) or an error. The paths the guard
+  // refused on the way get their own lines once the step's line is complete (AppendToLine).
+  std::string Outcome(bool ok);
   static std::string Failure();
   static std::string NotWritten();
   // A line for each file a step without a line of its own could not write for a link.
   void SayRefused();
   void AppendToLine(const std::string& text);
-  // Component files copied in this compilation, with their places (each goes once); whether a maker's library
-  // came from the vendor folder.
-  std::set<std::string> copied_;
+  // Refused paths a step's outcome took, said after its line.
+  std::vector<std::string> refusedOnTheWay_;
+  // The folder box's words for what is replaced and kept there.
+  std::string FolderFates(const std::string& folder);
+  // Whether a maker's library came from the vendor folder.
   // Place in lower case -> hash of the bytes placed there: by the last compile, by this one.
   std::map<std::string, std::string> placedBefore_, placed_;
+  // The designer's files, as the carried rows resolve them, that the project's components write.
+  std::set<std::string> writtenSources_;
   bool vendorCopied_ = false;
   // The files the trust question listed, and those of them the user allowed.
   std::set<std::string> askedCopies_, allowedCopies_;
@@ -125,8 +142,12 @@ class TCompiler : public QDialog {
   QPushButton* StartBtn;
   QPushButton* CancelBtn;
 
-  // Compiles (and with start, runs the result detached, without a shell).
+  // Compiles (and with start, runs the result detached, without a shell). A compile that made
+  // its program is remembered for the project: the dialog proposes that folder next time.
   void RunCompile(bool start);
+  // The folder the project was last compiled into from this account, "" for none (an unsaved
+  // project has none).
+  static std::string LastCompileFolder(const TProject& project);
   // The folder browser's choice: the folder + "compilation_<base name>/".
   void TakeBrowsedFolder(const std::string& folder);
 

@@ -79,6 +79,10 @@ class TBauteil {
   // the names a project saved into another folder may name other files by. Its compiled files
   // by default.
   virtual std::vector<std::string> FileRows() const { return CompileFiles(); }
+  // The files the object itself writes during a run under a name fixed before it (a recording,
+  // a file it appends to), by their rows or full names; none by default. A recompile keeps such
+  // a file where the compiled program wrote it: it is the program's, not a stale copy.
+  virtual std::vector<std::string> WrittenFiles() const { return {}; }
   // What the object will do outside the program during a run (see TOutsideAction); nothing by
   // default. Asked before every run; an object the user did not allow runs with OutsideIdle set.
   virtual void OutsideActions(std::vector<TOutsideAction>& out) {}

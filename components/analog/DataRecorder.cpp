@@ -128,6 +128,11 @@ std::string TBTMesswertRecorder::FileOfRun(const std::string& dir) const {
   return {};
 }
 
+std::vector<std::string> TBTMesswertRecorder::WrittenFiles() const {
+  if (!Overwrite) return {};
+  return {FileOfRun(fileaccess::DataFolder())};
+}
+
 void TBTMesswertRecorder::SimStart() {
   fileName_.clear();
   const std::string dir = fileaccess::MadeDataFolder();

@@ -28,6 +28,8 @@ class TBTMesswertRecorder : public TGrundBT {
   void SimStop() override {}
   void OutsideActions(std::vector<TOutsideAction>& out) override;
   std::string BiboName() const override;
+  // The one file every run writes anew; a numbered file is a new name each run.
+  std::vector<std::string> WrittenFiles() const override;
 
   // Stores n (1 .. 64) and gives the component n + 2 inputs.
   void SetChannels(int n);

@@ -81,6 +81,7 @@ class TBTFileWrite : public TBTFileBase {
   // The file a row names to be written: one in a folder that is there as named, else the data
   // file FindDataFile gives (before the program's own "Data" is turned into the data folder).
   static std::string TargetOf(const std::string& name);
+  std::vector<std::string> WrittenFiles() const override { return {FileName}; }
 
  protected:
   const char* SymbolText() const override { return "WR"; }

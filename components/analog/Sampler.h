@@ -49,6 +49,8 @@ class TBTSampler : public TGrundBT {
   // The sample file, when the sampler uses one, travels with a compiled program.
   std::vector<std::string> CompileFiles() const override;
   std::vector<std::string> FileRows() const override { return {SampleFile}; }
+  // A recording goes back into the file it plays from.
+  std::vector<std::string> WrittenFiles() const override { return CompileFiles(); }
   bool UseFile = false;
   std::string SampleFile;
 

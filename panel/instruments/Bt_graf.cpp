@@ -213,6 +213,11 @@ void TBTGraf::OutsideActions(std::vector<TOutsideAction>& out) {
   }
 }
 
+std::vector<std::string> TBTGraf::WrittenFiles() const {
+  if (!graf_ || graf_->ExportPrefix.empty() || !graf_->OverwriteFile) return {};
+  return {DataFolder() + ExportFileName()};
+}
+
 std::string TBTGraf::ExportFileName() const {
   if (!graf_) return {};
   const std::string prefix = ExportPrefixPart();

@@ -47,6 +47,8 @@ class TBTGraf : public TBTFront {
   std::string ExportFileName() const;
   // Its finished recording, as the question lists it: the one file, or each file its time names.
   void OutsideActions(std::vector<TOutsideAction>& out) override;
+  // The export overwritten at every stop; a dated one is a new name each time.
+  std::vector<std::string> WrittenFiles() const override;
   // Where the last recording was saved ("" when none was).
   std::string LastSavedFile;
 
