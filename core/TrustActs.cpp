@@ -28,6 +28,7 @@
 #include "platform/Ansi.h"
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
+#include "platform/FilesBelow.h"
 #include "platform/LoopbackPeer.h"
 #include "platform/UiServices.h"
 
@@ -236,6 +237,13 @@ TOutsideAction WriteAction(const std::string& target, const std::string& nameNot
     a = named(FileAction("schreibt in eine Datei, die noch andere Namen hat; wo sie sonst liegt, lässt sich nicht sagen, und ein Programm, das ein Projekt startet, kann ausführen, was geschrieben wird:"_a, "write", target));
     a.Settings += "\nwith other names";
   }
+  // Below the folder a compiled program guards (its own, perhaps from an archive) a link on the
+  // way is refused whatever the answer: the question names the file and does not say it is written.
+  if (files::LinkOnTheWay(SystemName(target)))
+    a.What = ByLanguage("schreibt nicht, ein Link auf dem Weg f\xFChrt aus dem Programmordner hinaus:",
+                        "does not write, a link on the way leads out of the program's folder:",
+                        "n'\xE9" "crit pas, un lien sur le chemin m\xE8ne hors du dossier du programme :") +
+             " " + ShownFile(target) + (nameNote.empty() ? "" : " (" + nameNote + ")");
   return a;
 }
 

@@ -336,16 +336,19 @@ void NoteRefusedBelow(const std::string& path) {
   if (Refusals().size() < 10000) Refusals().push_back(path);
 }
 
-bool FollowsNoLink(const std::string& path) {
+bool LinkOnTheWay(const std::string& path) {
   const auto g = GuardedPlace(path);
-  if (!g) return true;
+  if (!g) return false;
   Place p;
   if (Reach(g->first, g->second, false, p)) {
     struct stat st {};
-    if (::fstatat(p.folder.get(), p.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return true;
-  } else if (errno != ELOOP) {
-    return true;
+    return ::fstatat(p.folder.get(), p.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
   }
+  return errno == ELOOP;
+}
+
+bool FollowsNoLink(const std::string& path) {
+  if (!LinkOnTheWay(path)) return true;
   NoteRefusedBelow(path);
   errno = ELOOP;
   return false;

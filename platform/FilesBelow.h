@@ -55,6 +55,9 @@ void NoteRefusedBelow(const std::string& path);
 // folder and a link stands on the way to it - at a folder between or at the file. True below no
 // guarded folder, and where nothing on the way is a link (a missing folder is the open's to say).
 bool FollowsNoLink(const std::string& path);
+// The same test without noting the path: whether a write there will be refused for a link, to
+// say so before it is tried.
+bool LinkOnTheWay(const std::string& path);
 // Writes all of p to fd, a write cut short by a signal taken up again; on failure p and n name
 // what was not written and errno says why.
 bool WriteOn(int fd, const std::uint8_t*& p, std::size_t& n);
