@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/Compiler.h"
 #include "common/AsCompiledProgram.h"
@@ -14,6 +16,7 @@
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
 #include "components/analog/FileComponents.h"
+#include "components/digital/Memories.h"
 #include "core/Publics.h"
 #include "core/Schaltung.h"
 #include "panel/ProjectRig.h"
@@ -60,27 +63,81 @@ TEST(CompileOwnSettings, NoCarriedFileTakesThePlaceOfAFileTheCompiledProgramKeep
 }
 
 // A folder compiled by a version that noted nothing of what it placed (no Settings/Placed.txt):
-// the compiled program has recorded into a file of its data folder since. The recompile has no
-// note to tell its recording from a stale copy, and a recording replaced is lost for good: it is
-// kept (and said), as the earlier version kept it.
-TEST(CompileOwnSettings, ARecompileIntoAFolderWithoutNotesKeepsTheProgramsRecording) {
+// since then the compiled program has recorded into a file of its data folder (a byte writer that
+// a reader of the project reads back), and the designer has changed his table and his ROM's
+// contents. The recompile keeps the recording, which no copy can give back, and takes the
+// designer's data the program only reads; the folder box names both before the user answers. It
+// kept every differing file, for ever: the new data never reached the program.
+TEST(CompileOwnSettings, ARecompileIntoAFolderWithoutNotesTakesTheNewDataAndKeepsTheProgramsRecording) {
   CompileBench bench("compile_without_notes");
   const std::string &base = bench.base, &project = bench.project, &t = bench.t;
   files::MakeDirs(project);
-  ASSERT_TRUE(files::WriteAllAtomic(DataFolder() + "Log.bin", std::string("designer's log")));
+  const std::string data = DataFolder();
+  ASSERT_TRUE(files::WriteAllAtomic(data + "Log.bin", std::string("designer's log")));
+  ASSERT_TRUE(files::WriteAllAtomic(data + "Tabelle.bin", std::string("old table")));
+  ASSERT_TRUE(files::WriteAllAtomic(data + "ram.hex", std::string("00 01\r\n")));
   {
     InProject in(project);
     ProjectRig rig;
-    static_cast<TBTFileRead&>(rig.Drop(rig.project.MainPlatine(), "TBTFileRead", 100, 100)).FileName = "DATA\\Log.bin";
+    TPlatine& b = rig.project.MainPlatine();
+    static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 100, 100)).FileName = "DATA\\Log.bin";
+    static_cast<TBTFileWrite&>(rig.Drop(b, "TBTFileWrite", 100, 200)).FileName = "DATA\\Log.bin";
+    static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 100, 300)).FileName = "DATA\\Tabelle.bin";
+    auto& rom = static_cast<TBTROM&>(rig.Drop(b, "TBTROM", 300, 100));
+    rom.FileName = "DATA\\ram.hex";
+    rom.LoadAtStart = true;
     ASSERT_TRUE(rig.project.SaveProject(project + "projekt.prj"));
     CompileYes(rig, base + "prog", t);
     // As the earlier version left the folder, and the program's recording since.
     fs::remove(t + "Settings/Placed.txt");
     ASSERT_TRUE(files::WriteAllAtomic(t + "Data/Log.bin", std::string("a week of the program's measurements")));
-    const std::string log = CompileYes(rig, base + "prog", t);
-    EXPECT_EQ(Text(t + "Data/Log.bin"), "a week of the program's measurements") << log;
+    ASSERT_TRUE(files::WriteAllAtomic(data + "Tabelle.bin", std::string("new table")));
+    ASSERT_TRUE(files::WriteAllAtomic(data + "ram.hex", std::string("FF FE\r\n")));
+
+    // The folder box in each language names what is replaced and what is kept, under headings
+    // of their own; No leaves the folder as it was.
+    struct Words {
+      int language;
+      const char *replaced, *kept;
+    };
+    const Words words[] = {{0, "Durch die Dateien des Projekts ersetzt:", "Behalten, da das Programm sie selbst schreibt:"},
+                           {1, "Replaced by the project's files:", "Kept, as the program writes them itself:"},
+                           {2, "Remplac\xE9s par les fichiers du projet :", "Conserv\xE9s, car le programme les \xE9" "crit lui-m\xEAme :"}};
+    for (const Words& w : words) {
+      SCOPED_TRACE(w.language);
+      const auto kept = std::exchange(LanguageIndex, static_cast<std::uint8_t>(w.language));
+      TCompileJob job(rig.project, rig.panel);
+      rig.ui.Boxes.clear();
+      rig.ui.Answers = {ui::idNo};
+      EXPECT_FALSE(job.PrepareCompileFolder(t));
+      LanguageIndex = kept;
+      ASSERT_EQ(rig.ui.Boxes.size(), 1u);
+      const std::string& box = rig.ui.Boxes[0].Text;
+      const std::size_t replaced = box.find(w.replaced), keptAt = box.find(w.kept);
+      ASSERT_NE(replaced, std::string::npos) << box;
+      ASSERT_NE(keptAt, std::string::npos) << box;
+      const std::string replacedList = box.substr(replaced, keptAt > replaced ? keptAt - replaced : std::string::npos);
+      const std::string keptList = box.substr(keptAt, replaced > keptAt ? replaced - keptAt : std::string::npos);
+      EXPECT_NE(replacedList.find("\n    Data/Tabelle.bin"), std::string::npos) << box;
+      EXPECT_NE(replacedList.find("\n    Data/ram.hex"), std::string::npos) << box;
+      EXPECT_EQ(replacedList.find("Log.bin"), std::string::npos) << box;
+      EXPECT_NE(keptList.find("\n    Data/Log.bin"), std::string::npos) << box;
+      EXPECT_EQ(keptList.find("Tabelle.bin"), std::string::npos) << box;
+      if (w.language == 1) std::printf("the folder box:\n%s\n", box.c_str());
+    }
+    EXPECT_EQ(Text(t + "Data/Tabelle.bin"), "old table");
+
+    // And every compile after it, the notes written by the first.
+    for (int again = 0; again < 2; ++again) {
+      SCOPED_TRACE(again);
+      const std::string log = CompileYes(rig, base + "prog", t);
+      EXPECT_EQ(Text(t + "Data/Log.bin"), "a week of the program's measurements") << log;
+      EXPECT_NE(log.find(t + "Data/Log.bin ... KEPT\n    The program writes this file itself.\n"), std::string::npos) << log;
+      EXPECT_EQ(Text(t + "Data/Tabelle.bin"), "new table") << log;
+      EXPECT_EQ(Text(t + "Data/ram.hex"), "FF FE\r\n") << log;
+    }
   }
-  files::RemoveFile(DataFolder() + "Log.bin");
+  for (const char* f : {"Log.bin", "Tabelle.bin", "ram.hex"}) files::RemoveFile(data + f);
 }
 
 // The panel's help file and icon go beside the compiled program under their own names, as the

@@ -291,18 +291,23 @@ TEST(CompileWrites, AProposedCompileFolderThatIsALinkIsRefused) {
 
 // A recompile after the designer changed his data file: the program's copy holds the new bytes;
 // a file the compiled program wrote since the last compile is kept and said so, at every later
-// compile too. The log said "kept" of both, and the program read the old table ever after.
+// compile too; so is a file the program only reads that was changed in its folder since (a ROM's
+// contents edited by hand on the stick), each with its own reason on a line of its own. The log
+// said "written by the program" of the hand edit, beside both paths on one line wider than the log.
 TEST(CompileWrites, ARecompileReplacesWhatItPlacedAndKeepsWhatTheProgramWrote) {
   CompileBench bench("compile_again");
   const std::string &base = bench.base, &project = bench.project, &t = bench.t;
   files::MakeDirs(project);
   ASSERT_TRUE(files::WriteAllAtomic(DataFolder() + "Tabelle.bin", std::string("old table")));
   ASSERT_TRUE(files::WriteAllAtomic(DataFolder() + "Log.bin", std::string("designer's log")));
+  ASSERT_TRUE(files::WriteAllAtomic(DataFolder() + "Hand.bin", std::string("designer's contents")));
   InProject in(project);
   ProjectRig rig;
   TPlatine& b = rig.project.MainPlatine();
   static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 100, 100)).FileName = "DATA\\Tabelle.bin";
   static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 100, 200)).FileName = "DATA\\Log.bin";
+  static_cast<TBTFileWrite&>(rig.Drop(b, "TBTFileWrite", 100, 300)).FileName = "DATA\\Log.bin";
+  static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 100, 400)).FileName = "DATA\\Hand.bin";
   ASSERT_TRUE(rig.project.SaveProject(project + "projekt.prj"));
   CompileYes(rig, base + "prog", t);
   ASSERT_EQ(Text(t + "Data/Tabelle.bin"), "old table");
@@ -310,16 +315,87 @@ TEST(CompileWrites, ARecompileReplacesWhatItPlacedAndKeepsWhatTheProgramWrote) {
   ASSERT_TRUE(files::WriteAllAtomic(DataFolder() + "Tabelle.bin", std::string("new table")));
   // Standing for the compiled program's byte writer.
   ASSERT_TRUE(files::WriteAllAtomic(t + "Data/Log.bin", std::string("the program's log")));
+  ASSERT_TRUE(files::WriteAllAtomic(t + "Data/Hand.bin", std::string("edited by hand")));
   for (int again = 0; again < 2; ++again) {
     SCOPED_TRACE(again);
     const std::string log = CompileYes(rig, base + "prog", t);
     EXPECT_EQ(Text(t + "Data/Tabelle.bin"), "new table") << log;
     EXPECT_NE(log.find(t + "Data/Tabelle.bin ... OK"), std::string::npos) << log;
     EXPECT_EQ(Text(t + "Data/Log.bin"), "the program's log") << log;
-    EXPECT_NE(log.find(t + "Data/Log.bin ... KEPT: written by the program"), std::string::npos) << log;
+    EXPECT_NE(log.find(t + "Data/Log.bin ... KEPT\n    The program writes this file itself.\n"), std::string::npos) << log;
+    EXPECT_EQ(Text(t + "Data/Hand.bin"), "edited by hand") << log;
+    EXPECT_NE(log.find(t + "Data/Hand.bin ... KEPT\n    Changed since the last compile; the program only reads it.\n"),
+              std::string::npos)
+        << log;
   }
-  files::RemoveFile(DataFolder() + "Tabelle.bin");
-  files::RemoveFile(DataFolder() + "Log.bin");
+  for (const char* f : {"Tabelle.bin", "Log.bin", "Hand.bin"}) files::RemoveFile(DataFolder() + f);
+}
+
+// An archive's compile folder with a link where the compiled program's byte writer writes, out to
+// the home folder: the program refuses that write whatever the answer, as every write through a
+// link out of its folder. The question said the program "writes to" the home folder's file; it
+// names the file as not written, and the home folder stays as it was.
+TEST(CompileWrites, TheQuestionNeverSaysTheProgramWritesThroughALinkItRefuses) {
+  struct Case {
+    const char* at;  // the link, below the compile folder
+    const char* to;  // where it leads, below the home folder
+    bool named;      // the write's file is named in the question (the folder link makes it the program's own)
+  };
+  const Case cases[] = {{"Data/Log.bin", "Log.bin", true}, {"Data", "", false}};
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at);
+    CompileBench bench("compile_link_question_" + std::to_string(round++));
+    const std::string &base = bench.base, &project = bench.project, &t = bench.t;
+    const std::string home = base + "home/";
+    files::MakeDirs(home);
+    files::MakeDirs(project);
+    files::MakeDirs(t + "Data");
+    ASSERT_TRUE(files::WriteAllAtomic(home + "Log.bin", std::string("the user's file")));
+    fs::remove_all(t + c.at);
+    fs::create_symlink(home + c.to, t + c.at);
+    const auto homeBefore = Tree(home);
+    InProject in(project);
+    ProjectRig rig;
+    static_cast<TBTFileWrite&>(rig.Drop(rig.project.MainPlatine(), "TBTFileWrite", 300, 100)).FileName = "DATA\\Log.bin";
+    ASSERT_TRUE(rig.project.SaveProject(project + "projekt.prj"));
+    const std::string log = CompileYes(rig, base + "prog", t);
+    std::string asked;
+    for (const auto& box : rig.ui.Boxes) asked += box.Text + "\n";
+    EXPECT_EQ(asked.find("writes to: " + home), std::string::npos) << asked;
+    if (c.named)
+      EXPECT_NE(asked.find("does not write, a link on the way leads out of the program's folder: " + home + "Log.bin (through a link: " +
+                           t + "Data/Log.bin)"),
+                std::string::npos)
+          << asked;
+    EXPECT_EQ(Tree(home), homeBefore) << log;
+  }
+}
+
+// A step of the compile that wrote its own file after a link refused another write on its way
+// (the panel's values beside "comp.mod", a folder made for a copy): its line says OK, and the
+// refused file gets its own line with the reason. The step was logged "*** ERROR ***" and the
+// refused path vanished from the log.
+TEST(CompileWrites, AStepThatWroteItsFileSaysOkAndNamesTheFileALinkRefused) {
+  CompileBench bench("compile_step_refusal");
+  const std::string &base = bench.base, &t = bench.t;
+  const std::string home = base + "home/";
+  files::MakeDirs(home);
+  files::MakeDirs(t);
+  fs::create_symlink(home, t + "sub");
+  ASSERT_TRUE(files::WriteAllAtomic(base + "source.txt", std::string("the designer's file")));
+  ProjectRig rig;
+  TCompileJob job(rig.project, rig.panel);
+  {
+    files::GuardedFolder guard(t);
+    files::TakeRefusedBelow();
+    EXPECT_FALSE(files::WriteAllAtomic(t + "sub/values.set", std::string("values")));
+    EXPECT_TRUE(job.CopyFileLogged(base + "source.txt", t + "own.txt"));
+  }
+  ASSERT_EQ(job.StatusLines.size(), 2u);
+  EXPECT_EQ(job.StatusLines[0], t + "own.txt ... OK");
+  EXPECT_EQ(job.StatusLines[1], t + "sub/values.set ... *** " + kNotWritten + " ***");
+  EXPECT_FALSE(testfolders::Exists(home + "values.set"));
 }
 
 // A project's own "settings" sub-folder and rows that differ from the program's own places only

@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdlib>
@@ -13,7 +16,9 @@
 #include "components/analog/FileComponents.h"
 #include "components/analog/Sampler.h"
 #include "components/digital/Memories.h"
+#include "common/CompileYes.h"
 #include "common/PrivateHome.h"
+#include "common/TestFolders.h"
 #include "core/MainFlags.h"
 #include "core/Project.h"
 #include "core/Publics.h"
@@ -31,6 +36,7 @@
 #include "platform/devices/SerialPortList.h"
 #include "platform/ScriptedUi.h"
 #include "platform/devices/VendorLibrary.h"
+#include "platform/qt/QtStrings.h"
 
 namespace {
 
@@ -385,4 +391,75 @@ TEST(Compiler, AnExampleCompilesIntoTheUsersFolder) {
   ASSERT_FALSE(own.empty());
   EXPECT_EQ(path, files::WithSlash(own) + "compilation_clocks/");
   EXPECT_EQ(path.find("/."), std::string::npos) << path;
+}
+
+// The dialog as the designer opens it again for a project: it proposes the folder he compiled
+// that project into last (another project still its own), from the account's settings, as after
+// a restart. And the log shows a file the recompile keeps within its width, in each language: the
+// reason on a line of its own, no second path beside the first.
+TEST(Compiler, TheDialogProposesTheFolderLastCompiledIntoAndItsLogKeepsToItsWidth) {
+  CompileBench bench("compile_dialog");
+  const std::string &base = bench.base, &project = bench.project;
+  const std::string other = base + "anderes/";
+  files::MakeDirs(project);
+  files::MakeDirs(other);
+  ASSERT_TRUE(files::WriteAllAtomic(DataFolder() + "Log.bin", std::string("designer's log")));
+  ASSERT_TRUE(files::WriteAllAtomic(DataFolder() + "Hand.bin", std::string("designer's contents")));
+  {
+    InProject in(other);
+    ProjectRig rig;
+    ASSERT_TRUE(rig.project.SaveProject(other + "anderes.prj"));
+  }
+  InProject in(project);
+  ProjectRig rig;
+  TPlatine& b = rig.project.MainPlatine();
+  static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 100, 100)).FileName = "DATA\\Log.bin";
+  static_cast<TBTFileWrite&>(rig.Drop(b, "TBTFileWrite", 100, 200)).FileName = "DATA\\Log.bin";
+  static_cast<TBTFileRead&>(rig.Drop(b, "TBTFileRead", 100, 300)).FileName = "DATA\\Hand.bin";
+  ASSERT_TRUE(rig.project.SaveProject(project + "projekt.prj"));
+  const std::string stick = base + "s/";
+  {
+    TCompiler d(rig.project, rig.panel);
+    EXPECT_EQ(FromPathQ(d.CompilePath->text()), project + "compilation_projekt/");
+    d.CompilePath->setText(PathQ(stick));
+    d.Job.SourceProgram = base + "prog";
+    rig.ui.Answers = {ui::idYes};
+    d.RunCompile(false);
+    ASSERT_TRUE(files::FileExists(stick + "projekt"));
+  }
+  ASSERT_TRUE(files::WriteAllAtomic(stick + "Data/Log.bin", std::string("the program's log")));
+  ASSERT_TRUE(files::WriteAllAtomic(stick + "Data/Hand.bin", std::string("edited by hand")));
+  {
+    TPanelDocument otherPanel;
+    TProject otherProject{&otherPanel};
+    ASSERT_TRUE(otherProject.OpenProject(other + "anderes.prj"));
+    TCompiler d(otherProject, otherPanel);
+    EXPECT_EQ(FromPathQ(d.CompilePath->text()), other + "compilation_anderes/");
+  }
+  TCompiler d(rig.project, rig.panel);
+  EXPECT_EQ(FromPathQ(d.CompilePath->text()), stick);
+  d.Job.SourceProgram = base + "prog";
+  d.show();
+  const int width = d.StatusLines->viewport()->width();
+  const QFontMetrics metrics(d.StatusLines->font());
+  for (const std::uint8_t language : {0, 1, 2}) {
+    SCOPED_TRACE(int(language));
+    const auto kept = std::exchange(LanguageIndex, language);
+    rig.ui.Answers = {ui::idYes, ui::idYes};
+    d.RunCompile(false);
+    LanguageIndex = kept;
+    int keptLines = 0;
+    for (int i = 0; i < d.StatusLines->count(); ++i) {
+      const QString line = d.StatusLines->item(i)->text();
+      if (!line.startsWith(PathQ(stick + "Data/Log.bin")) && !line.startsWith(PathQ(stick + "Data/Hand.bin"))) continue;
+      ASSERT_LT(i + 1, d.StatusLines->count());
+      ++keptLines;
+      EXPECT_TRUE(d.StatusLines->item(i + 1)->text().startsWith("    ")) << d.StatusLines->item(i + 1)->text().toStdString();
+      for (const QString& shown : {line, d.StatusLines->item(i + 1)->text()})
+        EXPECT_LE(metrics.horizontalAdvance(shown), width) << shown.toStdString() << " in " << width << " pixels";
+    }
+    EXPECT_EQ(keptLines, 2);
+  }
+  EXPECT_EQ(testfolders::Text(stick + "Data/Log.bin"), "the program's log");
+  for (const char* f : {"Log.bin", "Hand.bin"}) files::RemoveFile(DataFolder() + f);
 }
