@@ -323,11 +323,11 @@ bool TCompileJob::CopyCarried(const TProgramFile& file, const std::string& folde
     // The reason on a line of its own: beside the path it would run out of the log's width.
     AddLine(target + " ... " + ByLanguage("BEHALTEN", "KEPT", "CONSERV\xC9"));
     AddLine(fate == Fate::KeepWritten
-                ? ByLanguage("    Das Programm schreibt diese Datei selbst."_a, "    The program writes this file itself.",
-                             "    Le programme \xE9" "crit ce fichier lui-m\xEAme.")
-                : ByLanguage("    Seit dem letzten Compilieren ge\xE4ndert; das Programm liest sie nur.",
-                             "    Changed since the last compile; the program only reads it.",
-                             "    Modifi\xE9 depuis la derni\xE8re compilation ; le programme le lit seulement."));
+                ? ByLanguage("    vom Programm selbst geschrieben", "    written by the program itself",
+                             "    \xE9" "crit par le programme lui-m\xEAme")
+                : ByLanguage("    seit dem letzten Compilieren ge\xE4ndert, nur gelesen",
+                             "    changed since the last compile, only read by the program",
+                             "    modifi\xE9 depuis la derni\xE8re compilation, seulement lu"));
     // Still noted as the designer's bytes last placed: the next compile keeps it as well.
     if (const auto last = placedBefore_.find(key); last != placedBefore_.end()) placed_[key] = last->second;
     return false;

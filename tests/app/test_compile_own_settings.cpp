@@ -132,7 +132,7 @@ TEST(CompileOwnSettings, ARecompileIntoAFolderWithoutNotesTakesTheNewDataAndKeep
       SCOPED_TRACE(again);
       const std::string log = CompileYes(rig, base + "prog", t);
       EXPECT_EQ(Text(t + "Data/Log.bin"), "a week of the program's measurements") << log;
-      EXPECT_NE(log.find(t + "Data/Log.bin ... KEPT\n    The program writes this file itself.\n"), std::string::npos) << log;
+      EXPECT_NE(log.find(t + "Data/Log.bin ... KEPT\n    written by the program itself\n"), std::string::npos) << log;
       EXPECT_EQ(Text(t + "Data/Tabelle.bin"), "new table") << log;
       EXPECT_EQ(Text(t + "Data/ram.hex"), "FF FE\r\n") << log;
     }

@@ -322,9 +322,9 @@ TEST(CompileWrites, ARecompileReplacesWhatItPlacedAndKeepsWhatTheProgramWrote) {
     EXPECT_EQ(Text(t + "Data/Tabelle.bin"), "new table") << log;
     EXPECT_NE(log.find(t + "Data/Tabelle.bin ... OK"), std::string::npos) << log;
     EXPECT_EQ(Text(t + "Data/Log.bin"), "the program's log") << log;
-    EXPECT_NE(log.find(t + "Data/Log.bin ... KEPT\n    The program writes this file itself.\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(t + "Data/Log.bin ... KEPT\n    written by the program itself\n"), std::string::npos) << log;
     EXPECT_EQ(Text(t + "Data/Hand.bin"), "edited by hand") << log;
-    EXPECT_NE(log.find(t + "Data/Hand.bin ... KEPT\n    Changed since the last compile; the program only reads it.\n"),
+    EXPECT_NE(log.find(t + "Data/Hand.bin ... KEPT\n    changed since the last compile, only read by the program\n"),
               std::string::npos)
         << log;
   }
@@ -363,11 +363,12 @@ TEST(CompileWrites, TheQuestionNeverSaysTheProgramWritesThroughALinkItRefuses) {
     std::string asked;
     for (const auto& box : rig.ui.Boxes) asked += box.Text + "\n";
     EXPECT_EQ(asked.find("writes to: " + home), std::string::npos) << asked;
-    if (c.named)
+    if (c.named) {
       EXPECT_NE(asked.find("does not write, a link on the way leads out of the program's folder: " + home + "Log.bin (through a link: " +
                            t + "Data/Log.bin)"),
                 std::string::npos)
           << asked;
+    }
     EXPECT_EQ(Tree(home), homeBefore) << log;
   }
 }
@@ -520,4 +521,19 @@ TEST(CompileWrites, ACompileOntoAFatStickCopiesTheProgramAndItsFilesAndItRunsThe
   ASSERT_TRUE(files::SetCurrentDir(before));
   files::RemoveFile(files::SettingsDir() + "Trust.ini");
   files::RemoveFile(DataFolder() + "Tabelle.bin");
+}
+
+TEST(CompileWritesProbe, BareMark) {
+  CompileBench bench("compile_probe_mark");
+  const std::string &base = bench.base, &project = bench.project, &t = bench.t;
+  files::MakeDirs(project);
+  InProject in(project);
+  ProjectRig rig;
+  auto& clock = clocked::PutClock(rig, rig.project.MainPlatine());
+  for (const std::string& f : {project + "tool\x81.sh", std::string("tool\x81.sh"), std::string("./tool\x81.sh"), std::string("\x81")})
+    clocked::PutStart(rig, rig.project.MainPlatine(), clock, f, "x", 400);
+  ASSERT_TRUE(rig.project.SaveProject(project + "projekt.prj"));
+  const std::string log = CompileYes(rig, base + "prog", t);
+  for (const auto& box : rig.ui.Boxes) std::printf("BOX: %s\n", files::Shown(box.Text).c_str());
+  std::printf("LOG: %s\nDATA: %s\n", files::Shown(log).c_str(), DataFolder().c_str());
 }

@@ -430,11 +430,12 @@ TEST(Compiler, TheDialogProposesTheFolderLastCompiledIntoAndItsLogKeepsToItsWidt
   ASSERT_TRUE(files::WriteAllAtomic(stick + "Data/Log.bin", std::string("the program's log")));
   ASSERT_TRUE(files::WriteAllAtomic(stick + "Data/Hand.bin", std::string("edited by hand")));
   {
+    InProject there(other);
     TPanelDocument otherPanel;
     TProject otherProject{&otherPanel};
     ASSERT_TRUE(otherProject.OpenProject(other + "anderes.prj"));
     TCompiler d(otherProject, otherPanel);
-    EXPECT_EQ(FromPathQ(d.CompilePath->text()), other + "compilation_anderes/");
+    EXPECT_EQ(FromPathQ(d.CompilePath->text()), TCompileJob::DefaultCompilePath(ProjectFolder, other + "anderes.prj"));
   }
   TCompiler d(rig.project, rig.panel);
   EXPECT_EQ(FromPathQ(d.CompilePath->text()), stick);
