@@ -52,6 +52,7 @@
 #include "platform/qt/QtStrings.h"
 #include "platform/qt/QtUiServices.h"
 #include "common/PrivateHome.h"
+#include "common/WaitFor.h"
 
 namespace {
 
@@ -76,14 +77,6 @@ std::string FreshSettings() {
   return path;
 }
 
-// Runs the event loop until the condition holds or the time is up.
-template <class F>
-bool WaitFor(F cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return cond();
-}
 
 }  // namespace
 
@@ -410,7 +403,7 @@ TEST(MainWindowCommands, KeysRunAndStopAndTheRateShowsInHertz) {
   EXPECT_TRUE(w.PanelView().isVisible());
   // A second start changes nothing.
   w.Action("KeyStart")->trigger();
-  EXPECT_TRUE(WaitFor([&] { return w.Status()->text().endsWith(" Hz"); }, 3000)) << w.Status()->text().toStdString();
+  EXPECT_TRUE(WaitFor([&] { return w.Status()->text().endsWith(" Hz"); })) << w.Status()->text().toStdString();
   w.Action("KeyStop")->trigger();
   EXPECT_FALSE(Running);
   EXPECT_EQ(w.Status()->text(), "---");
@@ -450,7 +443,7 @@ TEST(MainWindowCommands, KeysRunAndStopAndTheRateShowsInHertz) {
   EXPECT_FALSE(Running);
   EXPECT_TRUE(w.CloseTimerEnabled());
   EXPECT_TRUE(ui.Boxes.empty());
-  EXPECT_TRUE(WaitFor([&] { return !w.isVisible(); }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return !w.isVisible(); }));
   EXPECT_EQ(ui.Boxes.size(), 1u);
   EXPECT_TRUE(files::FileExists(files::SettingsDir() + "EXPKEL.INI"));
   w.SetFastMode(true);

@@ -17,7 +17,7 @@
 #include "app/MainWindow.h"
 #include "app/dialogs/Dlg_Default.h"
 #include "app/dialogs/Props.h"
-#include "common/HangBound.h"
+#include "platform/HangBound.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
 #include "components/analog/DataRecorder.h"
