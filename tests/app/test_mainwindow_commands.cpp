@@ -414,13 +414,25 @@ TEST(MainWindowCommands, KeysRunAndStopAndTheRateShowsInHertz) {
   // looks as it does after any dialog of the run, not as it did while the run was prepared.
   w.SetFastMode(true);
   bool looked = false;
-  QTimer::singleShot(300, &w, [&] {
+  // Looked at once the run steps (its preparation may take long on a loaded machine); a run that
+  // never steps is ended, so that the start returns and the test fails.
+  QTimer look;
+  QElapsedTimer since;
+  since.start();
+  QObject::connect(&look, &QTimer::timeout, &w, [&] {
+    if (looked) return;
+    if (RunPhase() != TRunPhase::Stepping) {
+      if (since.elapsed() > kHangBoundMs) w.Action("KeyStop")->trigger();
+      return;
+    }
     looked = true;
+    look.stop();
     EXPECT_TRUE(Running);
     EXPECT_TRUE(w.Button("SB_Start")->isChecked());
     EXPECT_TRUE(w.Button("SB_Start")->isEnabled()) << "greyed as while the run was prepared";
     w.Action("KeyStop")->trigger();
   });
+  look.start(20);
   w.Action("KeyStart")->trigger();
   EXPECT_TRUE(looked);
   EXPECT_FALSE(Running);
