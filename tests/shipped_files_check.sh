@@ -38,16 +38,22 @@ if [ $fail -eq 0 ]; then
   mkdir -p "$data/mime/packages" "$work/files"
   cp "$src/tools/desktop/kelvanto40-mime.xml" "$data/mime/packages/kelvanto40.xml"
   update-mime-database "$data/mime" >/dev/null 2>&1
+  # The machine's standard types alone, without what its installed packages add (the program's
+  # own package among them, which would answer for the source's type file).
+  sys="$work/system"
+  mkdir -p "$sys/mime/packages"
+  cp /usr/share/mime/packages/freedesktop.org.xml "$sys/mime/packages/"
+  update-mime-database "$sys/mime" >/dev/null 2>&1
   printf 'PROJCS["WGS_84_UTM_zone_32N",GEOGCS["GCS_WGS_1984"]]\n' >"$work/files/map.prj"
   printf '<?xml version="1.0"?>\n<project name="ide"/>\n' >"$work/files/ide.prj"
   : >"$work/files/empty.prj"
   # A window manager's session: no desktop environment named, the program's type in the user's data.
   generic() {
     env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID \
-      XDG_DATA_HOME="$data" XDG_DATA_DIRS=/usr/share xdg-mime query filetype "$1" 2>/dev/null
+      XDG_DATA_HOME="$data" XDG_DATA_DIRS="$sys" xdg-mime query filetype "$1" 2>/dev/null
   }
   gio_type() {
-    XDG_DATA_HOME="$data" XDG_DATA_DIRS=/usr/share gio info -a standard::content-type "$1" 2>/dev/null |
+    XDG_DATA_HOME="$data" XDG_DATA_DIRS="$sys" gio info -a standard::content-type "$1" 2>/dev/null |
       sed -n 's/.*standard::content-type: //p'
   }
   for dir in Beispiele Examples Exemples; do
@@ -55,7 +61,7 @@ if [ $fail -eq 0 ]; then
     t=$(generic "$f"); [ "$t" = application/x-kelvanto-project ] || say "xdg-mime: $dir/$(basename "$f") is $t"
   done
   # Every example, through the tool xdg-mime asks (in one run).
-  env -u XDG_CURRENT_DESKTOP XDG_DATA_HOME="$data" XDG_DATA_DIRS=/usr/share \
+  env -u XDG_CURRENT_DESKTOP XDG_DATA_HOME="$data" XDG_DATA_DIRS="$sys" \
     mimetype --brief "$build"/Beispiele/*.prj "$build"/Examples/*.prj "$build"/Exemples/*.prj >"$work/types" 2>&1
   others=$(grep -vc '^application/x-kelvanto-project$' "$work/types")
   [ "$others" -eq 0 ] || say "mimetype: $others examples are no project: $(sort "$work/types" | uniq -c | tr '\n' ' ')"

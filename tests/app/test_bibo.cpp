@@ -19,6 +19,7 @@
 #include <set>
 
 #include "common/TestFolders.h"
+#include "platform/HangBound.h"
 #include "app/BiboView.h"
 #include "app/MainWindow.h"
 #include "app/SList.h"
@@ -210,7 +211,7 @@ TEST(Library, QuickSearchPlacesASecondElementBesideTheFirst) {
   LanguageIndex = 0;
   Window win;
   win.w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win.w));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win.w, kHangBoundMs));
   const TSearchIndex& index = win.bibo().SearchIndex();
   const auto cls = std::find(index.Classes.begin(), index.Classes.end(), "TBTSchalter");
   ASSERT_NE(cls, index.Classes.end());
@@ -233,7 +234,7 @@ TEST(Library, QuickSearchPlacesASecondElementBesideTheFirst) {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, at);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return board.Mode == TPlatine::kModePaste; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.Mode == TPlatine::kModePaste; }, kHangBoundMs));
     win.Drop();
     ASSERT_EQ(win.Components(), i + 1);
   }
@@ -253,7 +254,7 @@ TEST(Library, QuickSearchArmsTheResultASingleClickChooses) {
   LanguageIndex = 0;
   Window win;
   win.w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win.w));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win.w, kHangBoundMs));
   const TSearchIndex& index = win.bibo().SearchIndex();
   QTest::mouseClick(win.bibo().SearchBtn, Qt::LeftButton);
   QListWidget& list = *win.bibo().SearchResultListbox;
@@ -277,7 +278,7 @@ TEST(Library, QuickSearchArmsTheResultASingleClickChooses) {
   ASSERT_TRUE(led && gate);
   TPlatine& board = win.board();
   ASSERT_NO_FATAL_FAILURE(click(led));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return board.Mode == TPlatine::kModePaste; }, 1000)) << "armed at one click";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return board.Mode == TPlatine::kModePaste; }, kHangBoundMs)) << "armed at one click";
   ASSERT_NO_FATAL_FAILURE(click(gate));
   ASSERT_NO_FATAL_FAILURE(click(led));
   QTest::qWait(50);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "common/WaitFor.h"
 #include "app/BiboView.h"
 #include "app/BoardView.h"
 #include "app/MainWindow.h"
@@ -179,10 +180,7 @@ void Wheel(QWidget* v, QPoint p, int delta) {
 // is brought there first, as the user's click on it would.
 void PressInMainWindow(TForm1& w, Qt::Key key) {
   w.activateWindow();
-  QElapsedTimer t;
-  t.start();
-  while (QApplication::activeWindow() != &w && t.elapsed() < 5000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  WaitFor([&] { return QApplication::activeWindow() == &w; });
   QTest::keyClick(&w, key);
 }
 
@@ -419,10 +417,9 @@ TEST(BoardDuringRun, AfterTheRunTheSameGesturesEditAgain) {
   QTest::mouseClick(&r.View(), Qt::RightButton, {}, r.At(*c));
   // A loaded machine may take longer than the watch's period to paint the moved component;
   // wait for the popup, then a little longer for a second one that should not come.
+  WaitFor([&] { return popups > 0; });
   QElapsedTimer t;
   t.start();
-  while (popups == 0 && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  t.restart();
   while (t.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_EQ(popups, 1) << "the right click opens the popup";
 }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/HangBound.h"
 #include "app/MainWindow.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
@@ -82,7 +83,7 @@ TEST_F(ClipboardOnDisplay, ARunDoesNotWaitOnAClipboardOwnerThatNeverAnswers) {
     QElapsedTimer start;
     start.start();
     wP->StartUp(cmd);
-    while (!(Running && wP->Project().MainPlatine().StepCounter > 0) && start.elapsed() < 30000)
+    while (!(Running && wP->Project().MainPlatine().StepCounter > 0) && start.elapsed() < kHangBoundMs)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_TRUE(Running);
     EXPECT_GT(wP->Project().MainPlatine().StepCounter, 0);
@@ -100,8 +101,8 @@ TEST_F(ClipboardOnDisplay, ARunDoesNotWaitOnAClipboardOwnerThatNeverAnswers) {
 
   QProcess hog;
   hog.start(ClipboardClient(), {});
-  ASSERT_TRUE(hog.waitForStarted(5000));
-  ASSERT_TRUE(hog.waitForReadyRead(5000));
+  ASSERT_TRUE(hog.waitForStarted(kHangBoundMs));
+  ASSERT_TRUE(hog.waitForReadyRead(kHangBoundMs));
   ASSERT_EQ(hog.readAllStandardOutput().trimmed(), QByteArray("owner"));
   // The toolkit hears of the new owner.
   Pass(300);
@@ -154,7 +155,7 @@ TEST_F(ClipboardOnDisplay, ARunDoesNotWaitOnAClipboardOwnerThatNeverAnswers) {
     close();
   }
   hog.kill();
-  hog.waitForFinished(5000);
+  hog.waitForFinished(kHangBoundMs);
 }
 
 // Another copy of the program that copied a circuit (here a client that offers its format)
@@ -177,14 +178,14 @@ TEST_F(ClipboardOnDisplay, AnotherProgramOfferingACircuitTurnsPasteOn) {
     EXPECT_FALSE(w.Action("Einfgen1")->isEnabled()) << "nothing copied yet";
     QProcess other;
     other.start(ClipboardClient(), {"offer", o.format});
-    ASSERT_TRUE(other.waitForStarted(5000));
-    ASSERT_TRUE(other.waitForReadyRead(5000));
+    ASSERT_TRUE(other.waitForStarted(kHangBoundMs));
+    ASSERT_TRUE(other.waitForReadyRead(kHangBoundMs));
     ASSERT_EQ(other.readAllStandardOutput().trimmed(), QByteArray("owner"));
     // The answer comes by itself; meanwhile the window's queue is served at once.
     qint64 longest = 0;
     QElapsedTimer t, pass;
     t.start();
-    while (t.elapsed() < 3000 && w.Action("Einfgen1")->isEnabled() != o.paste) {
+    while (t.elapsed() < kHangBoundMs && w.Action("Einfgen1")->isEnabled() != o.paste) {
       pass.start();
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
       longest = std::max(longest, pass.elapsed());
@@ -196,6 +197,6 @@ TEST_F(ClipboardOnDisplay, AnotherProgramOfferingACircuitTurnsPasteOn) {
     ui.Answers = {ui::idNo, ui::idNo};
     w.close();
     other.kill();
-    other.waitForFinished(5000);
+    other.waitForFinished(kHangBoundMs);
   }
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/HangBound.h"
 #include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
 #include "components/digital/Clocks.h"
@@ -53,11 +54,11 @@ TEST(ComExample, ShippedExampleRunsWithoutADeviceAndEchoesWithOne) {
     ASSERT_TRUE(Running);
     std::string got;
     // Beside a loaded machine the echo may take seconds; the wait ends as soon as it is there.
-    for (int i = 0; i < 2500 && got.empty(); ++i) {
+    WaitUntil([&] {
       run.Period();
       got = recv->Interface()->Port(0).Pin(0).Text;
-      if (got.empty()) poll(nullptr, 0, 2);  // the echo comes back a moment later
-    }
+      return !got.empty();
+    });
     run.Steps(3);
     EXPECT_EQ(shown->GetInputString(0), "Hallo Kelvanto");  // the display's net carries the text alone
     run.Stop();

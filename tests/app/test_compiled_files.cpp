@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/HangBound.h"
 #include "ClockedStart.h"
 #include "app/Compiler.h"
 #include "app/MainWindow.h"
@@ -125,7 +126,7 @@ FilesRun RunCompiled(const std::string& there, const std::string& elsewhere) {
   const std::size_t logged = Lines(there + "log.txt");
   const std::uintmax_t written = SizeOf(there + "Data/Bytes.txt");
   example::ExampleRun run(compiled);
-  for (int i = 0; i < 3000 && (i < 200 || Lines(there + "log.txt") < logged + 2); ++i) {
+  for (int i = 0; i < 200 + kHangBoundMs / 2 && (i < 200 || Lines(there + "log.txt") < logged + 2); ++i) {
     run.Steps(1, 10);
     if (i >= 200) ::poll(nullptr, 0, 2);
   }
@@ -252,7 +253,7 @@ FilesRun RunStart(const std::string& there, const std::string& elsewhere, bool w
   EXPECT_TRUE(compiled.project.LoadCompMod(there + "comp.mod"));
   const std::size_t logged = Lines(there + "log.txt");
   example::ExampleRun run(compiled);
-  for (int i = 0; i < (waitForStarts ? 3000 : 20) && (!waitForStarts || Lines(there + "log.txt") < logged + 2); ++i) {
+  for (int i = 0; i < (waitForStarts ? kHangBoundMs / 2 : 20) && (!waitForStarts || Lines(there + "log.txt") < logged + 2); ++i) {
     run.Period();
     ::poll(nullptr, 0, 2);
   }
@@ -365,7 +366,7 @@ DesignerRun RunInTheDesigner(const std::string& file, std::vector<ui::Answer> an
   rig.ui.Answers.assign(answers.begin(), answers.end());
   {
     example::ExampleRun run(rig);
-    for (int i = 0; i < (waitForStarts ? 3000 : 20) && (!waitForStarts || Lines(folder + "log.txt") < logged + 2); ++i) {
+    for (int i = 0; i < (waitForStarts ? kHangBoundMs / 2 : 20) && (!waitForStarts || Lines(folder + "log.txt") < logged + 2); ++i) {
       run.Period();
       ::poll(nullptr, 0, 2);
     }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/HangBound.h"
 #include "ClockedStart.h"
 #include "app/Compiler.h"
 #include "common/AsCompiledProgram.h"
@@ -104,10 +105,10 @@ TEST(CompiledRoads, StartsWhatItsMakerAllowedFromItsOwnFolderAndSaysWhatItKeepsI
     ASSERT_TRUE(Running);
     EXPECT_TRUE(devnotes::RunNotes().empty()) << devnotes::RunText();
     // The started programs run on their own; the wait ends as soon as both wrote.
-    for (int i = 0; i < 3000 && !(Exists(markers + "system.txt") && Lines(markers + "starts.txt") >= 3); ++i) {
+    WaitUntil([&] {
       run.Period();
-      ::poll(nullptr, 0, 5);
-    }
+      return Exists(markers + "system.txt") && Lines(markers + "starts.txt") >= 3;
+    });
     EXPECT_TRUE(Exists(markers + "system.txt"));
     EXPECT_GE(Lines(markers + "starts.txt"), 3u);
     EXPECT_TRUE(devnotes::RunNotes().empty()) << devnotes::RunText();
@@ -137,10 +138,10 @@ TEST(CompiledRoads, StartsWhatItsMakerAllowedFromItsOwnFolderAndSaysWhatItKeepsI
     EXPECT_NE(notes.find("/bin/sh " + maker + "tool.sh"), std::string::npos) << notes;
     EXPECT_NE(notes.find("bleibt untätig: "_a + maker + "tool.sh hat sich geändert"_a), std::string::npos) << notes;
     EXPECT_EQ(notes.find("/bin/touch"), std::string::npos) << notes;
-    for (int i = 0; i < 3000 && !Exists(markers + "system.txt"); ++i) {
+    WaitUntil([&] {
       run.Period();
-      ::poll(nullptr, 0, 5);
-    }
+      return Exists(markers + "system.txt");
+    });
     EXPECT_TRUE(Exists(markers + "system.txt"));
     EXPECT_FALSE(Exists(markers + "changed.txt"));
     EXPECT_TRUE(compiled.ui.Boxes.empty());
@@ -205,7 +206,7 @@ HandedOnRun RunHandedOn(const std::string& t, const std::string& elsewhere, bool
   const std::size_t logged = Lines(t + "log.txt");
   example::ExampleRun run(compiled);
   out.countAtStart = counter->Count;
-  for (int i = 0; i < (waitForStarts ? 3000 : 50) && (i < 5 || !waitForStarts || Lines(t + "log.txt") < logged + 2); ++i) {
+  for (int i = 0; i < (waitForStarts ? kHangBoundMs / 2 : 50) && (i < 5 || !waitForStarts || Lines(t + "log.txt") < logged + 2); ++i) {
     run.Period();
     ::poll(nullptr, 0, 2);
   }
@@ -456,10 +457,10 @@ TEST(CompiledRoads, AProgramRecordsAndStartsWhileItsAccountAllowedAStartOnAShare
     rig.ui.Answers = {ui::idYes};
     example::ExampleRun run(rig);
     ASSERT_TRUE(Running);
-    for (int i = 0; i < 3000 && Lines(share + "log.txt") < 2; ++i) {
+    WaitUntil([&] {
       run.Period();
-      ::poll(nullptr, 0, 2);
-    }
+      return Lines(share + "log.txt") >= 2;
+    });
     run.Stop();
     ASSERT_GE(Lines(share + "log.txt"), 2u) << "the share's start was allowed and ran";
   }

@@ -18,6 +18,7 @@
 #include <regex>
 #include <string>
 
+#include "common/WaitFor.h"
 #include "ClockedStart.h"
 #include "components/analog/DataRecorder.h"
 #include "app/DeviceNotesWindow.h"
@@ -99,7 +100,7 @@ struct Designer {
     QTest::keyClick(&w, Qt::Key_Escape);
   }
   void WaitForLines(const std::string& folder, std::size_t n) {
-    for (int i = 0; i < 2000 && Lines(folder) < n; ++i) QTest::qWait(5);
+    WaitFor([&] { return Lines(folder) >= n; });
   }
 };
 
@@ -338,7 +339,7 @@ TEST(CurrentFolder, AnUnsavedProjectAsksOnlyForCodeNamedBesideItAndNoLeavesThatS
     // No to the question about the folder, Yes to the trust question.
     const auto boxes = d.F9(c.asks ? std::deque<ui::Answer>{ui::idNo, ui::idYes} : std::deque<ui::Answer>{ui::idYes});
     ASSERT_TRUE(Running) << (boxes.empty() ? std::string() : boxes.front().Text);
-    for (int i = 0; i < 2000 && testfolders::Lines(other) < 1; ++i) QTest::qWait(5);
+    WaitFor([&] { return testfolders::Lines(other) >= 1; });
     EXPECT_GE(testfolders::Lines(other), 1u) << "the rest of the run goes on";
     const std::string notes = devnotes::RunText();
     if (!c.asks) {
@@ -643,7 +644,7 @@ TEST(CurrentFolder, AProjectInAFolderNamedInLettersTheCodePageLacksOpensRunsReco
     ASSERT_TRUE(Running);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].Text.find(folder + "tool.sh"), std::string::npos) << boxes[0].Text;
-    for (int i = 0; i < 2000 && RealLines(real + "log.txt") < 2; ++i) QTest::qWait(5);
+    WaitFor([&] { return RealLines(real + "log.txt") >= 2; });
     d.Esc();
     ASSERT_FALSE(Running);
     EXPECT_GE(RealLines(real + "log.txt"), 2u) << "the script beside the project ran";

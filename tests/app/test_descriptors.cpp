@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/HangBound.h"
 #include "LocalFtp.h"
 #include "components/analog/Sampler.h"
 #include "core/Iobt.h"
@@ -266,7 +267,7 @@ TEST(Descriptors, AProgramStartedMeanwhileHoldsNoFileOrSocketOfTheProgram) {
   }));
   ASSERT_TRUE(started);
   std::string held;
-  for (int i = 0; i < 500 && !files::FileExists(listing); ++i) usleep(10000);
+  WaitUntil([&] { return files::FileExists(listing); });
   if (auto b = files::ReadAll(listing)) held.assign(b->begin(), b->end());
   EXPECT_EQ(w.Found(), std::vector<std::string>{});
   ASSERT_FALSE(held.empty());

@@ -552,9 +552,8 @@ TEST(FirstRoad, RunOnTheCommandLineStartsOnlyWithThePanelShownAndOnlyAfterAnOpen
     w.Project().SettingsIniPath = dir + "EXPKEL.INI";
     w.SetFastMode(false);  // slow steps from timers, so that the test keeps its own loop
     w.StartUp(ParseCommandLine({dir + "Missing.prj", "/run"}));
-    QTest::qWait(50);
+    EXPECT_TRUE(WaitFor([&] { return !ui.Boxes.empty(); }));
     EXPECT_FALSE(Running);
-    EXPECT_FALSE(ui.Boxes.empty());
     ui.Boxes.clear();
   }
   {
@@ -571,7 +570,7 @@ TEST(FirstRoad, RunOnTheCommandLineStartsOnlyWithThePanelShownAndOnlyAfterAnOpen
         return true;
       }
       return false;
-    }, 3000));
+    }));
     EXPECT_TRUE(shownAtStart);
     w.FPStop();
     w.SetFastMode(true);
@@ -896,7 +895,7 @@ TEST_P(FirstRoadWalk, SwitchAndLedDraggedWiredArrangedSavedRunClickedStoppedReop
 
   // Ctrl+S asks for the name of the new project.
   w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, kHangBoundMs));
   m.ui.Files = {path};
   QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(files::FileExists(path));
@@ -911,7 +910,7 @@ TEST_P(FirstRoadWalk, SwitchAndLedDraggedWiredArrangedSavedRunClickedStoppedReop
   const QPoint centre = s->rect().center();
   QWidget* target = s->childAt(centre) ? s->childAt(centre) : s;
   QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(s, centre));
-  EXPECT_TRUE(WaitFor([&] { return lamp->Eingeschaltet(); }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return lamp->Eingeschaltet(); }));
   Shot(panel, "walk_" + tag + "_4_run");
   Shot(w, "walk_" + tag + "_4_run_main");
   QTest::keyClick(&panel, Qt::Key_Escape);

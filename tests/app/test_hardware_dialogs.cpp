@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/HangBound.h"
 #include "app/dialogs/Dlg_Default.h"
 #include "app/dialogs/Dlg_Hersteller.h"
 #include "app/dialogs/Dlg_Pin_Port.h"
@@ -284,7 +285,7 @@ TEST(PanelOnDisplay, TheLinksWindowIsMaximisedWhenItsFirstPageAsksFirst) {
       if (!since.isValid()) since.start();
       avail = dlg->screen()->availableGeometry();
       frame = dlg->frameGeometry();
-      if (frame.contains(avail) || since.elapsed() > 5000) {
+      if (frame.contains(avail) || since.elapsed() > kHangBoundMs) {
         looked = true;
         dlg->reject();
       }

@@ -6,6 +6,7 @@
 // history and out of the save dialog's folder and are never written over.
 #include <gtest/gtest.h>
 
+#include "platform/HangBound.h"
 #include "common/TestFolders.h"
 #include "common/PrivateHome.h"
 
@@ -994,7 +995,7 @@ TEST(LastMile, TheHelpWindowOpensInsideTheScreen) {
   for (int open = 0; open < 2; ++open) {
     SCOPED_TRACE(open);
     viewer.ShowTopic("Kelvanto40.CHM", kHelpContents);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer, kHangBoundMs));
     QApplication::processEvents();
     const QRect avail = viewer.screen()->availableGeometry();
     const QRect frame = viewer.frameGeometry();

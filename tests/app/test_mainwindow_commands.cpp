@@ -52,6 +52,7 @@
 #include "platform/qt/QtStrings.h"
 #include "platform/qt/QtUiServices.h"
 #include "common/PrivateHome.h"
+#include "common/WaitFor.h"
 
 namespace {
 
@@ -76,14 +77,6 @@ std::string FreshSettings() {
   return path;
 }
 
-// Runs the event loop until the condition holds or the time is up.
-template <class F>
-bool WaitFor(F cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return cond();
-}
 
 }  // namespace
 
@@ -410,7 +403,7 @@ TEST(MainWindowCommands, KeysRunAndStopAndTheRateShowsInHertz) {
   EXPECT_TRUE(w.PanelView().isVisible());
   // A second start changes nothing.
   w.Action("KeyStart")->trigger();
-  EXPECT_TRUE(WaitFor([&] { return w.Status()->text().endsWith(" Hz"); }, 3000)) << w.Status()->text().toStdString();
+  EXPECT_TRUE(WaitFor([&] { return w.Status()->text().endsWith(" Hz"); })) << w.Status()->text().toStdString();
   w.Action("KeyStop")->trigger();
   EXPECT_FALSE(Running);
   EXPECT_EQ(w.Status()->text(), "---");
@@ -421,13 +414,25 @@ TEST(MainWindowCommands, KeysRunAndStopAndTheRateShowsInHertz) {
   // looks as it does after any dialog of the run, not as it did while the run was prepared.
   w.SetFastMode(true);
   bool looked = false;
-  QTimer::singleShot(300, &w, [&] {
+  // Looked at once the run steps (its preparation may take long on a loaded machine); a run that
+  // never steps is ended, so that the start returns and the test fails.
+  QTimer look;
+  QElapsedTimer since;
+  since.start();
+  QObject::connect(&look, &QTimer::timeout, &w, [&] {
+    if (looked) return;
+    if (RunPhase() != TRunPhase::Stepping) {
+      if (since.elapsed() > kHangBoundMs) w.Action("KeyStop")->trigger();
+      return;
+    }
     looked = true;
+    look.stop();
     EXPECT_TRUE(Running);
     EXPECT_TRUE(w.Button("SB_Start")->isChecked());
     EXPECT_TRUE(w.Button("SB_Start")->isEnabled()) << "greyed as while the run was prepared";
     w.Action("KeyStop")->trigger();
   });
+  look.start(20);
   w.Action("KeyStart")->trigger();
   EXPECT_TRUE(looked);
   EXPECT_FALSE(Running);
@@ -450,7 +455,7 @@ TEST(MainWindowCommands, KeysRunAndStopAndTheRateShowsInHertz) {
   EXPECT_FALSE(Running);
   EXPECT_TRUE(w.CloseTimerEnabled());
   EXPECT_TRUE(ui.Boxes.empty());
-  EXPECT_TRUE(WaitFor([&] { return !w.isVisible(); }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return !w.isVisible(); }));
   EXPECT_EQ(ui.Boxes.size(), 1u);
   EXPECT_TRUE(files::FileExists(files::SettingsDir() + "EXPKEL.INI"));
   w.SetFastMode(true);

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/WaitFor.h"
 #include "app/dialogs/DLG_RAM_ROM.h"
 #include "app/dialogs/Dlg_I2C_Programm.h"
 #include "components/digital/I2CMaster.h"
@@ -89,7 +90,7 @@ TEST(HexEditor, TypedCellsAreCheckedWhenTheCellIsLeft) {
   THexEditor e;
   e.show();
   e.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&e, kHangBoundMs));
   (void)QTest::qWaitForWindowActive(&e);
   EXPECT_EQ(e.CellText(1, 1), "00");
   EXPECT_EQ(e.HexGrid->model()->rowCount(), 128);  // 1 KB, eight bytes a row
@@ -125,8 +126,8 @@ TEST(HexEditor, TypedCellsAreCheckedWhenTheCellIsLeft) {
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(editor, "7F");
   QTest::keyClick(editor, Qt::Key_Return);
-  QTest::qWait(20);  // the editor commits on Return through the event queue
-  EXPECT_EQ(e.Contents[2], 0x7F);
+  // The editor commits on Return through the event queue.
+  EXPECT_TRUE(WaitFor([&] { return e.Contents[2] == 0x7F; })) << int(e.Contents[2]);
   EXPECT_EQ(ui.Boxes.size(), 2u);
 
   // The rules of each view, on the cell's text.
@@ -157,7 +158,7 @@ TEST(HexEditor, ViewsShowTheSameBytes) {
   e.Contents[9] = 0x81;
   e.show();
   e.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&e, kHangBoundMs));
   (void)QTest::qWaitForWindowActive(&e);
   e.SelectCell(1, 1);
   e.RB_Bin->click();

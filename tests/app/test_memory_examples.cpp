@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/HangBound.h"
 #include "app/dialogs/DLG_RAM_ROM.h"
 #include "components/digital/Clocks.h"
 #include "components/digital/Counters.h"
@@ -153,7 +154,7 @@ TEST(MemoryExamples, RamEditedInTheEditorShowsItsBytesOnLeds) {
     e.cb_Groesse->setCurrentIndex(0);
     e.show();
     e.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e, kHangBoundMs));
     e.SelectCell(1, 1);
     e.HexGrid->setFocus();
     for (std::uint8_t v : typed) {

@@ -17,6 +17,7 @@
 #include "app/MainWindow.h"
 #include "app/dialogs/Dlg_Default.h"
 #include "app/dialogs/Props.h"
+#include "platform/HangBound.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
 #include "components/analog/DataRecorder.h"
@@ -80,25 +81,32 @@ TEST(NewcomerRoads, QuickFindKeepsTheTypingInItsSearch) {
   m.Place("TBTSchalter", 600, 500);
   ASSERT_EQ(Components(m.Board()), 1);
   TBiboPanel& b = m.w.Bibo();
-  const int interval = QApplication::doubleClickInterval();
   const auto click = [&] { QTest::mouseClick(b.SearchBtn, Qt::LeftButton); };
-  const auto pause = [&] { QTest::qWait(interval + 50); };
+  // Whether two clicks make a double click is the desktop's interval against the time between
+  // them, and a loaded machine may take any time between two clicks of a test: each step sets
+  // the interval so that its clicks are what the step says whatever the machine's speed.
+  const int desktops = QApplication::doubleClickInterval();
+  struct Restore {
+    int interval;
+    ~Restore() { QApplication::setDoubleClickInterval(interval); }
+  } restore{desktops};
+  const auto oneDoubleClick = [] { QApplication::setDoubleClickInterval(kHangBoundMs); };
+  const auto clicksApart = [] { QApplication::setDoubleClickInterval(0); };
   const struct Step {
     const char* what;
     std::function<void()> act;
     bool open;
   } steps[] = {
-      // Both clicks in one step: typing between them would take longer than a double click's
-      // interval on a loaded machine, and the second would be a click of its own.
       {"a double click opens it",
        [&] {
+         oneDoubleClick();
          click();
          click();
        },
        true},
       {"a click after one on the board",
        [&] {
-         pause();
+         clicksApart();
          QTest::mouseClick(&m.w.BoardView(), Qt::LeftButton, {}, Dev(m.Board(), 1500, 1200));
          ASSERT_FALSE(b.SearchPanel->isAncestorOf(QApplication::focusWidget()));
          click();
@@ -106,7 +114,7 @@ TEST(NewcomerRoads, QuickFindKeepsTheTypingInItsSearch) {
        true},
       {"a click while typing in the search",
        [&] {
-         pause();
+         clicksApart();
          click();
        },
        false},

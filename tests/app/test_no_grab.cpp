@@ -161,7 +161,7 @@ TEST(NoGrab, TheLampOfTheFirstExampleHoldsNoMouseThroughClicksDialogsAndTheStop)
     QApplication::setActiveWindow(&m.Panel());
     QTest::mouseMove(m.PanelWindow(), QPoint(2, 2));
     QTest::mouseMove(m.PanelWindow(), m.OnLamp());
-    EXPECT_TRUE(WaitFor([&] { return m.Lamp()->PointerInside(); }, 2000)) << "the lamp knows the mouse is on it";
+    EXPECT_TRUE(WaitFor([&] { return m.Lamp()->PointerInside(); })) << "the lamp knows the mouse is on it";
     c.act(m);
     m.Esc();
     ASSERT_FALSE(Running);
@@ -186,9 +186,9 @@ TEST(NoGrab, TheLampsSensorFollowsEnterAndLeave) {
   QApplication::setActiveWindow(&m.Panel());
   QTest::mouseMove(m.PanelWindow(), QPoint(2, 2));
   QTest::mouseMove(m.PanelWindow(), m.OnLamp());
-  ASSERT_TRUE(WaitFor([&] { return led->PointerInside(); }, 2000));
+  ASSERT_TRUE(WaitFor([&] { return led->PointerInside(); }));
   QTest::mouseMove(m.PanelWindow(), m.OnLamp() + QPoint(led->width() * 2, 0));
-  EXPECT_TRUE(WaitFor([&] { return !led->PointerInside(); }, 2000)) << "moved off the lamp";
+  EXPECT_TRUE(WaitFor([&] { return !led->PointerInside(); })) << "moved off the lamp";
   // Pressed on the lamp and held while the pointer leaves: still pressed, and the moves tell
   // the pointer is outside.
   QTest::mouseMove(m.PanelWindow(), m.OnLamp());
@@ -241,7 +241,7 @@ TEST(NoGrab, TheLampOfTheCompiledFirstExampleHoldsNoMouse) {
     QWidget* shown = compiled.panel.MainDesign()->window();
     shown->resize(600, 400);
     shown->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown, kHangBoundMs));
     example::ExampleRun run(compiled);
     ASSERT_TRUE(Running);
     TPLED* led = nullptr;
@@ -351,16 +351,16 @@ TEST(NoGrab, AHintOfTheEditingGoesWithThePointerAndAtTheRunsStart) {
     QApplication::setActiveWindow(&m.Panel());
     QTest::mouseMove(m.PanelWindow(), QPoint(2, 2));
     QTest::mouseMove(m.PanelWindow(), m.OnLamp());
-    return WaitFor([&] { return hint->isVisible(); }, 2000);
+    return WaitFor([&] { return hint->isVisible(); });
   };
   ASSERT_TRUE(hover()) << "editing shows the lamp's hint";
   // Straight onto the main window's menu.
   QTest::mouseMove(m.w.windowHandle(), QPoint(20, 10));
-  EXPECT_TRUE(WaitFor([&] { return !hint->isVisible(); }, 2000)) << "the pointer left the panel";
+  EXPECT_TRUE(WaitFor([&] { return !hint->isVisible(); })) << "the pointer left the panel";
   ASSERT_TRUE(hover());
   m.F9();
   ASSERT_TRUE(Running);
-  EXPECT_TRUE(WaitFor([&] { return !hint->isVisible(); }, 2000)) << "the run started";
+  EXPECT_TRUE(WaitFor([&] { return !hint->isVisible(); })) << "the run started";
   m.Esc();
   ASSERT_FALSE(Running);
 }
@@ -421,7 +421,7 @@ TEST(PanelOnDisplay, AfterALampClickAndAStopAnotherProgramGetsThePointer) {
     ASSERT_TRUE(Xdotool({"windowactivate", "--sync", QString::number(m.w.winId())}));
     Settle(200);
     ASSERT_TRUE(Xdotool({"key", "F9"}));
-    ASSERT_TRUE(WaitFor([] { return Running; }, 5000)) << "F9 started the run";
+    ASSERT_TRUE(WaitFor([] { return Running; })) << "F9 started the run";
     MouseTo(*led, centre);
     Settle(200);
     bool shown = false, freeWithDialog = false;
@@ -438,9 +438,12 @@ TEST(PanelOnDisplay, AfterALampClickAndAStopAnotherProgramGetsThePointer) {
         dlg->reject();
       });
       poll.start(20);
+      // The two clicks are one double click however long a busy machine takes between them.
+      const int desktops = QApplication::doubleClickInterval();
+      QApplication::setDoubleClickInterval(kHangBoundMs);
       ASSERT_TRUE(Xdotool({"click", "--repeat", "2", "--delay", "60", "1"}));
-      Settle(1500);
-      EXPECT_TRUE(shown) << "the run-time dialog came";
+      EXPECT_TRUE(WaitFor([&] { return shown; })) << "the run-time dialog came";
+      QApplication::setDoubleClickInterval(desktops);
       EXPECT_TRUE(freeWithDialog) << "another program gets the pointer while the dialog is open";
     } else {
       ASSERT_TRUE(Xdotool({"click", "1"}));
@@ -449,7 +452,7 @@ TEST(PanelOnDisplay, AfterALampClickAndAStopAnotherProgramGetsThePointer) {
     // Esc with the mouse still on the lamp, typed to the panel that the click gave the keys.
     ASSERT_TRUE(Xdotool({"windowactivate", "--sync", QString::number(m.Panel().winId())}));
     ASSERT_TRUE(Xdotool({"key", "Escape"}));
-    ASSERT_TRUE(WaitFor([] { return !Running; }, 5000)) << "Esc stopped the run";
+    ASSERT_TRUE(WaitFor([] { return !Running; })) << "Esc stopped the run";
     Settle(300);
     EXPECT_EQ(Holders(), "");
     EXPECT_TRUE(AnotherClientGetsThePointer()) << "after the stop";
@@ -467,10 +470,10 @@ TEST(PanelOnDisplay, AfterALampClickAndAStopAnotherProgramGetsThePointer) {
     MouseTo(*led, centre + QPoint(dx, 0));
     Settle(100);
   }
-  EXPECT_NE(QWidget::mouseGrabber(), nullptr) << "the frame holds the mouse while it moves";
+  EXPECT_TRUE(WaitFor([] { return QWidget::mouseGrabber() != nullptr; })) << "the frame holds the mouse while it moves";
   EXPECT_FALSE(AnotherClientGetsThePointer()) << "during the drag";
   ASSERT_TRUE(Xdotool({"key", "Escape"}));
-  Settle(300);
+  WaitFor([] { return Holders().empty(); });
   EXPECT_EQ(Holders(), "") << "after Esc";
   EXPECT_TRUE(AnotherClientGetsThePointer()) << "after Esc, the button still held";
   ASSERT_TRUE(Xdotool({"mouseup", "1"}));

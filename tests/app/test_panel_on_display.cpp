@@ -17,6 +17,7 @@
 #include <functional>
 #include <QtGui/qguiapplication_platform.h>
 
+#include "platform/HangBound.h"
 #include "app/HelpViewer.h"
 #include "app/MainWindow.h"
 #include "app/SList.h"
@@ -61,7 +62,7 @@ bool MappedThroughout(Display* d, QWidget& w, int ms) {
   return mapped;
 }
 
-bool WaitMapped(Display* d, QWidget& w, int ms) {
+bool WaitMapped(Display* d, QWidget& w, int ms = kHangBoundMs) {
   QElapsedTimer t;
   t.start();
   while (t.elapsed() < ms) {
@@ -71,7 +72,7 @@ bool WaitMapped(Display* d, QWidget& w, int ms) {
   return false;
 }
 
-bool WaitUnmapped(Display* d, QWidget& w, int ms) {
+bool WaitUnmapped(Display* d, QWidget& w, int ms = kHangBoundMs) {
   QElapsedTimer t;
   t.start();
   while (t.elapsed() < ms) {
@@ -94,7 +95,7 @@ bool Xdotool(const QStringList& args) { return QProcess::execute("xdotool", args
 // The window takes the focus as a click or a task bar gives it. The program's own request may be
 // refused by a window manager that keeps the focus where the user put it, and the toolkit counts
 // a window as active while one it owns (the parts list) has the focus.
-bool Focus(QWidget& w, int ms) {
+bool Focus(QWidget& w, int ms = kHangBoundMs) {
   if (!Xdotool({"windowactivate", QString::number(w.winId())})) return false;
   QElapsedTimer t;
   t.start();
@@ -124,7 +125,7 @@ bool StackedAbove(Display* d, QWidget& upper, QWidget& lower) {
 }
 
 // Lets the window manager answer until `what` holds.
-bool WaitFor(const std::function<bool()>& what, int ms) {
+bool WaitFor(const std::function<bool()>& what, int ms = kHangBoundMs) {
   QElapsedTimer t;
   t.start();
   while (t.elapsed() < ms) {
@@ -190,7 +191,7 @@ TEST(PanelOnDisplay, TheModbusPanelStaysOnTheScreenThroughRunsAndStops) {
   ASSERT_TRUE(w.Project().OpenProject(dir + "Modbus.prj"));
   w.ShowFrontPanel();
   TFrontplatte& panel = w.PanelView();
-  ASSERT_TRUE(WaitMapped(d, panel, 5000));
+  ASSERT_TRUE(WaitMapped(d, panel));
   ASSERT_TRUE(MappedThroughout(d, panel, 300));
 
   for (int i = 0; i < 15; ++i) {
@@ -222,19 +223,16 @@ TEST(PanelOnDisplay, MinimisingThePartsListLeavesTheMainWindowAndThePanel) {
   if (QGuiApplication::platformName() != "xcb" || !d) GTEST_SKIP() << "needs an X11 display with a window manager";
   DesignerOnDisplay s;
   TForm1& w = s.w;
-  ASSERT_TRUE(WaitMapped(d, w, 5000));
+  ASSERT_TRUE(WaitMapped(d, w));
   w.ShowFrontPanel();
   TFrontplatte& panel = w.PanelView();
-  ASSERT_TRUE(WaitMapped(d, panel, 5000));
+  ASSERT_TRUE(WaitMapped(d, panel));
   w.Action("Stueckliste")->trigger();
   QWidget& parts = w.SList();
-  ASSERT_TRUE(WaitMapped(d, parts, 5000));
+  ASSERT_TRUE(WaitMapped(d, parts));
 
   parts.showMinimized();
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 5000 && Mapped(d, parts)) QApplication::processEvents(QEventLoop::AllEvents, 10);
-  ASSERT_FALSE(Mapped(d, parts)) << "the window manager minimised the parts list";
+  ASSERT_TRUE(WaitUnmapped(d, parts)) << "the window manager minimised the parts list";
   EXPECT_TRUE(MappedThroughout(d, w, 500)) << "the main window stays";
   EXPECT_TRUE(Mapped(d, panel)) << "the panel stays";
 }
@@ -247,7 +245,7 @@ TEST(PanelOnDisplay, AMinimisedPartsListAndHelpWindowComeBackByTheirCommands) {
   DesignerOnDisplay s;
   TForm1& w = s.w;
   THelpViewer& help = s.help;
-  ASSERT_TRUE(WaitMapped(d, w, 5000));
+  ASSERT_TRUE(WaitMapped(d, w));
   QWidget& parts = w.SList();
   struct Road {
     const char* what;
@@ -256,25 +254,25 @@ TEST(PanelOnDisplay, AMinimisedPartsListAndHelpWindowComeBackByTheirCommands) {
   } roads[] = {
       {"parts list", parts, [&] { w.Action("Stueckliste")->trigger(); }},
       {"help", help, [&] {
-         ASSERT_TRUE(Focus(w, 5000)) << "the main window has the focus";
+         ASSERT_TRUE(Focus(w)) << "the main window has the focus";
          ASSERT_TRUE(Xdotool({"key", "F1"}));
        }},
   };
   for (Road& r : roads) {
     SCOPED_TRACE(r.what);
     r.command();
-    ASSERT_TRUE(WaitMapped(d, r.window, 5000));
+    ASSERT_TRUE(WaitMapped(d, r.window));
     // The command's own request for the focus answered first: it would bring the window back.
-    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &r.window; }, 5000)) << "it has the focus";
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &r.window; })) << "it has the focus";
     Iconify(d, r.window);
-    ASSERT_TRUE(WaitUnmapped(d, r.window, 5000)) << "the window manager minimised it";
+    ASSERT_TRUE(WaitUnmapped(d, r.window)) << "the window manager minimised it";
     // and the program heard of it, as it has long before a user's next command
-    ASSERT_TRUE(WaitFor([&] { return r.window.isMinimized(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return r.window.isMinimized(); }));
     ASSERT_TRUE(Mapped(d, w)) << "alone";
     r.command();
-    EXPECT_TRUE(WaitMapped(d, r.window, 5000)) << "back on the screen";
+    EXPECT_TRUE(WaitMapped(d, r.window)) << "back on the screen";
     EXPECT_FALSE(r.window.isMinimized());
-    EXPECT_TRUE(WaitFor([&] { return StackedAbove(d, r.window, w); }, 5000)) << "in front of the main window";
+    EXPECT_TRUE(WaitFor([&] { return StackedAbove(d, r.window, w); })) << "in front of the main window";
   }
 }
 
@@ -290,34 +288,34 @@ TEST(PanelOnDisplay, ThePanelNeverTakesTheMainWindowOffTheScreen) {
   TForm1& w = s.w;
   THelpViewer& help = s.help;
   w.SetFastMode(false);  // a fast run returns only at its end
-  ASSERT_TRUE(WaitMapped(d, w, 5000));
+  ASSERT_TRUE(WaitMapped(d, w));
   w.ShowFrontPanel();
   TFrontplatte& panel = w.PanelView();
-  ASSERT_TRUE(WaitMapped(d, panel, 5000));
+  ASSERT_TRUE(WaitMapped(d, panel));
   for (bool run : {false, true}) {
     SCOPED_TRACE(run ? "run mode" : "edit mode");
     if (run) {
       w.FPStart();
       ASSERT_TRUE(Running);
-      ASSERT_TRUE(WaitMapped(d, panel, 5000));
+      ASSERT_TRUE(WaitMapped(d, panel));
     }
     Iconify(d, panel);
-    ASSERT_TRUE(WaitUnmapped(d, panel, 5000)) << "the window manager minimised the panel";
+    ASSERT_TRUE(WaitUnmapped(d, panel)) << "the window manager minimised the panel";
     EXPECT_TRUE(MappedThroughout(d, w, 300)) << "the main window stays";
     w.Action("FPAnzeigen")->trigger();
-    EXPECT_TRUE(WaitMapped(d, panel, 5000)) << "the panel is back";
+    EXPECT_TRUE(WaitMapped(d, panel)) << "the panel is back";
     EXPECT_FALSE(panel.isMinimized());
     // Its place is in front of the main window, also when the user clicks the main window.
-    ASSERT_TRUE(Focus(w, 5000));
-    EXPECT_TRUE(WaitFor([&] { return StackedAbove(d, panel, w); }, 5000)) << "in front of the main window";
+    ASSERT_TRUE(Focus(w));
+    EXPECT_TRUE(WaitFor([&] { return StackedAbove(d, panel, w); })) << "in front of the main window";
     EXPECT_TRUE(Mapped(d, panel));
     if (run) w.FPStop();
     if (HasFailure()) break;
   }
-  ASSERT_TRUE(Focus(w, 5000));
+  ASSERT_TRUE(Focus(w));
   ASSERT_TRUE(Xdotool({"key", "F1"}));
-  ASSERT_TRUE(WaitMapped(d, help, 5000));
-  EXPECT_TRUE(WaitFor([&] { return StackedAbove(d, help, panel); }, 5000)) << "the help window over the panel";
+  ASSERT_TRUE(WaitMapped(d, help));
+  EXPECT_TRUE(WaitFor([&] { return StackedAbove(d, help, panel); })) << "the help window over the panel";
   w.SetFastMode(true);
 }
 
@@ -336,20 +334,20 @@ TEST(PanelOnDisplay, AMinimisedPrintPreviewGoesAloneAndComesBackByAClickOnTheMai
   const std::string file = files::TempDir() + "preview_on_display.prj";
   ASSERT_TRUE(files::WriteAllAtomic(file, *bytes));
   ASSERT_TRUE(w.Project().OpenProject(file));
-  ASSERT_TRUE(WaitMapped(d, w, 5000));
+  ASSERT_TRUE(WaitMapped(d, w));
   TPreviewDlg& preview = w.PreviewDlg();
   bool seen = false;
   QTimer::singleShot(0, [&] {
     seen = true;
     const auto close = qScopeGuard([&] { preview.CancelBtn->click(); });
-    ASSERT_TRUE(WaitMapped(d, preview, 5000));
-    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &preview; }, 5000)) << "it has the focus";
+    ASSERT_TRUE(WaitMapped(d, preview));
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &preview; })) << "it has the focus";
     // The window manager has taken it on.
-    ASSERT_TRUE(WaitFor([&] { return StackedAbove(d, preview, w); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return StackedAbove(d, preview, w); }));
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(round);
       Iconify(d, preview);
-      ASSERT_TRUE(WaitUnmapped(d, preview, 5000)) << "the window manager minimised the preview";
+      ASSERT_TRUE(WaitUnmapped(d, preview)) << "the window manager minimised the preview";
       EXPECT_TRUE(MappedThroughout(d, w, 300)) << "the main window stays";
       EXPECT_FALSE(WaitMapped(d, preview, 700)) << "the preview stays minimised";
       EXPECT_TRUE(preview.isVisible()) << "still open";
@@ -357,8 +355,8 @@ TEST(PanelOnDisplay, AMinimisedPrintPreviewGoesAloneAndComesBackByAClickOnTheMai
       // The user's click on the main window: xdotool's click reaches the X server as a mouse's does.
       const QPoint at = w.mapToGlobal(QPoint(w.width() / 2, w.height() / 2));
       ASSERT_TRUE(Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
-      EXPECT_TRUE(WaitMapped(d, preview, 5000)) << "back on the screen";
-      EXPECT_TRUE(WaitFor([&] { return !preview.isMinimized() && StackedAbove(d, preview, w); }, 5000))
+      EXPECT_TRUE(WaitMapped(d, preview)) << "back on the screen";
+      EXPECT_TRUE(WaitFor([&] { return !preview.isMinimized() && StackedAbove(d, preview, w); }))
           << "in front of the main window";
       if (HasFailure()) return;
     }

@@ -185,7 +185,7 @@ void StartBesideItsPanel(TForm1& main, const std::string& dir) {
   ASSERT_TRUE(panel.isVisible());
   panel.setGeometry(760, 120, 480, 360);
   main.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main, kHangBoundMs));
 }
 
 }  // namespace
@@ -376,7 +376,7 @@ TEST(PanelWalk, TheFirstRoadThroughTheProgramsOwnWindows) {
 
   // Saved with Ctrl+S: a new project asks for its name.
   main.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main, kHangBoundMs));
   ui.Files = {path};
   QTest::keyClick(&main, Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(files::FileExists(path));
@@ -406,7 +406,7 @@ TEST(PanelWalk, TheFirstRoadThroughTheProgramsOwnWindows) {
       if (changes == 2) Shot(panel, last ? "road4_run_led_on" : "road4_run_led_off");
     }
     return changes >= 4;
-  }, 5000)) << changes;
+  })) << changes;
   Shot(main, "road4_run_main");
 
   // Esc on the panel, where the switch was flipped, stops; the panel is back in editing.

@@ -26,6 +26,7 @@
 #include <vector>
 #include <algorithm>
 
+#include "common/WaitFor.h"
 #include "ClockedStart.h"
 #include "app/BiboView.h"
 #include "app/Compiler.h"
@@ -247,7 +248,7 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
       d.ui.Answers = {ui::idYes};
       QTest::keyClick(&d.w, Qt::Key_F9);
       ASSERT_TRUE(Running);
-      for (int i = 0; i < 2000 && testfolders::Lines(folder + "log.txt") < 2; ++i) QTest::qWait(5);
+      WaitFor([&] { return testfolders::Lines(folder + "log.txt") >= 2; });
       d.w.activateWindow();
       QTest::keyClick(&d.w, Qt::Key_Escape);
       ASSERT_FALSE(Running);
@@ -275,7 +276,7 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
       const std::size_t logged = testfolders::Lines(folder + "log.txt"), boxes = d.ui.Boxes.size();
       QTest::keyClick(&d.w, Qt::Key_F9);
       ASSERT_TRUE(Running);
-      for (int i = 0; i < 2000 && testfolders::Lines(folder + "log.txt") < logged + 2; ++i) QTest::qWait(5);
+      WaitFor([&] { return testfolders::Lines(folder + "log.txt") >= logged + 2; });
       d.w.activateWindow();
       QTest::keyClick(&d.w, Qt::Key_Escape);
       ASSERT_FALSE(Running);
@@ -305,10 +306,10 @@ TEST(PathRoads, EveryNameIsKeptOnEveryRoad) {
       ASSERT_TRUE(rig.project.LoadCompMod(there + "comp.mod"));
       example::ExampleRun run(rig);
       ASSERT_TRUE(Running);
-      for (int i = 0; i < 3000 && testfolders::Lines(there + "log.txt") < 2; ++i) {
+      WaitFor([&] {
         run.Period();
-        QTest::qWait(2);
-      }
+        return testfolders::Lines(there + "log.txt") >= 2;
+      });
       EXPECT_GE(testfolders::Lines(there + "log.txt"), 2u) << devnotes::RunText();
       EXPECT_TRUE(devnotes::RunNotes().empty()) << devnotes::RunText();
       EXPECT_TRUE(rig.ui.Boxes.empty());

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/WaitFor.h"
 #include "common/PrivateHome.h"
 
 #include <QAction>
@@ -105,11 +106,11 @@ TEST(ProgramEnd, QuitClosesEveryWindowAndEndsTheApplication) {
   {
     Main m("end_quit");
     m.w.Action("KeyHelp")->trigger();  // F1
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help, kHangBoundMs));
     m.w.Action("Stueckliste")->trigger();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m.w.SList()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m.w.SList(), kHangBoundMs));
     m.w.PanelView().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m.w.PanelView()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m.w.PanelView(), kHangBoundMs));
 
     QTimer::singleShot(0, &m.w, [&m] { m.w.Action("Beenden1")->trigger(); });
     // Only a loop that does not end is stopped here, with a code no quit gives.
@@ -145,7 +146,7 @@ TEST(ProgramEnd, TheForumWithoutABrowserIsToldInTheWindowWithTheAddress) {
       PathIs path(none.substr(0, none.size() - 1));
       CapturedStderr err(Folder("end_forum") + "stderr");
       m.w.Action("InternetForum1")->trigger();
-      for (int i = 0; i < 300 && m.ui.Boxes.empty(); ++i) QTest::qWait(20);
+      WaitFor([&] { return !m.ui.Boxes.empty(); });
       EXPECT_EQ(err.Text(), "") << "the terminal gets nothing";
     }
     ASSERT_EQ(m.ui.Boxes.size(), 1u);
@@ -162,7 +163,7 @@ TEST(ProgramEnd, TheForumWithoutABrowserIsToldInTheWindowWithTheAddress) {
   {
     PathIs path(browser.substr(0, browser.size() - 1));
     m.w.Action("InternetForum1")->trigger();
-    for (int i = 0; i < 300 && !files::FileExists(browser + "asked"); ++i) QTest::qWait(20);
+    WaitFor([&] { return files::FileExists(browser + "asked"); });
     ASSERT_TRUE(files::FileExists(browser + "asked"));
     // Time for its end to be seen (a look every 100 ms).
     QTest::qWait(600);

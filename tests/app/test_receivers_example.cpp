@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/HangBound.h"
 #include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
 #include "hardware/IO_srial.h"
@@ -53,10 +54,10 @@ TEST(ReceiversExample, TemperatureDisplaysOfTheHygroSensSensorsShowTheirTemperat
       return shown[0]->GetInputValue(0) == cases[0].temperature && shown[1]->GetInputValue(0) == cases[1].temperature;
     };
     // One line a step; beside a loaded machine the bytes may take a moment to arrive.
-    for (int i = 0; i < 2500 && !arrived(); ++i) {
+    WaitUntil([&] {
       run.Period();
-      if (!arrived()) poll(nullptr, 0, 2);
-    }
+      return arrived();
+    });
     run.Steps(6);
     for (int i = 0; i < 2; ++i)
       EXPECT_DOUBLE_EQ(static_cast<double>(shown[i]->GetInputValue(0)), static_cast<double>(cases[i].temperature))

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/WaitFor.h"
 #include "app/Compiler.h"
 #include "common/AsCompiledProgram.h"
 #include "common/English.h"
@@ -119,7 +120,7 @@ TEST(RelativeStarts, AScriptBesideTheProjectStartsFromADesignerAndACompiledProgr
       ui.Answers = {ui::idYes};
       QTest::keyClick(&w, Qt::Key_F9);
       ASSERT_TRUE(Running) << (ui.Boxes.empty() ? std::string() : ui.Boxes.back().Text);
-      for (int i = 0; i < 2000 && Lines(maker + "log.txt") < before + 2; ++i) QTest::qWait(5);
+      WaitFor([&] { return Lines(maker + "log.txt") >= before + 2; });
       EXPECT_GE(Lines(maker + "log.txt"), before + 2) << "the script started beside the project";
       EXPECT_FALSE(Exists(elsewhere + "log.txt"));
       EXPECT_TRUE(devnotes::RunNotes().empty()) << devnotes::RunText();
@@ -154,7 +155,7 @@ TEST(RelativeStarts, AScriptBesideTheProjectStartsFromADesignerAndACompiledProgr
   EXPECT_EQ(files::CurrentDir(), t);
   EXPECT_TRUE(notes.empty()) << notes;
   EXPECT_EQ(boxes, 0u);
-  for (int i = 0; i < 2000 && Lines(t + "log.txt") < before + 2; ++i) ::poll(nullptr, 0, 5);
+  WaitUntil([&] { return Lines(t + "log.txt") >= before + 2; });
   EXPECT_GE(Lines(t + "log.txt"), before + 2) << "the script started in the program's folder";
   EXPECT_FALSE(Exists(elsewhere + "log.txt"));
   files::RemoveFile(files::SettingsDir() + "Trust.ini");
@@ -230,10 +231,10 @@ TEST(RelativeStarts, AStartChangedDuringTheRunSaysSoAndItsNextStartAsks) {
     example::ExampleRun run(rig);
     ASSERT_TRUE(Running);
     ASSERT_EQ(rig.ui.Boxes.size(), 1u);
-    for (int i = 0; i < 2000 && Lines(maker + "log.txt") < 1; ++i) {
+    WaitUntil([&] {
       run.Period();
-      ::poll(nullptr, 0, 5);
-    }
+      return Lines(maker + "log.txt") >= 1;
+    });
     ASSERT_GE(Lines(maker + "log.txt"), 1u);
 
     // The run-time dialog, as the object list opens it during the run: another log file.

@@ -26,6 +26,7 @@
 #include "common/MainWindowDriving.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
+#include "common/WaitFor.h"
 #include "core/Iobt.h"
 #include "core/Project.h"
 #include "core/RunControl.h"
@@ -104,9 +105,9 @@ void WithPopupsWatched(const std::function<void()>& act, Walk& walk) {
   });
   watch.start();
   act();
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 30) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // A menu the road opens a moment later (a posted event) is looked at as one it opens at once.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(WaitFor([] { return !qobject_cast<QMenu*>(QApplication::activePopupWidget()); })) << "a menu stayed open";
 }
 
 struct RunWindow {
@@ -313,10 +314,7 @@ TEST(RunHoldsProject, AnUnattendedStartWhoseBackupCannotBeWrittenRunsWithoutABox
       cmd.Project = project;
       cmd.RunOnStart = true;
       w.StartUp(cmd);
-      QElapsedTimer t;
-      t.start();
-      while (!(Running && w.Project().MainPlatine().StepCounter > 0) && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      WaitFor([&] { return Running && w.Project().MainPlatine().StepCounter > 0; });
       EXPECT_TRUE(Running) << "the run started";
       EXPECT_GT(w.Project().MainPlatine().StepCounter, 0) << "and stepped";
       EXPECT_TRUE(ui.Boxes.empty()) << ui.Boxes[0].Text;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/HangBound.h"
 #include "app/MainWindow.h"
 #include "common/FullListener.h"
 #include "common/PrivateHome.h"
@@ -48,7 +49,7 @@ TEST(RunStartCancel, EscOrStopEndsARunWhoseClientStillWaitsForASilentPeer) {
   TForm1 w(false);
   w.StartUp(TCommandLine{});
   w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, kHangBoundMs));
   auto& hw = static_cast<TBTHardware&>(w.Project().MainPlatine().AddBauteil(TBTHardware::CreateForInterface("TPureTCP")));
   auto* tcp = dynamic_cast<TPureTCP*>(hw.Interface());
   ASSERT_NE(tcp, nullptr);
@@ -122,7 +123,7 @@ TEST(RunStartCancel, TheCheckBeforeTheQuestionShowsThatTheProgramIsBusy) {
     ui.Window = &w;
     w.StartUp(TCommandLine{});
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, kHangBoundMs));
     auto& start = static_cast<TBTEXE&>(w.Project().MainPlatine().AddBauteil(CreateBauteil("TBTEXE")));
     start.File = "/bin/true";
     w.SetFastMode(false);

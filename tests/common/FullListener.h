@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/HangBound.h"
+
 class TFullListener {
  public:
   TFullListener() {
@@ -29,7 +31,9 @@ class TFullListener {
       ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
       fillers_.push_back(c);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The queue is full once the first filler is through (the other waits behind it).
+    pollfd through[2] = {{fillers_[0], POLLOUT, 0}, {fillers_[1], POLLOUT, 0}};
+    ::poll(through, 2, kHangBoundMs);
   }
   ~TFullListener() {
     for (int c : fillers_) ::close(c);

@@ -1,12 +1,15 @@
 #pragma once
 // Waits for what a widget test needs to see, serving Qt's events meanwhile: a window shown, a
-// run's value drawn. False when it did not come within `ms`.
+// run's value drawn. False only after the hang bound (tests/support/platform/HangBound.h), or
+// after `ms` where a test means to see that something did not come.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
 
+#include "platform/HangBound.h"
+
 template <class F>
-bool WaitFor(F cond, int ms) {
+bool WaitFor(F cond, int ms = kHangBoundMs) {
   QElapsedTimer t;
   t.start();
   while (!cond()) {

@@ -8,7 +8,7 @@
 #include "common/PrivateHome.h"
 
 namespace {
-const bool kPrivateHome = (UsePrivateHome(), true);
+const bool kPrivateHome = (UsePrivateHome(), UsePrivateDesktopData(), true);
 
 // Opening a project makes its folder the current directory: each test starts in the folder the
 // test program was started in, whatever the test before it opened.

@@ -37,7 +37,7 @@ class InstrumentTest : public SerialTest {
     for (auto [from, to] : {std::pair<const char*, const char*>{"<CR>", "\r"}, {"<LF>", "\n"}})
       for (std::size_t at = raw.find(from); at != std::string::npos; at = raw.find(from, at))
         raw.replace(at, 4, to);
-    std::string got = raw.empty() ? std::string() : dev->Receive(raw.size(), 2000);
+    std::string got = raw.empty() ? std::string() : dev->Receive(raw.size());
     return Visible(got + dev->Receive(1 << 16, 5));
   }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/HangBound.h"
 #include "platform/ScriptedUi.h"
 #include "SerialFixture.h"
 #include "core/RunSeams.h"
@@ -20,15 +21,9 @@
 #include "platform/Clock.h"
 #include "platform/devices/NetSocket.h"
 
-// Waits (real time, at most 3 s) until pred holds; for what other threads and the kernel do.
-inline bool WaitFor(const std::function<bool()>& pred, int ms = 3000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+// Waits (real time) until pred holds; for what other threads and the kernel do. False only
+// after the hang bound, or after ms where a test means to see that something does not come.
+inline bool WaitFor(const std::function<bool()>& pred, int ms = kHangBoundMs) { return WaitUntil(pred, ms); }
 
 // A plain listening socket on 127.0.0.1, port chosen by the system unless given (a server that
 // comes back on its port).
@@ -53,8 +48,13 @@ class TestListener {
     ::close(fd_);
   }
   std::uint16_t Port() const { return port_; }
+  // Whether a connection waits to be taken.
+  bool Pending() const {
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1;
+  }
   // The next connection waiting (at most ms); -1 without one.
-  int Accept(int ms = 2000) {
+  int Accept(int ms = kHangBoundMs) {
     pollfd p{fd_, POLLIN, 0};
     if (::poll(&p, 1, ms) != 1) return -1;
     const int c = ::accept(fd_, nullptr, nullptr);

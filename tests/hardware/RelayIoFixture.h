@@ -26,7 +26,7 @@ class RelayIoTest : public SerialTest {
     ASSERT_TRUE(itf.Comm().Connected());
   }
   // What the interface has sent, waiting for n bytes.
-  std::string Sent(std::size_t n) { return peer->Receive(n, 2000); }
+  std::string Sent(std::size_t n) { return peer->Receive(n); }
   // True when nothing more arrives within a short while.
   bool NothingSent() { return peer->Receive(1, 60).empty(); }
   void Advance(double ms) { clock.AdvanceMs(ms); }

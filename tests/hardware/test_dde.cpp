@@ -387,7 +387,7 @@ TEST_F(DdeThreads, AServerThatFloodsTheClientFillsNoMoreThanTheCap) {
   EXPECT_TRUE(WaitFor([&] {
     client.Poll();
     return client.ItemText("A0", text) && text == "last";
-  }, 10000));
+  }));
   client.Close();
   flood.join();
   ::close(lfd);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/HangBound.h"
 #include "SerialFixture.h"
 #include "core/ScriptedOptionsDialog.h"
 #include "hardware/FakeLineBackend.h"
@@ -35,8 +36,8 @@ class QueuedCalls {
     });
   }
   ~QueuedCalls() { serial::SetEventPoster(nullptr); }
-  bool RunUntil(const std::function<bool()>& pred) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  bool RunUntil(const std::function<bool()>& pred, int ms = kHangBoundMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!pred()) {
       std::deque<std::function<void()>> now;
       {
@@ -144,7 +145,7 @@ TEST_F(DmmTest, BytesDuringTheWindowJoinTheTelegramAndAZeroEndsOnlyTheFirstChunk
   peer.Send(line.substr(0, 7));
   ASSERT_TRUE(gui.RunUntil([&] { return m.TelegramTimer.Enabled(); }));
   peer.Send(line.substr(7));  // while the window is open: left for the window's end
-  gui.RunUntil([] { return false; });
+  gui.RunUntil([] { return false; }, 2000);  // what the line does meanwhile
   EXPECT_EQ(m.Telegram, line.substr(0, 7));
   clock.AdvanceMs(200);
   FireDueMMTimers();
@@ -263,7 +264,7 @@ TEST_F(DmmTest, StreamingMetersParseOnTheirOwnLines) {
     TVC6x5 m;
     m.SetPort(8);
     peer.Send("DC  1 .2");
-    gui.RunUntil([] { return false; });
+    gui.RunUntil([] { return false; }, 2000);  // what the line does meanwhile
     EXPECT_FALSE(m.Online());
     peer.Send("34 V\r\n");
     ASSERT_TRUE(gui.RunUntil([&] { return m.Online(); }));

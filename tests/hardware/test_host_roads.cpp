@@ -176,7 +176,7 @@ class HostRoads : public NetTest {
       clock.AdvanceMs(2);
       t.MachEsJetzt();
       return t.ClientConnected();
-    }, 30000);
+    });
   }
   static void Send(TPureTCP& t, const std::string& text) {
     t.SetOutputText(0, text);
@@ -266,7 +266,7 @@ TEST_F(HostRoads, TheMachinesOwnAddressIsThisMachineForTheOwnerCheck) {
       clock.AdvanceMs(2);
       Send(t, "contents of a 0600 file\r");
       return !devnotes::RunNotes().empty();
-    }, 30000));
+    }));
     EXPECT_FALSE(t.ClientConnected());
     const auto notes = devnotes::RunNotes();
     ASSERT_FALSE(notes.empty());
@@ -286,7 +286,7 @@ TEST_F(HostRoads, TheMachinesOwnAddressIsThisMachineForTheOwnerCheck) {
       clock.AdvanceMs(2);
       t.MachEsJetzt();
       return t.ClientConnected();
-    }, 30000));
+    }));
     Send(t, "hello\r");
     t.SimStop();
   }

@@ -18,12 +18,12 @@ namespace {
 
 class ModbusSeedsThreads : public NetTest {};
 
-// What comes back on fd within a short while, up to n bytes.
+// What comes back on fd, up to n bytes (fewer only when the far end stops or after the hang bound).
 std::string ReadFd(int fd, std::size_t n) {
   std::string s;
   while (s.size() < n) {
     pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 2000) != 1) break;
+    if (::poll(&p, 1, kHangBoundMs) != 1) break;
     char buf[512];
     const ssize_t k = ::read(fd, buf, std::min(sizeof buf, n - s.size()));
     if (k <= 0) break;

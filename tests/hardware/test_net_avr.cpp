@@ -498,7 +498,7 @@ TEST_F(AvrNetIoLateThreads, AnAnswerSixSecondsLateIsDroppedWhileTheStepsGoOn) {
     ASSERT_TRUE(WaitFor([&] {
       step();
       return board.LogSize() >= before + 90;
-    }, 10000));
+    }));
   };
 
   lateBy6s("GETADC 3");

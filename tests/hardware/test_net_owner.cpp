@@ -65,16 +65,17 @@ class NetOwner : public NetTest {
       if (n.Text == text) return true;
     return false;
   }
-  // Steps for about 200 ms of real time (connects and sends run beside the steps).
-  void Steps(TIOInterface& t, const std::function<void()>& before = {}) {
+  // Steps until `done` holds, or for about 200 ms of real time without it (connects and sends
+  // run beside the steps).
+  void Steps(TIOInterface& t, const std::function<void()>& before = {}, const std::function<bool()>& done = {}) {
     WaitFor(
         [&] {
           if (before) before();
           clock.AdvanceMs(2);
           t.MachEsJetzt();
-          return false;
+          return done && done();
         },
-        200);
+        done ? kHangBoundMs : 200);
   }
   // Raw TCP: "$TX" and a fall of "|SND".
   static void Send(TPureTCP& t, const std::string& text) {
@@ -112,7 +113,7 @@ TEST_F(NetOwner, AnotherAccountsListenerIsListedAndGetsNothingUnasked) {
     t.Host = "127.0.0.1";
     t.TcpPort = other.Port();
     t.SimStart();
-    Steps(t, [&] { Send(t, "contents of a 0600 file\r"); });
+    Steps(t, [&] { Send(t, "contents of a 0600 file\r"); }, [&] { return Noted(RefusedPeerText(where)); });
     EXPECT_FALSE(t.Port(1).Pin(1).GetDigital()) << "CN";
     EXPECT_TRUE(Noted(RefusedPeerText(where)));
     EXPECT_EQ(devnotes::RunNotes().size(), 1u) << "said once, however often it is tried";
@@ -219,9 +220,10 @@ TEST_F(NetOwner, EveryClientKindIsRefusedAtAnotherAccountsPort) {
       if (foreign) owned = std::make_unique<OwnedBy>(net::TTransport::Tcp, listener.Port(), kOther);
       auto itf = k.make(listener.Port());
       itf->SimStart();
-      Steps(*itf);
-      EXPECT_EQ(listener.Accept(foreign ? 100 : 2000) >= 0, !foreign);
-      EXPECT_EQ(Noted(RefusedPeerText("127.0.0.1:" + std::to_string(listener.Port()))), foreign);
+      const std::string refused = RefusedPeerText("127.0.0.1:" + std::to_string(listener.Port()));
+      Steps(*itf, {}, [&] { return foreign ? Noted(refused) : listener.Pending(); });
+      EXPECT_EQ(listener.Accept(foreign ? 100 : kHangBoundMs) >= 0, !foreign);
+      EXPECT_EQ(Noted(refused), foreign);
       itf->SimStop();
       ClearNetPools();
     }
@@ -245,7 +247,7 @@ TEST_F(NetOwner, EveryClientKindIsRefusedAtAnotherAccountsPort) {
     std::uint32_t from = 0;
     std::uint16_t fromPort = 0;
     bool cut = false;
-    EXPECT_EQ(WaitFor([&] { return agent.Receive(bytes, from, fromPort, cut); }, foreign ? 100 : 2000), !foreign);
+    EXPECT_EQ(WaitFor([&] { return agent.Receive(bytes, from, fromPort, cut); }, foreign ? 100 : kHangBoundMs), !foreign);
     EXPECT_EQ(Noted(RefusedPeerText("127.0.0.1:" + std::to_string(agent.LocalPort()))), foreign);
     m.SimStop();
   }

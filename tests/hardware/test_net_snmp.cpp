@@ -96,8 +96,7 @@ class Snmpd {
           std::uint16_t p = 0;
           bool t = false;
           return WaitFor([&] { return s.Receive(r, a, p, t); }, 50);
-        },
-        10000);
+        });
     ASSERT_TRUE(up) << "snmpd did not start";
   }
   void Stop() {

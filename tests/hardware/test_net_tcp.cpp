@@ -528,7 +528,7 @@ TEST_F(NetTcpThreads, PeersThatNeverReadAreDroppedOnceTheirBufferIsFull) {
       pollfd p{fd, POLLRDHUP, 0};
       return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0;
     })) << "a dropped peer still looks connected";
-  EXPECT_TRUE(WaitFor([&] { return lines == static_cast<std::size_t>(sends); }, 10000))
+  EXPECT_TRUE(WaitFor([&] { return lines == static_cast<std::size_t>(sends); }))
       << "the peer that reads gets every text: " << lines << " of " << sends;
   EXPECT_EQ(got, static_cast<std::size_t>(sends) * (text.size() + 1));
   done = true;
@@ -577,7 +577,7 @@ class TStalledNameServer {
     net::SetResolverForTests([state = state_](const std::string& host, std::uint32_t& address) {
       ++state->asked;
       // Bounded, so that a test that never lets go still ends.
-      for (int i = 0; i < 30000 && !state->released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      for (int i = 0; i < kHangBoundMs && !state->released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       if (host != "board.lab") return false;
       address = htonl(INADDR_LOOPBACK);
       return true;

@@ -37,7 +37,7 @@ class NorvexTest : public SerialTest {
   std::string Cycle(TIOInterface& itf, TPtyPeer& peer, std::size_t requestSize, const std::string& answer,
                     int takeSteps = 1) {
     itf.MachEsJetzt();
-    std::string req = peer.Receive(requestSize, 1000);
+    std::string req = peer.Receive(requestSize);
     peer.Send(answer);
     for (int i = 0; i < takeSteps; ++i) itf.MachEsJetzt();
     return req;
@@ -123,7 +123,7 @@ TEST_F(RotxTest, ALostByteIsRepeatedAfterTheTimeOut) {
   peer = &Start(itf);
   Settle();
   itf.MachEsJetzt();
-  const std::string req = peer->Receive(5, 1000);
+  const std::string req = peer->Receive(5);
   peer->Send(RotxAnswer().substr(1));  // the first byte lost on the line
   itf.MachEsJetzt();
   clock.AdvanceMs(199);
@@ -131,7 +131,7 @@ TEST_F(RotxTest, ALostByteIsRepeatedAfterTheTimeOut) {
   EXPECT_EQ(peer->Receive(5, 50), "");  // still waiting
   clock.AdvanceMs(1);
   itf.MachEsJetzt();  // time-out: dropped, flushed, asked again
-  EXPECT_EQ(peer->Receive(5, 1000), req);
+  EXPECT_EQ(peer->Receive(5), req);
   EXPECT_EQ(itf.Link.Repeats, 1);
   Pin(0, 0).SetValue(0);
   peer->Send(RotxAnswer());
@@ -155,7 +155,7 @@ TEST_F(RotxTest, RequestDelayAndTickWrap) {
   EXPECT_EQ(peer->Receive(5, 50), "");
   clock.AdvanceMs(1);
   itf.MachEsJetzt();
-  EXPECT_EQ(peer->Receive(5, 1000), Bytes({0, 0, 0, 0, 0}));
+  EXPECT_EQ(peer->Receive(5), Bytes({0, 0, 0, 0, 0}));
 }
 
 // ---- PINBAY18 -----------------------------------------------------------------------------------
@@ -187,7 +187,7 @@ TEST_F(MultiTest, RequestCarriesReferenceDirectionsAndOutputs) {
 TEST_F(MultiTest, AnswerByteByByteGivesLinesAndReadings) {
   peer = &Start(itf);
   itf.MachEsJetzt();
-  peer->Receive(7, 1000);
+  peer->Receive(7);
   peer->Send(MultiAnswer());
   for (int i = 0; i < 14; ++i) itf.MachEsJetzt();
   EXPECT_EQ(itf.Adc().Pin(0).Val, 0);  // one byte a cycle: not yet complete
@@ -202,12 +202,12 @@ TEST_F(MultiTest, AnswerByteByByteGivesLinesAndReadings) {
 TEST_F(MultiTest, ALostByteIsRepeatedAfterTheTimeOut) {
   peer = &Start(itf);
   itf.MachEsJetzt();
-  const std::string req = peer->Receive(7, 1000);
+  const std::string req = peer->Receive(7);
   peer->Send(MultiAnswer().substr(0, 14));
   for (int i = 0; i < 20; ++i) itf.MachEsJetzt();
   clock.AdvanceMs(200);
   itf.MachEsJetzt();
-  EXPECT_EQ(peer->Receive(7, 1000), req);
+  EXPECT_EQ(peer->Receive(7), req);
   peer->Send(MultiAnswer());
   for (int i = 0; i < 15; ++i) itf.MachEsJetzt();
   EXPECT_NEAR(static_cast<double>(itf.Adc().Pin(0).Val), 1.1, 1e-12);
@@ -314,7 +314,7 @@ class FreqTest : public NorvexTest {
 TEST_F(FreqTest, ALostByteIsRepeatedAfterTheTimeOut) {
   TPtyPeer& peer = Start(itf);
   itf.MachEsJetzt();
-  const std::string req = peer.Receive(10, 1000);
+  const std::string req = peer.Receive(10);
   ASSERT_EQ(req.size(), 10u);
   const std::string good = FreqAnswer(0, 72000, 72000, 7, 0);
   peer.Send(good.substr(0, 32));
@@ -322,7 +322,7 @@ TEST_F(FreqTest, ALostByteIsRepeatedAfterTheTimeOut) {
   itf.MachEsJetzt();
   clock.AdvanceMs(200);
   itf.MachEsJetzt();
-  EXPECT_EQ(peer.Receive(10, 1000), req);
+  EXPECT_EQ(peer.Receive(10), req);
   peer.Send(good);
   itf.MachEsJetzt();  // within 15 ms of the last look: nothing read yet
   EXPECT_EQ(itf.Port(0).Pin(3).Val, 0);
@@ -350,17 +350,17 @@ TEST_F(RelaisTest, OneBytePerSwitchedRelay) {
   TPtyPeer& peer = Start(itf);
   itf.Port(0).Pin(2).SetValue(5);
   Cycles(8);
-  EXPECT_EQ(peer.Receive(2, 200), Bytes({0x83}));
+  EXPECT_EQ(peer.Receive(1), Bytes({0x83}));
   itf.Port(0).Pin(2).SetValue(0);
   Cycles(8);
-  EXPECT_EQ(peer.Receive(2, 200), Bytes({0x03}));
+  EXPECT_EQ(peer.Receive(1), Bytes({0x03}));
   // Within one cycle time the port looks at no further relay.
   for (int i = 0; i < 8; ++i) itf.Port(0).Pin(i).SetValue(5);
   for (int i = 0; i < 5; ++i) itf.MachEsJetzt();
   clock.AdvanceMs(TNorvexRelaisOutPort::kCycleMs);
   Cycles(7);
   // The scan stood at relay 1 again after sixteen cycles.
-  EXPECT_EQ(peer.Receive(8, 1000), Bytes({0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88}));
+  EXPECT_EQ(peer.Receive(8), Bytes({0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88}));
   // Unchanged relays are not sent again after a restart.
   itf.SimStop();
   itf.SimStart();
@@ -368,7 +368,7 @@ TEST_F(RelaisTest, OneBytePerSwitchedRelay) {
   EXPECT_EQ(peer.Receive(1, 50), "");
   itf.Port(0).Pin(7).SetValue(0);
   Cycles(8);
-  EXPECT_EQ(peer.Receive(1, 1000), Bytes({0x08}));
+  EXPECT_EQ(peer.Receive(1), Bytes({0x08}));
 }
 
 TEST_F(RelaisTest, NoComSendsNothing) {

@@ -182,7 +182,7 @@ TEST_F(ThermaTest, PollRequestAndReplyValues) {
   itf.Port(2).Pin(0).SetValue(5);
   itf.Port(3).Pin(5).SetValue(3);
   itf.MachEsJetzt();
-  const std::string req = peer.Receive(21, 1000);
+  const std::string req = peer.Receive(21);
   ASSERT_EQ(req.size(), 21u);
   EXPECT_EQ(req.substr(0, 13), "B100000000001");
   // Values, then the start of the next reply in the same burst.
@@ -194,7 +194,7 @@ TEST_F(ThermaTest, PollRequestAndReplyValues) {
   EXPECT_FALSE(itf.AwaitingAnswer);
   // Delay 0: the next request goes out in the next step; the rest left over begins its reply.
   itf.MachEsJetzt();
-  EXPECT_EQ(peer.Receive(21, 1000).size(), 21u);
+  EXPECT_EQ(peer.Receive(21).size(), 21u);
   peer.Send("K0;8;K1;0;K2;0;K3;0;K4;0;K5;0;K6;0;K7;0;K8;0;K9;0;K10;0;K11;0;K12;0;K13;0;K14;0;\n");
   itf.MachEsJetzt();
   EXPECT_EQ(ReadPins(0)[0], 7);  // "K0;7;" was the first field pair
@@ -203,7 +203,7 @@ TEST_F(ThermaTest, PollRequestAndReplyValues) {
 TEST_F(ThermaTest, ASilentModuleIsPolledAgain) {
   TPtyPeer& peer = Start(false);
   itf.MachEsJetzt();
-  EXPECT_EQ(peer.Receive(21, 1000).size(), 21u);
+  EXPECT_EQ(peer.Receive(21).size(), 21u);
   peer.Send("K0;4");  // a partial line, then nothing
   clock.AdvanceMs(2000);
   itf.MachEsJetzt();
@@ -214,7 +214,7 @@ TEST_F(ThermaTest, ASilentModuleIsPolledAgain) {
   EXPECT_EQ(itf.ReplyTimeouts, 1);
   EXPECT_EQ(ReadPins(0)[0], 0);
   itf.MachEsJetzt();
-  EXPECT_EQ(peer.Receive(21, 1000).size(), 21u);
+  EXPECT_EQ(peer.Receive(21).size(), 21u);
   peer.Send(Reply({"12"}));
   itf.MachEsJetzt();
   EXPECT_EQ(ReadPins(0)[0], 12);
@@ -225,7 +225,7 @@ TEST_F(ThermaTest, RequestDelayAndTickWrap) {
   TPtyPeer& peer = Start(false);
   itf.RequestDelay = 500;
   itf.MachEsJetzt();  // the first request at once
-  EXPECT_EQ(peer.Receive(21, 1000).size(), 21u);
+  EXPECT_EQ(peer.Receive(21).size(), 21u);
   peer.Send(Reply({}));
   itf.MachEsJetzt();
   clock.AdvanceMs(400);  // the tick wrapped: below the last request, the delay starts anew
@@ -236,7 +236,7 @@ TEST_F(ThermaTest, RequestDelayAndTickWrap) {
   EXPECT_EQ(peer.Receive(21, 50), "");
   clock.AdvanceMs(1);
   itf.MachEsJetzt();
-  EXPECT_EQ(peer.Receive(21, 1000).size(), 21u);
+  EXPECT_EQ(peer.Receive(21).size(), 21u);
 }
 
 TEST_F(ThermaTest, RecordAndConfigurationFile) {

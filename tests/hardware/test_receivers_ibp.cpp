@@ -49,7 +49,7 @@ TEST_F(IbpTest, LinesFillTheChannels) {
   ibp.MachEsJetzt();
   EXPECT_EQ(peer->Receive(64, 20), "") << "nothing before the settling pause ends";
   Run(500);
-  EXPECT_EQ(peer->Receive(11, 500), "HDMCMO\rhdm\r");
+  EXPECT_EQ(peer->Receive(11), "HDMCMO\rhdm\r");
   struct Case {
     const char* line;
     std::vector<Value> values;
@@ -65,12 +65,12 @@ TEST_F(IbpTest, LinesFillTheChannels) {
     ibp.MachEsJetzt();
     EXPECT_EQ(peer->Receive(64, 20), "") << "the device's pause after a line";
     Run(500);
-    EXPECT_EQ(peer->Receive(4, 500), "hdm\r");
+    EXPECT_EQ(peer->Receive(4), "hdm\r");
   }
   // The port's stop switches the measurement off (read before the interface's stop purges the
   // pty, which on a real line would have sent it already).
   ibp.InPort().SimStop();
-  EXPECT_EQ(peer->Receive(7, 500), "HDMCMF\r");
+  EXPECT_EQ(peer->Receive(7), "HDMCMF\r");
   ibp.SimStop();
 }
 
@@ -112,7 +112,7 @@ TEST_F(IbpTest, WatchdogRestartsWhileTheBoardSteps) {
   EXPECT_EQ(probe.Steps, main.StepCounter) << "the board stepped throughout";
   EXPECT_EQ(main.StepCounter, ms / 10);
   // Requests resume, and an answer keeps the watchdog quiet.
-  const std::string after = sent[1].first.size() > 7 ? sent[1].first.substr(7) : peer->Receive(4, 200);
+  const std::string after = sent[1].first.size() > 7 ? sent[1].first.substr(7) : peer->Receive(4);
   EXPECT_EQ(after, "hdm\r");
   sent.clear();
   for (int i = 0; i < 10; ++i) {

@@ -163,10 +163,10 @@ TEST_F(RunNotesNetThreads, APeerThatNeverReadsAndABadAllowedPeersEntryWaitInTheN
   EXPECT_TRUE(ui.Boxes.empty()) << ui.Boxes.front().Text;
   // The list is looked up beside the start, and the servers run meanwhile: the note comes while
   // the run steps, among what happened during the run, not among devices that could not start.
-  for (int i = 0; i < 3000 && rig->shown.empty(); ++i) {
+  WaitUntil([&] {
     steps(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+    return !rig->shown.empty();
+  });
   const std::string err = testing::internal::GetCapturedStderr();
   ASSERT_EQ(rig->shown.size(), 1u) << "the note is shown once";
   const std::string said = rig->shown[0];

@@ -35,6 +35,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/HangBound.h"
 #include "TerminalChecks.h"
 #include "HwFixture.h"
 #include "SerialFixture.h"
@@ -77,8 +78,8 @@ class QueuedCalls {
     }
     for (auto& f : now) f();
   }
-  bool RunUntil(const std::function<bool()>& pred) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  bool RunUntil(const std::function<bool()>& pred, int ms = kHangBoundMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
       std::deque<std::function<void()>> now;
       {
@@ -241,12 +242,7 @@ WallTime At(int h, int m, int s) {
 
 // The event thread saw the hang-up (real time: the kernel tells it at once).
 bool WaitLineLost(serial::TCate& c) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (!c.Lost()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    poll(nullptr, 0, 1);
-  }
-  return true;
+  return WaitUntil([&] { return c.Lost(); });
 }
 
 class LineLossTest : public SerialTest {
@@ -671,7 +667,7 @@ struct NewTerminal {
       for (;;) ::pause();
     }
     // The session is there once /proc says so.
-    for (int i = 0; i < 200 && !SessionShown(); ++i) ::poll(nullptr, 0, 5);
+    WaitUntil([&] { return SessionShown(); });
   }
   bool SessionShown() const {
     std::ifstream f("/proc/" + std::to_string(shell) + "/stat");

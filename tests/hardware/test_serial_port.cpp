@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/HangBound.h"
 #include "common/PrivateHome.h"
 #include "hardware/FakeLineBackend.h"
 #include "hardware/DeviceReport.h"
@@ -36,9 +37,9 @@ class QueuedCalls {
     });
   }
   ~QueuedCalls() { SetEventPoster(nullptr); }
-  // Runs queued calls until pred holds; false when it did not within two seconds.
-  bool RunUntil(const std::function<bool()>& pred) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  // Runs queued calls until pred holds; false only after ms.
+  bool RunUntil(const std::function<bool()>& pred, int ms = kHangBoundMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!pred()) {
       std::deque<std::function<void()>> now;
       {
@@ -236,7 +237,7 @@ TEST_F(SerialPortTest, AWriteThatRunsOutLeavesTheRestWithThePort) {
   EXPECT_GT(port.OutQueCount(), 0);
   // A later write queues behind the rest; all of it arrives in order once the far end reads.
   EXPECT_EQ(port.Write("END", 3), -1);
-  std::string got = peer.Receive(big.size() + 3, 10000);
+  std::string got = peer.Receive(big.size() + 3);
   ASSERT_EQ(got.size(), big.size() + 3);
   EXPECT_TRUE(got.compare(0, big.size(), big) == 0);
   EXPECT_EQ(got.substr(big.size()), "END");
@@ -270,7 +271,7 @@ TEST_F(SerialPortTest, ALineThatTakesNothingKeepsABoundedQueueAndSaysSoOnce) {
   EXPECT_EQ(told[0].first, 10);
   // The newest bytes are the ones kept: they arrive once the far end reads.
   port.Write("END", 3);
-  const std::string got = peer.ReceiveUntil("END", 5000);
+  const std::string got = peer.ReceiveUntil("END");
   EXPECT_FALSE(got.empty());
   EXPECT_LE(got.size(), TCate::kMaxPendingOut + 65536u + 3);
   // A new open starts afresh.
@@ -305,7 +306,7 @@ TEST_F(SerialPortTest, AWriteToAFullLineNeverWaitsForTheDevice) {
   ASSERT_TRUE(port.Connected());
   std::atomic<bool> returned{false}, readForIt{false};
   std::thread helper([&] {
-    for (int i = 0; i < 300 && !returned.load(); ++i) poll(nullptr, 0, 10);
+    for (int i = 0; i < kHangBoundMs / 10 && !returned.load(); ++i) poll(nullptr, 0, 10);
     if (returned.load()) return;
     readForIt = true;
     char sink[4096];
@@ -320,7 +321,7 @@ TEST_F(SerialPortTest, AWriteToAFullLineNeverWaitsForTheDevice) {
   EXPECT_EQ(wrote, -1) << "the device took nothing";
   EXPECT_EQ(port.OutQueCount(), 1);
   // The port's event thread hands the request over once the far end reads.
-  const std::string got = peer.ReceiveUntil("D", 5000);
+  const std::string got = peer.ReceiveUntil("D");
   EXPECT_EQ(got.size(), filled + 1);
 }
 

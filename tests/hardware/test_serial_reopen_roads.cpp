@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/HangBound.h"
 #include "KernelOpens.h"
 #include "ComReceiverRun.h"
 #include "FakeDeviceTree.h"
@@ -1000,11 +1001,11 @@ class SocatBridge {
     if (::posix_spawnp(&pid_, "socat", &quiet, nullptr, argv, environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&quiet);
     // Up once it has made its link anew (a link left behind may name a terminal that is there).
-    for (int i = 0; i < 1000 && pid_ > 0 && !up_; ++i) {
-      struct stat st {};
-      up_ = Stamp() != before && ::stat(link_.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
-      if (!up_) ::poll(nullptr, 0, 5);
-    }
+    if (pid_ > 0)
+      up_ = WaitUntil([&] {
+        struct stat st {};
+        return Stamp() != before && ::stat(link_.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+      });
   }
   ~SocatBridge() { Kill(); }
   bool Up() const { return up_; }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/HangBound.h"
 #include "SerialFixture.h"
 #include "core/ScriptedOptionsDialog.h"
 #include "hardware/FakeLineBackend.h"
@@ -91,10 +92,10 @@ TEST_F(UserTest, AnUnterminatedFloodStaysWithinTheCap) {
   // The pseudo-terminal hands written bytes on to the reading side on a kernel worker: the last
   // of the flood and the line's end may come a moment after the queue looked empty.
   const std::vector<Value> want{0, 3};
-  for (int i = 0; i < 500 && Channels() != want; ++i) {
+  WaitUntil([&] {
     Step(itf, {});
-    if (Channels() != want) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+    return Channels() == want;
+  });
   EXPECT_EQ(Channels(), want);
 }
 

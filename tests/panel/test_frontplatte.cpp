@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <sys/stat.h>
 
+#include "platform/HangBound.h"
 #include "PanelWindowRig.h"
 #include "RenderUtil.h"
 #include "core/PanelService.h"
@@ -156,7 +157,7 @@ TEST(PanelWindow, PressOnAnElementSelectsItAndTheDragMovesIt) {
 TEST(PanelWindow, AQuickDragThroughTheWindowKeepsTheElementOnTheMouse) {
   PanelWindowRig rig;
   rig.window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.window.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.window.get(), kHangBoundMs));
   QWindow* w = rig.window->windowHandle();
   ASSERT_NE(w, nullptr);
   TDesign& d = rig.Main();

@@ -18,6 +18,7 @@
 #include <deque>
 #include <memory>
 
+#include "platform/HangBound.h"
 #include "RenderUtil.h"
 #include "core/Publics.h"
 #include "panel/dialogs/KommentarDlg.h"
@@ -263,7 +264,7 @@ TEST(Graf, ReadoutAndInscriptions) {
   TKommentarDlg::ExecHook = nullptr;
   EXPECT_EQ(r.g->Raster->Inscriptions.size(), 1u);
   EXPECT_TRUE(r.g->Raster->DeleteTimer()->isActive());
-  QTRY_VERIFY_WITH_TIMEOUT(r.g->Raster->Inscriptions.empty(), 2000);
+  QTRY_VERIFY_WITH_TIMEOUT(r.g->Raster->Inscriptions.empty(), kHangBoundMs);
   EXPECT_FALSE(r.g->Raster->DeleteTimer()->isActive());
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 
+#include "platform/HangBound.h"
 #include "ProjectRig.h"
 #include "core/Stream.h"
 #include "panel/Hotkeys.h"
@@ -153,10 +154,10 @@ TEST(MediaPlayer, QtPlayerSeeksInAShortClipAndAMissingFileStaysEmpty) {
     GTEST_SKIP() << "no Qt Multimedia backend loads WAV files on this machine";
   EXPECT_NEAR(static_cast<double>(e.Player().Length()), 2000, 50);
   // The still frame of the middle.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return std::llabs(e.Player().Position() - 1000) < 100; }, 3000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return std::llabs(e.Player().Position() - 1000) < 100; }, kHangBoundMs))
       << e.Player().Position();
   e.Player().SetPosition(500);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return std::llabs(e.Player().Position() - 500) < 100; }, 3000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return std::llabs(e.Player().Position() - 500) < 100; }, kHangBoundMs))
       << e.Player().Position();
 }
 

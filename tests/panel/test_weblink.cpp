@@ -2,6 +2,7 @@
 // server of the test's own on 127.0.0.1 (one connection, every wait bounded).
 #include <gtest/gtest.h>
 
+#include "platform/HangBound.h"
 #include "core/Publics.h"
 #include "core/Trust.h"
 
@@ -59,7 +60,7 @@ class FakeServer {
   void Run(std::function<void(FakeServer&)> script) {
     thread_ = std::thread([this, script] {
       pollfd p{listen_, POLLIN, 0};
-      if (::poll(&p, 1, 5000) == 1) {
+      if (::poll(&p, 1, kHangBoundMs) == 1) {
         conn_ = ::accept(listen_, nullptr, nullptr);
         script(*this);
       }
@@ -101,14 +102,13 @@ class FakeServer {
     for (int i = 0; i < n; ++i) page.push_back(Read());
     return page;
   }
-  // Whether the link closes the connection within a few seconds (anything it still sends is
-  // read and dropped).
+  // Whether the link closes the connection (anything it still sends is read and dropped).
   bool WaitClosed() {
     while (!closed_) {
       Read();
       if (!closed_ && buf_.empty()) {
         pollfd p{conn_, POLLIN, 0};
-        if (::poll(&p, 1, 3000) != 1) return false;
+        if (::poll(&p, 1, kHangBoundMs) != 1) return false;
       }
     }
     return true;
@@ -124,7 +124,7 @@ class FakeServer {
 };
 
 // Serves the GUI thread (where pages and actions are carried out) until the condition holds.
-bool PumpUntil(const std::function<bool()>& cond, int ms = 15000) {
+bool PumpUntil(const std::function<bool()>& cond, int ms = kHangBoundMs) {
   const auto end = Clock::now() + std::chrono::milliseconds(ms);
   while (!cond()) {
     if (Clock::now() > end) return false;
@@ -322,7 +322,7 @@ TEST(WebLink, ModesAndTheServerProgramSetting) {
   link.StartWaitMs = 0;
   link.SetWebPublishMode(2);
   EXPECT_TRUE(link.LinkOpen());
-  EXPECT_TRUE(PumpUntil([&] { return files::FileExists(dir + "started"); }, 5000));
+  EXPECT_TRUE(PumpUntil([&] { return files::FileExists(dir + "started"); }));
   EXPECT_FALSE(files::FileExists(files::TempDir() + "web srv") || files::FileExists("pwned"));
   link.DisconnectWebServer();
   ini.DeleteKey("WebServer", "Program");
@@ -454,7 +454,7 @@ TEST(WebLink, TheKernelNamesTheServersAccount) {
     }
     say("P" + std::to_string(ntohs(a.sin_port)) + "\n");
     pollfd p{l, POLLIN, 0};
-    if (::poll(&p, 1, 10000) != 1) {
+    if (::poll(&p, 1, kHangBoundMs) != 1) {
       say("T");
       ::_exit(1);
     }
@@ -478,14 +478,14 @@ TEST(WebLink, TheKernelNamesTheServersAccount) {
     ssize_t n;
     while (::poll(&p, 1, 0) == 1 && (n = ::read(toParent[0], b, sizeof b)) > 0) heard.append(b, static_cast<size_t>(n));
   };
-  ASSERT_TRUE(PumpUntil([&] { return hear(), heard.find('\n') != std::string::npos || heard == "E"; }, 5000));
+  ASSERT_TRUE(PumpUntil([&] { return hear(), heard.find('\n') != std::string::npos || heard == "E"; }));
   ASSERT_EQ(heard[0], 'P') << heard;
   WebRig rig;
   TWebServerLink link(rig.doc);
   link.Port = static_cast<unsigned short>(std::stoi(heard.substr(1)));
   link.SetWebPublishMode(2);
   heard.clear();
-  EXPECT_TRUE(PumpUntil([&] { return hear(), !heard.empty(); }, 15000));
+  EXPECT_TRUE(PumpUntil([&] { return hear(), !heard.empty(); }));
   link.DisconnectWebServer();
   ::waitpid(child, nullptr, 0);
   ::close(toParent[0]);

@@ -11,6 +11,7 @@
 #include <QTreeView>
 #include <filesystem>
 
+#include "platform/HangBound.h"
 #include "platform/Files.h"
 #include "platform/qt/QtUiServices.h"
 
@@ -77,7 +78,7 @@ TEST(FileDialog, TheDetailColumnsShowEverySizeTypeAndDateWhole) {
             if (view->model()->index(r, c, root).data().toString().isEmpty()) return false;
         return true;
       };
-      EXPECT_TRUE(QTest::qWaitFor(filled, 10000));
+      EXPECT_TRUE(QTest::qWaitFor(filled, kHangBoundMs));
       QApplication::processEvents();
       const QModelIndex root = view->rootIndex();
       for (int r = 0; r < view->model()->rowCount(root); ++r)

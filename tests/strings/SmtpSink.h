@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/HangBound.h"
+
 // The SMTP server of a test: started in a scratch folder, stopped by closing its input.
 class SmtpSink {
  public:
@@ -24,7 +26,7 @@ class SmtpSink {
     // Beside this file in the source tree.
     const std::string script = std::string(KEL_SOURCE_DIR) + "/tests/strings/smtp_sink.py";
     pipe_ = popen(("/usr/bin/python3 " + script + " " + dir_).c_str(), "w");
-    for (int i = 0; i < 200 && !std::filesystem::exists(dir_ + "/port"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntil([&] { return std::filesystem::exists(dir_ + "/port"); });
     std::ifstream(dir_ + "/port") >> Port;
   }
   ~SmtpSink() {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/HangBound.h"
 #include "StrRig.h"
 #include "components/strings/SystemComponents.h"
 #include "core/ScriptedOptionsDialog.h"
@@ -71,12 +72,12 @@ TEST(ProgramStart, ArgumentsAreAListNeverAShellLine) {
   // and runs nothing after the ";".
   const std::string dir = Scratch("exe_args");
   ASSERT_TRUE(sys::ShellExecute({"", "/usr/bin/touch", "\"a b;touch ran\"", dir, 5}));
-  for (int i = 0; i < 200 && !files::FileExists(dir + "a b;touch ran"); ++i) usleep(10000);
+  WaitUntil([&] { return files::FileExists(dir + "a b;touch ran"); });
   EXPECT_TRUE(files::FileExists(dir + "a b;touch ran"));
   EXPECT_FALSE(files::FileExists(dir + "ran"));
   // The working folder of the parameterised start.
   ASSERT_TRUE(sys::ShellExecute({"OPEN", "touch", "here", dir, 1}));
-  for (int i = 0; i < 200 && !files::FileExists(dir + "here"); ++i) usleep(10000);
+  WaitUntil([&] { return files::FileExists(dir + "here"); });
   EXPECT_TRUE(files::FileExists(dir + "here"));
   // Documents go to the desktop's opener, printing to the spooler; unknown actions start nothing.
   EXPECT_EQ(*sys::CommandFor({"", dir + "here", "", "", 5}), (std::vector<std::string>{"xdg-open", dir + "here"}));
@@ -114,11 +115,10 @@ TEST(ProgramStart, AStartedProgramGivesUpThePortGrantsBeforeItRuns) {
   };
   auto logAfter = [&](const std::string& last) {
     std::string text;
-    for (int i = 0; i < 500; ++i) {
+    WaitUntil([&] {
       text = read();
-      if (text.size() >= last.size() && text.compare(text.size() - last.size(), last.size(), last) == 0) break;
-      usleep(10000);
-    }
+      return text.size() >= last.size() && text.compare(text.size() - last.size(), last.size(), last) == 0;
+    });
     return text;
   };
   ASSERT_TRUE(sys::SpawnDetached({"/bin/sh", "-c", "echo started >>\"$0\"", log}, dir));
@@ -171,8 +171,7 @@ TEST(ProgramStart, OpenersComeFromAbsoluteSearchFoldersOnly) {
   EXPECT_EQ(sys::FindProgram("localc"), "");
   ASSERT_TRUE(sys::ShellExecute({"", doc, "", "", 5}));
   ASSERT_TRUE(sys::ShellExecute({"PRINT", doc, "", "", 5}));
-  for (int i = 0; i < 300 && !(files::FileExists(dir + "ran_abs_xdg-open") && files::FileExists(dir + "ran_abs_lp")); ++i)
-    usleep(10000);
+  WaitUntil([&] { return files::FileExists(dir + "ran_abs_xdg-open") && files::FileExists(dir + "ran_abs_lp"); });
   EXPECT_TRUE(files::FileExists(dir + "ran_abs_xdg-open"));
   EXPECT_TRUE(files::FileExists(dir + "ran_abs_lp"));
   // Only relative entries: nothing to start.

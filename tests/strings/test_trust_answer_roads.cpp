@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/HangBound.h"
 #include "HostileProjects.h"
 #include "SmtpSink.h"
 #include "app/Compiler.h"
@@ -139,7 +140,7 @@ Outcome RunHere(const std::string& project, bool compiled, ui::Answer answer, Ki
       return false;
     };
     // Only the mail goes on a thread of its own; a refused one is given time to show it stays.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kind != Kind::Mail ? 0 : answer == ui::idYes ? 15000 : 500);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kind != Kind::Mail ? 0 : answer == ui::idYes ? kHangBoundMs : 500);
     while (!acted() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     out.acted = acted();
     for (const auto& box : rig.ui.Boxes) out.asked.push_back(box.Text);

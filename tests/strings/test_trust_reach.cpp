@@ -15,6 +15,7 @@
 #include <functional>
 #include <thread>
 
+#include "platform/HangBound.h"
 #include "HostileProjects.h"
 #include "common/ExampleProject.h"
 #include "common/PrivateHome.h"
@@ -248,7 +249,7 @@ TEST(TrustReach, AStartedScriptsOwnCachesMakeNoSecondQuestion) {
       const auto b = files::ReadAll(done);
       return b ? b->size() : 0u;
     };
-    for (int i = 0; i < 200 && count() < times; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntil([&] { return count() >= times; });
     return count() == times;
   };
   // The script runs from the project's folder, as the user would start the program there.

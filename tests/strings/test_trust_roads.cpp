@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/HangBound.h"
 #include "HostileProjects.h"
 #include "app/Compiler.h"
 #include "common/ExampleProject.h"
@@ -40,15 +41,7 @@ using hostile::Fall;
 using hostile::Find;
 using hostile::Text;
 
-// Waits for a condition with a generous bound; true when it came.
-bool WaitFor(const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
+bool WaitFor(const std::function<bool()>& done) { return WaitUntil(done); }
 
 std::size_t Lines(const std::string& path) {
   const std::string t = Text(path);

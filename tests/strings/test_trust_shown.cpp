@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/HangBound.h"
 #include "HostileProjects.h"
 #include "app/Compiler.h"
 #include "core/Translator.h"
@@ -159,7 +160,7 @@ TEST(TrustShown, AStartHandsItsProgramTheFileTheQuestionFollows) {
       const std::string& question = rig.ui.Boxes[0].Text;
       EXPECT_NE(question.find(c.shown), std::string::npos) << question;
       if (c.starts) {
-        const std::string handed = WaitForText(marker, 10000);
+        const std::string handed = WaitForText(marker, kHangBoundMs);
         ASSERT_FALSE(handed.empty()) << "nothing started";
         EXPECT_TRUE(followed.count(handed)) << handed;
         EXPECT_EQ(question.find("will not start"), std::string::npos) << question;
@@ -361,7 +362,7 @@ TEST(TrustShown, TheNotesLockGoesWithTheLastCopy) {
     // program may linger over those, and is ended once it had its time.
     int status = 0;
     pid_t ended = 0;
-    for (int waited = 0; waited < 10000 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; waited += 20)
+    for (int waited = 0; waited < kHangBoundMs && (ended = ::waitpid(child, &status, WNOHANG)) == 0; waited += 20)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (ended == 0) {
       ::kill(child, SIGKILL);

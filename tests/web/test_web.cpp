@@ -4,6 +4,10 @@
 // on the offscreen platform, where the engine cannot draw. Under AddressSanitizer the engine
 // needs ASAN_OPTIONS=new_delete_type_mismatch=0:detect_leaks=0 (its own mismatch and caches).
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,6 +19,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/HangBound.h"
 #include "panel/ProjectRig.h"
 #include "panel/media/BT_Media.h"
 #include "panel/media/FP_WebBrowser.h"
@@ -59,7 +64,17 @@ TEST(WebBrowser, NavigatesReportsBusyAndTitle) {
   int pid = 0;
   ASSERT_EQ(std::fscanf(p, "%d", &pid), 1);
   pclose(p);
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // The server serves once it listens.
+  ASSERT_TRUE(WaitUntil([port] {
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool up = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(s);
+    return up;
+  })) << "the page server did not start";
 
   InstallWebEngineBrowser();
   TPlatine& b = rig.project.MainPlatine();

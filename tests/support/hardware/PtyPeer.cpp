@@ -71,7 +71,7 @@ int TPtyPeer::SlaveQueued() const {
 
 void TPtyPeer::Send(const std::string& bytes) {
   const int before = SlaveQueued();
-  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kHangBoundMs);
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
@@ -156,7 +156,7 @@ void TPtyPeer::StartFlood(std::string bytes, std::size_t total) {
   flooded_ = 0;
   flood_ = std::thread([this, bytes = std::move(bytes), total] {
     std::size_t pos = 0;
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kHangBoundMs);
     while (flooded_ < total && !stop_ && !Expired(deadline)) {
       std::size_t chunk = std::min(bytes.size() - pos, total - flooded_.load());
       ssize_t w = write(master_, bytes.data() + pos, chunk);

@@ -1,11 +1,14 @@
 #pragma once
 // The far end of a serial line for tests: a pseudo-terminal pair whose slave side stands in
 // for the device node of a COM port. The test speaks through the master side; every wait is
-// bounded (a missing byte fails the test, it never hangs it).
+// bounded (a missing byte fails the test, it never hangs it), and what a test waits for is its
+// bytes: the bound stops only a hang (platform/HangBound.h).
 #include <atomic>
 #include <cstdint>
 #include <string>
 #include <thread>
+
+#include "platform/HangBound.h"
 
 // Maps COM n to path in "Devices.ini" of the settings folder as a user of this machine maps it
 // anew: the adapter this machine kept for the number goes with the old mapping (another
@@ -34,10 +37,11 @@ class TPtyPeer {
 
   // Writes bytes to the line and waits until the port's input queue holds them.
   void Send(const std::string& bytes);
-  // Up to n bytes the port has sent, waiting at most timeoutMs for them to arrive.
-  std::string Receive(std::size_t n, int timeoutMs = 2000);
+  // Up to n bytes the port has sent, waiting at most timeoutMs for them to arrive: the n bytes a
+  // test expects, or with a short time what a test means to find nothing of.
+  std::string Receive(std::size_t n, int timeoutMs = kHangBoundMs);
   // What the port sends up to and including the first occurrence of end ("" after timeoutMs).
-  std::string ReceiveUntil(const std::string& end, int timeoutMs = 5000);
+  std::string ReceiveUntil(const std::string& end, int timeoutMs = kHangBoundMs);
   // Bytes that the slave side holds unread (what the port would find in its input queue).
   int SlaveQueued() const;
 

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/HangBound.h"
+
 class ForeignListener {
  public:
   static constexpr uid_t kNobody = 65534;
@@ -51,7 +53,7 @@ class ForeignListener {
     if (pid_ <= 0) return got_;
     ::close(release_[1]);
     pollfd p{up_[0], POLLIN, 0};
-    if (::poll(&p, 1, 3000) == 1 && ::read(up_[0], &got_, sizeof got_) != sizeof got_) got_ = Got{};
+    if (::poll(&p, 1, kHangBoundMs) == 1 && ::read(up_[0], &got_, sizeof got_) != sizeof got_) got_ = Got{};
     int status = 0;
     ::waitpid(pid_, &status, 0);
     ::close(up_[0]);
@@ -68,7 +70,7 @@ class ForeignListener {
     ::close(release_[0]);
     std::uint16_t port = 0;
     pollfd p{up_[0], POLLIN, 0};
-    if (::poll(&p, 1, 3000) == 1 && ::read(up_[0], &port, sizeof port) == sizeof port) port_ = port;
+    if (::poll(&p, 1, kHangBoundMs) == 1 && ::read(up_[0], &port, sizeof port) == sizeof port) port_ = port;
   }
 
   [[noreturn]] void Child(bool udp) {
