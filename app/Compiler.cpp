@@ -43,7 +43,9 @@ namespace {
 const char* const kOwnSettings[] = {"trust.ini",     "hardware.ini",   "devices.ini",       "colors.dat",
                                     "speed.ini",     "placed.txt",     "webserver.ini",     "trustnotes.ini",
                                     "expkel.ini",    "hardwarelinks.ini", "recent_config.therma", "kelvanto.lock"};
-const char* const kOwnBeside[] = {"comp.mod", "sprache.ini"};
+// Beside it as well: the web server program it starts and the rules its device notes advise - a
+// carried file there would be started or installed as administrator, not merely read.
+const char* const kOwnBeside[] = {"comp.mod", "sprache.ini", "zevevaruzuz/zevevaruzuz10", "udev/70-kelvanto-devices.rules"};
 
 // What the compile placed at each carried place, by its place in lower case (one file on a disk
 // that ignores case): the bytes' hash. A recompile tells the designer's copy from the program's
@@ -315,6 +317,8 @@ void TCompileJob::CopyComponentFiles(TPlatine& board, const std::string& folder)
       const TProgramFile f = PlaceInProgram(row);
       // Several components naming one file at one place (two boards of a family) copy it once.
       if (f.Place.empty() || !copied_.insert(f.Source + '\n' + f.Place).second) continue;
+      const bool library = !vendorFolder.empty() && files::FolderPart(f.Source) == vendorFolder;
+      if (library) SetAsideFoundLibrary(f, folder);
       if (CopyCarried(f, folder) && !vendorFolder.empty() && files::FolderPart(f.Source) == vendorFolder)
         vendorCopied_ = true;
     }
@@ -367,7 +371,7 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
   if (auto f = files::FindNoCase(files::SettingsDir(), "Colors.dat")) CopyFileLogged(*f, t + "Settings/Colors.dat");
   if (auto f = files::FindNoCase(files::SettingsDir(), "Speed.ini")) CopyFileLogged(*f, t + "Settings/Speed.ini");
   // This machine's device settings (serial ports, vendor folders ...) travel with the program.
-  if (auto f = files::FindNoCase(files::SettingsDir(), "Devices.ini")) {
+  if (auto f = files::FindNoCase(files::SettingsDir(), "Devices.ini"); f && !DevicesProgramsOwn()) {
     CopyFileLogged(*f, t + "Settings/Devices.ini");
     // With the adapters this machine's COM numbers met, and only those: a first start after a
     // renumbering follows its maker's adapters; on another machine their mark leaves them aside.
@@ -395,6 +399,8 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
     }
     AddLine(t + "Settings/Devices.ini [Vendor] ... " + Outcome(ok));
   }
+  NoteOwnDevices(t);
+  WriteOwnAdvice(t);
   const TPanelOptions& o = panel_.Options;
   // Carried beside the program by their names as every other carried file: a name the program
   // keeps beside itself ("comp.mod", the program's own) is not taken, and a recompile keeps what
