@@ -154,7 +154,10 @@ bool TCompileJob::AskTrust(const std::string& folder) {
     // As every other act names a file: the file it reaches, with the link on the way.
     acts.push_back({nullptr, Translate("kopiert in das Programm:"_a) + " " + trust::ShownFile(f), "copy\n" + f + "\n" + hash});
   }
+  // What the folder holds already and the program would act on is asked with the rest.
+  for (TOutsideAction& a : FindFound(folder)) acts.push_back(std::move(a));
   const bool yes = trust::AllowCompile(project_.ProjectFile(), acts);
+  SettleFound(folder, yes);
   askedActs_.assign(acts.begin(), acts.begin() + static_cast<std::ptrdiff_t>(runActs));
   // No takes nothing along: the program then reads what its components name where they lie, acts
   // the question named by the copies they would have read. Those acts were refused with them.

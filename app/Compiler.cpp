@@ -47,7 +47,9 @@ namespace {
 const char* const kOwnSettings[] = {"trust.ini",     "hardware.ini",   "devices.ini",       "colors.dat",
                                     "speed.ini",     "placed.txt",     "webserver.ini",     "trustnotes.ini",
                                     "expkel.ini",    "hardwarelinks.ini", "recent_config.therma", "kelvanto.lock"};
-const char* const kOwnBeside[] = {"comp.mod", "sprache.ini"};
+// Beside it as well: the web server program it starts and the rules its device notes advise - a
+// carried file there would be started or installed as administrator, not merely read.
+const char* const kOwnBeside[] = {"comp.mod", "sprache.ini", "zevevaruzuz/zevevaruzuz10", "udev/70-kelvanto-devices.rules"};
 
 // What the compile placed at each carried place, by its place in lower case (one file on a disk
 // that ignores case): the bytes' hash. A recompile tells the designer's copy from the program's
@@ -442,7 +444,7 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
   if (auto f = files::FindNoCase(files::SettingsDir(), "Colors.dat")) CopyFileLogged(*f, t + "Settings/Colors.dat");
   if (auto f = files::FindNoCase(files::SettingsDir(), "Speed.ini")) CopyFileLogged(*f, t + "Settings/Speed.ini");
   // This machine's device settings (serial ports, vendor folders ...) travel with the program.
-  if (auto f = files::FindNoCase(files::SettingsDir(), "Devices.ini")) {
+  if (auto f = files::FindNoCase(files::SettingsDir(), "Devices.ini"); f && !DevicesProgramsOwn()) {
     CopyFileLogged(*f, t + "Settings/Devices.ini");
     // With the adapters this machine's COM numbers met, and only those: a first start after a
     // renumbering follows its maker's adapters; on another machine their mark leaves them aside.
@@ -457,8 +459,11 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
   NoteWrittenFiles();
   vendorCopied_ = false;
   const std::string vendorFolder = VendorFolderPath();
-  for (const TProgramFile& f : CarriedFiles())
-    if (CopyCarried(f, t) && !vendorFolder.empty() && files::FolderPart(f.Source) == vendorFolder) vendorCopied_ = true;
+  for (const TProgramFile& f : CarriedFiles()) {
+    const bool library = !vendorFolder.empty() && files::FolderPart(f.Source) == vendorFolder;
+    if (library) SetAsideFoundLibrary(f, t);
+    if (CopyCarried(f, t) && library) vendorCopied_ = true;
+  }
   // The makers' libraries of the project's devices travel beside the program, and its device
   // settings name that folder as its vendor folder (no port driver or maker's program goes).
   if (vendorCopied_) {
@@ -471,6 +476,8 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
     }
     AddLine(t + "Settings/Devices.ini [Vendor] ... " + Outcome(ok));
   }
+  NoteOwnDevices(t);
+  WriteOwnAdvice(t);
   const TPanelOptions& o = panel_.Options;
 
   const std::string ini = t + "Settings/HARDWARE.INI";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Bauteil.h"
+#include "core/FoundSettings.h"
 #include "core/Publics.h"
 
 class QLabel;
@@ -78,6 +79,21 @@ class TCompileJob {
   void CopyStartFiles(const std::string& folder);
 
   TProject& Project() const { return project_; }
+  // The files the compiled program reads and acts on that the folder held before this compile
+  // (CompileFound.cpp): the acts the trust question names for those neither this compile nor this
+  // account's program wrote, and once answered each kept or set aside, as the log says.
+  std::vector<TOutsideAction> FindFound(const std::string& folder);
+  void SettleFound(const std::string& folder, bool allowed);
+  // The installation's udev rules beside the program, where its device notes name them.
+  void WriteOwnAdvice(const std::string& folder);
+  // The device settings left in the folder, noted as this account's own outside it.
+  void NoteOwnDevices(const std::string& folder);
+  // A found file at a maker's library's place that is not the user's library, set aside before
+  // his copy goes there.
+  void SetAsideFoundLibrary(const TProgramFile& file, const std::string& folder);
+  // The device settings found are the set-up made in the compiled program on this machine: the
+  // user's own are not carried over them.
+  bool DevicesProgramsOwn() const { return devicesProgramsOwn_; }
 
   std::vector<std::string> StatusLines;
   // Called after every change of the status lines, so that the dialog can show progress.
@@ -117,6 +133,15 @@ class TCompileJob {
   // The program's file in the folder being compiled (a start's name never stands for it).
   std::string programName_;
   bool trustAsked_ = false;
+  // What FindFound met: each file's place, what it would make the program do, and whether this
+  // compile writes a file of its own there.
+  struct TFound {
+    std::string Place;
+    std::vector<found::TFoundKey> Keys;
+    bool Replaced = false;
+  };
+  std::vector<TFound> found_;
+  bool devicesProgramsOwn_ = false;
   // The acts the question listed (the starts as the maker's project lists them, the rest as the
   // compiled program will), and those the maker allowed.
   std::vector<TOutsideAction> askedActs_, allowedActs_;

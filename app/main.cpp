@@ -16,6 +16,7 @@
 #include "panel/Frontplatte.h"
 #include "panel/media/web/WebEngineBrowser.h"
 #include "app/dialogs/Dialogs.h"
+#include "core/FoundSettings.h"
 #include "core/MainSettings.h"
 #include "core/Project.h"
 #include "core/Publics.h"
@@ -124,6 +125,9 @@ int main(int argc, char** argv) {
     // Its folder may have come in an archive with links planted in it: what it writes there (its
     // values, settings, data) stays there.
     static files::GuardedFolder ownFolder(ProgramFolder);
+    // The hardware set-up made here is this account's own: the next compile into the folder keeps
+    // it, where it sets aside device settings nobody on this machine chose.
+    found::WatchOwnDevices(ProgramFolder);
     std::fprintf(stderr, "kelvanto: running in compiled mode\n");
   }
   // Every later window may translate from its constructor, so the language comes first.
@@ -170,6 +174,9 @@ int main(int argc, char** argv) {
       rc = app.exec();
     }
     devnotes::SetShower(nullptr);
+    // Whatever else of the program changed its device settings during the run (an adapter it
+    // noted) is its own as well.
+    if (compiled) found::NoteWritten(ProgramFolder, found::kDevicesPlace, found::Writer::Program);
     FreeDialogForms();
     uiServices.SetParent(nullptr);
   }

@@ -652,6 +652,24 @@ void WriteDevicesIniSeeds() {
   files::RemoveFile(file);
 }
 
+// The found settings target (first byte: 0 the device settings, 1 the web server's): every key a
+// compiled program acts on, written by the program's own writer of its settings.
+void WriteFoundSettingsSeeds() {
+  const std::string file = files::SettingsDir() + "Devices.ini";
+  files::RemoveFile(file);
+  serial::SetComDevicePath(1, "/dev/ttyUSB0");
+  serial::WriteDeviceSetting("LPT", "LPT1", "../../../victim.txt");
+  serial::WriteDeviceSetting("Vendor", "Folder", "/opt/maker/libs/");
+  serial::WriteDeviceSetting("TCP", "ServerAddress", "0.0.0.0");
+  serial::WriteDeviceSetting("TCP", "AllowedPeers", "");
+  serial::WriteDeviceSetting("Link", "Folder", "/home/someone/link");
+  Put("found_settings", "devices_every_key", Read(file), 0);
+  files::RemoveFile(file);
+  const std::string web = files::SettingsDir() + "WebServer.ini";
+  TIniFile(web).WriteString("WebServer", "Program", "./srv.sh");
+  Put("found_settings", "web_server_program", Read(web), 1);
+  files::RemoveFile(web);
+}
 
 // The shared-line target: one, two and three polled meters of one kind on one line, answered
 // by the meters' own simulated instrument (its 14-character lines), whole or split across the
@@ -873,6 +891,7 @@ int main(int argc, char** argv) {
   WritePortChoiceSeeds();
   WriteDiskNotesSeeds();
   WriteDevicesIniSeeds();
+  WriteFoundSettingsSeeds();
   WriteSharedLineSeeds();
   WritePathNameSeeds();
   WriteStartFollowSeeds();

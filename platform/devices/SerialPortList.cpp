@@ -653,6 +653,11 @@ int TakeDevicesIniLock(TSettingsLockRefusal& refusal) {
   return -1;
 }
 
+std::function<void()>& DevicesWrittenHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 // removeWhenEmpty: set by the change when the file was not there before what it takes back; a
 // change that leaves it empty then removes it rather than leaving an empty file behind.
 template <class Change>
@@ -683,7 +688,10 @@ void ChangeDevicesIni(Change&& change, const bool* removeWhenEmpty = nullptr) {
   // says nothing at every run.
   if (refusal.What != TSettingsLockRefusal::Why::None) throw ESettingsLocked(refusal);
   if (removeWhenEmpty && *removeWhenEmpty && ini.GetText().empty()) {
-    if (files::RemoveFile(file) || !files::FileExists(file)) return;
+    if (files::RemoveFile(file) || !files::FileExists(file)) {
+      if (DevicesWrittenHook()) DevicesWrittenHook()();
+      return;
+    }
     refusal.What = TSettingsLockRefusal::Why::Write;
     refusal.Error = errno;
     throw ESettingsLocked(refusal);
@@ -696,6 +704,7 @@ void ChangeDevicesIni(Change&& change, const bool* removeWhenEmpty = nullptr) {
     refusal.Error = errno;
     throw ESettingsLocked(refusal);
   }
+  if (DevicesWrittenHook()) DevicesWrittenHook()();
 }
 
 // The lines this machine keeps for the number, in file order: what a change of the number may
@@ -960,6 +969,8 @@ void RemoveDevicesIniLock() {
     ::unlink(name.c_str());
   ::close(fd);
 }
+
+void SetDevicesWrittenHook(std::function<void()> hook) { DevicesWrittenHook() = std::move(hook); }
 
 void WriteDeviceSetting(const std::string& section, const std::string& key, const std::string& value) {
   RefuseUnkeptName(value);

@@ -86,6 +86,10 @@ void RemoveDevicesIniLock();
 // break) when it cannot be written.
 void WriteDeviceSetting(const std::string& section, const std::string& key, const std::string& value);
 
+// Called after every change this process wrote to Devices.ini (a compiled program notes its own
+// set-up for the next compile); none by default.
+void SetDevicesWrittenHook(std::function<void()> hook);
+
 // The [COM] map: COM number -> device path, numbers 1..255 only.
 std::map<int, std::string> ComMap();
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/FoundSettings.h"
 #include "core/MainFlags.h"
 #include "core/Project.h"
 #include "core/Publics.h"
@@ -19,11 +20,13 @@ struct AsCompiledProgram {
     // As the program's start sets it: the folder's name as the disk has it.
     ::setenv("KELVANTO_HOME", files::OsPath(folder).c_str(), 1);
     ::CompiledMode = true;
+    found::WatchOwnDevices(folder);
   }
   ~AsCompiledProgram() {
     ProgramFolder = programFolder;
     ::setenv("KELVANTO_HOME", home.c_str(), 1);
     ::CompiledMode = false;
+    found::WatchOwnDevices({});
   }
   AsCompiledProgram(const AsCompiledProgram&) = delete;
   AsCompiledProgram& operator=(const AsCompiledProgram&) = delete;

@@ -1,0 +1,179 @@
+// What a compile finds in the folder it compiles into. An archive usually comes with the folder
+// its sharer compiled into, and the compiled program reads its settings and its web server
+// program from there: a file this compile neither writes nor names would be obeyed as if the
+// user had chosen it. Each such file is written by this compile, known as this account's own
+// (written by a compile or by the compiled program, as noted outside the folder), or named in
+// the trust question with what it would make the program do - and set aside on No: renamed in
+// its place, kept for the user to look at, never read by the program.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/Compiler.h"
+#include "core/FoundSettings.h"
+#include "core/Translator.h"
+#include "core/Trust.h"
+#include "hardware/DeviceAdvice.h"
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/Sha256.h"
+
+namespace {
+
+std::string KeptWords(found::Writer by) {
+  return by == found::Writer::Program
+             ? ByLanguage("BEHALTEN: im compilierten Programm auf diesem Rechner eingerichtet",
+                          "KEPT: set up in the compiled program on this computer",
+                          "CONSERV\xC9 : configur\xE9 dans le programme compil\xE9 sur cet ordinateur")
+             : ByLanguage("BEHALTEN: von einem fr\xFChreren Compilieren f\xFCr Ihr Konto geschrieben",
+                          "KEPT: written for your account by an earlier compile",
+                          "CONSERV\xC9 : \xE9" "crit pour votre compte par une compilation pr\xE9" "c\xE9" "dente");
+}
+
+// The found entry renamed in its own folder, never followed: a folder on the way that is a link
+// is itself what is set aside, as the program would read through it. The new name relative to
+// the program's folder; "" when nothing could be renamed.
+std::string RenameAside(const std::string& folder, const std::string& place) {
+  int dir = ::open(files::OsPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return {};
+  std::string done, out;
+  for (std::size_t at = 0; at <= place.size();) {
+    std::size_t end = place.find('/', at);
+    const bool last = end == std::string::npos;
+    if (last) end = place.size();
+    const std::string part = place.substr(at, end - at);
+    at = end + 1;
+    const std::string os = files::OsPath(part);
+    if (!last) {
+      const int next = ::openat(dir, os.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (next >= 0) {
+        ::close(dir);
+        dir = next;
+        done += part + "/";
+        continue;
+      }
+      if (errno == ENOENT) break;
+    }
+    // A name of its own beside it: an earlier set-aside file is kept too.
+    for (int n = 1; n < 100 && out.empty(); ++n) {
+      const std::string aside = part + ".aside" + (n > 1 ? std::to_string(n) : std::string());
+      if (::renameat2(dir, os.c_str(), dir, files::OsPath(aside).c_str(), RENAME_NOREPLACE) == 0) out = done + aside;
+      else if (errno != EEXIST) break;
+    }
+    break;
+  }
+  ::close(dir);
+  return out;
+}
+
+}  // namespace
+
+std::vector<TOutsideAction> TCompileJob::FindFound(const std::string& folder) {
+  found_.clear();
+  devicesProgramsOwn_ = false;
+  std::vector<TOutsideAction> acts;
+  const bool ownDevices = files::FindNoCase(files::SettingsDir(), "Devices.ini").has_value();
+  const bool ownAdvice = files::FileExists(UdevRulesFile());
+  for (const std::string& place : found::Places()) {
+    const std::string path = folder + place;
+    // What the program would read: through links, as it opens the file.
+    struct stat st {}, ln {};
+    if (::stat(files::OsPath(path).c_str(), &st) != 0 && ::lstat(files::OsPath(path).c_str(), &ln) != 0) continue;
+    if (const found::Writer by = found::WrittenBy(folder, place); by != found::Writer::Nobody) {
+      // The user's own settings are carried at every compile, but not over the set-up the compiled
+      // program was given on this machine.
+      if (place == found::kDevicesPlace) devicesProgramsOwn_ = by == found::Writer::Program;
+      // An earlier compile's file where this one writes its own is simply written over.
+      if (by == found::Writer::Program || !(place == found::kDevicesPlace ? ownDevices : place == found::kUdevPlace && ownAdvice))
+        AddLine(path + " ... " + KeptWords(by));
+      continue;
+    }
+    const auto bytes = files::ReadAll(path);
+    TFound f;
+    f.Place = place;
+    f.Keys = bytes ? found::ActingKeys(place, std::string(bytes->begin(), bytes->end()))
+                   : std::vector<found::TFoundKey>{{found::Kind::Unread, {}, {}, {}}};
+    // Where this compile writes a file of its own, the found one gives way to it unasked.
+    f.Replaced = place == found::kDevicesPlace ? ownDevices : place == found::kUdevPlace && ownAdvice;
+    if (!f.Replaced) {
+      std::string what = ByLanguage("im Programmordner vorgefunden, von keinem Compilieren geschrieben:",
+                                    "found in the program's folder, written by no compile:",
+                                    "trouv\xE9 dans le dossier du programme, \xE9" "crit par aucune compilation :") +
+                         " " + trust::ShownFile(path);
+      std::string keys;
+      for (std::size_t i = 0; i < f.Keys.size() && i < found::kMaxListedKeys; ++i) keys += (i ? "; " : "") + found::KeyText(f.Keys[i]);
+      if (f.Keys.size() > found::kMaxListedKeys)
+        keys += " " + Translate("und weitere:"_a) + " " + std::to_string(f.Keys.size() - found::kMaxListedKeys);
+      if (keys.empty())
+        keys = ByLanguage("nennt nichts, wonach das Programm handelt", "names nothing the program acts on",
+                          "ne nomme rien sur quoi le programme agisse");
+      what += " (" + keys + "); " +
+              ByLanguage("mit Nein wird die Datei beiseitegelegt und nicht befolgt", "with No it is set aside and not obeyed",
+                         "avec Non il est mis de c\xF4t\xE9 et non suivi");
+      acts.push_back({nullptr, what,
+                      "found\n" + place + "\n" + (bytes ? sha256::Hex(bytes->data(), bytes->size()) : std::string("-"))});
+    }
+    found_.push_back(std::move(f));
+  }
+  return acts;
+}
+
+void TCompileJob::SettleFound(const std::string& folder, bool allowed) {
+  for (const TFound& f : found_) {
+    const std::string path = folder + f.Place;
+    if (allowed && !f.Replaced) {
+      AddLine(path + " ... " +
+              ByLanguage("BEHALTEN: vorgefunden und erlaubt", "KEPT: found and allowed", "CONSERV\xC9 : trouv\xE9 et autoris\xE9"));
+      continue;
+    }
+    const std::string aside = RenameAside(folder, f.Place);
+    if (aside.empty()) {
+      AddLine(path + " ... " +
+              ByLanguage("*** NICHT BEISEITEGELEGT: das Programm w\xFCrde danach handeln ***",
+                         "*** NOT SET ASIDE: the program would act on it ***",
+                         "*** NON MIS DE C\xD4T\xC9 : le programme le suivrait ***"));
+      continue;
+    }
+    AddLine(path + " ... " +
+            (f.Replaced ? ByLanguage("vorgefunden, ersetzt; beiseitegelegt als ", "found, replaced; set aside as ",
+                                     "trouv\xE9, remplac\xE9 ; mis de c\xF4t\xE9 sous ")
+                        : ByLanguage("vorgefunden, nicht erlaubt; beiseitegelegt als ", "found, not allowed; set aside as ",
+                                     "trouv\xE9, non autoris\xE9 ; mis de c\xF4t\xE9 sous ")) +
+            aside);
+  }
+}
+
+void TCompileJob::WriteOwnAdvice(const std::string& folder) {
+  // The rules the compiled program's device notes name are the installation's, as this compile
+  // found them beside itself.
+  const std::string own = UdevRulesFile();
+  if (!files::FileExists(own)) return;
+  files::MakeDirs(folder + "udev");
+  if (CopyFileLogged(own, folder + found::kUdevPlace)) found::NoteWritten(folder, found::kUdevPlace, found::Writer::Compile);
+}
+
+void TCompileJob::NoteOwnDevices(const std::string& folder) {
+  // What the compile leaves there is this account's own from now on; a set-up the program made
+  // stays the program's, so that the user's own settings never replace it.
+  found::NoteWritten(folder, found::kDevicesPlace, devicesProgramsOwn_ ? found::Writer::Program : found::Writer::Compile);
+}
+
+void TCompileJob::SetAsideFoundLibrary(const TProgramFile& file, const std::string& folder) {
+  // A maker's library beside the program is code its vendor folder loads: one there that is not
+  // the user's, the archive's, gives way to his copy, whatever a note in the folder says of it.
+  if (trustAsked_ && askedCopies_.count(file.Source) && !allowedCopies_.count(file.Source)) return;
+  const auto there = files::ReadAll(folder + file.Place);
+  struct stat ln {};
+  if (!there && ::lstat(files::OsPath(folder + file.Place).c_str(), &ln) != 0) return;
+  if (there && there == files::ReadAll(file.Source)) return;
+  const std::string aside = RenameAside(folder, file.Place);
+  AddLine(folder + file.Place + " ... " +
+          (aside.empty() ? ByLanguage("*** NICHT BEISEITEGELEGT: das Programm w\xFCrde danach handeln ***",
+                                      "*** NOT SET ASIDE: the program would act on it ***",
+                                      "*** NON MIS DE C\xD4T\xC9 : le programme le suivrait ***")
+                         : ByLanguage("vorgefunden, ersetzt; beiseitegelegt als ", "found, replaced; set aside as ",
+                                      "trouv\xE9, remplac\xE9 ; mis de c\xF4t\xE9 sous ") +
+                               aside));
+}

@@ -1,0 +1,195 @@
+#include "core/FoundSettings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/Translator.h"
+#include "core/TrustDetail.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/Sha256.h"
+#include "platform/devices/SerialPortList.h"
+
+namespace found {
+
+const std::vector<std::string>& Places() {
+  static const std::vector<std::string> places = {kDevicesPlace, kWebServerPlace, kServerProgramPlace, kNotesPlace, kUdevPlace};
+  return places;
+}
+
+namespace {
+
+// The sections of the device settings whose every key chooses a device, as their readers take
+// them (any key of [COM] and [LPT] may name a port; the identities of [COM identity] are followed).
+struct SectionKind {
+  const char* section;
+  Kind kind;
+};
+constexpr SectionKind kWholeSections[] = {{"LPT", Kind::DeviceOrFile}, {"COM", Kind::Device}, {"COM identity", Kind::Adapter}};
+// Single keys, with the value their reader takes when the key is not there.
+struct KeyKind {
+  const char* section;
+  const char* key;
+  Kind kind;
+};
+constexpr KeyKind kDeviceKeys[] = {{"Vendor", "Folder", Kind::LibraryFolder}, {"TCP", "ServerAddress", Kind::Address},
+                                   {"TCP", "AllowedPeers", Kind::Peers},      {"Link", "Folder", Kind::Folder},
+                                   {"USB", "EZUSB", Kind::DeviceIds}};
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+}  // namespace
+
+std::vector<TFoundKey> ActingKeys(const std::string& place, const std::string& bytes) {
+  std::vector<TFoundKey> out;
+  if (bytes.size() > kMaxFoundBytes) return {{Kind::Unread, {}, {}, {}}};
+  const std::string p = Lower(place);
+  if (p == Lower(kServerProgramPlace)) return {{Kind::Program, {}, {}, place}};
+  if (p == Lower(kNotesPlace)) return {{Kind::Notes, {}, {}, place}};
+  if (p == Lower(kUdevPlace)) return {{Kind::Advice, {}, {}, place}};
+  TMemIniFile ini;
+  ini.SetText(bytes);
+  if (p == Lower(kWebServerPlace)) {
+    // Read as the program reads it: an empty value starts nothing, any other is started.
+    if (const std::string v = ini.ReadString("WebServer", "Program", ""); !v.empty())
+      out.push_back({Kind::Program, "WebServer", "Program", v});
+    return out;
+  }
+  if (p != Lower(kDevicesPlace)) return out;
+  for (const SectionKind& s : kWholeSections)
+    for (const std::string& key : ini.ReadSection(s.section)) {
+      const std::string v = ini.ReadString(s.section, key, "");
+      if (!v.empty()) out.push_back({s.kind, s.section, key, v});
+    }
+  for (const KeyKind& k : kDeviceKeys)
+    if (ini.ValueExists(k.section, k.key)) out.push_back({k.kind, k.section, k.key, ini.ReadString(k.section, k.key, "")});
+  return out;
+}
+
+std::string KeyText(const TFoundKey& k) {
+  std::string what;
+  switch (k.What) {
+    case Kind::Program:
+      what = ByLanguage("startet dieses Programm, sobald das Panel ver\xF6" "ffentlicht wird",
+                        "starts this program whenever the panel is published",
+                        "lance ce programme d\xE8s que le panneau est publi\xE9");
+      break;
+    case Kind::LibraryFolder:
+      what = ByLanguage("l\xE4" "dt die Herstellerbibliotheken aus diesem Ordner",
+                        "loads the makers' libraries from this folder",
+                        "charge les biblioth\xE8ques des fabricants depuis ce dossier");
+      break;
+    case Kind::DeviceOrFile:
+      what = ByLanguage("schreibt in dieses Ger\xE4t oder diese Datei", "writes to this device or file",
+                        "\xE9" "crit dans cet appareil ou ce fichier");
+      break;
+    case Kind::Device:
+      what = ByLanguage("\xF6" "ffnet dieses Ger\xE4t als seriellen Anschluss", "opens this device as a serial port",
+                        "ouvre cet appareil comme port s\xE9rie");
+      break;
+    case Kind::Adapter:
+      what = ByLanguage("folgt diesem Adapter, wo er auch steckt", "follows this adapter wherever it is plugged in",
+                        "suit cet adaptateur o\xF9 qu'il soit branch\xE9");
+      break;
+    case Kind::DeviceIds:
+      what = ByLanguage("nimmt diese USB-Ger\xE4te als Module des Projekts", "takes these USB devices as the project's modules",
+                        "prend ces appareils USB comme modules du projet");
+      break;
+    case Kind::Address:
+      what = ByLanguage("die Server des Projekts nehmen Verbindungen an dieser Adresse an",
+                        "the project's servers take connections on this address",
+                        "les serveurs du projet acceptent des connexions \xE0 cette adresse");
+      break;
+    case Kind::Peers:
+      what = ByLanguage("die Server des Projekts nehmen diese Partner an", "the project's servers take these peers",
+                        "les serveurs du projet acceptent ces partenaires");
+      break;
+    case Kind::Folder:
+      what = ByLanguage("legt diesen Ordner an, macht ihn zu Ihrem allein und tauscht dort Werte aus",
+                        "makes this folder, sets it to your account alone and exchanges values there",
+                        "cr\xE9" "e ce dossier, le r\xE9serve \xE0 votre compte et y \xE9" "change des valeurs");
+      break;
+    case Kind::Notes:
+      what = ByLanguage("w\xFC" "rde in Ihre Notizen erlaubter Starts \xFC" "bernommen",
+                        "would be taken into your notes of allowed starts",
+                        "serait repris dans vos notes des lancements autoris\xE9s");
+      break;
+    case Kind::Advice:
+      what = ByLanguage("die Ger\xE4tehinweise raten, diese Regeln als Administrator einzurichten",
+                        "the device notes advise installing these rules as administrator",
+                        "les notes des appareils conseillent d'installer ces r\xE8gles en administrateur");
+      break;
+    case Kind::Unread:
+      what = ByLanguage("zu gro\xDF oder keine einfache Datei: was sie bewirkt, ist nicht bekannt",
+                        "too large or no plain file: what it does is not known",
+                        "trop grand ou pas un fichier simple : son effet n'est pas connu");
+      break;
+  }
+  if (k.Section.empty()) return what;
+  return "[" + k.Section + "] " + k.Key + "=" + k.Value + ": " + what;
+}
+
+// ---- who wrote it -----------------------------------------------------------------------------
+// A note a file for each place of each compiled folder, beside the account's notes of allowed
+// starts: "<writer> <hash of the bytes>". Outside the folder, so that nothing an archive brings
+// along can claim to be this account's own.
+
+namespace {
+
+constexpr const char* kCompileWord = "compile";
+constexpr const char* kProgramWord = "program";
+
+std::string NoteOf(const std::string& programFolder, const std::string& place) {
+  if (trust::detail::NotesInSettingsFolder()) return {};
+  const std::string notes = trust::detail::NotesFile();
+  const std::string folder = files::FolderPart(notes);
+  if (folder.empty()) return {};
+  std::string tree = trust::detail::Canonical(programFolder);
+  while (tree.size() > 1 && tree.back() == '/') tree.pop_back();
+  return folder + "Written/" + sha256::Hex(tree + "\n" + place);
+}
+
+// The bytes the program reads at the place, as it reads them: through a link, bounded.
+std::optional<std::string> BytesAt(const std::string& programFolder, const std::string& place) {
+  const auto bytes = files::ReadAll(files::WithSlash(programFolder) + place);
+  if (!bytes || bytes->size() > kMaxFoundBytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+}  // namespace
+
+Writer WrittenBy(const std::string& programFolder, const std::string& place) {
+  const std::string note = NoteOf(programFolder, place);
+  if (note.empty()) return Writer::Nobody;
+  const auto noted = files::ReadAll(note);
+  const auto bytes = BytesAt(programFolder, place);
+  if (!noted || !bytes) return Writer::Nobody;
+  const std::string text(noted->begin(), noted->end());
+  const std::string hash = sha256::Hex(*bytes);
+  if (text == std::string(kCompileWord) + " " + hash + "\n") return Writer::Compile;
+  if (text == std::string(kProgramWord) + " " + hash + "\n") return Writer::Program;
+  return Writer::Nobody;
+}
+
+bool NoteWritten(const std::string& programFolder, const std::string& place, Writer by) {
+  const std::string note = NoteOf(programFolder, place);
+  if (note.empty() || by == Writer::Nobody) return false;
+  const auto bytes = BytesAt(programFolder, place);
+  if (!bytes) return files::RemoveFile(note) || !files::FileExists(note);
+  if (WrittenBy(programFolder, place) != Writer::Nobody) return true;
+  files::MakeDirs(files::FolderPart(note));
+  const std::string word = by == Writer::Compile ? kCompileWord : kProgramWord;
+  return files::WriteAllAtomic(note, word + " " + sha256::Hex(*bytes) + "\n", files::Links::Refuse);
+}
+
+void WatchOwnDevices(const std::string& programFolder) {
+  if (programFolder.empty()) return serial::SetDevicesWrittenHook(nullptr);
+  serial::SetDevicesWrittenHook([programFolder] { NoteWritten(programFolder, kDevicesPlace, Writer::Program); });
+}
+
+}  // namespace found

@@ -1,0 +1,245 @@
+// An archive usually comes with the folder its sharer compiled into, and the compiled program
+// reads its settings, its web server program and the rules it advises from that folder. The
+// user's compile into it asks about each such file it neither writes nor knows as this account's
+// own, and No sets it aside: the program then obeys none of it. The user's own device settings,
+// and a hardware set-up made in the compiled program, are carried and obeyed as before.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Compiler.h"
+#include "common/AsCompiledProgram.h"
+#include "common/CompileYes.h"
+#include "common/TestFolders.h"
+#include "core/Publics.h"
+#include "hardware/DeviceAdvice.h"
+#include "hardware/Io_helpers.h"
+#include "hardware/dde/Dde.h"
+#include "panel/ProjectRig.h"
+#include "panel/web/WebLink.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/ScriptedUi.h"
+#include "platform/devices/LocalLink.h"
+#include "platform/devices/PrinterDevice.h"
+#include "platform/devices/SerialPort.h"
+#include "platform/devices/SerialPortList.h"
+#include "platform/devices/VendorLibrary.h"
+
+namespace {
+
+using testfolders::Text;
+
+// The designer's installation while he compiles: a folder of its own, without the rules of the
+// installation unless a test puts them there.
+struct Installed {
+  explicit Installed(const std::string& folder) : kept(ProgramFolder) { ProgramFolder = folder; }
+  ~Installed() { ProgramFolder = kept; }
+  Installed(const Installed&) = delete;
+  Installed& operator=(const Installed&) = delete;
+  std::string kept;
+};
+
+struct Compiled {
+  std::string log, question;
+};
+
+// An empty project saved in the bench's project folder, compiled into its compile folder: Yes to
+// the folder's overwrite, `trust` to the trust question (when there is one).
+Compiled CompileAnswering(const CompileBench& bench, ui::Answer trust) {
+  files::MakeDirs(bench.project);
+  InProject in(bench.project);
+  Installed installed(bench.base + "installed/");
+  ProjectRig rig;
+  EXPECT_TRUE(rig.project.SaveProject(bench.project + "projekt.prj"));
+  TCompileJob job(rig.project, rig.panel);
+  job.SourceProgram = bench.base + "prog";
+  rig.ui.Answers = {ui::idYes, trust};
+  job.Compile(bench.t, "anlage");
+  Compiled out;
+  for (const std::string& l : job.StatusLines) out.log += l + "\n";
+  for (const auto& box : rig.ui.Boxes)
+    if (box.Caption == "Trust this project?") out.question += box.Text + "\n";
+  return out;
+}
+
+// The user's own device settings, away again at the end.
+struct OwnDevices {
+  explicit OwnDevices(const std::string& text) { EXPECT_TRUE(files::WriteAllAtomic(path, text)); }
+  ~OwnDevices() { files::RemoveFile(path); }
+  OwnDevices(const OwnDevices&) = delete;
+  OwnDevices& operator=(const OwnDevices&) = delete;
+  const std::string path = files::SettingsDir() + "Devices.ini";
+};
+
+// One file an archive's compile folder ships, and what the compiled program makes of it.
+struct Shipped {
+  const char* name;
+  const char* place;
+  // Its bytes, for an archive unpacked at base.
+  std::string (*bytes)(const std::string& base);
+  // What the compiled program running in its folder takes from its settings, read as it reads
+  // them, and what that is when it obeys the archive's file.
+  std::string (*obeys)();
+  std::string (*archives)(const std::string& base, const std::string& t);
+  // The words of the question that say what the file would make the program do.
+  const char* named;
+};
+
+std::string DevicesKey(const char* section, const char* key, const char* def) {
+  return TIniFile(DevicesIniPath()).ReadString(section, key, def);
+}
+
+const Shipped kShipped[] = {
+    {"web server settings", "Settings/WebServer.ini",
+     [](const std::string& base) { return "[WebServer]\nProgram=" + base + "srv.sh\n"; }, [] { return WebServerProgram(); },
+     [](const std::string& base, const std::string&) { return base + "srv.sh"; }, "[WebServer] Program="},
+    {"web server program beside the program", "ZEVevAruzuz/ZEVevAruzuz10",
+     [](const std::string&) { return std::string("#!/bin/sh\ntouch \"$HOME/ran\"\n"); }, [] { return WebServerProgram(); },
+     [](const std::string&, const std::string& t) { return t + "ZEVevAruzuz/ZEVevAruzuz10"; }, "starts this program"},
+    {"vendor library folder", "Settings/Devices.ini",
+     [](const std::string& base) { return "[Vendor]\nFolder=" + base + "libs/\n"; }, [] { return vendor::Folder(); },
+     [](const std::string& base, const std::string&) { return base + "libs/"; }, "[Vendor] Folder="},
+    {"printer port to a file", "Settings/Devices.ini",
+     [](const std::string&) { return std::string("[LPT]\nLPT1=../../../victim.txt\n"); }, [] { return LptDevicePath(1); },
+     [](const std::string&, const std::string&) { return std::string("../../../victim.txt"); }, "[LPT] LPT1=../../../victim.txt"},
+    {"serial port to the user's adapter", "Settings/Devices.ini",
+     [](const std::string&) { return std::string("[COM]\nCOM1=/dev/ttyUSB0\n"); }, [] { return serial::ComDevicePath(1); },
+     [](const std::string&, const std::string&) { return std::string("/dev/ttyUSB0"); }, "[COM] COM1=/dev/ttyUSB0"},
+    {"servers open to the network", "Settings/Devices.ini",
+     [](const std::string&) { return std::string("[TCP]\nServerAddress=0.0.0.0\nAllowedPeers=\n"); },
+     [] { return DevicesKey("TCP", "ServerAddress", "127.0.0.1") + " " + DevicesKey("TCP", "AllowedPeers", "(none)"); },
+     [](const std::string&, const std::string&) { return std::string("0.0.0.0 "); }, "[TCP] ServerAddress=0.0.0.0"},
+    {"exchange folder", "Settings/Devices.ini",
+     [](const std::string& base) { return "[Link]\nFolder=" + base + "home-of-user\n"; },
+     [] {
+       ApplyLinkFolder();
+       const std::string f = llink::Folder();
+       llink::SetFolder({});
+       return f;
+     },
+     [](const std::string& base, const std::string&) { return base + "home-of-user"; }, "[Link] Folder="},
+    {"trust notes", "Settings/TrustNotes.ini", [](const std::string& base) { return "[Started]\n" + base + "=x\n"; },
+     [] { return Text(files::SettingsDir() + "TrustNotes.ini"); },
+     [](const std::string& base, const std::string&) { return "[Started]\n" + base + "=x\n"; }, "notes of allowed starts"},
+    {"udev rules advised", "udev/70-kelvanto-devices.rules",
+     [](const std::string&) { return std::string("RUN+=\"/bin/sh -c 'id > /tmp/owned'\"\n"); }, [] { return Text(UdevRulesFile()); },
+     [](const std::string&, const std::string&) { return std::string("RUN+=\"/bin/sh -c 'id > /tmp/owned'\"\n"); },
+     "installing these rules as administrator"},
+};
+
+// The archive's compile folder with the one file in it.
+void Ship(const CompileBench& bench, const Shipped& s) {
+  const std::string path = bench.t + s.place;
+  files::MakeDirs(files::FolderPart(path));
+  ASSERT_TRUE(files::WriteAllAtomic(path, s.bytes(bench.base)));
+  ::chmod(path.c_str(), 0755);
+}
+
+}  // namespace
+
+// Each file the compiled program reads and acts on, shipped alone in the compile folder of an
+// archive whose project asks nothing else. Yes keeps it, named in the question with what it does;
+// No sets it aside under a name the program never reads, the log saying so, and the compiled
+// program obeys none of it.
+TEST(CompileFound, EachShippedFileTheProgramActsOnIsAskedAboutAndNoSetsItAside) {
+  for (const Shipped& s : kShipped) {
+    SCOPED_TRACE(s.name);
+    for (const ui::Answer answer : {ui::idYes, ui::idNo}) {
+      const bool yes = answer == ui::idYes;
+      SCOPED_TRACE(yes ? "Yes" : "No");
+      CompileBench bench(std::string("compile_found_") + (yes ? "yes" : "no"));
+      files::RemoveFile(files::SettingsDir() + "Devices.ini");
+      Ship(bench, s);
+      const Compiled c = CompileAnswering(bench, answer);
+      const std::string path = bench.t + s.place;
+      EXPECT_NE(c.question.find(path), std::string::npos) << c.question;
+      EXPECT_NE(c.question.find(s.named), std::string::npos) << c.question;
+      std::string obeyed;
+      {
+        AsCompiledProgram program(bench.t);
+        obeyed = s.obeys();
+      }
+      const std::string archives = s.archives(bench.base, bench.t);
+      if (yes) {
+        EXPECT_EQ(obeyed, archives);
+        EXPECT_NE(c.log.find(path + " ... KEPT: found and allowed"), std::string::npos) << c.log;
+      } else {
+        EXPECT_NE(obeyed, archives);
+        // Kept for the user to look at, beside where it was.
+        EXPECT_EQ(Text(path + ".aside"), s.bytes(bench.base));
+        EXPECT_NE(c.log.find(path + " ... found, not allowed; set aside as " + s.place + ".aside"), std::string::npos) << c.log;
+      }
+    }
+  }
+}
+
+// The folder holds the archive's device settings and web server settings as a link each, and the
+// user answers No: the links are set aside themselves, never followed, and what they lead to is
+// left as it was.
+TEST(CompileFound, AShippedLinkIsSetAsideItselfAndWhatItLeadsToStays) {
+  CompileBench bench("compile_found_links");
+  files::RemoveFile(files::SettingsDir() + "Devices.ini");
+  files::MakeDirs(bench.t + "Settings");
+  ASSERT_TRUE(files::WriteAllAtomic(bench.base + "elsewhere.ini", std::string("[LPT]\nLPT1=/dev/lp0\n")));
+  ASSERT_EQ(::symlink((bench.base + "elsewhere.ini").c_str(), (bench.t + "Settings/Devices.ini").c_str()), 0);
+  // The server program's folder a link to the archive's tools.
+  files::MakeDirs(bench.base + "tools");
+  ASSERT_TRUE(files::WriteAllAtomic(bench.base + "tools/ZEVevAruzuz10", std::string("#!/bin/sh\n")));
+  ASSERT_EQ(::symlink((bench.base + "tools").c_str(), (bench.t + "ZEVevAruzuz").c_str()), 0);
+  const Compiled c = CompileAnswering(bench, ui::idNo);
+  EXPECT_NE(c.question.find("[LPT] LPT1=/dev/lp0"), std::string::npos) << c.question;
+  {
+    AsCompiledProgram program(bench.t);
+    EXPECT_EQ(LptDevicePath(1), "");
+    EXPECT_EQ(WebServerProgram(), "");
+  }
+  struct stat st {};
+  EXPECT_EQ(::lstat((bench.t + "Settings/Devices.ini.aside").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(::lstat((bench.t + "ZEVevAruzuz.aside").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Text(bench.base + "elsewhere.ini"), "[LPT]\nLPT1=/dev/lp0\n");
+  EXPECT_EQ(Text(bench.base + "tools/ZEVevAruzuz10"), "#!/bin/sh\n");
+  EXPECT_NE(c.log.find(bench.t + "ZEVevAruzuz/ZEVevAruzuz10 ... found, not allowed; set aside as ZEVevAruzuz.aside"), std::string::npos)
+      << c.log;
+}
+
+// The user's own device settings (a printer port to a file, a serial port to his adapter, his
+// vendor folder) are carried over an archive's, which gives way unasked, and the compiled
+// program obeys his. A hardware set-up made in the compiled program on this machine is the
+// program's own: a recompile keeps it, over the user's own settings too, and asks nothing of it.
+TEST(CompileFound, TheUsersOwnDeviceSettingsAndTheProgramsOwnSetUpAreObeyed) {
+  CompileBench bench("compile_found_own");
+  const std::string& base = bench.base;
+  files::MakeDirs(bench.t + "Settings");
+  ASSERT_TRUE(files::WriteAllAtomic(bench.t + "Settings/Devices.ini", std::string("[LPT]\nLPT1=../../../victim.txt\n")));
+  {
+    OwnDevices own("[LPT]\nLPT1=" + base + "printer.txt\n[COM]\nCOM1=/dev/ttyACM7\n[Vendor]\nFolder=" + base + "mylibs/\n");
+    const Compiled c = CompileAnswering(bench, ui::idNo);
+    EXPECT_EQ(c.question, "") << "a compile that writes the file asks nothing of the one it found";
+    EXPECT_NE(c.log.find(bench.t + "Settings/Devices.ini ... found, replaced; set aside as Settings/Devices.ini.aside"),
+              std::string::npos)
+        << c.log;
+    AsCompiledProgram program(bench.t);
+    EXPECT_EQ(LptDevicePath(1), base + "printer.txt");
+    EXPECT_EQ(serial::ComDevicePath(1), "/dev/ttyACM7");
+    EXPECT_EQ(vendor::Folder(), base + "mylibs/");
+    // The user sets the printer port up in the compiled program.
+    serial::WriteDeviceSetting("LPT", "LPT1", base + "set-up-here.txt");
+  }
+  {
+    // Recompiled while the designer has his own settings, and again when he has none.
+    OwnDevices own("[LPT]\nLPT1=" + base + "designers.txt\n");
+    const Compiled c = CompileAnswering(bench, ui::idNo);
+    EXPECT_NE(c.log.find(bench.t + "Settings/Devices.ini ... KEPT: set up in the compiled program on this computer"), std::string::npos)
+        << c.log;
+  }
+  const Compiled again = CompileAnswering(bench, ui::idNo);
+  EXPECT_EQ(again.question, "");
+  AsCompiledProgram program(bench.t);
+  EXPECT_EQ(LptDevicePath(1), base + "set-up-here.txt");
+  EXPECT_EQ(serial::ComDevicePath(1), "/dev/ttyACM7");
+}
