@@ -522,18 +522,3 @@ TEST(CompileWrites, ACompileOntoAFatStickCopiesTheProgramAndItsFilesAndItRunsThe
   files::RemoveFile(files::SettingsDir() + "Trust.ini");
   files::RemoveFile(DataFolder() + "Tabelle.bin");
 }
-
-TEST(CompileWritesProbe, BareMark) {
-  CompileBench bench("compile_probe_mark");
-  const std::string &base = bench.base, &project = bench.project, &t = bench.t;
-  files::MakeDirs(project);
-  InProject in(project);
-  ProjectRig rig;
-  auto& clock = clocked::PutClock(rig, rig.project.MainPlatine());
-  for (const std::string& f : {project + "tool\x81.sh", std::string("tool\x81.sh"), std::string("./tool\x81.sh"), std::string("\x81")})
-    clocked::PutStart(rig, rig.project.MainPlatine(), clock, f, "x", 400);
-  ASSERT_TRUE(rig.project.SaveProject(project + "projekt.prj"));
-  const std::string log = CompileYes(rig, base + "prog", t);
-  for (const auto& box : rig.ui.Boxes) std::printf("BOX: %s\n", files::Shown(box.Text).c_str());
-  std::printf("LOG: %s\nDATA: %s\n", files::Shown(log).c_str(), DataFolder().c_str());
-}

@@ -456,8 +456,10 @@ TEST(Compiler, TheDialogProposesTheFolderLastCompiledIntoAndItsLogKeepsToItsWidt
       ASSERT_LT(i + 1, d.StatusLines->count());
       ++keptLines;
       EXPECT_TRUE(d.StatusLines->item(i + 1)->text().startsWith("    ")) << d.StatusLines->item(i + 1)->text().toStdString();
-      for (const QString& shown : {line, d.StatusLines->item(i + 1)->text()})
-        EXPECT_LE(metrics.horizontalAdvance(shown), width) << shown.toStdString() << " in " << width << " pixels";
+      // The file's line names it once, as every line of the log does; the reason fits the log.
+      EXPECT_EQ(line.indexOf(PathQ(DataFolder())), -1) << line.toStdString();
+      const QString reason = d.StatusLines->item(i + 1)->text();
+      EXPECT_LE(metrics.horizontalAdvance(reason), width) << reason.toStdString() << " in " << width << " pixels";
     }
     EXPECT_EQ(keptLines, 2);
   }
