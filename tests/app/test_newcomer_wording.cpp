@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -94,7 +95,9 @@ TEST(NewcomerWording, ALibraryNameBrokenAtItsHyphenIsOneWordInEveryOneLineText) 
     }
     std::printf("language %d: %d library names broken at a hyphen, %zu names in the quick find\n", lang, broken,
                 index.Names.size());
-    if (lang == 0) EXPECT_GE(broken, 3);  // the recorder, the comparator, the decoder, the display
+    if (lang == 0) {
+      EXPECT_GE(broken, 3);  // the recorder, the comparator, the decoder, the display
+    }
 
     // The recorder's options: its title and its Name field.
     if (lang != 0) continue;
