@@ -206,10 +206,11 @@ TEST(ModeRoads, EveryRoadOfModeChangeEndsTheWireBeingDrawn) {
     EXPECT_FALSE(b.Dragging());
     const auto now = Wires(b);
     EXPECT_NE(std::find(now.begin(), now.end(), first), now.end()) << "the old wire was lengthened";
-    for (const Piece& p : now)
-      if (!(p == first))
-        EXPECT_FALSE(Touches(p, end)) << "a piece from (" << p.a.X << "," << p.a.Y << ") to (" << p.b.X << ","
-                                      << p.b.Y << ") joins the old wire's end (" << end.X << "," << end.Y << ")";
+    for (const Piece& p : now) {
+      if (p == first) continue;
+      EXPECT_FALSE(Touches(p, end)) << "a piece from (" << p.a.X << "," << p.a.Y << ") to (" << p.b.X << ","
+                                    << p.b.Y << ") joins the old wire's end (" << end.X << "," << end.Y << ")";
+    }
     std::printf("road %-22s mode %d, pieces %zu -> %zu, none at the old end (%d,%d)\n", road.name, b.Mode,
                 after.size(), now.size(), end.X, end.Y);
     row += 600;
