@@ -183,6 +183,7 @@ TEST(NewcomerWording, EachMenusLettersReachOneItemEach) {
   int menus = 0;
   for (int lang : {0, 1, 2}) {
     Window m(lang);
+    m.w.SetLanguage(lang);  // as the language menu switches it
     auto check = [&](const std::string& name, const QList<QAction*>& actions) {
       ++menus;
       std::map<QChar, QStringList> by;
