@@ -300,7 +300,8 @@ void TBiboPanel::BuildMenu() {
 void TBiboPanel::Localize() {
   const int lang = LanguageIndex;
   kategorien_ = FillKategorien(lang);
-  popup_->setTitle(ByLanguage("&Bibliothek", "&Library", "&Librairie"));
+  // "&Bearbeiten" holds B in the menu bar.
+  popup_->setTitle(ByLanguage("B&ibliothek", "&Library", "&Librairie"));
   int g = 0;
   for (QAction* top : popup_->actions()) {
     if (g >= kMenuTopCount) break;

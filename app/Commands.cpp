@@ -67,15 +67,18 @@ const std::vector<TCommandDef> kMenuCommands = {
     {"Stueckliste", "Option", "&Stückliste erstellen...", "&Components list...", "&Liste de composants...", "",
      R::Edit, "SLIST"},
     {"-", "Option", "", "", "", "", R::Always, ""},
-    {"Sprache1", "Option", "&Sprache", "&Language", "&Langue", "", R::Edit, ""},
+    // "&Stückliste" and "&Liste de composants" hold S and L already.
+    {"Sprache1", "Option", "S&prache", "&Language", "L&angue", "", R::Edit, ""},
 
     {"naechstes1", "Fenster1", "&Nächstes", "&Next", "&Suivant", "Ctrl+Tab", R::NextBoard, ""},
-    {"FensterFrontplatte", "Fenster1", "&Frontplatte", "&Front panel", "&Panneau de contrôle", "", R::Always, ""},
+    // "Makro&fenster schließen" holds F already.
+    {"FensterFrontplatte", "Fenster1", "F&rontplatte", "&Front panel", "&Panneau de contrôle", "", R::Always, ""},
     {"Makrofensterschliessen1", "Fenster1", "Makro&fenster schließen", "&Close macro", "&Fermer macro", "Ctrl+F4",
      R::MacroTab, ""},
 
     {"Index", "Hilfe1", "&Hilfethemen...", "&Contents", "&Contenu", "Ctrl+F1", R::Edit, ""},
-    {"UntersttzeHardware1", "Hilfe1", "Unterstützte Har&dware...", "&Supported hardware...", "&Matériel pris en charge...",
+    // "&Mise à jour Internet" holds M already.
+    {"UntersttzeHardware1", "Hilfe1", "Unterstützte Har&dware...", "&Supported hardware...", "Matériel &pris en charge...",
      "", R::Edit, ""},
     {"InternetUpdate1", "Hilfe1", "Internet &Update...", "", "&Mise à jour Internet...", "", R::Edit, ""},
     {"InternetForum1", "Hilfe1", "Internet &Forum...", "", "", "", R::Edit, ""},

@@ -38,6 +38,7 @@
 #include "platform/UiServices.h"
 #include "platform/Sha256.h"
 #include "platform/qt/QtStrings.h"
+#include "platform/ShownNames.h"
 
 namespace {
 
@@ -577,7 +578,7 @@ void TCompiler::TakeBrowsedFolder(const std::string& folder) {
 
 void TCompiler::ShowStatus() {
   StatusLines->clear();
-  for (const std::string& l : Job.StatusLines) StatusLines->addItem(ShownQ(l));
+  for (const std::string& l : Job.StatusLines) StatusLines->addItem(ShownQ(files::Readable(l)));
   StatusLines->scrollToBottom();
   // The dialog shows each step while the copies go on.
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -8,6 +8,7 @@
 
 #include "core/Translator.h"
 #include "platform/qt/QtStrings.h"
+#include "platform/ShownNames.h"
 
 namespace {
 // What the window holds: the notes of a run, about devices and about what the run was not
@@ -32,7 +33,7 @@ TDeviceNotesWindow::TDeviceNotesWindow(QWidget* parent) : QDialog(parent) {
 
 void TDeviceNotesWindow::ShowText(const std::string& text) {
   // What the user reads names a folder as he named it, not by its alias.
-  QString t = ShownQ(text);
+  QString t = ShownQ(files::Readable(text));
   t.replace("\r\n", "\n").replace('\r', '\n');  // the device texts break lines the old way
   text_->setPlainText(t);
   // The language may have changed since the window was made.

@@ -98,6 +98,7 @@
 #include "platform/qt/QtStrings.h"
 #include "platform/qt/QtUiServices.h"
 #include "platform/qt/SBEx.h"
+#include "platform/ShownNames.h"
 
 bool IsCompiledModeName(const std::string& executableName) {
   std::string n = executableName;
@@ -140,7 +141,7 @@ class TMainRunHost : public TProjectRunHost {
   std::string UnsavedFolder() const override { return files::UserDir(); }
   void ClearStartRequest() override { w_.startRequested_ = false; }
   void ShowStatus(const std::string& text) override {
-    w_.status_->setText(ShownQ(text));
+    w_.status_->setText(ShownQ(files::Readable(text)));
     w_.status_->repaint();
   }
   void SetBusyCursor(bool busy) override {
@@ -219,7 +220,7 @@ TForm1::TForm1(bool compiledMode, QWidget* parent) : QMainWindow(parent), compil
   project_ = std::make_unique<TProject>(panel_.get());
   project_->CompiledMode = compiledMode;
   BindFrontPanel();
-  project_->OnCaptionChanged = [this] { setWindowTitle(ShownQ(project_->Caption())); };
+  project_->OnCaptionChanged = [this] { setWindowTitle(ShownQ(files::Readable(project_->Caption()))); };
   project_->OnProjectReplaced = [] { TDeviceNotesWindow::Outdated(); };
   project_->OnHistoryChanged = [this] { UpdateHistoryMenu(); };
   project_->OnBoardsChanged = [this] {
@@ -691,7 +692,7 @@ void TForm1::UpdateHistoryMenu() {
   if (!historySep_) return;
   for (int i = 0; i < 4; ++i) {
     std::string caption = project_->HistoryCaption(i + 1);
-    history_[i]->setText(ShownQ(caption));
+    history_[i]->setText(ShownQ(files::Readable(caption)));
     history_[i]->setVisible(!caption.empty());
   }
   historySep_->setVisible(history_[0]->isVisible());
@@ -1225,6 +1226,11 @@ bool TForm1::eventFilter(QObject* o, QEvent* e) {
   // Tool tips of this window only while they are switched on.
   if (e->type() == QEvent::ToolTip && !settings_.Hint)
     if (auto* wdg = qobject_cast<QWidget*>(o); wdg && wdg->window() == this) return true;
+  // A box or dialog takes the hand: what the mouse was doing on the board ends as the right
+  // button would end it, so that the next click there after the dialog starts afresh.
+  if (e->type() == QEvent::Show)
+    if (auto* wdg = qobject_cast<QWidget*>(o); wdg && wdg->isWindow() && wdg->isModal() && boardView_)
+      if (TPlatine* b = boardView_->Board()) b->AbandonGesture();
   if (o == Button("SB_Start") && e->type() == QEvent::MouseMove && startRequested_) {
     startRequested_ = false;
     FPStart();
@@ -1691,7 +1697,7 @@ void TForm1::CompilierenClick() {
   if (compiledMode_) return;
   TCompiler d(*project_, *panel_, this);
   d.Job.OnMainStatus = [this](const std::string& text) {
-    status_->setText(ShownQ(text));
+    status_->setText(ShownQ(files::Readable(text)));
     status_->repaint();
   };
   d.exec();

@@ -1,6 +1,8 @@
 #include "app/ObjektListe.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +20,35 @@
 
 namespace {
 constexpr int kNodeRole = Qt::UserRole + 1;
+
+// A board without entries would leave a blank tree: the note says why and what to do. During a
+// run nothing can be placed; what the tree lacks then is a mark set after the stop.
+QString EmptyText(bool running) {
+  static const std::string editing[3] = {
+      "Diese Schaltung enthält noch keine einstellbaren Bauteile.\n\nSetzen Sie Bauteile aus der Bibliothek "
+      "auf die Platine: Hier erscheinen dann ihre Einstellungen, ein Doppelklick öffnet sie. Fett und grün "
+      "Geschriebenes ist auch während des Laufs einstellbar."_a,
+      "This circuit has no adjustable components yet.\n\nPlace components from the library on the board: their "
+      "settings then appear here, and a double click opens them. Entries in bold green can also be adjusted "
+      "during a run.",
+      "Ce circuit ne contient pas encore de composants réglables.\n\nPlacez des composants de la bibliothèque "
+      "sur la platine : leurs réglages apparaissent alors ici, et un double-clic les ouvre. Les entrées en vert "
+      "gras sont réglables aussi pendant l'exécution."_a};
+  static const std::string running3[3] = {
+      "In dieser Schaltung ist kein Bauteil und kein Frontplattenelement als während des Laufs einstellbar "
+      "markiert.\n\nDas wird nach dem Stopp festgelegt: im Eigenschaften-Dialog eines Bauteils mit \"Zur "
+      "Laufzeit einstellbar\", bei einem Bedienelement der Frontplatte (Doppelklick darauf) mit \"Eigenschaften "
+      "zur Laufzeit einstellbar\". Es erscheint dann beim nächsten Lauf hier."_a,
+      "No component and no panel element of this circuit is marked as adjustable during a run.\n\nThat is set "
+      "after the stop: in a component's options dialog with \"Editable at run-time\", on a control of the front "
+      "panel (double-click it) with \"Editable at run-time\" as well. It then appears here during the next run.",
+      "Aucun composant ni élément du panneau de ce circuit n'est marqué comme réglable pendant "
+      "l'exécution.\n\nCela se règle après l'arrêt : dans le dialogue des propriétés "
+      "d'un composant avec « Modifiable en mode-RUN », sur un élément de commande du panneau "
+      "de contrôle (double-clic dessus) de même. Il apparaîtra alors ici lors de la prochaine "
+      "exécution."_a};
+  return ToQ(ByLanguage(running ? running3 : editing));
+}
 }  // namespace
 
 TObjektliste::TObjektliste(QWidget* parent) : QDialog(parent) {
@@ -63,19 +94,7 @@ void TObjektliste::Localize() {
   setWindowTitle(ToQ(ByLanguage(caption)));
   Button1->setText(ToQ(ByLanguage(close)));
   if (HelpBtn) HelpBtn->setText(ToQ(ByLanguage(help)));
-  // A board without adjustable components would leave a blank tree: the note says why and
-  // what to do.
-  static const std::string empty[3] = {
-      "Diese Schaltung enthält noch keine einstellbaren Bauteile.\n\nSetzen Sie Bauteile aus der Bibliothek "
-      "auf die Platine: Hier erscheinen dann ihre Einstellungen, ein Doppelklick öffnet sie. Fett und grün "
-      "Geschriebenes ist auch während des Laufs einstellbar."_a,
-      "This circuit has no adjustable components yet.\n\nPlace components from the library on the board: their "
-      "settings then appear here, and a double click opens them. Entries in bold green can also be adjusted "
-      "during a run.",
-      "Ce circuit ne contient pas encore de composants réglables.\n\nPlacez des composants de la bibliothèque "
-      "sur la platine : leurs réglages apparaissent alors ici, et un double-clic les ouvre. Les entrées en vert "
-      "gras sont réglables aussi pendant l'exécution."_a};
-  Note->setText(ToQ(ByLanguage(empty)));
+  Note->setText(EmptyText(running_));
 }
 
 void TObjektliste::changeEvent(QEvent* e) {
@@ -95,6 +114,17 @@ TObjektliste::~TObjektliste() {
       }
     };
     clear(*board_);
+  }
+}
+
+void TObjektliste::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  // Centred on the screen, not over its parent: in a compiled program the main window that owns
+  // it lies off the screen, and the window landed at the screen's left edge.
+  if (QScreen* sc = screen() ? screen() : QGuiApplication::primaryScreen()) {
+    QRect r = frameGeometry();
+    r.moveCenter(sc->availableGeometry().center());
+    move(r.topLeft());
   }
 }
 
@@ -132,6 +162,7 @@ void TObjektliste::Fill(TPlatine& board, bool running) {
   AddNodes(nullptr, nodes_);
   VTree->expandAll();  // the tree expands by itself
   VTree->setVisible(!nodes_.empty());
+  Note->setText(EmptyText(running));
   Note->setVisible(nodes_.empty());
 }
 

@@ -32,6 +32,7 @@ class TObjektliste : public QDialog {
   bool event(QEvent* e) override;
   // A change of language: the texts, and the tree, whose captions name the panel.
   void changeEvent(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void Localize();

@@ -6,6 +6,7 @@
 
 #include "core/Translator.h"
 #include "platform/qt/QtStrings.h"
+#include "platform/ShownNames.h"
 
 TProgressWindowForm::TProgressWindowForm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -33,7 +34,7 @@ void TProgressWindowForm::SetCancelable(bool on) {
 }
 
 void TProgressWindowForm::SetCaption(const std::string& caption) {
-  setWindowTitle(ToQ(caption));
+  setWindowTitle(ShownQ(files::Readable(caption)));
 }
 
 void TProgressWindowForm::SetPosition(int percent) { bar_->setValue(percent); }

@@ -1,6 +1,7 @@
 // The library strip's model: library files, layout, painting, hit tests, click stream.
 #include "core/Bibo.h"
 
+#include "platform/DeviceNotes.h"
 #include "core/HelpSection.h"
 
 #include <cmath>
@@ -121,10 +122,7 @@ void TBibo::Clear() {
 std::string TBibo::EntryText(const TBauteil& entry) {
   auto* c = dynamic_cast<const TIOBauteil*>(&entry);
   if (!c) return entry.ClassName();
-  std::string name = c->BiboName();
-  std::size_t cr = name.find('\r');
-  if (cr == std::string::npos) return name;
-  return name.substr(0, cr) + " " + name.substr(cr + 1, 255);
+  return devnotes::OneLine(c->BiboName());
 }
 
 void TBibo::LoadFromFile(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/DeviceNotes.h"
 #include "core/Limits.h"
 #include "core/RecordError.h"
 #include "core/Registry.h"
@@ -200,11 +201,7 @@ void TIOBauteil::SetSelected(bool on) {
 namespace {
 // A label never holds a carriage return: it is stored as a blank, so that a record reads
 // back as it was written.
-std::string NoBreaks(std::string s) {
-  for (char& c : s)
-    if (c == '\r') c = ' ';
-  return s;
-}
+std::string NoBreaks(const std::string& s) { return devnotes::OneLine(s); }
 }  // namespace
 
 // Until the user names the component, the label is its library name, on one line.

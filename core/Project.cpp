@@ -275,7 +275,10 @@ void TProject::MakroOpen(TMakro& m) {
 
 void TProject::SwitchBoard(int i) {
   if (i < 0 || i >= static_cast<int>(boards_.size())) return;
-  akt_ = boards_[static_cast<std::size_t>(i)];
+  TPlatine* next = boards_[static_cast<std::size_t>(i)];
+  // The board left behind keeps no wire open for the user's return.
+  if (akt_ && akt_ != next) akt_->AbandonGesture();
+  akt_ = next;
   if (panel_) panel_->ShowDesignOf(*akt_);
   if (OnBoardsChanged) OnBoardsChanged();
 }

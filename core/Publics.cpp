@@ -2,6 +2,7 @@
 
 #include "core/HelpSection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "platform/Help.h"
 #include "platform/UiServices.h"
 #include "platform/Locale.h"
+#include "platform/ShownNames.h"
 
 std::string ProgramFolder;
 std::string ProjectFolder;
@@ -130,8 +132,8 @@ std::string WriteFailureReason(const std::string& path, int error) {
 void ReportWriteFailure(const std::string& path, int error) {
   const std::string why = WriteFailureReason(path, error);
   if (toldFailures.size() < kMaxToldFailures && toldFailures.insert(path + '\n' + why).second) {
-    std::fprintf(stderr, "kelvanto: cannot write %s%s%s\n", files::Shown(path).c_str(), why.empty() ? "" : ": ",
-                 AnsiToUtf8(why).c_str());
+    std::fprintf(stderr, "kelvanto: cannot write %s%s%s\n", files::ShownName(path).c_str(), why.empty() ? "" : ": ",
+                 files::ShownName(why).c_str());
     if (toldFailures.size() == kMaxToldFailures)
       std::fprintf(stderr, "kelvanto: further files that cannot be written are not listed in this run\n");
   }
@@ -177,16 +179,43 @@ std::string FileOfRow(const std::string& row) {
 // The project file keeps the name in a Windows-1252 field: a name it cannot hold is kept
 // relative to the project's folder where it lies there (a run's current folder is that one),
 // else refused now - nothing reaches the project.
+namespace {
+// The letters of a name a Windows-1252 field cannot hold, each once, in their order: the escapes
+// of the crossing and any mark outside one.
+std::string LettersAtFault(const std::string& name) {
+  std::vector<std::string> seen;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] != '\x81') continue;
+    const std::size_t close = name.find('\x8D', i + 1);
+    std::string piece = close == std::string::npos ? std::string() : name.substr(i, close - i + 1);
+    if (piece.empty() || piece.size() > 9 || !files::HasEscape(piece)) piece = "\x81";
+    if (std::find(seen.begin(), seen.end(), piece) == seen.end()) seen.push_back(piece);
+    if (piece.size() > 1) i = close;
+  }
+  // A name of a foreign script holds a good part of its alphabet: a few tell what is meant.
+  constexpr std::size_t kShown = 12;
+  std::string out;
+  for (std::size_t k = 0; k < seen.size() && k < kShown; ++k) out += (out.empty() ? "" : " ") + seen[k];
+  if (seen.size() > kShown) out += " ...";
+  return out;
+}
+}  // namespace
+
 std::optional<std::string> StorableChoice(const std::string& chosen, const std::string& caption) {
   const std::string projectFolder = files::WithSlash(ProjectFolder);
   const bool folderIsCurrent = !projectFolder.empty() && files::CurrentDir() == projectFolder;
   if (auto stored = files::Storable(chosen, folderIsCurrent ? projectFolder : std::string())) return stored;
-  const std::string text = ByLanguage(
+  // The letters at fault on a line of their own; the box and the notes show the name and them by
+  // the rule for shown names, so a letter that turns the line around cannot reorder these words.
+  const std::string letters = LettersAtFault(chosen);
+  std::string text = ByLanguage(
       "Dieser Name enth\xE4lt Buchstaben, die eine Projektdatei nicht speichern kann: " + chosen +
           "; bitte einen anderen Namen w\xE4hlen",
       "This name holds letters a project file cannot store: " + chosen + "; choose another name",
       "Ce nom contient des lettres qu'un fichier de projet ne peut pas enregistrer : " + chosen +
           " ; choisissez un autre nom");
+  if (!letters.empty())
+    text += ByLanguage("\rNicht speicherbar: ", "\rCannot be stored: ", "\rNon enregistrables : ") + letters;
   if (!devnotes::Add(caption, text)) ui::Ui().MessageBox(caption, text, ui::Buttons::OK, ui::Icon::Warning);
   return std::nullopt;
 }

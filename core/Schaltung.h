@@ -254,8 +254,13 @@ class TPlatine {
   void TidyUp();
   // The mouse left the board: crosshair and the wire being drawn are hidden until it is back.
   void HideDrawingAids();
-  // Every open board takes the mode (the mode buttons); the view keeps the cursor.
+  // Every open board takes the mode (the mode buttons); the view keeps the cursor. What the
+  // mouse was doing ends first: a wire left open would go on from its old end at the next click.
   void SetMode(int mode, int cursor);
+  // The hand went elsewhere (another mode, another tab, the library, a dialog): the wire being
+  // drawn ends as the right button ends it; a paste that follows the mouse and a moved selection
+  // land where they are; a zoom frame goes.
+  void AbandonGesture();
   int Mode = kModeSelect;
   int SavedMode = kModeSelect;
   int Cursor = kCursorDefault;

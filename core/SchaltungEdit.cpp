@@ -350,6 +350,7 @@ void TPlatine::HideDrawingAids() {
 }
 
 void TPlatine::SetMode(int mode, int cursor) {
+  AbandonGesture();
   Mode = mode;
   SavedMode = mode;
   Cursor = cursor;
@@ -685,6 +686,25 @@ void TPlatine::EndGesture() {
   }
   Autoscroll(false);
   if (OnShowHint) OnShowHint({});
+}
+
+void TPlatine::AbandonGesture() {
+  StopSelector();
+  if (dragging_) {
+    if (Mode == kModeWire) {
+      WireClick(kButtonRight, {});
+    } else {
+      // A paste that follows the mouse lands where it is, as at a run's start: taking it back
+      // would delete what the new road may already hold (a pasted macro whose tab opens). A
+      // paste the caller is preparing keeps its library mark through the drop of a moved
+      // selection.
+      const bool pasting = Mode == kModePaste, fromLibrary = PasteFromLibrary;
+      PasteFromLibrary = false;
+      EndDrag(kButtonLeft);
+      if (!pasting) PasteFromLibrary = fromLibrary;
+    }
+  }
+  Autoscroll(false);
 }
 
 void TPlatine::SetRunLock(bool on) {

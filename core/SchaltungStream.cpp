@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "core/BT_Makro.h"
+#include "platform/DeviceNotes.h"
 #include "core/Limits.h"
 #include "core/RecordError.h"
 #include "core/Registry.h"
@@ -53,7 +54,7 @@ std::string RefusedObjectText(const TBauteil& o) {
     // The label names a device (its interface's name) or what the user called the component.
     std::string name = c->GetLabel();
     if (name.empty()) name = c->BiboName();
-    std::replace(name.begin(), name.end(), '\r', ' ');
+    name = devnotes::OneLine(name);
     if (!name.empty()) text += " \"" + name + "\"";
     if (c->Number > 0) text += " " + c->ShownName();
   }
@@ -255,6 +256,10 @@ bool TPlatine::PasteFromStream(const ByteBuffer& stream, int fileVersion) {
     return false;
   }
   if (Mode == kModePaste || stream.size() < 3) return false;
+  // A wire being drawn ends first: the paste takes over the mouse, and the wire's anchor would
+  // otherwise wait for the next click after the drop.
+  AbandonGesture();
+  if (Mode == kModePaste || dragging_) return false;
   int before = Count();
   // Read first: a damaged buffer then leaves the board, its selection and its mode as they were.
   TReader r(stream, fileVersion);

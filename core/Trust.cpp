@@ -41,6 +41,7 @@
 #include "platform/ProgramStart.h"
 #include "platform/Sha256.h"
 #include "platform/UiServices.h"
+#include "platform/ShownNames.h"
 
 // The answers the user gave and the question that asks for them; beside them the state and the
 // helpers that the acts, what a start reaches and the project's own files share.
@@ -142,112 +143,7 @@ std::string Flat(std::string text) {
 
 }  // namespace detail
 
-namespace {
-
-// Characters that draw nothing, draw as a blank, break the line or turn the line around: a name
-// holding one would read as another name (U+202E before "hs.loot" shows "tool.sh"). The controls,
-// every format character, the spaces other than the plain one (a trailing no-break space names
-// another file and needs no quoting), the line and paragraph separators, the joiners and variation
-// selectors, the code points a renderer hides and the fillers that stand for a letter without
-// drawing one.
-bool Invisible(char32_t cp) {
-  static constexpr std::pair<char32_t, char32_t> kRanges[] = {
-      {0x0000, 0x001F}, {0x007F, 0x00A0}, {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x0600, 0x0605}, {0x061C, 0x061C},
-      {0x06DD, 0x06DD}, {0x070F, 0x070F}, {0x0890, 0x0891}, {0x08E2, 0x08E2}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
-      {0x180B, 0x180F}, {0x2000, 0x200F}, {0x2028, 0x202F}, {0x205F, 0x206F}, {0x2800, 0x2800}, {0x3000, 0x3000}, {0x3164, 0x3164}, {0xFE00, 0xFE0F},
-      {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFFB}, {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F},
-      {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF}};
-  for (const auto& [from, to] : kRanges)
-    if (cp >= from && cp <= to) return true;
-  return false;
-}
-
-// Letters written from right to left (Hebrew, Arabic, Syriac, Thaana, N'Ko and their kin, their
-// presentation forms, the old scripts of the same direction).
-bool RightToLeft(char32_t cp) {
-  return (cp >= 0x0590 && cp <= 0x08FF) || (cp >= 0xFB1D && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFE) ||
-         (cp >= 0x10800 && cp <= 0x10FFF) || (cp >= 0x1E800 && cp <= 0x1EFFF);
-}
-
-std::string Mark(char32_t cp) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "<U+%04X>", static_cast<unsigned>(cp));
-  return buf;
-}
-
-// One character of the program's text at text[i]: its code point and length - an escape of the
-// path crossing as the letter it stands for (files::HasEscape tells one the writer makes), any
-// other byte as the code page's letter. `letter`: false for a byte escape (a name's byte that is
-// no UTF-8, shown as such) and for a mark outside an escape.
-std::size_t CharAt(const std::string& text, std::size_t i, char32_t& cp, bool& escape) {
-  escape = false;
-  const unsigned char c = static_cast<unsigned char>(text[i]);
-  if (c == 0x81) {
-    const std::size_t close = text.find('\x8D', i + 1);
-    const std::string body = close == std::string::npos ? std::string() : text.substr(i + 1, close - i - 1);
-    // A name's byte that is no UTF-8 stays as its escape: the screen shows it as such.
-    if (body.size() == 3 && body[0] == '-' && files::HasEscape(text.substr(i, close - i + 1))) {
-      cp = 0xFFFD;
-      escape = true;
-      return close - i + 1;
-    }
-    if (body.size() >= 2 && body.size() <= 6 && body.find_first_not_of("0123456789ABCDEF") == std::string::npos &&
-        files::HasEscape(text.substr(i, close - i + 1))) {
-      cp = static_cast<char32_t>(std::stoul(body, nullptr, 16));
-      escape = true;
-      return close - i + 1;
-    }
-  }
-  cp = AnsiToCodePoint(c);
-  return 1;
-}
-
-}  // namespace
-
-std::string Readable(const std::string& text) {
-  // Every character that draws nothing or turns the line around is drawn as its mark: what is
-  // left of a name are letters that draw themselves, and no control to embed, override or
-  // isolate anything. Right-to-left letters still order themselves and the digits and signs
-  // beside them: each run of them inside a word (no blank, no left-to-right letter between) is
-  // isolated (RLI .. PDI), so that it cannot draw the line's own words or a neighbouring name
-  // out of their place.
-  struct Piece {
-    std::string bytes;
-    char32_t cp;
-    bool rtl, strongLeft, blank;
-  };
-  std::vector<Piece> pieces;
-  for (std::size_t i = 0; i < text.size();) {
-    char32_t cp = 0;
-    bool escape = false;
-    const std::size_t n = CharAt(text, i, cp, escape);
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    Piece p{text.substr(i, n), cp, false, false, false};
-    // The question's own line ends stay what they are.
-    if (cp != U'\r' && cp != U'\n' && Invisible(cp)) p.bytes = Mark(cp);
-    else if (escape) p.rtl = RightToLeft(cp), p.strongLeft = !p.rtl;
-    else p.strongLeft = std::isalpha(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7) || c == 0xAA || c == 0xB5 || c == 0xBA;
-    p.blank = cp == U' ' || cp == U'\r' || cp == U'\n' || cp == U'\t';
-    pieces.push_back(std::move(p));
-    i += n;
-  }
-  static const std::string kIsolate = "\x81" "2067" "\x8D", kPop = "\x81" "2069" "\x8D";
-  std::string out;
-  for (std::size_t i = 0; i < pieces.size();) {
-    if (!pieces[i].rtl) {
-      out += pieces[i++].bytes;
-      continue;
-    }
-    // The run reaches to its last right-to-left letter before a blank or a left-to-right letter.
-    std::size_t last = i;
-    for (std::size_t j = i; j < pieces.size() && !pieces[j].blank && !pieces[j].strongLeft; ++j)
-      if (pieces[j].rtl) last = j;
-    out += kIsolate;
-    for (; i <= last; ++i) out += pieces[i].bytes;
-    out += kPop;
-  }
-  return out;
-}
+std::string Readable(const std::string& text) { return files::Readable(text); }
 
 namespace detail {
 

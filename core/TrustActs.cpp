@@ -31,6 +31,7 @@
 #include "platform/FilesBelow.h"
 #include "platform/LoopbackPeer.h"
 #include "platform/UiServices.h"
+#include "platform/ShownNames.h"
 
 // The acts a project lists: what its components do outside, each as the question shows it and
 // as the check before the act compares it.
@@ -372,7 +373,7 @@ bool MayWriteSaid(const TBauteil* owner, const std::string& target) {
   static std::set<std::string> said;
   std::unique_lock<std::mutex> hold(saidLock);
   if (said.size() < 256 && said.insert(who + '\n' + text).second)
-    std::fprintf(stderr, "kelvanto: %s: %s\n", AnsiToUtf8(Flat(who)).c_str(), files::Shown(Flat(text)).c_str());
+    std::fprintf(stderr, "kelvanto: %s: %s\n", files::ShownName(Flat(who)).c_str(), files::ShownName(Flat(text)).c_str());
   hold.unlock();
   if (!devnotes::Add(who, text)) ui::Ui().MessageBox(who, text, ui::Buttons::OK, ui::Icon::Warning);
   return false;

@@ -42,6 +42,7 @@
 #include "platform/Sha256.h"
 #include "platform/devices/SerialPortList.h"
 #include "platform/qt/PickColor.h"
+#include "platform/ShownNames.h"
 
 namespace {
 
@@ -869,6 +870,31 @@ void WriteStoredRowSeeds() {
   for (const auto& [name, utf8] : typed) PutText("stored_rows", std::string("typed_") + name, utf8, 0);
 }
 
+// The shown-names target: names as the disk gives them (first byte odd) and as a project's row
+// keeps them after the path crossing and the stored-row writer (first byte even) - the override,
+// the zero-width letter, a bare escape mark, right-to-left letters beside digits and signs.
+void WriteShownNameSeeds() {
+  const std::vector<std::pair<const char*, std::string>> names = {
+      {"override", "tool\xE2\x80\xAEtxt.sh log.txt"},
+      {"zero_width", "data\xE2\x80\x8B" "1.txt"},
+      {"hebrew", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 2.txt"},
+      {"arabic_digits", "\xD9\x85\xD9\x84\xD9\x81-12.\xD8\xB3\xD8\xAC\xD9\x84"},
+      {"isolate_typed", "\xE2\x81\xA7" "abc\xE2\x81\xA9.txt"},
+      {"not_utf8", "caf\xE9 \xFF.txt"},
+      {"cyrillic", "\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5/x.txt"},
+  };
+  const std::string folder = files::FromOsPath(fuzz::Dir() + "shown/");
+  for (const auto& [name, os] : names) {
+    PutText("shown_names", std::string("disk_") + name, os, 1);
+    const std::string text = files::FromOsPath(os);
+    PutText("shown_names", std::string("text_") + name, text, 0);
+    if (const auto row = files::Storable(folder + text, folder)) PutText("shown_names", std::string("row_") + name, *row, 0);
+  }
+  // A bare escape mark, as an old file's row holds it.
+  PutText("shown_names", "row_bare_mark", std::string("x\x81y.txt"), 0);
+  PutText("shown_names", "row_written_mark", files::Readable(files::FromOsPath(names[0].second)), 0);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: kel_fuzz_corpus <fuzz/corpus folder>\n");
@@ -897,5 +923,6 @@ int main(int argc, char** argv) {
   WriteStartFollowSeeds();
   WriteTrustNamesSeeds();
   WriteStoredRowSeeds();
+  WriteShownNameSeeds();
   return 0;
 }

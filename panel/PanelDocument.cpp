@@ -13,6 +13,7 @@
 #include "panel/FP_Designer.h"
 #include "platform/IniFile.h"
 #include "platform/qt/QtStrings.h"
+#include "platform/ShownNames.h"
 
 namespace {
 
@@ -408,5 +409,5 @@ void TPanelMakroDesign::RefreshTransparent() {
 }
 
 void TPanelMakroDesign::SetCaption(const std::string& caption) {
-  if (design_) design_->setWindowTitle(ToQ(caption));
+  if (design_) design_->setWindowTitle(ShownQ(files::Readable(caption)));
 }

@@ -1,4 +1,5 @@
 #include "platform/DeviceNotes.h"
+#include "platform/ShownNames.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,12 +26,15 @@ State& S() {
 
 // A name heads its lines in the list: a caption of several lines ("Meilhaus\rPMD-1008", a
 // label typed over two) is put on one, each break a space.
+// The one rule for a name on one line wherever it is shown so (the notes, the quick find, a
+// dialog's title, the Name field, a refusal).
 std::string OneLine(const std::string& name) {
   std::string out;
   out.reserve(name.size());
   for (char c : name) {
     if (c == '\r' || c == '\n') {
-      if (!out.empty() && out.back() != ' ') out += ' ';
+      // A label broken after its hyphen ("Messwert-" over "Rekorder") is one word again.
+      if (!out.empty() && out.back() != ' ' && out.back() != '-') out += ' ';
     } else {
       out += c;
     }
@@ -146,7 +150,9 @@ std::string RunText() {
     out += (out.empty() ? "" : "\n") + h + "\n\n" + Format(these);
   }
   if (!later.empty()) out += (out.empty() ? "" : "\n") + s.runHeading + "\n\n" + Format(later);
-  return out;
+  // The list names devices and files by the user's own labels: shown by the one rule for shown
+  // names, whoever added the note.
+  return files::Readable(out);
 }
 
 void ShowRun() {

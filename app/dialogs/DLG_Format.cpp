@@ -16,6 +16,7 @@
 #include "platform/qt/LangText.h"
 #include "platform/qt/QtStrings.h"
 #include "panel/KeptText.h"
+#include "platform/ShownNames.h"
 
 namespace {
 std::function<int(TFormatDlg&)> g_runner;
@@ -237,7 +238,7 @@ void SetFormatDialogRunner(std::function<int(TFormatDlg&)> runner) { g_runner = 
 
 int EditFormat(TFormat& format, const std::string& caption, QWidget* parent) {
   TFormatDlg dlg(parent);
-  dlg.setWindowTitle(ToQ(caption));
+  dlg.setWindowTitle(ShownQ(files::Readable(caption)));
   dlg.Load(format);
   int r = g_runner ? g_runner(dlg) : (dlg.exec() == QDialog::Accepted ? mrOK : mrCancel);
   if (r == mrOK) dlg.Store(format);

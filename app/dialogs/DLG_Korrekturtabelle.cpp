@@ -15,6 +15,7 @@
 #include "core/Translator.h"
 #include "platform/qt/LangText.h"
 #include "platform/qt/QtStrings.h"
+#include "platform/ShownNames.h"
 
 TKorrekturtabelleDlg::TKorrekturtabelleDlg(QWidget* parent) : QDialog(parent) {
   const int l = LanguageIndex;
@@ -110,7 +111,7 @@ TKorrekturtabelleDlg::TKorrekturtabelleDlg(QWidget* parent) : QDialog(parent) {
 }
 
 void TKorrekturtabelleDlg::Fill(const TKorrekturtabelleSetup& s) {
-  setWindowTitle(ToQ(s.Caption));
+  setWindowTitle(ShownQ(files::Readable(s.Caption)));
   HelpContext = s.HelpContext;
   Form.List.Assign(s.List);
   Form.RuntimeEdit = s.RuntimeEdit;

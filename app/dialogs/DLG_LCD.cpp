@@ -19,6 +19,7 @@
 #include "platform/qt/LangText.h"
 #include "platform/qt/QtStrings.h"
 #include "panel/KeptText.h"
+#include "platform/ShownNames.h"
 
 namespace {
 // The display's glass: red C2, green FD, blue 82.
@@ -380,7 +381,7 @@ void TLCDFormatDLG::Localize() {
 
 void TLCDFormatDLG::Fill(const TLCDFormatSetup& s) {
   Localize();
-  setWindowTitle(ToQ(s.Caption));
+  setWindowTitle(ShownQ(files::Readable(s.Caption)));
   StellenEdit->setMaximum(std::max(s.MaxDigits, 1));
   StellenEdit->setValue(s.Digits);
   NachkommaEdit->setValue(s.Decimals);

@@ -36,6 +36,7 @@
 #include "platform/qt/LangText.h"
 #include "platform/qt/QtStrings.h"
 #include "panel/KeptText.h"
+#include "platform/ShownNames.h"
 
 // The grid's cells come from the editor's working copy, so that even 64 KB in binary view
 // (65536 rows) cost nothing to show; only the one cell the user types into holds its own text.
@@ -261,7 +262,7 @@ void THexEditor::Fill(const THexEditorSetup& s) {
   fileRow_->Show(s.FileName);
   DisplayMode = std::clamp(s.DisplayMode, 0, 2);
   (DisplayMode == 1 ? RB_Bin : DisplayMode == 2 ? RB_Dez : RB_Hex)->setChecked(true);
-  setWindowTitle(ToQ(s.Caption));
+  setWindowTitle(ShownQ(files::Readable(s.Caption)));
   std::copy(s.Contents.begin(), s.Contents.begin() + std::min<std::size_t>(s.Contents.size(), static_cast<std::size_t>(Size)),
             Contents.begin());
   cb_RuntimeEdit->setChecked(s.RuntimeEdit);

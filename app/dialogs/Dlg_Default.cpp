@@ -10,12 +10,14 @@
 #include <QWhatsThis>
 #include <cmath>
 
+#include "platform/DeviceNotes.h"
 #include "app/dialogs/Props.h"
 #include "core/Publics.h"
 #include "core/Translator.h"
 #include "panel/displays/messwerk.h"
 #include "platform/qt/LangText.h"
 #include "platform/qt/QtStrings.h"
+#include "platform/ShownNames.h"
 
 std::function<void(const std::string&)> TDefault_Dlg::PinDialog;
 std::function<bool()> TDefault_Dlg::CompiledMode;
@@ -71,7 +73,7 @@ void TDefault_Dlg::resizeEvent(QResizeEvent* e) {
 
 void TDefault_Dlg::SetCaption(const std::string& caption) {
   caption_ = caption;
-  setWindowTitle(ToQ(caption));
+  setWindowTitle(ShownQ(files::Readable(devnotes::OneLine(caption))));
 }
 
 void TDefault_Dlg::ShowPinButton(bool show) { PinBtn->setVisible(show); }
@@ -113,10 +115,7 @@ void TDefault_Dlg::FormShow() {
   QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   int sh = screen ? screen->geometry().height() : 768;
   setMaximumHeight(sh - sh / 4);
-  QString title = ToQ(caption_);
-  int cr = title.indexOf('\r');
-  if (cr >= 0) title[cr] = ' ';
-  setWindowTitle(title);
+  setWindowTitle(ShownQ(files::Readable(devnotes::OneLine(caption_))));
   setWindowFlag(Qt::WindowContextHelpButtonHint, HelpButtonShown());
   FitToRows();
   Box->Prepare();

@@ -10,12 +10,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/DeviceNotes.h"
 #include "app/dialogs/Props.h"
 #include "core/Translator.h"
 #include "core/Trust.h"
 #include "platform/qt/LangText.h"
 #include "platform/qt/QtStrings.h"
 #include "panel/KeptText.h"
+#include "platform/ShownNames.h"
 
 namespace {
 
@@ -177,9 +179,7 @@ void THerstellerDlg::showEvent(QShowEvent* e) {
 }
 
 void THerstellerDlg::Fill(const THerstellerSetup& s) {
-  QString caption = ToQ(s.Caption);
-  if (int cr = caption.indexOf('\r'); cr >= 0) caption[cr] = ' ';
-  setWindowTitle(caption);
+  setWindowTitle(ShownQ(files::Readable(devnotes::OneLine(s.Caption))));
   for (int i = 0; i < 3; ++i) LinkEdit[i]->setText(ToQ(s.Links[static_cast<std::size_t>(i)]));
 }
 

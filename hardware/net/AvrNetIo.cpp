@@ -11,6 +11,8 @@
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
 #include "platform/DeviceNotes.h"
+#include "platform/Files.h"
+#include "platform/ShownNames.h"
 
 namespace {
 // A decimal integer and nothing else (blanks around it allowed).
@@ -138,7 +140,7 @@ int TNetAVRTCP::GiveUpMs() const { return std::max(10 * std::max(ReadTimeout, 0)
 void TNetAVRTCP::Note(const std::string& text) {
   const std::string device = Name + " " + Host + ":" + std::to_string(TcpPort);
   if (!devnotes::Add(device, text))
-    std::fprintf(stderr, "kelvanto: %s: %s\n", AnsiToUtf8(device).c_str(), AnsiToUtf8(text).c_str());
+    std::fprintf(stderr, "kelvanto: %s: %s\n", files::ShownName(device).c_str(), files::ShownName(text).c_str());
 }
 
 bool TNetAVRTCP::InStep() {

@@ -17,6 +17,8 @@
 #include "platform/DeviceNotes.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
+#include "platform/Files.h"
+#include "platform/ShownNames.h"
 
 namespace {
 // The window's events run while a network wait of the GUI thread lasts: at run start with the
@@ -68,7 +70,7 @@ bool OnlyAddresses(const std::string& list) {
 }  // namespace
 
 void ReportNetFailure(const std::string& text, const std::string& device) {
-  std::fprintf(stderr, "kelvanto: %s\n", AnsiToUtf8(text).c_str());
+  std::fprintf(stderr, "kelvanto: %s\n", files::ShownName(text).c_str());
   // During a run each cause is one note of the run's list (the step goes on); a box would hold
   // every device and all logic until it is clicked.
   if (devnotes::Add(device, text)) return;
@@ -111,7 +113,7 @@ void TConnectionNote::Lost(const std::string& peer) {
     device_ = devnotes::OneLine(devnotes::CurrentDevice());
     ReportNetFailure(text, device_);
   } else if (devnotes::RunOpen()) {
-    std::fprintf(stderr, "kelvanto: %s\n", AnsiToUtf8(text).c_str());
+    std::fprintf(stderr, "kelvanto: %s\n", files::ShownName(text).c_str());
     devnotes::Replace(device_, note_, text);
   } else {
     ReportNetFailure(text, device_);
@@ -122,7 +124,7 @@ void TConnectionNote::Lost(const std::string& peer) {
 void TConnectionNote::Back() {
   if (!away_) return;
   away_ = false;
-  std::fprintf(stderr, "kelvanto: connection to %s is back\n", AnsiToUtf8(peer_).c_str());
+  std::fprintf(stderr, "kelvanto: connection to %s is back\n", files::ShownName(peer_).c_str());
   const std::string text = ConnectionBackText(peer_, at_, LossTimeOfDay());
   devnotes::Replace(device_, note_, text);
   note_ = text;
@@ -169,7 +171,7 @@ void ReportOverflowDrops(net::TTcpServer& server, std::uint16_t port) {
   }
   d.total += n;
   const std::string text = OverflowDropsText(port, d.total);
-  std::fprintf(stderr, "kelvanto: %s\n", AnsiToUtf8(text).c_str());
+  std::fprintf(stderr, "kelvanto: %s\n", files::ShownName(text).c_str());
   devnotes::Replace(d.device, d.note, text);
   d.note = text;
 }

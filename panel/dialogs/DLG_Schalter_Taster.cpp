@@ -34,6 +34,7 @@
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtStrings.h"
 #include "panel/KeptText.h"
+#include "platform/ShownNames.h"
 
 std::function<std::string()> TSchalterDlg::PictureFileChooser;
 std::function<void(const std::string&)> TSchalterDlg::PictureError;
@@ -473,7 +474,7 @@ bool TSchalterDlg::LoadUserPicture(int tag, const std::string& fileName) {
     if (PictureError)
       PictureError(msg);
     else
-      QMessageBox::warning(this, windowTitle(), ToQ(msg));
+      QMessageBox::warning(this, windowTitle(), ShownQ(files::Readable(msg)));
     return false;  // the previous picture stays
   }
   TSwitchPicture& p = tag == 0 ? OffPicture : OnPicture;

@@ -1,4 +1,5 @@
 #include "panel/dialogs/PanelDlg.h"
+#include "platform/Files.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include "platform/qt/PickColor.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtStrings.h"
+#include "platform/ShownNames.h"
 
 namespace {
 TPanelDlg* g_dialog = nullptr;
@@ -320,7 +322,8 @@ int THintBox::LineHeight() const {
 void THintBox::SetHintText(const std::string& text) {
   if (text == text_) return;
   text_ = text;
-  std::string t = text;
+  // A hint names the component by its label: shown by the one rule for shown names.
+  std::string t = files::Readable(text);
   std::size_t cr = t.find('\r');
   if (cr != std::string::npos && cr == t.size() - 1) t.pop_back();
   lines_.clear();

@@ -22,12 +22,14 @@
 #include "platform/NumberLanguage.h"
 #include "platform/qt/LangText.h"
 #include "platform/qt/QtStrings.h"
+#include "platform/ShownNames.h"
 
 namespace {
 
-// The system's message texts break lines with "\r".
+// The system's message texts break lines with "\r". Whatever a box names (a file, a program, a
+// component's label) is shown by the one rule for shown names, here where every box passes.
 QString BoxText(const std::string& ansi) {
-  QString s = ShownQ(ansi);
+  QString s = ShownQ(files::Readable(ansi));
   s.replace("\r\n", "\n");
   s.replace('\r', '\n');
   return s;
@@ -109,12 +111,12 @@ ui::Answer QtUiServices::ShowBox(const std::string& caption, const std::string& 
   if (body.count('\n') > kBoxLines || body.size() > kBoxChars) {
     bool busy = QApplication::overrideCursor() != nullptr;
     if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const ui::Answer a = ScrolledBox(parent_, ToQ(caption), body, buttons, icon, enter);
+    const ui::Answer a = ScrolledBox(parent_, ShownQ(files::Readable(caption)), body, buttons, icon, enter);
     if (busy) QApplication::restoreOverrideCursor();
     return a;
   }
   QMessageBox box(parent_);
-  box.setWindowTitle(ToQ(caption));
+  box.setWindowTitle(ShownQ(files::Readable(caption)));
   box.setText(BoxText(text));
   // What a message names (a file, an address) can be copied out of it.
   box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

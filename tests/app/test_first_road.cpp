@@ -633,7 +633,7 @@ TEST(FirstRoad, ALanguageChangeReachesTheLibraryAtOnce) {
   const Texts texts[] = {
       {1, "&Library", "Quick find...", "Text only", "File access", "Controllers", "Vcc,Ground,Test"},
       {2, "&Librairie", "Trouvaille rapide...", "Texte seul", "Fichiers", "Contrôleurs", "Vcc,Masse,Test"},
-      {0, "&Bibliothek", "Schnell finden...", "Nur Text", "Dateizugriff", "Regler", "Plus,Masse,Test"},
+      {0, "B&ibliothek", "Schnell finden...", "Nur Text", "Dateizugriff", "Regler", "Plus,Masse,Test"},
   };
   for (const Texts& t : texts) {
     SCOPED_TRACE(t.lang);

@@ -1,9 +1,13 @@
 #include "platform/ScriptedUi.h"
 
+#include "platform/Files.h"
+#include "platform/ShownNames.h"
+
 namespace ui {
 
 Answer TScriptedUi::MessageBox(const std::string& caption, const std::string& text, Buttons buttons, Icon icon) {
-  Boxes.push_back({caption, text, buttons, icon});
+  // What the real box shows: the one rule for shown names applied where every box passes.
+  Boxes.push_back({files::Readable(caption), files::Readable(text), buttons, icon});
   if (Answers.empty()) return DefaultAnswer(buttons);
   Answer a = Answers.front();
   Answers.pop_front();
