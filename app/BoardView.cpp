@@ -109,6 +109,7 @@ void TBoardView::SetBoard(TPlatine* board) {
 
 void TBoardView::Connect(TPlatine& b) {
   b.View = this;
+  b.RunView = &liveView_;
   b.OnChange = [this] { AdoptScroll(); };
   b.OnPopupRequest = [this] { ShowPopup(QCursor::pos()); };
   b.OnModeChange = [this] {
@@ -146,6 +147,7 @@ void TBoardView::Connect(TPlatine& b) {
 
 void TBoardView::Disconnect(TPlatine& b) {
   b.View = nullptr;
+  if (b.RunView == &liveView_) b.RunView = nullptr;
   b.OnChange = nullptr;
   b.OnPopupRequest = nullptr;
   b.OnModeChange = nullptr;
@@ -276,6 +278,29 @@ void TBoardView::Autoscroll() {
 // ---- painting -----------------------------------------------------------------------------
 
 void TBoardView::InvalidateDevice(const TRect& r) { update(ToQRect(r.Normalized().Inflated(1))); }
+
+void TBoardView::LiveDisplay::PaintObject(TBauteil& obj) {
+  if (TPlatine* b = view_.board_) b->InvalidateObject(obj);
+}
+
+void TBoardView::LiveDisplay::DrawPinLevels(TIOBauteil& comp) {
+  TPlatine* b = view_.board_;
+  if (!b) return;
+  // Only the pin lines change colour: a strip across each pin's end, as long as the level line
+  // on either side (which side it is drawn on depends on the class and the mirroring).
+  constexpr int kReach = 44, kHalfWidth = 8;
+  auto strip = [&](const TBauteilPin& p) {
+    const TRect r{p.X - kReach, p.Y - kHalfWidth, p.X + kReach, p.Y + kHalfWidth};
+    view_.update(ToQRect(b->ToDevice(r).Normalized().Inflated(2)));
+  };
+  for (const TBauteilPin& p : comp.Inputs()) strip(p);
+  for (const TBauteilPin& p : comp.Outputs()) strip(p);
+}
+
+void TBoardView::LiveDisplay::DrawStatus(TIOBauteil& comp) {
+  // A class's status may be drawn anywhere on its body (a lamp, a counter's figures).
+  if (TPlatine* b = view_.board_) b->InvalidateObject(comp);
+}
 
 void TBoardView::UpdateNow() {
   // Painting happens in the paint event; the pending areas are painted on the next pass.
