@@ -1,4 +1,5 @@
 #include "platform/DeviceNotes.h"
+#include "platform/BoundSeams.h"
 
 #include <algorithm>
 #include <atomic>
@@ -199,6 +200,7 @@ std::atomic<HeadingEndSource> gHeadingEnd{nullptr};
 }  // namespace
 
 void SetHeadingEndSource(HeadingEndSource source) { gHeadingEnd = source; }
+bool HeadingEndSourceBound() { return gHeadingEnd.load() != nullptr; }
 
 std::string Format(const std::vector<TNote>& notes) {
   const HeadingEndSource end = gHeadingEnd.load();
@@ -223,6 +225,7 @@ Shower& InstalledShower() {
 }
 
 void SetShower(Shower shower) { InstalledShower() = std::move(shower); }
+bool ShowerBound() { return static_cast<bool>(InstalledShower()); }
 
 void Show(const std::string& text) {
   if (InstalledShower()) InstalledShower()(text);
