@@ -8,7 +8,9 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "core/RunSeams.h"
 #include "core/Schaltung.h"
@@ -92,6 +94,8 @@ class TBoardView : public QWidget, public TPlatine::Host {
   // What the shown board draws live during a run (wire levels, pin levels, status markers)
   // reaches the screen through this; the board holds it while it is shown.
   TRunView& LiveView() { return liveView_; }
+  // A run starts or ends: the live displays start afresh.
+  void ForgetLiveDisplays() { liveView_.Forget(); }
 
   // ---- TPlatine::Host ------------------------------------------------------------------
   void InvalidateDevice(const TRect& r) override;
@@ -132,9 +136,13 @@ class TBoardView : public QWidget, public TPlatine::Host {
     void PaintObject(TBauteil& obj) override;
     void DrawPinLevels(TIOBauteil& comp) override;
     void DrawStatus(TIOBauteil& comp) override;
+    // What was last drawn is known no more (a run starts or ends, another board is shown):
+    // the next status request repaints every component.
+    void Forget();
 
    private:
     TBoardView& view_;
+    std::unordered_map<const TIOBauteil*, std::uint64_t> drawn_;  // per component, what its status drew
   };
 
   void Connect(TPlatine& b);

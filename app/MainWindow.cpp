@@ -165,7 +165,10 @@ class TMainRunHost : public TProjectRunHost {
   // next repaint of the view that something else asks for.
   void RepaintBoard() override {
     w_.scrollBox_->viewport()->update();
-    if (w_.boardView_) w_.boardView_->update();
+    if (w_.boardView_) {
+      w_.boardView_->ForgetLiveDisplays();
+      w_.boardView_->update();
+    }
   }
   void ShowPanel() override { w_.ShowFrontPanel(); }
   void AfterRunTools() override {

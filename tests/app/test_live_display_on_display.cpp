@@ -87,7 +87,8 @@ struct Probe {
   // What was seen: how often the screen came to show the run's level anew, and the longest
   // time from a change of the level (as the samples saw it) until the screen showed it.
   bool shown = false, seen = false;
-  int follows = 0, wrongWhileOff = 0;
+  int follows = 0, wrongWhileOff = 0, levelChanges = 0;
+  bool lastLevel = false;
   qint64 changedAt = -1, longestLag = 0;
 };
 
@@ -218,6 +219,8 @@ void Watch(LiveRun& r, const Case& c, std::vector<Probe>& probes, const std::fun
     for (Probe& p : probes) {
       const bool level = p.high();
       const bool shown = Shows(img, r.InViewport(p.board), p.colour);
+      if (samples > 1 && level != p.lastLevel) ++p.levelChanges;
+      p.lastLevel = level;
       if (!switched && p.colour == Colour::Red) {
         // Off: the wires and pins stay black whatever their level.
         if (shown) ++p.wrongWhileOff;
@@ -260,8 +263,9 @@ void Watch(LiveRun& r, const Case& c, std::vector<Probe>& probes, const std::fun
   for (const Probe& p : probes) {
     EXPECT_GE(p.follows, 4) << p.what << ": the screen followed the run's level, red (or lime) when high";
     EXPECT_EQ(p.wrongWhileOff, 0) << p.what << ": drawn red while the display was off";
-    std::printf("[ live display ] %s, %s: %s followed %d times, longest lag %lld ms\n", c.name.c_str(),
-                c.fast ? "fast" : "slow", p.what.c_str(), p.follows, static_cast<long long>(p.longestLag));
+    std::printf("[ live display ] %s, %s: %s followed %d times (the level changed %d times), longest lag %lld ms\n",
+                c.name.c_str(), c.fast ? "fast" : "slow", p.what.c_str(), p.follows, p.levelChanges,
+                static_cast<long long>(p.longestLag));
   }
 }
 
