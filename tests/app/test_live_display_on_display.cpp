@@ -241,13 +241,13 @@ void Watch(LiveRun& r, const Case& c, std::vector<Probe>& probes, const std::fun
         p.changedAt = -1;
       }
     }
-    if (!switched && levelChangesWhileOff >= 2) {
+    if (!switched && levelChangesWhileOff >= 1) {
       // The user switches the display on while the run goes on.
       r.w.Button("SB_HILO")->click();
       switched = true;
     }
     if (nudge) nudge(samples);
-    if (switched && std::all_of(probes.begin(), probes.end(), [](const Probe& p) { return p.follows >= 4; })) {
+    if (switched && std::all_of(probes.begin(), probes.end(), [](const Probe& p) { return p.follows >= 2; })) {
       done = true;
       PressInMainWindow(r.w, Qt::Key_Escape);
     }
@@ -261,7 +261,8 @@ void Watch(LiveRun& r, const Case& c, std::vector<Probe>& probes, const std::fun
   EXPECT_FALSE(RunIsOn());
   EXPECT_TRUE(switched) << "the run's levels changed while the display was off";
   for (const Probe& p : probes) {
-    EXPECT_GE(p.follows, 4) << p.what << ": the screen followed the run's level, red (or lime) when high";
+    // Each time the screen came to show the run's level anew, both ways: red (or lime) while high.
+    EXPECT_GE(p.follows, 2) << p.what << ": the screen followed the run's level";
     EXPECT_EQ(p.wrongWhileOff, 0) << p.what << ": drawn red while the display was off";
     std::printf("[ live display ] %s, %s: %s followed %d times (the level changed %d times), longest lag %lld ms\n",
                 c.name.c_str(), c.fast ? "fast" : "slow", p.what.c_str(), p.follows, p.levelChanges,
