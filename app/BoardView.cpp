@@ -18,6 +18,7 @@
 #include "app/ObjektListe.h"
 #include "core/Bibo.h"
 #include "core/BT_Makro.h"
+#include "core/GrundBT.h"
 #include "core/HelpSection.h"
 #include "core/Iobt.h"
 #include "core/Project.h"
@@ -51,6 +52,74 @@ std::string WrongFormatText() {
   static const std::string t[3] = {"Falsches Dateiformat!", "File format mismatch!", "Format de fichier différent !"_a};
   return ByLanguage(t);
 }
+
+// Draws nothing and remembers what it was asked to draw, as one number: two passes over a
+// component that come to the same number draw the same pixels.
+class SignatureCanvas : public Canvas {
+ public:
+  std::uint64_t Signature() const { return h_; }
+  void LineTo(int x, int y) override {
+    Op(1, PenPos().X, PenPos().Y, x, y);
+    MoveTo(x, y);
+  }
+  void Polyline(std::span<const TPoint> pts) override { Points(2, pts); }
+  void Polygon(std::span<const TPoint> pts) override { Points(3, pts); }
+  void Rectangle(int l, int t, int r, int b) override { Op(4, l, t, r, b); }
+  void RoundRect(int l, int t, int r, int b, int cw, int ch) override { Op(5, l, t, r, b, cw, ch); }
+  void Ellipse(int l, int t, int r, int b) override { Op(6, l, t, r, b); }
+  void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override { Op(7, x1, y1, x2, y2, x3, y3, x4, y4); }
+  void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override { Op(8, x1, y1, x2, y2, x3, y3, x4, y4); }
+  void Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override { Op(9, x1, y1, x2, y2, x3, y3, x4, y4); }
+  void FillRect(const TRect& r) override { Op(10, r.Left, r.Top, r.Right, r.Bottom); }
+  void FrameRect(const TRect& r) override { Op(11, r.Left, r.Top, r.Right, r.Bottom); }
+  void DrawFocusRect(const TRect& r) override { Op(12, r.Left, r.Top, r.Right, r.Bottom); }
+  void GradientFill(const TRect& r, TColor from, TColor to, TGradientDirection dir) override {
+    Op(13, r.Left, r.Top, r.Right, r.Bottom, static_cast<long long>(from), static_cast<long long>(to), static_cast<int>(dir));
+  }
+  void TextOut(int x, int y, const std::string& text) override { Text(14, x, y, text); }
+  void TextRect(const TRect& r, int x, int y, const std::string& text) override {
+    Op(15, r.Left, r.Top, r.Right, r.Bottom);
+    Text(15, x, y, text);
+  }
+  int DrawText(const std::string& text, TRect& r, unsigned format) override {
+    Op(16, r.Left, r.Top, r.Right, r.Bottom, format);
+    Text(16, 0, 0, text);
+    return 16;
+  }
+  TSize TextExtent(const std::string& text) override { return {static_cast<int>(text.size()) * 12, 26}; }
+  void StretchDraw(const TRect& d, const TBitmap&) override { Op(17, d.Left, d.Top, d.Right, d.Bottom); }
+  void CopyRect(const TRect& d, const TBitmap&, const TRect& src) override {
+    Op(18, d.Left, d.Top, d.Right, d.Bottom, src.Left, src.Top, src.Right, src.Bottom);
+  }
+  TColor GetPixel(int, int) override { return 0; }
+  void SetPixel(int x, int y, TColor c) override { Op(19, x, y, static_cast<long long>(c)); }
+  TRect DeviceBounds() const override { return {0, 0, 1 << 20, 1 << 20}; }
+
+ private:
+  void Mix(long long v) {
+    h_ ^= static_cast<std::uint64_t>(v);
+    h_ *= 1099511628211ull;
+  }
+  template <class... A>
+  void Op(int code, A... args) {
+    Mix(code);
+    Mix(static_cast<long long>(Pen.Color()));
+    Mix(Pen.Width());
+    Mix(static_cast<long long>(Pen.Style()));
+    Mix(static_cast<long long>(Brush.Color()));
+    Mix(static_cast<long long>(Brush.Style()));
+    (Mix(static_cast<long long>(args)), ...);
+  }
+  void Points(int code, std::span<const TPoint> pts) {
+    Op(code, static_cast<long long>(pts.size()));
+    for (const TPoint& p : pts) Op(code, p.X, p.Y);
+  }
+  void Text(int code, int x, int y, const std::string& text) {
+    Op(code, x, y, static_cast<long long>(Font.Color()), Font.Height(), static_cast<long long>(Font.Style()));
+    for (unsigned char ch : text) Mix(ch);
+  }
+  std::uint64_t h_ = 1469598103934665603ull;
+};
 
 }  // namespace
 
@@ -90,6 +159,7 @@ TBoardView::~TBoardView() {
 
 void TBoardView::SetBoard(TPlatine* board) {
   if (board == board_) return;
+  liveView_.Forget();
   if (board_) {
     board_->Visible = false;
     Disconnect(*board_);
@@ -109,6 +179,7 @@ void TBoardView::SetBoard(TPlatine* board) {
 
 void TBoardView::Connect(TPlatine& b) {
   b.View = this;
+  b.RunView = &liveView_;
   b.OnChange = [this] { AdoptScroll(); };
   b.OnPopupRequest = [this] { ShowPopup(QCursor::pos()); };
   b.OnModeChange = [this] {
@@ -146,6 +217,7 @@ void TBoardView::Connect(TPlatine& b) {
 
 void TBoardView::Disconnect(TPlatine& b) {
   b.View = nullptr;
+  if (b.RunView == &liveView_) b.RunView = nullptr;
   b.OnChange = nullptr;
   b.OnPopupRequest = nullptr;
   b.OnModeChange = nullptr;
@@ -276,6 +348,41 @@ void TBoardView::Autoscroll() {
 // ---- painting -----------------------------------------------------------------------------
 
 void TBoardView::InvalidateDevice(const TRect& r) { update(ToQRect(r.Normalized().Inflated(1))); }
+
+void TBoardView::LiveDisplay::PaintObject(TBauteil& obj) {
+  if (TPlatine* b = view_.board_) b->InvalidateObject(obj);
+}
+
+void TBoardView::LiveDisplay::DrawPinLevels(TIOBauteil& comp) {
+  TPlatine* b = view_.board_;
+  if (!b) return;
+  // Only the pin lines change colour: a strip across each pin's end, as long as the level line
+  // on either side (which side it is drawn on depends on the class and the mirroring).
+  constexpr int kReach = 44, kHalfWidth = 8;
+  auto strip = [&](const TBauteilPin& p) {
+    const TRect r{p.X - kReach, p.Y - kHalfWidth, p.X + kReach, p.Y + kHalfWidth};
+    view_.update(ToQRect(b->ToDevice(r).Normalized().Inflated(2)));
+  };
+  for (const TBauteilPin& p : comp.Inputs()) strip(p);
+  for (const TBauteilPin& p : comp.Outputs()) strip(p);
+}
+
+void TBoardView::LiveDisplay::DrawStatus(TIOBauteil& comp) {
+  // Every stepped component is asked for, about 57 times a second; repainted, they would cost
+  // a fast run most of its steps. The status is drawn on a canvas that only takes note, and
+  // the component is repainted where that note changed. A class's status may be drawn
+  // anywhere on its body (a lamp, a counter's figures): the whole component is repainted.
+  TPlatine* b = view_.board_;
+  if (!b) return;
+  SignatureCanvas probe;
+  DrawLiveStatus(probe, comp);
+  auto [it, added] = drawn_.try_emplace(&comp, probe.Signature());
+  if (!added && it->second == probe.Signature()) return;
+  it->second = probe.Signature();
+  b->InvalidateObject(comp);
+}
+
+void TBoardView::LiveDisplay::Forget() { drawn_.clear(); }
 
 void TBoardView::UpdateNow() {
   // Painting happens in the paint event; the pending areas are painted on the next pass.

@@ -8,8 +8,11 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
+#include "core/RunSeams.h"
 #include "core/Schaltung.h"
 #include "platform/qt/ClipboardOffer.h"
 
@@ -88,6 +91,11 @@ class TBoardView : public QWidget, public TPlatine::Host {
   // The popup menu of the last right click (for tests; nullptr before the first).
   QMenu* PopupMenu() const { return popup_; }
   THintBox* HintBox() const { return hint_; }
+  // What the shown board draws live during a run (wire levels, pin levels, status markers)
+  // reaches the screen through this; the board holds it while it is shown.
+  TRunView& LiveView() { return liveView_; }
+  // A run starts or ends: the live displays start afresh.
+  void ForgetLiveDisplays() { liveView_.Forget(); }
 
   // ---- TPlatine::Host ------------------------------------------------------------------
   void InvalidateDevice(const TRect& r) override;
@@ -118,6 +126,25 @@ class TBoardView : public QWidget, public TPlatine::Host {
   void leaveEvent(QEvent* e) override;
 
  private:
+  // The board asks for its live displays between steps; nothing is painted there. Each request
+  // marks only what changed as dirty, and Qt paints the union at the next pass of the message
+  // queue: a fast run costs one paint per pass that found something changed, never a paint per
+  // step or per wire.
+  class LiveDisplay : public TRunView {
+   public:
+    explicit LiveDisplay(TBoardView& view) : view_(view) {}
+    void PaintObject(TBauteil& obj) override;
+    void DrawPinLevels(TIOBauteil& comp) override;
+    void DrawStatus(TIOBauteil& comp) override;
+    // What was last drawn is known no more (a run starts or ends, another board is shown):
+    // the next status request repaints every component.
+    void Forget();
+
+   private:
+    TBoardView& view_;
+    std::unordered_map<const TIOBauteil*, std::uint64_t> drawn_;  // per component, what its status drew
+  };
+
   void Connect(TPlatine& b);
   void Disconnect(TPlatine& b);
   void AdoptScroll();
@@ -146,5 +173,6 @@ class TBoardView : public QWidget, public TPlatine::Host {
   bool settingClipboard_ = false;  // our own copy is going onto the clipboard
   // Asks another program's clipboard for a circuit off the window's thread (X11); answers here.
   std::unique_ptr<ClipboardOfferProbe> offerProbe_;
+  LiveDisplay liveView_{*this};
   void HideHintOutsideSelect();
 };

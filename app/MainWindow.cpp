@@ -161,7 +161,16 @@ class TMainRunHost : public TProjectRunHost {
     // and stay off, a fast run's start returning only at its end.
     w_.UpdateCommands();
   }
-  void RepaintBoard() override { w_.scrollBox_->viewport()->update(); }
+  // The board view is a child of the scroll box's viewport: an update of the viewport alone
+  // leaves the view's own backing unchanged, and the run background would show only after the
+  // next repaint of the view that something else asks for.
+  void RepaintBoard() override {
+    w_.scrollBox_->viewport()->update();
+    if (w_.boardView_) {
+      w_.boardView_->ForgetLiveDisplays();
+      w_.boardView_->update();
+    }
+  }
   void ShowPanel() override { w_.ShowFrontPanel(); }
   void AfterRunTools() override {
     w_.scrollBox_->viewport()->unsetCursor();

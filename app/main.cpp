@@ -10,6 +10,7 @@
 #include "app/HelpViewer.h"
 #include "app/InfoDlg.h"
 #include "app/MainWindow.h"
+#include "app/ProgramSetup.h"
 #include "app/ProgramOptions.h"
 #include "app/QtTranslations.h"
 #include "app/SelfCheck.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallWebEngineBrowser();
   QApplication::setApplicationName("Kelvanto 4.0");
+  // The splash draws pictures before the services below are made.
   InstallQtCanvas();
   InitProgramFolder();
   std::vector<std::string> args;
@@ -144,46 +146,23 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
   }
 
-  QtUiServices uiServices;
-  TSelfCheckUi checkUi;
-  if (selfCheck.Active) ui::SetUi(&checkUi);
-  else ui::SetUi(&uiServices);
-  KeychainStore secretStore;
-  secrets::SetStore(&secretStore);
-  THelpViewer help(ProgramFolder + "help");
-  SetHelpService(&help);
-  // Serial ports watch their lines on threads of their own; what they see runs queued here.
-  serial::SetEventPoster([&app](std::function<void()> f) { QMetaObject::invokeMethod(&app, std::move(f), Qt::QueuedConnection); });
   int rc;
   {
-    TForm1 w(compiled);
-    uiServices.SetParent(&w);
-    CreateDialogForms();
-    InstallHardwareDialog(w);
-    InstallVendorFolderCommand(w);
-    // The run's device notes: one window of its own, reused by every run and every note, that
-    // does not hold the run while it is read.
-    TDeviceNotesWindow notesWindow(&w);
-    devnotes::SetShower([&notesWindow](const std::string& text) { notesWindow.ShowText(text); });
+    TProgramServices services(selfCheck.Active, ProgramFolder + "help");
+    TProgramWindow program(services, compiled);
+    TForm1& w = program.Window();
     splash.reset();
     if (selfCheck.Active) {
       w.StartUp(TCommandLine{});
-      rc = RunSelfCheck(w, help, selfCheck);
+      rc = RunSelfCheck(w, services.Help(), selfCheck);
     } else {
       w.StartUp(ParseCommandLine(args));
       rc = app.exec();
     }
-    devnotes::SetShower(nullptr);
     // Whatever else of the program changed its device settings during the run (an adapter it
     // noted) is its own as well.
     if (compiled) found::NoteWritten(ProgramFolder, found::kDevicesPlace, found::Writer::Program);
-    FreeDialogForms();
-    uiServices.SetParent(nullptr);
   }
-  serial::SetEventPoster(nullptr);
-  SetHelpService(nullptr);
-  secrets::SetStore(nullptr);
-  ui::SetUi(nullptr);
   FreeTranslator();
   return rc;
 }

@@ -1,4 +1,5 @@
 #include "core/Bauteil.h"
+#include "core/BoundSeams.h"
 
 #include "core/Registry.h"
 #include "core/Trust.h"
@@ -13,6 +14,7 @@ RepaintObjectHandler gRepaint = nullptr;
 }
 
 void SetRepaintObjectHandler(RepaintObjectHandler h) { gRepaint = h; }
+bool RepaintObjectHandlerBound() { return gRepaint != nullptr; }
 void SendRepaintObject(TBauteil& obj) {
   if (gRepaint) gRepaint(obj);
 }

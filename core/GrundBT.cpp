@@ -1,4 +1,5 @@
 #include "core/GrundBT.h"
+#include "core/BoundSeams.h"
 
 #include "core/Gradient.h"
 #include "core/Registry.h"
@@ -16,6 +17,7 @@ FPElementHintFn gElementHint = nullptr;
 }
 
 void SetFPElementHintProvider(FPElementHintFn fn) { gElementHint = fn; }
+bool FPElementHintProviderBound() { return gElementHint != nullptr; }
 
 // ---- TGrundBT ----------------------------------------------------------------------------
 

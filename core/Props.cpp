@@ -1,4 +1,5 @@
 #include "core/Props.h"
+#include "core/BoundSeams.h"
 
 #include <cmath>
 
@@ -152,3 +153,4 @@ std::unique_ptr<TOptionsDialog> NewOptionsDialog() {
   return std::make_unique<NullOptionsDialog>();
 }
 void SetOptionsDialogFactory(std::function<std::unique_ptr<TOptionsDialog>()> factory) { g_factory = std::move(factory); }
+bool OptionsDialogFactoryBound() { return static_cast<bool>(g_factory); }

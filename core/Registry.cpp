@@ -1,4 +1,5 @@
 #include "core/Registry.h"
+#include "core/BoundSeams.h"
 
 #include <algorithm>
 #include <cctype>
@@ -59,6 +60,7 @@ std::vector<std::string> RegisteredBauteilClasses() {
 }
 
 void SetHardwareResolver(HardwareResolver r) { gHardware = r; }
+bool HardwareResolverBound() { return gHardware != nullptr; }
 
 std::unique_ptr<TBauteil> CreateBauteil(const std::string& name) {
   if (gHardware) {

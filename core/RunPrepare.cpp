@@ -394,6 +394,9 @@ void TPlatine::PrepareRun() {
     }
     o->LineDisplay = top->LineDisplay;
     o->PinLevelsDirty = false;
+    // The status display as well: switched on before the first run, it reached only the boards
+    // of the last preparation, and a macro's board never showed its markers.
+    o->StatusDisplay = top->StatusDisplay;
   }
   for (TWaitInterface* itf : interfaces) itf->SimPrepare();
   for (TPlatine* inner : MakroBoards) inner->PrepareRun();

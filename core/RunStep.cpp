@@ -29,11 +29,12 @@ void TPlatine::Step() {
   }
   for (std::size_t i = 0; i < MakroBoards.size(); ++i) MakroBoards[i]->Step();
   // Above 60 steps a second the displays are redrawn about 57 times a second at most; below
-  // that only the tick redraws them.
+  // that only the tick redraws them. A macro board counts by the top board's steps: its own
+  // counter never moves, and the board shown in a macro's tab would be redrawn on every step.
   if (!Visible || StepRate <= 60) return;
   const TPlatine* top = TopBoard;
   if (!top->LineDisplay && !top->StatusDisplay) return;
-  if (StepCounter % (StepRate / 57) != 0) return;
+  if (top->StepCounter % (StepRate / 57) != 0) return;
   if (top->LineDisplay) UpdateLineDisplay();
   if (top->StatusDisplay) UpdateStatusDisplay();
 }

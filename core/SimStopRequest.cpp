@@ -1,4 +1,5 @@
 #include "core/SimStopRequest.h"
+#include "core/BoundSeams.h"
 
 namespace {
 bool gPending = false;
@@ -27,3 +28,4 @@ void SetSimStopPoster(std::function<void()> poster) {
   gPending = false;
   Poster() = std::move(poster);
 }
+bool SimStopPosterBound() { return static_cast<bool>(Poster()); }

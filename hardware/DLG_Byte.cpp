@@ -1,4 +1,5 @@
 #include "hardware/DLG_Byte.h"
+#include "hardware/BoundSeams.h"
 
 #include "hardware/Hex_Fkt.h"
 
@@ -10,6 +11,7 @@ ByteSequenceForm& Form() {
 }  // namespace
 
 void SetByteSequenceForm(ByteSequenceForm form) { Form() = std::move(form); }
+bool ByteSequenceFormBound() { return static_cast<bool>(Form()); }
 
 int ShowByteSequenceDialog(TByteSequenceSetup& setup) {
   if (!Form()) return 2;

@@ -1,4 +1,5 @@
 #include "hardware/Dlg_Hersteller40.h"
+#include "hardware/BoundSeams.h"
 
 #include <memory>
 
@@ -18,6 +19,7 @@ std::unique_ptr<TIniFile>& Links() {
 }  // namespace
 
 void SetHerstellerForm(HerstellerForm form) { Form() = std::move(form); }
+bool HerstellerFormBound() { return static_cast<bool>(Form()); }
 
 void OpenHardwareLinks(const std::string& path) { Links() = std::make_unique<TIniFile>(path); }
 void CloseHardwareLinks() { Links().reset(); }

@@ -1,4 +1,5 @@
 #include "hardware/HardwareConnections.h"
+#include "hardware/BoundSeams.h"
 
 #include <sys/stat.h>
 
@@ -67,7 +68,9 @@ bool IsListKind(const std::string& kind) {
 }  // namespace
 
 void SetMidiListProvider(MidiListProvider provider) { MidiLists() = std::move(provider); }
+bool MidiListProviderBound() { return static_cast<bool>(MidiLists()); }
 void SetJoystickProvider(JoystickProvider provider) { Joysticks() = std::move(provider); }
+bool JoystickProviderBound() { return static_cast<bool>(Joysticks()); }
 
 std::string HexWordText(const std::string& text) {
   unsigned value = 0, weight = 1;

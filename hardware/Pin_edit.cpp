@@ -1,4 +1,5 @@
 #include "hardware/Pin_edit.h"
+#include "hardware/BoundSeams.h"
 
 #include <charconv>
 #include <cstdio>
@@ -171,6 +172,7 @@ PinDialogForm& Form() {
 }  // namespace
 
 void SetPinDialogForm(PinDialogForm form) { Form() = std::move(form); }
+bool PinDialogFormBound() { return static_cast<bool>(Form()); }
 
 int ShowPinDialog(const std::string& caption) {
   TPinEdit& e = PinEditor();

@@ -1,4 +1,5 @@
 #include "platform/Canvas.h"
+#include "platform/BoundSeams.h"
 
 #include <array>
 #include <cmath>
@@ -226,6 +227,7 @@ void Frame3D(Canvas& c, TRect& r, TColor top, TColor bottom, int width) {
 }
 
 void SetBitmapCanvasFactory(BitmapCanvasFactory f) { gBitmapCanvasFactory = f; }
+bool BitmapCanvasFactoryBound() { return gBitmapCanvasFactory != nullptr; }
 
 std::unique_ptr<Canvas> CreateBitmapCanvas(TBitmap& bmp) {
   return gBitmapCanvasFactory ? gBitmapCanvasFactory(bmp) : nullptr;

@@ -1,4 +1,5 @@
 #include "platform/DeviceNotes.h"
+#include "platform/BoundSeams.h"
 #include "platform/ShownNames.h"
 
 #include <algorithm>
@@ -205,6 +206,7 @@ std::atomic<HeadingEndSource> gHeadingEnd{nullptr};
 }  // namespace
 
 void SetHeadingEndSource(HeadingEndSource source) { gHeadingEnd = source; }
+bool HeadingEndSourceBound() { return gHeadingEnd.load() != nullptr; }
 
 std::string Format(const std::vector<TNote>& notes) {
   const HeadingEndSource end = gHeadingEnd.load();
@@ -229,6 +231,7 @@ Shower& InstalledShower() {
 }
 
 void SetShower(Shower shower) { InstalledShower() = std::move(shower); }
+bool ShowerBound() { return static_cast<bool>(InstalledShower()); }
 
 void Show(const std::string& text) {
   if (InstalledShower()) InstalledShower()(text);

@@ -1,4 +1,5 @@
 #include "components/analog/CorrectionTable.h"
+#include "components/BoundSeams.h"
 
 #include <algorithm>
 
@@ -298,6 +299,7 @@ KorrekturtabelleForm& FormSlot() {
 }  // namespace
 
 void SetKorrekturtabelleForm(KorrekturtabelleForm form) { FormSlot() = std::move(form); }
+bool KorrekturtabelleFormBound() { return static_cast<bool>(FormSlot()); }
 
 // ---- the component --------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 // form opens, and then only once the user has allowed this project that library (remembered
 // with the library's contents, so a library replaced later is asked for again).
 #include <fcntl.h>
+#include "components/BoundSeams.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -178,6 +179,7 @@ std::vector<std::string> EntryList(const Library& l) {
 }  // namespace userlib
 
 void SetDLLDialog(DLLDialogFn fn) { gDialog = std::move(fn); }
+bool DLLDialogBound() { return static_cast<bool>(gDialog); }
 
 // ---- the component ---------------------------------------------------------------------------
 

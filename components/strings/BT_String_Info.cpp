@@ -1,6 +1,7 @@
 // The system information component: one fact about the computer, the program or the
 // processor load as text, chosen from a fixed list.
 #include <langinfo.h>
+#include "components/BoundSeams.h"
 #include <locale.h>
 #include <pwd.h>
 #include <sys/utsname.h>
@@ -213,6 +214,7 @@ std::string LocaleFact(int item) {
 // ---- the facts -------------------------------------------------------------------------------
 
 void SetScreenFactsReader(std::function<TScreenFacts()> reader) { ScreenReader() = std::move(reader); }
+bool ScreenFactsReaderBound() { return static_cast<bool>(ScreenReader()); }
 
 TSystemFacts& SystemFacts() { return gFacts ? *gFacts : gRealFacts; }
 void SetSystemFacts(TSystemFacts* facts) { gFacts = facts; }

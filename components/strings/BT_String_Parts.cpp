@@ -1,5 +1,6 @@
 // String splitter, number formatter and the text display component.
 #include <cstdio>
+#include "components/BoundSeams.h"
 
 #include "components/strings/Strings.h"
 #include "core/Props.h"
@@ -143,6 +144,7 @@ TTextDisplayAccess gDisplay;
 }
 
 void SetTextDisplayAccess(const TTextDisplayAccess& access) { gDisplay = access; }
+bool TextDisplayAccessBound() { return gDisplay.GetText != nullptr && gDisplay.SetText != nullptr; }
 
 TBTStrDisplay::TBTStrDisplay() {
   FPElementClass = "TTDisplay";

@@ -1,4 +1,5 @@
 #include "hardware/lcd/LcdDialog.h"
+#include "hardware/BoundSeams.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -170,7 +171,9 @@ int TLCDDialogModel::EditFormat() {
 }
 
 void SetLcdForm(LcdForm form) { Form() = std::move(form); }
+bool LcdFormBound() { return static_cast<bool>(Form()); }
 void SetLcdFormatForm(LcdFormatForm form) { FormatForm() = std::move(form); }
+bool LcdFormatFormBound() { return static_cast<bool>(FormatForm()); }
 
 int ShowLcdDialog() {
   if (!Form()) return mrCancel;

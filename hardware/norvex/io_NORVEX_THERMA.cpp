@@ -1,4 +1,5 @@
 #include "hardware/norvex/io_NORVEX_THERMA.h"
+#include "hardware/BoundSeams.h"
 
 #include <typeinfo>
 
@@ -27,6 +28,7 @@ bool ProgramIdle() {
 }  // namespace
 
 void SetThermaConfigEditor(TThermaConfigEditor* editor) { g_editor = editor; }
+bool ThermaConfigEditorBound() { return g_editor != nullptr; }
 TThermaConfigEditor* ThermaConfigEditor() { return g_editor; }
 
 TThermaIdle TNORVEX_THERMA::UploadIdle = ProgramIdle;

@@ -1,4 +1,5 @@
 #include "platform/devices/Hid.h"
+#include "platform/BoundSeams.h"
 
 #include <fcntl.h>
 #include <hidapi.h>
@@ -134,6 +135,10 @@ bool LibraryInitialised() { return Real().Initialised(); }
 void SetOpenRefusedHandler(OpenRefusedHandler handler) {
   std::lock_guard<std::mutex> lk(refusedMutex);
   RefusedHandler() = std::move(handler);
+}
+bool OpenRefusedHandlerBound() {
+  std::lock_guard<std::mutex> lk(refusedMutex);
+  return static_cast<bool>(RefusedHandler());
 }
 
 std::unique_ptr<THidDevice> OpenDevice(const std::string& path) {

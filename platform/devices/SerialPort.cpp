@@ -1,4 +1,5 @@
 #include "platform/devices/SerialPort.h"
+#include "platform/BoundSeams.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -130,6 +131,10 @@ void SetLineBackend(TLineBackend* b) {
 void SetEventPoster(EventPoster p) {
   std::lock_guard<std::mutex> lk(posterMutex);
   poster = std::move(p);
+}
+bool EventPosterBound() {
+  std::lock_guard<std::mutex> lk(posterMutex);
+  return static_cast<bool>(poster);
 }
 
 namespace {
@@ -286,6 +291,10 @@ int detail::OpenLine(const std::string& path, unsigned long long expected, int* 
 void SetOpenRefusedHandler(OpenRefusedHandler handler) {
   std::lock_guard<std::mutex> lk(refusedMutex);
   RefusedHandler() = std::move(handler);
+}
+bool OpenRefusedHandlerBound() {
+  std::lock_guard<std::mutex> lk(refusedMutex);
+  return static_cast<bool>(RefusedHandler());
 }
 
 OpenFailure OpenFailureOf(int error) {
@@ -459,6 +468,7 @@ std::atomic<RunNumberSource> gRunNumber{nullptr};
 }  // namespace
 
 void SetRunNumberSource(RunNumberSource source) { gRunNumber = source; }
+bool RunNumberSourceBound() { return gRunNumber.load() != nullptr; }
 
 unsigned long long CurrentRun() {
   const RunNumberSource source = gRunNumber.load();
@@ -775,6 +785,7 @@ OutputDropReporter& DropReporter() {
 }  // namespace
 
 void SetOutputDropReporter(OutputDropReporter r) { DropReporter() = std::move(r); }
+bool OutputDropReporterBound() { return static_cast<bool>(DropReporter()); }
 
 std::size_t TCustomComm::DroppedOut() const {
   std::lock_guard<std::mutex> lk(io_);

@@ -1,4 +1,5 @@
 #include "platform/devices/SerialPortList.h"
+#include "platform/BoundSeams.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -1070,6 +1071,10 @@ void SetAdapterFollowedHandler(AdapterFollowedHandler handler) {
   std::lock_guard<std::mutex> lk(followedMutex);
   FollowedHandler() = std::move(handler);
 }
+bool AdapterFollowedHandlerBound() {
+  std::lock_guard<std::mutex> lk(followedMutex);
+  return static_cast<bool>(FollowedHandler());
+}
 
 void ReportAdapterFollowed(int number, const std::string& path, const TNodeIdentity& now) {
   AdapterFollowedHandler h;
@@ -1107,10 +1112,18 @@ void SetSettingsLockTextMaker(SettingsLockTextMaker maker) {
   std::lock_guard<std::mutex> lk(lockTextMutex);
   LockTextMaker() = std::move(maker);
 }
+bool SettingsLockTextMakerBound() {
+  std::lock_guard<std::mutex> lk(lockTextMutex);
+  return static_cast<bool>(LockTextMaker());
+}
 
 void SetSettingsLockedHandler(SettingsLockedHandler handler) {
   std::lock_guard<std::mutex> lk(lockTextMutex);
   LockedHandler() = std::move(handler);
+}
+bool SettingsLockedHandlerBound() {
+  std::lock_guard<std::mutex> lk(lockTextMutex);
+  return static_cast<bool>(LockedHandler());
 }
 
 void ReportSettingsLocked(const TSettingsLockRefusal& r) {

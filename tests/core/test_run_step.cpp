@@ -69,7 +69,9 @@ TEST(RunStep, RedrawThrottleFollowsTheStepRate) {
   }
 }
 
-TEST(RunStep, MacroBoardsRedrawOnEveryStepAboveSixty) {
+TEST(RunStep, MacroBoardShownInItsTabRedrawsAtTheTopBoardsRate) {
+  // The macro board's own counter never moves; throttled by it, a shown macro tab would be
+  // redrawn on every step of a fast run.
   StepRateScope rate(5700);
   TPlatine main;
   main.LineDisplay = true;
@@ -78,10 +80,27 @@ TEST(RunStep, MacroBoardsRedrawOnEveryStepAboveSixty) {
   m.InnerBoard()->RunView = &inner;
   main.SimStart();
   m.InnerBoard()->Visible = true;
-  for (int i = 0; i < 5; ++i) main.Step();
-  EXPECT_EQ(inner.Updates, 5) << "only the top board's step counter advances";
+  for (int i = 0; i < 1000; ++i) main.Step();
+  EXPECT_EQ(inner.Updates, 10) << "every 100th step of the top board, as the top board itself";
   EXPECT_EQ(m.InnerBoard()->StepCounter, 0);
-  EXPECT_EQ(main.StepCounter, 5);
+  EXPECT_EQ(main.StepCounter, 1000);
+}
+
+TEST(RunStep, DisplaysSwitchedOnBeforeTheFirstRunReachEveryMacroBoard) {
+  // The buttons switch the boards of the last preparation; before the first run that is the
+  // main board alone.
+  TPlatine main;
+  TMakro& m = AddMakro(main, 2000, 1000, 1, 1);
+  main.LineDisplay = true;
+  main.StatusDisplay = true;
+  main.SetStatusDisplay(true);
+  ASSERT_FALSE(m.InnerBoard()->Objects().empty());
+  main.SimStart();
+  for (const auto& o : m.InnerBoard()->Objects()) {
+    EXPECT_TRUE(o->LineDisplay) << o->ClassName();
+    EXPECT_TRUE(o->StatusDisplay) << o->ClassName();
+  }
+  main.SimStop();
 }
 
 TEST(RunStep, LineDisplayRepaintsChangedWiresAndTheirComponents) {
