@@ -175,6 +175,28 @@ void WriteProjects() {
   Put("settings", "est", Read(fuzz::Dir() + "Werte.EST"), 0);
   SaveDefaultSet(prj, *rig.panel.MainDesign(), rig.panel.Options);
   Put("settings", "default_set", Read(DefaultSetFileName(prj)), 1);
+
+  // The panel's window section as a save writes it (placed, maximised, with tabs), and its
+  // window keys as a run's stop writes them.
+  ByteBuffer window;
+  TWriter ww(window);
+  rig.panel.WriteWindowSection(ww);
+  Put("window_section", "window_section", window, 43);
+  TPanelOptions o = rig.panel.Options;
+  o.Bounds = {120, 80, 640, 480};
+  o.WindowState = wsMaximized;
+  o.TabCaptions = {"Eins", "Zwei"};
+  o.TabIndex = 1;
+  o.PrintComments = {"a", "b"};
+  ByteBuffer placed;
+  TWriter wp(placed);
+  o.writeToStream(wp);
+  Put("window_section", "window_section_placed", placed, 43);
+  TMemIniFile keys;
+  o.WindowState = wsNormal;
+  o.WriteWindowSettings(keys);
+  PutText("window_section", "window_keys", keys.GetText(), 0x80);
+  PutText("window_section", "window_keys_kept", keys.GetText(), 0xC0);
 }
 
 void WriteElementRecords() {

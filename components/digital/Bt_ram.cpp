@@ -45,12 +45,13 @@ void TBTRAM::writeToStream(TWriter& w) {
   TGrundBT::writeToStream(w);
   w.Boolean(LoadAtStart);
   w.String(FileName);
-  w.Raw(Contents.data(), static_cast<std::size_t>(Size()));
+  w.Raw(ContentsForRecord().data(), static_cast<std::size_t>(Size()));
 }
 
 void TBTRAM::readFromStream(TReader& r, int fileVersion) {
   TGrundBT::readFromStream(r, fileVersion);
   CheckShape();
+  ForgetRuns();
   if (fileVersion <= 1) {
     std::fill(Contents.begin(), Contents.end(), 0);
     LoadAtStart = false;

@@ -17,7 +17,7 @@ void TBTROM::Calculate() { Show(Contents[static_cast<std::size_t>(ReadAddress())
 
 void TBTROM::writeToStream(TWriter& w) {
   TGrundBT::writeToStream(w);
-  w.Raw(Contents.data(), static_cast<std::size_t>(Size()));
+  w.Raw(ContentsForRecord().data(), static_cast<std::size_t>(Size()));
   w.Boolean(LoadAtStart);
   w.String(FileName);
 }
@@ -25,6 +25,7 @@ void TBTROM::writeToStream(TWriter& w) {
 void TBTROM::readFromStream(TReader& r, int fileVersion) {
   TGrundBT::readFromStream(r, fileVersion);
   CheckShape();
+  ForgetRuns();
   r.Raw(Contents.data(), static_cast<std::size_t>(Size()));
   if (fileVersion > 1) {
     LoadAtStart = r.Boolean();

@@ -16,6 +16,7 @@ class TBTMemory : public TGrundBT {
   int Eigenschaften() override;
   std::string GetHinweistext() const override;
   void SimStart() override;
+  void SimStop() override;
   void NameOutputs() override;
 
   // Number of address inputs (8..16) and the memory size in bytes (2^k).
@@ -44,6 +45,16 @@ class TBTMemory : public TGrundBT {
   // The input count of a memory with k address inputs.
   virtual int InputsFor(int k) const = 0;
   void CheckShape() const;
+  // The save question compares the contents the user gave, not what a run left in them (a file
+  // loaded at the start, bytes the circuit wrote): see WritingForSaveQuestion.
+  const std::vector<std::uint8_t>& ContentsForRecord() const;
+  // Read from a record: the contents are the project's again.
+  void ForgetRuns() { ran_ = false; }
+
+ private:
+  std::vector<std::uint8_t> beforeRuns_, afterRun_;
+  bool ran_ = false;       // the contents are what runs made of beforeRuns_
+  bool stopping_ = false;  // the stop's own call of the start operation
 };
 
 class TBTROM : public TBTMemory {

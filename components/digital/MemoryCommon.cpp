@@ -7,6 +7,8 @@
 #include "components/digital/Optionen.h"
 #include "core/Props.h"
 #include "core/Publics.h"
+#include "core/RunControl.h"
+#include "core/SaveQuestion.h"
 #include "platform/Canvas.h"
 #include "platform/Files.h"
 
@@ -43,8 +45,26 @@ void TBTMemory::Show(int byte) {
 int TBTMemory::LoadContentsFile() { return memtext::LoadFile(FileName, Contents.data(), Size()); }
 
 void TBTMemory::SimStart() {
+  if (!stopping_) {
+    // Contents edited since the last stop are the user's; otherwise the ones before the runs
+    // stay what the project holds.
+    if (!ran_ || Contents != afterRun_) beforeRuns_ = Contents;
+    ran_ = true;
+  }
   ShownValue = -1;
   if (LoadAtStart) LoadContentsFile();
+}
+
+void TBTMemory::SimStop() {
+  stopping_ = true;
+  SimStart();  // the stop shows the start state: the file is read again, as at the start
+  stopping_ = false;
+  afterRun_ = Contents;
+}
+
+const std::vector<std::uint8_t>& TBTMemory::ContentsForRecord() const {
+  const bool runsOnly = WritingForSaveQuestion && ran_ && (Running || Contents == afterRun_);
+  return runsOnly ? beforeRuns_ : Contents;
 }
 
 void TBTMemory::Paint(Canvas& c) {
@@ -76,6 +96,8 @@ int TBTMemory::Eigenschaften() {
   SetAddressBits(std::clamp(e.SizeIndex, 0, 8) + 8);
   LoadAtStart = e.AutoLoad;
   FileName = e.FileName;
+  // Bytes the user changed here are his, also during a run: the save question asks about them.
+  if (std::memcmp(Contents.data(), e.Contents.data(), static_cast<std::size_t>(Size())) != 0) ran_ = false;
   std::memcpy(Contents.data(), e.Contents.data(), static_cast<std::size_t>(Size()));
   DisplayMode = static_cast<std::uint8_t>(std::clamp(e.DisplayMode, 0, 2));
   return result;

@@ -165,7 +165,9 @@ void TModbusTCP::getKonfigData() {
   rows.AddEditProp("Port [TCP]", PortText, 60, 6);
   rows.AddCaptionProp(Translate("Funktion") + " " + FunctionText());
   rows.AddSpinProp(ByLanguage("Startadresse", "Start address", "Adresse de d\xE9" "part"), StartAddress, 60, 65536, 1);
-  if (!modbus::IsSingleWrite(FunctionCode)) rows.AddSpinProp(Translate("Kan\xE4le"), ChannelCount, 60, 64, 1);
+  // The channels are the component's pins, which a running board keeps.
+  if (!modbus::IsSingleWrite(FunctionCode) && !SimRunning && !CompiledMode)
+    rows.AddSpinProp(Translate("Kan\xE4le"), ChannelCount, 60, 64, 1);
   rows.AddCaptionProp(Translate("Optionen"));
   rows.AddSpinProp(ByLanguage("Stations-ID", "Unit ID", "ID d'unit\xE9"), UnitId, 60, 255, 0);
   rows.AddSpinProp(ByLanguage("Antwort-Timeout [ms]", "Response timeout [ms]", "D\xE9lai de r\xE9ponse [ms]"), ReadTimeout, 60, 20000, 0);

@@ -138,6 +138,9 @@ void THT_Temp16::getKonfigData() {
   TSerialInterface::getKonfigData();
   if (!KonfigDlg) return;
   HygrosensChannelCount = InPort().PinCount();
+  // The channels are the component's pins, which a running board keeps: a count the user may
+  // change is offered only while the board can take new pins.
+  if (CountEditable() && (SimRunning || CompiledMode)) return;
   TPropRow& row = KonfigDlg->Rows().AddSpinProp(Translate("Kan\xE4le"), HygrosensChannelCount, 90, 64, 1);
   if (CountEditable())
     row.OnChange = [this](TPropRow& r) { ChannelsChanged(r.IntValue()); };

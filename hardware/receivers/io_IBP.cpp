@@ -161,7 +161,9 @@ void TIBP::getKonfigData() {
   TSerialInterface::getKonfigData();
   if (!KonfigDlg) return;
   IbpChannelCount = InPort().PinCount();
-  KonfigDlg->Rows().AddSpinProp(Translate("Kan\xE4le"), IbpChannelCount, 90, TIBPAInPort::kMaxChannels, 1);
+  // The channels are the component's pins, which a running board keeps.
+  if (!SimRunning && !CompiledMode)
+    KonfigDlg->Rows().AddSpinProp(Translate("Kan\xE4le"), IbpChannelCount, 90, TIBPAInPort::kMaxChannels, 1);
 }
 
 void TIBP::setKonfigData() {

@@ -95,8 +95,10 @@ void TUserInterface::getKonfigData() {
   rows.AddComboProp("Data", DataBitsIndex, 90, SerialDataBitsList());
   rows.AddComboProp("Parity", ParityIndex, 90, SerialParityList());
   rows.AddComboProp("Stop", StopBitsIndex, 90, SerialStopBitsList());
-  rows.AddCaptionProp(Translate("Kan\xE4le"));
   UserChannelCount = Ports.empty() ? 1 : Ports[0]->PinCount();
+  // The channels are the component's pins, which a running board keeps.
+  if (SimRunning || CompiledMode) return;
+  rows.AddCaptionProp(Translate("Kan\xE4le"));
   rows.AddSpinProp(Translate("Kan\xE4le"), UserChannelCount, 90, 100, 1);
 }
 

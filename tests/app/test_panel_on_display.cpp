@@ -10,10 +10,12 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cstdio>
 #include <functional>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -21,11 +23,15 @@
 #include "app/HelpViewer.h"
 #include "app/MainWindow.h"
 #include "app/SList.h"
+#include "components/digital/MemText.h"
+#include "components/digital/Memories.h"
 #include "common/PrivateHome.h"
 #include "core/Project.h"
 #include "core/RunControl.h"
+#include "core/Schaltung.h"
 #include "core/Translator.h"
 #include "panel/Frontplatte.h"
+#include "panel/PanelDocument.h"
 #include "panel/dialogs/PreviewDlg.h"
 #include "platform/DeviceNotes.h"
 #include "platform/Files.h"
@@ -364,4 +370,172 @@ TEST(PanelOnDisplay, AMinimisedPrintPreviewGoesAloneAndComesBackByAClickOnTheMai
   w.Action("Drucken1")->trigger();
   EXPECT_TRUE(seen);
   EXPECT_FALSE(preview.isVisible());
+}
+
+namespace {
+
+// Every request sent so far has been answered by the window manager and heard by the program:
+// the manager takes requests in the order they reach it, so once it has answered one of ours
+// (the frame extents of a window of a connection of our own), what the program asked before is
+// done too, and the events it sent the program are in the program's queue.
+bool WindowManagerCaughtUp(Display* program) {
+  XSync(program, False);
+  Display* own = XOpenDisplay(nullptr);
+  if (!own) return false;
+  const Window probe = XCreateSimpleWindow(own, DefaultRootWindow(own), 0, 0, 10, 10, 0, 0, 0);
+  XSelectInput(own, probe, PropertyChangeMask);
+  const Atom extents = XInternAtom(own, "_NET_FRAME_EXTENTS", False);
+  XEvent ask{};
+  ask.xclient.type = ClientMessage;
+  ask.xclient.window = probe;
+  ask.xclient.message_type = XInternAtom(own, "_NET_REQUEST_FRAME_EXTENTS", False);
+  ask.xclient.format = 32;
+  XSendEvent(own, DefaultRootWindow(own), False, SubstructureRedirectMask | SubstructureNotifyMask, &ask);
+  XFlush(own);
+  bool answered = false;
+  QElapsedTimer t;
+  t.start();
+  while (!answered && t.elapsed() < 60000) {  // a bound against a hang only
+    while (XPending(own)) {
+      XEvent e;
+      XNextEvent(own, &e);
+      if (e.type == PropertyNotify && e.xproperty.atom == extents) answered = true;
+    }
+    if (!answered) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  XDestroyWindow(own, probe);
+  XCloseDisplay(own);
+  XSync(program, False);
+  QApplication::processEvents(QEventLoop::AllEvents, 10);
+  QApplication::sendPostedEvents();
+  return answered;
+}
+
+// The window section as a save writes it.
+ByteBuffer WindowSection(TForm1& w) {
+  ByteBuffer b;
+  TWriter out(b);
+  w.Panel().WriteWindowSection(out);
+  return b;
+}
+
+std::string Placement(QWidget& wdg) {
+  const QRect g = wdg.geometry();
+  return std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) + "x" +
+         std::to_string(g.height());
+}
+
+// The user's hand on the panel's title bar: pressed, moved in steps, released.
+bool DragByTitleBar(QWidget& wdg, QPoint by) {
+  const QRect frame = wdg.frameGeometry();
+  const QRect client = wdg.geometry();
+  if (client.y() - frame.y() < 4) return false;  // no title bar to take
+  const QPoint from(client.x() + client.width() / 2, frame.y() + (client.y() - frame.y()) / 2);
+  auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+  if (!Xdotool(QStringList{"mousemove"} + at(from) + QStringList{"mousedown", "1"})) return false;
+  for (int step = 1; step <= 4; ++step)
+    if (!Xdotool(QStringList{"mousemove"} + at(from + by * step / 4))) return false;
+  return Xdotool({"mouseup", "1"});
+}
+
+}  // namespace
+
+namespace {
+
+// A run that the user only started and stopped leaves the project as it was: a memory that
+// reads its file at the start makes no save question, and the panel the user moved stays where
+// he put it, so the window section a save writes is the one before the run. In every language,
+// on a display whose window manager frames and places the panel. `offScreen`: the panel is
+// parked partly beyond the screen's right and lower edges.
+void PlainRun(bool offScreen) {
+  Display* d = XDisplay();
+  if (QGuiApplication::platformName() != "xcb" || !d) GTEST_SKIP() << "needs an X11 display with a window manager";
+  UsePrivateHome();
+  InitTranslator();
+  const auto bytes = files::ReadAll(std::string(KEL_BUILD_DIR) + "/Examples/Memory_running_light.prj");
+  ASSERT_TRUE(bytes);
+  for (int lang : {0, 1, 2}) {
+    SCOPED_TRACE(lang);
+    LanguageIndex = lang;
+    const std::string dir = files::TempDir() + "plain_run_" + std::to_string(lang) + "/";
+    files::MakeDirs(dir);
+    const std::string project = dir + "Speicher_Lauflicht.prj";
+    ASSERT_TRUE(files::WriteAllAtomic(project, *bytes));
+
+    ui::ScopedScriptedUi ui;
+    TForm1 w(false);
+    w.Project().SettingsIniPath = dir + "EXPKEL.INI";
+    w.setGeometry(0, 0, 1000, 700);
+    w.show();
+    w.SetFastMode(false);  // a fast run returns only at its end
+    ASSERT_TRUE(w.Project().OpenProject(project));
+    // Both memories read a file at the start whose bytes differ from those they keep.
+    std::vector<std::uint8_t> other(256);
+    for (int i = 0; i < 256; ++i) other[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(255 - i);
+    ASSERT_TRUE(memtext::SaveFile(dir + "Inhalt.txt", other.data(), 256));
+    int memories = 0;
+    for (const auto& o : w.Project().MainPlatine().Objects())
+      if (auto* m = dynamic_cast<TBTMemory*>(o.get())) {
+        m->LoadAtStart = true;
+        m->FileName = dir + "Inhalt.txt";
+        ++memories;
+      }
+    ASSERT_EQ(memories, 2);
+    ASSERT_TRUE(w.Project().SaveProject(project));
+    ASSERT_FALSE(w.Project().Modified());
+
+    w.ShowFrontPanel();
+    TFrontplatte& panel = w.PanelView();
+    ASSERT_TRUE(WaitMapped(d, panel, 5000));
+    ASSERT_TRUE(WindowManagerCaughtUp(d));
+    const QPoint was = panel.pos();
+    const QRect screen = panel.screen()->geometry();
+    const QRect frame = panel.frameGeometry();
+    const QPoint by = offScreen ? QPoint(screen.right() - frame.right() + 40, screen.bottom() - frame.bottom() + 48)
+                                : QPoint(150, 90);
+    ASSERT_TRUE(DragByTitleBar(panel, by));
+    ASSERT_TRUE(WaitFor([&] { return panel.pos() != was; }, 5000)) << "the user moved the panel";
+    ASSERT_TRUE(WindowManagerCaughtUp(d));
+    const ByteBuffer before = WindowSection(w);
+    const std::string placed = Placement(panel);
+
+    ASSERT_TRUE(Focus(w, 5000));
+    ASSERT_TRUE(Xdotool({"key", "F9"}));
+    ASSERT_TRUE(WaitFor([&] { return Running && w.Project().MainPlatine().StepCounter > 0; }, 60000)) << "F9 ran";
+    ASSERT_TRUE(WindowManagerCaughtUp(d));
+    const std::string running = Placement(panel);
+    ASSERT_TRUE(Focus(w, 5000));
+    ASSERT_TRUE(Xdotool({"key", "Escape"}));
+    ASSERT_TRUE(WaitFor([&] { return !Running; }, 60000)) << "Esc stopped";
+    ASSERT_TRUE(WindowManagerCaughtUp(d));
+    const std::string after = Placement(panel);
+    std::printf("language %d: panel placed by the user at %s, during the run %s, after Esc %s\n", lang,
+                placed.c_str(), running.c_str(), after.c_str());
+    EXPECT_EQ(after, placed);
+    EXPECT_TRUE(WindowSection(w) == before) << "the window section a save writes";
+
+    // Nothing to ask about: Ctrl+N makes the new project at once.
+    ui.Boxes.clear();
+    ASSERT_TRUE(Focus(w, 5000));
+    ASSERT_TRUE(Xdotool({"key", "ctrl+n"}));
+    EXPECT_TRUE(WaitFor([&] { return w.Project().ProjectFile().empty() || !ui.Boxes.empty(); }, 60000));
+    EXPECT_TRUE(ui.Boxes.empty()) << (ui.Boxes.empty() ? "" : ui.Boxes[0].Text);
+    EXPECT_TRUE(w.Project().ProjectFile().empty()) << "the new project came";
+    if (::testing::Test::HasFailure()) break;
+  }
+  LanguageIndex = 0;
+}
+}  // namespace
+
+TEST(PanelOnDisplay, APlainRunLeavesTheWindowSectionAndTheProjectUnchanged) {
+  if (QGuiApplication::platformName() != "xcb" || !XDisplay()) GTEST_SKIP() << "needs an X11 display with a window manager";
+  PlainRun(false);
+}
+
+// The panel parked partly off the screen comes back 40 px left and 48 px up from a plain run:
+// the window manager (openbox) pushes it onto the screen once the main window is activated and
+// the run changes the panel's border and size hints. Not yet held; see the note.
+TEST(PanelOnDisplay, DISABLED_APlainRunLeavesAPanelParkedPartlyOffTheScreenWhereItIs) {
+  if (QGuiApplication::platformName() != "xcb" || !XDisplay()) GTEST_SKIP() << "needs an X11 display with a window manager";
+  PlainRun(true);
 }

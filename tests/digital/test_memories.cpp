@@ -12,6 +12,8 @@
 #include "components/digital/MemText.h"
 #include "components/digital/Memories.h"
 #include "core/Props.h"
+#include "core/RunControl.h"
+#include "core/SaveQuestion.h"
 #include "core/Stream.h"
 #include "platform/Files.h"
 
@@ -301,4 +303,42 @@ TEST(Memories, EditorOkTakesSizeFileAndBytesCancelChangesNothing) {
   EXPECT_EQ(ram->Contents[0], 0x42);
   // Without a form (headless), the dialog answers Cancel.
   EXPECT_EQ(ram->Eigenschaften(), mrCancel);
+}
+
+// A run that reads the memory's file at its start (and again at its stop) leaves contents the
+// user never gave: the save question compares the contents before the run, the file written
+// keeps what the run left. Bytes changed after the run are a change again.
+TEST(Memories, WhatARunLeavesInTheContentsIsNoChangeTheSaveQuestionAsksAbout) {
+  const std::string dir = files::TempDir() + "memory_run_contents/";
+  files::MakeDirs(dir);
+  std::vector<std::uint8_t> other(256);
+  for (int i = 0; i < 256; ++i) other[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(255 - i);
+  ASSERT_TRUE(memtext::SaveFile(dir + "rom.txt", other.data(), 256));
+  TBTROM rom;
+  rom.SetAddressBits(8);
+  for (int i = 0; i < 256; ++i) rom.Contents[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+  rom.LoadAtStart = true;
+  rom.FileName = dir + "rom.txt";
+  auto asked = [&rom] {
+    const bool was = WritingForSaveQuestion;
+    WritingForSaveQuestion = true;
+    ByteBuffer b = Record(rom);
+    WritingForSaveQuestion = was;
+    return b;
+  };
+  const ByteBuffer before = asked();
+  const ByteBuffer fileBefore = Record(rom);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    Running = true;
+    rom.SimStart();
+    EXPECT_EQ(rom.Contents[0], 255) << "the file was read";
+    EXPECT_TRUE(asked() == before) << "during the run";
+    Running = false;
+    rom.SimStop();
+    EXPECT_TRUE(asked() == before) << "after the run";
+    EXPECT_FALSE(Record(rom) == fileBefore) << "the file written holds what the run left";
+  }
+  rom.Contents[3] ^= 0x10;
+  EXPECT_FALSE(asked() == before) << "a byte changed after the run";
 }
