@@ -93,6 +93,7 @@ class TextCache : public QObject {
     Slot& s = slots_[m];
     if (s.known || s.asking) return;
     s.asking = true;
+    ++s.ticket;
     if (!ByOtherThread()) {
       // The toolkit's clipboard of this platform lives in the process: nothing to wait on.
       Answer(m, s.ticket, Fetched{Fetched::Text, QGuiApplication::clipboard()->text(ToQt(m))});
@@ -113,7 +114,7 @@ class TextCache : public QObject {
 
  private:
   struct Slot {
-    unsigned ticket = 1;  // the question that counts; 0 is never asked
+    unsigned ticket = 1;  // the latest question; a change of owner also makes every answer old
     bool known = false;
     bool asking = false;
     QString text;
