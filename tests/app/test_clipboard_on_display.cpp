@@ -1,7 +1,7 @@
 // A run does not wait on another program: with the X11 clipboard held by a client that never
 // answers (a frozen editor, a clipboard bridge that hangs), "kelvanto40 project /run" steps at
-// once, and opening a menu, or a right click and Ctrl+V into any panel element or text field of
-// a run-time dialog, leave no gap in its steps. Needs an X server (the ctest entry
+// once, and opening a menu, or a right click, Ctrl+V and a middle click into any panel element
+// or text field of a run-time dialog, leave no gap in its steps. Needs an X server (the ctest entry
 // ClipboardOnDisplay runs it under xvfb-run); elsewhere it is skipped.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -274,28 +275,43 @@ class Player {
   QTimer timer_;
 };
 
+// How long this thread has waited for a processor while it could have run, in ns (0 where the
+// kernel does not say): a busy machine's delay, which is no wait on another program.
+qint64 RunQueueDelay() {
+  std::ifstream in("/proc/thread-self/schedstat");
+  long long onCpu = 0, waiting = 0;
+  return in >> onCpu >> waiting ? waiting : 0;
+}
+
 // The largest gap between two passes of the window's queue: the run steps on that thread between
 // them (the slow run from its timer, the fast one around its passes), so a pass held by a wait on
-// another program is a gap in the steps.
+// another program is a gap in the steps. Time the thread only waited for a processor of a busy
+// machine is not counted.
 struct GapWatch {
   GapWatch() {
-    QObject::connect(&timer, &QTimer::timeout, [this] {
-      gap = std::max(gap, last.restart());
-      ++passes;
-    });
+    QObject::connect(&timer, &QTimer::timeout, [this] { Take(); });
   }
   void Start() {
     gap = 0;
     last.start();
+    lastDelay = RunQueueDelay();
     timer.start(2);
   }
   qint64 Stop() {
-    gap = std::max(gap, last.restart());
+    Take();
     timer.stop();
     return gap;
   }
+  void Take() {
+    const qint64 wall = last.nsecsElapsed(), delay = RunQueueDelay();
+    last.restart();
+    gap = std::max(gap, (wall - std::max<qint64>(delay - lastDelay, 0)) / 1000000);
+    lastDelay = delay;
+    ++passes;
+  }
   QTimer timer;
   QElapsedTimer last;
+  qint64 lastDelay = 0;
   qint64 gap = 0;
   int passes = 0;
 };
@@ -330,6 +346,9 @@ QPoint Centre(QWidget* w) { return w->mapTo(w->window(), w->rect().center()); }
 void RightClick(QWidget* w) {
   QTest::mouseClick(w->window()->windowHandle(), Qt::RightButton, Qt::NoModifier, Centre(w));
 }
+void MiddleClick(QWidget* w) {
+  QTest::mouseClick(w->window()->windowHandle(), Qt::MiddleButton, Qt::NoModifier, Centre(w));
+}
 void CtrlV(QWidget* w) {
   QApplication::setActiveWindow(w->window());
   w->setFocus(Qt::MouseFocusReason);
@@ -342,12 +361,13 @@ void RejectModal() {
 
 }  // namespace
 
-// During a run started by F9, slow and fast, a right click and Ctrl+V into every kind of panel
-// element (the example of every value input, list, thumbwheel, joystick and keyboard) and into
-// the text field of every dialog a run shows (an element's run-time settings, the password a
-// mail needs, a file to load, a message too long for a box, the device notes) leave no gap in
-// the run's steps while another program holds the clipboard and never answers; once it answers,
-// Ctrl+V and the field's menu paste its text.
+// During a run started by F9, slow and fast, a right click, Ctrl+V and a middle click (the
+// selection's paste) into every kind of panel element (the example of every value input, list,
+// thumbwheel, joystick and keyboard) and into the text field of every dialog a run shows (an
+// element's run-time settings, the password a mail needs, a file to load, a message too long
+// for a box, the device notes) leave no gap in the run's steps while another program holds the
+// clipboard and the selection and never answers; once it answers, Ctrl+V and the field's menu
+// paste its text.
 TEST_F(ClipboardOnDisplay, NoFieldOfARunWaitsOnAClipboardOwnerThatNeverAnswers) {
   struct Shipped {
     std::string saved = ProgramFolder;
@@ -484,6 +504,7 @@ TEST_F(ClipboardOnDisplay, NoFieldOfARunWaitsOnAClipboardOwnerThatNeverAnswers) 
           p->close();
         }
         CtrlV(t);
+        MiddleClick(t);
       }});
       // Passes enough for a request to the owner to show as a gap in them.
       auto passes = std::make_shared<int>(0);

@@ -1,4 +1,5 @@
-// A program that takes the X11 clipboard, as another program that copied something does.
+// A program that takes the X11 clipboard (and the selection a middle click pastes), as another
+// program that copied something does.
 // Without arguments it never answers a request for it, as a frozen editor or a clipboard bridge
 // that hangs does: whoever asks what the clipboard holds waits in vain. With "offer FORMAT" it
 // answers a request for the offered formats (TARGETS) with FORMAT, as another copy of the
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
   Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
   Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
   XSetSelectionOwner(d, clipboard, w, CurrentTime);
+  // The selection a middle click pastes, held the same way.
+  XSetSelectionOwner(d, XA_PRIMARY, w, CurrentTime);
   XSync(d, False);
   if (XGetSelectionOwner(d, clipboard) != w) return 3;
   printf("owner\n");
