@@ -34,6 +34,7 @@
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/KeychainStore.h"
 #include "platform/qt/QtUiServices.h"
+#include "platform/qt/TextPaste.h"
 #include "platform/devices/PortGrant.h"
 #include "platform/devices/SerialPort.h"
 #include "app/dialogs/DLG_Hardware.h"
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
   }
   PrepareWebEngine();
   QApplication app(argc, argv);
+  // Before the first window: no text field of the program may paste by waiting on another one.
+  textpaste::Install();
   InstallWebEngineBrowser();
   QApplication::setApplicationName("Kelvanto 4.0");
   // The splash draws pictures before the services below are made.

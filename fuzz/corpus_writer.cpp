@@ -1,6 +1,7 @@
 // Writes the starting inputs of the fuzz targets with the program's own writers, so every
 // target begins from files the program really makes:  kel_fuzz_corpus <fuzz/corpus folder>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTabBar>
 #include <cstdio>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include "hardware/serial/Io_com.h"
 #include "panel/FP_Designer.h"
 #include "panel/FP_Registry.h"
+#include "panel/inputs/FP_NumEingabe.h"
 #include "panel/inputs/FP_Schalter.h"
 #include "panel/displays/FP_Counter.h"
 #include "panel/FP_Settings.h"
@@ -917,6 +919,26 @@ void WriteShownNameSeeds() {
   PutText("shown_names", "row_written_mark", files::Readable(files::FromOsPath(names[0].second)), 0);
 }
 
+// What the program's own fields hold when the user copies from them: the numbers and texts the
+// value inputs show, as UTF-8 (and once as Latin-1), pasted into the field's end or over all of it.
+void WritePastedTextSeeds() {
+  TNumEingabe number;
+  TFP_Str_Edit text;
+  int n = 0;
+  for (double v : {0.0, 12.5, -3.25e-7, 1e300, 4711.0}) {
+    number.ShowValue(v);
+    const QByteArray shown = number.EditField()->text().toUtf8();
+    PutText("pasted_text", "number_" + std::to_string(n++), std::string(shown.begin(), shown.end()), n % 2 ? 1 : 3);
+  }
+  n = 0;
+  for (const char* t : {"Name", "Stra\xDF" "e 12", "a\tb\r\nc"}) {
+    text.ShowValue(t);
+    const QByteArray shown = text.EditField()->text().toUtf8();
+    PutText("pasted_text", "text_" + std::to_string(n++), std::string(shown.begin(), shown.end()), 1);
+  }
+  PutText("pasted_text", "latin1", "Gr\xFC\xDF" "e 12,5", 0);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: kel_fuzz_corpus <fuzz/corpus folder>\n");
@@ -946,5 +968,6 @@ int main(int argc, char** argv) {
   WriteTrustNamesSeeds();
   WriteStoredRowSeeds();
   WriteShownNameSeeds();
+  WritePastedTextSeeds();
   return 0;
 }

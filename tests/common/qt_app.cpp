@@ -4,11 +4,15 @@
 
 #include <QApplication>
 
+#include "platform/qt/TextPaste.h"
+
 namespace {
 class QtAppEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     if (!QApplication::instance()) app_ = new QApplication(argc_, argv_);
+    // As the program does at its start: the fields under test paste as the program's do.
+    textpaste::Install();
   }
   void TearDown() override {
     delete app_;
