@@ -1,4 +1,5 @@
 #include "hardware/IO_srial.h"
+#include "hardware/LineLookAgain.h"
 
 #include <sys/stat.h>
 
@@ -137,7 +138,8 @@ void TSerialInterface::SetDeviceDefaults(serial::TCate& c) {
 
 namespace {
 // The line of a number taken during a run: opened at once by that number's own route, or its
-// refusal said among the run's notes (a settings dialog collects none of its own).
+// refusal said among the run's notes (a settings dialog collects none of its own) and the line
+// looked for again on the run's tick until it is taken.
 void OpenDuringRun(serial::TCate& c, int com, const bool& running) {
   // Another component of the number has it open for this run already: shared as it is.
   if (c.Port() == com && c.Connected()) return;
@@ -152,28 +154,14 @@ void OpenDuringRun(serial::TCate& c, int com, const bool& running) {
   c.KeepIdentity();
   if (c.Connected()) return;
   serial::TOpenRefusal r = c.LastRefusal();
-  if (r.Com == com && r.Why == serial::OpenFailure::Missing) {
-    // Nothing behind the name (the adapter unplugged, a link gone): the line is lost as one that
-    // goes away during the run - said once, and looked for by its name until it returns.
-    TLineLoss& loss = *LineLossOf(&c, true);
-    loss.Gone = true;
-    loss.ForGood = false;
-    loss.LostAt = LossTimeOfDay();
-    loss.NextTry = TickCount() + kLineReopenEveryMs;
-    JoinLineNote(loss);
-    const std::string note = LineLostText(com, serial::ComDevicePath(com), loss.LostAt);
-    devnotes::Replace(loss.Device, loss.Note, note);
-    loss.Note = note;
-    std::fprintf(stderr, "kelvanto: COM %d (%s): waiting for it to return\n", com, serial::ComDevicePath(com).c_str());
-    return;
-  }
-  if (r.Com == 0) r = serial::TOpenRefusal{com, serial::ComDevicePath(com), serial::OpenFailure::Other, 0};
-  devnotes::Add({}, SerialRefusalText(r));
+  if (r.Com != com) r = serial::TOpenRefusal{com, serial::ComDevicePath(com), serial::OpenFailure::Other, 0};
+  LookForLineAgain(&c, com, r);
 }
 
 // The number's port chosen anew while the run has its line open (the options' port row, the
 // Hardware dialog): the user's word, taken at once as a changed number is - the line leaves the
-// port it was on and opens where the map says now, or the refusal is said among the run's notes.
+// port it was on and opens where the map says now, or the refusal is said among the run's notes
+// and the new port looked for again.
 // Every interface on the number shares the line, so the first to see it takes it for all.
 void TakeLineChosenAnew(serial::TCate& c, int com, const bool& running) {
   if (!running || com <= 0 || c.Port() != com || !c.ChosenAnew() || c.Lost()) return;
@@ -398,6 +386,29 @@ bool SayLineNote(TLineLoss& loss, const std::string& text) {
   return true;
 }
 
+bool LineWaitedFor(const serial::TOpenRefusal& r) { return r.Com == 0 || r.Why == serial::OpenFailure::Missing; }
+
+std::string RefusedLineNote(int com, const std::string& path, const std::string& at, const serial::TOpenRefusal& r) {
+  return LineWaitedFor(r) ? LineLostText(com, path, at) : LineRefusedText(com, path, at, r);
+}
+
+void LookForLineAgain(const void* line, int com, const serial::TOpenRefusal& r) {
+  TLineLoss& loss = *LineLossOf(line, true);
+  loss.Gone = true;
+  loss.ForGood = false;
+  loss.LostAt = LossTimeOfDay();
+  loss.Com = com;
+  // Never at once: the look that was just refused is not repeated within the same tick.
+  loss.NextTry = TickCount() + kLineReopenEveryMs;
+  const std::string path = serial::ComDevicePath(com);
+  JoinLineNote(loss);
+  const std::string note = RefusedLineNote(com, path, loss.LostAt, r);
+  devnotes::Replace(loss.Device, loss.Note, note);
+  loss.Note = note;
+  std::fprintf(stderr, "kelvanto: COM %d (%s): %s\n", com, path.c_str(),
+               LineWaitedFor(r) ? "waiting for it to return" : AnsiToUtf8(SerialRefusalReason(r)).c_str());
+}
+
 void TSerialInterface::TimerTick() {
   if (ComNumber > 0 && comm_ && PortRunning) {
     serial::TCate& c = *comm_;
@@ -484,13 +495,9 @@ void TSerialInterface::TimerTick() {
           takeBack(path);
         } else if (!c.Connected()) {
           const serial::TOpenRefusal& r = c.LastRefusal();
-          // Nothing behind the name (a link that is gone, a node unplugged): it is waited for.
-          const bool waiting = r.Com == 0 || r.Why == serial::OpenFailure::Missing;
-          const std::string note =
-              waiting ? LineLostText(ComNumber, path, loss->LostAt) : LineRefusedText(ComNumber, path, loss->LostAt, r);
-          if (SayLineNote(*loss, note))
+          if (SayLineNote(*loss, RefusedLineNote(ComNumber, path, loss->LostAt, r)))
             std::fprintf(stderr, "kelvanto: COM %d (%s): %s\n", static_cast<int>(ComNumber), path.c_str(),
-                         waiting ? "waiting for it to return" : AnsiToUtf8(SerialRefusalReason(r)).c_str());
+                         LineWaitedFor(r) ? "waiting for it to return" : AnsiToUtf8(SerialRefusalReason(r)).c_str());
         }
       }
     }

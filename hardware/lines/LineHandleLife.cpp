@@ -5,6 +5,7 @@
 #include "hardware/DeviceAdvice.h"
 #include "hardware/DeviceLoss.h"
 #include "hardware/IO_srial.h"
+#include "hardware/LineLookAgain.h"
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
 #include "platform/DeviceNotes.h"
@@ -47,15 +48,12 @@ TLineHandleLife::TChange TLineHandleLife::Tick(int com) {
   };
   // What a look that opened nothing met: nothing behind the name is waited for, anything else
   // (another device, busy, no access) is said.
-  const auto waiting = [&] {
-    const serial::TOpenRefusal& r = h_.LastRefusal();
-    return r.Com == 0 || r.Why == serial::OpenFailure::Missing;
-  };
+  const auto waiting = [&] { return LineWaitedFor(h_.LastRefusal()); };
   // A bridge's number the handle gave up, which a link left behind still names, is refused
   // before any open: that is said, not a wait.
   const auto refusedText = [&] {
     if (h_.Shunned(path)) return LinkedNumberGoneText(com, path, serial::ResolvedNode(path), loss->LostAt);
-    return waiting() ? LineLostText(com, path, loss->LostAt) : LineRefusedText(com, path, loss->LostAt, h_.LastRefusal());
+    return RefusedLineNote(com, path, loss->LostAt, h_.LastRefusal());
   };
   const auto why = [&] {
     if (h_.Shunned(path)) return std::string("the bridge's number is gone and is not opened again while the link names it");
@@ -64,12 +62,16 @@ TLineHandleLife::TChange TLineHandleLife::Tick(int com) {
   if (!loss || !loss->Gone) {
     // The number's port chosen anew during the run (the Hardware dialog): the user's word, taken
     // at once as a changed number is. The class prepares the new line as after a return; a
-    // refusal is the loss below, said and looked for once a second.
+    // refusal is looked for again as the shared port's is, said once.
     if (h_.IsOpen() && h_.ChosenAnew() && !h_.HungUp()) {
       std::fprintf(stderr, "kelvanto: COM %d: port chosen anew, taken now\n", com);
       h_.Close();
       if (h_.Open(com) && h_.ModemStatus() >= 0) return TChange::Back;
       h_.Close();
+      if (!h_.Shunned(path)) {
+        LookForLineAgain(&h_, com, h_.LastRefusal());
+        return TChange::Lost;
+      }
     }
     const bool hungUp = h_.IsOpen() && h_.HungUp();
     if (!hungUp && h_.IsOpen()) return TChange::None;

@@ -30,10 +30,12 @@ SavedLine SaveLine(int fd);
 void RestoreLine(int fd, const SavedLine& saved);
 // The one way a line is taken, by the shared port and the line handle alike: locked for this
 // process (flock) and exclusive (TIOCEXCL), its settings as found in found. From here until
-// GiveBackLine a signal that ends the program (SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGBUS, SIGABRT,
-// SIGFPE, SIGILL) gives the line back whole - settings as found, exclusive mode released - and
-// passes the signal on to whoever had it before, or to its default action (async-signal-safe:
-// the handler only makes ioctls). False with errno (EWOULDBLOCK, EBUSY: held elsewhere) and
+// GiveBackLine every ending of the process that runs any code of ours gives the line back whole -
+// settings as found, exclusive mode released: a signal that ends the program (any signal at an
+// ending default, the real-time ones too, and SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGBUS, SIGABRT,
+// SIGFPE, SIGILL whoever handles them), which is then passed on to whoever had it before or to its
+// default action (async-signal-safe: only ioctls); exit() from anywhere, a return from main,
+// quick_exit and std::terminate. False with errno (EWOULDBLOCK, EBUSY: held elsewhere) and
 // nothing kept when the line cannot be taken.
 bool TakeLine(int fd, SavedLine& found);
 // Settings as found, exclusive mode released, lock let go; the handlers forget the line first.

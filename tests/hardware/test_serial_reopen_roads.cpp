@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +19,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cctype>
 #include <cstring>
 #include <functional>
@@ -1775,6 +1778,91 @@ TEST_F(ComponentChangingItsNumber, APortChosenAnewDuringTheRunIsTakenByALineHand
   FreeComPortTable();
   tree.Unplug(onC.Path(), adapterC);
   ::unlink(linkC.c_str());
+}
+
+// COM 10 given adapter C under Hardware... during the run while another program holds C, as the
+// note's "close it" asks; the other program lets go 2 s later. Both kinds of line - the shared
+// port of a COM receiver and COM direct's own handle - look for C again on the run's tick and
+// read from it within 2 s of the release (printed, in the run's time); the refusal is said once,
+// in the line's one note, which says "back" once C is taken.
+TEST_F(ComponentChangingItsNumber, APortChosenDuringTheRunThatAnotherProgramHoldsIsTakenOnceItLetsGo) {
+  const std::string linkC = files::TempDir() + "kelHeld" + std::to_string(::getpid());
+  const FakeAdapter adapterC{"ttyUSB2", "0403", "6001", "C0FFEE", "1-1.6"};
+  // The modem lines COM direct reads, counted: a read of C is one once the handle is on it.
+  struct CountedLines : TLineDevice {
+    mutable std::atomic<int> reads{0};
+    int Outputs() const override {
+      ++reads;
+      return TIOCM_CTS;
+    }
+  } counted;
+  lines.Attach(&counted);
+  for (const char* cls : {"TComZahlEmpfangen", "TCOM_D"}) {
+    SCOPED_TRACE(cls);
+    ui::ScopedScriptedUi ui;
+    WatchedPair onA, onB;
+    ASSERT_TRUE(onA.Watching() && onB.Watching());
+    PlugAndChooseBoth(onA, onB);
+    TPtyPeer onC;
+    tree.PlugNamed(onC.SlavePath(), adapterC, linkC);
+    std::unique_ptr<TBTHardware> h = TBTHardware::CreateForInterface(cls);
+    TIOInterface& itf = *h->Interface();
+    auto* receiver = dynamic_cast<TComZahlEmpfangen*>(&itf);
+    StartOnTen(itf);
+    Run(itf, 500);
+    ASSERT_GT(onB.Opens(), 0) << NotesText();
+
+    const int holder = ::open(onC.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    TMemIniFile handOver;
+    handOver.WriteString("HW1", "Name", cls);
+    handOver.WriteString("HW1", "COM", "10");
+    THardwareConnections model;
+    model.LoadFromIni(handOver);
+    TConnectionEditor e;
+    ASSERT_TRUE(model.EditorFor(0, e));
+    e.Port.ListAllPseudoTerminals(true);
+    const auto at = std::find(e.Port.Paths.begin(), e.Port.Paths.end(), linkC);
+    ASSERT_NE(at, e.Port.Paths.end());
+    e.Port.Index = static_cast<std::int32_t>(at - e.Port.Paths.begin());
+    model.ApplyEdit({0}, 0, e);
+    Run(itf, 2000);
+    const std::string busy = SerialRefusalReason({10, linkC, serial::OpenFailure::Busy, EWOULDBLOCK});
+    const auto count = [](const std::string& text, const std::string& part) {
+      int n = 0;
+      for (auto p = text.find(part); p != std::string::npos; p = text.find(part, p + part.size())) ++n;
+      return n;
+    };
+    const std::string whileHeld = NotesText();
+    EXPECT_EQ(count(whileHeld, busy), 1) << "the refusal said once\n" << whileHeld;
+    EXPECT_NE(whileHeld.find("COM 10 (" + linkC + ")"), std::string::npos) << whileHeld;
+
+    ::close(holder);  // the other program quits
+    counted.reads = 0;
+    const auto readFromC = [&] {
+      if (!receiver) return counted.reads.load() > 0;
+      serial::TCate& c = receiver->Comm();
+      return c.Connected() && c.Node() == onC.SlavePath() && comrun::Read(*receiver, &onC, "42\r\n") == 42;
+    };
+    int ms = 0;
+    // Bounded against a hang only: a minute of the run's time.
+    for (; ms <= 60000 && !readFromC(); ms += 250) Run(itf, 250);
+    std::printf("[ %s ] first read of the released port %d ms after the release\n", cls, ms);
+    EXPECT_LE(ms, 2000) << "C not read within 2 s of its release\n" << NotesText();
+    const std::string after = NotesText();
+    EXPECT_EQ(count(after, busy), 0) << after;
+    EXPECT_EQ(count(after, "COM 10 (" + linkC + ")"), 1) << "one note for the line\n" << after;
+    EXPECT_NE(after.find(", back at "), std::string::npos) << after;
+    EXPECT_TRUE(ui.Boxes.empty());
+    Quietly([&] { itf.SimStop(); });
+    devnotes::EndRun();
+    h.reset();
+    FreeComPortTable();
+    tree.Unplug(onC.SlavePath(), adapterC);
+    ::unlink(linkC.c_str());
+  }
+  lines.Attach(nullptr);
 }
 
 // The new number's adapter is unplugged at the moment of the options' OK during a run (its name
