@@ -28,25 +28,6 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-// The code points of UTF-8 text; a byte that is none is U+FFFD.
-std::vector<char32_t> CodePoints(const std::string& s) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    const std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    if (n == 1 || i + n > s.size()) {
-      out.push_back(c < 0x80 ? c : 0xFFFD);
-      ++i;
-      continue;
-    }
-    char32_t v = c & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
-    for (std::size_t k = 1; k < n; ++k) v = (v << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(v);
-    i += n;
-  }
-  return out;
-}
-
 bool TurnsOrHides(char32_t cp) {
   return (cp < 0x20 && cp != U'\r' && cp != U'\n') || (cp >= 0x7F && cp <= 0xA0) || cp == 0xAD ||
          (cp >= 0x2000 && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202F) || (cp >= 0x205F && cp <= 0x206F) ||
@@ -61,7 +42,7 @@ bool RightToLeft(char32_t cp) {
 // What the screen gets of a text that passed the rule.
 void CheckShown(const std::string& programText) {
   bool inside = false;
-  for (char32_t cp : CodePoints(files::Shown(programText))) {
+  for (char32_t cp : fuzz::CodePoints(files::Shown(programText))) {
     if (cp == 0x2067) {
       Check(!inside);
       inside = true;

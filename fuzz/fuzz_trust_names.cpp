@@ -28,25 +28,6 @@ namespace {
 
 namespace td = trust::detail;
 
-// The code points of UTF-8 text; a byte that is none is U+FFFD.
-std::vector<char32_t> CodePoints(const std::string& s) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    const std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    if (n == 1 || i + n > s.size()) {
-      out.push_back(c < 0x80 ? c : 0xFFFD);
-      ++i;
-      continue;
-    }
-    char32_t v = c & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
-    for (std::size_t k = 1; k < n; ++k) v = (v << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(v);
-    i += n;
-  }
-  return out;
-}
-
 bool TurnsOrHides(char32_t cp) {
   return (cp >= 0x202A && cp <= 0x202E) || cp == 0x2066 || cp == 0x2068 || (cp >= 0x200B && cp <= 0x200F) || cp == 0xFEFF ||
          (cp >= 0x2060 && cp <= 0x2064) || cp == 0x061C || (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
@@ -111,7 +92,7 @@ void Start(const std::string& program, const std::string& parameters) {
     };
     for (std::size_t i = 0; i < words.size(); ++i) Check(slashed((*arguments)[i]) == slashed(files::OsPath(words[i])));
   }
-  for (const char32_t cp : CodePoints(files::Shown(trust::Readable(program + " " + parameters + " " + td::NotStartedText(settings)))))
+  for (const char32_t cp : fuzz::CodePoints(files::Shown(trust::Readable(program + " " + parameters + " " + td::NotStartedText(settings)))))
     Check(!TurnsOrHides(cp));
 }
 

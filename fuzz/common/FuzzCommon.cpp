@@ -51,3 +51,21 @@ std::string WriteFile(const std::string& name, const std::uint8_t* data, std::si
 }
 
 }  // namespace fuzz
+
+std::vector<char32_t> fuzz::CodePoints(const std::string& s) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (n == 1 || i + n > s.size()) {
+      out.push_back(c < 0x80 ? c : 0xFFFD);
+      ++i;
+      continue;
+    }
+    char32_t v = c & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
+    for (std::size_t k = 1; k < n; ++k) v = (v << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(v);
+    i += n;
+  }
+  return out;
+}

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fuzz {
 
@@ -14,5 +15,8 @@ void Init();
 const std::string& Dir();
 // Writes the bytes to Dir() + name and returns the path.
 std::string WriteFile(const std::string& name, const std::uint8_t* data, std::size_t size);
+
+// The code points of UTF-8 text, as a screen draws them; a byte that is none is U+FFFD.
+std::vector<char32_t> CodePoints(const std::string& s);
 
 }  // namespace fuzz
