@@ -562,7 +562,7 @@ TEST(MainWindowCommands, HelpAndBoardMenusReadRightInEveryLanguage) {
     const char *supported, *help;
   };
   for (const Case& c : {Case{0, "Unterst\u00fctzte Har&dware...", "Hilfe zu \""}, Case{1, "&Supported hardware...", "Help for \""},
-                        Case{2, "&Mat\u00e9riel pris en charge...", "Aide pour \""}}) {
+                        Case{2, "Mat\u00e9riel &pris en charge...", "Aide pour \""}}) {
     SCOPED_TRACE(c.lang);
     LanguageIndex = static_cast<std::uint8_t>(c.lang);
     ui::ScopedScriptedUi ui;

@@ -371,7 +371,7 @@ TEST_F(OptionsDialogTest, CaptionHelpButtonPinButtonAndFocus) {
   std::string pinCaption;
   TDefault_Dlg::PinDialog = [&](const std::string& c) { pinCaption = c; };
   RunModal(d, [&] {
-    EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Zähler 4 Bit\rvorwärts")) << "only the first CR becomes a blank";
+    EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Zähler 4 Bit vorwärts")) << "a title is one line: each break a blank";
     EXPECT_FALSE(d.HelpButtonShown());
     EXPECT_FALSE(d.windowFlags() & Qt::WindowContextHelpButtonHint);
     EXPECT_EQ(d.focusWidget(), Control<QSpinBox>(*d.Box, "Wert"));

@@ -275,6 +275,10 @@ std::vector<Seam> Table() {
        "the hardware layer"},
       {"platform/devices/SerialPortList.h:SetComDevicePath", nullptr, kNotASeam},
       {"platform/devices/SerialPortList.h:SetMachineIdFile", nullptr, kNotASeam},
+      // Bound by a compiled program only, where main() notes its own device set-up for the next
+      // compile (found::WatchOwnDevices); the designer's settings are no folder a compile finds.
+      {"platform/devices/SerialPortList.h:SetDevicesWrittenHook", nullptr,
+       "bound in compiled mode by main(); the designer has no compiled folder to note"},
       {"platform/devices/SerialPortList.h:SetSettingsLockTextMaker", Is(serial::SettingsLockTextMakerBound),
        "the hardware layer"},
       {"platform/devices/SerialPortList.h:SetSettingsLockedHandler", Is(serial::SettingsLockedHandlerBound),
