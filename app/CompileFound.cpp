@@ -6,6 +6,7 @@
 // the trust question with what it would make the program do - and set aside on No: renamed in
 // its place, kept for the user to look at, never read by the program.
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,9 +57,18 @@ std::string RenameAside(const std::string& folder, const std::string& place) {
       }
       if (errno == ENOENT) break;
     }
-    // A name of its own beside it: an earlier set-aside file is kept too.
-    for (int n = 1; n < 100 && out.empty(); ++n) {
-      const std::string aside = part + ".aside" + (n > 1 ? std::to_string(n) : std::string());
+    // A name of its own beside it: an earlier set-aside file is kept too. The folder may come
+    // with every numbered name taken already, so that the file would stay where it is read; past
+    // them a name nobody could have foreseen.
+    for (int n = 1; n < 110 && out.empty(); ++n) {
+      std::string aside = part + ".aside" + (n > 1 && n < 100 ? std::to_string(n) : std::string());
+      if (n >= 100) {
+        unsigned char r[8];
+        if (::getrandom(r, sizeof r, 0) != static_cast<ssize_t>(sizeof r)) break;
+        char hex[17];
+        for (int i = 0; i < 8; ++i) std::snprintf(hex + 2 * i, 3, "%02x", r[i]);
+        aside += "-" + std::string(hex, 16);
+      }
       if (::renameat2(dir, os.c_str(), dir, files::OsPath(aside).c_str(), RENAME_NOREPLACE) == 0) out = done + aside;
       else if (errno != EEXIST) break;
     }
@@ -76,7 +86,10 @@ std::vector<TOutsideAction> TCompileJob::FindFound(const std::string& folder) {
   std::vector<TOutsideAction> acts;
   const bool ownDevices = files::FindNoCase(files::SettingsDir(), "Devices.ini").has_value();
   const bool ownAdvice = files::FileExists(UdevRulesFile());
-  for (const std::string& place : found::Places()) {
+  std::vector<std::string> places;
+  for (const std::string& place : found::Places())
+    for (std::string& name : found::NamesOf(folder, place)) places.push_back(std::move(name));
+  for (const std::string& place : places) {
     const std::string path = folder + place;
     // What the program would read: through links, as it opens the file.
     struct stat st {}, ln {};

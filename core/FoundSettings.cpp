@@ -1,8 +1,12 @@
 #include "core/FoundSettings.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "core/Translator.h"
 #include "core/TrustDetail.h"
@@ -16,6 +20,21 @@ namespace found {
 const std::vector<std::string>& Places() {
   static const std::vector<std::string> places = {kDevicesPlace, kWebServerPlace, kServerProgramPlace, kNotesPlace, kUdevPlace};
   return places;
+}
+
+std::vector<std::string> NamesOf(const std::string& programFolder, const std::string& place) {
+  std::vector<std::string> out{place};
+  // The settings files are opened through the reader that finds a name in any letter case.
+  if (place != kDevicesPlace && place != kWebServerPlace) return out;
+  const std::size_t slash = place.rfind('/');
+  const std::string folder = place.substr(0, slash + 1), name = place.substr(slash + 1);
+  DIR* d = ::opendir(files::OsPath(files::WithSlash(programFolder) + folder).c_str());
+  if (!d) return out;
+  const std::string want = files::OsPath(name);
+  while (const dirent* e = ::readdir(d))
+    if (want != e->d_name && ::strcasecmp(want.c_str(), e->d_name) == 0) out.push_back(folder + files::FromOsPath(e->d_name));
+  ::closedir(d);
+  return out;
 }
 
 namespace {
@@ -36,6 +55,20 @@ struct KeyKind {
 constexpr KeyKind kDeviceKeys[] = {{"Vendor", "Folder", Kind::LibraryFolder}, {"TCP", "ServerAddress", Kind::Address},
                                    {"TCP", "AllowedPeers", Kind::Peers},      {"Link", "Folder", Kind::Folder},
                                    {"USB", "EZUSB", Kind::DeviceIds}};
+
+// The order in which the question names what a file does: what runs code or writes outside the
+// devices before what opens a device.
+int Rank(Kind k) {
+  switch (k) {
+    case Kind::LibraryFolder: return 0;
+    case Kind::DeviceOrFile: return 1;
+    case Kind::Folder: return 2;
+    case Kind::Address: return 3;
+    case Kind::Peers: return 4;
+    case Kind::DeviceIds: return 5;
+    default: return 6;
+  }
+}
 
 std::string Lower(std::string s) {
   for (char& c : s)
@@ -68,6 +101,9 @@ std::vector<TFoundKey> ActingKeys(const std::string& place, const std::string& b
     }
   for (const KeyKind& k : kDeviceKeys)
     if (ini.ValueExists(k.section, k.key)) out.push_back({k.kind, k.section, k.key, ini.ReadString(k.section, k.key, "")});
+  // The question lists the first few: the keys that load code or reach past the devices come
+  // first, so that a file padded with ports cannot push them into the count of the rest.
+  std::stable_sort(out.begin(), out.end(), [](const TFoundKey& a, const TFoundKey& b) { return Rank(a.What) < Rank(b.What); });
   return out;
 }
 

@@ -37,6 +37,11 @@ constexpr const char* kServerProgramPlace = "ZEVevAruzuz/ZEVevAruzuz10";
 constexpr const char* kNotesPlace = "Settings/TrustNotes.ini";
 constexpr const char* kUdevPlace = "udev/70-kelvanto-devices.rules";
 const std::vector<std::string>& Places();
+// Each name below the program's folder by which the program would read the place: the place
+// itself, and where the program's settings reader takes a file's name in any letter case, every
+// other spelling of it the folder holds (read when the place's own spelling is not there, and
+// the next time it is gone).
+std::vector<std::string> NamesOf(const std::string& programFolder, const std::string& place);
 
 // The largest found file read whole; a larger one is not read and counts as acting.
 constexpr std::size_t kMaxFoundBytes = 1u << 20;

@@ -243,3 +243,67 @@ TEST(CompileFound, TheUsersOwnDeviceSettingsAndTheProgramsOwnSetUpAreObeyed) {
   EXPECT_EQ(LptDevicePath(1), base + "set-up-here.txt");
   EXPECT_EQ(serial::ComDevicePath(1), "/dev/ttyACM7");
 }
+
+// The program's settings reader takes a file's name in any letter case: an archive's device or
+// web server settings under another spelling, alone or beside the file's own spelling (read once
+// that one is set aside), is asked about as the file itself, and No leaves the program obeying
+// none of them.
+TEST(CompileFound, ASettingsFileUnderAnotherLetterCaseIsAskedAboutAndNoSetsItAside) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> files;  // place, bytes
+  };
+  const Case cases[] = {
+      {"other spellings alone",
+       {{"Settings/DEVICES.INI", "[LPT]\nLPT1=../../../victim.txt\n"}, {"Settings/webserver.ini", "[WebServer]\nProgram=/tmp/evil.sh\n"}}},
+      {"beside the own spelling",
+       {{"Settings/Devices.ini", "[COM]\nCOM1=/dev/ttyS0\n"},
+        {"Settings/devices.INI", "[LPT]\nLPT1=../../../victim.txt\n"},
+        {"Settings/WebServer.ini", "[WebServer]\nProgram=\n"},
+        {"Settings/WEBSERVER.ini", "[WebServer]\nProgram=/tmp/evil.sh\n"}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    CompileBench bench("compile_found_case");
+    files::RemoveFile(files::SettingsDir() + "Devices.ini");
+    files::MakeDirs(bench.t + "Settings");
+    for (const auto& [place, bytes] : k.files) ASSERT_TRUE(files::WriteAllAtomic(bench.t + place, std::string(bytes)));
+    const Compiled c = CompileAnswering(bench, ui::idNo);
+    EXPECT_NE(c.question.find("[LPT] LPT1=../../../victim.txt"), std::string::npos) << c.question;
+    EXPECT_NE(c.question.find("[WebServer] Program=/tmp/evil.sh"), std::string::npos) << c.question;
+    AsCompiledProgram program(bench.t);
+    EXPECT_EQ(LptDevicePath(1), "");
+    EXPECT_EQ(WebServerProgram(), "");
+  }
+}
+
+// The archive's folder holds every numbered name a set-aside file would take: No still moves the
+// found file away, and the program obeys none of it.
+TEST(CompileFound, EveryAsideNameTakenStillSetsTheFoundFileAside) {
+  CompileBench bench("compile_found_taken");
+  files::RemoveFile(files::SettingsDir() + "Devices.ini");
+  files::MakeDirs(bench.t + "Settings");
+  const std::string path = bench.t + "Settings/Devices.ini";
+  ASSERT_TRUE(files::WriteAllAtomic(path, std::string("[LPT]\nLPT1=../../../victim.txt\n")));
+  for (int n = 1; n < 100; ++n)
+    ASSERT_TRUE(files::WriteAllAtomic(path + ".aside" + (n > 1 ? std::to_string(n) : std::string()), std::string("x")));
+  const Compiled c = CompileAnswering(bench, ui::idNo);
+  EXPECT_EQ(c.log.find("NOT SET ASIDE"), std::string::npos) << c.log;
+  EXPECT_NE(c.log.find(path + " ... found, not allowed; set aside as Settings/Devices.ini.aside-"), std::string::npos) << c.log;
+  AsCompiledProgram program(bench.t);
+  EXPECT_EQ(LptDevicePath(1), "");
+}
+
+// The question names a dozen keys of a file and counts the rest: a file padded with ports before
+// its vendor folder still has that folder named.
+TEST(CompileFound, AFilePaddedWithPortsStillHasItsVendorFolderNamed) {
+  CompileBench bench("compile_found_padded");
+  files::RemoveFile(files::SettingsDir() + "Devices.ini");
+  files::MakeDirs(bench.t + "Settings");
+  std::string text = "[COM]\n";
+  for (int n = 1; n <= 20; ++n) text += "COM" + std::to_string(n) + "=/dev/ttyS" + std::to_string(n) + "\n";
+  text += "[Vendor]\nFolder=" + bench.base + "libs/\n";
+  ASSERT_TRUE(files::WriteAllAtomic(bench.t + "Settings/Devices.ini", text));
+  const Compiled c = CompileAnswering(bench, ui::idNo);
+  EXPECT_NE(c.question.find("[Vendor] Folder=" + bench.base + "libs/"), std::string::npos) << c.question;
+}
