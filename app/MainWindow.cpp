@@ -1099,9 +1099,19 @@ void TForm1::KeepFrontPanelInView() {
   QRect client = p.geometry();
   int top = client.top() - frame.top(), left = client.left() - frame.left();
   int right = frame.right() - client.right(), bottom = frame.bottom() - client.bottom();
+  const bool framed = top > 0;
   if (top <= 0) {
     top = 30;
     left = right = bottom = 4;
+  }
+  // A window the user put partly off the screen, as a window manager lets him, stays there
+  // while its whole title bar lies below the menu and enough of it on the screen to take it
+  // by: the run's start shows the panel too, and would otherwise move it and change the
+  // project's window section at a run that changed nothing.
+  if (framed && panel_->PlacedByUser && p.isVisible() && !p.isMinimized()) {
+    const QRect titleBar(frame.left(), frame.top(), frame.width(), top);
+    const QRect reachable = titleBar.intersected(area);
+    if (reachable.height() == top && reachable.width() >= std::min(titleBar.width(), 100)) return;
   }
   const int w = std::min(client.width(), area.width() - left - right);
   const int h = std::min(client.height(), area.height() - top - bottom);

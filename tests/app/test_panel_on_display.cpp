@@ -532,10 +532,10 @@ TEST(PanelOnDisplay, APlainRunLeavesTheWindowSectionAndTheProjectUnchanged) {
   PlainRun(false);
 }
 
-// The panel parked partly off the screen comes back 40 px left and 48 px up from a plain run:
-// the window manager (openbox) pushes it onto the screen once the main window is activated and
-// the run changes the panel's border and size hints. Not yet held; see the note.
-TEST(PanelOnDisplay, DISABLED_APlainRunLeavesAPanelParkedPartlyOffTheScreenWhereItIs) {
+// The user may park the panel partly beyond the screen's edges, as the window manager lets him;
+// the run's start shows the panel and brought it back whole onto the screen, by as much as lay
+// beyond the edges.
+TEST(PanelOnDisplay, APlainRunLeavesAPanelParkedPartlyOffTheScreenWhereItIs) {
   if (QGuiApplication::platformName() != "xcb" || !XDisplay()) GTEST_SKIP() << "needs an X11 display with a window manager";
   PlainRun(true);
 }
