@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <array>
 #include <atomic>
@@ -314,6 +315,10 @@ class PasteFilter : public QObject {
     auto* w = static_cast<QWidget*>(o);
     QWidget* field = FieldOf(w);
     if (!field) return false;
+    // The toolkit hands a disabled widget's mouse and menu events to its parent (a panel's
+    // designer keeps its elements disabled and shows its own menu for them); the filter sees
+    // them first, and a disabled field takes no paste.
+    if (!field->isEnabled() || !w->isEnabled()) return false;
     switch (type) {
       case QEvent::ContextMenu: {
         // A field whose owner shows a menu of its own (or none) is left to it; the field of a
@@ -378,23 +383,54 @@ QWidget* FieldOf(QWidget* w) {
   return nullptr;
 }
 
+namespace {
+
+// The toolkit's paste is an undo step of its own: Ctrl+Z right after it takes back the pasted
+// text, not what was typed before it as well. A line edit starts a new step where its cursor
+// moves; moved there and back, its cursor and selection are as they were.
+void EndUndoStep(QLineEdit* l) {
+  if (l->text().isEmpty() || !l->inputMask().isEmpty()) return;
+  const int cursor = l->cursorPosition();
+  const int start = l->selectionStart(), length = l->selectionLength();
+  l->setCursorPosition(cursor > 0 ? cursor - 1 : cursor + 1);
+  if (start >= 0 && length > 0) {
+    if (cursor == start) l->setSelection(start + length, -length);
+    else l->setSelection(start, length);
+  } else {
+    l->setCursorPosition(cursor);
+  }
+}
+
+// A text edit's paste is one edit block, kept apart from the typing around it.
+template <class Edit>
+void InsertAsOneStep(Edit* e, const QString& text) {
+  QTextCursor c = e->textCursor();
+  c.beginEditBlock();
+  c.insertText(text);
+  c.endEditBlock();
+  e->setTextCursor(c);
+  e->ensureCursorVisible();
+}
+
+}  // namespace
+
 bool PasteInto(QWidget* field, const QString& text) {
   if (auto* l = qobject_cast<QLineEdit*>(field)) {
     if (l->isReadOnly()) return false;
     if (text.isEmpty() && !l->hasSelectedText()) return true;
+    EndUndoStep(l);
     l->insert(text);
+    EndUndoStep(l);
     return true;
   }
   if (auto* t = qobject_cast<QTextEdit*>(field)) {
     if (t->isReadOnly()) return false;
-    t->insertPlainText(text);
-    t->ensureCursorVisible();
+    InsertAsOneStep(t, text);
     return true;
   }
   if (auto* p = qobject_cast<QPlainTextEdit*>(field)) {
     if (p->isReadOnly()) return false;
-    p->insertPlainText(text);
-    p->ensureCursorVisible();
+    InsertAsOneStep(p, text);
     return true;
   }
   return false;
