@@ -3,6 +3,7 @@
 // escapes, the settings dialog and the records.
 #include <gtest/gtest.h>
 
+#include "platform/HangBound.h"
 #include "SerialFixture.h"
 #include "core/ScriptedOptionsDialog.h"
 #include "hardware/Pin_edit.h"
@@ -240,10 +241,13 @@ TEST_F(Sla1Test, AFrameThatNeverEndsStaysWithinItsCap) {
   Start();
   peer->StartFlood(std::string(4096, 'x'), 1 << 18);
   std::size_t most = 0;
-  for (int i = 0; i < 100000 && (peer->Flooded() < (1u << 18) || sla.Comm().InQueCount() > 0); ++i) {
+  // Read until the whole flood went through: a busy machine may need many more passes than an
+  // idle one, so only the hang bound ends the wait.
+  ASSERT_TRUE(WaitUntil([&] {
     sla.MachEsJetzt();
     most = std::max(most, dynamic_cast<TELV_SLA1DInPort&>(sla.Port(0)).Received.size());
-  }
+    return peer->Flooded() >= (1u << 18) && sla.Comm().InQueCount() == 0;
+  }));
   peer->JoinFlood();
   sla.MachEsJetzt();
   EXPECT_LE(most, TELV_SLA1DInPort::kReceiveMax);
