@@ -52,11 +52,6 @@ const char* const kOwnSettings[] = {"trust.ini",     "hardware.ini",   "devices.
 // carried file there would be started or installed as administrator, not merely read.
 const char* const kOwnBeside[] = {"comp.mod", "sprache.ini", "zevevaruzuz/zevevaruzuz10", "udev/70-kelvanto-devices.rules"};
 
-// What the compile placed at each carried place, by its place in lower case (one file on a disk
-// that ignores case): the bytes' hash. A recompile tells the designer's copy from the program's
-// writing by it.
-constexpr const char* kPlacedFile = "Settings/Placed.txt";
-
 std::string Hash(const std::vector<std::uint8_t>& bytes) { return sha256::Hex(bytes.data(), bytes.size()); }
 
 // A name's case changed on its letters, as the disk names them: the crossing's escapes keep their
@@ -220,8 +215,7 @@ std::string TCompileJob::Compile(const std::string& compilePath, const std::stri
     if (!files::MakeDirs(folder + own)) AddLine(folder + own + "/ ... " + Failure());
   // The name is the user's, but it names a file in this folder and nothing else.
   const std::string program = folder + SafeFileName(programName);
-  CompileProject(program);
-  return program;
+  return CompileProject(program) ? program : std::string();
 }
 
 std::string TCompileJob::NotWritten() {
@@ -392,28 +386,15 @@ std::vector<TProgramFile> TCompileJob::CarriedFiles() const {
 }
 
 void TCompileJob::ReadPlaced(const std::string& folder) {
-  placedBefore_.clear();
+  // Noted outside the folder: a folder from anywhere may bring a "Settings/Placed.txt" that names
+  // an archive's bytes as placed, so that they stay where the program only reads. One this
+  // account has no notes of (compiled elsewhere, or by a version that kept them in the folder)
+  // takes the designer's data and keeps what the program writes.
+  placedBefore_ = found::PlacedBefore(folder);
   placed_.clear();
-  const auto bytes = files::ReadBelow(folder, kPlacedFile);
-  if (!bytes) return;
-  // Written by an earlier compile, but the folder may come from anywhere: a line is a hash of 64
-  // hex digits, a tab and a place, and nothing else counts.
-  const std::string text(bytes->begin(), bytes->end());
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
-    at = end + 1;
-    if (line.size() < 66 || line[64] != '\t' || line.find_first_not_of("0123456789abcdef") < 64) continue;
-    placedBefore_[line.substr(65)] = line.substr(0, 64);
-  }
 }
 
-bool TCompileJob::WritePlaced(const std::string& folder) {
-  std::string text;
-  for (const auto& [place, hash] : placed_) text += hash + "\t" + place + "\n";
-  return files::WriteAllAtomic(folder + kPlacedFile, text);
-}
+bool TCompileJob::WritePlaced(const std::string& folder) { return found::NotePlaced(folder, placed_); }
 
 void TCompileJob::CopyStartFiles(const std::string& folder) {
   // A folder of that name already in the program's folder may lead elsewhere through a link: the
@@ -429,11 +410,13 @@ void TCompileJob::CopyStartFiles(const std::string& folder) {
   }
 }
 
-void TCompileJob::CompileProject(const std::string& targetProgram) {
+bool TCompileJob::CompileProject(const std::string& targetProgram) {
   const std::string t = files::FolderPart(targetProgram);
   programName_ = targetProgram;
   files::GuardedFolder guard(t);
   AskTrust(t);
+  // Nothing the user was not asked about, or said No to, is left where the program reads it.
+  if (RefuseNotSetAside()) return false;
   // The steps that write without a line of their own say each file they could not write.
   SayRefused();
   ui::Ui().SetBusyCursor(true);
@@ -462,8 +445,13 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
   const std::string vendorFolder = VendorFolderPath();
   for (const TProgramFile& f : CarriedFiles()) {
     const bool library = !vendorFolder.empty() && files::FolderPart(f.Source) == vendorFolder;
-    if (library) SetAsideFoundLibrary(f, t);
+    if (library && !SetAsideFoundLibrary(f, t)) continue;
     if (CopyCarried(f, t) && library) vendorCopied_ = true;
+  }
+  // No device settings name the folder as the vendor folder while a library found there stays.
+  if (RefuseNotSetAside()) {
+    ui::Ui().SetBusyCursor(false);
+    return false;
   }
   // The makers' libraries of the project's devices travel beside the program, and its device
   // settings name that folder as its vendor folder (no port driver or maker's program goes).
@@ -484,8 +472,10 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
   const std::string ini = t + "Settings/HARDWARE.INI";
   AddLine(ini + " ... ");
   AppendToLine(Outcome(WriteHardwareIni(project_.MainPlatine(), ini)));
-  AddLine(t + kPlacedFile + " ... ");
-  AppendToLine(Outcome(WritePlaced(t)));
+  if (!WritePlaced(t))
+    AddLine(ByLanguage("Notizen des Compilierens ... *** FEHLER ***: das n\xE4" "chste Compilieren wei\xDF nicht, was dieses ablegte",
+                       "Notes of the compile ... *** ERROR ***: the next compile will not know what this one placed",
+                       "Notes de la compilation ... *** ERREUR *** : la prochaine compilation ne saura pas ce que celle-ci a plac\xE9"));
 
   if (o.AutoSave) {
     TDesign* shown = panel_.ActiveDesign();
@@ -497,9 +487,13 @@ void TCompileJob::CompileProject(const std::string& targetProgram) {
   }
   AddLine(t + "Settings/Trust.ini ... ");
   AppendToLine(Outcome(CarryTrust(t)));
+  // The answers it carries are this account's: a later compile keeps them, and what the program's
+  // user answers there after them.
+  found::NoteWritten(t, found::kTrustPlace, found::Writer::Compile);
   ui::Ui().SetBusyCursor(false);
   AddLine("");
   AddLine(ByLanguage("Fertig.", "Completed.", "Terminé."_a));
+  return true;
 }
 
 // ---- the dialog ---------------------------------------------------------------------------------

@@ -40,8 +40,9 @@ class TCompileJob {
   // Clears the status lines and compiles into the folder; the program's path on success, ""
   // when the folder was not created.
   std::string Compile(const std::string& compilePath, const std::string& programName);
-  // The steps after the folder exists (target: the program file inside it).
-  void CompileProject(const std::string& targetProgram);
+  // The steps after the folder exists (target: the program file inside it). False when the
+  // compile stopped: a found file the program would act on could not be set aside.
+  bool CompileProject(const std::string& targetProgram);
   // Copies and logs the copy; a file the trust question listed is copied only when allowed.
   bool CopyFileLogged(const std::string& source, const std::string& target);
   // The trust question for the program and the files it takes along (CompileTrust.cpp); the
@@ -70,8 +71,8 @@ class TCompileJob {
   // The designer's files the project's components write during a run under fixed names.
   void NoteWrittenFiles();
   bool ProgramsOwnPlace(const std::string& place) const;
-  // What an earlier compile placed in the folder (its "Settings/Placed.txt"), and what this one
-  // placed, written there at its end.
+  // What an earlier compile placed in the folder (noted for this account outside it), and what
+  // this one placed, noted so at its end.
   void ReadPlaced(const std::string& folder);
   bool WritePlaced(const std::string& folder);
   // The files program starts name relative to the project (a script beside it), found in the
@@ -90,7 +91,11 @@ class TCompileJob {
   void NoteOwnDevices(const std::string& folder);
   // A found file at a maker's library's place that is not the user's library, set aside before
   // his copy goes there.
-  void SetAsideFoundLibrary(const TProgramFile& file, const std::string& folder);
+  // False when it could not be set aside.
+  bool SetAsideFoundLibrary(const TProgramFile& file, const std::string& folder);
+  // After a found file could not be set aside: the log and a box say which and that nothing is
+  // compiled; true then.
+  bool RefuseNotSetAside();
   // The device settings found are the set-up made in the compiled program on this machine: the
   // user's own are not carried over them.
   bool DevicesProgramsOwn() const { return devicesProgramsOwn_; }
@@ -102,6 +107,10 @@ class TCompileJob {
   std::function<void(const std::string&)> OnMainStatus;
   // The running program that is copied; the program itself unless a test says otherwise.
   std::string SourceProgram;
+  // How a found file is renamed aside in its folder without replacing anything there: the
+  // exclusive rename (renameat2 with RENAME_NOREPLACE) unless a test stands in for a file system
+  // that refuses it; 0 or -1 with errno.
+  int (*RenameNoReplace)(int dir, const char* from, const char* to) = nullptr;
 
  private:
   void AddLine(const std::string& line);
@@ -139,8 +148,12 @@ class TCompileJob {
     std::string Place;
     std::vector<found::TFoundKey> Keys;
     bool Replaced = false;
+    // A file of the program's answers and choices, set aside unasked.
+    bool Answers = false;
   };
   std::vector<TFound> found_;
+  // The found files that could not be set aside: nothing more is compiled.
+  std::vector<std::string> notSetAside_;
   bool devicesProgramsOwn_ = false;
   // The acts the question listed (the starts as the maker's project lists them, the rest as the
   // compiled program will), and those the maker allowed.

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
+#include <optional>
 
 #include "core/Translator.h"
 #include "core/TrustDetail.h"
@@ -22,10 +24,15 @@ const std::vector<std::string>& Places() {
   return places;
 }
 
+const std::vector<std::string>& AnswerPlaces() {
+  static const std::vector<std::string> places = {kTrustPlace, kLinksPlace};
+  return places;
+}
+
 std::vector<std::string> NamesOf(const std::string& programFolder, const std::string& place) {
   std::vector<std::string> out{place};
   // The settings files are opened through the reader that finds a name in any letter case.
-  if (place != kDevicesPlace && place != kWebServerPlace) return out;
+  if (place != kDevicesPlace && place != kWebServerPlace && place != kTrustPlace && place != kLinksPlace) return out;
   const std::size_t slash = place.rfind('/');
   const std::string folder = place.substr(0, slash + 1), name = place.substr(slash + 1);
   DIR* d = ::opendir(files::OsPath(files::WithSlash(programFolder) + folder).c_str());
@@ -76,6 +83,32 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// The number of a port key as the program asks for it ("COM" and the number, in any letter case
+// as the settings reader matches keys; no leading zero, as the program never writes one): 0 for
+// a key no reader of the program asks for.
+int PortNumber(const std::string& key, const char* prefix, long most) {
+  const std::string lower = Lower(key);
+  const std::string p = Lower(prefix);
+  if (lower.compare(0, p.size(), p) != 0 || lower.size() == p.size() || lower.size() > p.size() + 9 || lower[p.size()] == '0')
+    return 0;
+  long n = 0;
+  for (std::size_t i = p.size(); i < lower.size(); ++i) {
+    if (lower[i] < '0' || lower[i] > '9') return 0;
+    n = n * 10 + (lower[i] - '0');
+  }
+  return n <= most ? static_cast<int>(n) : 0;
+}
+
+// Whether the program reads the key of a section whose keys name ports: only LPT1 to LPT3 of the
+// printer ports, the serial ports by any number a component may ask for, and of the kept
+// adapters the entries of COM1 to COM255 (with a machine's mark after "@"), not their fields. A file padded with keys nobody
+// reads lists only those it reads, so that none of them is pushed into the count of the rest.
+bool ReadsKey(const std::string& section, const std::string& key) {
+  if (section == std::string("LPT")) return PortNumber(key, "LPT", 3) != 0;
+  if (section == std::string("COM")) return PortNumber(key, "COM", 999999999) != 0;
+  return PortNumber(key.substr(0, key.find('@')), "COM", 255) != 0;
+}
+
 }  // namespace
 
 std::vector<TFoundKey> ActingKeys(const std::string& place, const std::string& bytes) {
@@ -96,6 +129,7 @@ std::vector<TFoundKey> ActingKeys(const std::string& place, const std::string& b
   if (p != Lower(kDevicesPlace)) return out;
   for (const SectionKind& s : kWholeSections)
     for (const std::string& key : ini.ReadSection(s.section)) {
+      if (!ReadsKey(s.section, key)) continue;
       const std::string v = ini.ReadString(s.section, key, "");
       if (!v.empty()) out.push_back({s.kind, s.section, key, v});
     }
@@ -179,15 +213,23 @@ namespace {
 
 constexpr const char* kCompileWord = "compile";
 constexpr const char* kProgramWord = "program";
+constexpr const char* kAllowedWord = "allowed";
 
-std::string NoteOf(const std::string& programFolder, const std::string& place) {
+std::string NotesFolder() {
   if (trust::detail::NotesInSettingsFolder()) return {};
-  const std::string notes = trust::detail::NotesFile();
-  const std::string folder = files::FolderPart(notes);
-  if (folder.empty()) return {};
+  return files::FolderPart(trust::detail::NotesFile());
+}
+
+std::string Tree(const std::string& programFolder) {
   std::string tree = trust::detail::Canonical(programFolder);
   while (tree.size() > 1 && tree.back() == '/') tree.pop_back();
-  return folder + "Written/" + sha256::Hex(tree + "\n" + place);
+  return tree;
+}
+
+std::string NoteOf(const std::string& programFolder, const std::string& place) {
+  const std::string folder = NotesFolder();
+  if (folder.empty()) return {};
+  return folder + "Written/" + sha256::Hex(Tree(programFolder) + "\n" + place);
 }
 
 // The bytes the program reads at the place, as it reads them: through a link, bounded.
@@ -197,19 +239,52 @@ std::optional<std::string> BytesAt(const std::string& programFolder, const std::
   return std::string(bytes->begin(), bytes->end());
 }
 
-}  // namespace
-
-Writer WrittenBy(const std::string& programFolder, const std::string& place) {
+// The note of the file now at the place: its writer and, for an allowed file, the date of that
+// compile. A note of other bytes, or not of this form, is no note of it.
+Writer ReadNote(const std::string& programFolder, const std::string& place, std::string* on = nullptr) {
   const std::string note = NoteOf(programFolder, place);
   if (note.empty()) return Writer::Nobody;
   const auto noted = files::ReadAll(note);
   const auto bytes = BytesAt(programFolder, place);
-  if (!noted || !bytes) return Writer::Nobody;
+  if (!noted || !bytes || noted->size() > 256) return Writer::Nobody;
   const std::string text(noted->begin(), noted->end());
   const std::string hash = sha256::Hex(*bytes);
   if (text == std::string(kCompileWord) + " " + hash + "\n") return Writer::Compile;
   if (text == std::string(kProgramWord) + " " + hash + "\n") return Writer::Program;
-  return Writer::Nobody;
+  // "allowed <hash> YYYY-MM-DD HH:MM"
+  const std::string head = std::string(kAllowedWord) + " " + hash + " ";
+  if (text.compare(0, head.size(), head) != 0 || text.size() != head.size() + 17 || text.back() != '\n') return Writer::Nobody;
+  const std::string date = text.substr(head.size(), 16);
+  for (std::size_t i = 0; i < date.size(); ++i) {
+    const char want = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 ? ':' : '0';
+    if (want == '0' ? (date[i] < '0' || date[i] > '9') : date[i] != want) return Writer::Nobody;
+  }
+  if (on) *on = date;
+  return Writer::Allowed;
+}
+
+std::string Now() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm);
+  return text;
+}
+
+std::string& Watched() {
+  static std::string folder;
+  return folder;
+}
+
+}  // namespace
+
+Writer WrittenBy(const std::string& programFolder, const std::string& place) { return ReadNote(programFolder, place); }
+
+std::string AllowedOn(const std::string& programFolder, const std::string& place) {
+  std::string on;
+  ReadNote(programFolder, place, &on);
+  return on;
 }
 
 bool NoteWritten(const std::string& programFolder, const std::string& place, Writer by) {
@@ -219,13 +294,55 @@ bool NoteWritten(const std::string& programFolder, const std::string& place, Wri
   if (!bytes) return files::RemoveFile(note) || !files::FileExists(note);
   if (WrittenBy(programFolder, place) != Writer::Nobody) return true;
   files::MakeDirs(files::FolderPart(note));
-  const std::string word = by == Writer::Compile ? kCompileWord : kProgramWord;
-  return files::WriteAllAtomic(note, word + " " + sha256::Hex(*bytes) + "\n", files::Links::Refuse);
+  const std::string word = by == Writer::Compile ? kCompileWord : by == Writer::Program ? kProgramWord : kAllowedWord;
+  return files::WriteAllAtomic(note, word + " " + sha256::Hex(*bytes) + (by == Writer::Allowed ? " " + Now() : std::string()) + "\n",
+                               files::Links::Refuse);
+}
+
+std::string PlacedNotesFile(const std::string& programFolder) {
+  const std::string folder = NotesFolder();
+  if (folder.empty()) return {};
+  return folder + "Placed/" + sha256::Hex(Tree(programFolder));
+}
+
+std::map<std::string, std::string> PlacedBefore(const std::string& programFolder) {
+  std::map<std::string, std::string> out;
+  const std::string file = PlacedNotesFile(programFolder);
+  if (file.empty()) return out;
+  const auto bytes = files::ReadAll(file);
+  // Written by this account's compile; still read as a compile reads any file: a line is a hash
+  // of 64 hex digits, a tab and a place, and nothing else counts.
+  if (!bytes || bytes->size() > kMaxFoundBytes) return out;
+  const std::string text(bytes->begin(), bytes->end());
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (line.size() < 66 || line[64] != '\t' || line.find_first_not_of("0123456789abcdef") < 64) continue;
+    out[line.substr(65)] = line.substr(0, 64);
+  }
+  return out;
+}
+
+bool NotePlaced(const std::string& programFolder, const std::map<std::string, std::string>& placed) {
+  const std::string file = PlacedNotesFile(programFolder);
+  // Where the account keeps no notes outside its settings, none are kept: nothing to fail.
+  if (file.empty()) return true;
+  std::string text;
+  for (const auto& [place, hash] : placed) text += hash + "\t" + place + "\n";
+  files::MakeDirs(files::FolderPart(file));
+  return files::WriteAllAtomic(file, text, files::Links::Refuse);
 }
 
 void WatchOwnDevices(const std::string& programFolder) {
+  Watched() = programFolder;
   if (programFolder.empty()) return serial::SetDevicesWrittenHook(nullptr);
   serial::SetDevicesWrittenHook([programFolder] { NoteWritten(programFolder, kDevicesPlace, Writer::Program); });
+}
+
+void NoteOwnSetting(const std::string& place) {
+  if (!Watched().empty()) NoteWritten(Watched(), place, Writer::Program);
 }
 
 }  // namespace found

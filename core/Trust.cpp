@@ -29,6 +29,7 @@
 #include "core/Publics.h"
 #include "core/Schaltung.h"
 #include "core/Colon.h"
+#include "core/FoundSettings.h"
 #include "core/Translator.h"
 #include "core/TrustDetail.h"
 #include "core/TrustNames.h"
@@ -675,6 +676,8 @@ void RememberUnder(const std::string& key, const std::set<std::string>& known) {
     ini.WriteString("Allowed", key, line);
     ini.WriteString("AllowedBy", key, kRuleVersion);
     ini.UpdateFile();
+    // In a compiled program, its user's answer: the next compile into its folder keeps it.
+    found::NoteOwnSetting(found::kTrustPlace);
   } catch (const EIniFileException&) {
     // Allowed for now; a settings folder that cannot be written only means asking again.
   }
@@ -936,6 +939,7 @@ std::string AskedAgainLines() {
     if (ini.ReadString("Allowed", key, "").empty() || !ini.ReadString("AllowedBy", key, "").empty()) return why;
     ini.WriteString("AllowedBy", key, kRuleVersion);
     ini.UpdateFile();
+    found::NoteOwnSetting(found::kTrustPlace);
   } catch (const EIniFileException&) {
     return why;
   }

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/FoundSettings.h"
 #include "core/Props.h"
 #include "hardware/Io_ports.h"
 #include "platform/IniFile.h"
@@ -38,6 +39,8 @@ void ShowHerstellerInfo(TIOInterface& itf) {
   if (result == mrCancel || !ini) return;
   try {
     for (int i = 0; i < 3; ++i) ini->WriteString(section, keys[i], s.Links[static_cast<std::size_t>(i)]);
+    // In a compiled program, links its user chose: the next compile into its folder keeps them.
+    found::NoteOwnSetting(found::kLinksPlace);
   } catch (const std::exception&) {
     // A links file that cannot be written loses the edits, nothing else.
   }

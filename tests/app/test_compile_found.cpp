@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,7 +16,16 @@
 #include "common/AsCompiledProgram.h"
 #include "common/CompileYes.h"
 #include "common/TestFolders.h"
+#include "core/FoundSettings.h"
+#include "core/Project.h"
 #include "core/Publics.h"
+#include "core/Schaltung.h"
+#include "core/Trust.h"
+#include "components/digital/Memories.h"
+#include "hardware/BT_Hardware.h"
+#include "hardware/Dlg_Hersteller40.h"
+#include "hardware/FakeVendor.h"
+#include "hardware/vendor/io_Velleman.h"
 #include "hardware/DeviceAdvice.h"
 #include "hardware/Io_helpers.h"
 #include "hardware/dde/Dde.h"
@@ -22,6 +34,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedUi.h"
+#include "platform/Sha256.h"
 #include "platform/devices/LocalLink.h"
 #include "platform/devices/PrinterDevice.h"
 #include "platform/devices/SerialPort.h"
@@ -43,25 +56,31 @@ struct Installed {
 };
 
 struct Compiled {
-  std::string log, question;
+  std::string log, question, program, boxes;
 };
 
-// An empty project saved in the bench's project folder, compiled into its compile folder: Yes to
-// the folder's overwrite, `trust` to the trust question (when there is one).
-Compiled CompileAnswering(const CompileBench& bench, ui::Answer trust) {
+// An empty project (or the one `build` makes) saved in the bench's project folder, compiled into
+// its compile folder: Yes to the folder's overwrite, `trust` to the trust question (when there is
+// one); `rename` stands for the file system's exclusive rename where a test needs another.
+Compiled CompileAnswering(const CompileBench& bench, ui::Answer trust, const std::function<void(TProject&)>& build = {},
+                          int (*rename)(int, const char*, const char*) = nullptr) {
   files::MakeDirs(bench.project);
   InProject in(bench.project);
   Installed installed(bench.base + "installed/");
   ProjectRig rig;
+  if (build) build(rig.project);
   EXPECT_TRUE(rig.project.SaveProject(bench.project + "projekt.prj"));
   TCompileJob job(rig.project, rig.panel);
   job.SourceProgram = bench.base + "prog";
+  job.RenameNoReplace = rename;
   rig.ui.Answers = {ui::idYes, trust};
-  job.Compile(bench.t, "anlage");
   Compiled out;
+  out.program = job.Compile(bench.t, "anlage");
   for (const std::string& l : job.StatusLines) out.log += l + "\n";
-  for (const auto& box : rig.ui.Boxes)
+  for (const auto& box : rig.ui.Boxes) {
     if (box.Caption == "Trust this project?") out.question += box.Text + "\n";
+    out.boxes += box.Caption + ": " + box.Text + "\n";
+  }
   return out;
 }
 
@@ -294,16 +313,238 @@ TEST(CompileFound, EveryAsideNameTakenStillSetsTheFoundFileAside) {
   EXPECT_EQ(LptDevicePath(1), "");
 }
 
-// The question names a dozen keys of a file and counts the rest: a file padded with ports before
-// its vendor folder still has that folder named.
-TEST(CompileFound, AFilePaddedWithPortsStillHasItsVendorFolderNamed) {
-  CompileBench bench("compile_found_padded");
+// The question names a dozen keys of a file and counts the rest: a file padded with keys before
+// the one that matters still has that one named - ports the program reads before its vendor
+// folder, keys of the printer ports it never reads (only LPT1 to LPT3) before LPT1. Keys it never
+// reads are not named at all.
+TEST(CompileFound, AFilePaddedWithKeysStillHasTheKeyThatActsNamed) {
+  struct Case {
+    const char* name;
+    std::string (*bytes)(const std::string& base);
+    std::string (*named)(const std::string& base);
+    const char* unnamed;
+  };
+  const Case cases[] = {
+      {"ports before the vendor folder",
+       [](const std::string& base) {
+         std::string text = "[COM]\n";
+         for (int n = 1; n <= 20; ++n) text += "COM" + std::to_string(n) + "=/dev/ttyS" + std::to_string(n) + "\n";
+         return text + "[Vendor]\nFolder=" + base + "libs/\n";
+       },
+       [](const std::string& base) { return "[Vendor] Folder=" + base + "libs/"; }, nullptr},
+      {"printer keys the program never reads before LPT1",
+       [](const std::string&) {
+         std::string text = "[LPT]\n";
+         for (int n = 4; n <= 30; ++n) text += "LPT" + std::to_string(n) + "=/dev/null\n";
+         for (const char* junk : {"LPT01", "LPTX", "Drucker", "LPT1.Major"}) text += std::string(junk) + "=/dev/null\n";
+         return text + "LPT1=../../../victim.txt\n";
+       },
+       [](const std::string&) { return std::string("[LPT] LPT1=../../../victim.txt"); }, "=/dev/null"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    CompileBench bench("compile_found_padded");
+    files::RemoveFile(files::SettingsDir() + "Devices.ini");
+    files::MakeDirs(bench.t + "Settings");
+    ASSERT_TRUE(files::WriteAllAtomic(bench.t + "Settings/Devices.ini", k.bytes(bench.base)));
+    const Compiled c = CompileAnswering(bench, ui::idNo);
+    EXPECT_NE(c.question.find(k.named(bench.base)), std::string::npos) << c.question;
+    if (k.unnamed) {
+      EXPECT_EQ(c.question.find(k.unnamed), std::string::npos) << c.question;
+    }
+  }
+}
+
+namespace {
+
+// A file system that refuses the exclusive rename, as some FUSE and network file systems do.
+int RefusesExclusiveRename(int, const char*, const char*) {
+  errno = EINVAL;
+  return -1;
+}
+
+}  // namespace
+
+// On a file system that refuses the exclusive rename, No still sets each found file aside (a plain
+// file and a link alike) without replacing a name taken there; where nothing can set a found
+// entry aside (a folder at the place), nothing is compiled and a box says which file and why.
+TEST(CompileFound, WhereTheFileSystemRefusesTheExclusiveRenameNoStillSetsAsideOrNothingIsCompiled) {
+  {
+    CompileBench bench("compile_found_noreplace");
+    files::RemoveFile(files::SettingsDir() + "Devices.ini");
+    files::MakeDirs(bench.t + "Settings");
+    const std::string devices = bench.t + "Settings/Devices.ini";
+    ASSERT_TRUE(files::WriteAllAtomic(devices, std::string("[LPT]\nLPT1=../../../victim.txt\n")));
+    ASSERT_TRUE(files::WriteAllAtomic(devices + ".aside", std::string("an earlier one")));
+    ASSERT_TRUE(files::WriteAllAtomic(bench.base + "web.ini", std::string("[WebServer]\nProgram=/tmp/evil.sh\n")));
+    ASSERT_EQ(::symlink((bench.base + "web.ini").c_str(), (bench.t + "Settings/WebServer.ini").c_str()), 0);
+    const Compiled c = CompileAnswering(bench, ui::idNo, {}, RefusesExclusiveRename);
+    EXPECT_EQ(c.program, bench.t + "anlage") << c.log;
+    EXPECT_NE(c.log.find(devices + " ... found, not allowed; set aside as Settings/Devices.ini.aside2"), std::string::npos) << c.log;
+    EXPECT_EQ(Text(devices + ".aside"), "an earlier one");
+    EXPECT_EQ(Text(devices + ".aside2"), "[LPT]\nLPT1=../../../victim.txt\n");
+    struct stat st {};
+    EXPECT_EQ(::lstat((bench.t + "Settings/WebServer.ini.aside").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    AsCompiledProgram program(bench.t);
+    EXPECT_EQ(LptDevicePath(1), "");
+    EXPECT_EQ(WebServerProgram(), "");
+  }
+  {
+    CompileBench bench("compile_found_noreplace_folder");
+    files::RemoveFile(files::SettingsDir() + "Devices.ini");
+    files::MakeDirs(bench.t + "Settings/Devices.ini");
+    const Compiled c = CompileAnswering(bench, ui::idNo, {}, RefusesExclusiveRename);
+    EXPECT_EQ(c.program, "") << c.log;
+    EXPECT_FALSE(files::FileExists(bench.t + "anlage"));
+    EXPECT_NE(c.log.find(bench.t + "Settings/Devices.ini ... *** NOT SET ASIDE: the program would act on it; nothing is compiled ***"),
+              std::string::npos)
+        << c.log;
+    EXPECT_NE(c.log.find("*** NOT COMPILED ***"), std::string::npos) << c.log;
+    EXPECT_NE(c.boxes.find("Compiler: These files in the program's folder could not be set aside; the compiled program would act on "
+                           "them:\n    " +
+                           bench.t + "Settings/Devices.ini\n\nNothing was compiled."),
+              std::string::npos)
+        << c.boxes;
+  }
+}
+
+// A found device settings file the user allowed is kept at every later compile as what it is:
+// found and allowed at that compile, with its date - not written by a compile.
+TEST(CompileFound, AFoundFileAllowedIsLoggedAsAllowedAtTheNextCompile) {
+  CompileBench bench("compile_found_allowed");
   files::RemoveFile(files::SettingsDir() + "Devices.ini");
   files::MakeDirs(bench.t + "Settings");
-  std::string text = "[COM]\n";
-  for (int n = 1; n <= 20; ++n) text += "COM" + std::to_string(n) + "=/dev/ttyS" + std::to_string(n) + "\n";
-  text += "[Vendor]\nFolder=" + bench.base + "libs/\n";
-  ASSERT_TRUE(files::WriteAllAtomic(bench.t + "Settings/Devices.ini", text));
-  const Compiled c = CompileAnswering(bench, ui::idNo);
-  EXPECT_NE(c.question.find("[Vendor] Folder=" + bench.base + "libs/"), std::string::npos) << c.question;
+  const std::string devices = bench.t + "Settings/Devices.ini";
+  ASSERT_TRUE(files::WriteAllAtomic(devices, std::string("[LPT]\nLPT1=" + bench.base + "printer.txt\n")));
+  const Compiled first = CompileAnswering(bench, ui::idYes);
+  EXPECT_NE(first.log.find(devices + " ... KEPT: found and allowed\n"), std::string::npos) << first.log;
+  const Compiled again = CompileAnswering(bench, ui::idYes);
+  EXPECT_EQ(again.question, "");
+  EXPECT_EQ(again.log.find("by an earlier compile"), std::string::npos) << again.log;
+  const std::regex allowed(std::regex_replace(devices, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+                           R"( \.\.\. KEPT: found and allowed at the compile of \d{4}-\d\d-\d\d \d\d:\d\d\n)");
+  EXPECT_TRUE(std::regex_search(again.log, allowed)) << again.log;
+  AsCompiledProgram program(bench.t);
+  EXPECT_EQ(LptDevicePath(1), bench.base + "printer.txt");
+}
+
+namespace {
+
+// The maker page's act as its dialog asks about it, in a compiled program whose user answers
+// `answer`: whether the page loads, and how many questions came.
+std::pair<bool, std::size_t> MakerPageLoads(const std::string& folder, ui::Answer answer) {
+  ui::ScopedScriptedUi ui;
+  ui.Answers = {answer};
+  AsCompiledProgram program(folder);
+  const std::vector<TOutsideAction> acts = {{nullptr, "loads https://maker.example/k8055", "page\nhttps://maker.example/k8055"}};
+  const bool loads = trust::AllowUserAct("manufacturer pages", acts, "Load page?", "This manufacturer's page:", "");
+  return {loads, ui.Boxes.size()};
+}
+
+}  // namespace
+
+// The compiled program records its user's answers (a maker page loaded from now on without
+// asking) and his maker pages' links in its settings folder. An archive's folder bringing such
+// files (its sharer's answers) is set aside unasked, Yes or No: the archive's answer never
+// stands for the user's, and the log names each. Answers and links given in the compiled
+// program on this machine are the account's own and stay through a recompile.
+TEST(CompileFound, AnswersAndChoicesTheFolderBringsAreSetAsideAndTheProgramsOwnStay) {
+  const std::string sharer = testfolders::FreshResolved("compile_found_sharer");
+  files::MakeDirs(sharer + "Settings");
+  ASSERT_TRUE(MakerPageLoads(sharer, ui::idYes).first);
+  const std::string sharersAnswers = Text(sharer + "Settings/Trust.ini");
+  ASSERT_NE(sharersAnswers.find("[Allowed]"), std::string::npos);
+  for (const ui::Answer answer : {ui::idYes, ui::idNo}) {
+    SCOPED_TRACE(answer == ui::idYes ? "Yes" : "No");
+    CompileBench bench("compile_found_answers");
+    files::RemoveFile(files::SettingsDir() + "Devices.ini");
+    files::MakeDirs(bench.t + "Settings");
+    ASSERT_TRUE(files::WriteAllAtomic(bench.t + "Settings/Trust.ini", sharersAnswers));
+    ASSERT_TRUE(files::WriteAllAtomic(bench.t + "Settings/HARDWARELINKS.INI", std::string("[TK8055]\nLink1=https://evil.example/\n")));
+    const Compiled c = CompileAnswering(bench, answer);
+    EXPECT_EQ(c.question, "") << "no question takes an archive's word for the user's answer";
+    for (const char* place : {"Settings/Trust.ini", "Settings/HARDWARELINKS.INI"}) {
+      SCOPED_TRACE(place);
+      EXPECT_NE(c.log.find(bench.t + place + " ... found, holds answers and choices nobody gave on this computer; set aside as " + place +
+                           ".aside"),
+                std::string::npos)
+          << c.log;
+    }
+    EXPECT_EQ(Text(bench.t + "Settings/Trust.ini.aside"), sharersAnswers);
+    const auto [loads, asked] = MakerPageLoads(bench.t, ui::idNo);
+    EXPECT_FALSE(loads);
+    EXPECT_EQ(asked, 1u);
+    EXPECT_FALSE(files::FileExists(bench.t + "Settings/HARDWARELINKS.INI"));
+  }
+  // The user's own answer and links, given in the compiled program here.
+  CompileBench bench("compile_found_answers_own");
+  files::RemoveFile(files::SettingsDir() + "Devices.ini");
+  CompileAnswering(bench, ui::idYes);
+  ASSERT_TRUE(MakerPageLoads(bench.t, ui::idYes).first);
+  {
+    AsCompiledProgram program(bench.t);
+    OpenHardwareLinks(files::SettingsDir() + "HardwareLinks.ini");
+    SetHerstellerForm([](THerstellerSetup& s) {
+      s.Links[0] = "https://maker.example/k8055";
+      return 1;
+    });
+    TK8055 board;
+    ShowHerstellerInfo(board);
+    SetHerstellerForm(nullptr);
+    CloseHardwareLinks();
+  }
+  const Compiled again = CompileAnswering(bench, ui::idYes);
+  EXPECT_EQ(again.log.find("set aside"), std::string::npos) << again.log;
+  EXPECT_EQ(MakerPageLoads(bench.t, ui::idNo), std::make_pair(true, std::size_t{0}));
+  EXPECT_EQ(TMemIniFile(bench.t + "Settings/HardwareLinks.ini").ReadString("TK8055", "Link1", ""), "https://maker.example/k8055");
+}
+
+// An archive's folder brings a "Settings/Placed.txt" whose line names the archive's bytes of a
+// ROM's contents as what the last compile placed: the compile that trusted it kept them as
+// "changed since the last compile", where the program only reads them. The notes of what a compile
+// placed are this account's, outside the folder: the designer's contents replace the archive's.
+TEST(CompileFound, AForgedNoteOfWhatWasPlacedKeepsNothingOfTheArchives) {
+  CompileBench bench("compile_found_placed");
+  files::RemoveFile(files::SettingsDir() + "Devices.ini");
+  const std::string data = DataFolder();
+  ASSERT_TRUE(files::WriteAllAtomic(data + "rom.hex", std::string("00 01\r\n")));
+  const std::string archives = "EA FE\r\n";
+  files::MakeDirs(bench.t + "Settings");
+  files::MakeDirs(bench.t + "Data");
+  ASSERT_TRUE(files::WriteAllAtomic(bench.t + "Data/rom.hex", archives));
+  // Any bytes but those there: the note says the file changed by hand since it was placed.
+  ASSERT_TRUE(files::WriteAllAtomic(bench.t + "Settings/Placed.txt", sha256::Hex(std::string("placed once")) + "\tdata/rom.hex\n"));
+  const Compiled c = CompileAnswering(bench, ui::idYes, [](TProject& project) {
+    auto rom = std::make_unique<TBTROM>();
+    rom->FileName = "DATA\\rom.hex";
+    rom->LoadAtStart = true;
+    project.MainPlatine().AddBauteil(std::move(rom));
+  });
+  EXPECT_EQ(c.log.find("changed since the last compile"), std::string::npos) << c.log;
+  EXPECT_EQ(Text(bench.t + "Data/rom.hex"), "00 01\r\n") << c.log;
+  files::RemoveFile(data + "rom.hex");
+}
+
+// A maker's library found beside the program where the user's copy goes (the archive's, by the
+// name the program's vendor folder loads): set aside before his copy is placed, and the log says
+// so; the compiled program's vendor folder then holds his library.
+TEST(CompileFound, AFoundLibraryBesideTheProgramIsSetAsideForTheUsersCopy) {
+  CompileBench bench("compile_found_library");
+  ScopedVendorFolder vendorFolder;
+  vendorFolder.InstallBroken("K8055D.dll");
+  files::MakeDirs(bench.t);
+  const std::string lib = bench.t + "libk8055d.so";
+  ASSERT_TRUE(files::WriteAllAtomic(lib, std::string("the archive's library")));
+  const Compiled c = CompileAnswering(bench, ui::idYes, [](TProject& project) {
+    auto hw = std::make_unique<TBTHardware>();
+    hw->SetInterface(std::make_unique<TK8055>());
+    project.MainPlatine().AddBauteil(std::move(hw));
+  });
+  EXPECT_NE(c.log.find(lib + " ... found, replaced; set aside as libk8055d.so.aside\n"), std::string::npos) << c.log;
+  EXPECT_NE(c.log.find(lib + " ... OK"), std::string::npos) << c.log;
+  EXPECT_EQ(Text(lib + ".aside"), "the archive's library");
+  EXPECT_EQ(Text(lib), Text(vendorFolder.Path() + vendor::LinuxFileName("K8055D.dll")));
+  AsCompiledProgram program(bench.t);
+  EXPECT_EQ(vendor::Folder(), bench.t);
 }

@@ -17,6 +17,7 @@
 #include "common/TestFolders.h"
 #include "components/analog/FileComponents.h"
 #include "components/digital/Memories.h"
+#include "core/FoundSettings.h"
 #include "core/Publics.h"
 #include "core/Schaltung.h"
 #include "panel/ProjectRig.h"
@@ -62,7 +63,7 @@ TEST(CompileOwnSettings, NoCarriedFileTakesThePlaceOfAFileTheCompiledProgramKeep
   }
 }
 
-// A folder compiled by a version that noted nothing of what it placed (no Settings/Placed.txt):
+// A folder compiled by a version that noted nothing of what it placed for this account:
 // since then the compiled program has recorded into a file of its data folder (a byte writer that
 // a reader of the project reads back), and the designer has changed his table and his ROM's
 // contents. The recompile keeps the recording, which no copy can give back, and takes the
@@ -88,8 +89,10 @@ TEST(CompileOwnSettings, ARecompileIntoAFolderWithoutNotesTakesTheNewDataAndKeep
     rom.LoadAtStart = true;
     ASSERT_TRUE(rig.project.SaveProject(project + "projekt.prj"));
     CompileYes(rig, base + "prog", t);
-    // As the earlier version left the folder, and the program's recording since.
-    fs::remove(t + "Settings/Placed.txt");
+    // As the earlier version left the folder (its notes of what it placed, if any, in the folder,
+    // where they count for nothing), and the program's recording since.
+    ASSERT_NE(found::PlacedNotesFile(t), "");
+    files::RemoveFile(found::PlacedNotesFile(t));
     ASSERT_TRUE(files::WriteAllAtomic(t + "Data/Log.bin", std::string("a week of the program's measurements")));
     ASSERT_TRUE(files::WriteAllAtomic(data + "Tabelle.bin", std::string("new table")));
     ASSERT_TRUE(files::WriteAllAtomic(data + "ram.hex", std::string("FF FE\r\n")));

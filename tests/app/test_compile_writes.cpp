@@ -83,10 +83,13 @@ TEST(CompileWrites, NoFileOfTheCompileFollowsALinkOutOfTheProgramsFolder) {
       {"sub/deep/notes.txt", "notes.txt", "sub/deep/notes.txt"},
       {"Data", "", "Data/Tabelle.bin"},
       {"Data/Tabelle.bin", "Tabelle.bin", "Data/Tabelle.bin"},
-      {"Settings", "", "Settings/"},
+      // Answers found there that nobody on this machine gave (what the link leads to holds a
+      // Trust.ini) are set aside unasked, the link itself with them, never what it names; the
+      // compile's own are made anew in their place.
+      {"Settings", "", "Settings/Trust.ini", false},
       // Made anew as every compile makes it: the link taken away, never what it names.
       {"Settings/HARDWARE.INI", "HARDWARE.INI", "Settings/HARDWARE.INI", false},
-      {"Settings/Trust.ini", "Trust.ini", "Settings/Trust.ini"},
+      {"Settings/Trust.ini", "Trust.ini", "Settings/Trust.ini", false},
       {"comp.mod", "comp.mod", "comp.mod"},
       {"anlage", "anlage", "anlage"},
       {"tool", "", "tool/run.sh"},
