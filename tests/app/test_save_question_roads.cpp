@@ -25,6 +25,7 @@
 #include "app/dialogs/Props.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
+#include "common/WaitFor.h"
 #include "core/Iobt.h"
 #include "core/Project.h"
 #include "core/RunControl.h"
@@ -138,6 +139,10 @@ struct Window {
     QTest::keyClick(&w, Qt::Key_F9);
     ASSERT_TRUE(Running);
   }
+  // A run counts once it has stepped, however long a busy machine takes to get there.
+  void Stepped() {
+    EXPECT_TRUE(WaitFor([&] { return Running && w.Project().MainPlatine().StepCounter > 0; })) << "the run stepped";
+  }
   void Stop() {
     QApplication::setActiveWindow(&w);
     QTest::keyClick(&w, Qt::Key_Escape);
@@ -232,7 +237,7 @@ std::string MakeProject(const std::string& name) {
   const std::string file = testfolders::Folder(name) + "Own.prj";
   if (!m.w.Project().SaveProject(file)) return {};
   QTest::keyClick(&m.w, Qt::Key_F9);
-  QTest::qWait(50);
+  if (!WaitFor([&] { return m.w.Project().MainPlatine().StepCounter > 0; })) return {};
   QTest::keyClick(&m.w, Qt::Key_Escape);
   if (Running || !m.Doc().Options.ShowInternalBtn) return {};
   return m.w.Project().SaveProject(file) ? file : std::string();
@@ -326,7 +331,7 @@ TEST(SaveQuestionRoads, LookingRunningAndPreviewingAskNothingAndKeepTheStoredPri
   m.Open(file);
   // A run that sets nothing the file keeps: F9, a while running, Esc.
   m.Start();
-  QTest::qWait(100);
+  m.Stepped();
   m.Stop();
   EXPECT_FALSE(m.w.Project().Modified()) << "after a plain run";
 
@@ -457,7 +462,7 @@ TEST(SaveQuestionRoads, APenPlotterFirstRunAsksNothingAndKeepsTheUnitsTheUserSet
   Window m("sq_plotter");
   m.Open(file);
   m.Start();
-  QTest::qWait(100);
+  m.Stepped();
   m.Stop();
   EXPECT_FALSE(m.w.Project().Modified()) << "after the plotter's first run";
   TIOBauteil* c = Find(m.Board(), "TBTStiftplotter");
