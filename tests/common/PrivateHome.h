@@ -27,8 +27,8 @@ inline void UsePrivateHome() {
 // installed on this machine - the program's own package among it, which names its file type
 // where a test expects none. A test process reads the standard file types alone, from a folder
 // of its own, and its own empty user data folder (nothing a test writes there reaches the
-// account's), with a home of its own. Set before the toolkit first reads them, so for the whole
-// process and every program it starts.
+// account's). Set before the toolkit first reads them, so for the whole process and every
+// program it starts.
 inline void UsePrivateDesktopData() {
   static const bool done = [] {
     const std::string share = files::TempDir() + "share/";
@@ -46,15 +46,6 @@ inline void UsePrivateDesktopData() {
     }
     ::setenv("XDG_DATA_DIRS", share.c_str(), 1);
     ::setenv("XDG_DATA_HOME", (files::TempDir() + "data-home").c_str(), 1);
-    // The account's home holds what its user installed and set (fonts, desktop settings, a
-    // documents folder, caches the toolkit and the browser engine fill): an empty home of the
-    // process's own, for it and every program it starts, and nothing a test leaves lands in the
-    // account's. A test that means a home lays out its own.
-    const std::string account = files::TempDir() + "account";
-    files::MakeDirs(account + "/");
-    ::setenv("HOME", account.c_str(), 1);
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache)
-      ::setenv("XDG_CACHE_HOME", (account + "/.cache").c_str(), 1);
     return true;
   }();
   (void)done;
