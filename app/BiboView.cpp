@@ -13,12 +13,14 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "core/BT_Makro.h"
 #include "core/Iobt.h"
@@ -169,6 +171,7 @@ TBiboPanel::TBiboPanel(TProject& project, bool compiledMode, QWidget* parent)
   SearchBtn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   // Pressed while its list is open: a second click that hides it is no surprise.
   SearchBtn->setCheckable(true);
+  SearchBtn->installEventFilter(this);
   row->addWidget(sb_BiboMinus);
   row->addWidget(sb_BiboPlus);
   row->addWidget(SearchBtn, 1);
@@ -411,6 +414,7 @@ void TBiboPanel::ShowUserLibrary() {
 }
 
 bool TBiboPanel::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == SearchBtn) NoteSearchPress(e);
   if (watched == SB_Bibliothek->viewport()) {
     if (e->type() == QEvent::Resize) {
       FitStrip();
@@ -507,18 +511,45 @@ void TBiboPanel::BuildSearchIndex() {
 void TBiboPanel::SearchBtnClick() {
   const bool open = !SearchPanel->isHidden();
   const bool typing = SearchPanel->isAncestorOf(QApplication::focusWidget());
-  const bool secondOfDouble = searchShown_.isValid() && searchShown_.elapsed() < QApplication::doubleClickInterval();
+  const bool secondOfDouble = std::exchange(searchSecondOfDouble_, false);
   if (open && typing && !secondOfDouble) {
-    searchShown_.invalidate();
     SearchBtn->setFocus(Qt::OtherFocusReason);
     SearchPanel->hide();
   } else {
-    if (!open) searchShown_.start();
     SearchPanel->show();
     SearchEdit->setFocus(Qt::OtherFocusReason);
     SearchEdit->selectAll();
   }
   SearchBtn->setChecked(!SearchPanel->isHidden());
+}
+
+// Whether two clicks were a double click is told by the times the mouse gave its presses, as the
+// toolkit tells it: when the program gets round to handling them says nothing about the user's
+// hand, and a busy machine handles a quick pair late or a slow pair at once. A press the toolkit
+// delivers as a double click counts as such; the stamps decide for presses it hands on plainly.
+void TBiboPanel::NoteSearchPress(QEvent* e) {
+  const QEvent::Type type = e->type();
+  if (type == QEvent::KeyPress) {
+    searchSecondOfDouble_ = false;  // a click by the keyboard is never half of a double click
+    return;
+  }
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return;
+  const auto* me = static_cast<QMouseEvent*>(e);
+  if (me->button() != Qt::LeftButton) return;
+  const quint64 stamp = me->timestamp();
+  const QPointF at = me->globalPosition();
+  const int distance = QApplication::styleHints()->mouseDoubleClickDistance();
+  const bool near = (at - searchPressAt_).manhattanLength() <= distance;
+  const bool quick = stamp >= searchPressStamp_ &&
+                     stamp - searchPressStamp_ < static_cast<quint64>(QApplication::doubleClickInterval());
+  // A double click's press may reach the button as a press and again as the double click itself.
+  if (searchSecondOfDouble_ && stamp == searchPressStamp_) return;
+  const bool second = type == QEvent::MouseButtonDblClick || (searchPressed_ && quick && near);
+  searchSecondOfDouble_ = second;
+  // A third press begins a new pair, as the toolkit counts.
+  searchPressed_ = !second;
+  searchPressStamp_ = stamp;
+  searchPressAt_ = at;
 }
 
 void TBiboPanel::SetSearchText(const std::string& text) { SearchEdit->setText(ToQ(text)); }

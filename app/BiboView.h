@@ -4,7 +4,7 @@
 // category, the quick search, the macro library with its folder box, and the text-only option.
 // A click on an entry places a copy on the shown board through a private stream; the user's
 // copy buffer is never touched.
-#include <QElapsedTimer>
+#include <QPointF>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -127,6 +127,7 @@ class TBiboPanel : public QWidget {
  private:
   void BuildMenu();
   void FitStrip();
+  void NoteSearchPress(QEvent* e);
   void ShowError(const std::string& text);
   void Load(const std::string& file);
   void RefillResults();
@@ -142,7 +143,12 @@ class TBiboPanel : public QWidget {
   int tag_ = kStartKategorie;
   TSearchIndex search_;
   bool searchBuilt_ = false;
-  QElapsedTimer searchShown_;  // since the list was shown by a click
+  // The search button's last left press as the mouse stamped it, and whether the press that
+  // leads to the coming click was the second of a double click.
+  quint64 searchPressStamp_ = 0;
+  QPointF searchPressAt_;
+  bool searchPressed_ = false;
+  bool searchSecondOfDouble_ = false;
   std::string deletePath_;  // the macro file "Makro löschen" deletes
   std::string deleteName_;
   bool rebuilding_ = false;

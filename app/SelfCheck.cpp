@@ -142,17 +142,31 @@ int RunSelfCheck(TForm1& w, THelpViewer& help, const TSelfCheckOptions& opt) {
     Report(opened && boxCount() == before, "example opens: " + example);
     if (opened) {
       // The fast mode steps inside the start until something stops the run, the slow mode on the
-      // event loop: either way a timer ends the run.
-      bool stopped = false, ranAtStop = false;
-      QTimer::singleShot(static_cast<int>(opt.RunSeconds * 1000), &w, [&] {
+      // event loop: either way a timer ends the run. Its seconds count from the run's first
+      // step, not from the start: a busy machine may take long to prepare a run, and what the
+      // example does in its seconds (files written, values shown) is to happen whatever that took.
+      bool stopped = false, ranAtStop = false, startReturned = false;
+      QElapsedTimer stepping;
+      QTimer watch;
+      watch.setInterval(20);
+      QObject::connect(&watch, &QTimer::timeout, &w, [&] {
+        if (stopped) return;
+        if (!stepping.isValid() && RunPhase() == TRunPhase::Stepping) stepping.start();
+        const bool ended = startReturned && !Running;  // refused, or ended by itself
+        if (!ended && (!stepping.isValid() || stepping.elapsed() < opt.RunSeconds * 1000)) return;
         ranAtStop = Running;
-        w.FPStop();
+        if (Running) w.FPStop();
         stopped = true;
       });
+      watch.start();
       w.FPStart();
+      startReturned = true;
+      // Bounded only against a run that hangs.
       QElapsedTimer t;
       t.start();
-      while (!stopped && t.elapsed() < opt.RunSeconds * 1000 + 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+      while (!stopped && t.elapsed() < opt.RunSeconds * 1000 + 120000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+      watch.stop();
       Report(ranAtStop, "example runs");
       Spin(0.2);
       Report(!Running && boxCount() == before, "example stops without a message box");

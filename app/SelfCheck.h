@@ -15,7 +15,7 @@ struct TSelfCheckOptions {
   int Language = -1;        // -1: the language setting
   std::string Example;      // a project; "" takes the first example of the language's folder
   std::string Screenshot;   // a PNG of the main window with the library strip, "" for none
-  double RunSeconds = 2.0;
+  double RunSeconds = 2.0;  // how long the example runs, counted from its first step
 };
 // Reads "--self-check [--lang de|en|fr] [--shot FILE] [--seconds S] [EXAMPLE]"; inactive when
 // the first argument is not "--self-check".

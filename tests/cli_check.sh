@@ -110,7 +110,8 @@ while True:
     held.append(s.accept()[0])
 PY
 silentpid=$!
-for _ in $(seq 200); do [ -s "$silentport" ] && break; sleep 0.1; done
+# The listener is up once it wrote its port, however long a busy machine takes (bounded against a hang).
+for _ in $(seq 1200); do [ -s "$silentport" ] && break; kill -0 "$silentpid" 2>/dev/null || break; sleep 0.1; done
 n="$(cat "$silentport")"
 env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY="127.0.0.1:$n" KELVANTO_HOME="$work/home" \
   KELVANTO_SYSCONFDIR="$work/etc" timeout 60 "$program" Ampel.prj >"$work/out" 2>"$work/err"

@@ -71,12 +71,20 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && id nobody >/dev/null 2
   chown nobody "$home"
   run=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
 fi
+# The desktop's data (file types, menu entries, icons) as a machine without the program's package
+# has it, and the user's data and settings folders in the check's home: what the machine has
+# installed, the package among it, is none of the check's business.
+desktop="$work/desktop"
+mkdir -p "$desktop/mime/packages"
+[ -f /usr/share/mime/packages/freedesktop.org.xml ] && cp /usr/share/mime/packages/freedesktop.org.xml "$desktop/mime/packages/"
+chmod -R a+rX "$desktop"
+own=(XDG_DATA_DIRS="$desktop" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state")
 # The browser engine in the program needs its own new/delete mismatch and caches let through
 # under AddressSanitizer; leaks are the layer tests' business.
 asan="${ASAN_OPTIONS:+$ASAN_OPTIONS:}new_delete_type_mismatch=0:detect_leaks=0"
 # The machine's own settings folder (root's port list) is no business of this check.
 env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="$asan" KELVANTO_HOME="$home" HOME="$home" XDG_RUNTIME_DIR="$home" TMPDIR="$home" \
-  KELVANTO_SYSCONFDIR="$home/etc" \
+  KELVANTO_SYSCONFDIR="$home/etc" "${own[@]}" \
   "${run[@]}" "$program" --self-check "$@"
 changed="$(find "$prefix" -newer "$work/before" | head -n5)"
 if [ -n "$changed" ]; then
@@ -91,7 +99,8 @@ if [ "$(id -u)" = 0 ]; then
   mkdir -p "$roothome"
   touch "$work/before-root"
   env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="$asan" KELVANTO_HOME="$roothome" HOME="$roothome" \
-    XDG_RUNTIME_DIR="$roothome" TMPDIR="$roothome" KELVANTO_SYSCONFDIR="$roothome/etc" \
+    XDG_RUNTIME_DIR="$roothome" TMPDIR="$roothome" KELVANTO_SYSCONFDIR="$roothome/etc" XDG_DATA_DIRS="$desktop" \
+    XDG_DATA_HOME="$roothome/data" XDG_CONFIG_HOME="$roothome/config" XDG_STATE_HOME="$roothome/state" \
     "$program" --self-check Examples/Files.prj --seconds 3 >"$work/root.log" 2>&1 ||
     { cat "$work/root.log"; echo "the files example failed as root"; exit 1; }
   changed="$(find "$prefix" -newer "$work/before-root" | head -n5)"

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 #include <functional>
 
@@ -17,7 +18,6 @@
 #include "app/MainWindow.h"
 #include "app/dialogs/Dlg_Default.h"
 #include "app/dialogs/Props.h"
-#include "platform/HangBound.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
 #include "components/analog/DataRecorder.h"
@@ -76,49 +76,63 @@ struct Window {
 // a click on the board, and once more while typing in the search. The list stays open with the
 // typing in its search field until that last click hides it, as the button says by being
 // pressed; what is typed then goes to the button, never to the board's selected part.
+// Whether two clicks make a double click is told by the times the mouse stamped on them: each
+// click goes through the window as the window system hands it on, with its stamp, and the
+// program may get round to it at any time - a double click handled late, as on a busy machine,
+// is still one, and two clicks far apart handled at once are still two.
 TEST(NewcomerRoads, QuickFindKeepsTheTypingInItsSearch) {
   Window m;
   m.Place("TBTSchalter", 600, 500);
   ASSERT_EQ(Components(m.Board()), 1);
   TBiboPanel& b = m.w.Bibo();
-  const auto click = [&] { QTest::mouseClick(b.SearchBtn, Qt::LeftButton); };
-  // Whether two clicks make a double click is the desktop's interval against the time between
-  // them, and a loaded machine may take any time between two clicks of a test: each step sets
-  // the interval so that its clicks are what the step says whatever the machine's speed.
-  const int desktops = QApplication::doubleClickInterval();
   struct Restore {
     int interval;
     ~Restore() { QApplication::setDoubleClickInterval(interval); }
-  } restore{desktops};
-  const auto oneDoubleClick = [] { QApplication::setDoubleClickInterval(kHangBoundMs); };
-  const auto clicksApart = [] { QApplication::setDoubleClickInterval(0); };
+  } restore{QApplication::doubleClickInterval()};
+  constexpr int kInterval = 400;
+  QApplication::setDoubleClickInterval(kInterval);
+  QWindow* window = m.w.windowHandle();
+  ASSERT_NE(window, nullptr);
+  int stamp = 1000000;  // the mouse's clock, far from any stamp the window saw before
+  // A left click stamped `after` ms after the last one, 30 ms from press to release.
+  const auto click = [&](int after) {
+    const QPointF global = b.SearchBtn->mapToGlobal(b.SearchBtn->rect().center());
+    const QPointF local = window->mapFromGlobal(global);
+    stamp += after;
+    qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, stamp);
+    stamp += 30;
+    qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {}, stamp);
+  };
+  const auto doubleClickHandledLate = [&] {
+    click(kInterval * 10);
+    QTest::qSleep(kInterval * 2);  // the program busy elsewhere past the whole interval
+    click(kInterval / 4);
+  };
+  const auto boardClick = [&] {
+    QTest::mouseClick(&m.w.BoardView(), Qt::LeftButton, {}, Dev(m.Board(), 1500, 1200));
+    ASSERT_FALSE(b.SearchPanel->isAncestorOf(QApplication::focusWidget()));
+  };
   const struct Step {
     const char* what;
     std::function<void()> act;
     bool open;
   } steps[] = {
-      {"a double click opens it",
-       [&] {
-         oneDoubleClick();
-         click();
-         click();
-       },
-       true},
+      {"a double click opens it", doubleClickHandledLate, true},
       {"a click after one on the board",
        [&] {
-         clicksApart();
-         QTest::mouseClick(&m.w.BoardView(), Qt::LeftButton, {}, Dev(m.Board(), 1500, 1200));
-         ASSERT_FALSE(b.SearchPanel->isAncestorOf(QApplication::focusWidget()));
-         click();
+         boardClick();
+         click(kInterval * 10);
        },
        true},
-      {"a click while typing in the search",
+      {"a click while typing in the search, handled at once after the last", [&] { click(kInterval + 1); }, false},
+      {"a click on the closed button", [&] { click(kInterval * 10); }, true},
+      {"a double click after one on the board",
        [&] {
-         clicksApart();
-         click();
+         boardClick();
+         doubleClickHandledLate();
        },
-       false},
-      {"a click on the closed button", [&] { click(); }, true},
+       true},
+      {"a double click while typing in the search", doubleClickHandledLate, true},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);

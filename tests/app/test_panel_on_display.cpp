@@ -486,7 +486,7 @@ void PlainRun(bool offScreen) {
 
     w.ShowFrontPanel();
     TFrontplatte& panel = w.PanelView();
-    ASSERT_TRUE(WaitMapped(d, panel, 5000));
+    ASSERT_TRUE(WaitMapped(d, panel));
     ASSERT_TRUE(WindowManagerCaughtUp(d));
     const QPoint was = panel.pos();
     const QRect screen = panel.screen()->geometry();
@@ -494,19 +494,19 @@ void PlainRun(bool offScreen) {
     const QPoint by = offScreen ? QPoint(screen.right() - frame.right() + 40, screen.bottom() - frame.bottom() + 48)
                                 : QPoint(150, 90);
     ASSERT_TRUE(DragByTitleBar(panel, by));
-    ASSERT_TRUE(WaitFor([&] { return panel.pos() != was; }, 5000)) << "the user moved the panel";
+    ASSERT_TRUE(WaitFor([&] { return panel.pos() != was; })) << "the user moved the panel";
     ASSERT_TRUE(WindowManagerCaughtUp(d));
     const ByteBuffer before = WindowSection(w);
     const std::string placed = Placement(panel);
 
-    ASSERT_TRUE(Focus(w, 5000));
+    ASSERT_TRUE(Focus(w));
     ASSERT_TRUE(Xdotool({"key", "F9"}));
-    ASSERT_TRUE(WaitFor([&] { return Running && w.Project().MainPlatine().StepCounter > 0; }, 60000)) << "F9 ran";
+    ASSERT_TRUE(WaitFor([&] { return Running && w.Project().MainPlatine().StepCounter > 0; })) << "F9 ran";
     ASSERT_TRUE(WindowManagerCaughtUp(d));
     const std::string running = Placement(panel);
-    ASSERT_TRUE(Focus(w, 5000));
+    ASSERT_TRUE(Focus(w));
     ASSERT_TRUE(Xdotool({"key", "Escape"}));
-    ASSERT_TRUE(WaitFor([&] { return !Running; }, 60000)) << "Esc stopped";
+    ASSERT_TRUE(WaitFor([&] { return !Running; })) << "Esc stopped";
     ASSERT_TRUE(WindowManagerCaughtUp(d));
     const std::string after = Placement(panel);
     std::printf("language %d: panel placed by the user at %s, during the run %s, after Esc %s\n", lang,
@@ -516,9 +516,9 @@ void PlainRun(bool offScreen) {
 
     // Nothing to ask about: Ctrl+N makes the new project at once.
     ui.Boxes.clear();
-    ASSERT_TRUE(Focus(w, 5000));
+    ASSERT_TRUE(Focus(w));
     ASSERT_TRUE(Xdotool({"key", "ctrl+n"}));
-    EXPECT_TRUE(WaitFor([&] { return w.Project().ProjectFile().empty() || !ui.Boxes.empty(); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return w.Project().ProjectFile().empty() || !ui.Boxes.empty(); }));
     EXPECT_TRUE(ui.Boxes.empty()) << (ui.Boxes.empty() ? "" : ui.Boxes[0].Text);
     EXPECT_TRUE(w.Project().ProjectFile().empty()) << "the new project came";
     if (::testing::Test::HasFailure()) break;

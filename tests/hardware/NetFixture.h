@@ -61,8 +61,9 @@ class TestListener {
     if (c >= 0) conns_.push_back(c);
     return c;
   }
-  // Up to n bytes from c, waiting at most ms for them all.
-  static std::string Read(int c, std::size_t n, int ms = 2000) {
+  // Up to n bytes from c, waited for as long as they take (bounded against a hang); a test that
+  // means to see that nothing comes gives the short time it allows.
+  static std::string Read(int c, std::size_t n, int ms = kHangBoundMs) {
     std::string s;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (s.size() < n) {

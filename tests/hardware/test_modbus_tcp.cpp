@@ -123,7 +123,9 @@ TEST_F(ModbusTcpThreads, WritesAndReadsBackAgainstTheLibmodbusServer) {
   const int c = capture.Accept();
   ASSERT_GE(c, 0);
   Clock(w);
-  EXPECT_EQ(HexOf(TestListener::Read(c, 64, 200)), "00 00 00 00 00 0D 01 10 00 04 00 03 06 00 01 12 34 FF FF");
+  // The one frame, however long a busy machine takes to send it, and nothing after it.
+  EXPECT_EQ(HexOf(TestListener::Read(c, 19)), "00 00 00 00 00 0D 01 10 00 04 00 03 06 00 01 12 34 FF FF");
+  EXPECT_EQ(TestListener::Read(c, 1, 200), "") << "one frame";
   w.SimStop();
   ClearNetPools();
   ModbusTCPBusOwner = nullptr;

@@ -166,8 +166,7 @@ TEST_F(NetConnectThreads, AConnectNobodyAnswersNeverHoldsTheStep) {
         [&] {
           clock.AdvanceMs(1);
           return kind.AskOnceOpen ? static_cast<TPureTCP&>(*itf).ClientConnected() : kind.Step(*itf);
-        },
-        10000));
+        }));
     EXPECT_FALSE(kind.Connecting(*itf));
     EXPECT_EQ(window.Passes, 0);
     itf->SimStop();

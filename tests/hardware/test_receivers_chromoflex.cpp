@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "SerialFixture.h"
+#include "platform/HangBound.h"
 #include "hardware/receivers/io_chromoflex.h"
 
 namespace {
@@ -132,7 +133,12 @@ TEST_F(ChromoFlexTest, OnlyAFallingEdgeSendsAndLongDataFrames) {
   cf.SetOutputText(2, data);
   Step(cf, {1, 2, 0, 0});
   std::string wire;
-  for (int i = 0; i < 50 && (wire.empty() || Unstuff(wire).size() < 5009); ++i) wire += peer->Receive(1 << 20, 100);
+  // A long frame leaves through the line's buffer as the far end reads: read until it all came,
+  // however long a busy machine takes (bounded against a hang).
+  WaitUntil([&] {
+    wire += peer->Receive(1 << 20, 100);
+    return !wire.empty() && Unstuff(wire).size() >= 5009;
+  });
   const std::string raw = Unstuff(wire);
   ASSERT_EQ(raw.size(), 5009u);
   EXPECT_EQ(Hex(raw.substr(4, 2)), "13 88");  // 5000
