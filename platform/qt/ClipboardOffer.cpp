@@ -7,8 +7,8 @@
 
 #ifdef KEL_HAVE_X11
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <poll.h>
+
+#include "platform/qt/SelectionAsk.h"
 #endif
 
 namespace {
@@ -17,46 +17,22 @@ namespace {
 // Asks the CLIPBOARD selection's owner for its TARGETS and looks for `format` among them. Gives
 // up after `limit` or when `stop` says so.
 bool OwnerOffers(const std::string& format, std::chrono::milliseconds limit, const std::function<bool()>& stop) {
-  Display* d = XOpenDisplay(nullptr);
-  if (!d) return false;
-  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
-  const Atom targets = XInternAtom(d, "TARGETS", False);
-  const Atom into = XInternAtom(d, "KEL_CLIPBOARD_TARGETS", False);
-  const Atom wanted = XInternAtom(d, format.c_str(), False);
   bool offered = false;
-  if (XGetSelectionOwner(d, clipboard) != None) {
-    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-    XConvertSelection(d, clipboard, targets, into, w, CurrentTime);
-    XFlush(d);
-    const auto until = std::chrono::steady_clock::now() + limit;
-    bool done = false;
-    while (!done && !stop() && std::chrono::steady_clock::now() < until) {
-      if (XPending(d) == 0) {
-        pollfd p{ConnectionNumber(d), POLLIN, 0};
-        (void)poll(&p, 1, 20);
-        continue;
-      }
-      XEvent e;
-      XNextEvent(d, &e);
-      if (e.type != SelectionNotify || e.xselection.requestor != w) continue;
-      done = true;
-      if (e.xselection.property == None) break;
-      Atom type = None;
-      int bits = 0;
-      unsigned long count = 0, rest = 0;
-      unsigned char* data = nullptr;
-      // At most 1024 atoms are read: a list longer than that is no clipboard's.
-      if (XGetWindowProperty(d, w, into, 0, 1024, True, XA_ATOM, &type, &bits, &count, &rest, &data) == Success &&
-          data && type == XA_ATOM && bits == 32) {
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count && i < 1024; ++i)
-          if (atoms[i] == wanted) offered = true;
-      }
-      if (data) XFree(data);
+  selectionask::AskOwner("CLIPBOARD", {"TARGETS"}, limit, stop, [&](Display* d, Window w, Atom into, Atom) {
+    const Atom wanted = XInternAtom(d, format.c_str(), False);
+    Atom type = None;
+    int bits = 0;
+    unsigned long count = 0, rest = 0;
+    unsigned char* data = nullptr;
+    // At most 1024 atoms are read: a list longer than that is no clipboard's.
+    if (XGetWindowProperty(d, w, into, 0, 1024, True, XA_ATOM, &type, &bits, &count, &rest, &data) == Success &&
+        data && type == XA_ATOM && bits == 32) {
+      const auto* atoms = reinterpret_cast<const Atom*>(data);
+      for (unsigned long i = 0; i < count && i < 1024; ++i)
+        if (atoms[i] == wanted) offered = true;
     }
-    XDestroyWindow(d, w);
-  }
-  XCloseDisplay(d);
+    if (data) XFree(data);
+  });
   return offered;
 }
 #endif

@@ -6,29 +6,33 @@
 
 #ifdef KEL_HAVE_X11
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <poll.h>
+
+#include "platform/qt/SelectionAsk.h"
 #endif
 
 namespace textpaste {
 
 #ifdef KEL_HAVE_X11
-// A text sent in pieces (INCR, for texts of hundreds of kilobytes) is not taken: no field holds
-// that much.
-Fetched FetchSelectionText(const char* selectionName, std::chrono::milliseconds limit, const std::function<bool()>& stop) {
+}  // namespace textpaste
+
+namespace selectionask {
+
+Asked AskOwner(const char* selectionName, std::initializer_list<const char*> targets, std::chrono::milliseconds limit,
+               const std::function<bool()>& stop,
+               const std::function<void(Display* d, Window window, Atom property, Atom target)>& read) {
   Display* d = XOpenDisplay(nullptr);
-  if (!d) return {};
+  if (!d) return Asked::NoAnswer;
   const Atom selection = XInternAtom(d, selectionName, False);
-  const Atom into = XInternAtom(d, "KEL_PASTED_TEXT", False);
-  const Atom incr = XInternAtom(d, "INCR", False);
-  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-  Fetched result;
-  if (XGetSelectionOwner(d, selection) == None) {
-    result.kind = Fetched::Nothing;
-  } else {
+  const Atom into = XInternAtom(d, "KEL_SELECTION_ANSWER", False);
+  Asked asked = Asked::NoOwner;
+  if (XGetSelectionOwner(d, selection) != None) {
     const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
     const auto until = std::chrono::steady_clock::now() + limit;
-    for (const Atom target : {utf8, static_cast<Atom>(XA_STRING)}) {
+    asked = Asked::NoAnswer;
+    bool refusedOne = false;
+    for (const char* name : targets) {
+      const Atom target = XInternAtom(d, name, False);
       XConvertSelection(d, selection, target, into, w, CurrentTime);
       XFlush(d);
       bool done = false, refused = false;
@@ -42,10 +46,37 @@ Fetched FetchSelectionText(const char* selectionName, std::chrono::milliseconds 
         XNextEvent(d, &e);
         if (e.type != SelectionNotify || e.xselection.requestor != w || e.xselection.target != target) continue;
         done = true;
-        if (e.xselection.property == None) {
-          refused = true;
-          break;
+        refused = e.xselection.property == None;
+        if (!refused) {
+          read(d, w, into, target);
+          asked = Asked::Read;
         }
+      }
+      // No answer: the next target would not come either.
+      if (!done) {
+        if (refusedOne) asked = Asked::Refused;
+        break;
+      }
+      if (!refused) break;
+      refusedOne = true;
+      asked = Asked::Refused;
+    }
+    XDestroyWindow(d, w);
+  }
+  XCloseDisplay(d);
+  return asked;
+}
+
+}  // namespace selectionask
+
+namespace textpaste {
+
+// A text sent in pieces (INCR, for texts of hundreds of kilobytes) is not taken: no field holds
+// that much.
+Fetched FetchSelectionText(const char* selectionName, std::chrono::milliseconds limit, const std::function<bool()>& stop) {
+  Fetched result;
+  const auto asked = selectionask::AskOwner(
+      selectionName, {"UTF8_STRING", "STRING"}, limit, stop, [&result](Display* d, Window w, Atom into, Atom target) {
         Atom type = None;
         int bits = 0;
         unsigned long count = 0, rest = 0;
@@ -56,22 +87,18 @@ Fetched FetchSelectionText(const char* selectionName, std::chrono::milliseconds 
         result.kind = Fetched::Nothing;
         if (XGetWindowProperty(d, w, into, 0, units, True, AnyPropertyType, &type, &bits, &count, &rest, &data) ==
                 Success &&
-            data && type != incr && bits == 8 && rest == 0 && count <= static_cast<unsigned long>(kMaxTextBytes)) {
+            data && type != XInternAtom(d, "INCR", False) && bits == 8 && rest == 0 &&
+            count <= static_cast<unsigned long>(kMaxTextBytes)) {
           if (auto t = TextFromOwner(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count)),
-                                     target == utf8)) {
+                                     target != XA_STRING)) {
             result.kind = Fetched::Text;
             result.text = *t;
           }
         }
         if (data) XFree(data);
-      }
-      if (!done) break;  // no answer: the plain STRING would not come either
-      if (!refused) break;
-      result.kind = Fetched::Nothing;
-    }
-    XDestroyWindow(d, w);
-  }
-  XCloseDisplay(d);
+      });
+  if (asked == selectionask::Asked::NoAnswer) result.kind = Fetched::NoAnswer;
+  else if (asked != selectionask::Asked::Read) result.kind = Fetched::Nothing;
   return result;
 }
 #else

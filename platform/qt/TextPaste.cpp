@@ -44,6 +44,40 @@ enum Mode { kClipboard = 0, kSelection = 1 };
 
 QClipboard::Mode ToQt(Mode m) { return m == kSelection ? QClipboard::Selection : QClipboard::Clipboard; }
 
+// A view that pastes by its own means, routed through here (see PasteByInsert).
+class PasteRoute : public QObject {
+ public:
+  PasteRoute(QWidget* view, std::function<void(const QString&)> insert,
+             std::function<void(QPoint, std::function<void()>)> place)
+      : QObject(view), insert(std::move(insert)), place(std::move(place)) {
+    setObjectName(QStringLiteral("kel_paste_route"));
+  }
+  std::function<void(const QString&)> insert;
+  std::function<void(QPoint, std::function<void()>)> place;
+};
+
+// The route of a view, or null (it has no meta object of its own: found by name).
+PasteRoute* RouteOn(QWidget* view) {
+  return dynamic_cast<PasteRoute*>(view->findChild<QObject*>(QStringLiteral("kel_paste_route"), Qt::FindDirectChildrenOnly));
+}
+
+// The routed view `w` belongs to (itself or a widget inside it), or null.
+QWidget* RoutedViewOf(QWidget* w) {
+  for (; w; w = w->isWindow() ? nullptr : w->parentWidget())
+    if (RouteOn(w)) return w;
+  return nullptr;
+}
+
+bool ReadOnly(QWidget* field);
+
+// Whether the focus is where a paste can land: an editable text field, or a routed view.
+bool PastePossible() {
+  QWidget* f = QApplication::focusWidget();
+  if (!f) return false;
+  if (QWidget* field = FieldOf(f)) return !ReadOnly(field);
+  return RoutedViewOf(f) != nullptr;
+}
+
 // The text of the clipboard and of the selection as far as known, asked for off the window's
 // thread. An answer counts only for the question it answers: a change of owner meanwhile makes
 // it old.
@@ -55,9 +89,11 @@ class TextCache : public QObject {
       if (m == QClipboard::Clipboard) Changed(kClipboard);
       else if (m == QClipboard::Selection) Changed(kSelection);
     });
-    // Paste from the clipboard is the common case: its text is asked for as soon as it changes,
-    // so that it is there when the keys come. The selection changes with every selection
-    // anywhere; it is asked for only when a middle click wants it.
+    // Another program's clipboard is read only where a paste can follow: when it changes while
+    // the focus is in a field that takes text, and when such a field gets the focus - so that
+    // the text is there when the keys come, and what the user copies elsewhere (a password too)
+    // is not read into this program while nothing here could paste it. The selection changes
+    // with every selection anywhere; it is asked for only when a middle click wants it.
     Changed(kClipboard);
   }
   ~TextCache() override {
@@ -79,12 +115,9 @@ class TextCache : public QObject {
     Slot& s = slots_[m];
     if (s.known) {
       if (before) before(field);
-      PasteInto(field, s.text);
+      Deliver(field, s.text);
       return;
     }
-    // A paste asked for while a question is on its way gets a full wait of its own should that
-    // question go unanswered: the owner may have come back meanwhile.
-    s.waitingAgain = s.asking;
     s.waiting = field;
     s.before = std::move(before);
   }
@@ -120,13 +153,20 @@ class TextCache : public QObject {
     bool asking = false;
     QString text;
     QPointer<QWidget> waiting;
-    bool waitingAgain = false;
     std::function<void(QWidget*)> before;
   };
 
   static bool StillFocused(QWidget* field) {
     QWidget* f = field->window()->focusWidget();
-    return f == field || (f && FieldOf(f) == field);
+    return f == field || (f && (FieldOf(f) == field || field->isAncestorOf(f)));
+  }
+
+  static void Deliver(QWidget* target, const QString& text) {
+    if (auto* route = RouteOn(target)) {
+      if (!text.isEmpty()) route->insert(text);
+      return;
+    }
+    PasteInto(target, text);
   }
 
   static bool ByOtherThread() {
@@ -143,7 +183,7 @@ class TextCache : public QObject {
     s.known = false;
     s.asking = false;
     s.text.clear();
-    if (m == kClipboard && ByOtherThread()) Ask(m);
+    if (m == kClipboard && ByOtherThread() && PastePossible()) Ask(m);
   }
 
   void Answer(Mode m, unsigned ticket, const Fetched& f) {
@@ -153,8 +193,9 @@ class TextCache : public QObject {
     // No answer is not an empty clipboard: asked again at the next paste, the owner may answer.
     s.known = f.kind != Fetched::NoAnswer;
     s.text = f.kind == Fetched::Text ? f.text : QString();
-    if (!s.known && s.waiting && s.waitingAgain) {
-      s.waitingAgain = false;
+    // A paste the user still waits for - his field keeps the focus - asks again, each question
+    // with the same bound and off the window's thread, until the owner answers.
+    if (!s.known && s.waiting && StillFocused(s.waiting)) {
       Ask(m);
       if (OnAnswer) OnAnswer();
       return;
@@ -166,7 +207,7 @@ class TextCache : public QObject {
     // Pasted only where the user still is: a field he left meanwhile is not written behind his back.
     if (s.known && field && StillFocused(field)) {
       if (before) before(field);
-      PasteInto(field, s.text);
+      Deliver(field, s.text);
     }
     if (OnAnswer) OnAnswer();
   }
@@ -213,6 +254,25 @@ bool ReadOnly(QWidget* field) {
   if (auto* t = qobject_cast<QTextEdit*>(field)) return t->isReadOnly();
   if (auto* p = qobject_cast<QPlainTextEdit*>(field)) return p->isReadOnly();
   return true;
+}
+
+// Paste of an open menu: on only when the text is known, then pasting it into `target`; while it
+// is asked for, it turns on when the answer comes.
+void TurnPasteOn(TextCache& cache, QMenu* menu, QAction* paste, QWidget* target) {
+  QPointer<QWidget> f(target);
+  paste->setEnabled(cache.Known(kClipboard) && !cache.Text(kClipboard).isEmpty());
+  QObject::connect(paste, &QAction::triggered, menu, [&cache, f] { if (f) cache.PasteWhenKnown(f, kClipboard); });
+  if (cache.Known(kClipboard)) return;
+  QPointer<QAction> p(paste);
+  // While the menu is open the user waits for Paste: an owner that did not answer is asked
+  // again, each time with the same bound, off the window's thread.
+  cache.OnAnswer = [&cache, p] {
+    if (!p) return;
+    p->setEnabled(cache.Known(kClipboard) && !cache.Text(kClipboard).isEmpty());
+    if (!cache.Known(kClipboard)) cache.Ask(kClipboard);
+  };
+  QObject::connect(menu, &QObject::destroyed, &cache, [&cache] { cache.OnAnswer = nullptr; });
+  cache.Ask(kClipboard);
 }
 
 // The field's menu as the toolkit's, with Paste on only when the text is known; opened while it
@@ -269,21 +329,8 @@ void ShowMenu(TextCache& cache, QWidget* field, const QPoint& global) {
   add("&Kopieren", "&Copy", "Co&pier", QKeySequence::Copy, selected && copyable,
       [each] { each([](QLineEdit* l) { l->copy(); }, [](QTextEdit* t) { t->copy(); }, [](QPlainTextEdit* p) { p->copy(); }); });
   if (editable) {
-    QAction* paste = add("&Einf\xC3\xBCgen", "&Paste", "Co&ller", QKeySequence::Paste,
-                         cache.Known(kClipboard) && !cache.Text(kClipboard).isEmpty(),
-                         [&cache, f] { if (f) cache.PasteWhenKnown(f, kClipboard); });
-    if (!cache.Known(kClipboard)) {
-      QPointer<QAction> p(paste);
-      // While the menu is open the user waits for Paste: an owner that did not answer is asked
-      // again, each time with the same bound, off the window's thread.
-      cache.OnAnswer = [&cache, p] {
-        if (!p) return;
-        p->setEnabled(cache.Known(kClipboard) && !cache.Text(kClipboard).isEmpty());
-        if (!cache.Known(kClipboard)) cache.Ask(kClipboard);
-      };
-      QObject::connect(menu, &QObject::destroyed, &cache, [&cache] { cache.OnAnswer = nullptr; });
-      cache.Ask(kClipboard);
-    }
+    QAction* paste = add("&Einf\xC3\xBCgen", "&Paste", "Co&ller", QKeySequence::Paste, false, [] {});
+    TurnPasteOn(cache, menu, paste, field);
     add("&L\xC3\xB6schen", "&Delete", "&Supprimer", QKeySequence::Delete, selected, [each] {
       each([](QLineEdit* l) { l->del(); }, [](QTextEdit* t) { t->textCursor().removeSelectedText(); },
            [](QPlainTextEdit* p) { p->textCursor().removeSelectedText(); });
@@ -309,12 +356,21 @@ class PasteFilter : public QObject {
   bool eventFilter(QObject* o, QEvent* e) override {
     const QEvent::Type type = e->type();
     if (type != QEvent::ContextMenu && type != QEvent::KeyPress && type != QEvent::MouseButtonPress &&
-        type != QEvent::MouseButtonRelease)
+        type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick && type != QEvent::FocusIn)
       return false;
     if (!o->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(o);
+    if (type == QEvent::FocusIn) {
+      // A paste has become possible: the text is asked for now, so that it is there for the keys.
+      if (PastePossible()) cache_.Ask(kClipboard);
+      return false;
+    }
     QWidget* field = FieldOf(w);
-    if (!field) return false;
+    if (!field) {
+      if (QWidget* view = RoutedViewOf(w)) return Routed(view, w, e);
+      return false;
+    }
+    if (type == QEvent::MouseButtonDblClick) return false;
     // The toolkit hands a disabled widget's mouse and menu events to its parent (a panel's
     // designer keeps its elements disabled and shows its own menu for them); the filter sees
     // them first, and a disabled field takes no paste.
@@ -365,8 +421,40 @@ class PasteFilter : public QObject {
   }
 
  private:
+  // The paste roads of a view that pastes by its own means, taken from it.
+  bool Routed(QWidget* view, QWidget* w, QEvent* e) {
+    PasteRoute* route = RouteOn(view);
+    if (!w->isEnabled()) return false;
+    if (e->type() == QEvent::KeyPress) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+      const bool plain = k->key() == Qt::Key_V && mods == (Qt::ControlModifier | Qt::ShiftModifier);
+      const bool selection = QGuiApplication::clipboard()->supportsSelection() && k->key() == Qt::Key_Insert &&
+                             mods == (Qt::ControlModifier | Qt::ShiftModifier);
+      const bool shiftInsert = k->key() == Qt::Key_Insert && mods == Qt::ShiftModifier;
+      if (!k->matches(QKeySequence::Paste) && !plain && !selection && !shiftInsert) return false;
+      cache_.PasteWhenKnown(view, selection ? kSelection : kClipboard);
+      return true;
+    }
+    if (e->type() == QEvent::ContextMenu) return false;  // the view builds its menu with NewPasteAction
+    auto* m = static_cast<QMouseEvent*>(e);
+    if (m->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
+    if (e->type() == QEvent::MouseButtonRelease) {
+      QPointer<QWidget> v(view);
+      route->place(w->mapTo(view, m->position().toPoint()), [this, v] {
+        if (v) cache_.PasteWhenKnown(v, kSelection);
+      });
+    }
+    return true;
+  }
+
   TextCache cache_;
+
+ public:
+  TextCache& Cache() { return cache_; }
 };
+
+PasteFilter* g_filter = nullptr;
 
 std::atomic<bool> g_installed{false};
 
@@ -440,10 +528,28 @@ void Install() {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app || g_installed.exchange(true)) return;
   auto* filter = new PasteFilter(app);
+  g_filter = filter;
   app->installEventFilter(filter);
-  QObject::connect(filter, &QObject::destroyed, [] { g_installed = false; });
+  QObject::connect(filter, &QObject::destroyed, [] {
+    g_installed = false;
+    g_filter = nullptr;
+  });
 }
 
 bool Installed() { return g_installed; }
+
+void PasteByInsert(QWidget* view, std::function<void(const QString&)> insert,
+                   std::function<void(QPoint, std::function<void()>)> place) {
+  new PasteRoute(view, std::move(insert), std::move(place));
+}
+
+QAction* NewPasteAction(QMenu* menu, QWidget* view, const QString& caption) {
+  QAction* paste = menu->addAction(caption);
+  paste->setShortcut(QKeySequence(QKeySequence::Paste));
+  paste->setShortcutVisibleInContextMenu(true);
+  paste->setEnabled(false);
+  if (g_filter) TurnPasteOn(g_filter->Cache(), menu, paste, view);
+  return paste;
+}
 
 }  // namespace textpaste

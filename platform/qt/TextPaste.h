@@ -11,9 +11,13 @@
 // bound, and reaches the field when the owner answers. Copy and cut still set the clipboard as
 // the toolkit does: setting it waits on nobody.
 #include <QByteArray>
+#include <QPoint>
 #include <QString>
+#include <functional>
 #include <optional>
 
+class QAction;
+class QMenu;
 class QWidget;
 
 namespace textpaste {
@@ -30,6 +34,20 @@ QWidget* FieldOf(QWidget* w);
 // within the field's length and validator). False when the field takes no paste (read-only, or
 // no text field at all).
 bool PasteInto(QWidget* field, const QString& text);
+
+// A view that pastes by means of its own - a browser engine's, whose paste reads the toolkit's
+// clipboard on the window's thread - pastes through here instead: the paste keys (Ctrl+V,
+// Shift+Insert, Ctrl+Shift+Insert, and Ctrl+Shift+V, the paste without formatting) and the middle
+// click on the view or any widget inside it are kept from it, and `insert` is handed the text once
+// known, if the focus is still in the view then. A middle click first has `place` put the cursor
+// at the point (view coordinates) and call `placed` once it has; where nothing takes text there,
+// `place` does not call it and nothing is pasted. Lives as long as the view.
+void PasteByInsert(QWidget* view, std::function<void(const QString&)> insert,
+                   std::function<void(QPoint at, std::function<void()> placed)> place);
+
+// Paste for a menu such a view builds itself, as a field menu's: on only once the clipboard's
+// text is known; opened while the text is asked for, it turns on when the answer comes.
+QAction* NewPasteAction(QMenu* menu, QWidget* view, const QString& caption);
 
 // Another program's answer for the text as it came over the display: UTF-8 (utf8) or Latin-1
 // bytes. Nothing when the bytes are more than a field takes; a NUL ends the text, as a C string

@@ -31,9 +31,11 @@
 
 #include "app/DeviceNotesWindow.h"
 #include "platform/HangBound.h"
+#include "app/BoardView.h"
 #include "app/MainWindow.h"
 #include "app/dialogs/Dlg_Default.h"
 #include "common/ExampleProject.h"
+#include "common/HungClipboardOwner.h"
 #include "common/PrivateHome.h"
 #include "common/TestFolders.h"
 #include "core/Project.h"
@@ -53,11 +55,15 @@
 
 namespace {
 
-void Pass(int ms) {
+// Serves the window's queue until `cond` holds; false only after the hang bound.
+bool Until(const std::function<bool()>& cond) {
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  while (!cond() && t.elapsed() < kHangBoundMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return cond();
 }
+
+int Steps(TForm1& w) { return w.Project().MainPlatine().StepCounter; }
 
 // The client that takes the clipboard, built only where X11 is; "" elsewhere.
 QString ClipboardClient() {
@@ -123,13 +129,15 @@ TEST_F(ClipboardOnDisplay, ARunDoesNotWaitOnAClipboardOwnerThatNeverAnswers) {
   const qint64 without = firstStep();
   close();
 
-  QProcess hog;
-  hog.start(ClipboardClient(), {});
-  ASSERT_TRUE(hog.waitForStarted(kHangBoundMs));
-  ASSERT_TRUE(hog.waitForReadyRead(kHangBoundMs));
-  ASSERT_EQ(hog.readAllStandardOutput().trimmed(), QByteArray("owner"));
+  // The owner never answers: it says each request and holds it.
+  int changes = 0;
+  QObject changesSeen;  // ends the count with the test
+  QObject::connect(QApplication::clipboard(), &QClipboard::changed, &changesSeen, [&changes] { ++changes; });
+  HungClipboardOwner hog;
+  ASSERT_TRUE(hog.Start(ClipboardClient(), {"held", "4711"}));
+  ASSERT_TRUE(Until([&] { return hog.SaidSince("owner", 0); }));
   // The toolkit hears of the new owner.
-  Pass(300);
+  ASSERT_TRUE(Until([&] { return changes > 0; }));
   EXPECT_FALSE(QApplication::clipboard()->ownsClipboard());
 
   {
@@ -137,9 +145,10 @@ TEST_F(ClipboardOnDisplay, ARunDoesNotWaitOnAClipboardOwnerThatNeverAnswers) {
     TForm1& w = *wP;
     std::printf("first step after %lld ms with the hung clipboard owner, %lld ms without an owner\n",
                 static_cast<long long>(with), static_cast<long long>(without));
-    // Against the same start without an owner, so that a slow debug build on a busy machine
-    // does not count: one request to the hung owner alone costs the toolkit's 5 s.
-    EXPECT_LT(with, without + 2500) << "the run waited on the clipboard before its first step";
+    // The run took its first steps, and the window's thread - the run's - asked the owner
+    // nothing it could wait on (any question from there would be held to the toolkit's bound).
+    for (const std::string& line : hog.AskedByTheWindowsThread(&w))
+      ADD_FAILURE() << "the window's thread asked before the first step: " << line;
 
     // The largest gap between two passes of the window's queue, where the run steps, while a
     // menu is opened, shown and closed.
@@ -151,35 +160,32 @@ TEST_F(ClipboardOnDisplay, ARunDoesNotWaitOnAClipboardOwnerThatNeverAnswers) {
     QObject::connect(&sampler, &QTimer::timeout, [&] {
       gap = std::max(gap, last.restart());
     });
-    const int stepsBefore = w.Project().MainPlatine().StepCounter;
     sampler.start();
-    Pass(100);
     QMenu* menu = w.Menu("Fenster1");
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->menuAction()->isEnabled()) << "the window menu is on during a run";
     menu->popup(w.mapToGlobal(QPoint(50, 50)));
-    Pass(200);
+    ASSERT_TRUE(Until([&] { return menu->isVisible(); }));
+    // The run steps on while the menu is open and the owner holds whatever it was asked.
+    const int stepsOpen = Steps(w);
+    EXPECT_TRUE(Until([&] { return Steps(w) >= stepsOpen + 20; })) << "the run stood still while the menu was open";
     menu->hide();
-    Pass(100);
     sampler.stop();
     std::printf("largest step gap while a menu opened during the run: %lld ms\n", static_cast<long long>(gap));
-    EXPECT_LT(gap, 1000) << "the run stood still while the menu opened";
-    EXPECT_NE(w.Project().MainPlatine().StepCounter, stepsBefore);
+    for (const std::string& line : hog.AskedByTheWindowsThread(&w))
+      ADD_FAILURE() << "the window's thread asked while the menu opened: " << line;
     EXPECT_TRUE(Running);
     EXPECT_FALSE(w.Action("Einfgen1")->isEnabled()) << "Paste is off during a run";
     w.Action("KeyStop")->trigger();
     EXPECT_FALSE(Running);
     // Stopped, Paste is known without asking the clipboard: the copy buffer is empty and the
     // other program's data is not taken for a circuit.
-    QElapsedTimer update;
-    update.start();
     w.UpdateCommands();
-    EXPECT_LT(update.elapsed(), 1000);
     EXPECT_FALSE(w.Action("Einfgen1")->isEnabled());
+    for (const std::string& line : hog.AskedByTheWindowsThread(&w))
+      ADD_FAILURE() << "the window's thread asked for the commands: " << line;
     close();
   }
-  hog.kill();
-  hog.waitForFinished(kHangBoundMs);
 }
 
 // Another copy of the program that copied a circuit (here a client that offers its format)
@@ -197,31 +203,30 @@ TEST_F(ClipboardOnDisplay, AnotherProgramOfferingACircuitTurnsPasteOn) {
     w.Project().SettingsIniPath = testfolders::Folder("clipboard_offer") + "EXPKEL.INI";
     w.setGeometry(0, 0, 1000, 700);
     w.show();
-    Pass(200);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.UpdateCommands();
     EXPECT_FALSE(w.Action("Einfgen1")->isEnabled()) << "nothing copied yet";
-    QProcess other;
-    other.start(ClipboardClient(), {"offer", o.format});
-    ASSERT_TRUE(other.waitForStarted(kHangBoundMs));
-    ASSERT_TRUE(other.waitForReadyRead(kHangBoundMs));
-    ASSERT_EQ(other.readAllStandardOutput().trimmed(), QByteArray("owner"));
-    // The answer comes by itself; meanwhile the window's queue is served at once.
-    qint64 longest = 0;
-    QElapsedTimer t, pass;
-    t.start();
-    while (t.elapsed() < kHangBoundMs && w.Action("Einfgen1")->isEnabled() != o.paste) {
-      pass.start();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      longest = std::max(longest, pass.elapsed());
-    }
-    // Time enough for a wrong answer to arrive as well.
-    Pass(o.paste ? 300 : 1500);
+    // The answers the window gets about another program's clipboard, and how many had come when
+    // the clipboard last changed hands (the board view asks then; only the answer to the latest
+    // question is given).
+    int answers = 0, answersAtChange = -1;
+    auto known = w.BoardView().OnClipboardKnown;
+    w.BoardView().OnClipboardKnown = [&answers, known] {
+      ++answers;
+      if (known) known();
+    };
+    QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, &w, [&] { answersAtChange = answers; });
+    HungClipboardOwner other;
+    ASSERT_TRUE(other.Start(ClipboardClient(), {"offer", o.format}));
+    ASSERT_TRUE(Until([&] { return other.SaidSince("owner", 0); }));
+    // The answer comes by itself, from a thread that asked over a connection of its own.
+    ASSERT_TRUE(Until([&] { return answersAtChange >= 0 && answers > answersAtChange; })) << "the answer came";
+    EXPECT_TRUE(other.SaidSince("asked CLIPBOARD TARGETS", 0));
     EXPECT_EQ(w.Action("Einfgen1")->isEnabled(), o.paste);
-    EXPECT_LT(longest, 1000) << "the window waited on the other program";
+    for (const std::string& line : other.AskedByTheWindowsThread(&w))
+      ADD_FAILURE() << "the window's thread asked the other program: " << line;
     ui.Answers = {ui::idNo, ui::idNo};
     w.close();
-    other.kill();
-    other.waitForFinished(kHangBoundMs);
   }
 }
 

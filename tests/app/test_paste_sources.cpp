@@ -54,10 +54,13 @@ const char* const kWaiting[] = {
 
 // The places that may, and why: the paste filter itself (where the platform's clipboard lives in
 // the process, there is nobody to wait on), and the board's Paste, which a run refuses before it
-// gets there, and its offer check, which asks only where the offered formats are in the process.
+// gets there, and its offer check, which asks only where the offered formats are in the process;
+// the browser engine's page menu, whose Paste is on by the page's word alone and is swapped for
+// the program's own before the menu shows.
 const std::map<std::string, std::set<std::string>> kAllowed = {
     {"platform/qt/TextPaste.cpp", {"clipboard()->text("}},
     {"app/BoardView.cpp", {"clipboard()->mimeData(", "cb->mimeData("}},
+    {"panel/media/web/WebEngineBrowser.cpp", {"createStandardContextMenu"}},
 };
 
 }  // namespace

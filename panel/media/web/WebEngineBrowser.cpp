@@ -5,8 +5,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QMimeDatabase>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
@@ -24,6 +28,7 @@
 
 #include "panel/media/BrowserView.h"
 #include "platform/qt/QtStrings.h"
+#include "platform/qt/TextPaste.h"
 
 namespace {
 
@@ -141,7 +146,20 @@ class WebEngineView : public TBrowserView {
     QWebEngineSettings* s = page->settings();
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    // The engine's own paste - its keys, its menu's Paste, the middle click, a page's script -
+    // reads the toolkit's clipboard on the window's thread, which is the run's: another program
+    // that holds the clipboard and never answers would stand the run still. Every paste goes the
+    // program's own road instead, which asks that program off the window's thread, and reaches
+    // the page as typed text (the engine's input method road, into whatever field of whatever
+    // frame has the focus); a page's script reads no clipboard at all.
+    s->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
     view_->setPage(page);
+    textpaste::PasteByInsert(
+        view_, [this](const QString& text) { Insert(text); },
+        [this](QPoint at, std::function<void()> placed) { Place(at, std::move(placed)); });
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view_, &QWidget::customContextMenuRequested, view_, [this](QPoint at) { ShowMenu(at); });
     QObject::connect(view_, &QWebEngineView::loadStarted, view_, [this] { busy_ = true; });
     QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool) { busy_ = false; });
     // The engine starts its processes with the view's first page: the empty one, which reaches
@@ -182,6 +200,61 @@ class WebEngineView : public TBrowserView {
   std::string LocationName() const override { return LossyFromQ(view_->title()); }
 
  private:
+  // The widget the engine takes its input from.
+  QWidget* Input() const { return view_->focusProxy() ? view_->focusProxy() : view_; }
+
+  void Insert(const QString& text) {
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(Input(), &commit);
+  }
+
+  // A middle click pastes where it is, into a field that takes text: the page says whether
+  // there is one (a frame's page is not asked, nothing is pasted into it this way), and a click
+  // of the left button puts the cursor there as the engine's own middle click would.
+  void Place(QPoint at, std::function<void()> placed) {
+    const double zoom = view_->zoomFactor() > 0 ? view_->zoomFactor() : 1.0;
+    const QString script = QStringLiteral(
+                               "(function (x, y) {"
+                               "  var e = document.elementFromPoint(x, y);"
+                               "  if (!e || e.disabled || e.readOnly) return false;"
+                               "  if (e.isContentEditable || e.tagName == 'TEXTAREA') return true;"
+                               "  if (e.tagName != 'INPUT') return false;"
+                               "  return ['text', 'search', 'url', 'tel', 'email', 'password', 'number']"
+                               "      .indexOf(e.type) >= 0;"
+                               "})(%1, %2)")
+                               .arg(at.x() / zoom)
+                               .arg(at.y() / zoom);
+    QPointer<QWebEngineView> view(view_);
+    view_->page()->runJavaScript(script, [this, view, at, placed = std::move(placed)](const QVariant& takes) {
+      if (!view || !takes.toBool()) return;
+      QWidget* input = Input();
+      const QPointF local = view->mapTo(input, at);
+      const QPointF global = input->mapToGlobal(local);
+      QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(input, &press);
+      QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(input, &release);
+      placed();
+    });
+  }
+
+  // The engine's menu, its Paste (and Paste without formatting) the program's own.
+  void ShowMenu(QPoint at) {
+    QMenu* menu = view_->createStandardContextMenu();
+    if (!menu) return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QAction* paste = view_->pageAction(QWebEnginePage::Paste);
+    const QAction* plain = view_->pageAction(QWebEnginePage::PasteAndMatchStyle);
+    for (QAction* a : menu->actions()) {
+      if (a != paste && a != plain) continue;
+      QAction* own = textpaste::NewPasteAction(menu, view_, a->text());
+      menu->insertAction(a, own);
+      menu->removeAction(a);
+    }
+    menu->popup(view_->mapToGlobal(at));
+  }
+
   PageFolderHold folder_;
   NoFileRequests guard_;
   std::unique_ptr<QWebEngineProfile> profile_;
