@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Props.h"
 #include "core/Translator.h"
 #include "hardware/DeviceAdvice.h"
 #include "platform/DeviceNotes.h"
@@ -119,3 +120,31 @@ void Crc16Update(std::uint8_t b, std::uint16_t& crc) {
     b = static_cast<std::uint8_t>(b >> 1);
   }
 }
+
+void TPinKeepingChoice::Add(TPropRows& rows, const std::string& name, int width, const std::vector<std::string>& items,
+                            int current, bool pinsFixed, const std::function<bool(int)>& keepsPins) {
+  added_ = true;
+  current_ = current;
+  offered_.clear();
+  row_ = -1;
+  std::vector<std::string> shown;
+  for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+    if (pinsFixed && i != current && !keepsPins(i)) continue;
+    if (i == current) row_ = static_cast<std::int32_t>(offered_.size());
+    offered_.push_back(i);
+    shown.push_back(items[static_cast<std::size_t>(i)]);
+  }
+  if (pinsFixed && offered_.size() < 2) {
+    offered_.clear();
+    row_ = -1;
+    return;
+  }
+  rows.AddComboProp(name, row_, width, shown);
+}
+
+int TPinKeepingChoice::Chosen(int otherwise) const {
+  if (!added_) return otherwise;
+  if (row_ < 0 || row_ >= static_cast<std::int32_t>(offered_.size())) return current_;
+  return offered_[static_cast<std::size_t>(row_)];
+}
+

@@ -2,11 +2,15 @@
 // Small services the device classes share: the warning that a maker's driver is missing,
 // addresses typed in hexadecimal, rounding to significant digits and the CRC-16 of Modbus RTU.
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "core/RunData.h"
+
+class TPropRows;
 
 // This machine's device settings: files::SettingsDir() + "Devices.ini", one section per kind
 // of connection ([COM], [LPT], [Vendor], [USB], [Link]). Never stored in projects.
@@ -55,4 +59,27 @@ class TDeviceProgress {
   virtual ~TDeviceProgress() = default;
   virtual void SetCancelable(bool on) = 0;
   virtual bool Cancelled() = 0;
+};
+
+// A drop-down row of the settings dialog whose items give the component other pins (a
+// function that reads 8 or 16 lines, one that reads where another writes). A running board
+// keeps its components' pins, and a compiled program lays none anew, so then only the items
+// that keep them are offered; with no other item among them the row is left out, as every row
+// that only lays pins is. Between runs every item is offered in its place.
+class TPinKeepingChoice {
+ public:
+  // The row, unless pinsFixed leaves no item but `current` (an index into items).
+  // keepsPins(i): item i gives the component the pins that item `current` gives it.
+  void Add(TPropRows& rows, const std::string& name, int width, const std::vector<std::string>& items, int current,
+           bool pinsFixed, const std::function<bool(int)>& keepsPins);
+  // The index into the whole list of the item chosen with OK: `current` when the row was left
+  // out or nothing was chosen; `otherwise` when nothing was added since the last Reset.
+  int Chosen(int otherwise) const;
+  void Reset() { *this = TPinKeepingChoice{}; }
+
+ private:
+  bool added_ = false;
+  std::vector<int> offered_;  // the whole list's index of each item offered
+  std::int32_t row_ = -1;     // the row's variable: an index into the items offered
+  int current_ = 0;
 };

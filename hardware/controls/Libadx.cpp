@@ -106,16 +106,22 @@ TBMC_LIBADXPort::TBMC_LIBADXPort() {
   SetFunction(3);
 }
 
+namespace {
+// The pin of each function: its name, whether the device writes it, whether its direction can
+// be chosen.
+struct TFunctionPin {
+  const char* name;
+  bool output, selectable;
+};
+const TFunctionPin kFunctionPins[7] = {{"AIN", false, false}, {"AOUT", true, false}, {"DIN", false, true},
+                                       {"DOUT", true, true},  {"DIN", false, true},  {"DOUT", true, true},
+                                       {"DIR", true, true}};
+}  // namespace
+
 void TBMC_LIBADXPort::SetFunction(int code) {
-  struct Row {
-    const char* name;
-    bool output, selectable;
-  };
-  static const Row rows[7] = {{"AIN", false, false}, {"AOUT", true, false}, {"DIN", false, true}, {"DOUT", true, true},
-                              {"DIN", false, true},  {"DOUT", true, true},  {"DIR", true, true}};
   Function = static_cast<std::uint8_t>(std::clamp(code, 0, 6));
   FreePins();
-  const Row& r = rows[Function];
+  const TFunctionPin& r = kFunctionPins[Function];
   TPin& p = AddPin(r.name, r.name, 0, 5, false);
   p.Direction = r.output ? 1 : 0;
   p.PinKind = r.selectable ? 1 : 0;
@@ -205,11 +211,15 @@ void TBMC_LIBADX::getKonfigData() {
   PendingFunction = Channel().Function;
   PendingIndex = std::to_string(Channel().Index);
   PendingRange = std::to_string(Channel().RangeOrLine);
+  functionChoice_.Reset();
   if (!KonfigDlg) return;
   PortsIntoPinEditor(*this);
   TPropRows& rows = KonfigDlg->Rows();
   rows.AddEditProp("Open", Address, 120, 255);
-  rows.AddComboProp("Function", PendingFunction, 200, LibadxFunctionNames());
+  // A function that reads where this one writes moves the pin to the component's other side.
+  const bool output = kFunctionPins[Channel().Function].output;
+  functionChoice_.Add(rows, "Function", 200, LibadxFunctionNames(), PendingFunction, SimRunning || CompiledMode,
+                      [output](int f) { return kFunctionPins[f].output == output; });
   rows.AddEditProp("Index", PendingIndex, 120, 15);
   rows.AddEditProp("Range/Line", PendingRange, 120, 15);
 }
@@ -218,6 +228,7 @@ void TBMC_LIBADX::setKonfigData() {
   // Both texts are checked before anything changes; a bad one keeps the settings as they were.
   const std::int32_t index = IntegerText(PendingIndex), range = IntegerText(PendingRange);
   TIOInterface::setKonfigData();
+  PendingFunction = functionChoice_.Chosen(PendingFunction);
   Channel().SetFunction(PendingFunction);
   Channel().Index = index;
   Channel().RangeOrLine = range;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "hardware/Io_helpers.h"
 #include "hardware/Io_ports.h"
 #include "platform/devices/Controls.h"
 
@@ -97,6 +98,9 @@ class TBMC_LIBADX : public TIOInterface {
   // The dialog's rows while it is open.
   std::int32_t PendingFunction = 0;
   std::string PendingIndex, PendingRange;
+
+ private:
+  TPinKeepingChoice functionChoice_;
 };
 
 // ---- the iM-AD25a -------------------------------------------------------------------------------

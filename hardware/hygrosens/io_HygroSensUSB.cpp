@@ -208,8 +208,10 @@ THT_USB_8841::THT_USB_8841() : THygroCard(USB8IOADDBinding(), 0x400, false) {
 void THT_USB_8841::getKonfigData() {
   THygroCard::getKonfigData();
   if (ModeItems.empty()) ModeItems = {"4 SINGLE ENDED", "3 DIFFERENTIAL", "2 SE / 1 DIFF", "2 DIFFERENTIAL"};
-  if (!KonfigDlg) return;
   ModeRow = AIn().Mode;
+  // The mode sets the converter's pins (four, three or two), which a running board keeps; the
+  // card takes a mode only at the run's start.
+  if (!KonfigDlg || SimRunning || CompiledMode) return;
   KonfigDlg->Rows().AddComboProp(Translate("Modus"), ModeRow, 180, ModeItems).OnChange = [this](TPropRow& r) {
     ModeChanged(r.ItemIndex());
   };

@@ -202,16 +202,22 @@ void TME4600::getKonfigData() {
   TPropRows& rows = KonfigDlg->Rows();
   PendingAddress = std::clamp(PendingAddress, 0, 31);
   rows.AddComboProp(Translate("Karte"), PendingAddress, 130, CardList());
-  rows.AddCaptionProp(Translate("A/D"));
   Channels = ChannelCount();
-  ChannelSpin = &rows.AddSpinProp(Translate("Kan\xE4le"), Channels, 50, kMaxChannels, 1);
-  ChannelSpin->OnChange = [this](TPropRow&) { RowsChanged(); };
-  rows.AddCaptionProp(Translate("Richtung"));
-  const std::vector<std::string> dirs = {Translate("Eingang"), Translate("Ausgang")};
-  for (int i = 0; i < 4; ++i) {
-    PortDir[i] = DPorts[i]->Direction;
-    DirRows[i] = &rows.AddComboProp("Port " + std::string(1, static_cast<char>('A' + i)), PortDir[i], 130, dirs);
-    DirRows[i]->OnChange = [this](TPropRow&) { RowsChanged(); };
+  for (int i = 0; i < 4; ++i) PortDir[i] = DPorts[i]->Direction;
+  ChannelSpin = nullptr;
+  for (auto& r : DirRows) r = nullptr;
+  // The channel count and the ports' directions lay the component's pins, which a running board
+  // keeps: only another card can be chosen then.
+  if (!SimRunning && !CompiledMode) {
+    rows.AddCaptionProp(Translate("A/D"));
+    ChannelSpin = &rows.AddSpinProp(Translate("Kan\xE4le"), Channels, 50, kMaxChannels, 1);
+    ChannelSpin->OnChange = [this](TPropRow&) { RowsChanged(); };
+    rows.AddCaptionProp(Translate("Richtung"));
+    const std::vector<std::string> dirs = {Translate("Eingang"), Translate("Ausgang")};
+    for (int i = 0; i < 4; ++i) {
+      DirRows[i] = &rows.AddComboProp("Port " + std::string(1, static_cast<char>('A' + i)), PortDir[i], 130, dirs);
+      DirRows[i]->OnChange = [this](TPropRow&) { RowsChanged(); };
+    }
   }
   RowsChanged();
   PinEditor().OnEditPin = [this](TPinEdit& e) { EditAnalogPin(e); };

@@ -450,7 +450,10 @@ void TAD12LC::getKonfigData() {
   DirectionChoice = (ControlWord & 0x10) ? 0 : 1;
   if (!KonfigDlg) return;
   KonfigDlg->Rows().AddComboProp(Translate("Analog"), ModeChoice, 100, {Translate("Unipolar"), Translate("Bipolar")});
-  KonfigDlg->Rows().AddComboProp(Translate("Digital"), DirectionChoice, 100, {Translate("Eingang"), Translate("Ausgang")});
+  // The digital port's direction moves its eight pins to the component's other side, which a
+  // running board keeps.
+  if (!SimRunning && !CompiledMode)
+    KonfigDlg->Rows().AddComboProp(Translate("Digital"), DirectionChoice, 100, {Translate("Eingang"), Translate("Ausgang")});
 }
 
 void TAD12LC::setKonfigData() {

@@ -152,6 +152,7 @@ void TQuancomInterface::SetFunction(int f) {
 void TQuancomInterface::getKonfigData() {
   TIOInterface::getKonfigData();
   FunctionRow = FunctionIndex;
+  functionChoice_.Reset();
   if (!KonfigDlg) return;
   if (FunctionItems.empty()) FunctionItems = FunctionNames();
   TPropRows& rows = KonfigDlg->Rows();
@@ -159,7 +160,10 @@ void TQuancomInterface::getKonfigData() {
   std::vector<TIOPort*> ports;
   for (auto& p : Ports) ports.push_back(p.get());
   PinEditor().SetPortliste(ports);
-  rows.AddComboProp(Translate("Funktion"), FunctionRow, 200, FunctionItems);
+  const int* pins = pinsByFunction_;
+  const int now = FunctionRow;
+  functionChoice_.Add(rows, Translate("Funktion"), 200, FunctionItems, now, SimRunning || CompiledMode,
+                      [pins, now](int f) { return !pins || pins[f] == pins[now]; });
   rows.AddCaptionProp(Translate("Parameter") + " (QLIB)");
   rows.AddComboProp("CardID", CardId, 200, CardTypeItems());
   rows.AddComboProp("DevNo", DevNo, 200, DeviceItems());
@@ -170,6 +174,7 @@ void TQuancomInterface::getKonfigData() {
 
 void TQuancomInterface::setKonfigData() {
   TIOInterface::setKonfigData();
+  FunctionRow = functionChoice_.Chosen(FunctionRow);
   SetFunction(FunctionRow);
 }
 
@@ -238,6 +243,7 @@ TQuancom_ReadDI::TQuancom_ReadDI() {
   Name = "QLIB - Read Digital Inputs";
   FreePorts();
   port_ = &AddPort(std::make_unique<TQuancom_DINPort>());
+  pinsByFunction_ = kPinsByFunction;
   SetFunction(1);
 }
 
@@ -279,6 +285,7 @@ TQuancom_WriteDO::TQuancom_WriteDO() {
   Name = "QLIB - Write Digital Outputs";
   FreePorts();
   port_ = &AddPort(std::make_unique<TQuancom_DOUTPort>());
+  pinsByFunction_ = kPinsByFunction;
   SetFunction(1);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hardware/Io_helpers.h"
 #include "hardware/Io_ports.h"
 
 // The port of a QUANCOM interface: the card's handle (0: no open card), the function index
@@ -98,6 +99,12 @@ class TQuancomInterface : public TIOInterface {
 
  protected:
   TQuancomPort* port_ = nullptr;
+  // The pins of each function where the function sets their count; null: every function
+  // keeps the one pin.
+  const int* pinsByFunction_ = nullptr;
+
+ private:
+  TPinKeepingChoice functionChoice_;
 };
 
 class TQuancom_ReadDI : public TQuancomInterface {

@@ -229,18 +229,21 @@ void TRavar_USB_IO24::MachEsJetzt() {
 void TRavar_USB_IO24::getKonfigData() {
   TSerialInterface::getKonfigData();
   if (DialogDirections.empty()) DialogDirections = {Translate("Eingang"), Translate("Ausgang")};
-  if (!KonfigDlg) return;
+  for (int i = 0; i < 3; ++i) PortDirection[static_cast<std::size_t>(i)] = Port(i).InputPort ? 0 : 1;
+  // A port's direction moves its eight pins to the component's other side, which a running
+  // board keeps: during a run only the line can be changed.
+  if (!KonfigDlg || SimRunning || CompiledMode) return;
   TPropRows& rows = KonfigDlg->Rows();
   rows.AddCaptionProp(Translate("Digital"));
-  for (int i = 0; i < 3; ++i) {
-    PortDirection[static_cast<std::size_t>(i)] = Port(i).InputPort ? 0 : 1;
+  for (int i = 0; i < 3; ++i)
     rows.AddComboProp(Port(i).Name, PortDirection[static_cast<std::size_t>(i)], 120, DialogDirections);
-  }
 }
 
 void TRavar_USB_IO24::setKonfigData() {
   TSerialInterface::setKonfigData();
-  for (int i = 0; i < 3; ++i) Port(i).SetInputPort(PortDirection[static_cast<std::size_t>(i)] == 0);
+  // Opened during a run or in a compiled program, the dialog showed no directions: they stay.
+  if (!SimRunning && !CompiledMode)
+    for (int i = 0; i < 3; ++i) Port(i).SetInputPort(PortDirection[static_cast<std::size_t>(i)] == 0);
   CountOutputs();
   UpdatePorts();
 }

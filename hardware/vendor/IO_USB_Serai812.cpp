@@ -126,13 +126,16 @@ void TSerai812_USB::getKonfigData() {
   for (auto& p : Ports) ports.push_back(p.get());
   PinEditor().SetPortliste(ports);
   KonfigDlg->Rows().AddComboProp(Translate("Ger\xE4t"), PendingAddress, 130, DeviceList);
-  KonfigDlg->Rows().AddComboProp("Port C", DirectionIndex, 130, DirectionList);
+  // Port C's direction moves its eight pins to the component's other side, which a running
+  // board keeps: during a run only another device can be chosen.
+  if (!SimRunning && !CompiledMode) KonfigDlg->Rows().AddComboProp("Port C", DirectionIndex, 130, DirectionList);
 }
 
 void TSerai812_USB::setKonfigData() {
   TIOInterface::setKonfigData();
   BaseAddress = static_cast<std::uint16_t>(std::clamp(PendingAddress, 0, 9));
-  SetPortCOutput(DirectionIndex == 1);
+  // Opened during a run or in a compiled program, the dialog showed no direction: it stays.
+  if (!SimRunning && !CompiledMode) SetPortCOutput(DirectionIndex == 1);
   BuildPinList();
   UpdatePorts();
 }

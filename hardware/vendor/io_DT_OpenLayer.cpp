@@ -179,7 +179,7 @@ void TOpenLayer_DIN::AddRows() {
   rows.AddCaptionProp(port_->Name);
   rows.AddSpinProp("Subsystem #", Element, 60, 255, 0);
   rows.AddComboProp("Port", PortIndex, 60, PortNames());
-  rows.AddSpinProp(Translate("Kan\xE4le"), ChannelCount, 60, 16, 1);
+  if (ChannelsOffered()) rows.AddSpinProp(Translate("Kan\xE4le"), ChannelCount, 60, 16, 1);
 }
 
 void TOpenLayer_DOUT::AddRows() { TOpenLayer_DIN::AddRows(); }
@@ -408,7 +408,7 @@ void TOpenLayerAnalog::AddRows() {
   TPropRows& rows = KonfigDlg->Rows();
   rows.AddCaptionProp(port_->Name);
   rows.AddSpinProp("Subsystem #", Element, 60, 255, 0);
-  rows.AddSpinProp(Translate("Kan\xE4le"), ChannelCount, 60, 32, 1);
+  if (ChannelsOffered()) rows.AddSpinProp(Translate("Kan\xE4le"), ChannelCount, 60, 32, 1);
   if (analogIn_) {
     auto& ad = static_cast<TOpenLayer_AD&>(*this);
     ad.DialogChannelType = port_->PinCount() > 0 && port_->Pin(0).Option1 == 1 ? 1 : 0;

@@ -66,6 +66,9 @@ class TOpenLayerDevice : public TIOInterface {
   void GetSingleValueSubsystem(std::uint32_t type);
   // The subclass's rows after the device row.
   virtual void AddRows() {}
+  // The channels are the component's pins, which a running board keeps (nor does a compiled
+  // program lay them anew): their count is offered only between runs.
+  bool ChannelsOffered() const { return !SimRunning && !CompiledMode; }
   int maxChannels_ = 16;
   TOpenLayerPort* port_ = nullptr;
 };

@@ -219,6 +219,7 @@ void TDEDITECInterface::SetFunction(std::int32_t f) {
 void TDEDITECInterface::getKonfigData() {
   TIOInterface::getKonfigData();
   DialogFunction = port_ ? port_->Function : 0;
+  functionChoice_.Reset();
   std::vector<TIOPort*> ports;
   for (auto& p : Ports) ports.push_back(p.get());
   if (!KonfigDlg) {
@@ -228,7 +229,12 @@ void TDEDITECInterface::getKonfigData() {
   TPropRows& rows = KonfigDlg->Rows();
   if (!timeout_) rows.AddCaptionProp(caption_);
   PinEditor().SetPortliste(ports);
-  if (!timeout_) rows.AddComboProp(Translate("Funktion"), DialogFunction, 200, functions_);
+  if (!timeout_) {
+    const int* pins = pinsByFunction_;
+    const int now = DialogFunction;
+    functionChoice_.Add(rows, Translate("Funktion"), 200, functions_, now, SimRunning || CompiledMode,
+                        [pins, now](int f) { return !pins || pins[f] == pins[now]; });
+  }
   rows.AddCaptionProp(Translate("Parameter") + " (DELIB)");
   rows.AddComboProp("Interface", ModuleType, 200, Modules());
   rows.AddSpinProp("DevNo", ModuleNumber, devNoWidth_, 255, 0);
@@ -244,7 +250,10 @@ void TDEDITECInterface::setKonfigData() {
   TIOInterface::setKonfigData();
   ModuleType = std::clamp(ModuleType, 0, 11);
   ModuleNumber = std::clamp(ModuleNumber, 0, 255);
-  if (!timeout_) SetFunction(DialogFunction);
+  if (!timeout_) {
+    DialogFunction = functionChoice_.Chosen(DialogFunction);
+    SetFunction(DialogFunction);
+  }
   BuildPinList();
 }
 
@@ -323,6 +332,7 @@ TDEDITEC_ReadDI::TDEDITEC_ReadDI() {
   Name = "DELIB - Digital In";
   Library = "Digital In";
   functions_ = {"DapiDIGet1", "DapiDIGet8", "DapiDIGet16", "DapiDIGet32", "DapiDOReadback32"};
+  pinsByFunction_ = kDinPins;
   port_ = &AddPort(std::make_unique<TDEDITEC_DINPort>());
   SetFunction(1);
 }
@@ -337,6 +347,7 @@ TDEDITEC_WriteDO::TDEDITEC_WriteDO() {
   Library = "Digital Out";
   caption_ = "DEDITEC DELIB API";
   functions_ = {"DapiDOSet1", "DapiDOSet8", "DapiDOSet16", "DapiDOSet32"};
+  pinsByFunction_ = kDoutPins;
   port_ = &AddPort(std::make_unique<TDEDITEC_DOUTPort>());
   SetFunction(1);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hardware/Io_helpers.h"
 #include "hardware/Io_ports.h"
 #include "hardware/vendor/DLL_DEDITEC_DELIB.h"
 
@@ -111,7 +112,13 @@ class TDEDITECInterface : public TIOInterface {
   int devNoWidth_ = 200;
   bool hasRange_ = false;
   bool timeout_ = false;
+  // The pins of each function where the function sets their count; null: every function
+  // keeps the one pin.
+  const int* pinsByFunction_ = nullptr;
   TDEDITECPort* port_ = nullptr;
+
+ private:
+  TPinKeepingChoice functionChoice_;
 };
 
 class TDEDITEC_ReadDI : public TDEDITECInterface {

@@ -182,12 +182,17 @@ int TWasco::ShowKonfigDialog() {
   if (KonfigDlg) {
     TPropRows& rows = KonfigDlg->Rows();
     rows.AddComboProp("Board", PendingAddress, 200, boards);
-    rows.AddComboProp(Translate("Funktion"), FunctionRow, 200, TWascoFunctionPort::FunctionNames());
+    // Each function has pins of its own (its width, read or written), which a running board
+    // keeps.
+    if (!SimRunning && !CompiledMode)
+      rows.AddComboProp(Translate("Funktion"), FunctionRow, 200, TWascoFunctionPort::FunctionNames());
     rows.AddComboProp("Port", RegisterRow, 200, TWascoFunctionPort::RegisterNames());
   }
   const int result = TIOInterface::ShowKonfigDialog();
   if (result == mrOK) {
-    Port->SetFunction(FunctionRow);
+    // The same function keeps its pins with what they hold: a read register's bits stay until
+    // the next clock edge reads it again, also when the board or register changed at run time.
+    if (FunctionRow != Port->Function) Port->SetFunction(FunctionRow);
     if (RegisterRow >= 0 && RegisterRow < TWascoFunctionPort::kRegisters)
       Port->RegisterIndex = static_cast<std::uint8_t>(RegisterRow);
     BuildPinList();

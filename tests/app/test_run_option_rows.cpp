@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <QTimer>
 #include <cstdio>
-#include <map>
-#include <set>
+#include <string>
+#include <vector>
 
 #include "common/PrivateHome.h"
 #include "core/Iobt.h"
@@ -155,73 +155,169 @@ TEST(RunOptionRows, NoRowOfferedDuringARunAsksForOtherPins) {
     }
   }
   std::printf("%d rows changed during a run\n", checked);
-  // Devices whose port or module rows still lay the pins anew (their directions, widths or
-  // channel counts): not yet left out during a run. The list may only shrink.
-  const std::set<std::string> notYet = {
-      "TAD12LC",         "TBMC_LIBADX",      "TDEDITEC_ReadDI",  "TDEDITEC_WriteDO", "THT_USB_8841",
-      "TME4600",         "TOpenLayer_AD",    "TOpenLayer_DA",    "TOpenLayer_DIN",   "TOpenLayer_DOUT",
-      "TQuancom_ReadDI", "TQuancom_WriteDO", "TRavar_USB_IO24",  "TSerai812_USB",    "TWasco"};
-  std::set<std::string> seen;
-  for (const std::string& f : found) {
-    const std::string cls = f.substr(0, f.find(" / "));
-    std::printf("offered during a run: %s\n", f.c_str());
-    if (notYet.count(cls))
-      seen.insert(cls);
-    else
-      ADD_FAILURE() << f;
-  }
-  for (const std::string& cls : notYet)
-    EXPECT_TRUE(seen.count(cls)) << cls << " leaves its rows out now: take it off the list";
+  for (const std::string& f : found) ADD_FAILURE() << "offered during a run: " << f;
 }
 
-// The channel counts of the devices whose channels are the component's pins: not offered during
-// a run (neither to change nor to see, as the pin-count rows of other components), offered again
-// once the run has stopped, and then taken as before.
-TEST(RunOptionRows, ChannelCountsOfDevicesAreLeftOutDuringARun) {
+// The rows that lay a device's pins (its channel count, a port's direction, a converter's mode
+// that sets how many inputs it has): not offered during a run (neither to change nor to see,
+// as the pin-count rows of other components), offered again once the run has stopped, and
+// then taken as before: OK unchanged keeps the pins, a change lays them anew.
+TEST(RunOptionRows, RowsThatLayADevicesPinsAreLeftOutDuringARun) {
   UsePrivateHome();
   ScopedScriptedOptionsDialog dlg;
   ScopedDeviceDialogs devices(dlg);
   ui::ScopedScriptedUi ui;
+  CancelForms forms;
+  InitTranslator();  // the rows are told apart by their names
   const std::string channels = Translate("Kan\xE4le");
-  for (const char* cls : {"TIBP", "THT_Temp16", "TUserInterface"}) {
-    SCOPED_TRACE(cls);
+  struct Case {
+    std::string cls, name;
+  };
+  const std::vector<Case> cases = {
+      {"TIBP", channels},
+      {"THT_Temp16", channels},
+      {"TUserInterface", channels},
+      {"TME4600", channels},
+      {"TME4600", "Port C"},
+      {"TOpenLayer_AD", channels},
+      {"TOpenLayer_DA", channels},
+      {"TOpenLayer_DIN", channels},
+      {"TOpenLayer_DOUT", channels},
+      {"TAD12LC", Translate("Digital")},
+      {"TRavar_USB_IO24", "Port B"},
+      {"TSerai812_USB", "Port C"},
+      {"THT_USB_8841", Translate("Modus")},
+  };
+  for (const Case& k : cases) {
+    const std::string& name = k.name;
+    SCOPED_TRACE(k.cls + " / " + name);
     RunningBoard rb;
-    std::unique_ptr<TBauteil> made = TBTHardware::CreateForInterface(cls);
+    std::unique_ptr<TBauteil> made = TBTHardware::CreateForInterface(k.cls);
     ASSERT_TRUE(made);
     auto& c = static_cast<TIOBauteil&>(rb.board.AddBauteil(std::move(made)));
     c.RuntimeAdjustable = true;
     const Pins before{c.InputCount(), c.OutputCount()};
-    auto countRow = [&](ScriptedOptionsDialog& d) -> ScriptedRow* {
-      for (int i = 0; i < d.RowCount(); ++i)
-        if (d.RowAt(i).Kind() == TPropKind::Spin && d.RowAt(i).Name() == channels) return &d.RowAt(i);
+    auto row = [&](ScriptedOptionsDialog& d) -> ScriptedRow* {
+      for (int i = 0; i < d.RowCount(); ++i) {
+        ScriptedRow& r = d.RowAt(i);
+        if ((r.Kind() == TPropKind::Spin || r.Kind() == TPropKind::Combo) && r.Name() == name) return &r;
+      }
       return nullptr;
     };
     bool shown = true;
     rb.SetRun(true);
     dlg.OnShow = [&](ScriptedOptionsDialog& d) {
-      shown = countRow(d) != nullptr;
+      shown = row(d) != nullptr;
       return static_cast<int>(mrOK);
     };
     EXPECT_EQ(rb.board.ShowOptions(c), mrOK) << "the dialog itself is offered";
     EXPECT_FALSE(shown) << "during the run";
     rb.SetRun(false);
-    // After the stop the count is there, and OK taken unchanged keeps the pins.
+    // After the stop the row is there, and OK taken unchanged keeps the pins.
     dlg.OnShow = [&](ScriptedOptionsDialog& d) {
-      shown = countRow(d) != nullptr;
+      shown = row(d) != nullptr;
       return static_cast<int>(mrOK);
     };
     rb.board.ShowOptions(c);
     EXPECT_TRUE(shown) << "after the stop";
     EXPECT_TRUE((Pins{c.InputCount(), c.OutputCount()} == before));
-    // and a new count lays the pins anew.
+    // and a change lays the pins anew.
     dlg.OnShow = [&](ScriptedOptionsDialog& d) {
-      ScriptedRow* r = countRow(d);
-      if (!r) return static_cast<int>(mrCancel);
-      r->SetIntValue(r->IntValue() + 1);
-      return static_cast<int>(mrOK);
+      ScriptedRow* r = row(d);
+      return static_cast<int>(r && Change(*r) ? mrOK : mrCancel);
     };
     EXPECT_EQ(rb.board.ShowOptions(c), mrOK);
-    EXPECT_GT(c.InputCount() + c.OutputCount(), before.in + before.out) << "a channel more";
+    EXPECT_FALSE((Pins{c.InputCount(), c.OutputCount()} == before)) << "other pins";
     dlg.OnShow = nullptr;
   }
 }
+
+// A choice whose items lay different pins offers during a run the items that keep them, and
+// the one chosen is taken at once: another function that reads (or writes) the one pin, 32
+// lines read as inputs or as the outputs' read-back, another analogue function. With no other
+// item keeping the pins the row is left out. After the stop every item is offered again.
+TEST(RunOptionRows, AChoiceOffersDuringARunTheItemsThatKeepThePins) {
+  UsePrivateHome();
+  ScopedScriptedOptionsDialog dlg;
+  ScopedDeviceDialogs devices(dlg);
+  ui::ScopedScriptedUi ui;
+  InitTranslator();  // the rows are told apart by their names
+  const std::string function = Translate("Funktion");
+  using Items = std::vector<std::string>;
+  struct Case {
+    const char* cls;
+    std::string row;
+    int before;     // the item chosen before the run
+    Items offered;  // the row's items during the run (none: left out)
+    int choose;     // the item offered that is chosen during the run
+    int after;      // the item the dialog shows after the stop
+    std::size_t all;
+  };
+  const std::vector<Case> cases = {
+      {"TBMC_LIBADX", "Function", 0, {"AnalogIn [index, range]", "DigitalIn [index]", "DigitalInLine [index, line]"}, 2, 4, 7},
+      {"TBMC_LIBADX", "Function", 5,
+       {"AnalogOut [index, range]", "DigitalOut [index]", "DigitalOutLine [index, line]", "DigitalDirection [index]"}, 3, 6, 7},
+      {"TDEDITEC_ReadDI", function, 3, {"DapiDIGet32", "DapiDOReadback32"}, 1, 4, 5},
+      {"TDEDITEC_ReadDI", function, 2, {}, -1, 2, 5},
+      {"TDEDITEC_WriteDO", function, 3, {}, -1, 3, 4},
+      {"TDEDITEC_WriteDA", function, 1, {"DASet", "DASetVolt", "DASetmA", "DASetMode"}, 3, 3, 4},
+      {"TQuancom_ReadDI", function, 4, {}, -1, 4, 5},
+      {"TQuancom_WriteDO", function, 0, {}, -1, 0, 5},
+      {"TQuancom_WriteDA", function, 0, {"WriteDA", "WriteDA + LatchDA"}, 1, 1, 2},
+      {"TWasco", function, 4, {}, -1, 4, 6},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.cls) + " from item " + std::to_string(k.before));
+    RunningBoard rb;
+    std::unique_ptr<TBTHardware> made = TBTHardware::CreateForInterface(k.cls);
+    ASSERT_TRUE(made);
+    TIOInterface& itf = *made->Interface();
+    auto& c = static_cast<TIOBauteil&>(rb.board.AddBauteil(std::move(made)));
+    c.RuntimeAdjustable = true;
+    auto row = [&](ScriptedOptionsDialog& d) -> ScriptedRow* {
+      for (int i = 0; i < d.RowCount(); ++i)
+        if (d.RowAt(i).Kind() == TPropKind::Combo && d.RowAt(i).Name() == k.row) return &d.RowAt(i);
+      return nullptr;
+    };
+    dlg.OnShow = [&](ScriptedOptionsDialog& d) {
+      ScriptedRow* r = row(d);
+      if (!r) return static_cast<int>(mrCancel);
+      r->SetItemIndex(k.before);
+      return static_cast<int>(mrOK);
+    };
+    ASSERT_EQ(rb.board.ShowOptions(c), mrOK) << "the item before the run";
+    // The device's own pins: the component's are held by the running board whatever it asks.
+    auto devicePins = [&itf] {
+      const int in = itf.InputPinCount();  // rebuilds the list, which counts the outputs
+      return Pins{itf.OutputCount, in};
+    };
+    const Pins pins = devicePins();
+    rb.SetRun(true);
+    Items offered;
+    dlg.OnShow = [&](ScriptedOptionsDialog& d) {
+      if (ScriptedRow* r = row(d)) {
+        offered = r->Items();
+        if (k.choose >= 0) r->SetItemIndex(k.choose);
+      }
+      return static_cast<int>(mrOK);
+    };
+    EXPECT_EQ(rb.board.ShowOptions(c), mrOK);
+    EXPECT_EQ(offered, k.offered) << "during the run";
+    EXPECT_TRUE(devicePins() == pins) << "the device kept its pins";
+    rb.SetRun(false);
+    int shown = -1;
+    std::size_t all = 0;
+    dlg.OnShow = [&](ScriptedOptionsDialog& d) {
+      if (ScriptedRow* r = row(d)) {
+        shown = r->ItemIndex();
+        all = r->Items().size();
+      }
+      return static_cast<int>(mrCancel);
+    };
+    rb.board.ShowOptions(c);
+    dlg.OnShow = nullptr;
+    EXPECT_EQ(shown, k.after) << "the item taken during the run";
+    EXPECT_EQ(all, k.all) << "every item after the stop";
+  }
+}
+
