@@ -1552,6 +1552,18 @@ void TForm1::closeEvent(QCloseEvent* e) {
   }
   closeTimer_.stop();
   runLoop_->SimTimer().SetEnabled(false);
+  // The close is decided: the windows leave the screen now, not after the project is cleared
+  // and the settings written, which takes a large project a noticeable while. Their places stay
+  // known to the settings while hidden.
+  hide();
+  panelView_->hide();
+  preview_->hide();
+  // The program ends with its main window: a help page, a tool window or a note left open would
+  // keep the process alive, with its link name taken and no menu to end it from. Hidden before
+  // this close completes, none of them counts as the application's last window.
+  for (QWidget* other : QApplication::topLevelWidgets())
+    if (other != this && other->isVisible()) other->hide();
+  SendWindowRequestsNow();
   SaveCompiledState();
   if (!compiledMode_) {
     project_->NewProject();
@@ -1560,13 +1572,6 @@ void TForm1::closeEvent(QCloseEvent* e) {
   webTimer_.stop();
   webLink_->DisconnectWebServer();
   FreeComPortTable();
-  panelView_->hide();
-  preview_->hide();
-  // The program ends with its main window: a help page, a tool window or a note left open would
-  // keep the process alive, with its link name taken and no menu to end it from. Hidden before
-  // this close completes, none of them counts as the application's last window.
-  for (QWidget* other : QApplication::topLevelWidgets())
-    if (other != this && other->isVisible()) other->hide();
   e->accept();
 }
 

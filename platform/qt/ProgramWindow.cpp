@@ -99,6 +99,14 @@ class BackAtTheNextPress : public QObject, public QAbstractNativeEventFilter {
 }  // namespace
 #endif
 
+void SendWindowRequestsNow() {
+#ifdef KEL_HAVE_X11
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  // The toolkit's requests share the display's connection: its flush sends them too.
+  if (x11 && x11->display()) XFlush(x11->display());
+#endif
+}
+
 void KeepModalInFrontOfOwner(QWidget& w) {
   KeepInFrontOfOwner(w);
 #ifdef KEL_HAVE_X11

@@ -47,3 +47,7 @@ void KeepInFrontOfOwner(QWidget& w);
 // it blocks has the focus, and the user's next click or key in that window brings it back, the
 // only way back on a screen without a task bar.
 void KeepModalInFrontOfOwner(QWidget& w);
+// Hands what the windows asked of the window system so far (a window hidden) to it now, rather
+// than when the event loop next waits: work that follows on the same pass does not keep a closed
+// window on the screen. Nothing outside X11.
+void SendWindowRequestsNow();
