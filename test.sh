@@ -25,4 +25,6 @@ trap 'rm -rf "$scratch"' EXIT
 export KELVANTO_HOME="$scratch/home" TMPDIR="$scratch/tmp" XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state"
 export KELVANTO_SYSCONFDIR="$scratch/etc"
 mkdir -p "$KELVANTO_HOME" "$TMPDIR" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME" "$KELVANTO_SYSCONFDIR"
-ctest --test-dir build-test --output-on-failure -j "$(nproc)" --timeout 300
+# The time bound only catches a hang: on a machine that runs twice as many busy processes as it
+# has cores, a test takes three times as long as alone, and the longest take minutes even alone.
+ctest --test-dir build-test --output-on-failure -j "$(nproc)" --timeout 900
