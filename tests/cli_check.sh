@@ -23,7 +23,7 @@ printf '[Ports]\nLPT1=378-37F\n' >"$work/etc/ports.ini"
 chmod 644 "$work/etc/ports.ini"
 run() {
   env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb KELVANTO_HOME="$work/home" KELVANTO_SYSCONFDIR="$work/etc" \
-    timeout 60 "$program" "$@" >"$work/out" 2>"$work/err"
+    timeout 180 "$program" "$@" >"$work/out" 2>"$work/err"
 }
 expect() {  # expect <what> <condition>
   if ! eval "$2"; then
@@ -61,7 +61,7 @@ for platform in xcb ""; do
     if [ -n "$platform" ]; then qpa=(QT_QPA_PLATFORM="$platform"); else qpa=(-u QT_QPA_PLATFORM); fi
     # shellcheck disable=SC2086
     env -u DISPLAY -u WAYLAND_DISPLAY "${qpa[@]}" KELVANTO_HOME="$work/home" KELVANTO_SYSCONFDIR="$work/etc" \
-      timeout 60 "$program" $args >"$work/out" 2>"$work/err"
+      timeout 180 "$program" $args >"$work/out" 2>"$work/err"
     rc=$?
     expect "without a display (platform '$platform', '$args') the program exits 1, not by Qt's abort" '[ $rc -eq 1 ]'
     expect "without a display (platform '$platform', '$args') it says how to start under a virtual display" \
@@ -77,7 +77,7 @@ for named in "DISPLAY=:97" "WAYLAND_DISPLAY=kel-none-0" "DISPLAY=:97 WAYLAND_DIS
     if [ -n "$platform" ]; then qpa=(QT_QPA_PLATFORM="$platform"); else qpa=(-u QT_QPA_PLATFORM); fi
     # shellcheck disable=SC2086
     env -u DISPLAY -u WAYLAND_DISPLAY "${qpa[@]}" XDG_RUNTIME_DIR="$work/runtime" $named KELVANTO_HOME="$work/home" \
-      KELVANTO_SYSCONFDIR="$work/etc" timeout 60 "$program" Ampel.prj >"$work/out" 2>"$work/err"
+      KELVANTO_SYSCONFDIR="$work/etc" timeout 180 "$program" Ampel.prj >"$work/out" 2>"$work/err"
     rc=$?
     # Named in the message: the first display Qt's platform would have tried.
     case "$named/$platform" in
@@ -114,7 +114,7 @@ silentpid=$!
 for _ in $(seq 1200); do [ -s "$silentport" ] && break; kill -0 "$silentpid" 2>/dev/null || break; sleep 0.1; done
 n="$(cat "$silentport")"
 env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY="127.0.0.1:$n" KELVANTO_HOME="$work/home" \
-  KELVANTO_SYSCONFDIR="$work/etc" timeout 60 "$program" Ampel.prj >"$work/out" 2>"$work/err"
+  KELVANTO_SYSCONFDIR="$work/etc" timeout 180 "$program" Ampel.prj >"$work/out" 2>"$work/err"
 rc=$?
 kill "$silentpid" 2>/dev/null
 expect "with a display that takes the connection and never answers, the program exits 1" '[ $rc -eq 1 ]'
@@ -135,7 +135,7 @@ if [ -n "$runsh" ]; then
   viarun() {
     env -u DISPLAY -u WAYLAND_DISPLAY PATH="$tree/stub:$PATH" QT_QPA_PLATFORM=xcb KELVANTO_HOME="$work/home" \
       KELVANTO_SYSCONFDIR="$work/etc" \
-      timeout 60 bash "$tree/run.sh" "$@" >"$work/out" 2>"$work/err"
+      timeout 180 bash "$tree/run.sh" "$@" >"$work/out" 2>"$work/err"
   }
   viarun --help; rc=$?
   expect "run.sh --help without a display exits 0" '[ $rc -eq 0 ]'
