@@ -219,9 +219,11 @@ TEST_F(ClipboardOnDisplay, AnotherProgramOfferingACircuitTurnsPasteOn) {
     HungClipboardOwner other;
     ASSERT_TRUE(other.Start(ClipboardClient(), {"offer", o.format}));
     ASSERT_TRUE(Until([&] { return other.SaidSince("owner", 0); }));
-    // The answer comes by itself, from a thread that asked over a connection of its own.
+    // The answer comes by itself, from a thread that asked over a connection of its own. The
+    // last case's owner leaving changes the clipboard too, and may be answered first: the answer
+    // that counts is the one after this owner was asked.
+    ASSERT_TRUE(Until([&] { return other.SaidSince("asked CLIPBOARD TARGETS", 0); })) << "the other program was asked";
     ASSERT_TRUE(Until([&] { return answersAtChange >= 0 && answers > answersAtChange; })) << "the answer came";
-    EXPECT_TRUE(other.SaidSince("asked CLIPBOARD TARGETS", 0));
     EXPECT_EQ(w.Action("Einfgen1")->isEnabled(), o.paste);
     for (const std::string& line : other.AskedByTheWindowsThread(&w))
       ADD_FAILURE() << "the window's thread asked the other program: " << line;

@@ -33,23 +33,15 @@
 #include "platform/ScriptedUi.h"
 
 // Last: its macros (None, Bool, Status) would clash with names of the headers above.
-#include <X11/Xlib.h>
+#include "X11Windows.h"
 
 namespace {
 
 bool OnX11Display() { return QGuiApplication::platformName() == "xcb"; }
 
-Display* XDisplay() {
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->display() : nullptr;
-}
+using x11windows::XDisplay;
 
-// What the X server says of the window now, after every request sent so far.
-bool Mapped(Display* d, QWidget& w) {
-  XSync(d, False);
-  XWindowAttributes a{};
-  return XGetWindowAttributes(d, static_cast<Window>(w.winId()), &a) && a.map_state == IsViewable;
-}
+using x11windows::Mapped;
 
 std::string CopyOfExample(const std::string& example, const std::string& folder) {
   const auto bytes = files::ReadAll(std::string(KEL_BUILD_DIR) + "/Examples/" + example);

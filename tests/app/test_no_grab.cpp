@@ -36,7 +36,7 @@
 #include "panel/displays/FP_PanelLED.h"
 #include "platform/ScriptedUi.h"
 // Last: its macros (None, Bool, Status) would clash with names of the headers above.
-#include <X11/Xlib.h>
+#include "X11Windows.h"
 
 namespace {
 
@@ -369,10 +369,7 @@ TEST(NoGrab, AHintOfTheEditingGoesWithThePointerAndAtTheRunsStart) {
 
 namespace {
 
-Display* XDisplay() {
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->display() : nullptr;
-}
+using x11windows::XDisplay;
 
 bool Xdotool(const QStringList& args) { return QProcess::execute("xdotool", args) == 0; }
 

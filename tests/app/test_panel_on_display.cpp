@@ -39,21 +39,13 @@
 #include "platform/ScriptedUi.h"
 // Last: its macros (None, Bool, Status) would clash with names of the headers above.
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "X11Windows.h"
 
 namespace {
 
-Display* XDisplay() {
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->display() : nullptr;
-}
+using x11windows::XDisplay;
 
-// What the X server says of the window now, after every request sent so far.
-bool Mapped(Display* d, QWidget& w) {
-  XSync(d, False);
-  XWindowAttributes a{};
-  return XGetWindowAttributes(d, static_cast<Window>(w.winId()), &a) && a.map_state == IsViewable;
-}
+using x11windows::Mapped;
 
 // Lets the window manager and the program answer for a while; false when the window was seen
 // unmapped at any moment of it.
