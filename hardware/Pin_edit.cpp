@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cstdio>
 
+#include "core/MainFlags.h"
 #include "core/Props.h"
+#include "core/RunControl.h"
 #include "core/Translator.h"
 #include "core/formats.h"
 #include "hardware/Io_ports.h"
@@ -43,6 +45,7 @@ TIOPort* TPinEdit::ShownPort() const {
 
 void TPinEdit::Clear() {
   OnEditPin = nullptr;
+  OnCanEditPin = nullptr;
   OnChange = nullptr;
   RangeTextOverride.reset();
   ports_.clear();
@@ -99,7 +102,13 @@ std::string TPinEdit::RangeText() const {
   return fixed(CurrentPin->Min) + " ... " + fixed(CurrentPin->Max) + " " + dir;
 }
 
-bool TPinEdit::ChangeEnabled() const { return CurrentPin && CurrentPin->Editable; }
+bool TPinEdit::PinsFixed() { return ::Running || ::CompiledMode; }
+
+bool TPinEdit::ChangeEnabled() const {
+  if (!CurrentPin || !CurrentPin->Editable) return false;
+  if (OnEditPin) return !OnCanEditPin || OnCanEditPin(*CurrentPin);
+  return !(CurrentPin->PinKind == 1 && PinsFixed());
+}
 
 void TPinEdit::StorePinDescriptions() {
   TIOPort* port = ShownPort();
@@ -125,6 +134,7 @@ void TPinEdit::PortSelected(int index) {
 void TPinEdit::EditPin() {
   const std::vector<std::string> items = {Translate("Eingang"), Translate("Ausgang")};
   if (OnEditPin) {
+    if (OnCanEditPin && !(CurrentPin && OnCanEditPin(*CurrentPin))) return;
     OnEditPin(*this);
     if (OnChange) OnChange(*this);
     if (OnRefresh) OnRefresh();
@@ -132,6 +142,8 @@ void TPinEdit::EditPin() {
   }
   TPin* pin = CurrentPin;
   if (!pin) return;
+  // The direction is the built-in editor's only edit of such a pin; the button is off then.
+  if (pin->PinKind == 1 && PinsFixed()) return;
   TOptionsDialog& d = OptionsDialog();
   d.SetHelpContext(0);
   d.SetCaption(pin->Description);

@@ -43,7 +43,12 @@ class TPinEdit {
   bool InfoVisible() const { return CurrentPin != nullptr; }
   std::string InfoCaption() const;
   std::string RangeText() const;
+  // Whether the change button has anything to change for the pin shown. A running board keeps
+  // its components' pins and a compiled program lays none anew, so then a pin whose only edit is
+  // its direction (moving it between the component's inputs and outputs) offers none.
   bool ChangeEnabled() const;
+  // A run is going on or the program is compiled: no edit may move a pin or change the pins.
+  static bool PinsFixed();
 
   // A device dialog closed: its events and its ports are forgotten, so that nothing here
   // outlives them.
@@ -54,6 +59,9 @@ class TPinEdit {
   TPin* CurrentPin = nullptr;
   // When set, the change button calls it instead of the built-in editing.
   std::function<void(TPinEdit&)> OnEditPin;
+  // Set with OnEditPin by a device whose editor has nothing to offer for some pins while the pins
+  // are fixed: whether its editor can change the pin. Unset: an editable pin can be changed.
+  std::function<bool(const TPin&)> OnCanEditPin;
   // After a pin is shown or edited.
   std::function<void(TPinEdit&)> OnChange;
   // A device's own text for the info box's range line (set by its OnChange); none: the range.

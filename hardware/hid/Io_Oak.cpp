@@ -247,6 +247,11 @@ void THID_OAK::SetActive(std::uint8_t value) { SendHidFeature(DeviceHandle, OakF
 void THID_OAK::getKonfigData() {
   TIOInterface::getKonfigData();
   if (KonfigDlg) KonfigDlg->ShowPinButton(true);
+  // The pin button shows this interface's ports; without them it showed nothing (or the ports of
+  // the device whose dialog came before), and PinSettings was out of reach.
+  std::vector<TIOPort*> ports;
+  for (auto& p : Ports) ports.push_back(p.get());
+  if (!ports.empty()) PinEditor().SetPortliste(ports);
   PinEditor().OnEditPin = [this](TPinEdit& e) { PinSettings(e); };
   AddDeviceRow(Translate("Ger\xE4t"), VendorFilter, ProductFilter);
 }
@@ -269,10 +274,12 @@ void THID_OAK::PinSettings(TPinEdit& editor) {
   static const std::vector<std::string> modes = {"CMOS", "OPEN DRAIN"};
   std::int32_t direction = pin->Direction ? 1 : 0;
   std::int32_t mode = pin->Params[kOutputMode] != 0 ? 1 : 0;
-  dlg->Rows().AddComboProp(Translate("Richtung"), direction, 150, directions);
+  // The direction moves the line to the component's other side, which a running board keeps.
+  const bool dirRow = !SimRunning && !CompiledMode;
+  if (dirRow) dlg->Rows().AddComboProp(Translate("Richtung"), direction, 150, directions);
   dlg->Rows().AddComboProp("Output mode", mode, 150, modes);
   if (dlg->ShowModal() == mrOK) {
-    pin->Direction = direction == 1 ? 1 : 0;
+    if (dirRow) pin->Direction = direction == 1 ? 1 : 0;
     pin->Params[kOutputMode] = mode == 1 ? 1 : 0;
   }
   PinEditor().OnEditPin = [this](TPinEdit& e) { PinSettings(e); };

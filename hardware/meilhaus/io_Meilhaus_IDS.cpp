@@ -230,6 +230,9 @@ void TIDSInterface::getKonfigData() {
                                                    : std::string("Meilhaus IDS"));
   PortsToEditor(*this);
   PinEditor().OnEditPin = [this](TPinEdit& e) { EditPin(e); };
+  // A digital line's only edit is its direction, which moves it to the component's other side;
+  // a running board keeps its pins, so then the line has nothing to change.
+  PinEditor().OnCanEditPin = [this](const TPin& p) { return p.Editable && !(p.PinKind == 1 && (SimRunning || CompiledMode)); };
 }
 
 void TIDSInterface::FillSubdevices() {
@@ -556,6 +559,7 @@ void TIDSInterface::EditPin(TPinEdit& editor) {
   dlg.ShowPinButton(false);
   const int d = ShownDevice(), s = ShownSubdevice();
   if (pin->PinKind == 1) {
+    if (SimRunning || CompiledMode) return;
     std::int32_t dir = pin->Direction == 0 ? 0 : 1;
     dlg.Rows().AddComboProp(Translate("Richtung"), dir, 200, Directions());
     if (dlg.ShowModal() == mrOK) pin->Direction = dir == 1 ? 1 : 0;

@@ -142,21 +142,27 @@ int TDLP_IO8::EditChannel(int i) {
   static const std::vector<std::string> sensors = {"DS1820", "DS18S20", "DS18B20"};
   static const std::vector<std::string> units = {"\xB0" "C", "\xB0" "F", "\xB0" "K"};
   TPropRows& rows = dlg->Rows();
-  TPropRow& modeRow = rows.AddComboProp(Translate("Modus"), mode, 150, modes);
-  TPropRow& dirRow = rows.AddComboProp(Translate("Richtung"), direction, 150, directions);
+  // The mode and the direction set the channel's kind and its side of the component; a running
+  // board keeps its pins, so then only the sensor, the unit and switching it off can change.
+  const bool pinsFixed = SimRunning || CompiledMode;
+  const int modeNow = mode;
+  TPropRow* modeRow = pinsFixed ? nullptr : &rows.AddComboProp(Translate("Modus"), mode, 150, modes);
+  TPropRow* dirRow = pinsFixed ? nullptr : &rows.AddComboProp(Translate("Richtung"), direction, 150, directions);
   TPropRow& sensorRow = rows.AddComboProp(Translate("Sensor"), pin.Params[1], 150, sensors);
   TPropRow& unitRow = rows.AddComboProp(Translate("Einheit"), pin.Params[2], 150, units);
   TPropRow& offRow = rows.AddCheckProp(Translate("Kanal deaktivieren"), disabled);
   auto update = [&](TPropRow&) {
     const bool off = offRow.Checked();
-    modeRow.SetEnabled(!off);
-    const int m = modeRow.ItemIndex();
+    if (modeRow) modeRow->SetEnabled(!off);
+    const int m = modeRow ? modeRow->ItemIndex() : modeNow;
     sensorRow.SetEnabled(!off && m == dlpTemperature);
     unitRow.SetEnabled(!off && m == dlpTemperature);
-    dirRow.SetEnabled(!off && m == dlpDigital);
-    if (!off && m != dlpDigital) dirRow.SetItemIndex(0);
+    if (!dirRow) return;
+    dirRow->SetEnabled(!off && m == dlpDigital);
+    if (!off && m != dlpDigital) dirRow->SetItemIndex(0);
   };
-  for (TPropRow* r : {&modeRow, &dirRow, &sensorRow, &unitRow, &offRow}) r->OnChange = update;
+  for (TPropRow* r : {modeRow, dirRow, &sensorRow, &unitRow, &offRow})
+    if (r) r->OnChange = update;
   update(offRow);
   const int result = dlg->ShowModal();
   if (result == 1) SetChannel(i, mode, direction, disabled);

@@ -322,6 +322,7 @@ void TPMDFrame::RunPorts(const std::vector<int>& order) {
 
 void TPMDFrame::InstallPinEditor() {
   PinEditor().OnEditPin = [this](TPinEdit& e) { EditPin(e); };
+  PinEditor().OnCanEditPin = [this](const TPin& p) { return CanEditPin(p); };
 }
 
 namespace pmd {
@@ -648,9 +649,15 @@ void TPMD1608::setKonfigData() {
   ApplyConfiguration();
 }
 
+// A digital line's only edit is its direction, which moves it to the component's other side: a
+// running board keeps its pins, so then the line has nothing to change.
+bool TPMD1608::CanEditPin(const TPin& pin) const {
+  return pin.Editable && !(pin.PinKind == 1 && (SimRunning || CompiledMode));
+}
+
 void TPMD1608::EditPin(TPinEdit& editor) {
   TPin* pin = editor.CurrentPin;
-  if (pin && pin->Editable) {
+  if (pin && CanEditPin(*pin)) {
     if (pin->PinKind == 1)
       pmd::EditDirection(*pin, 150);
     else

@@ -163,6 +163,8 @@ class TPMDFrame : public TIOInterface {
   // The custom pin editor installs itself again after its dialog.
   void InstallPinEditor();
   virtual void EditPin(TPinEdit& editor) {}
+  // Whether EditPin has anything to change for the pin (see TPinEdit::OnCanEditPin).
+  virtual bool CanEditPin(const TPin& pin) const { return pin.Editable; }
   std::vector<std::string> DirectionItems;
   std::vector<std::string> ModeItems;
 };
@@ -257,6 +259,7 @@ class TPMD1608 : public TPMDFrame {
 
  protected:
   void EditPin(TPinEdit& editor) override;
+  bool CanEditPin(const TPin& pin) const override;
 };
 
 class TPMD1608_AInPort : public TPMDPort {

@@ -217,10 +217,13 @@ void TLabJack_UE9::EditPin(TPinEdit& editor) {
   bool disabled = pin->Params[kDisabled] != 0;
   if (pin->PinKind != 0) {
     std::int32_t dir = pin->Direction != 0 ? 1 : 0;
-    dlg->Rows().AddComboProp(Translate("Richtung"), dir, 150, {Translate("Eingang"), Translate("Ausgang")});
+    // The direction moves the line to the component's other side, which a running board keeps;
+    // switching it off keeps the pin.
+    const bool dirRow = !SimRunning && !CompiledMode;
+    if (dirRow) dlg->Rows().AddComboProp(Translate("Richtung"), dir, 150, {Translate("Eingang"), Translate("Ausgang")});
     dlg->Rows().AddCheckProp(Translate("Kanal deaktivieren"), disabled);
     if (dlg->ShowModal() != mrOK) return;
-    pin->Direction = dir == 1 ? 1 : 0;
+    if (dirRow) pin->Direction = dir == 1 ? 1 : 0;
     pin->Params[kDisabled] = disabled ? 1 : 0;
     editor.ShowPin(pin);
     return;

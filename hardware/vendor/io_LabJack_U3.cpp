@@ -463,16 +463,19 @@ std::unique_ptr<TOptionsDialog> LJPinDialog(const TPin& pin) {
 }
 
 // Digital lines (direction) and DACs (only the check box) are alike on U3 and U6.
-bool LJEditDigitalOrDac(TPinEdit& editor, TPin& pin) {
+bool LJEditDigitalOrDac(TPinEdit& editor, TPin& pin, bool pinsFixed) {
   const std::int32_t kind = pin.Params[kKind];
   if (kind != 1 && kind != 2) return false;
   auto dlg = LJPinDialog(pin);
   std::int32_t dir = pin.Direction != 0 ? 1 : 0;
   bool disabled = pin.Params[kDisabled] != 0;
-  if (kind == 1) dlg->Rows().AddComboProp(Translate("Richtung"), dir, 150, {Translate("Eingang"), Translate("Ausgang")});
+  // The direction moves the line to the component's other side, which a running board keeps;
+  // switching it off keeps the pin.
+  const bool dirRow = kind == 1 && !pinsFixed;
+  if (dirRow) dlg->Rows().AddComboProp(Translate("Richtung"), dir, 150, {Translate("Eingang"), Translate("Ausgang")});
   dlg->Rows().AddCheckProp(Translate("Kanal deaktivieren"), disabled);
   if (dlg->ShowModal() != mrOK) return true;
-  if (kind == 1) {
+  if (dirRow) {
     pin.Direction = dir == 1 ? 1 : 0;
     pin.Params[kMode] = dir == 1 ? 1 : 0;
   }
@@ -483,27 +486,32 @@ bool LJEditDigitalOrDac(TPinEdit& editor, TPin& pin) {
 
 void TLabJack_U3::EditPin(TPinEdit& editor) {
   TPin* pin = editor.CurrentPin;
-  if (!pin || LJEditDigitalOrDac(editor, *pin)) return;
+  if (!pin || LJEditDigitalOrDac(editor, *pin, SimRunning || CompiledMode)) return;
   auto dlg = LJPinDialog(*pin);
   std::int32_t mode = std::clamp(pin->Params[kMode], 0, 2);
   std::int32_t neg = std::clamp(pin->Params[kNeg], 0, 18);
   bool disabled = pin->Params[kDisabled] != 0;
   TPropRows& rows = dlg->Rows();
-  TPropRow* m = &rows.AddComboProp("Flexible mode", mode, 150, {"Digital IN", "Digital OUT", "Analog. IN"});
+  // The mode makes the line an input or an output of the component, which a running board keeps:
+  // then only the negative channel and switching it off can change.
+  const std::int32_t modeNow = mode;
+  TPropRow* m = SimRunning || CompiledMode
+                    ? nullptr
+                    : &rows.AddComboProp("Flexible mode", mode, 150, {"Digital IN", "Digital OUT", "Analog. IN"});
   TPropRow* n = &rows.AddComboProp("Neg. Channel", neg, 150, NegativeChannels());
   TPropRow* c = &rows.AddCheckProp(Translate("Kanal deaktivieren"), disabled);
-  auto apply = [m, n, c](TPropRow&) {
+  auto apply = [m, n, c, modeNow](TPropRow&) {
     if (c->Checked()) {
-      m->SetEnabled(false);
+      if (m) m->SetEnabled(false);
       n->SetEnabled(false);
       return;
     }
-    m->SetEnabled(true);
-    const bool analog = m->ItemIndex() == 2;
+    if (m) m->SetEnabled(true);
+    const bool analog = (m ? m->ItemIndex() : modeNow) == 2;
     n->SetEnabled(analog);
     if (!analog) n->SetItemIndex(0);
   };
-  m->OnChange = apply;
+  if (m) m->OnChange = apply;
   c->OnChange = apply;
   apply(*c);
   if (dlg->ShowModal() != mrOK) return;

@@ -115,7 +115,8 @@ class TLabJackFlex : public TIOInterface {
 // The pin dialog's frame: the pin's description as caption, no help, no pin button.
 std::unique_ptr<TOptionsDialog> LJPinDialog(const TPin& pin);
 // The dialog of digital lines (direction) and DACs (the check box only); false for other pins.
-bool LJEditDigitalOrDac(TPinEdit& editor, TPin& pin);
+// pinsFixed (a run, a compiled program): the line keeps its direction, so its row is left out.
+bool LJEditDigitalOrDac(TPinEdit& editor, TPin& pin, bool pinsFixed);
 
 class TLabJack_U3 : public TLabJackFlex {
   KEL_IO_CLASS(TLabJack_U3, TLabJackFlex)

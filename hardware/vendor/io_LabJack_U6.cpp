@@ -59,7 +59,7 @@ TLabJack_U6::TLabJack_U6() : TLabJackFlex(lj::kU6, 4, kWaitMs) {
 
 void TLabJack_U6::EditPin(TPinEdit& editor) {
   TPin* pin = editor.CurrentPin;
-  if (!pin || LJEditDigitalOrDac(editor, *pin)) return;
+  if (!pin || LJEditDigitalOrDac(editor, *pin, SimRunning || CompiledMode)) return;
   auto dlg = LJPinDialog(*pin);
   std::int32_t neg = pin->Params[kNeg] != 0 ? 1 : 0;
   bool disabled = pin->Params[kDisabled] != 0;

@@ -119,6 +119,35 @@ TEST_F(MeilhausTest, IdsEdgeCases) {
          EXPECT_FALSE(dlg.RowAt(5).Visible());
          ids.KonfigDlg = nullptr;
        }},
+      {"a line whose direction is chosen one by one: its only edit, the direction, is there between runs and "
+       "moves the line; during a run and in a compiled program the change button is off and the line stays",
+       [&] {
+         Present(lib, kTypeDIO, 8, 0x01);
+         for (int state = 0; state < 3; ++state) {
+           TIDSInterface ids;
+           Choose(ids);
+           ScriptedOptionsDialog dlg;
+           ids.SimRunning = state == 1;
+           ids.CompiledMode = state == 2;
+           ids.KonfigDlg = &dlg;
+           ids.getKonfigData();
+           std::vector<std::string> rows;
+           shared.OnShow = [&](ScriptedOptionsDialog& d) {
+             for (int i = 0; i < d.RowCount(); ++i) rows.push_back(d.RowAt(i).Name());
+             d.RowNamed("Richtung").SetItemIndex(1);
+             Ok(d);
+             return static_cast<int>(mrOK);
+           };
+           PinEditor().PinSelected(2);
+           ASSERT_EQ(PinEditor().CurrentPin, &ids.IdsPort().Pin(2));
+           EXPECT_EQ(PinEditor().ChangeEnabled(), state == 0) << state;
+           PinEditor().EditPin();
+           EXPECT_EQ(rows, state == 0 ? std::vector<std::string>{"Richtung"} : std::vector<std::string>{}) << state;
+           EXPECT_EQ(ids.IdsPort().Pin(2).Direction, state == 0 ? 1 : 0) << state;
+           ids.KonfigDlg = nullptr;
+           PinEditor().Clear();
+         }
+       }},
       {"an upper-half analog pin has no mode row; a lower-half differential one on range 1 is configured and "
        "stored with 0; range texts read -10.00V ... 10.00V",
        [&] {
