@@ -223,6 +223,10 @@ void TIDSInterface::getKonfigData() {
   CounterModeRow = &rows.AddComboProp("Mode", CounterMode, 300, CounterModes());
   ClockRowRef = &rows.AddComboProp("Clock source", ClockRow, 300, InitialClocks());
   UpdateRows();
+  // A running board keeps its pins: another card or subdevice and the groups' directions each lay
+  // them anew, so those rows are not offered during a run or in a compiled program.
+  if (SimRunning || CompiledMode)
+    for (TPropRow* r : {DeviceRow, SubdeviceRow, DirRows[0], DirRows[1], DirRows[2], DirRows[3]}) r->SetVisible(false);
   SubdeviceRow->OnChange = [this](TPropRow&) { SubdeviceChanged(); };
   DeviceRow->OnChange = [this](TPropRow&) { DeviceChanged(); };
   ClockRowRef->OnChange = [this](TPropRow&) { ClockChanged(); };

@@ -105,6 +105,25 @@ TEST_F(MeilhausTest, IdsEdgeCases) {
          EXPECT_NE(t[0].find(" 15/R/0 16/W/1 17/W/0"), std::string::npos) << t[0];
          EXPECT_EQ(ids.GetInputValue(3), 5.0L) << "line 3 reads high";
        }},
+      {"during a run and in a compiled program neither the card, the subdevice nor a group's direction is "
+       "offered, and the pins stay; between runs they are",
+       [&] {
+         Present(lib, kTypeDIO, 32, 0x04 | 0x10);
+         for (int state = 0; state < 3; ++state) {
+           TIDSInterface ids;
+           Choose(ids);
+           ScriptedOptionsDialog dlg;
+           ids.SimRunning = state == 1;
+           ids.CompiledMode = state == 2;
+           ids.KonfigDlg = &dlg;
+           ids.getKonfigData();
+           for (int row : {0, 1, 3, 4}) EXPECT_EQ(dlg.RowAt(row).Visible(), state == 0) << state << " row " << row;
+           Ok(dlg);
+           ids.setKonfigData();
+           ids.KonfigDlg = nullptr;
+           EXPECT_EQ(ids.IdsPort().PinCount(), 32) << state;
+         }
+       }},
       {"8-line groups with 12 pins show Dir0 and Dir1 only",
        [&] {
          Present(lib, kTypeDIO, 12, 0x02 | 0x08);
