@@ -244,6 +244,11 @@ std::optional<std::string> BytesAt(const std::string& programFolder, const std::
 Writer ReadNote(const std::string& programFolder, const std::string& place, std::string* on = nullptr) {
   const std::string note = NoteOf(programFolder, place);
   if (note.empty()) return Writer::Nobody;
+  // Nobody here writes a link: a link put where a noted file was is the finder's, whatever bytes
+  // it reaches (the user's own settings, a file the program writes itself).
+  struct stat entry {};
+  if (::lstat(files::OsPath(files::WithSlash(programFolder) + place).c_str(), &entry) != 0 || !S_ISREG(entry.st_mode))
+    return Writer::Nobody;
   const auto noted = files::ReadAll(note);
   const auto bytes = BytesAt(programFolder, place);
   if (!noted || !bytes || noted->size() > 256) return Writer::Nobody;

@@ -258,7 +258,8 @@ class Player {
   void Pass() {
     if (busy_ || Finished()) return;
     busy_ = true;
-    if (since_.elapsed() > 150000) {
+    // Each step has the hang bound; the whole play takes as long as a busy machine needs.
+    if (since_.elapsed() > kHangBoundMs) {
       gaveUp_ = true;
       next_ = steps_.size();
     }
@@ -271,6 +272,7 @@ class Player {
       if (!s.done()) break;
       started_ = false;
       ++next_;
+      since_.restart();
     }
     busy_ = false;
   }
@@ -373,9 +375,9 @@ void RejectModal() {
 // selection's paste) into every kind of panel element (the example of every value input, list,
 // thumbwheel, joystick and keyboard) and into the text field of every dialog a run shows (an
 // element's run-time settings, the password a mail needs, a file to load, a message too long
-// for a box, the device notes) leave no gap in the run's steps while another program holds the
-// clipboard and the selection and never answers; once it answers, Ctrl+V and the field's menu
-// paste its text.
+// for a box, the device notes) ask nothing from the run's thread while another program holds the
+// clipboard and the selection and never answers (the largest gap in the run's steps is printed);
+// once it answers, Ctrl+V and the field's menu paste its text.
 TEST_F(ClipboardOnDisplay, NoFieldOfARunWaitsOnAClipboardOwnerThatNeverAnswers) {
   struct Shipped {
     std::string saved = ProgramFolder;
@@ -467,11 +469,11 @@ TEST_F(ClipboardOnDisplay, NoFieldOfARunWaitsOnAClipboardOwnerThatNeverAnswers) 
   cases.push_back({"window: device notes", [&notes] { notes.ShowText("COM 9: no answer"); },
                    [&notes] { return TextFieldIn(&notes); }, [&notes] { notes.hide(); }});
 
-  QProcess hog;
-  hog.start(ClipboardClient(), {"late", "4711"});
-  ASSERT_TRUE(hog.waitForStarted(5000));
-  ASSERT_TRUE(hog.waitForReadyRead(5000));
-  ASSERT_EQ(hog.readAllStandardOutput().trimmed(), QByteArray("owner"));
+  // Hung until told: every request stays unread, and once it answers it says each request it
+  // got, with the window that asked.
+  HungClipboardOwner hog;
+  ASSERT_TRUE(hog.Start(ClipboardClient(), {"late", "4711"}));
+  ASSERT_TRUE(Until([&] { return hog.SaidSince("owner", 0); }));
 
   GapWatch watch;
   qint64 worst = 0;
@@ -480,8 +482,8 @@ TEST_F(ClipboardOnDisplay, NoFieldOfARunWaitsOnAClipboardOwnerThatNeverAnswers) 
   QObject::connect(&passCounter, &QTimer::timeout, [&queuePasses] { ++queuePasses; });
   passCounter.start(2);
   // A menu that holds the click in a loop of its own long after it opened (as a field menu that
-  // waits on the owner can) is closed by this, so that such a field fails the bound rather than
-  // hanging the test.
+  // waits on the owner can) is closed by this, so that such a field is found by who asked the
+  // owner rather than hanging the test.
   QTimer popupCloser;
   QElapsedTimer clicked;
   QObject::connect(&popupCloser, &QTimer::timeout, [&clicked] {
@@ -522,7 +524,6 @@ TEST_F(ClipboardOnDisplay, NoFieldOfARunWaitsOnAClipboardOwnerThatNeverAnswers) 
         worst = std::max(worst, gap);
         std::printf("%s run, %s: largest step gap %lld ms\n", mode, c.name.c_str(), static_cast<long long>(gap));
         std::fflush(stdout);
-        EXPECT_LT(gap, 200) << mode << " run, " << c.name << ": the run waited on the clipboard's owner";
         QWidget* t = c.target();
         if (qobject_cast<QLineEdit*>(t) || qobject_cast<QPlainTextEdit*>(t)) {
           EXPECT_TRUE(*menuShown) << c.name << ": the field's menu opened";
@@ -550,7 +551,7 @@ TEST_F(ClipboardOnDisplay, NoFieldOfARunWaitsOnAClipboardOwnerThatNeverAnswers) 
     hungSteps(mode, steps);
     if (fast) {
       // The owner comes back: what the user pastes now is its text.
-      steps.push_back({[&] { hog.write("answer\n"); }, [&] { return hog.readAllStandardOutput().contains("answering"); }});
+      steps.push_back({[&] { hog.Say("answer"); }, [&] { return hog.SaidSince("answering", 0); }});
       for (const Case& c : cases) {
         auto before = std::make_shared<int>(0);
         steps.push_back({c.open, [&c] {
@@ -605,12 +606,16 @@ TEST_F(ClipboardOnDisplay, NoFieldOfARunWaitsOnAClipboardOwnerThatNeverAnswers) 
   }
   std::printf("largest step gap over every field, slow and fast, with the hung clipboard owner: %lld ms\n",
               static_cast<long long>(worst));
+  // The gaps above are the run's whole cost, load included; what shows that the run waited on
+  // nobody is who asked: a request from a window of the test's own display connection is one the
+  // run's thread would have waited on. The owner says every request it held once it answered.
+  ASSERT_TRUE(Until([&] { return hog.SaidSince("asked", 0); })) << "the owner said the requests it got";
+  for (const std::string& line : hog.AskedByTheWindowsThread(w))
+    ADD_FAILURE() << "the window's thread asked the clipboard's owner: " << line;
 
   number->Einstellbar = false;
   InstallOptionsDialog(nullptr);
   ui.Answers = {ui::idNo, ui::idNo, ui::idNo};
   w->close();
-  hog.kill();
-  hog.waitForFinished(5000);
   LanguageIndex = 0;
 }

@@ -429,6 +429,30 @@ TEST(CompileFound, AFoundFileAllowedIsLoggedAsAllowedAtTheNextCompile) {
   EXPECT_EQ(LptDevicePath(1), bench.base + "printer.txt");
 }
 
+// A link put where a noted file stood is the finder's, whatever it reaches: even the very bytes
+// the note knows (the allowed file's own, now outside the folder) are asked about again, and No
+// sets the link itself aside.
+TEST(CompileFound, ALinkWhereANotedFileStoodIsAskedAboutAgain) {
+  CompileBench bench("compile_found_noted_link");
+  files::RemoveFile(files::SettingsDir() + "Devices.ini");
+  files::MakeDirs(bench.t + "Settings");
+  const std::string devices = bench.t + "Settings/Devices.ini";
+  const std::string text = "[LPT]\nLPT1=" + bench.base + "printer.txt\n";
+  ASSERT_TRUE(files::WriteAllAtomic(devices, text));
+  CompileAnswering(bench, ui::idYes);
+  ASSERT_TRUE(files::WriteAllAtomic(bench.base + "outside.ini", text));
+  ASSERT_TRUE(files::RemoveFile(devices));
+  ASSERT_EQ(::symlink((bench.base + "outside.ini").c_str(), devices.c_str()), 0);
+  const Compiled again = CompileAnswering(bench, ui::idNo);
+  EXPECT_NE(again.question.find("[LPT] LPT1="), std::string::npos) << again.question;
+  struct stat st {};
+  EXPECT_EQ(::lstat((devices + ".aside").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Text(bench.base + "outside.ini"), text);
+  AsCompiledProgram program(bench.t);
+  EXPECT_EQ(LptDevicePath(1), "");
+}
+
 namespace {
 
 // The maker page's act as its dialog asks about it, in a compiled program whose user answers
