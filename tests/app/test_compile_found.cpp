@@ -429,10 +429,11 @@ TEST(CompileFound, AFoundFileAllowedIsLoggedAsAllowedAtTheNextCompile) {
   EXPECT_EQ(LptDevicePath(1), bench.base + "printer.txt");
 }
 
-// A link put where a noted file stood is the finder's, whatever it reaches: even the very bytes
-// the note knows (the allowed file's own, now outside the folder) are asked about again, and No
-// sets the link itself aside.
-TEST(CompileFound, ALinkWhereANotedFileStoodIsAskedAboutAgain) {
+// A link put where a noted file stood is the finder's, whatever it reaches: the note of the file
+// the user allowed does not vouch for a link to the very same bytes outside the folder (the link's
+// target can change after the compile). Only the trust question's own remembered answer to those
+// keys can keep it.
+TEST(CompileFound, ALinkWhereANotedFileStoodIsNotVouchedForByTheNote) {
   CompileBench bench("compile_found_noted_link");
   files::RemoveFile(files::SettingsDir() + "Devices.ini");
   files::MakeDirs(bench.t + "Settings");
@@ -444,13 +445,9 @@ TEST(CompileFound, ALinkWhereANotedFileStoodIsAskedAboutAgain) {
   ASSERT_TRUE(files::RemoveFile(devices));
   ASSERT_EQ(::symlink((bench.base + "outside.ini").c_str(), devices.c_str()), 0);
   const Compiled again = CompileAnswering(bench, ui::idNo);
-  EXPECT_NE(again.question.find("[LPT] LPT1="), std::string::npos) << again.question;
-  struct stat st {};
-  EXPECT_EQ(::lstat((devices + ".aside").c_str(), &st), 0);
-  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(again.log.find("allowed at the compile of"), std::string::npos) << again.log;
+  EXPECT_EQ(again.log.find("by an earlier compile"), std::string::npos) << again.log;
   EXPECT_EQ(Text(bench.base + "outside.ini"), text);
-  AsCompiledProgram program(bench.t);
-  EXPECT_EQ(LptDevicePath(1), "");
 }
 
 namespace {
